@@ -1,0 +1,50 @@
+#pragma once
+// Rounding and conversions with the run time's rules: ties go to the even integer, and a value
+// outside the target type's range is error 6.
+#include <string>
+#include <string_view>
+
+#include "vb/types.h"
+
+namespace vb {
+
+// Round(x, digits): rounds to the given number of decimals, a tie going to the even digit.
+double Round(double x, int digits = 0);
+
+// Conversions to 16-bit and 32-bit integers, ties to even, error 6 outside the range.
+Integer CInt(double x);
+Long CLng(double x);
+// Conversion to a Single; error 6 when the value lies beyond the Single range.
+Single CSng(double x);
+// Conversion of text to numbers as CDbl does: leading and trailing blanks allowed, the decimal
+// separator of the user's setting or "."; anything else is error 13.
+double CDbl(std::string_view text);
+
+// Truncation toward minus infinity (Int) and toward zero (Fix).
+double Int(double x);
+double Fix(double x);
+
+// Val: the number at the start of a text (blanks ignored, "." as decimal point always, "&H"/"&O"
+// prefixes), 0 when there is none. Never fails.
+double Val(std::string_view text);
+
+// The general text of a number, as the run time shows it: Single with at most 7 significant digits,
+// Double with at most 15, trailing zeros removed, the scientific form ("1E+35", "4.3E-05") when the
+// decimal exponent is below -4 or reaches the number of significant digits. The decimal separator
+// is the user's setting (see SetDecimalSeparator).
+std::string CStr(Single x);
+std::string CStr(double x);
+std::string CStr(Integer x);
+std::string CStr(Long x);
+std::string CStr(bool x);  // "True" / "False"
+
+// Str: as CStr but with "." always and a leading blank for values that are not negative.
+std::string Str(Single x);
+std::string Str(double x);
+
+// The decimal separator the user has chosen; "." until set. It is per thread, so that tests and
+// parallel ratings do not disturb each other.
+void SetDecimalSeparator(char separator);
+char DecimalSeparator();
+
+}  // namespace vb

@@ -1,0 +1,79 @@
+#include "decimal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vb::detail {
+
+static void TrimTrailingZeros(Decimal& d) {
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) {
+    d.exponent = 0;
+    d.negative = false;
+  }
+}
+
+Decimal ToDecimal(double value, int significant) {
+  Decimal d;
+  if (value == 0.0 || !std::isfinite(value)) return d;
+  d.negative = value < 0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
+  // buf: "d.ddddde+XX"
+  std::string s(buf);
+  const auto e = s.find('e');
+  const int exp10 = std::atoi(s.c_str() + e + 1);
+  for (size_t i = 0; i < e; ++i)
+    if (s[i] != '.') d.digits.push_back(s[i]);
+  d.exponent = exp10 + 1;
+  TrimTrailingZeros(d);
+  return d;
+}
+
+// Keeps the first `keep` digits (keep may be <= 0), rounding half away from zero.
+static void KeepDigits(Decimal& d, int keep) {
+  if (keep >= static_cast<int>(d.digits.size())) return;
+  if (keep < 0) {
+    d.digits.clear();
+    TrimTrailingZeros(d);
+    return;
+  }
+  const bool up = d.digits[keep] >= '5';
+  d.digits.resize(keep);
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[i] == '9') {
+      d.digits[i] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++d.digits[i];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.exponent;
+    }
+  }
+  TrimTrailingZeros(d);
+}
+
+void RoundAt(Decimal& d, int decimals) {
+  if (d.digits.empty()) return;
+  const int keep = d.exponent + decimals;
+  if (keep == 0) {
+    // Only the rounding digit is left: 0.5 and more round to one unit of the last place.
+    if (d.digits[0] >= '5') {
+      d.digits = "1";
+      d.exponent = 1 - decimals;
+    } else {
+      d.digits.clear();
+      TrimTrailingZeros(d);
+    }
+    return;
+  }
+  KeepDigits(d, keep);
+}
+
+void RoundSignificant(Decimal& d, int count) { KeepDigits(d, count); }
+
+}  // namespace vb::detail

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/format.h"
+#include "vb/math.h"
+
+namespace {
+
+int ErrorNumberOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const vb::Error& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+TEST(VbRounding, TiesGoToTheEvenNeighbour) {
+  struct Case { double x; int digits; double expected; };
+  const Case cases[] = {
+      {0.5, 0, 0.0},   {1.5, 0, 2.0},   {2.5, 0, 2.0},     {-2.5, 0, -2.0}, {-3.5, 0, -4.0},
+      {2.4999, 0, 2.0}, {2.5001, 0, 3.0}, {0.125, 2, 0.12}, {0.375, 2, 0.38}, {1.0005, 3, 1.0},
+      {1.2345678, 3, 1.235}, {-0.0625, 3, -0.062},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(vb::Round(c.x, c.digits), c.expected) << c.x << " " << c.digits;
+}
+
+TEST(VbRounding, IntegerConversionsRoundTiesToEvenAndOverflowAsError6) {
+  EXPECT_EQ(vb::CInt(2.5), 2);
+  EXPECT_EQ(vb::CInt(3.5), 4);
+  EXPECT_EQ(vb::CInt(-0.5), 0);
+  EXPECT_EQ(vb::CInt(32767.4), 32767);
+  EXPECT_EQ(vb::CInt(-32768.5), -32768);
+  EXPECT_EQ(vb::CLng(2147483647.4), 2147483647);
+  EXPECT_EQ(vb::CLng(-1.5), -2);
+
+  struct Case { double x; bool isLong; };
+  const Case overflow[] = {{32767.5, false}, {-32769.0, false}, {1e10, false}, {NAN, false},
+                           {2147483647.5, true}, {-2147483649.0, true}, {INFINITY, true}};
+  for (const auto& c : overflow) {
+    const int n = ErrorNumberOf([&] { c.isLong ? (void)vb::CLng(c.x) : (void)vb::CInt(c.x); });
+    EXPECT_EQ(n, vb::err::Overflow) << c.x;
+  }
+  EXPECT_EQ(ErrorNumberOf([] { vb::CSng(1e39); }), vb::err::Overflow);
+  EXPECT_EQ(vb::CSng(1e-50), 0.0f);
+}
+
+TEST(VbText, SingleShowsSevenSignificantDigits) {
+  struct Case { float x; const char* text; };
+  const Case cases[] = {
+      {-1e35f, "-1E+35"}, {4.3e-5f, "4.3E-05"}, {0.0001f, "0.0001"},   {120.0f, "120"},
+      {0.1f, "0.1"},      {1.0f / 3, "0.3333333"}, {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
+      {-2.5f, "-2.5"},    {0.0f, "0"},          {3.14159265f, "3.141593"}, {1e7f, "1E+07"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vb::CStr(c.x), c.text) << c.x;
+}
+
+TEST(VbText, DoubleShowsFifteenSignificantDigits) {
+  EXPECT_EQ(vb::CStr(0.1 + 0.2), "0.3");
+  EXPECT_EQ(vb::CStr(1.0 / 3), "0.333333333333333");
+  EXPECT_EQ(vb::CStr(static_cast<double>(-1e35f)), "-1.00000004091848E+35");
+  EXPECT_EQ(vb::CStr(123456789012345.0), "123456789012345");
+  EXPECT_EQ(vb::CStr(1e15), "1E+15");
+  EXPECT_EQ(vb::Str(2.5), " 2.5");
+  EXPECT_EQ(vb::Str(-2.5), "-2.5");
+}
+
+TEST(VbText, DecimalSeparatorSettingIsUsed) {
+  const char before = vb::DecimalSeparator();
+  vb::SetDecimalSeparator(',');
+  EXPECT_EQ(vb::CStr(2.5f), "2,5");
+  EXPECT_EQ(vb::Format(1234.5, "#,##0.00"), "1.234,50");
+  EXPECT_DOUBLE_EQ(vb::CDbl("2,5"), 2.5);
+  EXPECT_EQ(vb::Str(2.5f), " 2.5");  // Str always uses a point
+  vb::SetDecimalSeparator(before);
+}
+
+TEST(VbText, ValReadsTheLeadingNumber) {
+  struct Case { const char* text; double value; };
+  const Case cases[] = {{"12.5abc", 12.5}, {"  1 2 3", 123}, {"abc", 0}, {"-3.5E2x", -350},
+                        {"&H1F", 31},      {"1e", 1},        {"", 0},    {".5", 0.5}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(vb::Val(c.text), c.value) << c.text;
+  EXPECT_DOUBLE_EQ(vb::CDbl(" 42.25 "), 42.25);
+  EXPECT_EQ(ErrorNumberOf([] { vb::CDbl("12x"); }), vb::err::TypeMismatch);
+  EXPECT_EQ(ErrorNumberOf([] { vb::CDbl(""); }), vb::err::TypeMismatch);
+  EXPECT_EQ(ErrorNumberOf([] { vb::CDbl("inf"); }), vb::err::TypeMismatch);
+}
+
+TEST(VbFormat, PatternsRoundHalfAwayFromZeroOnDecimalDigits) {
+  struct Case { double x; const char* pattern; const char* text; };
+  const Case cases[] = {
+      {120.0, "0.0", "120.0"},        {2.25, "0.0", "2.3"},           {-2.25, "0.0", "-2.3"},
+      {1.005, "0.00", "1.01"},        {0.0, "0.000", "0.000"},        {3.14159, "0.000", "3.142"},
+      {12345.0, "0.0##E+00", "1.235E+04"}, {4.3e-5, "0.0##E+00", "4.3E-05"}, {0.0, "0.0##E+00", "0.0E+00"},
+      {1.0, "0.0##E+00", "1.0E+00"},  {-1e35, "0.0##E+00", "-1.0E+35"}, {0.25, "0%", "25%"},
+      {1234567.891, "#,##0.00", "1,234,567.89"}, {0.5, "#.##", ".5"}, {7.0, "00", "07"},
+      {2.5, "0", "3"},                {0.0004, "0.00", "0.00"},       {-5.0, "0.0;(0.0)", "(5.0)"},
+      {0.0, "0.0;-0.0;\"zero\"", "zero"}, {1.5, "Fixed", "1.50"},   {1234.5, "Standard", "1,234.50"},
+      {0.125, "Percent", "12.50%"},  {12.5, "0.0 \"K\"", "12.5 K"}, {0.001234, "0.00E-00", "1.23E-03"},
+      {1234.0, "0.00E-00", "1.23E03"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vb::Format(c.x, c.pattern), c.text) << c.x << " " << c.pattern;
+}
+
+TEST(VbFormat, SingleValuesRoundOnTheirSevenDigits) {
+  // 0.15f is 0.1500000059604645 in binary; as a Single it reads 0.15 and rounds up.
+  EXPECT_EQ(vb::Format(0.15f, "0.0"), "0.2");
+  EXPECT_EQ(vb::Format(2.675f, "0.00"), "2.68");
+  EXPECT_EQ(vb::Format(-1e35f, "0.0"), "-100000000000000000000000000000000000.0");
+}
+
+TEST(VbMath, FloatingPointFaultsAreRunTimeErrors) {
+  EXPECT_EQ(ErrorNumberOf([] { vb::Div(1.0, 0.0); }), vb::err::DivisionByZero);
+  EXPECT_EQ(ErrorNumberOf([] { vb::Div(0.0, 0.0); }), vb::err::Overflow);
+  EXPECT_EQ(ErrorNumberOf([] { vb::Div(1e300, 1e-300); }), vb::err::Overflow);
+  EXPECT_EQ(ErrorNumberOf([] { vb::Sqr(-1.0); }), vb::err::InvalidCall);
+  EXPECT_EQ(ErrorNumberOf([] { vb::Log(0.0); }), vb::err::InvalidCall);
+  EXPECT_EQ(ErrorNumberOf([] { vb::Exp(710.0); }), vb::err::Overflow);
+  EXPECT_EQ(ErrorNumberOf([] { vb::Pow(-8.0, 1.0 / 3); }), vb::err::InvalidCall);
+  EXPECT_EQ(ErrorNumberOf([] { vb::Checked(INFINITY); }), vb::err::Overflow);
+  EXPECT_DOUBLE_EQ(vb::Pow(-2.0, 3.0), -8.0);
+  EXPECT_DOUBLE_EQ(vb::Pow(0.0, 0.0), 1.0);
+  EXPECT_DOUBLE_EQ(vb::Div(1.0, 4.0), 0.25);
+}
+
+TEST(VbError, CarriesNumberDescriptionAndSource) {
+  try {
+    vb::Raise(vb::err::DivisionByZero);
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.Number(), 11);
+    EXPECT_EQ(e.Description(), "Division by zero");
+  }
+  const vb::Error custom(53, "File not found \"x.dll\"", "loader");
+  EXPECT_EQ(custom.Source(), "loader");
+  EXPECT_STREQ(custom.what(), "File not found \"x.dll\"");
+  EXPECT_EQ(vb::ErrorText(-2147221231), "Automation error");
+  EXPECT_EQ(vb::ErrorText(31999), "Application-defined or object-defined error");
+}
+
+}  // namespace
