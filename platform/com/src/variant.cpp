@@ -173,7 +173,6 @@ void Variant::Assign(const Variant& value) {
   }
   std::visit(
       [&](auto& x) {
-        using X = std::decay_t<decltype(x)>;
         if constexpr (requires { x.target; }) {
           using T = std::remove_pointer_t<decltype(x.target)>;
           if constexpr (!std::is_same_v<T, Variant>) *x.target = ConvertTo<T>(value);

@@ -32,7 +32,8 @@ inline constexpr int32_t ObjectErrorBase = static_cast<int32_t>(0x80040000u);  /
 // "Application-defined or object-defined error" for numbers without a text of their own.
 std::string ErrorText(int32_t number);
 
-class Error : public std::runtime_error {
+// Visible from every library, so that an error raised in one library is caught by type in another.
+class __attribute__((visibility("default"))) Error : public std::runtime_error {
  public:
   // An error with the standard description of its number.
   explicit Error(int32_t number);

@@ -1,0 +1,57 @@
+#pragma once
+// The engine status pair (lngErr, sErrMsg) and the warning list.
+//
+// lngErr 0 is success (sErrMsg empty or a list of warnings), 500000 a blocking check (sErrMsg a
+// warning list starting with the blocking entry), 1000/1010/1020/1030 the property component's
+// four errors, any other value a run-time error (sErrMsg: description, CR LF, procedure name).
+//
+// A warning list is a text of entries "Code_Value_Limit_Quantity/", each code at most once.
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "com/variant.h"
+#include "vb/error.h"
+#include "vb/types.h"
+
+namespace st {
+
+inline constexpr vb::Long kEngineOk = 0;
+inline constexpr vb::Long kBlockingCheck = 500000;
+
+// The property component's errors, as lngErr values.
+inline constexpr vb::Long kPhysPropDataUnreadable = 1000;  // Fl_data.bnr could not be read
+inline constexpr vb::Long kPhysPropFileNotOpened = 1010;
+inline constexpr vb::Long kPhysPropInvalidProperty = 1020;
+inline constexpr vb::Long kPhysPropFluidNotSet = 1030;
+
+// Fills the status pair from a run-time error caught in procedure `procName`. The text replaces
+// whatever sErrMsg held, collected warnings included.
+void BuildErrorMessage(std::string_view procName, const vb::Error& error, vb::Long& lngErr, std::string& sErrMsg);
+
+// The list with the entry code_value_limit_quantity/ appended, or the list unchanged when the code
+// already occurs in it. Values are written with the run time's general text conversion of their own
+// type (a Single -1E35 as "-1E+35"); a text value is written as it stands.
+std::string AddWarning(const std::string& list, std::string_view code, const com::Variant& value,
+                       const com::Variant& limit, vb::Long quantity);
+
+// The frame of an engine procedure with an error handler: lngErr is set to 0, the body runs, and a
+// run-time error in it ends the body and is reported through the status pair under `procName`.
+// Returns false when an error was caught.
+template <class Body>
+bool ErrorFrame(std::string_view procName, vb::Long& lngErr, std::string& sErrMsg, Body&& body) {
+  lngErr = kEngineOk;
+  try {
+    body();
+    return true;
+  } catch (const vb::Error& e) {
+    BuildErrorMessage(procName, e, lngErr, sErrMsg);
+  } catch (const std::bad_alloc&) {
+    BuildErrorMessage(procName, vb::Error(vb::err::OutOfMemory), lngErr, sErrMsg);
+  } catch (const std::exception& e) {
+    BuildErrorMessage(procName, vb::Error(51, std::string("Internal error: ") + e.what()), lngErr, sErrMsg);
+  }
+  return false;
+}
+
+}  // namespace st

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine_common/ST_mERROR.h"
+#include "vb/convert.h"
+#include "vb/math.h"
+
+namespace {
+
+using com::Variant;
+
+TEST(AddWarning, AppendsEntriesOnceEach) {
+  struct Case { std::string list; const char* code; Variant value, limit; vb::Long quantity; std::string expected; };
+  const Case cases[] = {
+      {"", "W5013", "120", "98", 18, "W5013_120_98_18/"},
+      {"W5013_120_98_18/", "W0577", "1.5", "2.0", 7, "W5013_120_98_18/W0577_1.5_2.0_7/"},
+      {"W5013_120_98_18/", "W5013", "999", "1", 3, "W5013_120_98_18/"},  // first entry of a code wins
+      {"", "W0100", Variant(-1e35f), Variant(-1e35f), 18, "W0100_-1E+35_-1E+35_18/"},
+      {"", "W0101", Variant(2.5f), Variant(vb::Integer{3}), 18, "W0101_2.5_3_18/"},
+      {"", "W0102", Variant(0.1), Variant(1.0 / 3), 4, "W0102_0.1_0.333333333333333_4/"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(st::AddWarning(c.list, c.code, c.value, c.limit, c.quantity), c.expected) << c.code;
+}
+
+TEST(AddWarning, UsesTheUsersDecimalSeparatorForNumbers) {
+  const char before = vb::DecimalSeparator();
+  vb::SetDecimalSeparator(',');
+  EXPECT_EQ(st::AddWarning("", "W0101", Variant(2.5f), Variant(0.25), 18), "W0101_2,5_0,25_18/");
+  vb::SetDecimalSeparator(before);
+}
+
+TEST(BuildErrorMessage, MapsPropertyErrorsAndFormatsRunTimeErrors) {
+  struct Case { int32_t raised; std::string description; vb::Long lngErr; std::string text; };
+  const Case cases[] = {
+      {static_cast<int32_t>(0x800403E8u), "x", 1000, "[VORTAX.DLL] Data could not be read from file Fl_data.bnr!"},
+      {static_cast<int32_t>(0x800403F2u), "x", 1010, "[VORTAX.DLL] Fl_data.bnr could not be opened!"},
+      {static_cast<int32_t>(0x800403FCu), "x", 1020, "[VORTAX.DLL] You try to get an invalid property!"},
+      {static_cast<int32_t>(0x80040406u), "x", 1030, "[VORTAX.DLL] Fluid not set!"},
+      {11, "Division by zero", 11, "Division by zero"},
+      {6, "Overflow", 6, "Overflow"},
+      // An object error between the property errors is reported as a positive number, so that
+      // callers testing lngErr > 0 see the failure; the original number stays in the text.
+      {static_cast<int32_t>(0x800403E9u), "Unexpected property failure", 0x403E9,
+       "Unexpected property failure (&H800403E9)"},
+      {static_cast<int32_t>(0x80000000u), "Zero code", 5, "Zero code (&H80000000)"},
+      {500000, "Collides with the blocking status", 5, "Collides with the blocking status (&H0007A120)"},
+      {0, "", 5, "Application-defined or object-defined error (&H00000000)"},
+  };
+  for (const Case& c : cases) {
+    vb::Long lngErr = 0;
+    std::string sErrMsg = "W0577_1_2_7/";  // warnings gathered earlier are replaced
+    st::BuildErrorMessage("CalculateKmean", vb::Error(c.raised, c.description), lngErr, sErrMsg);
+    EXPECT_EQ(lngErr, c.lngErr) << c.raised;
+    EXPECT_GT(lngErr, 0);
+    EXPECT_EQ(sErrMsg, c.text + "\r\nCalculateKmean") << c.raised;
+  }
+}
+
+TEST(ErrorFrame, ReportsTheFirstFaultUnderTheProcedureName) {
+  vb::Long lngErr = 77;
+  std::string sErrMsg;
+  double result = 0;
+  const bool ok = st::ErrorFrame("Get_Something", lngErr, sErrMsg, [&] {
+    result = 1;
+    result = vb::Div(result, 0.0);
+    result = 3;  // never reached
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(lngErr, 11);
+  EXPECT_EQ(sErrMsg, "Division by zero\r\nGet_Something");
+  EXPECT_EQ(result, 1);
+
+  sErrMsg = "W0001_1_1_18/";
+  EXPECT_TRUE(st::ErrorFrame("Fine", lngErr, sErrMsg, [] {}));
+  EXPECT_EQ(lngErr, 0);
+  EXPECT_EQ(sErrMsg, "W0001_1_1_18/");  // not cleared on entry
+}
+
+}  // namespace
