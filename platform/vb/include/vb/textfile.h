@@ -1,0 +1,68 @@
+#pragma once
+// Sequential text files by file number, as the run time's Open/Input #/Line Input/Print #/Write #/
+// Close statements work them.
+//
+// Files are single-byte Latin-1 on disk; the program keeps text as UTF-8, so reading converts
+// Latin-1 to UTF-8 and writing converts back (a character outside Latin-1 is written as "?").
+// A file opened with Encoding::Bytes passes every byte through unchanged (scrambled files).
+// Lines are written with CR LF; a reader accepts CR LF and LF alike.
+//
+// Errors raised (vb::Error): 52 bad file number, 53 file not found, 54 bad file mode, 55 file already
+// open, 62 input past end of file, 75 path/file access error, 76 path not found.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "vb/types.h"
+
+namespace vb {
+
+enum class OpenMode { Input, Output, Append };
+enum class Encoding { Latin1, Bytes };
+
+// Latin-1 bytes to UTF-8 and back; characters without a Latin-1 code become "?".
+std::string Latin1ToUtf8(std::string_view latin1);
+std::string Utf8ToLatin1(std::string_view utf8);
+
+// The lowest file number not in use (1 to 511); error 67 ("Too many files") when none is free.
+Integer FreeFile();
+
+// Opens path under fileNumber. Input needs an existing file (53, or 76 when the folder is missing);
+// Output creates or empties it; Append creates it or writes after its end.
+void Open(const std::filesystem::path& path, OpenMode mode, Integer fileNumber,
+          Encoding encoding = Encoding::Latin1);
+// Closes one file (a number not open is passed over, as Close does); CloseAll closes every file.
+void Close(Integer fileNumber);
+void CloseAll();
+bool IsOpen(Integer fileNumber);
+
+// True when nothing is left to read in an input file.
+bool Eof(Integer fileNumber);
+
+// Line Input #: the next line without its line break; error 62 at the end of the file.
+std::string LineInput(Integer fileNumber);
+
+// Input # into a text variable: spaces and tabs before the field are skipped; a field in double
+// quotes ends at the closing quote (commas inside are kept) and the rest up to the next comma or
+// line break is dropped; an unquoted field ends at the next comma or line break and loses its
+// trailing blanks. The comma or line break after the field is consumed. Error 62 at the end.
+std::string InputText(Integer fileNumber);
+// Input # into numeric variables: the field read as InputText reads it and converted with "." as the
+// decimal point whatever the locale (signs and exponents accepted); an empty field is 0; a field that
+// is not a number is error 13. The integer forms round half to even and raise 6 out of range.
+double InputDouble(Integer fileNumber);
+Single InputSingle(Integer fileNumber);
+Integer InputInteger(Integer fileNumber);
+Long InputLong(Integer fileNumber);
+
+// Print #: text followed by CR LF.
+void PrintLine(Integer fileNumber, std::string_view text);
+
+// Write #: the items separated by commas, texts in double quotes, numbers with "." as decimal
+// point, booleans as #TRUE# / #FALSE#, followed by CR LF.
+using WriteItem = std::variant<std::string, double, bool>;
+void WriteLine(Integer fileNumber, const std::vector<WriteItem>& items);
+
+}  // namespace vb

@@ -1,0 +1,282 @@
+#include "vb/textfile.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/format.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int32_t kDeviceIOError = 57;
+constexpr int32_t kTooManyFiles = 67;
+constexpr int32_t kPathFileAccessError = 75;
+constexpr Integer kMaxFileNumber = 511;
+
+struct OpenFile {
+  OpenMode mode = OpenMode::Input;
+  Encoding encoding = Encoding::Latin1;
+  std::string content;  // input: the whole file as stored
+  size_t pos = 0;
+  std::ofstream out;    // output and append
+};
+
+std::mutex& TableMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<Integer, OpenFile>& Table() {
+  static std::map<Integer, OpenFile> t;
+  return t;
+}
+
+OpenFile& Find(Integer fileNumber) {
+  auto it = Table().find(fileNumber);
+  if (it == Table().end()) Raise(err::BadFileNameOrNumber);
+  return it->second;
+}
+
+OpenFile& FindInput(Integer fileNumber) {
+  OpenFile& f = Find(fileNumber);
+  if (f.mode != OpenMode::Input) Raise(err::BadFileMode);
+  return f;
+}
+
+OpenFile& FindOutput(Integer fileNumber) {
+  OpenFile& f = Find(fileNumber);
+  if (f.mode == OpenMode::Input) Raise(err::BadFileMode);
+  return f;
+}
+
+std::string Decode(const OpenFile& f, std::string_view raw) {
+  return f.encoding == Encoding::Latin1 ? Latin1ToUtf8(raw) : std::string(raw);
+}
+
+void Emit(OpenFile& f, std::string_view text) {
+  const std::string bytes = f.encoding == Encoding::Latin1 ? Utf8ToLatin1(text) : std::string(text);
+  f.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  f.out.write("\r\n", 2);
+  f.out.flush();
+  if (!f.out) Raise(kDeviceIOError);
+}
+
+bool AtLineBreak(const OpenFile& f) { return f.content[f.pos] == '\n' || f.content[f.pos] == '\r'; }
+
+// Consumes one line break (CR LF, LF or CR) at the current position.
+void SkipLineBreak(OpenFile& f) {
+  if (f.pos < f.content.size() && f.content[f.pos] == '\r') ++f.pos;
+  if (f.pos < f.content.size() && f.content[f.pos] == '\n') ++f.pos;
+}
+
+// Consumes the delimiter after a field: a comma or a line break.
+void SkipDelimiter(OpenFile& f) {
+  if (f.pos >= f.content.size()) return;
+  if (f.content[f.pos] == ',') {
+    ++f.pos;
+  } else {
+    SkipLineBreak(f);
+  }
+}
+
+std::string ReadField(OpenFile& f) {
+  const std::string& c = f.content;
+  while (f.pos < c.size() && (c[f.pos] == ' ' || c[f.pos] == '\t')) ++f.pos;
+  if (f.pos >= c.size()) Raise(err::InputPastEnd);
+  std::string field;
+  if (c[f.pos] == '"') {
+    ++f.pos;
+    const size_t close = c.find('"', f.pos);
+    const size_t end = close == std::string::npos ? c.size() : close;
+    field = c.substr(f.pos, end - f.pos);
+    f.pos = close == std::string::npos ? c.size() : close + 1;
+    // Whatever follows the closing quote up to the delimiter is not part of the field.
+    while (f.pos < c.size() && c[f.pos] != ',' && !AtLineBreak(f)) ++f.pos;
+  } else {
+    const size_t start = f.pos;
+    while (f.pos < c.size() && c[f.pos] != ',' && !AtLineBreak(f)) ++f.pos;
+    field = c.substr(start, f.pos - start);
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
+  }
+  SkipDelimiter(f);
+  return Decode(f, field);
+}
+
+double ParseNumber(const std::string& field) {
+  if (field.empty()) return 0.0;
+  std::string_view s = field;
+  if (s.front() == '+') s.remove_prefix(1);
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) Raise(err::Overflow);
+  if (ec != std::errc() || ptr != s.data() + s.size() || s.empty()) Raise(err::TypeMismatch);
+  return value;
+}
+
+}  // namespace
+
+std::string Latin1ToUtf8(std::string_view latin1) {
+  std::string out;
+  out.reserve(latin1.size());
+  for (unsigned char ch : latin1) {
+    if (ch < 0x80) {
+      out.push_back(static_cast<char>(ch));
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::string Utf8ToLatin1(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char ch = static_cast<unsigned char>(utf8[i]);
+    if (ch < 0x80) {
+      out.push_back(static_cast<char>(ch));
+      ++i;
+      continue;
+    }
+    // Length of the sequence from its lead byte; a stray continuation byte counts as one character.
+    size_t len = 1;
+    uint32_t cp = 0xFFFD;
+    if ((ch & 0xE0) == 0xC0) len = 2, cp = ch & 0x1F;
+    else if ((ch & 0xF0) == 0xE0) len = 3, cp = ch & 0x0F;
+    else if ((ch & 0xF8) == 0xF0) len = 4, cp = ch & 0x07;
+    bool valid = len > 1 && i + len <= utf8.size();
+    for (size_t k = 1; valid && k < len; ++k) {
+      const unsigned char cont = static_cast<unsigned char>(utf8[i + k]);
+      if ((cont & 0xC0) != 0x80) valid = false;
+      else cp = (cp << 6) | (cont & 0x3F);
+    }
+    if (!valid) len = 1;
+    out.push_back(valid && cp <= 0xFF ? static_cast<char>(cp) : '?');
+    i += len;
+  }
+  return out;
+}
+
+Integer FreeFile() {
+  std::lock_guard lock(TableMutex());
+  for (Integer n = 1; n <= kMaxFileNumber; ++n) {
+    if (!Table().contains(n)) return n;
+  }
+  Raise(kTooManyFiles);
+}
+
+void Open(const std::filesystem::path& path, OpenMode mode, Integer fileNumber, Encoding encoding) {
+  std::lock_guard lock(TableMutex());
+  if (fileNumber < 1 || fileNumber > kMaxFileNumber) Raise(err::BadFileNameOrNumber);
+  if (Table().contains(fileNumber)) Raise(err::FileAlreadyOpen);
+  std::error_code ec;
+  const std::filesystem::path parent = path.parent_path();
+  if (path.empty() || (!parent.empty() && !std::filesystem::is_directory(parent, ec))) Raise(err::PathNotFound);
+  OpenFile f;
+  f.mode = mode;
+  f.encoding = encoding;
+  if (mode == OpenMode::Input) {
+    if (!std::filesystem::exists(path, ec)) Raise(err::FileNotFound);
+    if (std::filesystem::is_directory(path, ec)) Raise(kPathFileAccessError);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Raise(kPathFileAccessError);
+    f.content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) Raise(kDeviceIOError);
+  } else {
+    if (std::filesystem::is_directory(path, ec)) Raise(kPathFileAccessError);
+    f.out.open(path, std::ios::binary | (mode == OpenMode::Append ? std::ios::app : std::ios::trunc));
+    if (!f.out) Raise(kPathFileAccessError);
+  }
+  Table().emplace(fileNumber, std::move(f));
+}
+
+void Close(Integer fileNumber) {
+  std::lock_guard lock(TableMutex());
+  auto it = Table().find(fileNumber);
+  if (it == Table().end()) return;
+  OpenFile f = std::move(it->second);
+  Table().erase(it);
+  if (f.mode != OpenMode::Input) {
+    f.out.close();
+    if (f.out.fail()) Raise(kDeviceIOError);
+  }
+}
+
+void CloseAll() {
+  std::lock_guard lock(TableMutex());
+  Table().clear();
+}
+
+bool IsOpen(Integer fileNumber) {
+  std::lock_guard lock(TableMutex());
+  return Table().contains(fileNumber);
+}
+
+bool Eof(Integer fileNumber) {
+  std::lock_guard lock(TableMutex());
+  OpenFile& f = FindInput(fileNumber);
+  return f.pos >= f.content.size();
+}
+
+std::string LineInput(Integer fileNumber) {
+  std::lock_guard lock(TableMutex());
+  OpenFile& f = FindInput(fileNumber);
+  if (f.pos >= f.content.size()) Raise(err::InputPastEnd);
+  const size_t start = f.pos;
+  while (f.pos < f.content.size() && !AtLineBreak(f)) ++f.pos;
+  const std::string line = f.content.substr(start, f.pos - start);
+  SkipLineBreak(f);
+  return Decode(f, line);
+}
+
+std::string InputText(Integer fileNumber) {
+  std::lock_guard lock(TableMutex());
+  return ReadField(FindInput(fileNumber));
+}
+
+double InputDouble(Integer fileNumber) {
+  std::string field;
+  {
+    std::lock_guard lock(TableMutex());
+    field = ReadField(FindInput(fileNumber));
+  }
+  return ParseNumber(field);
+}
+
+Single InputSingle(Integer fileNumber) { return CSng(InputDouble(fileNumber)); }
+Integer InputInteger(Integer fileNumber) { return CInt(InputDouble(fileNumber)); }
+Long InputLong(Integer fileNumber) { return CLng(InputDouble(fileNumber)); }
+
+void PrintLine(Integer fileNumber, std::string_view text) {
+  std::lock_guard lock(TableMutex());
+  Emit(FindOutput(fileNumber), text);
+}
+
+void WriteLine(Integer fileNumber, const std::vector<WriteItem>& items) {
+  std::string line;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) line += ',';
+    if (const auto* s = std::get_if<std::string>(&items[i])) {
+      line += '"' + *s + '"';
+    } else if (const auto* b = std::get_if<bool>(&items[i])) {
+      line += *b ? "#TRUE#" : "#FALSE#";
+    } else {
+      // Write # always uses "." whatever the user's decimal separator.
+      std::string number = Str(std::get<double>(items[i]));
+      if (!number.empty() && number.front() == ' ') number.erase(0, 1);
+      line += number;
+    }
+  }
+  std::lock_guard lock(TableMutex());
+  Emit(FindOutput(fileNumber), line);
+}
+
+}  // namespace vb
