@@ -1,0 +1,61 @@
+#pragma once
+// The evaporator engine's property sets: each fills the fluid record from the property component
+// for one duty (evaporation in the tubes, flooded evaporation on the shell side, condensation in the
+// tubes, desuperheating, a single-phase fluid). All report through the status pair; a field a set
+// does not reach keeps its previous value.
+#include <string>
+
+#include "engine_common/MORVI_mDeclare.h"
+#include "vb/types.h"
+
+namespace st {
+
+// Dry-expansion evaporator, refrigerant in the tubes (side 2). dblTdew dew temperature degC, dblDTsuph
+// outlet superheat K, dblTCbub / dblDTsubc liquid-line bubble temperature degC and subcooling K, dblXi
+// inlet quality (negative: from the enthalpy balance), dblDPvap / dblDPsuph pressure drops of the
+// evaporating and superheating zones Pa. iMode 1 computes the full set, any other value only the
+// state-dependent part. Blocks with W5830 when the condensing dew temperature lies above the
+// critical temperature.
+void CalculateRPP(double& dblTdew, double& dblDTsuph, double& dblTCbub, double& dblDTsubc, double& dblXi,
+                  double& dblDPvap, double& dblDPsuph, FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg,
+                  vb::Integer& iMode);
+
+// Flooded evaporator, refrigerant on the shell side (side 1); reported as "CalculateRPP".
+void CalculateRPP_FLOOD(double& dblTdew, double& dblDTsuph, double& dblTCbub, double& dblDTsubc, double& dblXi,
+                        double& dblDPvap, double& dblDPsuph, FluidProperties& rec, vb::Long& lngErr,
+                        std::string& sErrMsg, vb::Integer& iMode);
+
+// Refrigerant condensing in the tubes (side 2): dew temperature degC, superheat of the entering vapour
+// K, subcooling of the leaving liquid K, maximum pressure Pa, pressure drops of the entering vapour
+// and of the condensing zone Pa.
+void CalculateRPP_CO(double& dblTdew, double& dblDTsuph, double& dblDTsubc, double& dblPmax, double& dblDPsuph,
+                     double& dblDPcon, FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg,
+                     vb::Integer& iMode);
+
+// Superheated vapour cooled without condensing (side 2): inlet and outlet temperature degC, inlet
+// pressure Pa, pressure drop Pa.
+void CalculateRPP_DESUP(double& dblTin, double& dblTout, double& dblPin, double& dblDP, FluidProperties& rec,
+                        vb::Long& lngErr, std::string& sErrMsg, vb::Integer& iMode);
+
+// A fluid in one phase on side iSide, at the mean of inlet and outlet temperature degC. Fluid code
+// 9999 (properties given by the user) leaves the record alone. `mode` is not read.
+void CalculateRPP_MONOPHASE(double& dblTin, double& dblTout, FluidProperties& rec, vb::Long& lngErr,
+                            std::string& sErrMsg, vb::Integer& iSide, vb::Integer& mode);
+
+// Theoretical inlet quality of the flooded evaporator: the liquid-line state flashed to the dew
+// pressure at dblTdew (side 1). 0 after an error.
+double Get_Xi_Theo_ZW(double& dblTdew, double& dblTCbub, double& dblDTsubc, vb::Long& lngErr, std::string& sErrMsg);
+
+// False when the "use polynomials" option is set (sngPoly > 0) for one of the refrigerants that had
+// polynomial fits of their own; true otherwise.
+bool IsCASFluid(vb::Single sngPoly, vb::Long lngCode);
+
+// One-value saturation functions of the refrigerant of `side`, used in place of the full queries
+// when IsCASFluid is false. They answer from the property component.
+double HLIQ_P(vb::Long lngCode, double& p, vb::Long& lngErr, std::string& sErrMsg, vb::Integer side = 2);
+double HLIQ_T(vb::Long lngCode, double& t, vb::Long& lngErr, std::string& sErrMsg, vb::Integer side = 2);
+double HVAP_P(vb::Long lngCode, double& p, vb::Long& lngErr, std::string& sErrMsg, vb::Integer side = 2);
+double TDEW_P(vb::Long lngCode, double& p, vb::Long& lngErr, std::string& sErrMsg, vb::Integer side = 2);
+double TBUB_P(vb::Long lngCode, double& p, vb::Long& lngErr, std::string& sErrMsg, vb::Integer side = 2);
+
+}  // namespace st

@@ -1,0 +1,26 @@
+#include "engine_common/ST_mPhysProp.h"
+
+#include "engine_common/ST_mObjectLoader.h"
+#include "vb/convert.h"
+
+namespace st {
+
+com::ObjectPtr CreatePhysPropObject(const std::filesystem::path& folder, std::string_view className) {
+  return CreateObjectFromDll((folder / "Vortaxn.dll").string(), std::string(className));
+}
+
+double GetPhysProp(EngineObjects& g, PhysPropCode code, double t, double p, double state, vb::Integer side) {
+  vb::Single st = vb::CSng(t);
+  vb::Single sp = vb::CSng(p);
+  vb::Single ss = vb::CSng(state);
+  return com::Call(g.oPhysPropCalculator, "GetPhysProp", static_cast<vb::Long>(code), st, sp, ss, side,
+                   g.sPhysPropErr)
+      .ToDouble();
+}
+
+void Get2phData(EngineObjects& g, double t, double p, double x, vb::Integer side, com::Array<vb::Long>& codes,
+                com::Array<double>& values) {
+  com::Call(g.oPhysPropCalculator, "Get2phData", t, p, x, side, codes, values);
+}
+
+}  // namespace st
