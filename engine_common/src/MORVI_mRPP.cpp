@@ -14,8 +14,8 @@ namespace {
 
 constexpr double NA = vb::NotAvailableDbl;
 using C = PhysPropCode;
-constexpr double kLiquid = PhysPropState::Liquid;
-constexpr double kVapour = PhysPropState::Vapour;
+constexpr double kLiquid = kLiquidState;
+constexpr double kVapour = kVapourState;
 
 // The property queries of one set: one side, one module state.
 struct Query {
@@ -40,7 +40,7 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
                     double dblDPvap, double dblDPsuph, FluidProperties& r, vb::Long& lngErr, std::string& sErrMsg,
                     vb::Integer iMode) {
   MorviGlobalsBlock& g = MorviGlobals();
-  const vb::Integer side = flooded ? FluidSide::ShellSide : FluidSide::TubeSide;
+  const vb::Integer side = flooded ? kShellSide : kTubeSide;
   const Query P{g, side};
   const bool full = iMode == 1;
   // A one-value wrapper's failure ends the set.
@@ -226,7 +226,7 @@ void CalculateRPP_CO(double& dblTdew, double& dblDTsuph, double& dblDTsubc, doub
                      vb::Integer& iMode) {
   ErrorFrame("CalculateRPP_CO", lngErr, sErrMsg, [&] {
     MorviGlobalsBlock& g = MorviGlobals();
-    const vb::Integer side = FluidSide::TubeSide;
+    const vb::Integer side = kTubeSide;
     const Query P{g, side};
     const bool full = iMode == 1;
     const auto failed = [&] { return lngErr > 0; };
@@ -334,7 +334,7 @@ void CalculateRPP_CO(double& dblTdew, double& dblDTsuph, double& dblDTsubc, doub
 void CalculateRPP_DESUP(double& dblTin, double& dblTout, double& dblPin, double& dblDP, FluidProperties& r,
                         vb::Long& lngErr, std::string& sErrMsg, vb::Integer& iMode) {
   ErrorFrame("CalculateRPP_DESUP", lngErr, sErrMsg, [&] {
-    const Query P{MorviGlobals(), FluidSide::TubeSide};
+    const Query P{MorviGlobals(), kTubeSide};
     r.Tin = dblTin;
     r.Tout = dblTout;
     r.PinVap = dblPin;
@@ -385,7 +385,7 @@ void CalculateRPP_MONOPHASE(double& dblTin, double& dblTout, FluidProperties& r,
 double Get_Xi_Theo_ZW(double& dblTdew, double& dblTCbub, double& dblDTsubc, vb::Long& lngErr, std::string& sErrMsg) {
   double result = 0;
   ErrorFrame("Get_Xi_Theo_ZW", lngErr, sErrMsg, [&] {
-    const Query P{MorviGlobals(), FluidSide::ShellSide};
+    const Query P{MorviGlobals(), kShellSide};
     const double p = P(C::SatPressure, dblTdew, NA, kVapour);
     const double hv = P(C::EnthalpyVap, NA, p, kVapour);
     const double hl = P(C::EnthalpyLiq, NA, p, kLiquid);

@@ -139,7 +139,7 @@ TEST_F(PropertySets, EvaporatingSetIsConsistentWithTheFluid) {
   EXPECT_DOUBLE_EQ(r.CriticalTemperature, 101.0);
   // Pressures travel as Singles, so states read back within a few mJ/kg.
   EXPECT_NEAR(r.HliqRef, ModelFluid::Hl(35), 0.01);
-  for (vb::Integer side : fluid->sides) EXPECT_EQ(side, st::FluidSide::TubeSide);
+  for (vb::Integer side : fluid->sides) EXPECT_EQ(side, st::kTubeSide);
 }
 
 TEST_F(PropertySets, PressureDropsMoveTheInletAndOutletStates) {
@@ -213,7 +213,7 @@ TEST_F(PropertySets, FloodedSetUsesTheShellSideAndLeavesTheVapourStates) {
   st::CalculateRPP_FLOOD(tdew, dt, tc, sub, xi, dpv, dps, r, lngErr, sErrMsg, mode);
   ASSERT_EQ(lngErr, 0) << sErrMsg;
   EXPECT_DOUBLE_EQ(r.HSuph1, 123);
-  for (vb::Integer side : fluid->sides) EXPECT_EQ(side, st::FluidSide::ShellSide);
+  for (vb::Integer side : fluid->sides) EXPECT_EQ(side, st::kShellSide);
   EXPECT_NEAR(r.HliqRef, ModelFluid::Hl(35), 0.01);  // always at 35 degC
   EXPECT_NEAR(r.RhoVapIn, 10 + 0.5 * ModelFluid::DewT(r.Pin), 1e-5);
 }
