@@ -1,0 +1,230 @@
+#pragma once
+// The database layer of the program over SQLite: one connection to a product database file, saved
+// queries run by name with named parameters, read-only recordsets with Null fields, and client-side
+// recordsets over one table that collect edits and write them back in one batch.
+//
+// Failures are run-time errors (vb::Error) with the numbers and texts the program's error reports
+// show; the provider's own messages of the last failure stay on the connection (Errors()).
+// Values reach SQL only as bound parameters, never as part of the statement text, and text
+// comparisons of the product queries ignore letter case.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "com/variant.h"
+#include "vb/error.h"
+#include "vb/types.h"
+
+struct sqlite3;
+
+namespace db {
+
+// Error numbers raised by this layer (the numbers the program's reports show).
+namespace errnum {
+// Unspecified provider failure: the database file cannot be found or is not a database.
+inline constexpr vb::Long ProviderFailure = static_cast<vb::Long>(0x80004005u);
+// A saved query or table that the database does not hold.
+inline constexpr vb::Long QueryNotFound = static_cast<vb::Long>(0x80040E37u);
+// A saved query run without a value for one of its parameters, or with a parameter it lacks.
+inline constexpr vb::Long MissingParameter = static_cast<vb::Long>(0x80040E10u);
+// A statement the database engine refuses (constraint, locked file, read-only file).
+inline constexpr vb::Long CommandFailed = static_cast<vb::Long>(0x80040E14u);
+// A parameter value that cannot be converted to its type or exceeds its size.
+inline constexpr vb::Long ParameterValue = static_cast<vb::Long>(0x80040E21u);
+inline constexpr vb::Long NoCurrentRecord = 3021;  // BOF or EOF, or the record was deleted
+inline constexpr vb::Long ItemNotFound = 3265;     // no field of that name or position
+inline constexpr vb::Long ObjectClosed = 3704;     // operation on a closed connection or recordset
+inline constexpr vb::Long ObjectOpen = 3705;       // operation not allowed on an open object
+inline constexpr vb::Long NotUpdatable = 3251;     // the recordset does not accept changes
+}  // namespace errnum
+
+// One message of the database engine about the last failure of a connection.
+struct ProviderError {
+  vb::Long Number = 0;  // the engine's own result code
+  std::string Description;
+};
+
+// A connection to one database file.
+class Connection {
+ public:
+  Connection();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens the database file. The file must exist and be a database: a missing file raises
+  // ProviderFailure "Could not find file '<path>'.", a file that is no database raises
+  // ProviderFailure "Unrecognized database format '<path>'."; an open connection raises ObjectOpen.
+  // A file that cannot be written is opened read-only.
+  void Open(const std::filesystem::path& file);
+  // Closes the connection; closing a closed connection raises ObjectClosed.
+  void Close();
+  bool IsOpen() const { return handle_ != nullptr; }
+  // 0 closed, 1 open.
+  int State() const { return IsOpen() ? 1 : 0; }
+  bool ReadOnly() const { return readOnly_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+  // The engine's messages about the last failed operation (empty after a success).
+  const std::vector<ProviderError>& Errors() const { return errors_; }
+
+  // The engine handle, for this layer; raises ObjectClosed when the connection is closed.
+  sqlite3* Handle() const;
+  // Records the engine's message for a failure and raises `number` with `description`.
+  [[noreturn]] void Fail(vb::Long number, const std::string& description, int engineCode, const std::string& engineText);
+  void ClearErrors() { errors_.clear(); }
+
+ private:
+  sqlite3* handle_ = nullptr;
+  std::filesystem::path path_;
+  bool readOnly_ = false;
+  std::vector<ProviderError> errors_;
+};
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Parameter types, numbered as the program names them.
+enum class ParamType : int {
+  Integer = 3,   // 16-bit whole number
+  Single = 4,
+  Double = 5,
+  Boolean = 11,
+  BigInt = 20,   // 64-bit whole number
+  Char = 129,    // text of at most Size characters
+  VarChar = 200  // text of at most Size characters
+};
+
+// One input parameter of a saved query. The name is written as the program writes it, "[CODE?]"
+// or "CODE"; names are matched without the brackets, the question mark and letter case.
+struct Parameter {
+  std::string Name;
+  ParamType Type = ParamType::Char;
+  int Size = 0;  // for text: the largest accepted length; 0 = no limit
+  com::Variant Value;
+};
+
+// A saved query: its name, its statement with placeholders ":NAME" and its parameter names in the
+// order in which callers append them.
+struct SavedQuery {
+  std::string Name;
+  std::string Sql;
+  std::vector<std::string> Parameters;
+};
+
+// The one registry of saved queries. It holds the product database's queries from the start;
+// further queries may be registered (a query of the same name is replaced). Names are matched
+// without regard to letter case.
+void RegisterSavedQuery(SavedQuery query);
+const SavedQuery* FindSavedQuery(std::string_view name);
+std::vector<std::string> SavedQueryNames();
+// The parameter name as matched: without "[", "]" and "?", in capitals ("[Code?]" -> "CODE").
+std::string NormalizeParameterName(std::string_view name);
+
+class Recordset;
+
+// A saved query to run on a connection, with the parameters appended so far.
+class Command {
+ public:
+  Command(ConnectionPtr connection, std::string queryName);
+  void Append(Parameter parameter);
+  // Removes the parameter at a position (0 = the first appended); raises ItemNotFound outside.
+  void DeleteParameter(int index);
+  const std::vector<Parameter>& Parameters() const { return parameters_; }
+  const std::string& QueryName() const { return queryName_; }
+  const ConnectionPtr& ActiveConnection() const { return connection_; }
+
+ private:
+  ConnectionPtr connection_;
+  std::string queryName_;
+  std::vector<Parameter> parameters_;
+};
+
+enum class CursorType : int { ForwardOnly = 0, Keyset = 1, Dynamic = 2, Static = 3 };
+
+// The rows of a query. Read-only recordsets come from saved queries; an editable one from
+// OpenTable. Rows are read whole when the recordset opens.
+class Recordset {
+ public:
+  Recordset() = default;
+
+  // Runs a saved query with the command's parameters. Raises ObjectOpen when this recordset is
+  // open, QueryNotFound for an unknown query or a missing table, MissingParameter when a
+  // parameter of the query has no value or a parameter is not one of the query's, ParameterValue
+  // when a value does not fit its type or size.
+  void Open(const Command& command, CursorType cursor = CursorType::ForwardOnly);
+
+  // Opens the rows of one table for editing: the named columns (all when empty) in the order of
+  // orderBy. Table and column names must be those of the database (QueryNotFound / ItemNotFound
+  // otherwise); edits collect in the recordset until UpdateBatch writes them.
+  void OpenTable(ConnectionPtr connection, std::string_view table, const std::vector<std::string>& columns = {},
+                 const std::vector<std::string>& orderBy = {});
+
+  void Close();  // raises ObjectClosed when closed
+  bool IsOpen() const { return open_; }
+  int State() const { return open_ ? 1 : 0; }
+
+  // Number of rows; -1 for a forward-only recordset (its count is not known in advance).
+  vb::Long RecordCount() const;
+  // End and start markers (EOF / BOF).
+  bool Eof() const;
+  bool Bof() const;
+  // Moving on a recordset without rows, or beyond EOF/BOF, raises NoCurrentRecord.
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  // One-based position of the current row; setting it moves there (NoCurrentRecord outside 1..n).
+  vb::Long AbsolutePosition() const;
+  void SetAbsolutePosition(vb::Long position);
+
+  int FieldCount() const;
+  std::string FieldName(int index) const;
+  // The value of a field of the current row (Null for a missing value). Raises NoCurrentRecord
+  // without a current row, ItemNotFound for an unknown name or position. Field names ignore case.
+  const com::Variant& Field(std::string_view name) const;
+  const com::Variant& Field(int index) const;
+
+  // Editable recordsets only (NotUpdatable otherwise): changes a field of the current row.
+  void SetField(std::string_view name, const com::Variant& value);
+  void SetField(int index, const com::Variant& value);
+  // Drops the changes of the current row.
+  void CancelUpdate();
+  // Drops every pending change.
+  void CancelBatch();
+  // True when some row has a change not yet written.
+  bool HasPendingChanges() const;
+  // Writes every pending change to the table in one transaction; on failure nothing is written
+  // and the changes stay pending.
+  void UpdateBatch();
+
+ private:
+  struct Row {
+    std::vector<com::Variant> values;
+    std::vector<com::Variant> original;
+    long long rowid = 0;
+    bool changed = false;
+  };
+  void RequireOpen() const;
+  void RequireCurrent() const;
+  int FieldIndex(std::string_view name) const;
+  void RequireEditable() const;
+
+  ConnectionPtr connection_;
+  bool open_ = false;
+  bool editable_ = false;
+  CursorType cursor_ = CursorType::ForwardOnly;
+  std::string table_;
+  std::vector<std::string> names_;
+  std::vector<Row> rows_;
+  long position_ = 0;  // 0-based; -1 = BOF, rows_.size() = EOF
+};
+
+// Runs a script of SQL statements (the product database's sources) on a connection in one
+// transaction; raises CommandFailed with the engine's message and nothing is kept on failure.
+void ExecuteScript(Connection& connection, const std::string& script);
+// Creates (or empties) a database file and runs the scripts on it in order.
+void BuildDatabase(const std::filesystem::path& file, const std::vector<std::string>& scripts);
+
+}  // namespace db

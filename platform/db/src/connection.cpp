@@ -1,0 +1,128 @@
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "db/db.h"
+
+namespace db {
+
+namespace {
+// The first bytes of every SQLite database file.
+constexpr char kSqliteHeader[] = "SQLite format 3";
+
+bool HasDatabaseHeader(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char header[16] = {};
+  in.read(header, 16);
+  if (in.gcount() == 0) return true;  // an empty file is an empty database to SQLite
+  return in.gcount() == 16 && std::string_view(header, 15) == kSqliteHeader && header[15] == '\0';
+}
+}  // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+  if (handle_) sqlite3_close_v2(handle_);
+}
+
+sqlite3* Connection::Handle() const {
+  if (!handle_) vb::Raise(errnum::ObjectClosed, "Operation is not allowed when the object is closed.");
+  return handle_;
+}
+
+void Connection::Fail(vb::Long number, const std::string& description, int engineCode, const std::string& engineText) {
+  errors_.clear();
+  errors_.push_back({number, description});
+  if (engineCode != 0) errors_.push_back({engineCode, engineText});
+  vb::Raise(number, description, "db");
+}
+
+void Connection::Open(const std::filesystem::path& file) {
+  if (handle_) vb::Raise(errnum::ObjectOpen, "Operation is not allowed when the object is open.");
+  errors_.clear();
+  const std::string shown = file.string();
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    Fail(errnum::ProviderFailure, "Could not find file '" + shown + "'.", SQLITE_CANTOPEN,
+         "unable to open database file");
+  }
+  // SQLite would take any file and fail only at the first read; look at the header first so that
+  // the message names the real cause.
+  if (!HasDatabaseHeader(file)) {
+    Fail(errnum::ProviderFailure, "Unrecognized database format '" + shown + "'.", SQLITE_NOTADB,
+         "file is not a database");
+  }
+  sqlite3* handle = nullptr;
+  bool readOnly = false;
+  int rc = sqlite3_open_v2(shown.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    if (handle) sqlite3_close_v2(handle);
+    handle = nullptr;
+    readOnly = true;
+    rc = sqlite3_open_v2(shown.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    const std::string text = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+    if (handle) sqlite3_close_v2(handle);
+    Fail(errnum::ProviderFailure, "Could not open file '" + shown + "'.", rc, text);
+  }
+  // Read the schema once: a damaged file fails here and not at the first query.
+  rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string text = sqlite3_errmsg(handle);
+    sqlite3_close_v2(handle);
+    Fail(errnum::ProviderFailure, "Unrecognized database format '" + shown + "'.", rc, text);
+  }
+  sqlite3_busy_timeout(handle, 2000);
+  handle_ = handle;
+  path_ = file;
+  readOnly_ = readOnly || sqlite3_db_readonly(handle, "main") == 1;
+}
+
+void Connection::Close() {
+  if (!handle_) vb::Raise(errnum::ObjectClosed, "Operation is not allowed when the object is closed.");
+  sqlite3_close_v2(handle_);
+  handle_ = nullptr;
+  readOnly_ = false;
+}
+
+void ExecuteScript(Connection& connection, const std::string& script) {
+  sqlite3* h = connection.Handle();
+  char* message = nullptr;
+  std::string wrapped = "BEGIN;\n" + script + "\nCOMMIT;";
+  const int rc = sqlite3_exec(h, wrapped.c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    const std::string text = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK;", nullptr, nullptr, nullptr);
+    connection.Fail(errnum::CommandFailed, "The database script failed: " + text, rc, text);
+  }
+}
+
+void BuildDatabase(const std::filesystem::path& file, const std::vector<std::string>& scripts) {
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  {
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(file.string().c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::string text = h ? sqlite3_errmsg(h) : sqlite3_errstr(rc);
+    if (h) sqlite3_close_v2(h);
+    if (rc != SQLITE_OK) vb::Raise(errnum::ProviderFailure, "Could not create file '" + file.string() + "': " + text);
+  }
+  Connection cn;
+  cn.Open(file);
+  std::string all;
+  for (const auto& s : scripts) all += s + "\n";
+  try {
+    ExecuteScript(cn, all);
+  } catch (...) {
+    cn.Close();
+    std::filesystem::remove(file, ec);  // no half-built database is left behind
+    throw;
+  }
+  cn.Close();
+}
+
+}  // namespace db
