@@ -1,0 +1,47 @@
+// Inverse functions of the fluid equations (saturation and single-phase solvers, flash
+// inversions) and the properties derived from the others by difference quotients.
+// All values are in the units of the fluid document; statuses are ErrorCode values.
+#pragma once
+
+#include <functional>
+
+#include "equations_record.hpp"
+
+namespace TAVRIN {
+
+enum class Line { bubble, critical, dew };
+enum class FlashKind { hp, hs, ps };
+
+// Temperature on a line at pressure p (damped Newton on the line's pressure equation).
+int line_temperature(const Equations* record, Line line, double p, double& out);
+// Temperature and specific volume of the liquid from the fitted liquid pressure equation.
+int liquid_temperature(const Equations* record, double p, double v, double& out);
+int liquid_volume(const Equations* record, double T, double p, double& out);
+// Temperature and specific volume of the vapour from the equation of state.
+int vapour_temperature(const EquationOfState* eos, double p, double v, double& out);
+int vapour_volume(const EquationOfState* eos, double T, double p, double& out);
+// Root of f in [lo, hi]: a scan for a sign change from hi downwards, then the Illinois method.
+int bracketed_search(const std::function<double(double)>& f, double lo, double hi, double& out);
+
+// T and v of a single-phase state from (h, p), (h, s) or (p, s), inputs in that order.
+int vapour_flash(const EquationOfState* eos, FlashKind kind, double first, double second,
+                 double& T_out, double& v_out);
+int liquid_flash(const Equations* record, FlashKind kind, double first, double second,
+                 double& T_out, double& v_out);
+
+// Heat capacities, isentropic exponent and speed of sound at (T, v).
+int liquid_cp(const Equations* record, double T, double v, double& out);
+int liquid_cv(const Equations* record, double T, double v, double& out);
+int liquid_kappa(const Equations* record, double T, double v, double& out);
+int liquid_sound_speed(const Equations* record, double T, double v, double& out);
+int vapour_cp(const EquationOfState* eos, double T, double v, double& out);
+int vapour_cv(const EquationOfState* eos, double T, double v, double& out);
+int vapour_kappa(const EquationOfState* eos, double T, double v, double& out);
+int vapour_sound_speed(const EquationOfState* eos, double T, double v, double& out);
+
+// Linear interpolation in vapour quality with the edge rules of the two-phase exports.
+int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out);
+// Pressure of a two-phase state at temperature T and quality x.
+int two_phase_pressure(const Equations* record, double T, double x, double& out);
+
+}  // namespace TAVRIN
