@@ -279,4 +279,24 @@ void WriteLine(Integer fileNumber, const std::vector<WriteItem>& items) {
   Emit(FindOutput(fileNumber), line);
 }
 
+ScopedFile::ScopedFile(const std::filesystem::path& path, OpenMode mode, Encoding encoding) : number_(FreeFile()) {
+  Open(path, mode, number_, encoding);
+  open_ = true;
+}
+
+ScopedFile::~ScopedFile() {
+  if (!open_) return;
+  try {
+    vb::Close(number_);
+  } catch (const Error&) {
+    // The error that unwinds this scope is the one to report.
+  }
+}
+
+void ScopedFile::Close() {
+  if (!open_) return;
+  open_ = false;
+  vb::Close(number_);
+}
+
 }  // namespace vb

@@ -65,4 +65,21 @@ void PrintLine(Integer fileNumber, std::string_view text);
 using WriteItem = std::variant<std::string, double, bool>;
 void WriteLine(Integer fileNumber, const std::vector<WriteItem>& items);
 
+// A file opened under a free file number and closed when the object goes out of scope, so that an
+// error between Open and Close never leaves the file open. Close() closes it early and reports a
+// failed close (error 57) to the caller; the destructor passes over errors.
+class ScopedFile {
+ public:
+  ScopedFile(const std::filesystem::path& path, OpenMode mode, Encoding encoding = Encoding::Latin1);
+  ~ScopedFile();
+  ScopedFile(const ScopedFile&) = delete;
+  ScopedFile& operator=(const ScopedFile&) = delete;
+  Integer Number() const { return number_; }
+  void Close();
+
+ private:
+  Integer number_ = 0;
+  bool open_ = false;
+};
+
 }  // namespace vb

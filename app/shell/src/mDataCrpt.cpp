@@ -1,0 +1,86 @@
+#include "mDataCrpt.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "CrptCodec.h"
+#include "mMsgFixed.h"
+#include "vb/error.h"
+#include "vb/textfile.h"
+
+namespace trelm {
+
+namespace {
+
+constexpr vb::Integer kTrue = -1;
+
+void ShowFileError(const vb::Error& e, const char* routine) {
+  ShowProgramMessage(msgkind::Critical, "Error " + std::to_string(e.Number()) + "\r\n" + e.Description(), "Warning!",
+                     "", "", "", routine);
+}
+
+}  // namespace
+
+void ReadCrptDataFile(const std::string& path, std::vector<std::string>& lines, vb::Integer& failed) {
+  failed = 0;
+  try {
+    const ScrambleSettings& s = CurrentScrambleSettings();
+    const unsigned char marker = static_cast<unsigned char>(s.DataMarker.at(0));
+    std::vector<std::string> stored;
+    {
+      vb::ScopedFile file(path, vb::OpenMode::Input, vb::Encoding::Bytes);
+      for (;;) {
+        std::string line = vb::LineInput(file.Number());
+        // The first character of every line decides whether it is the marker line.
+        if (line.empty()) vb::Raise(vb::err::InvalidCall);
+        if (static_cast<unsigned char>(line[0]) + s.DataOffset == marker) break;
+        stored.push_back(std::move(line));
+      }
+      file.Close();
+    }
+    if (stored.empty()) vb::Raise(vb::err::SubscriptOutOfRange);  // no line before the marker
+    std::vector<std::string> plain;
+    plain.reserve(stored.size());
+    for (const std::string& line : stored) plain.push_back(vb::Latin1ToUtf8(CrptDataUnscramble(line, s.DataOffset)));
+    lines = std::move(plain);
+  } catch (const vb::Error& e) {
+    failed = kTrue;
+    ShowFileError(e, "ReadCrptDataFile");
+  }
+}
+
+void WriteCrptDataFile(const std::string& path, const std::vector<std::string>& lines, vb::Integer& failed) {
+  failed = 0;
+  const std::filesystem::path target(path);
+  const std::filesystem::path temp = target.string() + ".new";
+  try {
+    const ScrambleSettings& s = CurrentScrambleSettings();
+    std::vector<std::string> stored;
+    stored.reserve(lines.size() + 1);
+    for (const std::string& line : lines) {
+      const std::string latin1 = vb::Utf8ToLatin1(line);
+      if (!latin1.empty() && latin1[0] == s.DataMarker.at(0)) vb::Raise(vb::err::InvalidCall);
+      stored.push_back(CrptDataScramble(latin1, s.DataOffset));
+    }
+    stored.push_back(CrptDataScramble(s.DataMarker, s.DataOffset));
+    {
+      // The folder must exist; the replacement file is written beside the target.
+      std::error_code ec;
+      if (!target.parent_path().empty() && !std::filesystem::is_directory(target.parent_path(), ec))
+        vb::Raise(vb::err::PathNotFound);
+      vb::ScopedFile file(temp, vb::OpenMode::Output, vb::Encoding::Bytes);
+      for (const std::string& line : stored) vb::PrintLine(file.Number(), line);
+      file.Close();
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (ec) vb::Raise(75);  // path/file access error: the target cannot be replaced
+  } catch (const vb::Error& e) {
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    failed = kTrue;
+    ShowFileError(e, "WriteCrptDataFile");
+  }
+}
+
+}  // namespace trelm
