@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "com/object.h"
 #include "engine_common/ST_mEngineSetup.h"
 #include "vb/convert.h"
@@ -19,7 +21,10 @@ std::string ReadFile(const std::filesystem::path& p) {
 
 class CsvFile : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "trelm_csv_tests";
+  // One folder per test: CTest runs the tests of this file in parallel processes.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("trelm_csv_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                               "_" + std::to_string(::getpid()));
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }
   vb::Long lngErr = -1;
