@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine_common/MORVI_mGeometry.h"
-#include "engine_common/ST_mObjectLoader.h"
+#include "shell_side_fixture.h"
 #include "vb/error.h"
 
 namespace {
@@ -15,32 +15,8 @@ using st::ExtTubeGeometry;
 using st::ShellGeometry;
 using st::TubePitchData;
 
-com::ObjectPtr MathObject() {
-  static const com::ObjectPtr math =
-      st::CreateObjectFromDll(std::string(TRELM_PROGRAM_DIR) + "\\QUORVAL.dll", "cQuorvalrary");
-  return math;
-}
-
-// The example bundle: shell 500 mm, 300 plain tubes of 19 mm on a 25 mm triangular (30 deg) pitch,
-// outer tube limit 480 mm, 9 baffles of 496 mm with a 25 % cut (window height 123 mm), 19.8 mm tube
-// holes, central spacing 300 mm, inlet and outlet spacings 350 mm, one pair of sealing strips, no
-// pass lanes, 52 tubes in each window.
-struct Bundle {
-  ExtTubeGeometry tube;
-  BaffleGeometry baffles;
-  ShellGeometry shell;
-  TubePitchData pitch{0.5, 0.025, 0.866 * 0.025, 0.025};
-  Bundle() {
-    tube.Droot = tube.Do = 0.019;
-    tube.SextM = 3.1415926 * 0.019;
-    baffles.Db = 0.496;
-    baffles.Dhole = 0.0198;
-    baffles.Hw = 0.123;
-    baffles.Nb = 9;
-    baffles.L1 = 0.2, baffles.L2 = 0.15, baffles.L3 = 0.3, baffles.L4 = 0.15, baffles.L5 = 0.2;
-    shell.Nt = 300, shell.Ntw = 52, shell.Nss = 1, shell.Dotl = 0.48;
-  }
-};
+using shellside::Bundle;
+using shellside::MathObject;
 
 struct Status {
   vb::Long lngErr = -7;
