@@ -1,0 +1,75 @@
+#include "engine_common/MORVI_mCheck.h"
+
+#include "engine_common/ST_mERROR.h"
+#include "vb/format.h"
+
+namespace st {
+
+namespace {
+
+std::string F2(double x) { return vb::Format(x, "0.00"); }
+std::string F1(double x) { return vb::Format(x, "0.0"); }
+
+constexpr vb::Long kVelocityQuantity = 16;
+constexpr vb::Long kPressureDropQuantity = 30;
+
+void Block(const char* code, const std::string& value, const std::string& limit, vb::Long quantity, vb::Long& lngErr,
+           std::string& sErrMsg) {
+  lngErr = kBlockingCheck;
+  sErrMsg = AddWarning("", code, value, limit, quantity);
+}
+
+void Warn(const char* code, const std::string& value, const std::string& limit, vb::Long quantity,
+          std::string& sErrMsg) {
+  sErrMsg = AddWarning(sErrMsg, code, value, limit, quantity);
+}
+
+void CheckNozzle(const char* blockingCode, const char* warningCode, double velocity, vb::Long& lngErr,
+                 std::string& sErrMsg, double& warningLimit, double& maximum) {
+  if (!(warningLimit > 0)) warningLimit = 1.85;
+  if (!(maximum > 0)) maximum = 999;
+  if (velocity > maximum) {
+    Block(blockingCode, F2(velocity), F2(maximum), kVelocityQuantity, lngErr, sErrMsg);
+  } else if (velocity > warningLimit) {
+    Warn(warningCode, F2(velocity), F2(warningLimit), kVelocityQuantity, sErrMsg);
+  }
+}
+
+}  // namespace
+
+void CheckBrineVelocity(double velocity, vb::Long& lngErr, std::string& sErrMsg) {
+  if (velocity < 0) {
+    Block("W5720", F2(velocity), F2(0), kVelocityQuantity, lngErr, sErrMsg);
+  } else if (velocity > 999) {
+    Block("W5019", F2(velocity), F2(999), kVelocityQuantity, lngErr, sErrMsg);
+  } else if (velocity < 0.4) {
+    Warn("W0037", F2(velocity), F2(0.4), kVelocityQuantity, sErrMsg);
+  } else if (velocity > 1.6) {
+    Warn("W0038", F2(velocity), F2(1.6), kVelocityQuantity, sErrMsg);
+  }
+}
+
+void CheckNozzleIn(double velocity, vb::Long& lngErr, std::string& sErrMsg, double, double, double& warningLimit,
+                   double& maximum) {
+  CheckNozzle("W5820", "W0820", velocity, lngErr, sErrMsg, warningLimit, maximum);
+}
+
+void CheckNozzleOut(double velocity, vb::Long& lngErr, std::string& sErrMsg, double, double, double& warningLimit,
+                    double& maximum) {
+  CheckNozzle("W5821", "W0821", velocity, lngErr, sErrMsg, warningLimit, maximum);
+}
+
+void CheckDpShell(double dp, double reference, double refrigerantPasses, vb::Long& lngErr, std::string& sErrMsg) {
+  ErrorFrame("CheckDpShell", lngErr, sErrMsg, [&] {
+    double lower = 15000, upper = 60000;
+    if (reference < 0 && refrigerantPasses == 1) lower = 30000;
+    if (reference < 0) upper = 75000;
+    if (dp < lower) {
+      Warn("W0802", F1(dp), F1(lower), kPressureDropQuantity, sErrMsg);
+    } else if (dp > upper) {
+      Warn("W0825", F1(dp), F1(upper), kPressureDropQuantity, sErrMsg);
+    }
+  });
+}
+
+}  // namespace st
