@@ -1,0 +1,339 @@
+#include "engine_common/MORVI_mALFAI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "MORVI_mTubeSideMath.h"
+#include "com/variant.h"
+#include "engine_common/ST_mERROR.h"
+#include "vb/format.h"
+
+namespace st {
+
+using namespace tubeside;
+
+// ---- Evaporation ----------------------------------------------------------------------------------
+
+double Calculate_ALFAIvap(double G, double xin, double x, double N, double q, double S, const TubeGeometry& tube,
+                          const ModelFlags& flags, const FluidProperties& fp, double w, double muOil, double L,
+                          double& k, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = vb::NotAvailableDbl;
+  ErrorFrame("Calculate_ALFAIvap", lngErr, sErrMsg, [&] {
+    double alpha = 0;
+    if (x >= 0) {
+      alpha = Get_AverageAlfaVap(G, x, x, 0, N, q, S, flags, fp, tube, w, muOil, L, lngErr, sErrMsg);
+    } else {
+      const double d0 = Get_RippledTubeDiameter(2, flags.IntSurfaceFlag, tube.DItip, tube.DIbase);
+      double xdi = 0, xde = 0, Rev = 0, Bo = 0, We = 0, Fr = 0;
+      Get_DryOutQuality_MoriYoshida(G, fp.MuVap, fp.RhoVap, fp.RhoLiq, fp.Sigma, fp.Hlv, q, d0,
+                                    flags.IntSurfaceFlag, xdi, xde, Rev, Bo, We, Fr, lngErr, sErrMsg);
+      if (lngErr > 0) return;
+      alpha = Get_AverageAlfaVap(G, xin, xdi, xde, N, q, S, flags, fp, tube, w, muOil, L, lngErr, sErrMsg);
+    }
+    if (lngErr <= 0) {
+      if (!(k > 0)) k = 1;
+      result = Ck(alpha * k);
+    }
+  });
+  return result;
+}
+
+double Get_AverageAlfaVap(double G, double xin, double xout, double xde, double N, double q, double S,
+                          const ModelFlags& flags, const FluidProperties& fp, const TubeGeometry& tube, double w,
+                          double muOil, double L, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_AverageAlfaVap", lngErr, sErrMsg, [&] {
+    xde = std::min(xde, 1.0);
+    const double glide = fp.TemperatureGlide;
+    const double glideOverHlv = Dv(glide, fp.Hlv);
+    const double pr = Dv(fp.Pdew, fp.CriticalPressure);
+    const double step = Dv(Dv(xout - xin, N), 1 + w);
+    const bool single = vb::Round(step, 3) == 0;
+    if (!single) RequireStepCount(N);
+
+    double alphaGas = 0;
+    if (!single) {
+      alphaGas = Calculate_ALFAIsuph(flags.FlagALFAIgas, G, fp.RhoVap, fp.CpVap, fp.LambdaVap, fp.MuVap, tube.DItip,
+                                     tube, S, L, lngErr, sErrMsg);
+      if (lngErr > 0) return;
+    }
+    // Vapour-only Dittus-Boelter coefficient on the bore: the reference of the Bell resistance.
+    const double alphaDB = Calculate_ALFAIsuph(0, G, fp.RhoVap, fp.CpVap, fp.LambdaVap, fp.MuVap, tube.DItip, tube,
+                                               0, L, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+
+    const double method = Code(flags.FlagALFAI);
+    double xq = Dv(xin, 1 + w);
+    double sum = 0, alphaLast = 0;
+    for (vb::Integer i = 1;; i = vb::CInt(static_cast<double>(i) + 1)) {
+      xq += step;
+      const double muL = Get_VDmixture(xq, w, muOil, fp.MuLiq, lngErr, sErrMsg);
+      if (lngErr > 0) return;
+      double alphaTP = 0;
+      if (method == 0) {
+        alphaTP = Get_ALFAI_Smooth_GungorWinterton(G, fp.RhoVap, fp.RhoLiq, fp.CpLiq, fp.LambdaLiq, muL, fp.Hlv,
+                                                   tube.DItip, q, xq, lngErr, sErrMsg);
+      } else if (method == 1) {
+        alphaTP = Get_ALFAI_Rippled_Cavallini(G, xq, q, pr, fp.MolarMass, fp.RhoVap, fp.MuVap, fp.RhoLiq, fp.CpLiq,
+                                              fp.LambdaLiq, muL, fp.Sigma, glide, tube.DItip, tube.FinHI,
+                                              tube.NstartI, tube.ThetaI, tube.AlfaI, lngErr, sErrMsg);
+      } else {
+        lngErr = kBlockingCheck;
+        sErrMsg = AddWarning("", "W5505", vb::Format(flags.FlagALFAI, "0.0"), com::Variant(vb::NotAvailable), 18);
+        return;
+      }
+      if (lngErr > 0) return;
+      const double Rb = Get_BellResistance(glide, Pw(xq, 0.8) * alphaDB, fp.CpVap, xq, glideOverHlv, lngErr, sErrMsg);
+      if (lngErr > 0) return;
+      double alphaI = Dv(1, Dv(1, alphaTP) + Rb);
+      alphaI = Dv(tube.DItip * kPi, S) * alphaI;
+      if (single) {
+        result = Ck(alphaI);
+        return;
+      }
+      sum += alphaI / N;
+      alphaLast = alphaI;
+      if (static_cast<double>(i) == N) break;
+    }
+    // After dry-out inception at xout the coefficient falls linearly to the vapour value at xde and
+    // stays there up to quality 1; the zone mean weights both parts by their quality spans.
+    const double alphaPostDryout = Dv(xde - xout, 1 - xout) * (alphaLast + alphaGas) / 2 +
+                                   Dv(1 - xde, 1 - xout) * alphaGas;
+    result = Ck(Dv((xout - xin) * sum + (1 - xout) * alphaPostDryout, 1 - xin));
+  });
+  return result;
+}
+
+double Get_ALFAI_Smooth_GungorWinterton(double G, double rhoV, double rhoL, double cpL, double lambdaL, double muL,
+                                        double hlv, double d, double q, double x, vb::Long& lngErr,
+                                        std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_ALFAI_Smooth_GungorWinterton", lngErr, sErrMsg, [&] {
+    const double Frl = Dv(G * G, rhoL * rhoL * kG * d);
+    const double E2 = Frl >= 0.05 ? 1.0 : Pw(Frl, 0.1 - 2 * Frl);
+    const double Bo = Dv(q, hlv * G);
+    const double E =
+        (1 + 3000 * Pw(Bo, 0.86) + 1.12 * Pw(Dv(x, 1 - x), 0.75) * Pw(Dv(rhoL, rhoV), 0.41)) * E2;
+    const double Prl = Dv(cpL * muL, lambdaL);
+    const double Rel = Dv((1 - x) * G * d, muL);
+    const double alphaL = 0.023 * Pw(Rel, 0.8) * Pw(Prl, 0.4) * Dv(lambdaL, d);
+    result = Ck(alphaL * E);
+  });
+  return result;
+}
+
+double Get_ALFAI_Rippled_Cavallini(double G, double x, double q, double pr, double M, double rhoV, double muV,
+                                   double rhoL, double cpL, double lambdaL, double muL, double sigma, double glide,
+                                   double d, double h, double ng, double gamma, double beta, vb::Long& lngErr,
+                                   std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_ALFAI_Rippled_Cavallini", lngErr, sErrMsg, [&] {
+    const double Fg = std::max(vb::Exp(-0.027 * std::abs(glide)), 0.1);
+    const double alphaNB = Get_AlfaNB_Rippled_Cavallini(q, G, x, rhoV, muV, rhoL, muL, pr, M, d, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+    const double alphaCV =
+        Get_AlfaCV_Rippled_Cavallini(G, x, rhoV, rhoL, cpL, lambdaL, muL, sigma, d, h, ng, gamma, beta, lngErr, sErrMsg);
+    if (lngErr <= 0) result = Ck(alphaNB * Fg + alphaCV);
+  });
+  return result;
+}
+
+double Get_AlfaNB_Rippled_Cavallini(double q, double /*G*/, double x, double rhoV, double muV, double rhoL,
+                                    double muL, double pr, double M, double d, vb::Long& lngErr,
+                                    std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_AlfaNB_Rippled_Cavallini", lngErr, sErrMsg, [&] {
+    const double Fd = Pw(Dv(0.01, d), 0.38);
+    const double Xtt = Get_Xtt(x, rhoV, muV, rhoL, muL, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+    const double suppression = 1.36 * Pw(Xtt, 0.36);
+    std::string logErr;
+    // Evaluated left to right: a negative pr fails at its power before the logarithm is asked for.
+    const double prTerm = 55 * Pw(pr, 0.12);
+    const double logTerm = Pw(-Log10(pr, logErr), -0.55);
+    result = Ck(prTerm * logTerm * Pw(M, -0.5) * Pw(q, 0.67) * suppression * Fd);
+    if (!logErr.empty()) {
+      lngErr = kBlockingCheck;
+      sErrMsg = "Get_AlfaNB_Rippled_Cavallini\r\n" + logErr;
+    }
+  });
+  return result;
+}
+
+double Get_AlfaCV_Rippled_Cavallini(double G, double x, double rhoV, double rhoL, double cpL, double lambdaL,
+                                    double muL, double sigma, double d, double h, double ng, double gamma, double beta,
+                                    vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_AlfaCV_Rippled_Cavallini", lngErr, sErrMsg, [&] {
+    const double n = G >= 500 ? -0.21 : -0.15;
+    const double FG = Pw(Dv(100, G), 0.36);
+    const double FD = Pw(Dv(0.01, d), 0.59);
+    const double Frv = Dv(Pw(Dv(G, rhoV), 2), kG * d);
+    const double Bond = Dv(rhoL * kG * h * kPi * d, 8 * sigma * ng);
+    const double Rx = Dv(Dv(2 * h * ng * (1 - std::sin(gamma)), kPi * d * std::cos(gamma)) + 1,
+                         std::cos(beta * kPi / 180));
+    const double Prl = Dv(cpL * muL, lambdaL);
+    const double NuLO = 0.023 * Pw(Dv(G * d, muL), 0.8) * Pw(Prl, 0.333);
+    const double H = Pw((1 - x) + 2.63 * x * Pw(Dv(rhoL, rhoV), 0.5), 0.8);
+    result = Ck(Pw(Rx, 2.14) * Dv(lambdaL, d) * H * NuLO * Pw(Bond * Frv, n) * FD * FG);
+  });
+  return result;
+}
+
+double Get_Xtt(double x, double rhoV, double muV, double rhoL, double muL, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_Xtt", lngErr, sErrMsg, [&] {
+    const double Xtt = Pw(Dv(1 - x, x), 0.9) * Pw(Dv(rhoV, rhoL), 0.5) * Pw(Dv(muL, muV), 0.1);
+    result = Ck(std::min(Xtt, 1.0));
+  });
+  return result;
+}
+
+double Get_VDmixture(double x, double w, double muOil, double muL, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_VDmixture", lngErr, sErrMsg, [&] {
+    if (vb::Round(w, 3) > 0) {
+      const double z = Dv(w, 1 - x);
+      result = Ck(Pw(muL, 1 - z) * Pw(muOil, z));
+    } else {
+      result = muL;
+    }
+  });
+  return result;
+}
+
+double Get_BellResistance(double glide, double alphaV, double cpV, double x, double glideOverHlv, vb::Long& lngErr,
+                          std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_BellResistance", lngErr, sErrMsg, [&] {
+    result = glide >= 1 ? Dv(x * cpV * glideOverHlv, alphaV) : 0.0;
+  });
+  return result;
+}
+
+// ---- Single phase ---------------------------------------------------------------------------------
+
+double Calculate_ALFAIsuph(double selector, double G, double /*rho*/, double cp, double lambda, double mu, double d,
+                           const TubeGeometry& tube, double S, double L, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Calculate_ALFAIsuph", lngErr, sErrMsg, [&] {
+    const double Pr = Dv(mu * cp, lambda);
+    const double method = Code(selector);
+    const bool referToSurface = vb::Round(S, 3) > 0;
+    double alpha = 0;
+    if (method == 0 || method == 1) {
+      const double Re = Dv(d * G, mu);
+      alpha = method == 0 ? Get_ALFAIG_Smooth_DittusBoelter(lambda, d, Re, Pr, lngErr, sErrMsg)
+                          : Get_ALFAIG_Smooth_Gnielinski(lambda, d, Re, Pr, L, lngErr, sErrMsg);
+      if (referToSurface) alpha = Dv(d * kPi * alpha, S);
+    } else if (method == 2) {
+      const double de = Get_RippledTubeDiameter(2, 1, d, tube.DIbase);
+      const double Re = Dv(de * G, mu);
+      alpha = Get_ALFAIG_Rippled_Gnielinski(lambda, de, Re, Pr, lngErr, sErrMsg);
+      alpha = referToSurface ? Dv(de * kPi * alpha, S) : Dv(de, d) * alpha;
+    } else {
+      lngErr = kBlockingCheck;
+      sErrMsg = AddWarning("", "W5506", vb::Format(selector, "0.0"), com::Variant(vb::NotAvailable), 18);
+      return;
+    }
+    if (lngErr <= 0) result = Ck(alpha);
+  });
+  return result;
+}
+
+double Get_ALFAIG_Smooth_DittusBoelter(double lambda, double d, double Re, double Pr, vb::Long& lngErr,
+                                       std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_ALFAIG_Smooth_DittusBoelter", lngErr, sErrMsg, [&] {
+    if (Re < 10000) sErrMsg = AddWarning(sErrMsg, "W0505", vb::Format(Re, "0.0"), 10000.0, 18);
+    result = Ck(0.023 * Pw(Re, 0.8) * Dv(lambda, d) * Pw(Pr, 0.4));
+  });
+  return result;
+}
+
+namespace {
+
+// Laminar mean Nusselt number for constant wall temperature over the length L.
+double NuLaminar(double Re, double Pr, double d, double L) {
+  const double developing = 1.615 * Pw(Dv(Re * Pr * d, L), 1.0 / 3) - 0.7;
+  return Pw(3.66 * 3.66 * 3.66 + 0.7 * 0.7 * 0.7 + developing * developing * developing, 1.0 / 3);
+}
+
+// Turbulent Gnielinski Nusselt number with the entry term.
+double NuTurbulent(double Re, double Pr, double d, double L) {
+  std::string ignored;  // the logarithm of a Reynolds number above 3000 is always defined
+  const double f = Pw(1.82 * Log10(Re, ignored) - 1.64, -2);
+  const double f8 = f / 8;
+  return Dv(f8 * (Re - 1000) * Pr * (1 + Pw(Dv(d, L), 2.0 / 3)), 1 + 12.7 * Pw(f8, 0.5) * (Pw(Pr, 2.0 / 3) - 1));
+}
+
+}  // namespace
+
+double Get_ALFAIG_Smooth_Gnielinski(double lambda, double d, double Re, double Pr, double L, vb::Long& lngErr,
+                                    std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_ALFAIG_Smooth_Gnielinski", lngErr, sErrMsg, [&] {
+    double Nu = 0;
+    if (Re < 2000) {
+      Nu = NuLaminar(Re, Pr, d, L);
+    } else if (Re > 3000) {
+      Nu = NuTurbulent(Re, Pr, d, L);
+    } else {
+      const double NuL = NuLaminar(2000, Pr, d, L), NuT = NuTurbulent(3000, Pr, d, L);
+      Nu = NuL + (NuT - NuL) * (Re - 2000) / 1000;
+    }
+    result = Ck(Nu * Dv(lambda, d));
+  });
+  return result;
+}
+
+double Get_ALFAIG_Rippled_Gnielinski(double lambda, double de, double Re, double Pr, vb::Long& lngErr,
+                                     std::string& sErrMsg) {
+  lngErr = kEngineOk;
+  if (Re < 2300) sErrMsg = AddWarning(sErrMsg, "W0507", vb::Format(Re, "0.0"), 2300.0, 18);
+  const double f2 = 0.308 * Pw(Re, -0.33) / 2;
+  return Ck(Dv(lambda, de) * Dv(f2 * (Re - 1000) * Pr, 1 + 12.7 * Pw(f2, 0.5) * (Pw(Pr, 0.666) - 1)));
+}
+
+double Get_RippledTubeDiameter(vb::Integer mode, double flag, double d1, double d2) {
+  if (Code(flag) == 0) return d1;
+  switch (mode) {
+    case 0: return d1;
+    case 1: return d2;
+    case 2: return d1 + (d2 - d1) * 2 / 3;
+    default: return 0;
+  }
+}
+
+// ---- Dry-out ----------------------------------------------------------------------------------------
+
+void Get_DryOutQuality_MoriYoshida(double G, double muV, double rhoV, double rhoL, double sigma, double hlv, double q,
+                                   double d, double surfaceFlag, double& xdi, double& xde, double& Rev, double& Bo,
+                                   double& We, double& Fr, vb::Long& lngErr, std::string& sErrMsg) {
+  ErrorFrame("Get_DryOutQuality_MoriYoshida", lngErr, sErrMsg, [&] {
+    Bo = Dv(q, hlv * G);
+    Fr = Dv(G * G, d * kG * rhoV * (rhoL - rhoV));
+    Rev = Dv(d * G, muV);
+    We = Dv(G * G * d, rhoV * sigma);
+    const double rr = Dv(rhoV, rhoL);
+    if (Code(surfaceFlag) == 0) {
+      const double boiling = 1.75e-6 * Pw(Rev * Bo, 1.75) * Pw(rr, -0.86);
+      const double x1 = 0.94 - boiling;
+      const double x2 = 1.02 - boiling;
+      const double x3 = 0.58 * vb::Exp(0.52 - 2.1e-5 * Pw(We, 0.96) * Pw(Fr, -0.02) * Pw(rr, -0.08));
+      const double x4 = 0.61 * vb::Exp(0.57 - 2.65e-5 * Pw(We, 0.94) * Pw(Fr, -0.02) * Pw(rr, -0.08));
+      const double x5 = 0.98 * Pw(Fr, 0.05) * Pw(Bo, -0.05) * Pw(rr, 0.16);
+      const double x6 = 0.172 * Pw(Fr, 0.04) * Pw(Bo, -0.4) * Pw(We, -0.09) * Pw(rr, 0.21);
+      const double x7 = 0.69 * Pw(Fr, 0.02) * Pw(Bo, -0.22) * Pw(We, -0.09) * Pw(rr, 0.16);
+      const double m1 = std::min(x5, x6);
+      const double m2 = std::min(1.01, x7);
+      xdi = x3 >= m1 ? m1 : (x3 >= x1 ? x3 : x1);
+      xde = x4 >= m2 ? m2 : (x4 >= x2 ? x4 : x2);
+    } else {
+      xdi = std::min({0.92, 0.44 * Pw(Fr, 0.04) * Pw(Bo, -0.07), 0.063 * Pw(Fr, 0.02) * Pw(Bo, -0.33)});
+      xde = std::min({1.0, 0.76 * Pw(Fr, 0.023) * Pw(Bo, -0.022), 0.405 * Pw(Fr, 0.01) * Pw(Bo, -0.11)});
+    }
+  });
+}
+
+}  // namespace st

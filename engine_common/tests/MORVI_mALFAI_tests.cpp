@@ -1,0 +1,481 @@
+// Tube-side evaporation and single-phase coefficients, rippled diameter and dry-out qualities.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "TubeSideFixtures.h"
+#include "engine_common/MORVI_mALFAI.h"
+
+namespace {
+
+using namespace tubetest;
+using st::FluidProperties;
+using st::ModelFlags;
+using st::TubeGeometry;
+
+constexpr double kPi = 3.1415926;
+
+// ---- Reference forms of the correlations, written out from their formulas ------------------------
+
+double RefGungorWinterton(const FluidProperties& f, double G, double d, double q, double x, double muL) {
+  const double Frl = G * G / (f.RhoLiq * f.RhoLiq * 9.81 * d);
+  const double E2 = Frl >= 0.05 ? 1 : std::pow(Frl, 0.1 - 2 * Frl);
+  const double Bo = q / (f.Hlv * G);
+  const double E = 1 + 3000 * std::pow(Bo, 0.86) + 1.12 * std::pow(x / (1 - x), 0.75) * std::pow(f.RhoLiq / f.RhoVap, 0.41);
+  const double Pr = f.CpLiq * muL / f.LambdaLiq;
+  const double Re = (1 - x) * G * d / muL;
+  return E * E2 * 0.023 * std::pow(Re, 0.8) * std::pow(Pr, 0.4) * f.LambdaLiq / d;
+}
+
+double RefMicrofinEvaporation(const FluidProperties& f, const TubeGeometry& t, double G, double q, double x,
+                              double muL) {
+  const double d = t.DItip, h = t.FinHI, ng = t.NstartI;
+  const double pr = f.Pdew / f.CriticalPressure;
+  const double Xtt = std::min(1.0, std::pow((1 - x) / x, 0.9) * std::sqrt(f.RhoVap / f.RhoLiq) * std::pow(muL / f.MuVap, 0.1));
+  const double nb = 55 * std::pow(pr, 0.12) * std::pow(-std::log10(pr), -0.55) * std::pow(f.MolarMass, -0.5) *
+                    std::pow(q, 0.67) * 1.36 * std::pow(Xtt, 0.36) * std::pow(0.01 / d, 0.38);
+  const double Fg = std::max(0.1, std::exp(-0.027 * std::abs(f.TemperatureGlide)));
+  const double n = G >= 500 ? -0.21 : -0.15;
+  const double Frv = std::pow(G / f.RhoVap, 2) / (9.81 * d);
+  const double Bo = f.RhoLiq * 9.81 * h * kPi * d / (8 * f.Sigma * ng);
+  const double Rx = (2 * h * ng * (1 - std::sin(t.ThetaI)) / (kPi * d * std::cos(t.ThetaI)) + 1) /
+                    std::cos(t.AlfaI * kPi / 180);
+  const double Pr = f.CpLiq * muL / f.LambdaLiq;
+  const double NuLO = 0.023 * std::pow(G * d / muL, 0.8) * std::pow(Pr, 0.333);
+  const double H = std::pow((1 - x) + 2.63 * x * std::sqrt(f.RhoLiq / f.RhoVap), 0.8);
+  const double cv = std::pow(Rx, 2.14) * f.LambdaLiq / d * H * NuLO * std::pow(Bo * Frv, n) * std::pow(0.01 / d, 0.59) *
+                    std::pow(100 / G, 0.36);
+  return nb * Fg + cv;
+}
+
+double RefDittusBoelter(const FluidProperties& f, double G, double d) {
+  const double Re = d * G / f.MuVap, Pr = f.MuVap * f.CpVap / f.LambdaVap;
+  return 0.023 * std::pow(Re, 0.8) * std::pow(Pr, 0.4) * f.LambdaVap / d;
+}
+
+struct DryOut {
+  double xdi, xde;
+};
+
+DryOut RefMoriYoshidaSmooth(const FluidProperties& f, double G, double q, double d) {
+  const double Bo = q / (f.Hlv * G), Fr = G * G / (d * 9.81 * f.RhoVap * (f.RhoLiq - f.RhoVap));
+  const double Re = d * G / f.MuVap, We = G * G * d / (f.RhoVap * f.Sigma), r = f.RhoVap / f.RhoLiq;
+  const double b = 1.75e-6 * std::pow(Re * Bo, 1.75) * std::pow(r, -0.86);
+  const double x1 = 0.94 - b, x2 = 1.02 - b;
+  const double x3 = 0.58 * std::exp(0.52 - 2.1e-5 * std::pow(We, 0.96) * std::pow(Fr, -0.02) * std::pow(r, -0.08));
+  const double x4 = 0.61 * std::exp(0.57 - 2.65e-5 * std::pow(We, 0.94) * std::pow(Fr, -0.02) * std::pow(r, -0.08));
+  const double x5 = 0.98 * std::pow(Fr, 0.05) * std::pow(Bo, -0.05) * std::pow(r, 0.16);
+  const double x6 = 0.172 * std::pow(Fr, 0.04) * std::pow(Bo, -0.4) * std::pow(We, -0.09) * std::pow(r, 0.21);
+  const double x7 = 0.69 * std::pow(Fr, 0.02) * std::pow(Bo, -0.22) * std::pow(We, -0.09) * std::pow(r, 0.16);
+  const double m1 = std::min(x5, x6), m2 = std::min(1.01, x7);
+  return {x3 >= m1 ? m1 : std::max(x3, x1), x4 >= m2 ? m2 : std::max(x4, x2)};
+}
+
+// ---- Evaporation ----------------------------------------------------------------------------------
+
+class Evaporation : public WithMathObject {
+ protected:
+  double Local(const FluidProperties& f, const TubeGeometry& t, const ModelFlags& m, double G, double x,
+               double S, double w = 0, double k = 1) {
+    return st::Calculate_ALFAIvap(G, 0, x, 10, q, S, t, m, f, w, 0.05, 200 * t.DIbase, k, lngErr, sErrMsg);
+  }
+  double Mean(const FluidProperties& f, const TubeGeometry& t, const ModelFlags& m, double G, double xin, double N) {
+    double k = 1;
+    return st::Calculate_ALFAIvap(G, xin, -1, N, q, kPi * t.DItip, t, m, f, 0, 0, 200 * t.DIbase, k, lngErr,
+                                  sErrMsg);
+  }
+  double q = 10000;  // W/m2
+};
+
+TEST_F(Evaporation, GungorWintertonMatchesItsFormulaAndRisesWithMassFlux) {
+  for (const Saturated* s : {&kR134a_0, &kR410A_0}) {
+    const FluidProperties f = Evaporating(*s);
+    for (double x : {0.1, 0.5, 0.9}) {
+      double previous = 0;
+      for (double G : {100.0, 200.0, 400.0}) {
+        const double a = st::Get_ALFAI_Smooth_GungorWinterton(G, f.RhoVap, f.RhoLiq, f.CpLiq, f.LambdaLiq, f.MuLiq,
+                                                              f.Hlv, 0.010, q, x, lngErr, sErrMsg);
+        ASSERT_EQ(lngErr, 0) << sErrMsg;
+        EXPECT_NEAR(a, RefGungorWinterton(f, G, 0.010, q, x, f.MuLiq), 1e-9 * a) << s->name << " G " << G << " x " << x;
+        EXPECT_GT(a, 1000) << s->name;
+        EXPECT_LT(a, 30000) << s->name;
+        EXPECT_GT(a, previous) << s->name << " G " << G << " x " << x;
+        previous = a;
+      }
+    }
+  }
+  // Worked value: R134a at 0 degC, G 200, x 0.5, d 10 mm, q 10 kW/m2 (Frl 0.2432 so E2 = 1, Bo 2.518E-4,
+  // E 10.488, alpha_l 263.46 W/(m2 K)).
+  const FluidProperties f = Evaporating(kR134a_0);
+  EXPECT_NEAR(st::Get_ALFAI_Smooth_GungorWinterton(200, f.RhoVap, f.RhoLiq, f.CpLiq, f.LambdaLiq, f.MuLiq, f.Hlv, 0.010,
+                                                   q, 0.5, lngErr, sErrMsg),
+              2763.2, 0.1);
+}
+
+TEST_F(Evaporation, GungorWintertonFroudeCorrectionMeetsOneAtItsLimit) {
+  const FluidProperties f = Evaporating(kR134a_0);
+  auto at = [&](double Frl) {
+    const double G = std::sqrt(Frl * f.RhoLiq * f.RhoLiq * 9.81 * 0.010);
+    const double a = st::Get_ALFAI_Smooth_GungorWinterton(G, f.RhoVap, f.RhoLiq, f.CpLiq, f.LambdaLiq, f.MuLiq, f.Hlv,
+                                                          0.010, q, 0.5, lngErr, sErrMsg);
+    // The same coefficient without the Froude factor: E2 = a / (E alpha_l).
+    return a / RefGungorWinterton(f, G, 0.010, q, 0.5, f.MuLiq) *
+           (Frl >= 0.05 ? 1 : std::pow(Frl, 0.1 - 2 * Frl));
+  };
+  EXPECT_NEAR(at(0.05), 1.0, 1e-12);
+  EXPECT_NEAR(at(0.04), std::pow(0.04, 0.02), 1e-12);
+  // The two sides of the limit meet: E2 -> 1 as Frl -> 0.05.
+  const double below = st::Get_ALFAI_Smooth_GungorWinterton(std::sqrt(0.049999 * f.RhoLiq * f.RhoLiq * 9.81 * 0.01),
+                                                            f.RhoVap, f.RhoLiq, f.CpLiq, f.LambdaLiq, f.MuLiq, f.Hlv,
+                                                            0.010, q, 0.5, lngErr, sErrMsg);
+  const double at05 = st::Get_ALFAI_Smooth_GungorWinterton(std::sqrt(0.05 * f.RhoLiq * f.RhoLiq * 9.81 * 0.01),
+                                                           f.RhoVap, f.RhoLiq, f.CpLiq, f.LambdaLiq, f.MuLiq, f.Hlv,
+                                                           0.010, q, 0.5, lngErr, sErrMsg);
+  EXPECT_NEAR(below / at05, 1.0, 1e-4);
+}
+
+TEST_F(Evaporation, MicrofinModelMatchesItsFormulaAndRisesWithMassFlux) {
+  const TubeGeometry t = MicrofinTube();
+  for (const Saturated* s : {&kR134a_0, &kR410A_0}) {
+    const FluidProperties f = Evaporating(*s);
+    const double pr = f.Pdew / f.CriticalPressure;
+    for (double x : {0.1, 0.5, 0.9}) {
+      double previous = 0;
+      for (double G : {100.0, 200.0, 400.0}) {
+        const double a = st::Get_ALFAI_Rippled_Cavallini(G, x, q, pr, f.MolarMass, f.RhoVap, f.MuVap, f.RhoLiq, f.CpLiq,
+                                                         f.LambdaLiq, f.MuLiq, f.Sigma, f.TemperatureGlide, t.DItip,
+                                                         t.FinHI, t.NstartI, t.ThetaI, t.AlfaI, lngErr, sErrMsg);
+        ASSERT_EQ(lngErr, 0) << sErrMsg;
+        EXPECT_NEAR(a, RefMicrofinEvaporation(f, t, G, q, x, f.MuLiq), 1e-9 * a) << s->name << " G " << G;
+        EXPECT_GT(a, 1000) << s->name;
+        EXPECT_LT(a, 40000) << s->name;
+        EXPECT_GT(a, previous) << s->name << " G " << G << " x " << x;
+        previous = a;
+      }
+    }
+  }
+}
+
+TEST_F(Evaporation, MicrofinModelSwitchesAndLimits) {
+  const TubeGeometry t = MicrofinTube();
+  const FluidProperties f = Evaporating(kR134a_0);
+  auto cv = [&](double G) {
+    return st::Get_AlfaCV_Rippled_Cavallini(G, 0.5, f.RhoVap, f.RhoLiq, f.CpLiq, f.LambdaLiq, f.MuLiq, f.Sigma, t.DItip,
+                                            t.FinHI, t.NstartI, t.ThetaI, t.AlfaI, lngErr, sErrMsg);
+  };
+  // The (Bo Frv)^n exponent changes from -0.15 to -0.21 at G = 500: a jump, whose size the exponents fix.
+  const double Frv500 = std::pow(500 / f.RhoVap, 2) / (9.81 * t.DItip);
+  const double Bo = f.RhoLiq * 9.81 * t.FinHI * kPi * t.DItip / (8 * f.Sigma * t.NstartI);
+  EXPECT_NEAR(cv(500) / (cv(499.9999999) * std::pow(Bo * Frv500, -0.06)), 1.0, 1e-6);
+
+  // Glide factor on the nucleate part: exp(-0.027 glide), not below 0.1.
+  const double pr = f.Pdew / f.CriticalPressure;
+  auto total = [&](double glide) {
+    return st::Get_ALFAI_Rippled_Cavallini(200, 0.5, q, pr, f.MolarMass, f.RhoVap, f.MuVap, f.RhoLiq, f.CpLiq,
+                                           f.LambdaLiq, f.MuLiq, f.Sigma, glide, t.DItip, t.FinHI, t.NstartI, t.ThetaI,
+                                           t.AlfaI, lngErr, sErrMsg);
+  };
+  const double nb = st::Get_AlfaNB_Rippled_Cavallini(q, 200, 0.5, f.RhoVap, f.MuVap, f.RhoLiq, f.MuLiq, pr, f.MolarMass,
+                                                     t.DItip, lngErr, sErrMsg);
+  const double conv = total(0) - nb;
+  EXPECT_NEAR(total(50), nb * std::exp(-1.35) + conv, 1e-9 * conv);
+  EXPECT_NEAR(total(100), nb * 0.1 + conv, 1e-9 * conv);
+  EXPECT_NEAR(total(-50), total(50), 1e-9 * conv);
+
+  // Xtt above 1 is used as 1.
+  EXPECT_DOUBLE_EQ(st::Get_Xtt(0.02, f.RhoVap, f.MuVap, f.RhoLiq, f.MuLiq, lngErr, sErrMsg), 1.0);
+  const double xtt = st::Get_Xtt(0.5, f.RhoVap, f.MuVap, f.RhoLiq, f.MuLiq, lngErr, sErrMsg);
+  EXPECT_NEAR(xtt, std::sqrt(f.RhoVap / f.RhoLiq) * std::pow(f.MuLiq / f.MuVap, 0.1), 1e-12);
+}
+
+TEST_F(Evaporation, NucleatePartOutsideTheReducedPressureRangeFails) {
+  const FluidProperties f = Evaporating(kR134a_0);
+  // pr = 0: the math object's logarithm refuses, and the block names the procedure first.
+  st::Get_AlfaNB_Rippled_Cavallini(q, 200, 0.5, f.RhoVap, f.MuVap, f.RhoLiq, f.MuLiq, 0, f.MolarMass, 0.009, lngErr,
+                                   sErrMsg);
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg, "Get_AlfaNB_Rippled_Cavallini\r\nError: log not defined for X = 0");
+  // pr < 0: an invalid power, reported as a run-time error.
+  st::Get_AlfaNB_Rippled_Cavallini(q, 200, 0.5, f.RhoVap, f.MuVap, f.RhoLiq, f.MuLiq, -0.1, f.MolarMass, 0.009, lngErr,
+                                   sErrMsg);
+  EXPECT_EQ(lngErr, 5);
+  EXPECT_NE(sErrMsg.find("\r\nGet_AlfaNB_Rippled_Cavallini"), std::string::npos);
+  // pr = 1: -log10 pr = 0 to a negative power.
+  st::Get_AlfaNB_Rippled_Cavallini(q, 200, 0.5, f.RhoVap, f.MuVap, f.RhoLiq, f.MuLiq, 1, f.MolarMass, 0.009, lngErr,
+                                   sErrMsg);
+  EXPECT_EQ(lngErr, 5);
+}
+
+TEST_F(Evaporation, OilAndGlideCorrections) {
+  struct Case { double w; bool mixed; };
+  for (const Case& c : {Case{0.0004, false}, Case{0.0006, true}, Case{0.05, true}}) {
+    const double mu = st::Get_VDmixture(0.5, c.w, 0.05, 2e-4, lngErr, sErrMsg);
+    const double z = c.w / 0.5;
+    EXPECT_NEAR(mu, c.mixed ? std::pow(2e-4, 1 - z) * std::pow(0.05, z) : 2e-4, 1e-15) << c.w;
+  }
+  EXPECT_GT(st::Get_VDmixture(0.5, 0.05, 0.05, 2e-4, lngErr, sErrMsg), 2e-4);  // oil thickens the liquid
+
+  // Bell resistance from a glide of 1 K on, x cpV (glide / hlv) / alphaV.
+  EXPECT_EQ(st::Get_BellResistance(0.99, 100, 1000, 0.5, 0.99 / 2e5, lngErr, sErrMsg), 0);
+  EXPECT_DOUBLE_EQ(st::Get_BellResistance(1, 100, 1000, 0.5, 1 / 2e5, lngErr, sErrMsg), 0.5 * 1000 * (1 / 2e5) / 100);
+}
+
+TEST_F(Evaporation, LocalCoefficientIsTheSinglePointOfTheMean) {
+  const FluidProperties f = Evaporating(kR134a_0);
+  const TubeGeometry t = SmoothTube(0.010);
+  ModelFlags m;
+  m.FlagALFAIgas = 7;  // would block if the vapour coefficient of the mean were asked for
+  const double S = 1.2 * kPi * t.DItip;
+  const double w = 0.02;
+  const double a = Local(f, t, m, 200, 0.5, S, w);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const double xq = 0.5 / (1 + w);
+  const double muMix = std::pow(f.MuLiq, 1 - w / (1 - xq)) * std::pow(0.05, w / (1 - xq));
+  EXPECT_NEAR(a, RefGungorWinterton(f, 200, t.DItip, q, xq, muMix) / 1.2, 1e-9 * a);
+
+  // With a glide the Bell resistance joins in series, referred to the vapour's Dittus-Boelter value.
+  FluidProperties z = f;
+  z.TemperatureGlide = 5;
+  const double az = Local(z, t, m, 200, 0.5, kPi * t.DItip);
+  const double Rb = 0.5 * z.CpVap * (5 / z.Hlv) / (std::pow(0.5, 0.8) * RefDittusBoelter(z, 200, t.DItip));
+  EXPECT_NEAR(az, 1 / (1 / RefGungorWinterton(z, 200, t.DItip, q, 0.5, z.MuLiq) + Rb), 1e-9 * az);
+  EXPECT_LT(az, Local(f, t, m, 200, 0.5, kPi * t.DItip));
+}
+
+TEST_F(Evaporation, CorrectionFactorAndUnknownCorrelation) {
+  const FluidProperties f = Evaporating(kR134a_0);
+  const TubeGeometry t = SmoothTube();
+  ModelFlags m;
+  const double S = kPi * t.DItip;
+  const double base = Local(f, t, m, 200, 0.5, S);
+  for (double k : {-1.0, 0.0}) {
+    double kk = k;
+    EXPECT_NEAR(st::Calculate_ALFAIvap(200, 0, 0.5, 10, q, S, t, m, f, 0, 0, 2, kk, lngErr, sErrMsg), base, 1e-9);
+    EXPECT_EQ(kk, 1) << k;
+  }
+  EXPECT_NEAR(Local(f, t, m, 200, 0.5, S, 0, 0.8), 0.8 * base, 1e-9);
+
+  m.FlagALFAI = 2;
+  sErrMsg = "W0505_1_1_18/";
+  double k = 1;
+  const double a = st::Calculate_ALFAIvap(200, 0, 0.5, 10, q, S, t, m, f, 0, 0, 2, k, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg, "W5505_2.0_-1E+35_18/");
+  EXPECT_EQ(a, vb::NotAvailableDbl);
+}
+
+TEST_F(Evaporation, ZoneMeanIntegratesToDryOutAndFallsToTheVapour) {
+  for (const Saturated* s : {&kR134a_0, &kR410A_0}) {
+    const FluidProperties f = Evaporating(*s);
+    const TubeGeometry t = SmoothTube(0.010);
+    ModelFlags m;  // Gungor-Winterton, vapour by Dittus-Boelter
+    double previous = 0;
+    for (double G : {100.0, 200.0, 400.0}) {
+      const double mean = Mean(f, t, m, G, 0.2, 8);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      // The same mean written out: right ends of 8 steps from 0.2 to xdi, then the post-dry-out part.
+      const DryOut dry = RefMoriYoshidaSmooth(f, G, q, t.DItip);
+      const double xde = std::min(dry.xde, 1.0), step = (dry.xdi - 0.2) / 8;
+      double sum = 0, last = 0;
+      for (int i = 1; i <= 8; ++i) {
+        last = RefGungorWinterton(f, G, t.DItip, q, 0.2 + i * step, f.MuLiq);
+        sum += last / 8;
+      }
+      const double ag = RefDittusBoelter(f, G, t.DItip);
+      const double post = (xde - dry.xdi) / (1 - dry.xdi) * (last + ag) / 2 + (1 - xde) / (1 - dry.xdi) * ag;
+      const double ref = ((dry.xdi - 0.2) * sum + (1 - dry.xdi) * post) / 0.8;
+      EXPECT_NEAR(mean, ref, 1e-9 * ref) << s->name << " G " << G;
+      EXPECT_GT(mean, ag);
+      EXPECT_GT(mean, 1000);
+      EXPECT_GT(mean, previous) << s->name << " G " << G;
+      previous = mean;
+    }
+  }
+}
+
+TEST_F(Evaporation, StepCountMustBeAWholeNumber) {
+  const FluidProperties f = Evaporating(kR134a_0);
+  const TubeGeometry t = SmoothTube();
+  ModelFlags m;
+  // A fractional or negative count fails at once instead of running the 16-bit counter to 32767.
+  for (double N : {2.5, -3.0}) {
+    sErrMsg.clear();
+    const double a = Mean(f, t, m, 200, 0.2, N);
+    EXPECT_EQ(lngErr, 5) << N;
+    EXPECT_NE(sErrMsg.find("whole number"), std::string::npos) << sErrMsg;
+    EXPECT_NE(sErrMsg.find("\r\nGet_AverageAlfaVap"), std::string::npos) << sErrMsg;
+    EXPECT_EQ(a, vb::NotAvailableDbl);
+  }
+  Mean(f, t, m, 200, 0.2, 0);  // zero steps: the step itself divides by zero
+  EXPECT_EQ(lngErr, 11);
+  // The local value needs no steps at all.
+  Local(f, t, m, 200, 0.5, kPi * t.DItip);
+  double k = 1;
+  st::Calculate_ALFAIvap(200, 0, 0.5, 2.5, q, kPi * t.DItip, t, m, f, 0, 0, 2, k, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 0);
+}
+
+TEST_F(Evaporation, DryOutInceptionAtQualityOneFails) {
+  // xout = 1 leaves no post-dry-out span to weight: a division by zero through the handler.
+  // The microfin model is defined at x = 1 (Gungor-Winterton is not), so the loop reaches the weights.
+  const FluidProperties f = Evaporating(kR134a_0);
+  const TubeGeometry t = MicrofinTube();
+  ModelFlags m;
+  m.FlagALFAI = 1;
+  m.IntSurfaceFlag = 1;
+  st::Get_AverageAlfaVap(200, 0.2, 1.0, 1.0, 4, q, kPi * t.DItip, m, f, t, 0, 0, 2, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 6);  // 0/0 in the post-dry-out weights
+  EXPECT_NE(sErrMsg.find("Get_AverageAlfaVap"), std::string::npos);
+}
+
+// ---- Single phase ---------------------------------------------------------------------------------
+
+class SinglePhase : public WithMathObject {};
+
+double NuLam(double Re, double Pr, double d, double L) {
+  return std::cbrt(std::pow(3.66, 3) + std::pow(0.7, 3) + std::pow(1.615 * std::cbrt(Re * Pr * d / L) - 0.7, 3));
+}
+double NuTurb(double Re, double Pr, double d, double L) {
+  const double f = std::pow(1.82 * std::log10(Re) - 1.64, -2);
+  return f / 8 * (Re - 1000) * Pr * (1 + std::pow(d / L, 2.0 / 3)) /
+         (1 + 12.7 * std::sqrt(f / 8) * (std::pow(Pr, 2.0 / 3) - 1));
+}
+
+TEST_F(SinglePhase, GnielinskiRegimesMeetAtTheirBoundaries) {
+  const double lambda = 0.012, d = 0.01, L = 2, Pr = 0.8;
+  auto alpha = [&](double Re) { return st::Get_ALFAIG_Smooth_Gnielinski(lambda, d, Re, Pr, L, lngErr, sErrMsg); };
+  const double k = lambda / d;
+  EXPECT_NEAR(alpha(2000), NuLam(2000, Pr, d, L) * k, 1e-9);
+  EXPECT_NEAR(alpha(3000), NuTurb(3000, Pr, d, L) * k, 1e-9);
+  EXPECT_NEAR(alpha(1999), NuLam(1999, Pr, d, L) * k, 1e-9);
+  EXPECT_NEAR(alpha(3001), NuTurb(3001, Pr, d, L) * k, 1e-9);
+  EXPECT_NEAR(alpha(2500), (NuLam(2000, Pr, d, L) + NuTurb(3000, Pr, d, L)) / 2 * k, 1e-9);
+  // Continuous on both sides of each boundary.
+  EXPECT_NEAR(alpha(1999.999) / alpha(2000), 1, 1e-5);
+  EXPECT_NEAR(alpha(3000.001) / alpha(3000), 1, 1e-5);
+  // Worked value: Re 10000, Pr 0.8, d/L 0.005 -> f 0.031437, Nu 32.721.
+  EXPECT_NEAR(alpha(10000) / k, 32.721, 0.001);
+  EXPECT_EQ(lngErr, 0);
+}
+
+TEST_F(SinglePhase, DittusBoelterWarnsBelowItsRange) {
+  EXPECT_NEAR(st::Get_ALFAIG_Smooth_DittusBoelter(0.012, 0.01, 10000, 0.8, lngErr, sErrMsg),
+              0.023 * std::pow(10000, 0.8) * std::pow(0.8, 0.4) * 1.2, 1e-9);
+  EXPECT_EQ(sErrMsg, "");
+  sErrMsg = "W0100_1_1_18/";
+  st::Get_ALFAIG_Smooth_DittusBoelter(0.012, 0.01, 9999, 0.8, lngErr, sErrMsg);
+  EXPECT_EQ(sErrMsg, "W0100_1_1_18/W0505_9999.0_10000_18/");
+  EXPECT_EQ(lngErr, 0);
+}
+
+TEST_F(SinglePhase, RippledGnielinski) {
+  sErrMsg.clear();
+  const double f2 = 0.308 * std::pow(5000, -0.33) / 2;
+  EXPECT_NEAR(st::Get_ALFAIG_Rippled_Gnielinski(0.012, 0.01, 5000, 0.8, lngErr, sErrMsg),
+              1.2 * f2 * 4000 * 0.8 / (1 + 12.7 * std::sqrt(f2) * (std::pow(0.8, 0.666) - 1)), 1e-9);
+  EXPECT_EQ(sErrMsg, "");
+  // Below Re 2300 it warns and still returns its value, zero at Re 1000.
+  EXPECT_EQ(st::Get_ALFAIG_Rippled_Gnielinski(0.012, 0.01, 1000, 0.8, lngErr, sErrMsg), 0);
+  EXPECT_EQ(sErrMsg, "W0507_1000.0_2300_18/");
+}
+
+TEST_F(SinglePhase, SelectorAndSurfaceReferral) {
+  const FluidProperties f = Evaporating(kR134a_0);
+  TubeGeometry t = MicrofinTube();
+  const double d = t.DItip, G = 150, L = 2;
+  auto suph = [&](double sel, double S) {
+    return st::Calculate_ALFAIsuph(sel, G, f.RhoVap, f.CpVap, f.LambdaVap, f.MuVap, d, t, S, L, lngErr, sErrMsg);
+  };
+  const double Pr = f.MuVap * f.CpVap / f.LambdaVap, Re = d * G / f.MuVap;
+  const double db = 0.023 * std::pow(Re, 0.8) * std::pow(Pr, 0.4) * f.LambdaVap / d;
+  EXPECT_NEAR(suph(0, 0), db, 1e-9);
+  EXPECT_NEAR(suph(0, 0.0004), db, 1e-9);  // rounds to 0: not referred
+  EXPECT_NEAR(suph(0, 0.05), d * kPi * db / 0.05, 1e-9);
+  EXPECT_NEAR(suph(1.0004, 0), NuTurb(Re, Pr, d, L) * f.LambdaVap / d, 1e-9);
+
+  const double de = d + (t.DIbase - d) * 2 / 3;
+  const double rip = [&] {
+    std::string s;
+    vb::Long e = 0;
+    return st::Get_ALFAIG_Rippled_Gnielinski(f.LambdaVap, de, de * G / f.MuVap, Pr, e, s);
+  }();
+  EXPECT_NEAR(suph(2, 0), de / d * rip, 1e-9);
+  EXPECT_NEAR(suph(2, 0.05), de * kPi * rip / 0.05, 1e-9);
+
+  sErrMsg = "W0100_1_1_18/";
+  EXPECT_EQ(suph(3, 0.05), 0);
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg, "W5506_3.0_-1E+35_18/");
+}
+
+TEST(RippledDiameter, ByModeAndFlag) {
+  EXPECT_EQ(st::Get_RippledTubeDiameter(2, 0, 0.010, 0.012), 0.010);
+  EXPECT_NEAR(st::Get_RippledTubeDiameter(2, 1, 0.010, 0.012), 0.0113333333, 1e-10);
+  EXPECT_NEAR(st::Get_RippledTubeDiameter(2, 1, 0.010, 0.013), 0.012, 1e-15);
+  EXPECT_EQ(st::Get_RippledTubeDiameter(0, 1, 0.010, 0.012), 0.010);
+  EXPECT_EQ(st::Get_RippledTubeDiameter(1, 1, 0.010, 0.012), 0.012);
+  EXPECT_EQ(st::Get_RippledTubeDiameter(5, 1, 0.010, 0.012), 0);
+  EXPECT_EQ(st::Get_RippledTubeDiameter(1, 0.0004, 0.010, 0.012), 0.010);
+}
+
+// ---- Dry-out ----------------------------------------------------------------------------------------
+
+class DryOutQuality : public WithMathObject {
+ protected:
+  DryOut Run(const FluidProperties& f, double G, double q, double d, double flag) {
+    DryOut r{};
+    double Rev = 0, Bo = 0, We = 0, Fr = 0;
+    st::Get_DryOutQuality_MoriYoshida(G, f.MuVap, f.RhoVap, f.RhoLiq, f.Sigma, f.Hlv, q, d, flag, r.xdi, r.xde, Rev, Bo,
+                                      We, Fr, lngErr, sErrMsg);
+    groups = {Rev, Bo, We, Fr};
+    return r;
+  }
+  std::array<double, 4> groups{};
+};
+
+TEST_F(DryOutQuality, SmoothTubeMatchesTheCorrelation) {
+  for (const Saturated* s : {&kR134a_0, &kR410A_0}) {
+    const FluidProperties f = Evaporating(*s);
+    for (double G : {100.0, 200.0, 400.0}) {
+      for (double q : {5000.0, 20000.0}) {
+        const DryOut r = Run(f, G, q, 0.010, 0);
+        ASSERT_EQ(lngErr, 0) << sErrMsg;
+        const DryOut ref = RefMoriYoshidaSmooth(f, G, q, 0.010);
+        EXPECT_NEAR(r.xdi, ref.xdi, 1e-12) << s->name << " G " << G << " q " << q;
+        EXPECT_NEAR(r.xde, ref.xde, 1e-12);
+        EXPECT_GT(r.xdi, 0.4);
+        EXPECT_LT(r.xdi, r.xde);
+        EXPECT_LE(r.xde, 1.02);  // above 1 only by the smooth-tube forms; the zone mean clamps it
+      }
+    }
+  }
+  const FluidProperties f = Evaporating(kR134a_0);
+  Run(f, 200, 10000, 0.01, 0);
+  EXPECT_NEAR(groups[0], 0.01 * 200 / f.MuVap, 1e-9);
+  EXPECT_NEAR(groups[1], 10000 / (f.Hlv * 200), 1e-15);
+  EXPECT_NEAR(groups[2], 200.0 * 200 * 0.01 / (f.RhoVap * f.Sigma), 1e-9);
+  EXPECT_NEAR(groups[3], 200.0 * 200 / (0.01 * 9.81 * f.RhoVap * (f.RhoLiq - f.RhoVap)), 1e-12);
+}
+
+TEST_F(DryOutQuality, MicrofinTubeStaysBelowItsCaps) {
+  const FluidProperties f = Evaporating(kR410A_0);
+  for (double G : {50.0, 100.0, 200.0, 400.0, 800.0}) {
+    for (double q : {1000.0, 5000.0, 20000.0, 50000.0}) {
+      const DryOut r = Run(f, G, q, 0.009, 1);
+      ASSERT_EQ(lngErr, 0);
+      EXPECT_LE(r.xdi, 0.92);
+      EXPECT_LE(r.xde, 1.0);
+      const double Bo = q / (f.Hlv * G), Fr = groups[3];
+      EXPECT_DOUBLE_EQ(r.xdi, std::min({0.92, 0.44 * std::pow(Fr, 0.04) * std::pow(Bo, -0.07),
+                                        0.063 * std::pow(Fr, 0.02) * std::pow(Bo, -0.33)}));
+    }
+  }
+  // A liquid lighter than its vapour is no state: the Froude number's root fails through the handler.
+  FluidProperties bad = f;
+  bad.RhoLiq = bad.RhoVap / 2;
+  Run(bad, 200, 10000, 0.009, 0);
+  EXPECT_EQ(lngErr, 5);
+}
+
+}  // namespace
