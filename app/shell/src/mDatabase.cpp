@@ -1,0 +1,93 @@
+#include "mDatabase.h"
+
+#include <exception>
+
+#include "db/db.h"
+#include "mMsgFixed.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/error.h"
+#include "vb/msgbox.h"
+
+namespace trelm {
+
+namespace {
+constexpr const char* kCrLf = "\r\n";
+// The database engine as the connection settings name it.
+constexpr const char* kProvider = "SQLite";
+}  // namespace
+
+std::string ProductDatabasePath(vb::Integer productsVersion) {
+  return DataPath(productsVersion != 0 ? kDatabaseFileASME : kDatabaseFileCE);
+}
+
+void OpenDatabaseConnection(std::shared_ptr<db::Connection>& cn, bool& failed, const std::string& path) {
+  failed = false;
+  // Without a workgroup there is no user, no password and no system database to name.
+  ProgramGlobals.DbPassword.clear();
+  ProgramGlobals.DbUserId.clear();
+  ProgramGlobals.DbWorkgroupPath.clear();
+  ProgramGlobals.DbPath = path.empty() ? ProductDatabasePath(ProgramGlobals.ProductsVersion) : path;
+  ProgramGlobals.DbProvider = kProvider;
+  if (!cn) cn = std::make_shared<db::Connection>();
+  try {
+    cn->Open(ProgramGlobals.DbPath);
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Critical, std::to_string(e.Number()) + " : " + e.Description(),
+                       "Error in OpenDBConnection");
+    for (const db::ProviderError& pe : cn->Errors()) {
+      if (pe.Number == e.Number()) continue;
+      ShowProgramMessage(msgkind::Critical, std::to_string(pe.Number) + " : " + pe.Description, "ADO ERROR");
+    }
+  } catch (const std::exception& e) {
+    ShowProgramMessage(msgkind::Critical, std::string("51 : ") + e.what(), "Error in OpenDBConnection");
+  }
+  if (!cn->IsOpen()) failed = true;
+}
+
+bool OpenStartUpConnection(const std::string& path) {
+  auto cn = std::make_shared<db::Connection>();
+  bool failed = false;
+  OpenDatabaseConnection(cn, failed, path);
+  if (failed) {
+    ShowProgramMessage(msgkind::Critical,
+                       std::string("No connection to database has been established.") + kCrLf + "End of the program",
+                       "Critical Error");
+    return false;
+  }
+  ProgramGlobals.DbConnection = std::move(cn);
+  return true;
+}
+
+bool ChangeDatabaseConnection(const std::string& path) {
+  CloseDatabaseConnection();
+  return OpenStartUpConnection(path);
+}
+
+void CloseDatabaseConnection() {
+  if (auto& cn = ProgramGlobals.DbConnection) {
+    try {
+      if (cn->IsOpen()) cn->Close();
+    } catch (...) {
+      // exit path: nothing to report
+    }
+  }
+  ProgramGlobals.DbConnection.reset();
+}
+
+void TestDatabaseConnection() {
+  try {
+    if (!ProgramGlobals.DbConnection) {
+      vb::Raise(db::errnum::ObjectClosed, "Operation is not allowed when the object is closed.");
+    }
+    db::Recordset rs;
+    rs.OpenTable(ProgramGlobals.DbConnection, "C_Models", {}, {"Index"});
+    rs.MoveFirst();
+    vb::MsgBox("Database successfully open (get model = " + rs.Field("Model").ToString() + ")!", vb::mb::OKOnly,
+               "Test db connection");
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Critical, "Err " + std::to_string(e.Number()) + kCrLf + e.Description(),
+                       "Critical Error");
+  }
+}
+
+}  // namespace trelm

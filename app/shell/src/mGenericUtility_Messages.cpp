@@ -1,0 +1,142 @@
+#include "mGenericUtility_Messages.h"
+
+#include <exception>
+
+#include "db/db.h"
+#include "mGenericUtility.h"
+#include "mMsgFixed.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+
+namespace trelm {
+
+namespace {
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kPlaceholder = "%V";
+
+const std::string& Part(const std::vector<std::string>& parts, size_t i) {
+  if (i >= parts.size()) vb::Raise(vb::err::SubscriptOutOfRange);
+  return parts[i];
+}
+
+// Replaces every run of two blanks by one, in one pass from left to right (three blanks leave two).
+std::string CollapseDoubleBlanks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, 2, "  ") == 0) {
+      out += ' ';
+      i += 2;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+}  // namespace
+
+std::string FillMessageValues(std::string text, const std::vector<std::string>& parts) {
+  for (size_t k = 1; k <= 2; ++k) {
+    const vb::Integer quantity = vb::CInt(vb::CDbl(Part(parts, 3)));
+    const vb::Single value = vb::CSng(vb::CDbl(Part(parts, k)));
+    vb::Integer flag = 0;
+    const vb::Single converted = UnitCoversion(value, -1, ProgramGlobals.ActiveUnitSystem, quantity, flag);
+    const UnitTableEntry& unit = ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, quantity);
+    const std::string formatted = FormatForDisplay(converted, unit.DisplayFormat);
+    // Through Single and back to general text: "12.50" is shown as "12.5".
+    const std::string replacement = vb::CStr(vb::CSng(vb::CDbl(formatted))) + " " + unit.Label;
+    const size_t at = text.find(kPlaceholder);
+    if (at != std::string::npos) text.replace(at, 2, replacement);
+  }
+  return "[" + Part(parts, 0) + "]" + CollapseDoubleBlanks(text);
+}
+
+void GetMessage(std::string& codeList, com::Array<std::string>& messages) {
+  if (codeList.empty()) {
+    messages = com::Array<std::string>(0, 0);
+    return;
+  }
+  try {
+    if (!ProgramGlobals.DbConnection) {
+      vb::Raise(db::errnum::ObjectClosed, "Operation is not allowed when the object is closed.");
+    }
+    db::Command command(ProgramGlobals.DbConnection, "Get_Message");
+    if (codeList.back() == '/') codeList.pop_back();
+    const std::vector<std::string> entries = SplitText(codeList, "/");
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const std::vector<std::string> parts = SplitText(entries[i], "_");
+      command.Append({"[CODE?]", db::ParamType::Char, 250, com::Variant(parts[0])});
+      db::Recordset rs;
+      rs.Open(command, db::CursorType::ForwardOnly);
+      rs.MoveFirst();
+      const std::string text = rs.Field("Message").ToString();
+      if (i == 0) {
+        messages = com::Array<std::string>(0, 0);
+      } else {
+        messages.ReDimPreserve(static_cast<int32_t>(i));
+      }
+      messages(static_cast<int32_t>(i)) = FillMessageValues(text, parts);
+      command.DeleteParameter(0);
+    }
+  } catch (const vb::Error& e) {
+    ShowErrorReport(e.Number(), e.Description(), "GetMessage");
+  } catch (const std::exception& e) {
+    ShowErrorReport(51, e.what(), "GetMessage");
+  }
+}
+
+bool ReportEngineError(vb::Long errorNumber, const std::string& errorText, bool show) {
+  if (errorNumber == 0) return false;
+  if (!show) return true;
+  std::vector<std::string> lines;
+  if (errorNumber == kWarningListError) {
+    std::string list = errorText;
+    com::Array<std::string> messages;
+    GetMessage(list, messages);
+    if (messages.IsAllocated())
+      for (const std::string& m : messages.Elements()) lines.push_back(m);
+  } else {
+    lines.push_back("Error " + std::to_string(errorNumber) + kCrLf + errorText);
+  }
+  std::string text;
+  for (const std::string& l : lines) text += l + kCrLf;
+  ShowProgramMessage(msgkind::Critical, text, "Warning!");
+  return true;
+}
+
+std::string GetTranslatedMessage(const std::vector<std::string>& entries, const LabelLookup& dictionary,
+                                 const std::string& code) {
+  try {
+    if (entries.empty()) vb::Raise(vb::err::SubscriptOutOfRange);
+    size_t chosen = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].find(code) != std::string::npos) {
+        chosen = i;
+        break;
+      }
+    }
+    const std::vector<std::string> parts = SplitText(entries[chosen], "_");
+    const std::string text = dictionary ? dictionary(code).value_or("") : "";
+    return FillMessageValues(text, parts);
+  } catch (const vb::Error& e) {
+    ShowErrorReport(e.Number(), e.Description(), "GetTranslatedMessage", "Error: ");
+  } catch (const std::exception& e) {
+    ShowErrorReport(51, e.what(), "GetTranslatedMessage", "Error: ");
+  }
+  return "";
+}
+
+std::string GetTranslatedMessage(const std::vector<std::string>& entries,
+                                 const std::map<std::string, std::string>& dictionary, const std::string& code) {
+  return GetTranslatedMessage(
+      entries,
+      [&dictionary](const std::string& key) -> std::optional<std::string> {
+        const auto it = dictionary.find(key);
+        if (it == dictionary.end()) return std::nullopt;
+        return it->second;
+      },
+      code);
+}
+
+}  // namespace trelm

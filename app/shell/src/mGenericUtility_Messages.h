@@ -1,0 +1,50 @@
+#pragma once
+// Message texts of warning lists: looking up each message code in the product database, filling in
+// the values in the user's unit system, the report of an engine call's status pair and the same
+// texts in the printout language.
+//
+// A warning list holds entries "Code_Value_Limit_Quantity", each closed by "/"; value and limit are
+// in calculation units and the quantity (UnitQuantity) applies to both. A message text may hold up
+// to two "%V": the first receives the value, the second the limit.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/array.h"
+#include "vb/types.h"
+
+namespace trelm {
+
+// The engine's status number of a blocking check: its text is a warning list.
+inline constexpr vb::Long kWarningListError = 500000;
+
+// One text per entry of codeList, in list order, from index 0, each looked up with the saved query
+// Get_Message and filled by FillMessageValues. A closing "/" is removed from codeList. An empty
+// list gives one empty text. A failure (no connection, a code the database does not hold, a
+// damaged entry) is reported (routine "GetMessage"); the texts resolved before it are kept.
+void GetMessage(std::string& codeList, com::Array<std::string>& messages);
+
+// The text of one entry with its values filled in and its code in front: "[" code "]" text.
+// parts is the entry split at "_" (code, value, limit, quantity). Raises a run-time error for an
+// entry with fewer than four parts, a quantity outside the unit table or a value that is no number.
+std::string FillMessageValues(std::string text, const std::vector<std::string>& parts);
+
+// True when an engine call failed (errorNumber not 0). With show, the failure is shown (kind 1,
+// "Warning!"): the texts of the warning list for 500000, else "Error " number CR LF errorText.
+bool ReportEngineError(vb::Long errorNumber, const std::string& errorText, bool show);
+
+// The printout-language texts by message code.
+using LabelLookup = std::function<std::optional<std::string>(const std::string& key)>;
+
+// The message of code in the printout language with the values of its entry filled in. entries is
+// a warning list split at "/"; the first entry containing code (case-sensitive) is used, entry 0
+// when none does. A code the dictionary does not hold gives "[" code "]" alone. An error (no
+// entries, a damaged entry) is reported (routine "GetTranslatedMessage") and gives "".
+std::string GetTranslatedMessage(const std::vector<std::string>& entries, const LabelLookup& dictionary,
+                                 const std::string& code);
+std::string GetTranslatedMessage(const std::vector<std::string>& entries,
+                                 const std::map<std::string, std::string>& dictionary, const std::string& code);
+
+}  // namespace trelm

@@ -1,0 +1,65 @@
+#pragma once
+// The result list of a rating form and the small procedures around one rated model: which models
+// may be offered, their order, the row to preselect, the model designation, the pass code, the
+// PED category, the tube-material check, a scaled ratio and the version check of job files.
+#include <string>
+
+#include "com/variant.h"
+#include "shell/SharedRecords.h"
+#include "vb/types.h"
+
+namespace trelm {
+
+// Keeps the models that may be offered: ErrLevel below 1 and Out(slot) within
+// minMargin <= Out(slot) <= maxMargin (Single comparison), in their order, from index 0. limit < 0
+// examines the whole list; limit >= 0 examines records 0 to limit only and drops the rest, and a
+// list of at most limit + 1 records is left as it is. When no record passes, the list is one empty
+// record (empty CFG: no model can be offered).
+// A list of a single record is not filtered for its margin; a single record that the rating blocked
+// or failed (ErrLevel 1 or more) is not offered either and the list becomes one empty record.
+void FilterResults(ModelResults& results, vb::Single minMargin, vb::Single maxMargin, vb::Integer slot,
+                   vb::Long limit);
+
+// Orders the list: the records with a calculated margin (MarginOK) first, by Out(slot) ascending
+// (descending for the series "ZW"), stable, then the others in their order. A list of one record is
+// left alone. An error is reported ("Err ", routine "SortResult").
+void SortResult(vb::Integer slot, ModelResults& results);
+
+// The row to preselect. Series "ZW" (last record): the record with the largest positive
+// Out(column) - Out(11), else 0. smallestNonNegative: the smallest Out(column) in [0, 1E35), else
+// the upper bound. Otherwise the smallest |Out(column)| below 1E35, else 0. First of equal values.
+// An error is reported ("Error ") and gives 0.
+vb::Integer FindBestResultIndex(const ModelResults& results, vb::Integer column, bool smallestNonNegative);
+
+// The model name with every "_" replaced by the circuit mark: series "VQ" "1" to "4" (empty
+// circuits "1"), other series "S", "D", "T", "Q" for 1 to 4 circuits (empty "S"); any other number
+// removes the underscores. A circuits text that is no number is error 13 for the caller.
+std::string BuildModelDesignation(const std::string& series, const std::string& modelName,
+                                  const std::string& circuits);
+
+// "1P", "2P", "4P" for the configuration index 0, 1, 2; "" for any other.
+std::string GetPassCode(vb::Integer index);
+
+// The PED category of the refrigerant side, from the product PS x V in bar x litre: "PedExempt",
+// "I", "II", "III" or "IV" (a value on a limit takes the lower category). Volume / divisor up to 1
+// litre is exempt without asking the database; otherwise the fluid group comes from the saved
+// query GetPEDFluid1. An error (no connection, a value that is no number) is reported ("Err ",
+// routine "GetPEDcategory") and gives "".
+std::string GetPEDcategory(const com::Variant& volume, const com::Variant& fluidCode, const com::Variant& pressure,
+                           vb::Single divisor);
+
+// False for ammonia (48) and carbon dioxide (5138) with copper or copper-nickel tubes ("CU",
+// "CU/NI", any letter case); True otherwise.
+bool IsMaterialCompatible(const std::string& tubeMaterial, vb::Single refrigerantCode);
+
+// (a / b) * k in single precision, the quotient rounded to Single first. b = 0 is error 11 (0/0
+// error 6) for the caller.
+vb::Single ScaledRatio(vb::Single k, vb::Single a, vb::Single b);
+
+// True when a job file whose first line is header ("name/version/date") must be refused: another
+// program name (letter case ignored), or a version or a date that version.dat does not list. A
+// header without version and date is refused. An error reading version.dat is reported ("Error ",
+// routine "BadImportedFile") and the file is accepted.
+bool BadImportedFile(const std::string& header);
+
+}  // namespace trelm

@@ -1,0 +1,35 @@
+-- Fluid groups of the Pressure Equipment Directive (2014/68/EU, article 13) for the refrigerant
+-- codes of the fluid lists. Group 1: fluids classified flammable (including the A2L refrigerants
+-- classified as flammable gases) or toxic; group 2: all other fluids. A code without a row counts
+-- as group 2.
+INSERT INTO PED_FLUIDS (Code, Name, PEDGroup, Reason) VALUES
+(48,   'R717',       1, 'ammonia: toxic, flammable (B2L)'),
+(62,   'R32',        1, 'flammable gas (A2L)'),
+(52,   'R1234yf',    1, 'flammable gas (A2L)'),
+(65,   'R143a',      1, 'flammable gas (A2L)'),
+(66,   'R290',       1, 'propane: extremely flammable (A3)'),
+(67,   'R1270',      1, 'propylene: extremely flammable (A3)'),
+(58,   'R600a',      1, 'isobutane: extremely flammable (A3)'),
+(63,   'R600',       1, 'butane: extremely flammable (A3)'),
+(5143, 'R454C',      1, 'flammable blend (A2L)'),
+(5145, 'R455A',      1, 'flammable blend (A2L)'),
+(5150, 'R452B',      1, 'flammable blend (A2L)'),
+(5152, 'R454B',      1, 'flammable blend (A2L)'),
+(53,   'R1234ze(E)', 2, 'not classified flammable at ambient temperature (A2L)'),
+(5138, 'R744',       2, 'carbon dioxide, non-flammable (A1)'),
+(81,   'R134a',      2, 'non-flammable (A1)'),
+(55,   'R227ea',     2, 'non-flammable (A1)'),
+(5075, 'R245fa',     2, 'non-flammable (B1)'),
+(5117, 'R513A',      2, 'non-flammable (A1)'),
+(5118, 'R450A',      2, 'non-flammable (A1)'),
+(5127, 'R515B',      2, 'non-flammable (A1)'),
+(1001, 'R404A',      2, 'non-flammable (A1)'),
+(1007, 'R507',       2, 'non-flammable (A1)'),
+(1004, 'R407C',      2, 'non-flammable (A1)'),
+(79,   'R22',        2, 'non-flammable (A1)'),
+(80,   'R410A',      2, 'non-flammable (A1)'),
+(5131, 'R448A',      2, 'non-flammable (A1)'),
+(5133, 'R407A',      2, 'non-flammable (A1)'),
+(5134, 'R449A',      2, 'non-flammable (A1)'),
+(5137, 'R407F',      2, 'non-flammable (A1)'),
+(64,   'R125',       2, 'non-flammable (A1)');

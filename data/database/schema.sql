@@ -1,0 +1,180 @@
+-- The product database: tables read by the program's saved queries (platform/db, product queries).
+-- Text columns compare without regard to letter case, as the program expects of the database.
+-- Units: lengths and diameters in m (the tube list's "de" in mm), surfaces per metre of tube in
+-- m2/m, angles in deg, conductivity in W/mK, volumes in dm3 (litres), flows in m3/h, design
+-- pressures in bar(g), temperatures in degC, velocities in m/s.
+
+-- Message texts by code (saved query Get_Message).
+CREATE TABLE Messages (
+  Code    TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+  Message TEXT NOT NULL
+);
+
+-- Fluid groups of the Pressure Equipment Directive by fluid code (saved query GetPEDFluid1):
+-- group 1 = flammable or toxic fluids, group 2 = all others. A fluid code without a row is
+-- group 2.
+CREATE TABLE PED_FLUIDS (
+  Code     INTEGER NOT NULL PRIMARY KEY,
+  Name     TEXT NOT NULL COLLATE NOCASE,
+  PEDGroup INTEGER NOT NULL CHECK (PEDGroup IN (1, 2)),
+  Reason   TEXT
+);
+
+-- Condenser series offered by the selection lists.
+CREATE TABLE C_SERIES (
+  SERIES      TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+  QRANGE      TEXT NOT NULL,           -- capacity range of the series as shown, e.g. "100 - 600 kW"
+  Description TEXT NOT NULL,
+  SortOrder   INTEGER NOT NULL
+);
+
+-- Condenser tubes: one row per tube type and material. ID_TUBE identifies the geometry; the
+-- material sets the wall conductivity and whether the tube resists sea water.
+CREATE TABLE C_TUBES (
+  ID_TUBE         INTEGER NOT NULL,
+  TubeMaterial    TEXT NOT NULL COLLATE NOCASE,
+  TubeDescription TEXT NOT NULL,
+  de              REAL,                -- nominal outside diameter, mm
+  CONDUCTIVITY    REAL NOT NULL,       -- tube wall, W/mK
+  SeaWater        INTEGER NOT NULL CHECK (SeaWater IN (0, 1)),
+  SextM           REAL NOT NULL,       -- outside surface per metre, m2/m
+  DEbase          REAL NOT NULL,       -- outside fin-root diameter, m
+  DEtip           REAL NOT NULL,       -- outside fin-tip diameter, m
+  FinHE           REAL NOT NULL,       -- outside fin height, m
+  FinThE          REAL NOT NULL,       -- outside fin thickness, m
+  Theta           REAL NOT NULL,       -- fin flank angle, deg
+  FinPitch        REAL NOT NULL,       -- outside fin pitch, m
+  Gamma           REAL NOT NULL,       -- exponent of the tube-row correction of condensation
+  ExtSurfaceFlag  REAL NOT NULL,       -- 0 plain outside, 1 low-fin outside
+  SintM           REAL NOT NULL,       -- inside surface per metre, m2/m
+  DIbase          REAL NOT NULL,       -- inside root diameter, m
+  DItip           REAL NOT NULL,       -- inside rib-tip diameter, m
+  NSTART          REAL NOT NULL,       -- number of starts of the inside rib
+  FinHI           REAL NOT NULL,       -- inside rib height, m
+  Alfa            REAL NOT NULL,       -- inside helix angle, deg
+  IntSurfaceFlag  REAL NOT NULL,       -- 0 smooth inside, 1 helically ribbed inside
+  FFenh           REAL NOT NULL,       -- friction enhancement of the tube
+  FlagDPI         REAL NOT NULL,       -- tube-side friction method: 0 smooth, 1 ribbed (Webb)
+  FlagALFAI       REAL NOT NULL,       -- tube-side coefficient method: 0 smooth, 1 ribbed
+  PRIMARY KEY (ID_TUBE, TubeMaterial)
+);
+
+-- The tubes each series is built with.
+CREATE TABLE C_SERIES_TUBES (
+  SERIES       TEXT NOT NULL COLLATE NOCASE REFERENCES C_SERIES (SERIES),
+  ID_TUBE      INTEGER NOT NULL,
+  TubeMaterial TEXT NOT NULL COLLATE NOCASE,
+  PRIMARY KEY (SERIES, ID_TUBE, TubeMaterial),
+  FOREIGN KEY (ID_TUBE, TubeMaterial) REFERENCES C_TUBES (ID_TUBE, TubeMaterial)
+);
+
+-- Condenser models: one row per model and tube-side configuration ("1P", "2P", "4P" passes).
+CREATE TABLE C_Models (
+  "Index"         INTEGER NOT NULL PRIMARY KEY,
+  Series          TEXT NOT NULL COLLATE NOCASE REFERENCES C_SERIES (SERIES),
+  Model           TEXT NOT NULL COLLATE NOCASE,
+  CFG             TEXT NOT NULL COLLATE NOCASE,
+  NPRef           REAL NOT NULL,       -- refrigerant (shell-side) passes
+  NPASSES         REAL NOT NULL,       -- tube-side passes
+  NTUBES          REAL NOT NULL,       -- tubes
+  NTALIGNED       REAL NOT NULL,       -- tubes in one vertical column
+  LTUBE           REAL NOT NULL,       -- tube length, m
+  DLTUBE          REAL NOT NULL,       -- length inside the tube sheets, not heat-transferring, m
+  DEXT            REAL NOT NULL,       -- shell outside diameter, m
+  Thickness       REAL NOT NULL,       -- shell wall, m
+  RefNozzleCfg    REAL NOT NULL,       -- 1 inlet and outlet at the ends, 2 central inlet, 3 two inlets
+  FAreaBaffle     REAL NOT NULL,       -- free-area fraction of the support plates
+  FAreaBaffleM    REAL,                -- measured free-area fraction where known (else Null)
+  BaffleNumber    REAL NOT NULL,       -- tube support plates
+  DistanceROP     REAL NOT NULL,       -- refrigerant outlet nozzle from its tube sheet, m
+  DistanceRIP     REAL NOT NULL,       -- refrigerant inlet nozzle from its tube sheet, m
+  refin           REAL NOT NULL,       -- refrigerant inlet nozzle bore, m
+  refout          REAL NOT NULL,       -- refrigerant outlet nozzle bore, m
+  REFIN_String    TEXT NOT NULL,
+  REFOUT_String   TEXT NOT NULL,
+  BRINEIN         REAL NOT NULL,       -- water inlet nozzle bore, m
+  BRINEOUT        REAL NOT NULL,       -- water outlet nozzle bore, m
+  BRINEIN_String  TEXT NOT NULL,
+  BRINEOUT_String TEXT NOT NULL,
+  sRatio          REAL NOT NULL,       -- nozzle-to-tube flow-area ratio of the water boxes
+  TubePitch       REAL NOT NULL,       -- m
+  TubeDisposition REAL NOT NULL,       -- 1 triangular 30 deg, 2 rotated triangular 60 deg, 3 square 90 deg, 4 rotated square 45 deg
+  HL1             REAL NOT NULL,       -- height of the lowest tube row axis above the shell bottom, m
+  NTLINE          TEXT NOT NULL,       -- tubes of the lowest rows, lowest first, "/"-separated
+  NTTxP           TEXT,                -- tubes of each pass, "/"-separated (Null: equal passes)
+  FlagDPE         REAL NOT NULL,       -- shell-side pressure-drop method (1 Kern)
+  FlagALFAE       REAL NOT NULL,       -- shell-side condensation method (1 fin-efficiency, 2 constant)
+  FlagBell        REAL NOT NULL,       -- vapour-resistance term for blends (0 Dittus-Boelter, 1 Rohsenow)
+  ID_STD          REAL NOT NULL,       -- below 0: special (non-standard) construction
+  CorrDP          REAL NOT NULL,       -- correction of the water pressure drop
+  CommCorrDP      REAL NOT NULL,       -- commercial correction of the water pressure drop
+  WMAX            REAL NOT NULL,       -- maximum water flow, m3/h
+  VolumeR         REAL NOT NULL,       -- refrigerant-side volume, dm3
+  VolumeB         REAL NOT NULL,       -- water-side volume, dm3
+  ReserveR        REAL NOT NULL,       -- liquid reserve below the tubes, dm3
+  Length          REAL NOT NULL,       -- overall length, m
+  ASME            TEXT NOT NULL,       -- ASME approval text ("NA" when not approved)
+  UNIQUE (Series, Model, CFG)
+);
+
+-- Water velocity range in the tubes by configuration, tube and material (saved query
+-- C_GetVelocityRange; edited by the condenser check values, reset from the _DEFAULT copy).
+CREATE TABLE C_VELOCITY_RANGE (
+  CFG          TEXT NOT NULL COLLATE NOCASE,
+  ID_TUBE      INTEGER NOT NULL,
+  Vmin1        REAL NOT NULL,          -- below it the rating stops
+  Vmin2        REAL NOT NULL,          -- below it a warning
+  Vmax1        REAL NOT NULL,          -- above it a warning
+  Vmax2        REAL NOT NULL,          -- above it the rating stops
+  TubeMaterial TEXT NOT NULL COLLATE NOCASE,
+  PRIMARY KEY (CFG, ID_TUBE, TubeMaterial),
+  CHECK (0 < Vmin1 AND Vmin1 <= Vmin2 AND Vmin2 < Vmax1 AND Vmax1 <= Vmax2)
+);
+CREATE TABLE C_VELOCITY_RANGE_DEFAULT (
+  CFG          TEXT NOT NULL COLLATE NOCASE,
+  ID_TUBE      INTEGER NOT NULL,
+  Vmin1        REAL NOT NULL,
+  Vmin2        REAL NOT NULL,
+  Vmax1        REAL NOT NULL,
+  Vmax2        REAL NOT NULL,
+  TubeMaterial TEXT NOT NULL COLLATE NOCASE,
+  PRIMARY KEY (CFG, ID_TUBE, TubeMaterial),
+  CHECK (0 < Vmin1 AND Vmin1 <= Vmin2 AND Vmin2 < Vmax1 AND Vmax1 <= Vmax2)
+);
+
+-- Design limits of each series (saved query C_GetMaxPressure): pressures in bar(g), temperatures
+-- in degC, for the standard, the high-pressure (HP) and the high-temperature (T) versions.
+CREATE TABLE C_PMAX (
+  SERIES              TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+  DESIGNPRESSURE      REAL NOT NULL,
+  DESIGNTEMP_SHELL    REAL NOT NULL,
+  DESIGNTEMP_TUBES    REAL NOT NULL,
+  HIGHPRESSURE        REAL NOT NULL,
+  HIGHTEMP_PRESSURE   REAL NOT NULL,
+  HIGHTEMP_TEMP_SHELL REAL NOT NULL,
+  HIGHTEMP_TEMP_TUBES REAL NOT NULL
+);
+CREATE TABLE C_PMAX_DEFAULT (
+  SERIES              TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+  DESIGNPRESSURE      REAL NOT NULL,
+  DESIGNTEMP_SHELL    REAL NOT NULL,
+  DESIGNTEMP_TUBES    REAL NOT NULL,
+  HIGHPRESSURE        REAL NOT NULL,
+  HIGHTEMP_PRESSURE   REAL NOT NULL,
+  HIGHTEMP_TEMP_SHELL REAL NOT NULL,
+  HIGHTEMP_TEMP_TUBES REAL NOT NULL
+);
+
+-- Capacity correction factors from the factory's test results, by configuration family
+-- (M single pass, T two passes, C four passes), series and model. REFCODE lists the refrigerant
+-- codes a row applies to ("/"-separated); the row with ALL = 1 applies to every other refrigerant.
+CREATE TABLE C_CORRECTIVE_FACTORS (
+  Family   TEXT NOT NULL CHECK (Family IN ('M', 'T', 'C')),
+  SERIES   TEXT NOT NULL COLLATE NOCASE,
+  MODEL    TEXT NOT NULL COLLATE NOCASE,
+  REFCODE  TEXT NOT NULL,
+  "ALL"    INTEGER NOT NULL CHECK ("ALL" IN (0, 1)),
+  Factor   REAL NOT NULL CHECK (Factor > 0.5 AND Factor < 1.5),
+  RowOrder INTEGER NOT NULL,
+  PRIMARY KEY (Family, SERIES, MODEL, REFCODE)
+);
