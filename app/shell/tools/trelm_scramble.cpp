@@ -4,11 +4,20 @@
 //   trelm_scramble plain    SOURCE TARGET   Latin-1 text with CR LF line ends
 //   trelm_scramble data     SOURCE TARGET   data-scrambled file, closed by the marker line
 //   trelm_scramble pgminfo  SOURCE TARGET   line-scrambled with the program-information keys
-//   trelm_scramble rdswitch SOURCE TARGET   line-scrambled with the R&D switch keys
+//   trelm_scramble rdswitch -      TARGET   the R&D switch: the access word of the settings,
+//                                           line-scrambled with the R&D switch keys
+//   trelm_scramble fluids   SOURCE TARGET CODES
+//                                           a data-scrambled fluid list from a source that names one
+//                                           fluid code per line, each looked up in the fluid-code
+//                                           table CODES (code,name,kind,conc_min_pct,conc_max_pct,...):
+//                                           name, code, concentration flag (1 when the range is not
+//                                           0..0), lowest and highest concentration in percent
 //
 // The keys, the offset and the marker are the program's scramble settings (defaults, or the same
 // environment variables the program reads), so the files always match the program that reads them.
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -43,17 +52,59 @@ void WriteTarget(const std::filesystem::path& path, const std::vector<std::strin
   std::filesystem::rename(temp, path);
 }
 
+std::vector<std::string> SplitComma(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  std::string field;
+  while (std::getline(in, field, ',')) fields.push_back(field);
+  return fields;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  size_t start = 0;
+  while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
+  return s.substr(start);
+}
+
+// The fluid-list lines of the codes named in `codes`, in their order.
+std::vector<std::string> FluidListLines(const std::vector<std::string>& codes, const std::filesystem::path& table) {
+  std::map<std::string, std::string> lineOfCode;
+  bool header = true;
+  for (const std::string& row : ReadSource(table)) {
+    if (header) {  // the column names
+      header = false;
+      continue;
+    }
+    const std::vector<std::string> f = SplitComma(row);
+    if (f.size() < 5) continue;
+    const bool hasConcentration = !(std::stod(f[3]) == 0.0 && std::stod(f[4]) == 0.0);
+    lineOfCode[Trim(f[0])] = f[1] + "," + f[0] + "," + (hasConcentration ? "1" : "0") + "," + f[3] + "," + f[4];
+  }
+  std::vector<std::string> lines;
+  for (const std::string& raw : codes) {
+    const std::string code = Trim(raw);
+    if (code.empty()) continue;
+    const auto it = lineOfCode.find(code);
+    if (it == lineOfCode.end()) throw std::runtime_error("fluid code " + code + " is not in " + table.string());
+    lines.push_back(it->second);
+  }
+  return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: trelm_scramble plain|data|pgminfo|rdswitch SOURCE TARGET\n";
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (argc != (mode == "fluids" ? 5 : 4)) {
+    std::cerr << "usage: trelm_scramble plain|data|pgminfo|rdswitch SOURCE TARGET\n"
+                 "       trelm_scramble fluids SOURCE TARGET CODES\n";
     return 2;
   }
-  const std::string mode = argv[1];
   try {
     const trelm::ScrambleSettings& s = trelm::CurrentScrambleSettings();
-    std::vector<std::string> lines = ReadSource(argv[2]);
+    std::vector<std::string> lines;
+    if (mode != "rdswitch") lines = ReadSource(argv[2]);
     if (mode == "plain") {
       // as read
     } else if (mode == "data") {
@@ -62,7 +113,11 @@ int main(int argc, char** argv) {
     } else if (mode == "pgminfo") {
       lines = trelm::CrptLineTransform(lines, s.ProgramInfoKey1, s.ProgramInfoKey2);
     } else if (mode == "rdswitch") {
-      lines = trelm::CrptLineTransform(lines, s.RDSwitchKey1, s.RDSwitchKey2);
+      lines = trelm::CrptLineTransform({vb::Utf8ToLatin1(s.RDAccessWord)}, s.RDSwitchKey1, s.RDSwitchKey2);
+    } else if (mode == "fluids") {
+      lines = FluidListLines(lines, argv[4]);
+      for (std::string& line : lines) line = trelm::CrptDataScramble(line, s.DataOffset);
+      lines.push_back(trelm::CrptDataScramble(s.DataMarker, s.DataOffset));
     } else {
       std::cerr << "trelm_scramble: unknown mode " << mode << '\n';
       return 2;

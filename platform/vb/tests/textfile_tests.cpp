@@ -1,0 +1,170 @@
+// Sequential text files: field reading as Input # does it, lines, writing with CR LF and Latin-1.
+#include "vb/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include "vb/convert.h"
+#include "vb/error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vb_textfile_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    vb::CloseAll();
+    vb::SetDecimalSeparator('.');
+    fs::remove_all(dir);
+  }
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return dir / name;
+  }
+  std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path dir;
+};
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const vb::Error& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+TEST_F(TextFileTest, InputReadsFieldsAcrossCommasLineBreaksAndQuotes) {
+  // Quoted fields keep their commas and lose what follows the closing quote; unquoted fields lose
+  // their surrounding blanks; a line break ends a field as a comma does, LF or CR LF alike.
+  const fs::path p = Write("f.txt", "  1 ,\"a, b\" x,plain text \r\n2,\"\",last\n,\r\n");
+  vb::ScopedFile f(p, vb::OpenMode::Input);
+  const vb::Integer n = f.Number();
+  EXPECT_EQ(vb::InputInteger(n), 1);
+  EXPECT_EQ(vb::InputText(n), "a, b");
+  EXPECT_EQ(vb::InputText(n), "plain text");
+  EXPECT_EQ(vb::InputText(n), "2");
+  EXPECT_EQ(vb::InputText(n), "");
+  EXPECT_EQ(vb::InputText(n), "last");
+  EXPECT_EQ(vb::InputText(n), "");
+  EXPECT_EQ(vb::InputText(n), "");
+  EXPECT_TRUE(vb::Eof(n));
+  EXPECT_EQ(ErrorOf([&] { vb::InputText(n); }), vb::err::InputPastEnd);
+}
+
+TEST_F(TextFileTest, NumbersUseThePointWhateverTheLocale) {
+  vb::SetDecimalSeparator(',');
+  const fs::path p = Write("n.txt", "2.5,-1.5E-05, 1 \r\n+7,,x\r\n");
+  vb::ScopedFile f(p, vb::OpenMode::Input);
+  const vb::Integer n = f.Number();
+  EXPECT_FLOAT_EQ(vb::InputSingle(n), 2.5f);
+  EXPECT_DOUBLE_EQ(vb::InputDouble(n), -1.5e-5);
+  EXPECT_EQ(vb::InputInteger(n), 1);
+  EXPECT_EQ(vb::InputLong(n), 7);
+  EXPECT_EQ(vb::InputDouble(n), 0.0);  // an empty field
+  EXPECT_EQ(ErrorOf([&] { vb::InputDouble(n); }), vb::err::TypeMismatch);
+}
+
+TEST_F(TextFileTest, IntegerFieldsRoundHalfToEvenAndOverflow) {
+  const fs::path p = Write("i.txt", "2.5,3.5,40000\r\n");
+  vb::ScopedFile f(p, vb::OpenMode::Input);
+  EXPECT_EQ(vb::InputInteger(f.Number()), 2);
+  EXPECT_EQ(vb::InputInteger(f.Number()), 4);
+  EXPECT_EQ(ErrorOf([&] { vb::InputInteger(f.Number()); }), vb::err::Overflow);
+}
+
+TEST_F(TextFileTest, LineInputReadsWholeLinesAndStopsAtTheEnd) {
+  const fs::path p = Write("l.txt", "first, with comma\r\n\nlast");
+  vb::ScopedFile f(p, vb::OpenMode::Input);
+  EXPECT_EQ(vb::LineInput(f.Number()), "first, with comma");
+  EXPECT_EQ(vb::LineInput(f.Number()), "");
+  EXPECT_EQ(vb::LineInput(f.Number()), "last");
+  EXPECT_TRUE(vb::Eof(f.Number()));
+  EXPECT_EQ(ErrorOf([&] { vb::LineInput(f.Number()); }), vb::err::InputPastEnd);
+}
+
+TEST_F(TextFileTest, WritingGivesLatin1WithCrLfAndReadsBackAsUtf8) {
+  const fs::path p = dir / "w.txt";
+  {
+    vb::ScopedFile f(p, vb::OpenMode::Output);
+    vb::PrintLine(f.Number(), "20 °C");
+    vb::WriteLine(f.Number(), {std::string("a,b"), 2.5, true, -3.0});
+    f.Close();
+  }
+  EXPECT_EQ(Bytes(p), "20 \xB0" "C\r\n\"a,b\",2.5,#TRUE#,-3\r\n");
+  vb::ScopedFile f(p, vb::OpenMode::Input);
+  EXPECT_EQ(vb::LineInput(f.Number()), "20 °C");
+  EXPECT_EQ(vb::InputText(f.Number()), "a,b");
+  EXPECT_DOUBLE_EQ(vb::InputDouble(f.Number()), 2.5);
+}
+
+TEST_F(TextFileTest, OutputEmptiesAndAppendExtends) {
+  const fs::path p = Write("a.txt", "old content\r\n");
+  {
+    vb::ScopedFile f(p, vb::OpenMode::Output);
+    vb::PrintLine(f.Number(), "one");
+  }
+  {
+    vb::ScopedFile f(p, vb::OpenMode::Append);
+    vb::PrintLine(f.Number(), "two");
+  }
+  EXPECT_EQ(Bytes(p), "one\r\ntwo\r\n");
+}
+
+TEST_F(TextFileTest, BytesPassUnchanged) {
+  const std::string raw = "\x01\xB0\xFF" "abc";
+  const fs::path p = Write("b.dat", raw + "\r\n");
+  vb::ScopedFile f(p, vb::OpenMode::Input, vb::Encoding::Bytes);
+  EXPECT_EQ(vb::LineInput(f.Number()), raw);
+}
+
+TEST_F(TextFileTest, Latin1ConversionReplacesWhatLatin1Lacks) {
+  EXPECT_EQ(vb::Utf8ToLatin1("m² · €"), "m\xB2 \xB7 ?");
+  EXPECT_EQ(vb::Latin1ToUtf8("\xE9t\xE9"), "été");
+  EXPECT_EQ(vb::Utf8ToLatin1("bad \xC3"), "bad ?");
+}
+
+TEST_F(TextFileTest, FileErrorsCarryTheRunTimeNumbers) {
+  const vb::Integer n = vb::FreeFile();
+  EXPECT_EQ(ErrorOf([&] { vb::Open(dir / "missing.txt", vb::OpenMode::Input, n); }), vb::err::FileNotFound);
+  EXPECT_EQ(ErrorOf([&] { vb::Open(dir / "no" / "x.txt", vb::OpenMode::Output, n); }), vb::err::PathNotFound);
+  EXPECT_EQ(ErrorOf([&] { vb::InputText(n); }), vb::err::BadFileNameOrNumber);
+  const fs::path p = Write("x.txt", "1\r\n");
+  vb::Open(p, vb::OpenMode::Input, n);
+  EXPECT_EQ(ErrorOf([&] { vb::Open(p, vb::OpenMode::Input, n); }), vb::err::FileAlreadyOpen);
+  EXPECT_EQ(ErrorOf([&] { vb::PrintLine(n, "x"); }), vb::err::BadFileMode);
+  EXPECT_NE(vb::FreeFile(), n);
+  vb::Close(n);
+  vb::Close(n);  // closing a number that is not open is passed over
+  EXPECT_EQ(vb::FreeFile(), n);
+}
+
+TEST_F(TextFileTest, ScopedFileClosesWhenAnErrorUnwinds) {
+  const fs::path p = Write("s.txt", "x\r\n");
+  vb::Integer number = 0;
+  EXPECT_EQ(ErrorOf([&] {
+              vb::ScopedFile f(p, vb::OpenMode::Input);
+              number = f.Number();
+              vb::InputDouble(f.Number());
+            }),
+            vb::err::TypeMismatch);
+  EXPECT_FALSE(vb::IsOpen(number));
+}
+
+}  // namespace
