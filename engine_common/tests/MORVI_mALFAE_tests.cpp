@@ -6,6 +6,7 @@
 
 #include "engine_common/MORVI_mALFAE.h"
 #include "shell_side_fixture.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -137,6 +138,20 @@ TEST_F(ShellCoefficient, FailuresAndOtherMethods) {
                                   bundle.baffles, factors, s.lngErr, s.sErrMsg);
   EXPECT_EQ(s.lngErr, vb::err::TypeMismatch);
   EXPECT_EQ(s.sErrMsg, "Type mismatch\r\nGet_Ji");
+}
+
+// A leaky bundle with a deep cut: the factors together fall below 0.5 and each warning is appended.
+TEST_F(ShellCoefficient, PoorBundleWarnsOnTheProductOfItsFactors) {
+  bundle.shell.Fc = 0.2;                    // JC = 0.694
+  bundle.shell.Ssb = bundle.shell.Stb = 0.5 * bundle.shell.Sm;  // leakage area equal to the cross-flow area
+  bundle.shell.Nss = 0;
+  fluid = shellside::UserWater();
+  Alpha(0.03, 5, 1, 9999);
+  ASSERT_EQ(s.lngErr, 0);
+  const double J = factors.JC * factors.JL * factors.JB * factors.JR * factors.JS;
+  EXPECT_LT(J, 0.5);
+  EXPECT_EQ(s.sErrMsg, "W0501_" + vb::Format(factors.JL, "0.00") + "_0.6_18/W0504_" + vb::Format(J, "0.00") +
+                           "_0.5_18/");
 }
 
 TEST(BellDelawareFactors, IdealBankFactorByRangeAndFins) {

@@ -229,6 +229,25 @@ TEST_F(ShellPressureDrop, CrossFlowSplitIsBoundedAndFailuresLeaveTheBlocks) {
   EXPECT_EQ(r.DPBundle, 0);
 }
 
+TEST_F(ShellPressureDrop, EndZonesAndBypassResistance) {
+  vb::Long e = 0;
+  std::string msg;
+  double nCB = 0, nW = 0;
+  // End spacing equal to the central one: the cross-flow resistance scaled by the chord ratio only.
+  const double dp = st::Get_DPestr(3.0, 0.367, 0.254, 0.3, 0.3, 0.0228, 0.0417, 999.7, 20, 17, nCB, nW, e, msg);
+  EXPECT_NEAR(nCB, 0.367 / 0.254 * 3.0, 1e-12);
+  EXPECT_NEAR(nW, 1.9 * std::exp(0.6856 * 0.0228 / 0.0417) / (2 * 999.7 * 0.0228 * 0.0228), 1e-9);
+  EXPECT_NEAR(dp, 400 * nCB + 289 * nW / 2, 1e-9);
+  // Without sealing strips only the friction term is left in the bypass resistance.
+  st::WJResistances with, without;
+  st::Get_Enne(30, 999.7, 1.306e-3, 1, bundle.shell, bundle.pitch, bundle.tube, bundle.baffles, with, e, msg);
+  bundle.shell.Nss = 0;
+  st::Get_Enne(30, 999.7, 1.306e-3, 1, bundle.shell, bundle.pitch, bundle.tube, bundle.baffles, without, e, msg);
+  const double A = bundle.shell.WJBypassArea;
+  EXPECT_NEAR(with.Nbypass - without.Nbypass, 2 / (2 * 999.7 * A * A), 1e-9);
+  EXPECT_EQ(with.Nwindow, without.Nwindow);
+}
+
 TEST(ShellPressureDropCorrelations, CorrectionsAtTheirBoundaries) {
   vb::Long lngErr = 0;
   std::string sErrMsg;
