@@ -136,7 +136,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5011', 'Counter-current flow: the difference between condensing temperature and secondary-fluid outlet temperature %V is below the minimum of %V.'),
 ('W5012', 'Co-current flow: the difference between liquid outlet temperature and secondary-fluid outlet temperature %V is below the minimum of %V.'),
 ('W5013', 'The model holds %V tubes, more than the %V its shell can hold.'),
-('W5014', 'The subcooling zone needs %V tubes; the tube rows flooded by the condensate hold only %V.'),
+('W5014', 'The subcooling zone needs %V tubes; the tube rows flooded by the condensate hold only %V tubes.'),
 ('W5015', 'Condensing temperature %V is below the minimum of %V.'),
 ('W5016', 'Condensing temperature %V is above the maximum of %V allowed for this series.'),
 ('W5017', 'Tube-side fouling factor %V must not be negative (minimum %V).'),

@@ -70,13 +70,14 @@ void GetMessage(std::string& codeList, com::Array<std::string>& messages) {
       db::Recordset rs;
       rs.Open(command, db::CursorType::ForwardOnly);
       rs.MoveFirst();
-      const std::string text = rs.Field("Message").ToString();
+      // The text is complete before the list grows: a damaged entry leaves no blank line behind.
+      std::string text = FillMessageValues(rs.Field("Message").ToString(), parts);
       if (i == 0) {
         messages = com::Array<std::string>(0, 0);
       } else {
         messages.ReDimPreserve(static_cast<int32_t>(i));
       }
-      messages(static_cast<int32_t>(i)) = FillMessageValues(text, parts);
+      messages(static_cast<int32_t>(i)) = std::move(text);
       command.DeleteParameter(0);
     }
   } catch (const vb::Error& e) {

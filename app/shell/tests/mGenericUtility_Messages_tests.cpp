@@ -1,0 +1,157 @@
+// Message texts of warning lists from the product database, with values in the active unit system.
+#include "mGenericUtility_Messages.h"
+
+#include <gtest/gtest.h>
+
+#include "ProductDatabaseSupport.h"
+#include "mDatabase.h"
+#include "vb/convert.h"
+
+namespace {
+
+using shelltest::ProductDatabaseTest;
+using trelm::ProgramGlobals;
+
+class MessagesTest : public ProductDatabaseTest {
+ protected:
+  void SetUp() override {
+    ProductDatabaseTest::SetUp();
+    Connect();
+  }
+  std::vector<std::string> Resolve(std::string list) {
+    com::Array<std::string> messages;
+    trelm::GetMessage(list, messages);
+    if (!messages.IsAllocated()) return {};
+    return messages.Elements();
+  }
+};
+
+// An engine's list: a velocity warning, a blocking temperature check, an iteration warning without
+// values and a count, as the engine writes them (general text of Singles, -1E+35 for none).
+const char* kEngineList = "W0037_0.45_0.9_16/W5016_58.00_55.00_1/W0036_-1E+35_-1E+35_18/W5014_12.6_10.0_18/";
+
+TEST_F(MessagesTest, EngineListInTwoUnitSystems) {
+  const std::vector<std::string> si = Resolve(kEngineList);
+  ASSERT_EQ(si.size(), 4u);
+  EXPECT_EQ(si[0],
+            "[W0037]Secondary-fluid velocity in the tubes 0.45 m/s is below the recommended minimum of 0.9 m/s: risk "
+            "of fouling and of a low heat-transfer coefficient.");
+  EXPECT_EQ(si[1], "[W5016]Condensing temperature 58 °C is above the maximum of 55 °C allowed for this series.");
+  EXPECT_EQ(si[2].rfind("[W0036]Search of the condensing temperature", 0), 0u) << si[2];
+  EXPECT_EQ(si[2].find("%V"), std::string::npos);
+  // The empty label of a plain number leaves a double blank, which goes.
+  EXPECT_EQ(si[3],
+            "[W5014]The subcooling zone needs 12.6 tubes; the tube rows flooded by the condensate hold only 10 tubes.");
+
+  ProgramGlobals.ActiveUnitSystem = 1;
+  const std::vector<std::string> imperial = Resolve(kEngineList);
+  ASSERT_EQ(imperial.size(), 4u);
+  EXPECT_NE(imperial[0].find("tubes 1.48 ft/s is below the recommended minimum of 2.95 ft/s"), std::string::npos)
+      << imperial[0];
+  EXPECT_EQ(imperial[1], "[W5016]Condensing temperature 136.4 °F is above the maximum of 131 °F allowed for this series.");
+  EXPECT_TRUE(presenter->messages.empty());
+}
+
+TEST_F(MessagesTest, DecimalCommaInValuesAndTexts) {
+  vb::SetDecimalSeparator(',');
+  ProgramGlobals.DecimalSeparator = ",";
+  const std::vector<std::string> m = Resolve("W0037_0,45_0,9_16/");
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_NE(m[0].find("tubes 0,45 m/s is below the recommended minimum of 0,9 m/s"), std::string::npos) << m[0];
+}
+
+TEST_F(MessagesTest, EmptyListAndClosingSlash) {
+  EXPECT_EQ(Resolve(""), std::vector<std::string>{""});
+  std::string list = "W0035_-1E+35_-1E+35_18/W0036_-1E+35_-1E+35_18/";
+  com::Array<std::string> messages;
+  trelm::GetMessage(list, messages);
+  EXPECT_EQ(messages.UBound(), 1);
+  EXPECT_EQ(list, "W0035_-1E+35_-1E+35_18/W0036_-1E+35_-1E+35_18") << "the caller's list loses its closing /";
+}
+
+TEST_F(MessagesTest, MissingCodeKeepsEarlierTextsAndIsReported) {
+  const std::vector<std::string> m = Resolve("W0035_-1E+35_-1E+35_18/W9999_1_2_18/W0036_-1E+35_-1E+35_18/");
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].rfind("[W0035]", 0), 0u);
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_EQ(presenter->messages[0].title, "Warning!");
+  EXPECT_EQ(presenter->messages[0].prompt.rfind("Error 3021\r\n", 0), 0u) << presenter->messages[0].prompt;
+  EXPECT_NE(presenter->messages[0].prompt.find("\r\nROUTINE: GetMessage"), std::string::npos);
+}
+
+TEST_F(MessagesTest, DamagedEntryAndNoConnectionAreReported) {
+  EXPECT_TRUE(Resolve("W0037_0.45/").empty());
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_EQ(presenter->messages[0].prompt.rfind("Error 9\r\n", 0), 0u);
+
+  trelm::CloseDatabaseConnection();
+  EXPECT_TRUE(Resolve("W0037_0.45_0.9_16/").empty());
+  ASSERT_EQ(presenter->messages.size(), 2u);
+  EXPECT_NE(presenter->messages[1].prompt.find("ROUTINE: GetMessage"), std::string::npos);
+}
+
+TEST_F(MessagesTest, FillMessageValuesPlaceholders) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> parts;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Velocity %V too low.", {"W1", "2.5", "1", "16"}, "[W1]Velocity 2.5 m/s too low."},  // limit unused
+      {"No value here.", {"W2", "1", "2", "16"}, "[W2]No value here."},
+      {"A   B", {"W3", "1", "2", "18"}, "[W3]A  B"},  // three blanks come out as two
+      {"%V and %V", {"W4", "-1E+35", "250000", "17"}, "[W4]-1E+30 bar and 2.5 bar"},  // -1E35 Pa like any value
+      {"%V", {"W5", "1.25", "0", "17"}, "[W5]0 bar"},  // 1.25 Pa shown as 0.00 bar
+  };
+  for (const auto& c : cases) EXPECT_EQ(trelm::FillMessageValues(c.text, c.parts), c.expected) << c.text;
+  EXPECT_THROW(trelm::FillMessageValues("%V", {"W6", "1", "2"}), vb::Error);
+  EXPECT_THROW(trelm::FillMessageValues("%V", {"W7", "high", "2", "16"}), vb::Error);
+}
+
+TEST_F(MessagesTest, ReportEngineError) {
+  EXPECT_FALSE(trelm::ReportEngineError(0, "W0037_0.45_0.9_16/", true));
+  EXPECT_TRUE(trelm::ReportEngineError(500000, "W5016_58_55_1/", false));
+  EXPECT_TRUE(presenter->messages.empty());
+
+  EXPECT_TRUE(trelm::ReportEngineError(500000, "W5016_58_55_1/W0036_-1E+35_-1E+35_18/", true));
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  const auto& shown = presenter->messages[0];
+  EXPECT_EQ(shown.title, "Warning!");
+  EXPECT_EQ(shown.buttons, 16);
+  EXPECT_EQ(shown.prompt.rfind("[W5016]Condensing temperature 58 °C", 0), 0u);
+  EXPECT_NE(shown.prompt.find("\r\n[W0036]"), std::string::npos);
+  EXPECT_EQ(shown.prompt.substr(shown.prompt.size() - 2), "\r\n");
+
+  EXPECT_TRUE(trelm::ReportEngineError(1030, "Fluid not set\r\nCalculateCondRPP", true));
+  EXPECT_EQ(presenter->messages[1].prompt, "Error 1030\r\nFluid not set\r\nCalculateCondRPP\r\n");
+}
+
+TEST_F(MessagesTest, TranslatedMessage) {
+  const std::map<std::string, std::string> labels = {{"W0037", "Vitesse %V inférieure à %V"}};
+  const std::vector<std::string> entries = {"W0017_0.0001_0.0002_22", "W0037_0.45_0.9_16", ""};
+  EXPECT_EQ(trelm::GetTranslatedMessage(entries, labels, "W0037"), "[W0037]Vitesse 0.45 m/s inférieure à 0.9 m/s");
+  // A code the dictionary lacks: only the code; a code no entry holds: entry 0's values.
+  EXPECT_EQ(trelm::GetTranslatedMessage(entries, labels, "W0038"), "[W0017]");
+  EXPECT_TRUE(presenter->messages.empty());
+  EXPECT_EQ(trelm::GetTranslatedMessage({}, labels, "W0037"), "");
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_EQ(presenter->messages[0].prompt.rfind("Error: 9\r\n", 0), 0u);
+  EXPECT_NE(presenter->messages[0].prompt.find("ROUTINE: GetTranslatedMessage"), std::string::npos);
+}
+
+// Every message code the engines and the program emit has a text, and a text never asks for more
+// values than an entry carries.
+TEST_F(MessagesTest, EveryTextHasAtMostTwoPlaceholders) {
+  db::Recordset rs;
+  rs.OpenTable(ProgramGlobals.DbConnection, "Messages");
+  ASSERT_GT(rs.RecordCount(), 200);
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    const std::string text = rs.Field("Message").ToString();
+    size_t n = 0;
+    for (size_t at = text.find("%V"); at != std::string::npos; at = text.find("%V", at + 2)) ++n;
+    EXPECT_LE(n, 2u) << rs.Field("Code").ToString();
+    EXPECT_FALSE(text.empty());
+  }
+}
+
+}  // namespace
