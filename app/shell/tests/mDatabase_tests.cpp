@@ -1,0 +1,88 @@
+// The product-database connection: which file each products version opens, the messages of a
+// missing or unreadable file, another database file, the connection test.
+#include "mDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include "ProductDatabaseSupport.h"
+
+namespace {
+
+using shelltest::ProductDatabaseTest;
+using trelm::ProgramGlobals;
+namespace fs = std::filesystem;
+
+using DatabaseTest = ProductDatabaseTest;
+
+TEST_F(DatabaseTest, ProductsVersionSelectsTheFile) {
+  ProgramGlobals.ProductsVersion = 1;
+  Connect();
+  EXPECT_EQ(ProgramGlobals.DbPath, (root / "data" / "stgena.db").string());
+  EXPECT_TRUE(ProgramGlobals.DbConnection->IsOpen());
+  EXPECT_TRUE(ProgramGlobals.DbPassword.empty());
+  EXPECT_TRUE(ProgramGlobals.DbUserId.empty());
+  EXPECT_TRUE(ProgramGlobals.DbWorkgroupPath.empty());
+  trelm::CloseDatabaseConnection();
+  EXPECT_FALSE(ProgramGlobals.DbConnection);
+
+  ProgramGlobals.ProductsVersion = 0;
+  Connect();
+  EXPECT_EQ(ProgramGlobals.DbPath, (root / "data" / "stgen.db").string());
+  EXPECT_TRUE(presenter->messages.empty());
+}
+
+TEST_F(DatabaseTest, MissingAndUnreadableFilesEndInTheCriticalMessage) {
+  for (const bool unreadable : {false, true}) {
+    presenter->messages.clear();
+    fs::remove(root / "data" / "stgen.db");
+    if (unreadable) WriteBytes("data/stgen.db", "This is a text file, not a product database.\r\n");
+    EXPECT_FALSE(trelm::OpenStartUpConnection(""));
+    EXPECT_FALSE(ProgramGlobals.DbConnection);
+    if (!unreadable) EXPECT_FALSE(fs::exists(root / "data" / "stgen.db")) << "opening must not create a database";
+    ASSERT_EQ(presenter->messages.size(), 3u) << unreadable;
+    const auto& first = presenter->messages[0];
+    EXPECT_EQ(first.title, "Error in OpenDBConnection");
+    EXPECT_EQ(first.buttons, 16);
+    const std::string expected = std::to_string(db::errnum::ProviderFailure) + " : " +
+                                 (unreadable ? "Unrecognized database format '" : "Could not find file '") +
+                                 (root / "data" / "stgen.db").string() + "'.";
+    EXPECT_EQ(first.prompt, expected);
+    EXPECT_EQ(presenter->messages[1].title, "ADO ERROR");
+    EXPECT_EQ(presenter->messages[2].title, "Critical Error");
+    EXPECT_EQ(presenter->messages[2].prompt, "No connection to database has been established.\r\nEnd of the program");
+  }
+}
+
+TEST_F(DatabaseTest, AnotherDatabaseFileAndTheConnectionTest) {
+  Connect();
+  trelm::TestDatabaseConnection();
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_EQ(presenter->messages[0].title, "Test db connection");
+  EXPECT_EQ(presenter->messages[0].prompt, "Database successfully open (get model = MJX217-3)!");
+
+  // A copy holding one model of its own: after the change the test reports that model.
+  const fs::path other = root / "data" / "site.db";
+  db::BuildDatabase(other, {R"(CREATE TABLE C_Models ("Index" INTEGER PRIMARY KEY, Model TEXT);
+                              INSERT INTO C_Models VALUES (7, 'SITE-1'), (3, 'SITE-0');)"});
+  ASSERT_TRUE(trelm::ChangeDatabaseConnection(other.string()));
+  EXPECT_EQ(ProgramGlobals.DbPath, other.string());
+  trelm::TestDatabaseConnection();
+  EXPECT_EQ(presenter->messages.back().prompt, "Database successfully open (get model = SITE-0)!");
+
+  // Empty table, then no table: the test reports the error as critical.
+  db::BuildDatabase(other, {R"(CREATE TABLE C_Models ("Index" INTEGER PRIMARY KEY, Model TEXT);)"});
+  ASSERT_TRUE(trelm::ChangeDatabaseConnection(other.string()));
+  trelm::TestDatabaseConnection();
+  EXPECT_EQ(presenter->messages.back().title, "Critical Error");
+  EXPECT_EQ(presenter->messages.back().prompt.rfind("Err 3021\r\n", 0), 0u);
+  db::BuildDatabase(other, {"CREATE TABLE Other (x);"});
+  ASSERT_TRUE(trelm::ChangeDatabaseConnection(other.string()));
+  trelm::TestDatabaseConnection();
+  EXPECT_EQ(presenter->messages.back().prompt.rfind("Err " + std::to_string(db::errnum::QueryNotFound), 0), 0u);
+
+  trelm::CloseDatabaseConnection();
+  trelm::TestDatabaseConnection();
+  EXPECT_EQ(presenter->messages.back().prompt.rfind("Err 3704\r\n", 0), 0u);
+}
+
+}  // namespace
