@@ -51,6 +51,10 @@ class ShellCoefficient : public ::testing::Test {
 //   Fsbp = 0.006/0.039192 = 0.15309, rss = 1/11.547 = 0.086600, JB = e^(-1.25 Fsbp (1 - (2 rss)^0.333)) = 0.91885;
 //   JR = 1 (Re > 100); JS = (8 + 2 x 1.16667^0.4) / (8 + 2 x 1.16667) = 0.98005;
 //   alpha = 0.69200 x 6079.91 = 4207.27 W/(m2 K) on the tube surface (plain tube: Deq pi = SextM).
+// Against the handbook method the one difference here is Fw, taken from the tube counts (52/300)
+// instead of the angle form (0.17252, JC 1.0216); at Re above 10000 Ji keeps its pitch term, JR is 1
+// and the turbulent exponents of JB and JS are the handbook's, so the other rules of this engine
+// (0.333 for 1/3, 1.51/Nc^0.18, no pitch term below Re 10000) do not enter.
 TEST_F(ShellCoefficient, ReproducesTheWorkedExample) {
   const double alpha = Alpha(0.03);
   ASSERT_EQ(s.lngErr, 0) << s.sErrMsg;

@@ -59,6 +59,10 @@ class ShellPressureDrop : public ::testing::Test {
 //   bundle 19066.90 Pa (ResFactor 1 from Re 4000 on).
 //   Nozzles of 150 mm: 1.69765 m/s, Re 194925; inlet (1 - 0.3)^2 loss with 0.3^2 regain: zeta -0.42,
 //   -605.04 Pa; outlet zeta 1 - 0.09 + 0.46734: 1984.16 Pa. Total 20446.02 Pa.
+// Differences from the handbook method, all this engine's rules: the window drop combines the
+// turbulent and the laminar term as sqrt(Tw^2 + Lw^2) (the handbook takes the turbulent 10000.10 Pa
+// alone at this Re, which would make the bundle 17982.0 Pa), the bypass exponent is 0.333 for 1/3
+// (RB 0.77840 against 0.77826), Fw comes from the tube counts, and the low-Reynolds multiplier is 1 here.
 TEST_F(ShellPressureDrop, BellDelawareReproducesTheWorkedExample) {
   const ShellDPResult r = Run(0, 0.03);
   ASSERT_EQ(lngErr, 0) << sErrMsg;
