@@ -166,6 +166,16 @@ TEST(ShellGeometry, WillsJohnstonCountsAndAreasByLayout) {
   EXPECT_NEAR(across, 1.732 * 0.025, 1e-15);
 }
 
+TEST(ShellGeometry, RecordFormsOfSurfaceAndVelocity) {
+  Bundle b;
+  b.tube.SintM = 0.05, b.tube.LT = 3.0, b.tube.DL = 0.1;
+  EXPECT_NEAR(st::Get_QfromDT(b.shell.Nt, b.tube, b.tube.SintM), 300 * 2.9 * 0.05, 1e-12);
+  double dMean = 0;
+  EXPECT_NEAR(st::Get_VelocityMeanDiameter(1, b.shell, 2, 0.015, 0.017, dMean), 1 / 150.0 / (0.016 * 0.016 * 3.1415926 / 4),
+              1e-9);
+  EXPECT_DOUBLE_EQ(dMean, 0.016);
+}
+
 TEST(ShellGeometry, MethodsAndTubesThatCannotBeDerivedBlock) {
   struct Case { double method, layout; bool finned; vb::Long lngErr; std::string list; };
   const Case cases[] = {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "com/object.h"
+#include "engine_common/ST_mUtility.h"
 #include "engine_common/TubePitchData.h"
 #include "vb/types.h"
 
@@ -125,5 +126,17 @@ void Get_WJpasses(double layout, double pitch, double& pitchFlow, double& pitchA
 // ((Pitch - Deq)(2n - 2) + 2 halfLbb) L3 otherwise, n the tubes across the bundle. Frame "Get_WJpasses2".
 double Get_WJpasses2(double layout, const TubePitchData& pitchData, double Deq, double L3, double pitch,
                      double halfLbb, vb::Integer tubesAcross, vb::Long& lngErr, std::string& sErrMsg);
+
+// The record forms of the tube-surface and tube-velocity procedures: the surface of x tubes over
+// their exchanging length LT - DL with y m2 per metre, and the velocity referred to the mean of two
+// diameters with the bundle's number of tubes.
+inline double Get_QfromDT(double x, const ExtTubeGeometry& tube, double y) {
+  const double fields[] = {tube.SextM, tube.SintM, tube.LT, tube.DL};
+  return Get_QfromDT(x, std::span<const double>(fields), y);
+}
+inline double Get_VelocityMeanDiameter(double flow, const ShellGeometry& shell, double passes, double d1, double d2,
+                                       double& meanDiameter) {
+  return Get_VelocityMeanDiameter(flow, std::span<const double>(&shell.Nt, 1), passes, d1, d2, meanDiameter);
+}
 
 }  // namespace st
