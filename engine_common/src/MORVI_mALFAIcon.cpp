@@ -1,0 +1,246 @@
+#include "engine_common/MORVI_mALFAIcon.h"
+
+#include <cmath>
+
+#include "MORVI_mTubeSideMath.h"
+#include "com/variant.h"
+#include "engine_common/ST_mERROR.h"
+#include "vb/format.h"
+
+namespace st {
+
+using namespace tubeside;
+
+namespace {
+constexpr std::string_view kSmoothCavallini = "Get_ALFAIcon_Smooth_Cavallini";
+}
+
+double Calculate_ALFAIcon(double G, double xin, double xout, double x, double N, double unused, double dT, double S,
+                          const TubeGeometry& tube, const ModelFlags& flags, const FluidProperties& fp, double L,
+                          vb::Long& lngErr, std::string& sErrMsg) {
+  double result = vb::NotAvailableDbl;
+  ErrorFrame("Calculate_ALFAIcon", lngErr, sErrMsg, [&] {
+    const double alpha = x >= 0 ? Get_AverageAlfaCon(G, x, x, N, unused, dT, S, flags, fp, tube, L, lngErr, sErrMsg)
+                                : Get_AverageAlfaCon(G, xin, xout, N, unused, dT, S, flags, fp, tube, L, lngErr, sErrMsg);
+    if (lngErr <= 0) result = alpha;
+  });
+  return result;
+}
+
+double Get_AverageAlfaCon(double G, double xin, double xout, double N, double /*unused*/, double dT, double S,
+                          const ModelFlags& flags, const FluidProperties& fp, const TubeGeometry& tube, double L,
+                          vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_AverageAlfaCon", lngErr, sErrMsg, [&] {
+    const double glide = fp.TemperatureGlide;
+    const double glideOverHlv = Dv(glide, fp.Hlv);
+    const double pr = Dv(fp.Pcond, fp.CriticalPressure);
+    const double step = Dv(xin - xout, N);  // positive when condensing from high to low quality
+    const bool single = vb::Round(step, 3) == 0;
+    if (!single) RequireStepCount(N);
+
+    // Vapour-only Dittus-Boelter coefficient on the bore: the reference of the Bell resistance.
+    const double alphaDB = Calculate_ALFAIsuph(0, G, fp.RhoVap, fp.CpVap, fp.LambdaVap, fp.MuVap, tube.DItip, tube,
+                                               0, L, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+
+    const double method = Code(flags.FlagALFAI);
+    double xq = xin + step / 2;
+    double sum = 0;
+    for (vb::Integer i = 1;; i = vb::CInt(static_cast<double>(i) + 1)) {
+      xq = single ? xin : xq - step;
+      double alphaTP = 0;
+      if (method == 0) {
+        alphaTP = Get_ALFAIcon_Smooth_Cavallini(xq, G, tube.DItip, dT, fp, lngErr, sErrMsg);
+      } else if (method == 1) {
+        alphaTP = Get_ALFAIcon_Rippled_Kedzierski(xq, G, pr, dT, fp, tube, tube.DItip, S, lngErr, sErrMsg);
+      } else if (method == 2) {
+        alphaTP = Get_ALFAIcon_Rippled_Cavallini(xq, G, fp, tube, flags.IntSurfaceFlag, lngErr, sErrMsg);
+      } else {
+        lngErr = kBlockingCheck;
+        sErrMsg = AddWarning("", "W5505", vb::Format(flags.FlagALFAI, "0.0"), com::Variant(vb::NotAvailable), 18);
+        return;
+      }
+      if (lngErr > 0) return;
+      const double Rb = Get_BellResistance(glide, Pw(xq, 0.8) * alphaDB, fp.CpVap, xq, glideOverHlv, lngErr, sErrMsg);
+      if (lngErr > 0) return;
+      double alphaI = Dv(1, Dv(1, alphaTP) + Rb);
+      alphaI = Dv(tube.DItip * kPi, S) * alphaI;
+      if (single) {
+        result = Ck(alphaI);
+        return;
+      }
+      sum += alphaI / N;
+      if (static_cast<double>(i) == N) break;
+    }
+    result = Ck(sum);
+  });
+  return result;
+}
+
+double Get_ALFAIcon_Smooth_Cavallini(double x, double G, double d, double dT, const FluidProperties& fp,
+                                     vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame(kSmoothCavallini, lngErr, sErrMsg, [&] {
+    const double rhoV = fp.RhoVap, muV = fp.MuVap;
+    const double rhoL = fp.RhoLiqOut, muL = fp.MuLiqOut, cpL = fp.CpLiqOut, lambdaL = fp.LambdaLiqOut;
+    const double sigma = fp.SigmaOut;
+    const double pr = Dv(fp.Pcond, fp.CriticalPressure);
+    if (d < 0.003) sErrMsg = AddWarning(sErrMsg, "W0547", vb::Format(d * 1000, "0.00"), 3.0, 11);
+    if (pr > 0.74) sErrMsg = AddWarning(sErrMsg, "W0548", vb::Format(pr, "0.000"), 0.75, 18);
+    const double densityRatio = Dv(rhoL, rhoV);
+    if (densityRatio < 4) sErrMsg = AddWarning(sErrMsg, "W0549", vb::Format(densityRatio, "0.00"), 4.0, 18);
+
+    const double gasScale = vb::Sqr(kG * d * rhoV * (rhoL - rhoV));
+    const double JG = Dv(x * G, gasScale);
+    const double Xtt = Pw(Dv(1 - x, x), 0.9) * Pw(Dv(rhoV, rhoL), 0.5) * Pw(Dv(muL, muV), 0.1);
+    const double alphaLO = 0.023 * Pw(Dv(G * d, muL), 0.8) * Dv(lambdaL, d) * Pw(Dv(cpL * muL, lambdaL), 0.4);
+
+    double alpha = 0;
+    if (JG > 2.5) {
+      alpha = Get_ALFAIcon_Smooth_Cavallini_Annular(x, G, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr,
+                                                    sErrMsg);
+    } else if (Xtt >= 1.6) {
+      // Slug flow: linear in x from the liquid-only value to the value at the quality where Xtt = 1.6,
+      // taken at the mass flux that puts that quality on the JG = 2.5 boundary.
+      const double P = Pw(Dv(rhoV, rhoL), 0.5556) * Pw(Dv(muL, muV), 0.1111);
+      const double x16 = Dv(P, P + 1.686);
+      const double JG16 = Dv(JG, x) * x16;
+      const double G16 = Dv(2.5 * gasScale, x16);
+      const double alphaA = Get_ALFAIcon_Smooth_Cavallini_Annular(x16, G16, d, rhoV, muV, rhoL, muL, lambdaL, cpL,
+                                                                  sigma, lngErr, sErrMsg);
+      if (lngErr > 0) return;
+      const double alpha16 = Get_ALFAIcon_Smooth_Cavallini_Strat(alphaA, alphaLO, JG16, x16, dT, d, rhoV, rhoL, muL,
+                                                                 cpL, lambdaL, fp.Hlv, lngErr, sErrMsg);
+      alpha = alphaLO + (alpha16 - alphaLO) * Dv(x, x16);
+    } else {
+      // Annular-stratifying and stratified flow: the annular value at the mass flux that gives JG = 2.5.
+      const double G25 = Dv(2.5 * gasScale, x);
+      const double alphaA =
+          Get_ALFAIcon_Smooth_Cavallini_Annular(x, G25, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg);
+      if (lngErr > 0) return;
+      alpha = Get_ALFAIcon_Smooth_Cavallini_Strat(alphaA, alphaLO, JG, x, dT, d, rhoV, rhoL, muL, cpL, lambdaL, fp.Hlv,
+                                                  lngErr, sErrMsg);
+    }
+    if (lngErr <= 0) result = Ck(alpha);
+  });
+  return result;
+}
+
+double Get_ALFAIcon_Smooth_Cavallini_Annular(double x, double G, double d, double rhoV, double muV, double rhoL,
+                                             double muL, double lambdaL, double cpL, double sigma, vb::Long& lngErr,
+                                             std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame(kSmoothCavallini, lngErr, sErrMsg, [&] {
+    auto fanning = [](double Re) { return Re > 2000 ? 0.046 * Pw(Re, -0.2) : Dv(16, Re); };
+    const double ReLO = Dv(G * d, muL), ReGO = Dv(G * d, muV);
+    const double fLO = fanning(ReLO), fGO = fanning(ReGO);
+    const double WeGO = Dv(G * G * d, sigma * rhoV);
+    const double E = (1 - x) * (1 - x) + x * x * Dv(rhoL * fGO, rhoV * fLO);
+    const double F = Pw(x, 0.6978);
+    const double H = Pw(Dv(rhoL, rhoV), 0.3278) * Pw(Dv(muV, muL), -1.181) * Pw(1 - Dv(muV, muL), 3.477);
+    const double phi2 = E + 1.262 * F * Dv(H, Pw(WeGO, 0.1458));
+    const double tau = phi2 * Dv(2 * fLO * G * G, rhoL * d) * d / 4;  // wall shear stress, Pa
+    const double Rel = Dv((1 - x) * G * d, muL);
+    const double deltaPlus = Rel > 1145 ? 0.0504 * Pw(Rel, 0.875) : Pw(Rel / 2, 0.5);
+    const double Prl = Dv(muL * cpL, lambdaL);
+    double Tplus = 0;
+    if (deltaPlus <= 5) {
+      Tplus = deltaPlus * Prl;
+    } else if (deltaPlus < 30) {
+      Tplus = 5 * (Prl + vb::Log(1 + Prl * (deltaPlus / 5 - 1)));
+    } else {
+      Tplus = 5 * (Prl + vb::Log(1 + 5 * Prl) + 0.495 * vb::Log(deltaPlus / 30));
+    }
+    result = Ck(Dv(rhoL * cpL * vb::Sqr(Dv(tau, rhoL)), Tplus));
+  });
+  return result;
+}
+
+double Get_ALFAIcon_Smooth_Cavallini_Strat(double alphaA, double alphaLO, double JG, double x, double dT, double d,
+                                           double rhoV, double rhoL, double muL, double /*cpL*/, double lambdaL,
+                                           double hlv, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame(kSmoothCavallini, lngErr, sErrMsg, [&] {
+    const double eps = Dv(x, x + (1 - x) * Pw(Dv(rhoV, rhoL), 0.66));
+    const double thetaOverPi = ACos(2 * eps - 1) / kPiFull;
+    const double film = Pw(Dv(lambdaL * lambdaL * lambdaL * rhoL * (rhoL - rhoV) * kG * hlv, muL * d * dT), 0.25);
+    const double alphaS =
+        Dv(0.725, 1 + 0.82 * Pw(Dv(1 - x, x), 0.268)) * film + thetaOverPi * Pw(1 - x, 0.8) * alphaLO;
+    result = Ck((alphaA - alphaS) * JG / 2.5 + alphaS);
+  });
+  return result;
+}
+
+double Get_ALFAIcon_Rippled_Cavallini(double x, double G, const FluidProperties& fp, const TubeGeometry& tube,
+                                      double surfaceFlag, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_ALFAIcon_Rippled_Cavallini", lngErr, sErrMsg, [&] {
+    const double rhoV = fp.RhoVap;
+    const double rhoL = fp.RhoLiqOut, muL = fp.MuLiqOut, cpL = fp.CpLiqOut, lambdaL = fp.LambdaLiqOut;
+    const double sigma = fp.SigmaOut;
+    const double d = tube.DItip, h = tube.FinHI, ng = tube.NstartI, beta = tube.AlfaI, gamma = tube.ThetaI;
+    double s = 0, t = 0;
+    const double kind = Code(surfaceFlag);
+    if (kind == 1) {
+      if (Dv(h, d) >= 0.04) {
+        s = 1.4, t = -0.08;
+      } else {
+        s = 2.0, t = -0.26;
+      }
+    } else if (kind == 3) {
+      s = 2.1, t = -0.26;
+    } else {
+      lngErr = kBlockingCheck;
+      sErrMsg = AddWarning("", "W5532", com::Variant(surfaceFlag), com::Variant(vb::NotAvailable), 18);
+      return;
+    }
+    const double Dm = (tube.DIbase + tube.DItip) / 2;
+    const double massFlow = Dm * Dm * kPi * G / 4;  // per tube, kg/s
+    const double Reeq = (Pw(Dv(rhoL, rhoV), 0.5) * x + (1 - x)) * Dv(4 * massFlow, d * kPi * muL);
+    const double Frv = Dv(Pw(Dv(G, rhoV), 2), d * kG);
+    const double Bond = Dv(rhoL * kG * h * kPi * d, sigma * 8 * ng);
+    const double Rx = Dv(Dv(2 * h * ng * (1 - std::sin(gamma)), kPi * d * std::cos(gamma)) + 1,
+                         std::cos(beta * kPi / 180));
+    const double Prl = Dv(cpL * muL, lambdaL);
+    const double BoFr = Bond * Frv;
+    result = Ck(0.05 * Pw(Reeq, 0.8) * Dv(lambdaL, d) * Pw(Prl, 0.333) * Pw(Rx, s) * Pw(BoFr, t));
+    const com::Variant na(vb::NotAvailable);
+    if (Reeq < 15000) sErrMsg = AddWarning(sErrMsg, "W0551", vb::Format(Reeq, "0.0"), 15000.0, 18);
+    if (Prl < 3 || Prl > 6.5) sErrMsg = AddWarning(sErrMsg, "W0552", vb::Format(Prl, "0.00"), na, 18);
+    if (BoFr < 0.3 || BoFr > 508) sErrMsg = AddWarning(sErrMsg, "W0553", vb::Format(BoFr, "0.00"), na, 18);
+    if (beta < 7 || beta > 30) sErrMsg = AddWarning(sErrMsg, "W0554", vb::Format(beta, "0.0"), na, 37);
+  });
+  return result;
+}
+
+double Get_ALFAIcon_Rippled_Kedzierski(double x, double G, double pr, double dT, const FluidProperties& fp,
+                                       const TubeGeometry& tube, double dItip, double S, vb::Long& lngErr,
+                                       std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_ALFAIcon_Rippled_Kedzierski", lngErr, sErrMsg, [&] {
+    const double rhoV = fp.RhoVap;
+    const double rhoL = fp.RhoLiqOut, muL = fp.MuLiqOut, cpL = fp.CpLiqOut, lambdaL = fp.LambdaLiqOut;
+    const double Dm = (tube.DIbase + tube.DItip) / 2;
+    const double Dh = Dv(Dm * Dm * kPi / 4 * 4, S);  // 4 x flow area / wetted perimeter
+    const double Rel = Dv(Dh * G, muL);
+    const double Prl = Dv(cpL * muL, lambdaL);
+    const double ratio = Dv(rhoL, rhoV);
+    const double Rrho = Dv(ratio - 1, 1 + x * ratio - x);
+    const double Ja = Dv(cpL * dT, fp.Hlv);
+    std::string logErr;
+    // Evaluated left to right as the formula reads: a zero pr with x > 0 fails at its power first.
+    double Nu = 2.256 * Pw(Rel, 0.303) * Pw(Ja, -0.232 * x) * Pw(Prl, 0.393) * Pw(pr, -0.578 * x * x);
+    Nu *= Pw(-Log10(pr, logErr), -0.474 * x * x);
+    Nu *= Pw(Rrho, 2.531 * x);
+    if (!logErr.empty()) {
+      lngErr = kBlockingCheck;
+      sErrMsg = "Get_ALFAIcon_Rippled_Kedzierski\r\n" + logErr;
+      return;
+    }
+    result = Ck(Dv(S, dItip * kPi) * Dv(lambdaL, Dh) * Nu);
+  });
+  return result;
+}
+
+}  // namespace st
