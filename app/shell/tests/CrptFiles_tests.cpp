@@ -1,0 +1,218 @@
+// Scrambled program files: the data-scrambled reader and writer, the line-scrambled reader, the
+// program information and the R&D switch, on fixtures and on the files the build wrote.
+#include <gtest/gtest.h>
+
+#include "CrptCodec.h"
+#include "ShellTestSupport.h"
+#include "mDataCrpt.h"
+#include "mGenericUtility.h"
+#include "mRWCrpt.h"
+
+namespace {
+
+using shelltest::ProgramFolderTest;
+namespace fs = std::filesystem;
+using trelm::ProgramGlobals;
+
+class CrptFilesTest : public ProgramFolderTest {
+ protected:
+  std::string Path(const std::string& relative) { return (root / relative).string(); }
+  // A line-scrambled file written with the given keys.
+  void WriteLineScrambled(const std::string& relative, const std::vector<std::string>& plain, const std::string& key1,
+                          const std::string& key2) {
+    std::string bytes;
+    for (const std::string& line : trelm::CrptLineTransform(plain, key1, key2)) bytes += line + "\r\n";
+    WriteBytes(relative, bytes);
+  }
+  const trelm::ScrambleSettings& settings = trelm::CurrentScrambleSettings();
+};
+
+TEST_F(CrptFilesTest, DataFileRoundTripsAndEndsWithTheMarkerLine) {
+  vb::Integer failed = 1;
+  trelm::WriteCrptDataFile(Path("data/x.dat"), {"a", "b"}, failed);
+  EXPECT_EQ(failed, 0);
+  const std::string stored = ReadBytes("data/x.dat");
+  const std::vector<std::string> storedLines = trelm::SplitText(stored, "\r\n");
+  ASSERT_EQ(storedLines.size(), 4u);  // three lines and the empty rest after the last CR LF
+  EXPECT_NE(storedLines[0], "a");     // not readable as it stands
+  EXPECT_EQ(trelm::CrptDataUnscramble(storedLines[2], settings.DataOffset), settings.DataMarker);
+
+  std::vector<std::string> lines;
+  trelm::ReadCrptDataFile(Path("data/x.dat"), lines, failed);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(presenter->messages.empty());
+}
+
+TEST_F(CrptFilesTest, DataFileKeepsLatin1TextAndCommas) {
+  const std::vector<std::string> written = {"Ethylene glycol,14,1,0,60", "0,-999", "Kältemittel · 20 °C"};
+  WriteScrambled("data/f.dat", written);
+  std::vector<std::string> lines;
+  vb::Integer failed = 0;
+  trelm::ReadCrptDataFile(Path("data/f.dat"), lines, failed);
+  EXPECT_EQ(lines, written);
+}
+
+TEST_F(CrptFilesTest, LinesAfterTheMarkerAreIgnored) {
+  WriteScrambled("data/m.dat", {"kept"});
+  WriteBytes("data/m.dat", ReadBytes("data/m.dat") + trelm::CrptDataScramble("after", settings.DataOffset) + "\r\n");
+  std::vector<std::string> lines;
+  vb::Integer failed = 0;
+  trelm::ReadCrptDataFile(Path("data/m.dat"), lines, failed);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+}
+
+TEST_F(CrptFilesTest, DamagedDataFilesAreReportedAndLeaveTheLinesAlone) {
+  const std::string marker = trelm::CrptDataScramble(settings.DataMarker, settings.DataOffset);
+  const std::string line = trelm::CrptDataScramble("x", settings.DataOffset);
+  WriteBytes("data/nomarker.dat", line + "\r\n" + line + "\r\n");
+  WriteBytes("data/emptyline.dat", line + "\r\n\r\n" + marker + "\r\n");
+  WriteBytes("data/onlymarker.dat", marker + "\r\n");
+  struct Case {
+    const char* file;
+    int number;
+  };
+  const Case cases[] = {{"data/missing.dat", 53}, {"data/nomarker.dat", 62}, {"data/emptyline.dat", 5},
+                        {"data/onlymarker.dat", 9}, {"nofolder/x.dat", 76}};
+  for (const Case& c : cases) {
+    presenter->messages.clear();
+    std::vector<std::string> lines = {"untouched"};
+    vb::Integer failed = 0;
+    trelm::ReadCrptDataFile(Path(c.file), lines, failed);
+    EXPECT_EQ(failed, -1) << c.file;
+    EXPECT_EQ(lines, std::vector<std::string>{"untouched"}) << c.file;
+    ASSERT_EQ(presenter->messages.size(), 1u) << c.file;
+    const auto& m = presenter->messages[0];
+    EXPECT_EQ(m.title, "Warning!");
+    EXPECT_EQ(m.buttons, vb::mb::Critical);
+    EXPECT_EQ(m.prompt, "Error " + std::to_string(c.number) + "\r\n" + vb::ErrorText(c.number) +
+                            "\r\nROUTINE: ReadCrptDataFile")
+        << c.file;
+  }
+  EXPECT_FALSE(vb::IsOpen(1));  // every failing read closed its file
+}
+
+TEST_F(CrptFilesTest, WriterRefusesWhatCouldNotBeReadBackAndKeepsTheOldFile) {
+  WriteScrambled("data/c.dat", {"0,1"});
+  const std::string before = ReadBytes("data/c.dat");
+  // A line beginning with the marker character would end the file early when read back.
+  vb::Integer failed = 0;
+  trelm::WriteCrptDataFile(Path("data/c.dat"), {"0,2", settings.DataMarker.substr(0, 1) + "x"}, failed);
+  EXPECT_EQ(failed, -1);
+  EXPECT_EQ(ReadBytes("data/c.dat"), before);
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_EQ(presenter->messages[0].prompt, "Error 5\r\nInvalid procedure call or argument\r\nROUTINE: WriteCrptDataFile");
+
+  trelm::WriteCrptDataFile(Path("nofolder/c.dat"), {"0,2"}, failed);
+  EXPECT_EQ(failed, -1);
+  EXPECT_EQ(presenter->messages.back().prompt, "Error 76\r\nPath not found\r\nROUTINE: WriteCrptDataFile");
+  EXPECT_FALSE(fs::exists(root / "data" / "c.dat.new"));
+}
+
+TEST_F(CrptFilesTest, LineFileReadsTheSameTextEveryTime) {
+  const std::vector<std::string> plain = {"TRELM", "3.0.1", "2026"};
+  WriteLineScrambled("data/r.dat", plain, "12345", "8");
+  EXPECT_NE(ReadBytes("data/r.dat"), "TRELM\r\n3.0.1\r\n2026\r\n");
+  for (int read = 0; read < 2; ++read) {
+    std::vector<std::string> lines;
+    std::string code = "x";
+    trelm::ReadCrptLineFile(Path("data/r.dat"), "12345", "8", lines, code);
+    EXPECT_EQ(code, "");
+    EXPECT_EQ(lines, plain);
+  }
+  // Other keys give other text.
+  std::vector<std::string> lines;
+  std::string code;
+  trelm::ReadCrptLineFile(Path("data/r.dat"), "54321", "8", lines, code);
+  EXPECT_NE(lines, plain);
+}
+
+TEST_F(CrptFilesTest, LineFileErrorsBecomeMessageCodesWithoutMessages) {
+  WriteBytes("data/empty.dat", "");
+  struct Case {
+    const char* file;
+    const char* code;
+  };
+  for (const Case& c : {Case{"data/missing.dat", "ME53"}, Case{"nofolder/x.dat", "ME76"}, Case{"data/empty.dat", "ME09"}}) {
+    std::vector<std::string> lines;
+    std::string code;
+    trelm::ReadCrptLineFile(Path(c.file), "12345", "8", lines, code);
+    EXPECT_EQ(code, c.code) << c.file;
+  }
+  EXPECT_TRUE(presenter->messages.empty());
+}
+
+TEST_F(CrptFilesTest, BuildWrittenProgramInformationReads) {
+  CopyAssembledProgramFolder();
+  trelm::GetPgmInfo();
+  EXPECT_EQ(ProgramGlobals.PgmName, "TRELM");
+  EXPECT_EQ(ProgramGlobals.PgmVersion, "3.0.1");
+  EXPECT_EQ(ProgramGlobals.PgmDate, "2026");
+  EXPECT_TRUE(presenter->messages.empty());
+}
+
+TEST_F(CrptFilesTest, MissingProgramInformationGivesTheCriticalMessageAndDefaults) {
+  trelm::GetPgmInfo();
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_EQ(presenter->messages[0].prompt, "Unexpected Error 53 - Error 53\r\nROUTINE: GetPgmInfo");
+  EXPECT_EQ(presenter->messages[0].title, "ERROR!");
+  EXPECT_EQ(presenter->messages[0].buttons, vb::mb::Critical);
+  EXPECT_EQ(ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion, "PGM XXX VER XXX");
+  EXPECT_EQ(ProgramGlobals.PgmDate.size(), 4u);
+  EXPECT_GE(std::stoi(ProgramGlobals.PgmDate), 2024);
+}
+
+TEST_F(CrptFilesTest, ShortProgramInformationKeepsTheDefaultsOfTheMissingLines) {
+  WriteLineScrambled("data/trelm_rel.dat", {"TRELM"}, settings.ProgramInfoKey1, settings.ProgramInfoKey2);
+  trelm::GetPgmInfo();
+  EXPECT_EQ(ProgramGlobals.PgmName, "TRELM");
+  EXPECT_EQ(ProgramGlobals.PgmVersion, "VER XXX");
+  EXPECT_TRUE(presenter->messages.empty());
+}
+
+TEST_F(CrptFilesTest, RDModeNeedsTheSwitchFileAndTheAnswer) {
+  // Without a switch: no question, no message.
+  trelm::GetVersionType();
+  EXPECT_FALSE(ProgramGlobals.RDVersion);
+  EXPECT_TRUE(presenter->questions.empty());
+
+  // A switch with another word: still no question.
+  WriteLineScrambled("data/trelm_rd.dat", {"NOTTHIS"}, settings.RDSwitchKey1, settings.RDSwitchKey2);
+  trelm::GetVersionType();
+  EXPECT_FALSE(ProgramGlobals.RDVersion);
+  EXPECT_TRUE(presenter->questions.empty());
+
+  // The switch the build writes, with the default answer, then "0", then an answer that is no number.
+  fs::copy_file(fs::path(TRELM_TEST_BIN_DIR).parent_path() / "rdswitch" / "trelm_rd.dat", root / "data" / "trelm_rd.dat",
+                fs::copy_options::overwrite_existing);
+  trelm::GetVersionType();
+  EXPECT_TRUE(ProgramGlobals.RDVersion);
+  ASSERT_EQ(presenter->questions.size(), 1u);
+  EXPECT_EQ(presenter->questions[0], "R&D Version (0=NO ; 1=YES)?");
+
+  presenter->answers = {"0"};
+  trelm::GetVersionType();
+  EXPECT_FALSE(ProgramGlobals.RDVersion);
+
+  presenter->answers = {""};
+  trelm::GetVersionType();
+  EXPECT_FALSE(ProgramGlobals.RDVersion);
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_EQ(presenter->messages[0].prompt, "Error 13\r\nType mismatch\r\nROUTINE: GetVersionType");
+}
+
+TEST_F(CrptFilesTest, SettingsComeFromTheEnvironmentWhenValid) {
+  ::setenv("TRELM_DATA_OFFSET", "9", 1);
+  ::setenv("TRELM_RD_ACCESS_WORD", "short", 1);
+  std::vector<std::string> problems;
+  const trelm::ScrambleSettings s = trelm::ScrambleSettingsFromEnvironment(&problems);
+  ::unsetenv("TRELM_DATA_OFFSET");
+  ::unsetenv("TRELM_RD_ACCESS_WORD");
+  EXPECT_EQ(s.DataOffset, 9);
+  EXPECT_EQ(s.RDAccessWord, trelm::ScrambleSettings{}.RDAccessWord);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("TRELM_RD_ACCESS_WORD"), std::string::npos);
+}
+
+}  // namespace

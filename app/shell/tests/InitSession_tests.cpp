@@ -1,0 +1,216 @@
+// The start-up of the program's state on a copy of the program folder the build assembled: the run
+// log, every field InitSession fills, and the start-up on a damaged folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ShellTestSupport.h"
+#include "mGenericUtility.h"
+#include "mInitSession.h"
+#include "mRunLog.h"
+
+namespace {
+
+using shelltest::ProgramFolderTest;
+namespace fs = std::filesystem;
+using trelm::ProgramGlobals;
+
+class InitSessionTest : public ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    CopyAssembledProgramFolder();
+    ProgramGlobals.AppPath.clear();
+    trelm::SetProgramFolder(root);
+  }
+  void TearDown() override {
+    trelm::OpenCloseLogFile("close");
+    trelm::SetProgramFolder({});
+    ProgramFolderTest::TearDown();
+  }
+  std::string RunLog() {
+    trelm::OpenCloseLogFile("close");
+    return ReadBytes("errlog.csv");
+  }
+  static bool Has(const std::vector<trelm::FluidListEntry>& list, vb::Single code) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.FluidCode == code; });
+  }
+};
+
+const char* const kLogLines[] = {
+    "InitSession,start InitSession",
+    nullptr,  // ExePath,<program folder>
+    "InitSession,done GetProductVersion",
+    "InitSession,done GetAvailableUnitSystems",
+    "InitSession,done GetActualUnitSystem",
+    "InitSession,done GetPrintoutLanguage",
+    "InitSession,done GetVersionType",
+    "InitSession,done GetDecimalSeparator",
+    "InitSession,done SetApplicationCode",
+    "InitSession,done GetFluids",
+    "InitSession,done GetCheckValues",
+    "InitSession,done SetCalculationParameters_Condenser",
+    "InitSession,done SetCalculationParameters_Evaporator",
+    "InitSession,done SetCalculationParameters_Desuperheater",
+    "InitSession,done SetWarnings",
+    "InitSession,done SetStringsForUnits",
+    "InitSession,End InitSession",
+};
+
+std::string ExpectedLog(const std::string& appPath) {
+  std::string log;
+  for (const char* line : kLogLines) log += std::string(line ? line : ("ExePath," + appPath).c_str()) + "\r\n";
+  return log;
+}
+
+TEST_F(InitSessionTest, RunLogHoldsEveryStepInOrder) {
+  trelm::GetExePath();
+  EXPECT_EQ(ProgramGlobals.AppPath, root.string() + "/");
+  trelm::InitSession();
+  EXPECT_EQ(RunLog(), ExpectedLog(ProgramGlobals.AppPath));
+  EXPECT_TRUE(presenter->messages.empty());
+  EXPECT_TRUE(presenter->questions.empty());
+}
+
+TEST_F(InitSessionTest, SecondStartEmptiesTheRunLog) {
+  WriteBytes("errlog.csv", "old,line\r\nold,line\r\n");
+  trelm::InitSession();
+  trelm::OpenCloseLogFile("close");
+  trelm::InitSession();
+  EXPECT_EQ(RunLog(), ExpectedLog(ProgramGlobals.AppPath));
+}
+
+TEST_F(InitSessionTest, ProgramGlobalsHoldWhatTheFilesSay) {
+  trelm::InitSession();
+  const trelm::ProgramGlobalsData& g = ProgramGlobals;
+  EXPECT_EQ(g.ProductsVersion, trelm::kProductsVersionCE);
+  ASSERT_EQ(g.UnitSystems.size(), 3u);
+  for (size_t k = 0; k < g.UnitSystems.size(); ++k) EXPECT_EQ(g.UnitSystems[k].Id, static_cast<vb::Integer>(k));
+  EXPECT_EQ(g.UnitSystems[2].Name, "US");
+  EXPECT_EQ(g.ActiveUnitSystem, 0);
+  EXPECT_EQ(g.UnitTable.LBound(1), -1);
+  EXPECT_EQ(g.UnitTable.UBound(1), 2);
+  EXPECT_EQ(g.UnitTable.UBound(2), 46);
+  EXPECT_EQ(g.UnitTable(-1, trelm::UnitQuantity::Pressure).Label, "Pa");
+  EXPECT_EQ(g.UnitTable(2, trelm::UnitQuantity::Temperature).Label, "°F");
+  EXPECT_EQ(g.UnitTable(2, trelm::UnitQuantity::VolumeFlowRate).Label, "gpm");
+  EXPECT_EQ(g.PrintoutLanguageName, "steng.txt");
+  EXPECT_EQ(g.PrintoutLanguageIndex, 0);
+  EXPECT_FALSE(g.RDVersion);
+  EXPECT_EQ(g.DecimalSeparator, ".");
+  EXPECT_EQ(g.OtherSeparator, ",");
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(g.ApplicationCodes[i], i + 1);
+  EXPECT_EQ(g.ApplicationCodes.HeatPump, static_cast<vb::Integer>(trelm::ApplicationCode::HeatPump));
+  EXPECT_FALSE(g.DeveloperMode);
+
+  // Fluid lists: sea water without code in the condenser and desuperheater lists only, the
+  // user-defined fluid in every secondary-fluid list, the oil-heater lists empty.
+  for (const auto* list : {&g.CondRefrigerants, &g.CondBrines, &g.EvapRefrigerants, &g.EvapBrines,
+                           &g.DesupRefrigerants, &g.DesupBrines}) {
+    EXPECT_FALSE(list->empty());
+  }
+  EXPECT_TRUE(Has(g.CondBrines, trelm::kNoFluidCode));
+  EXPECT_TRUE(Has(g.DesupBrines, trelm::kNoFluidCode));
+  EXPECT_FALSE(Has(g.EvapBrines, trelm::kNoFluidCode));
+  for (const auto* list : {&g.CondBrines, &g.EvapBrines, &g.DesupBrines}) EXPECT_TRUE(Has(*list, trelm::kUserDefinedFluidCode));
+  EXPECT_TRUE(Has(g.EvapRefrigerants, 48));  // ammonia
+  EXPECT_TRUE(g.OilHeaterTubeBrines.empty());
+  EXPECT_TRUE(g.OilHeaterShellBrines.empty());
+  const auto glycol = std::find_if(g.EvapBrines.begin(), g.EvapBrines.end(), [](const auto& e) { return e.FluidCode == 14; });
+  ASSERT_NE(glycol, g.EvapBrines.end());
+  EXPECT_EQ(glycol->Name, "Ethylene glycol");
+  EXPECT_EQ(glycol->ConcentrationFlag, 1);
+  EXPECT_EQ(glycol->ConcMax, 60.0f);
+  EXPECT_EQ(trelm::GetCondenserBrineCode(1), 1.0f);  // sea water, second in the condenser list
+
+  // Check values: 22 for the condenser layout, 26 for the evaporator layout.
+  EXPECT_EQ(g.CondCheckValues.size(), 22u);
+  EXPECT_EQ(g.DesupCheckValues.size(), 22u);
+  EXPECT_EQ(g.EvapCheckValues.size(), 26u);
+  EXPECT_EQ(g.HeatPumpCheckValues.size(), 26u);
+  EXPECT_FLOAT_EQ(g.CondCheckValues[5], 0.000043f);
+  EXPECT_EQ(g.CondCheckValues[18], -999.0f);
+  EXPECT_EQ(g.EvapCheckValues[10], -40.0f);
+
+  EXPECT_EQ(g.CondCalcParam1, 11000.0f);
+  EXPECT_EQ(g.CondCalcParam2, 1.5f);
+  EXPECT_EQ(g.EvapCalcParam1, 3.0f);
+  EXPECT_EQ(g.EvapCalcParam2, 1.5f);
+  EXPECT_EQ(g.DesupCalcParam, 1.5f);
+
+  EXPECT_EQ(g.CondenserWarnings.size(), 24u);
+  EXPECT_EQ(g.CondenserWarnings[9], "W0017");
+  EXPECT_EQ(g.DesuperheaterWarnings.size(), 7u);
+  EXPECT_EQ(g.EvaporatorWarnings.size(), 21u);
+  EXPECT_EQ(g.WarningList4, std::vector<std::string>{"W0017"});
+  EXPECT_EQ(g.WarningList5.size(), 6u);
+  EXPECT_FALSE(g.PrintDrawing);
+  EXPECT_TRUE(g.PrintPED);
+}
+
+TEST_F(InitSessionTest, DamagedFolderStillStartsAndLogsEveryStep) {
+  fs::remove(root / "data" / "pver.dat");
+  fs::remove(root / "data" / "UnitSystems.dat");
+  fs::remove(root / "data" / "r_con.dat");
+  fs::remove(root / "data" / "dchk.dat");
+  WriteBytes("data/echk.dat", "garbage without a marker\r\n");
+  trelm::InitSession();
+  EXPECT_EQ(RunLog(), ExpectedLog(ProgramGlobals.AppPath));
+  EXPECT_EQ(ProgramGlobals.ProductsVersion, 0);
+  EXPECT_TRUE(ProgramGlobals.UnitSystems.empty());
+  EXPECT_EQ(ProgramGlobals.UnitTable.UBound(1), -1);  // only the calculation units
+  EXPECT_EQ(ProgramGlobals.UnitTable(-1, 1).Label, "°C");
+  EXPECT_TRUE(ProgramGlobals.CondRefrigerants.empty());
+  EXPECT_FALSE(ProgramGlobals.CondBrines.empty());
+  EXPECT_TRUE(ProgramGlobals.DesupCheckValues.empty());
+  EXPECT_TRUE(ProgramGlobals.EvapCheckValues.empty());
+  EXPECT_EQ(ProgramGlobals.CondCheckValues.size(), 22u);
+  EXPECT_EQ(ProgramGlobals.HeatPumpCheckValues.size(), 26u);
+  EXPECT_EQ(Prompts(), (std::vector<std::string>{
+                           "Error 53\r\nFile not found\r\nROUTINE: GetProductVersion",
+                           "Error 53\r\nFile not found\r\nROUTINE: GetAvailableUnitSystems",
+                           "Error 53\r\nFile not found\r\nROUTINE: ReadCrptDataFile",
+                           "Error 62\r\nInput past end of file\r\nROUTINE: ReadCrptDataFile",
+                       }));
+}
+
+TEST_F(InitSessionTest, RDSwitchAsksOnceDuringTheStart) {
+  fs::copy_file(fs::path(TRELM_TEST_BIN_DIR).parent_path() / "rdswitch" / "trelm_rd.dat", root / "data" / "trelm_rd.dat");
+  trelm::InitSession();
+  EXPECT_TRUE(ProgramGlobals.RDVersion);
+  EXPECT_EQ(presenter->questions.size(), 1u);
+}
+
+TEST_F(InitSessionTest, WriteProtectedFolderRunsWithoutALog) {
+  ProgramGlobals.AppPath = (root / "missing-folder").string() + "/";
+  trelm::InitSession();  // nothing can be logged, and nothing stops the start
+  EXPECT_EQ(ProgramGlobals.CondenserWarnings.size(), 24u);
+  EXPECT_FALSE(vb::IsOpen(ProgramGlobals.LogFileNumber));
+}
+
+TEST(StartupFixedValues, DecimalSeparatorFollowsTheUserSetting) {
+  vb::SetDecimalSeparator(',');
+  trelm::GetDecimalSeparator();
+  EXPECT_EQ(ProgramGlobals.DecimalSeparator, ",");
+  EXPECT_EQ(ProgramGlobals.DecimalSeparatorCode, 44);
+  EXPECT_EQ(ProgramGlobals.OtherSeparator, ".");
+  vb::SetDecimalSeparator('.');
+  trelm::GetDecimalSeparator();
+  EXPECT_EQ(ProgramGlobals.DecimalSeparatorCode, 46);
+  EXPECT_EQ(ProgramGlobals.OtherSeparator, ",");
+}
+
+TEST(StartupFixedValues, ScreenSizeInPixelsAndProgramFolderPath) {
+  trelm::GetScreenResolution({1280 * 15, 1024 * 15, 15.2, 14.8});
+  EXPECT_EQ(ProgramGlobals.ScreenWidthPx, 1280);
+  EXPECT_EQ(ProgramGlobals.ScreenHeightPx, 1024);
+  trelm::SetProgramFolder("/");
+  trelm::GetExePath();
+  EXPECT_EQ(ProgramGlobals.AppPath, "/");  // a folder ending in the separator gets no second one
+  trelm::SetProgramFolder({});
+  trelm::GetExePath();
+  EXPECT_EQ(ProgramGlobals.AppPath.back(), '/');
+  ProgramGlobals = trelm::ProgramGlobalsData{};
+}
+
+}  // namespace
