@@ -1,0 +1,236 @@
+// The product databases the build assembles: every saved query runs on both, the condenser
+// queries return what the rating expects, and the sample catalogue is physically consistent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "db/db.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Param {
+  const char* name;
+  db::ParamType type;
+  com::Variant value;
+};
+
+db::ConnectionPtr OpenProductDatabase(const char* file) {
+  auto cn = std::make_shared<db::Connection>();
+  cn->Open(fs::path(TRELM_PROGRAM_DIR) / "data" / file);
+  return cn;
+}
+
+db::Recordset RunQuery(const db::ConnectionPtr& cn, const std::string& query, const std::vector<Param>& params) {
+  db::Command cmd(cn, query);
+  for (const auto& p : params) cmd.Append({p.name, p.type, p.type == db::ParamType::Char ? 50 : 0, p.value});
+  db::Recordset rs;
+  rs.Open(cmd, db::CursorType::Keyset);
+  return rs;
+}
+
+std::vector<double> Numbers(const std::string& text) {
+  std::vector<double> v;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, '/')) v.push_back(std::stod(part));
+  return v;
+}
+
+constexpr auto Text = db::ParamType::Char;
+constexpr auto Single = db::ParamType::Single;
+constexpr auto Int = db::ParamType::Integer;
+constexpr auto Big = db::ParamType::BigInt;
+
+class ProductDatabase : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { cn = OpenProductDatabase(GetParam()); }
+  db::ConnectionPtr cn;
+};
+
+TEST_P(ProductDatabase, EverySavedQueryRuns) {
+  const std::vector<std::pair<std::string, std::vector<Param>>> calls = {
+      {"Get_Message", {{"[CODE?]", Text, "W0037"}}},
+      {"GetPEDFluid1", {{"[Code?]", Big, vb::Long(48)}}},
+      {"C_GetModels", {{"[CFG?]", Text, "2P"}, {"[SERIES?]", Text, "MJX"}}},
+      {"C_CollectModelData",
+       {{"[Model?]", Text, "%"}, {"[Series?]", Text, "MJX"}, {"[CFG?]", Text, "2P"}, {"[TubeMaterial?]", Text, "CU"}}},
+      {"C_GetDataBrineDP",
+       {{"[Model?]", Text, "%"}, {"[Series?]", Text, "MJX"}, {"[CFG?]", Text, "2P"}, {"[TubeMaterial?]", Text, "CU"}}},
+      {"C_GetComboTubeMaterials", {{"[CFG?]", Text, "2P"}, {"[BrineCode?]", Single, vb::Single(-1)}}},
+      {"C_CheckMarineSeries",
+       {{"[Series?]", Text, "MJX"}, {"[CFG?]", Text, "2P"}, {"[BrineCode?]", Single, vb::Single(10001)}}},
+      {"C_GetSeries", {{"[CFG?]", Text, "2P"}, {"[BrineCode?]", Single, vb::Single(-1)}, {"[TubeMaterial?]", Text, "CU"}}},
+      {"C_GetTubeDescription", {{"[ID_TUBE?]", Int, vb::Integer(1)}, {"[TubeMaterial?]", Text, "CU"}}},
+      {"C_GetRefNozzle", {{"[Series?]", Text, "MJX"}, {"[Model?]", Text, "MJX417-6"}}},
+      {"C_GetMaxPressure", {{"[SERIES?]", Text, "MJX"}}},
+      {"C_GetVelocityRange", {{"[ID_TUBE?]", Int, vb::Integer(1)}, {"[CFG?]", Text, "2P"}, {"[TubeMaterial?]", Text, "CU"}}},
+      {"C_GetCorrectiveFactors_M", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-6"}}},
+      {"C_GetCorrectiveFactors_T", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-6"}}},
+      {"C_GetCorrectiveFactors_C", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-6"}}},
+  };
+  for (const auto& [name, params] : calls) {
+    db::Recordset rs = RunQuery(cn, name, params);
+    EXPECT_GT(rs.RecordCount(), 0) << name;
+  }
+}
+
+TEST_P(ProductDatabase, CondenserQueriesAnswerAsTheRatingExpects) {
+  auto collect = [&](const char* model, const char* series, const char* cfg, const char* tube) {
+    return RunQuery(cn, "C_CollectModelData",
+               {{"[Model?]", Text, model}, {"[Series?]", Text, series}, {"[CFG?]", Text, cfg}, {"[TubeMaterial?]", Text, tube}});
+  };
+  db::Recordset all = collect("%", "MJX", "2P", "CU");
+  db::Recordset one = collect("mjx417-6", "mjx", "2p", "cu");  // the database ignores letter case
+  ASSERT_EQ(one.RecordCount(), 1);
+  one.MoveFirst();
+  EXPECT_EQ(one.Field("Model").ToString(), "MJX417-6");
+  EXPECT_GT(all.RecordCount(), 3);
+  EXPECT_EQ(collect("MJX4%", "MJX", "2P", "CU").RecordCount(), 0) << "a model code is no pattern";
+
+  auto marine = [&](const char* series, vb::Single brine) {
+    return RunQuery(cn, "C_CheckMarineSeries",
+               {{"[Series?]", Text, series}, {"[CFG?]", Text, "2P"}, {"[BrineCode?]", Single, brine}})
+        .RecordCount();
+  };
+  EXPECT_EQ(marine("MJX", 10001), 1);
+  EXPECT_EQ(marine("MJX", -1), 0);
+  EXPECT_EQ(marine("TQ", 10001), 1);
+
+  // Sea water is offered only tubes that resist it.
+  db::Recordset materials =
+      RunQuery(cn, "C_GetComboTubeMaterials", {{"[CFG?]", Text, "2P"}, {"[BrineCode?]", Single, vb::Single(10001)}});
+  for (materials.MoveFirst(); !materials.Eof(); materials.MoveNext()) {
+    const std::string m = materials.Field("TubeMaterial").ToString();
+    EXPECT_TRUE(m == "CU/NI" || m == "TI") << m;
+  }
+  db::Recordset series = RunQuery(cn, "C_GetSeries",
+                             {{"[CFG?]", Text, "2P"}, {"[BrineCode?]", Single, vb::Single(10001)}, {"[TubeMaterial?]", Text, "CU"}});
+  EXPECT_EQ(series.RecordCount(), 0) << "no series offers copper for sea water";
+
+  db::Recordset description =
+      RunQuery(cn, "C_GetTubeDescription", {{"[ID_TUBE?]", Int, vb::Integer(99)}, {"[TubeMaterial?]", Text, "CU"}});
+  EXPECT_EQ(description.RecordCount(), 0);
+  db::Recordset unknown = RunQuery(cn, "C_GetMaxPressure", {{"[SERIES?]", Text, "XYZ"}});
+  EXPECT_EQ(unknown.RecordCount(), 0);
+
+  // The reference model of the correction factors holds a row for every refrigerant (ALL = 1)
+  // in each family.
+  for (const char* q : {"C_GetCorrectiveFactors_M", "C_GetCorrectiveFactors_T", "C_GetCorrectiveFactors_C"}) {
+    db::Recordset rs = RunQuery(cn, q, {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-6"}});
+    bool hasAll = false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+      hasAll = hasAll || rs.Field("ALL").ToLong() == 1;
+      const double factor = rs.Field("Factor").ToDouble();
+      EXPECT_GT(factor, 0.8);
+      EXPECT_LT(factor, 1.2);
+    }
+    EXPECT_TRUE(hasAll) << q;
+  }
+}
+
+// Geometry, flows and volumes of every model agree with each other and with the tube and velocity
+// tables: a catalogue the engine can rate.
+TEST_P(ProductDatabase, CatalogueIsPhysicallyConsistent) {
+  db::Recordset st;
+  st.OpenTable(cn, "C_SERIES_TUBES");
+  int checked = 0;
+  for (; !st.Eof(); st.MoveNext()) {
+    const std::string series = st.Field("SERIES").ToString(), tube = st.Field("TubeMaterial").ToString();
+    for (const char* cfg : {"1P", "2P", "4P"}) {
+      db::Recordset m = RunQuery(cn, "C_CollectModelData",
+                            {{"[Model?]", Text, "%"}, {"[Series?]", Text, series}, {"[CFG?]", Text, cfg},
+                             {"[TubeMaterial?]", Text, tube}});
+      for (; !m.Eof(); m.MoveNext()) {
+        const std::string id = series + " " + m.Field("Model").ToString() + " " + cfg + " " + tube;
+        const auto f = [&](const char* name) { return m.Field(name).ToDouble(); };
+        const double ntubes = f("NTUBES"), passes = f("NPASSES");
+        EXPECT_EQ(passes, cfg[0] - '0') << id;
+        const std::vector<double> perPass = Numbers(m.Field("NTTxP").ToString());
+        EXPECT_EQ(perPass.size(), static_cast<size_t>(passes)) << id;
+        EXPECT_EQ(std::accumulate(perPass.begin(), perPass.end(), 0.0), ntubes) << id;
+        const double dishell = f("DEXT") - 2 * f("Thickness");
+        // The bundle (triangular pitch, about 0.866 p^2 per tube) fits in the shell.
+        EXPECT_LT(ntubes * 0.866 * f("TubePitch") * f("TubePitch"), 0.785 * dishell * dishell) << id;
+        EXPECT_GT(f("TubePitch"), f("DEtip")) << id;
+        EXPECT_GT(f("DEtip"), f("DEbase")) << id;
+        EXPECT_GT(f("DEbase"), f("DIbase")) << id;
+        EXPECT_GE(f("DIbase"), f("DItip")) << id;
+        EXPECT_GT(f("SextM"), 3.14159 * f("DEbase")) << id << ": a low-fin tube has more surface than its root";
+        EXPECT_GE(f("SintM"), 3.14159 * f("DIbase") * 0.999) << id;
+        const std::vector<double> lines = Numbers(m.Field("NTLINE").ToString());
+        EXPECT_LE(lines.size(), 6u) << id;
+        EXPECT_LT(std::accumulate(lines.begin(), lines.end(), 0.0), ntubes) << id;
+        EXPECT_GT(f("HL1"), f("DEtip") / 2) << id;
+        EXPECT_LT(f("HL1"), dishell / 2) << id;
+        EXPECT_LT(f("DLTUBE"), f("LTUBE") / 10) << id;
+        EXPECT_GT(f("Length"), f("LTUBE")) << id;
+        for (const char* nozzle : {"refin", "refout", "BRINEIN", "BRINEOUT"}) EXPECT_LT(f(nozzle), dishell) << id;
+        EXPECT_GT(f("refin"), f("refout")) << id << ": the vapour nozzle is the larger";
+        EXPECT_GT(f("VolumeR"), 0) << id;
+        EXPECT_GT(f("VolumeB"), 0) << id;
+        EXPECT_LT(f("ReserveR"), f("VolumeR")) << id;
+        EXPECT_EQ(f("TubeDisposition"), 1) << id;
+        // The maximum water flow of the model keeps every tube it is offered with below its upper
+        // velocity limit, and lies well above the lower one.
+        db::Recordset v = RunQuery(cn, "C_GetVelocityRange",
+                              {{"[ID_TUBE?]", Int, vb::Integer(m.Field("ID_TUBE").ToInteger())}, {"[CFG?]", Text, cfg},
+                               {"[TubeMaterial?]", Text, tube}});
+        ASSERT_EQ(v.RecordCount(), 1) << id;
+        v.MoveFirst();
+        const double area = 3.14159265 / 4 * f("DIbase") * f("DIbase");
+        const double vAtWmax = f("WMAX") / 3600 / (perPass[0] * area);
+        EXPECT_LE(vAtWmax, v.Field("Vmax2").ToDouble() * 1.02) << id;
+        EXPECT_GE(vAtWmax, 2 * v.Field("Vmin2").ToDouble()) << id;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 30);
+}
+
+TEST_P(ProductDatabase, DefaultCopiesMatchTheEditedTables) {
+  for (const auto& [table, columns, order] :
+       std::vector<std::tuple<std::string, std::vector<std::string>, std::vector<std::string>>>{
+           {"C_VELOCITY_RANGE", {"CFG", "ID_TUBE", "Vmin1", "Vmin2", "Vmax1", "Vmax2", "TubeMaterial"},
+            {"CFG", "ID_TUBE", "TubeMaterial"}},
+           {"C_PMAX", {"SERIES", "DESIGNPRESSURE"}, {"SERIES"}}}) {
+    db::Recordset a, b;
+    a.OpenTable(cn, table, columns, order);
+    b.OpenTable(cn, table + "_DEFAULT", columns, order);
+    ASSERT_EQ(a.RecordCount(), b.RecordCount()) << table;
+    for (a.MoveFirst(), b.MoveFirst(); !a.Eof(); a.MoveNext(), b.MoveNext())
+      for (int i = 0; i < a.FieldCount(); ++i) EXPECT_EQ(a.Field(i).ToString(), b.Field(i).ToString()) << table;
+  }
+  // Design pressures in bar(g) that condensing refrigerants need and shells can carry.
+  db::Recordset p;
+  p.OpenTable(cn, "C_PMAX");
+  for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+    EXPECT_GT(p.Field("DESIGNPRESSURE").ToDouble(), 15);
+    EXPECT_GT(p.Field("HIGHPRESSURE").ToDouble(), p.Field("DESIGNPRESSURE").ToDouble());
+    EXPECT_GT(p.Field("HIGHTEMP_TEMP_SHELL").ToDouble(), p.Field("DESIGNTEMP_SHELL").ToDouble());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVersions, ProductDatabase, ::testing::Values("stgen.db", "stgena.db"));
+
+TEST(ProductDatabaseVersions, AsmeCatalogueCarriesItsApprovals) {
+  auto ce = OpenProductDatabase("stgen.db"), asme = OpenProductDatabase("stgena.db");
+  auto approvals = [](const db::ConnectionPtr& cn) {
+    db::Recordset rs;
+    rs.OpenTable(cn, "C_Models", {"ASME"});
+    int stamped = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) stamped += rs.Field(0).ToString() != "NA";
+    return stamped;
+  };
+  EXPECT_EQ(approvals(ce), 0);
+  EXPECT_GT(approvals(asme), 0);
+}
+
+}  // namespace
