@@ -17,8 +17,8 @@ struct FluidListEntry {
   std::string Name;                 // shown in the selection lists
   vb::Single FluidCode = 0;         // code passed to the engines and the property component
   vb::Integer ConcentrationFlag = 0;  // > 0 when the fluid needs a concentration
-  vb::Single ConcMin = 0;           // lowest accepted concentration
-  vb::Single ConcMax = 0;           // highest accepted concentration
+  vb::Single ConcMin = 0;           // lowest accepted concentration, % by mass
+  vb::Single ConcMax = 0;           // highest accepted concentration, % by mass
   friend bool operator==(const FluidListEntry&, const FluidListEntry&) = default;
 };
 
