@@ -7,6 +7,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
+#include "vb/textfile.h"
 
 namespace trelm {
 
@@ -72,6 +73,35 @@ void CloseDatabaseConnection() {
     }
   }
   ProgramGlobals.DbConnection.reset();
+}
+
+namespace {
+// One setting file: the value as the run time prints an integer (a blank before a non-negative one).
+void SaveSetting(const std::string& fileName, vb::Integer value, const char* routine) {
+  try {
+    vb::ScopedFile file(DataPath(fileName), vb::OpenMode::Output);
+    vb::PrintLine(file.Number(), (value >= 0 ? " " : "") + std::to_string(value));
+    file.Close();
+  } catch (const vb::Error& e) {
+    ShowErrorReport(e.Number(), e.Description(), routine);
+  } catch (const std::exception& e) {
+    ShowErrorReport(75, e.what(), routine);
+  }
+}
+}  // namespace
+
+void SaveProductVersion() { SaveSetting("pver.dat", ProgramGlobals.ProductsVersion, "SaveProductVersion"); }
+
+void SaveUnitSystem() { SaveSetting("smu.dat", ProgramGlobals.ActiveUnitSystem, "SaveUnitSystem"); }
+
+void ManageExitProgram() {
+  try {
+    SaveProductVersion();
+    SaveUnitSystem();
+  } catch (...) {
+    // the exit goes on
+  }
+  CloseDatabaseConnection();
 }
 
 void TestDatabaseConnection() {

@@ -43,6 +43,16 @@ bool ChangeDatabaseConnection(const std::string& path);
 // Closes and releases the program's connection; errors are passed over (exit path).
 void CloseDatabaseConnection();
 
+// The exit path's settings: pver.dat (ProductsVersion) and smu.dat (ActiveUnitSystem) in the data
+// folder, each rewritten with its value as a formatted integer on one line (" 1" for 1). A file
+// that cannot be written is reported (kind 0, "Warning!", routine "SaveProductVersion" or
+// "SaveUnitSystem") and the exit goes on.
+void SaveProductVersion();
+void SaveUnitSystem();
+
+// Saves both settings and closes the database connection, passing over every error (exit path).
+void ManageExitProgram();
+
 // The database test of the condenser menu: reads the first model of C_Models (by Index) and
 // shows "Database successfully open (get model = <Model>)!"; an error (closed connection, missing
 // table, empty table) is shown as kind 1, "Critical Error", "Err <n>" CR LF description.

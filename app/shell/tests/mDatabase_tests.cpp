@@ -85,4 +85,26 @@ TEST_F(DatabaseTest, AnotherDatabaseFileAndTheConnectionTest) {
   EXPECT_EQ(presenter->messages.back().prompt.rfind("Err 3704\r\n", 0), 0u);
 }
 
+TEST_F(DatabaseTest, ExitSavesTheSettingsAndClosesTheConnection) {
+  Connect();
+  ProgramGlobals.ProductsVersion = 1;
+  ProgramGlobals.ActiveUnitSystem = 2;
+  trelm::ManageExitProgram();
+  EXPECT_EQ(ReadBytes("data/pver.dat"), " 1\r\n");
+  EXPECT_EQ(ReadBytes("data/smu.dat"), " 2\r\n");
+  EXPECT_FALSE(ProgramGlobals.DbConnection);
+  EXPECT_TRUE(presenter->messages.empty());
+
+  // A settings file that cannot be written is reported and the other is still saved.
+  fs::remove(root / "data" / "pver.dat");
+  fs::create_directories(root / "data" / "pver.dat");
+  ProgramGlobals.ActiveUnitSystem = 0;
+  trelm::ManageExitProgram();
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_EQ(presenter->messages[0].title, "Warning!");
+  EXPECT_EQ(presenter->messages[0].prompt.rfind("Error ", 0), 0u);
+  EXPECT_NE(presenter->messages[0].prompt.find("\r\nROUTINE: SaveProductVersion"), std::string::npos);
+  EXPECT_EQ(ReadBytes("data/smu.dat"), " 0\r\n");
+}
+
 }  // namespace
