@@ -1,0 +1,221 @@
+// The shipped fluid files against the reference tables they were fitted to, through the
+// exports of the library in the program folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tavrin32.h"
+
+namespace {
+
+constexpr double kelvin = 273.15;
+
+struct Table {
+    std::map<std::string, std::size_t> column;
+    std::vector<std::vector<double>> rows;
+    double T_crit = 0;
+    double get(std::size_t row, const std::string& name) const { return rows[row].at(column.at(name)); }
+};
+
+Table read_table(const std::string& path) {
+    std::ifstream in(path);
+    Table t;
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line[0] == '#') {
+            const auto at = line.find("critical_temperature_C=");
+            if (at != std::string::npos) t.T_crit = std::stod(line.substr(at + 23)) + kelvin;
+            continue;
+        }
+        std::stringstream ss(line);
+        std::vector<std::string> cells;
+        for (std::string c; std::getline(ss, c, ',');) cells.push_back(c);
+        if (header) {
+            for (std::size_t k = 0; k < cells.size(); ++k) t.column[cells[k]] = k;
+            header = false;
+            continue;
+        }
+        std::vector<double> r;
+        for (const auto& c : cells) r.push_back(std::stod(c));
+        t.rows.push_back(r);
+    }
+    return t;
+}
+
+class ShippedFluid : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(set_fluid_path(TRELM_PROGRAM_DIR "/tavrin"), 0);
+    }
+    const char* fluid() const { return GetParam(); }
+    Table saturated() const {
+        return read_table(std::string(TAVRIN_REFERENCE_DATA) + "/refrigerant_" + fluid() + ".csv");
+    }
+    Table superheated() const {
+        return read_table(std::string(TAVRIN_REFERENCE_DATA) + "/superheated_" + fluid() + ".csv");
+    }
+};
+
+double value(int16_t (*f)(const char*, double, double*), const char* fluid, double x) {
+    double out = std::nan("");
+    EXPECT_EQ(f(fluid, x, &out), 0);
+    return out;
+}
+double value(int16_t (*f)(const char*, double, double, double*), const char* fluid, double x, double y) {
+    double out = std::nan("");
+    EXPECT_EQ(f(fluid, x, y, &out), 0);
+    return out;
+}
+
+// Largest relative deviation over a set of comparisons, with the row where it occurs.
+struct Worst {
+    double error = 0;
+    double at = 0;
+    void add(double actual, double expected, double where) {
+        const double e = std::fabs(actual / expected - 1);
+        if (!(e <= error)) {
+            error = e;
+            at = where;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_P(ShippedFluid, SaturationLinesMatchTheTables) {
+    const Table t = saturated();
+    ASSERT_GT(t.rows.size(), 100u);
+    Worst pB, pD, rhoL, rhoV, latent, muL, muV, kL, kV, sigma;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const double T = t.get(i, "T_C") + kelvin;
+        pB.add(value(p_B_T, fluid(), T), t.get(i, "P_bubble_Pa"), T);
+        pD.add(value(p_D_T, fluid(), T), t.get(i, "P_dew_Pa"), T);
+        rhoL.add(1 / value(v_B_T, fluid(), T), t.get(i, "rho_liq_kg_m3"), T);
+        rhoV.add(1 / value(v_D_T, fluid(), T), t.get(i, "rho_vap_kg_m3"), T);
+        latent.add(value(h_D_T, fluid(), T) - value(h_B_T, fluid(), T),
+                   t.get(i, "h_vap_J_kg") - t.get(i, "h_liq_J_kg"), T);
+        muL.add(value(visc_B_T, fluid(), T), t.get(i, "mu_liq_Pa_s"), T);
+        muV.add(value(visc_D_T, fluid(), T), t.get(i, "mu_vap_Pa_s"), T);
+        kL.add(value(cond_B_T, fluid(), T), t.get(i, "k_liq_W_mK"), T);
+        kV.add(value(cond_D_T, fluid(), T), t.get(i, "k_vap_W_mK"), T);
+        sigma.add(value(surf_B_T, fluid(), T), t.get(i, "sigma_N_m"), T);
+    }
+    EXPECT_LT(pB.error, 1e-3) << "bubble pressure at " << pB.at;
+    EXPECT_LT(pD.error, 1e-3) << "dew pressure at " << pD.at;
+    EXPECT_LT(rhoL.error, 3e-3) << "liquid density at " << rhoL.at;
+    EXPECT_LT(rhoV.error, 3e-3) << "vapour density at " << rhoV.at;
+    EXPECT_LT(latent.error, 3e-3) << "enthalpy of vaporisation at " << latent.at;
+    EXPECT_LT(muL.error, 2e-2) << "liquid viscosity at " << muL.at;
+    EXPECT_LT(muV.error, 2e-2) << "vapour viscosity at " << muV.at;
+    EXPECT_LT(kL.error, 2e-2) << "liquid conductivity at " << kL.at;
+    EXPECT_LT(kV.error, 2e-2) << "vapour conductivity at " << kV.at;
+    EXPECT_LT(sigma.error, 2e-2) << "surface tension at " << sigma.at;
+}
+
+TEST_P(ShippedFluid, SuperheatedVapourMatchesTheTables) {
+    const Table t = superheated();
+    ASSERT_GT(t.rows.size(), 100u);
+    // Enthalpy deviations are measured against the enthalpy span of the fluid's tables.
+    const Table sat = saturated();
+    double h_low = 1e300, h_high = -1e300;
+    for (std::size_t i = 0; i < sat.rows.size(); ++i) h_low = std::min(h_low, sat.get(i, "h_liq_J_kg"));
+    for (std::size_t i = 0; i < t.rows.size(); ++i) h_high = std::max(h_high, t.get(i, "h_J_kg"));
+    const double span = h_high - h_low;
+    double dh = 0, dh_at = 0;
+    Worst rho, mu, k;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const double T = t.get(i, "T_C") + kelvin, p = t.get(i, "P_Pa");
+        double v = 0;
+        ASSERT_EQ(v_V_Tp(fluid(), T, p, &v), 0) << T << " " << p;
+        rho.add(1 / v, t.get(i, "rho_kg_m3"), T);
+        const double e = std::fabs(value(h_V_Tv, fluid(), T, v) - t.get(i, "h_J_kg")) / span;
+        if (e > dh) {
+            dh = e;
+            dh_at = T;
+        }
+        // The vapour transport fits leave out the critical enhancement: they hold on the
+        // isobars whose dew temperature is at least 25 K below the critical temperature.
+        if (t.get(i, "T_dew_C") + kelvin > sat.T_crit - 25.0) continue;
+        mu.add(value(visc_V_Tv, fluid(), T, v), t.get(i, "mu_Pa_s"), T);
+        k.add(value(cond_V_Tv, fluid(), T, v), t.get(i, "k_W_mK"), T);
+    }
+    EXPECT_LT(rho.error, 5e-3) << "vapour density at " << rho.at;
+    EXPECT_LT(dh, 3e-3) << "vapour enthalpy at " << dh_at;
+    EXPECT_LT(mu.error, 2e-2) << "vapour viscosity at " << mu.at;
+    EXPECT_LT(k.error, 2e-2) << "vapour conductivity at " << k.at;
+}
+
+TEST_P(ShippedFluid, RoundTripsAndFlashesConverge) {
+    const Table sat = saturated();
+    for (std::size_t i = 0; i < sat.rows.size(); i += 5) {
+        const double T = sat.get(i, "T_C") + kelvin;
+        EXPECT_NEAR(value(T_B_p, fluid(), value(p_B_T, fluid(), T)), T, 1e-6);
+        EXPECT_NEAR(value(T_D_p, fluid(), value(p_D_T, fluid(), T)), T, 1e-6);
+        // The compressed-liquid model holds up to 25 K below the critical temperature.
+        if (T > sat.T_crit - 25.0) continue;
+        // Compressed liquid 5 bar above the bubble pressure.
+        const double p = value(p_B_T, fluid(), T) + 5e5;
+        double v = 0;
+        ASSERT_EQ(v_L_Tp(fluid(), T, p, &v), 0) << T;
+        EXPECT_LT(v, value(v_B_T, fluid(), T));
+        EXPECT_NEAR(value(T_L_pv, fluid(), p, v), T, 1e-5);
+        const double h = value(h_L_Tv, fluid(), T, v), s = value(s_L_Tv, fluid(), T, v);
+        double T2 = 0, v2 = 0;
+        ASSERT_EQ(Tv_L_hp(fluid(), h, p, &T2, &v2), 0) << T;
+        EXPECT_NEAR(T2, T, 1e-5);
+        EXPECT_NEAR(v2 / v, 1.0, 1e-8);
+        ASSERT_EQ(Tv_L_ps(fluid(), p, s, &T2, &v2), 0) << T;
+        EXPECT_NEAR(T2, T, 1e-5);
+    }
+    // Every state of the superheated grid is recovered from (h, p), (p, s) and (h, s).
+    const Table sh = superheated();
+    int failures = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        const double T = sh.get(i, "T_C") + kelvin, p = sh.get(i, "P_Pa");
+        double v = 0;
+        ASSERT_EQ(v_V_Tp(fluid(), T, p, &v), 0);
+        const double h = value(h_V_Tv, fluid(), T, v), s = value(s_V_Tv, fluid(), T, v);
+        double T2 = 0, v2 = 0;
+        const int16_t hp = Tv_V_hp(fluid(), h, p, &T2, &v2);
+        const bool hp_ok = hp == 0 && std::fabs(T2 - T) < 1e-5 && std::fabs(v2 / v - 1) < 1e-7;
+        const int16_t ps = Tv_V_ps(fluid(), p, s, &T2, &v2);
+        const bool ps_ok = ps == 0 && std::fabs(T2 - T) < 1e-5 && std::fabs(v2 / v - 1) < 1e-7;
+        const int16_t hs = Tv_V_hs(fluid(), h, s, &T2, &v2);
+        const bool hs_ok = hs == 0 && std::fabs(T2 - T) < 1e-4 && std::fabs(v2 / v - 1) < 1e-6;
+        if (!hp_ok || !ps_ok || !hs_ok) {
+            ++failures;
+            ADD_FAILURE() << "flash at T=" << T << " p=" << p << ": hp " << hp << " ps " << ps << " hs " << hs;
+        }
+        if (failures > 5) break;
+    }
+}
+
+TEST_P(ShippedFluid, VapourEntropyIsConsistentWithEnthalpy) {
+    // Along an isobar T ds = dh; across the isotherm ds = (dp/dT)_v dv.
+    const Table sh = superheated();
+    const std::size_t i = sh.rows.size() / 2;
+    const double T = sh.get(i, "T_C") + kelvin, p = sh.get(i, "P_Pa");
+    double v = 0, v1 = 0;
+    ASSERT_EQ(v_V_Tp(fluid(), T, p, &v), 0);
+    ASSERT_EQ(v_V_Tp(fluid(), T + 1.0, p, &v1), 0);
+    const double dh = value(h_V_Tv, fluid(), T + 1.0, v1) - value(h_V_Tv, fluid(), T, v);
+    const double ds = value(s_V_Tv, fluid(), T + 1.0, v1) - value(s_V_Tv, fluid(), T, v);
+    EXPECT_NEAR(ds * (T + 0.5), dh, 0.01 * dh);
+    double cp = 0;
+    ASSERT_EQ(cp_V_Tv(fluid(), T, v, &cp), 0);
+    EXPECT_NEAR(cp, dh, 0.03 * dh);
+    EXPECT_GT(cp, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fluids, ShippedFluid,
+                         ::testing::Values("R134a", "R407C", "R410A", "R404A", "R32", "R290", "R717",
+                                           "R1234yf"));

@@ -1,0 +1,445 @@
+// tavrin_fit: fits the equations of a TAVRIN32 fluid file to tabulated property data and
+// writes the enciphered fluid file.
+//
+//   tavrin_fit <source folder> <output folder> <fluid> [<fluid> ...]
+//
+// The source folder holds refrigerant_<fluid>.csv (saturated states every 1 K: pressure,
+// densities, enthalpies, heat capacities, viscosities, conductivities, surface tension) and
+// superheated_<fluid>.csv (isobars at the dew pressure of T_dew, superheat 1 to 100 K).
+// Everything is converted to SI base units with temperatures in kelvin.
+//
+// The fluid file holds:
+//  - line equations (bubble B, dew D) as Chebyshev series in T, positive quantities fitted in
+//    logarithmic form;
+//  - entropy, which the tables lack, integrated from them: along the bubble line
+//    ds = (dh - v dp) / T, across the two-phase region ds = dh / T at the mean temperature of
+//    the glide, along each superheated isobar ds = dh / T;
+//  - a Chebyshev equation of state of the vapour, ln p, h and s as series in T and ln v,
+//    fitted to the superheated grid continued to the grid's highest temperature;
+//  - a compressed-liquid model around the bubble line, linear in v at each T: the bulk modulus
+//    1/kappa = 300 p_crit (1.02 - T/T_crit), the expansivity from the bubble volume, and
+//    dh = (1 - T beta) (-dv / kappa), ds = (beta / kappa) dv at constant T;
+//  - transport properties: liquid ones from the bubble line, vapour ones as series in
+//    T and ln v fitted to the superheated grid.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <Eigen/Dense>
+
+#include "document_writer.hpp"
+#include "fluid_file.hpp"
+#include "fluid_key.hpp"
+
+namespace {
+
+constexpr double kelvin = 273.15;
+constexpr double R_molar = 8.314459848;
+
+struct Table {
+    std::vector<std::string> header;
+    std::vector<std::vector<double>> rows;
+    std::map<std::string, std::string> meta;
+    std::vector<double> column(const std::string& name) const {
+        const auto it = std::find(header.begin(), header.end(), name);
+        if (it == header.end()) throw std::runtime_error("missing column " + name);
+        const auto k = static_cast<std::size_t>(it - header.begin());
+        std::vector<double> c;
+        for (const auto& r : rows) c.push_back(r.at(k));
+        return c;
+    }
+};
+
+Table read_table(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot open " + path);
+    Table t;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line[0] == '#') {
+            std::istringstream words(line.substr(1));
+            for (std::string w; words >> w;) {
+                const auto eq = w.find('=');
+                if (eq != std::string::npos) t.meta[w.substr(0, eq)] = w.substr(eq + 1);
+            }
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::stringstream ss(line);
+        for (std::string c; std::getline(ss, c, ',');) cells.push_back(c);
+        if (t.header.empty()) {
+            t.header = cells;
+            continue;
+        }
+        std::vector<double> r;
+        for (const auto& c : cells) r.push_back(std::stod(c));
+        t.rows.push_back(r);
+    }
+    return t;
+}
+
+// Chebyshev T-vector at t.
+Eigen::VectorXd tvec(int n, double t) {
+    Eigen::VectorXd T(n);
+    T(0) = 1;
+    if (n > 1) T(1) = t;
+    for (int k = 1; k + 1 < n; ++k) T(k + 1) = 2 * t * T(k) - T(k - 1);
+    return T;
+}
+
+double norm(double x, double a, double b) { return (x - a - (b - a) * 0.5) / ((b - a) * 0.5); }
+
+// Least-squares Chebyshev series of one variable over [a, b].
+Eigen::VectorXd fit1(const std::vector<double>& x, const std::vector<double>& y, int n, double a, double b) {
+    Eigen::MatrixXd A(x.size(), n);
+    Eigen::VectorXd r(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        A.row(static_cast<Eigen::Index>(i)) = tvec(n, norm(x[i], a, b)).transpose();
+        r(static_cast<Eigen::Index>(i)) = y[i];
+    }
+    return A.colPivHouseholderQr().solve(r);
+}
+
+// Least-squares Chebyshev series of two variables over [a, b] x [c, d], weighted.
+Eigen::MatrixXd fit2(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
+                     const std::vector<double>& w, int n, int m, double a, double b, double c, double d) {
+    Eigen::MatrixXd A(x.size(), n * m);
+    Eigen::VectorXd r(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const Eigen::VectorXd tu = tvec(n, norm(x[i], a, b)), tw = tvec(m, norm(y[i], c, d));
+        for (int p = 0; p < n; ++p)
+            for (int q = 0; q < m; ++q) A(static_cast<Eigen::Index>(i), p + n * q) = tu(p) * tw(q) * w[i];
+        r(static_cast<Eigen::Index>(i)) = z[i] * w[i];
+    }
+    const Eigen::VectorXd s = A.colPivHouseholderQr().solve(r);
+    Eigen::MatrixXd C(n, m);
+    for (int p = 0; p < n; ++p)
+        for (int q = 0; q < m; ++q) C(p, q) = s(p + n * q);
+    return C;
+}
+
+TAVRIN::Chebyshev line_equation(const std::vector<double>& T, const std::vector<double>& y, bool log, int n,
+                                double a, double b) {
+    std::vector<double> target = y;
+    if (log)
+        for (auto& v : target) v = std::log(v);
+    TAVRIN::Chebyshev e;
+    e.function->setXRange(a, b);
+    e.setCoefficients(Eigen::MatrixXd(fit1(T, target, n, a, b)));
+    e.log_y = log;
+    e.T_min = a;
+    e.T_max = b;
+    e.data_source = "tabulated saturated states";
+    return e;
+}
+
+double max_rel_error(const TAVRIN::TavrinEquation& e, const std::vector<double>& T, const std::vector<double>& y,
+                     double scale = 0) {
+    double worst = 0;
+    for (std::size_t i = 0; i < T.size(); ++i) {
+        double out = 0;
+        e.evaluate(T[i], out);
+        worst = std::max(worst, std::fabs(out - y[i]) / (scale > 0 ? scale : std::fabs(y[i])));
+    }
+    return worst;
+}
+
+// Linear interpolation of y at x in an increasing table.
+double interp(const std::vector<double>& xs, const std::vector<double>& ys, double x) {
+    if (x <= xs.front()) return ys.front() + (ys[1] - ys[0]) / (xs[1] - xs[0]) * (x - xs[0]);
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        if (x <= xs[i]) return ys[i - 1] + (ys[i] - ys[i - 1]) * (x - xs[i - 1]) / (xs[i] - xs[i - 1]);
+    const std::size_t n = xs.size();
+    return ys[n - 1] + (ys[n - 1] - ys[n - 2]) / (xs[n - 1] - xs[n - 2]) * (x - xs[n - 1]);
+}
+
+void fit_fluid(const std::string& source, const std::string& output, const std::string& name) {
+    const Table sat = read_table(source + "/refrigerant_" + name + ".csv");
+    const Table sh = read_table(source + "/superheated_" + name + ".csv");
+    const double M = std::stod(sat.meta.at("molar_mass_kg_mol"));
+    const double Tc = std::stod(sat.meta.at("critical_temperature_C")) + kelvin;
+    const double pc = std::stod(sat.meta.at("critical_pressure_Pa"));
+    const double R = R_molar / M;
+
+    std::vector<double> T = sat.column("T_C");
+    for (auto& t : T) t += kelvin;
+    const auto pb = sat.column("P_bubble_Pa"), pd = sat.column("P_dew_Pa");
+    std::vector<double> vl = sat.column("rho_liq_kg_m3"), vv = sat.column("rho_vap_kg_m3");
+    for (auto& v : vl) v = 1 / v;
+    for (auto& v : vv) v = 1 / v;
+    const auto hl = sat.column("h_liq_J_kg"), hv = sat.column("h_vap_J_kg");
+    const auto cpl = sat.column("cp_liq_J_kgK"), cpv = sat.column("cp_vap_J_kgK");
+    const auto mul = sat.column("mu_liq_Pa_s"), muv = sat.column("mu_vap_Pa_s");
+    const auto kl = sat.column("k_liq_W_mK"), kv = sat.column("k_vap_W_mK");
+    const auto sigma = sat.column("sigma_N_m");
+    const std::size_t n = T.size();
+    const double Ta = T.front(), Tb = T.back();
+
+    // Entropy of the bubble line, 1000 J/(kg K) at 0 C for the 200 kJ/kg enthalpy reference.
+    std::vector<double> sl(n, 0.0);
+    for (std::size_t i = 1; i < n; ++i) {
+        const double Tm = 0.5 * (T[i] + T[i - 1]), vm = 0.5 * (vl[i] + vl[i - 1]);
+        sl[i] = sl[i - 1] + ((hl[i] - hl[i - 1]) - vm * (pb[i] - pb[i - 1])) / Tm;
+    }
+    const double s_offset = 1000.0 + (interp(T, hl, kelvin) - 200000.0) / kelvin - interp(T, sl, kelvin);
+    for (auto& s : sl) s += s_offset;
+    std::vector<double> lnpb(n);
+    for (std::size_t i = 0; i < n; ++i) lnpb[i] = std::log(pb[i]);
+    // Dew-line entropy from the bubble state at the same pressure.
+    std::vector<double> sv(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double lp = std::log(pd[i]);
+        const double Tbub = interp(lnpb, T, lp);
+        const double hb = interp(T, hl, Tbub), sb = interp(T, sl, Tbub);
+        const double Tlm = std::fabs(T[i] - Tbub) < 1e-9 ? T[i] : (T[i] - Tbub) / std::log(T[i] / Tbub);
+        sv[i] = sb + (hv[i] - hb) / Tlm;
+    }
+
+    TAVRIN::Equations record;
+    auto fluid = std::make_shared<TAVRIN::BaseFluid>();
+    fluid->name = name;
+    fluid->components = {name};
+    fluid->mass_fractions = {1.0};
+    fluid->molar_mass = M;
+    fluid->T_crit = Tc;
+    fluid->p_crit = pc;
+    // Critical volume: the mean of the saturated volumes extrapolated to T_crit (rectilinear
+    // diameter).
+    fluid->v_crit = 2.0 / (1 / vl.back() + 1 / vv.back() +
+                           ((1 / vl[n - 1] + 1 / vv[n - 1]) - (1 / vl[n - 6] + 1 / vv[n - 6])) / (T[n - 1] - T[n - 6]) *
+                               (Tc - T[n - 1]));
+    record.fluid = fluid;
+    record.author = "trelm property data";
+    record.date = "2026-12-15";
+    record.gui_version = "tavrin_fit 1";
+    record.fluid_name = name;
+    record.data_source_eos = "reference property tables (CoolProp 8.0.1), fitted by tavrin_fit";
+    record.data_version_eos = "1";
+    record.data_source_transport = record.data_source_eos;
+    record.data_version_transport = "1";
+    record.description = name + ": saturation lines, vapour and compressed liquid, SI units";
+
+    // Superheated grid, continued to the highest temperature of the grid.
+    struct Point {
+        double T, v, p, h, s, mu, k;
+        bool measured;
+    };
+    std::vector<Point> grid;
+    {
+        auto Td = sh.column("T_dew_C"), Tg = sh.column("T_C"), pg = sh.column("P_Pa"), rho = sh.column("rho_kg_m3"),
+             hg = sh.column("h_J_kg"), cpg = sh.column("cp_J_kgK"), mug = sh.column("mu_Pa_s"), kg = sh.column("k_W_mK");
+        const double T_top = *std::max_element(Tg.begin(), Tg.end()) + kelvin;
+        std::size_t i = 0;
+        while (i < Td.size()) {
+            const double tdew = Td[i] + kelvin;
+            double s_prev = interp(T, sv, tdew), h_prev = interp(T, hv, tdew), T_prev = tdew;
+            std::size_t j = i;
+            Point last{};
+            double cp_last = 0;
+            for (; j < Td.size() && Td[j] == Td[i]; ++j) {
+                const double t = Tg[j] + kelvin;
+                const double s = s_prev + (hg[j] - h_prev) / (0.5 * (t + T_prev));
+                last = Point{t, 1 / rho[j], pg[j], hg[j], s, mug[j], kg[j], true};
+                grid.push_back(last);
+                s_prev = s;
+                h_prev = hg[j];
+                T_prev = t;
+                cp_last = cpg[j];
+            }
+            const double Z_last = last.p * last.v / (R * last.T);
+            for (double t = last.T + 10.0; t <= T_top + 1e-9; t += 10.0) {
+                const double Z = 1 - (1 - Z_last) * std::pow(last.T / t, 3);
+                grid.push_back(Point{t, Z * R * t / last.p, last.p, last.h + cp_last * (t - last.T),
+                                     last.s + cp_last * std::log(t / last.T), 0, 0, false});
+            }
+            i = j;
+        }
+    }
+    double v_lo = 1e300, v_hi = 0, T_lo = 1e300, T_hi = 0;
+    for (const auto& g : grid) {
+        v_lo = std::min(v_lo, g.v);
+        v_hi = std::max(v_hi, g.v);
+        T_lo = std::min(T_lo, g.T);
+        T_hi = std::max(T_hi, g.T);
+    }
+    for (std::size_t i = 0; i < n; ++i) v_hi = std::max(v_hi, vv[i]);
+    // Include the dew states themselves in the vapour fit.
+    for (std::size_t i = 0; i < n; ++i)
+        grid.push_back(Point{T[i], vv[i], pd[i], hv[i], sv[i], muv[i], kv[i], true});
+    T_lo = std::min(T_lo, Ta);
+    const double xa = T_lo - 1, xb = T_hi + 1, ya = std::log(v_lo * 0.95), yb = std::log(v_hi * 1.05);
+
+    record.T_min = Ta;
+    record.T_max = T_hi;
+    record.p_min = pb.front();
+    record.p_max = *std::max_element(pd.begin(), pd.end());
+    record.v_min = vl.front() * 0.97;
+    record.v_max = v_hi;
+    record.T_dew_min = Ta;
+    record.T_dew_max_p_max = Tb;
+    record.T_min_liq = Ta;
+    record.T_range_num = static_cast<int>(n);
+    record.p_range_num = 0;
+    record.use_eos = true;
+    record.use_transport = true;
+    record.use_liquid = true;
+    record.dT_sat = 1.0;
+    record.dT_crt = Tc - Tb;
+    record.dT_lim = 0.0;
+
+    TAVRIN::DocumentBuilder doc;
+    doc.setRecordFields(record);
+    const int N = 30;
+    const double a = Ta - 0.5, b = Tb + 0.5;
+    struct LineFit {
+        const char* key;
+        const std::vector<double>* y;
+        bool log;
+    };
+    const LineFit lines[] = {{"bnd_p_T_B", &pb, true},      {"bnd_p_T_D", &pd, true},     {"bnd_v_T_B", &vl, true},
+                             {"bnd_v_T_D", &vv, true},      {"bnd_h_T_B", &hl, false},    {"bnd_h_T_D", &hv, false},
+                             {"bnd_s_T_B", &sl, false},     {"bnd_s_T_D", &sv, false},    {"bnd_cp_T_B", &cpl, true},
+                             {"bnd_cp_T_D", &cpv, true},    {"bnd_visc_T_B", &mul, true}, {"bnd_visc_T_D", &muv, true},
+                             {"bnd_cond_T_B", &kl, true},   {"bnd_cond_T_D", &kv, true},  {"bnd_surf_T_B", &sigma, true},
+                             {"bnd_surf_T_D", &sigma, true}};
+    std::cout << name << ":";
+    for (const auto& l : lines) {
+        auto e = line_equation(T, *l.y, l.log, N, a, b);
+        e.setFluid(fluid);
+        const double scale = l.log ? 0 : (*std::max_element(l.y->begin(), l.y->end()) -
+                                          *std::min_element(l.y->begin(), l.y->end()));
+        std::cout << " " << l.key << "=" << max_rel_error(e, T, *l.y, scale);
+        doc.setEquation(l.key, e);
+    }
+    std::cout << "\n";
+
+    // Vapour: ln p, h and s as series in T and ln v.
+    {
+        std::vector<double> x, y, zp, zh, zs, w, xm, ym, zmu, zk, wm;
+        for (const auto& g : grid) {
+            x.push_back(g.T);
+            y.push_back(std::log(g.v));
+            zp.push_back(std::log(g.p));
+            zh.push_back(g.h);
+            zs.push_back(g.s);
+            w.push_back(g.measured ? 1.0 : 0.3);
+            if (g.measured) {
+                xm.push_back(g.T);
+                ym.push_back(std::log(g.v));
+                zmu.push_back(std::log(g.mu));
+                zk.push_back(std::log(g.k));
+                wm.push_back(1.0);
+            }
+        }
+        auto state = [&](const std::vector<double>& z, int nx, int ny, bool log_z, const std::vector<double>& xs,
+                         const std::vector<double>& ys, const std::vector<double>& ws) {
+            TAVRIN::Chebyshev e;
+            e.function->setXRange(xa, xb);
+            e.function->setYRange(ya, yb);
+            e.setCoefficients(fit2(xs, ys, z, ws, nx, ny, xa, xb, ya, yb));
+            e.log_y = true;
+            e.log_z = log_z;
+            e.T_min = xa;
+            e.T_max = xb;
+            e.v_min = std::exp(ya);
+            e.v_max = std::exp(yb);
+            e.data_source = "tabulated superheated states";
+            e.setFluid(fluid);
+            return e;
+        };
+        const auto P = state(zp, 12, 12, true, x, y, w);
+        const auto H = state(zh, 12, 12, false, x, y, w);
+        const auto S = state(zs, 12, 12, false, x, y, w);
+        const auto MU = state(zmu, 12, 8, true, xm, ym, wm);
+        const auto K = state(zk, 12, 8, true, xm, ym, wm);
+        double ep = 0, eh = 0;
+        for (const auto& g : grid) {
+            if (!g.measured) continue;
+            double p = 0, h = 0;
+            P.evaluate(g.T, g.v, p);
+            H.evaluate(g.T, g.v, h);
+            ep = std::max(ep, std::fabs(p / g.p - 1));
+            eh = std::max(eh, std::fabs(h - g.h));
+        }
+        std::cout << "  vapour: max rel p error " << ep << ", max h error " << eh << " J/kg\n";
+        doc.setEquation("p_Tv_V", P);
+        doc.setEquation("h_Tv_V", H);
+        doc.setEquation("s_Tv_V", S);
+        doc.setEquation("visc_Tv_V", MU);
+        doc.setEquation("cond_Tv_V", K);
+    }
+
+    // Compressed liquid, linear in v at each temperature.
+    {
+        std::vector<double> x, y, zp, zh, zs, zmu, zk, zsig, w;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double inv_kappa = 300.0 * pc * (1.02 - T[i] / Tc);
+            const std::size_t i0 = i == 0 ? 0 : i - 1, i1 = i + 1 < n ? i + 1 : i;
+            const double beta = (vl[i1] - vl[i0]) / (T[i1] - T[i0]) / vl[i];
+            for (double f : {0.9, 0.95, 1.0}) {
+                const double v = vl[i] * f, dv = v - vl[i];
+                x.push_back(T[i]);
+                y.push_back(v);
+                zp.push_back(pb[i] - inv_kappa * dv / vl[i]);
+                zh.push_back(hl[i] - (1 - T[i] * beta) * inv_kappa * dv);
+                zs.push_back(sl[i] + beta * inv_kappa * dv);
+                zmu.push_back(std::log(mul[i]));
+                zk.push_back(std::log(kl[i]));
+                zsig.push_back(std::log(sigma[i]));
+                w.push_back(1.0);
+            }
+        }
+        const double la = a, lb = b, va = vl.front() * 0.85, vb = vl.back() * 1.05;
+        auto liquid = [&](const std::vector<double>& z, int ny, bool log_z) {
+            TAVRIN::Chebyshev e;
+            e.function->setXRange(la, lb);
+            e.function->setYRange(va, vb);
+            e.setCoefficients(fit2(x, y, z, w, N, ny, la, lb, va, vb));
+            e.log_z = log_z;
+            e.T_min = la;
+            e.T_max = lb;
+            e.v_min = va;
+            e.v_max = vb;
+            e.data_source = "compressed-liquid model around the tabulated bubble line";
+            e.setFluid(fluid);
+            return e;
+        };
+        doc.setEquation("p_Tv_L", liquid(zp, 2, false));
+        doc.setEquation("h_Tv_L", liquid(zh, 2, false));
+        doc.setEquation("s_Tv_L", liquid(zs, 2, false));
+        doc.setEquation("visc_Tv_L", liquid(zmu, 1, true));
+        doc.setEquation("cond_Tv_L", liquid(zk, 1, true));
+        doc.setEquation("surf_Tv_L", liquid(zsig, 1, true));
+    }
+
+    const std::string path = output + "/" + name + ".ref";
+    const std::string failure = TAVRIN::write_fluid_file(path, doc.text(), TAVRIN::fluid_key_text());
+    if (!failure.empty()) throw std::runtime_error(failure);
+    std::cout << "  wrote " << path << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::cerr << "usage: tavrin_fit <source folder> <output folder> <fluid> [<fluid> ...]\n";
+        return 2;
+    }
+    int status = 0;
+    for (int i = 3; i < argc; ++i) {
+        try {
+            fit_fluid(argv[1], argv[2], argv[i]);
+        } catch (const std::exception& e) {
+            std::cerr << "tavrin_fit: " << argv[i] << ": " << e.what() << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
