@@ -221,6 +221,8 @@ void Recordset::Open(const Command& command, CursorType cursor) {
   rows_ = std::move(rows);
   cursor_ = cursor;
   editable_ = false;
+  filtered_ = false;
+  unfiltered_.clear();
   table_.clear();
   position_ = 0;
   open_ = true;
@@ -275,6 +277,8 @@ void Recordset::OpenTable(ConnectionPtr connection, std::string_view table, cons
   rows_ = std::move(rows);
   cursor_ = CursorType::Static;
   editable_ = true;
+  filtered_ = false;
+  unfiltered_.clear();
   table_ = std::string(table);
   position_ = 0;
   open_ = true;
@@ -284,6 +288,8 @@ void Recordset::Close() {
   RequireOpen();
   open_ = false;
   rows_.clear();
+  unfiltered_.clear();
+  filtered_ = false;
   names_.clear();
   connection_.reset();
   position_ = 0;
@@ -372,6 +378,38 @@ const com::Variant& Recordset::Field(int index) const {
   FieldName(index);
   RequireCurrent();
   return rows_[static_cast<size_t>(position_)].values[static_cast<size_t>(index)];
+}
+
+namespace {
+bool FilterMatch(const com::Variant& field, const com::Variant& value) {
+  if (field.IsNull() || value.IsNull()) return false;
+  if (field.IsNumeric() && value.IsNumeric()) return field.ToDouble() == value.ToDouble();
+  return EqualNoCase(field.ToString(), value.ToString());
+}
+}  // namespace
+
+void Recordset::Filter(std::string_view field, const com::Variant& value) {
+  RequireOpen();
+  if (editable_) vb::Raise(errnum::NotUpdatable, "A filter is not available on a recordset open for editing.");
+  const int index = FieldIndex(field);
+  if (!filtered_) {
+    unfiltered_ = rows_;
+    filtered_ = true;
+  }
+  rows_.clear();
+  for (const Row& row : unfiltered_) {
+    if (FilterMatch(row.values[static_cast<size_t>(index)], value)) rows_.push_back(row);
+  }
+  position_ = 0;
+}
+
+void Recordset::ClearFilter() {
+  RequireOpen();
+  if (!filtered_) return;
+  rows_ = std::move(unfiltered_);
+  unfiltered_.clear();
+  filtered_ = false;
+  position_ = 0;
 }
 
 void Recordset::SetField(std::string_view name, const com::Variant& value) {

@@ -233,6 +233,37 @@ TEST_F(DbTest, BatchUpdateWritesAllChangesOrNone) {
   EXPECT_EQ(ErrorOf([&] { wrong.OpenTable(cn, "Limits", {"Low", "Colour"}); }), db::errnum::ItemNotFound);
 }
 
+TEST_F(DbTest, FilterShowsMatchingRowsOnly) {
+  db::Command cmd(cn, "T_PartsAbove");
+  cmd.Append({"[Size?]", db::ParamType::Single, 0, com::Variant(0.0f)});
+  db::Recordset rs;
+  rs.Open(cmd, db::CursorType::Keyset);
+  ASSERT_EQ(rs.RecordCount(), 4);
+  rs.Filter("Code", "B2");  // letter case ignored
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Field("Code").ToString(), "b2");
+  rs.Filter("code", "-999");
+  EXPECT_EQ(rs.RecordCount(), 0);
+  EXPECT_TRUE(rs.Eof());
+  EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }), db::errnum::NoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { rs.Filter("Colour", "red"); }), db::errnum::ItemNotFound);
+  rs.ClearFilter();
+  EXPECT_EQ(rs.RecordCount(), 4);
+
+  db::Command byName(cn, "T_PartByName");
+  byName.Append({"[Name?]", db::ParamType::Char, 50, "Flange"});
+  db::Recordset counts;
+  counts.Open(byName, db::CursorType::Keyset);
+  counts.Filter("Count", vb::Long(4));  // numbers by value, whatever their type
+  EXPECT_EQ(counts.RecordCount(), 1);
+  counts.Filter("Note", com::Variant(com::Null{}));
+  EXPECT_EQ(counts.RecordCount(), 0) << "Null matches nothing";
+
+  db::Recordset editable;
+  editable.OpenTable(cn, "Limits");
+  EXPECT_EQ(ErrorOf([&] { editable.Filter("Name", "speed"); }), db::errnum::NotUpdatable);
+}
+
 TEST(DbBuild, FailedScriptLeavesNoFile) {
   const fs::path file = fs::temp_directory_path() / ("trelmdb_fail_" + std::to_string(::getpid()) + ".db");
   EXPECT_THROW(db::BuildDatabase(file, {"CREATE TABLE A (x);", "INSERT INTO B VALUES (1);"}), vb::Error);

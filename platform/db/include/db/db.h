@@ -186,6 +186,13 @@ class Recordset {
   const com::Variant& Field(std::string_view name) const;
   const com::Variant& Field(int index) const;
 
+  // Read-only recordsets: shows only the rows whose field equals value (texts compared without
+  // regard to letter case, numbers by value, Null matching nothing) and moves to the first of them;
+  // ClearFilter shows every row again. Filters do not combine: a new one applies to all rows.
+  // Raises ItemNotFound for an unknown field, NotUpdatable on an editable recordset.
+  void Filter(std::string_view field, const com::Variant& value);
+  void ClearFilter();
+
   // Editable recordsets only (NotUpdatable otherwise): changes a field of the current row.
   void SetField(std::string_view name, const com::Variant& value);
   void SetField(int index, const com::Variant& value);
@@ -218,6 +225,8 @@ class Recordset {
   std::string table_;
   std::vector<std::string> names_;
   std::vector<Row> rows_;
+  std::vector<Row> unfiltered_;  // every row while a filter is set
+  bool filtered_ = false;
   long position_ = 0;  // 0-based; -1 = BOF, rows_.size() = EOF
 };
 
