@@ -1,0 +1,63 @@
+#pragma once
+// The program's windowing session: the application object, the event loop, the screen, the keyboard
+// and the sound of a refused input, and the message boxes shown as dialogs.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "vb/msgbox.h"
+
+namespace forms {
+
+// Starts the windowing session (once per process; later calls keep the first). argc/argv may be
+// omitted, as tests do.
+void StartSession(int argc = 0, char** argv = nullptr, const std::string& applicationName = "TRELM");
+bool SessionStarted();
+// Runs the event loop until End; returns the exit code.
+int RunEventLoop();
+// Lets pending events run (window updates, timers that are due, deferred deletions).
+void DoEvents();
+// Runs the event loop for about `milliseconds` so that timers can fire.
+void ProcessEventsFor(int milliseconds);
+
+// Ends the program: every form is closed without questions and the event loop stops. Code after End
+// in the calling routine must return at once; ProgramEnded then tells it so.
+void End();
+bool ProgramEnded();
+// Tests replace what End does beyond setting ProgramEnded (the default leaves the event loop).
+void SetEndHandler(std::function<void()> handler);
+// Clears ProgramEnded (tests that start the program more than once).
+void ResetProgramEnded();
+
+// The short sound of a refused input. Tests count them through the hook.
+void Beep();
+void SetBeepHandler(std::function<void()> handler);
+
+// The screen: size in twips and twips per pixel.
+double ScreenWidthTwips();
+double ScreenHeightTwips();
+double TwipsPerPixelX();
+double TwipsPerPixelY();
+
+// Moves the focus in the active window as the Tab key (next control) or Shift+Tab (previous) does.
+void SendTab();
+void SendShiftTab();
+// The control layer's form of the key sequences "{tab}" and "+{tab}"; other sequences do nothing.
+void SendKeys(const std::string& keys);
+
+// Message boxes and input boxes as dialogs over the main window.
+class QtMessagePresenter : public vb::MessagePresenter {
+ public:
+  int ShowMessage(const std::string& prompt, int buttons, const std::string& title) override;
+  std::string AskText(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                      bool& cancelled) override;
+};
+// Installs the dialog presenter with vb::SetMessagePresenter.
+void InstallQtMessagePresenter();
+
+class Form;
+// Called instead of a modal event loop whenever a form is shown modally (tests answer dialogs this
+// way); after the hook returns a form still shown is hidden. nullptr restores the event loop.
+void SetModalHook(std::function<void(Form&)> hook);
+
+}  // namespace forms

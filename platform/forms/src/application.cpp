@@ -1,0 +1,392 @@
+#include "forms/application.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+
+#include "detail.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/mdiform.h"
+
+namespace forms {
+
+namespace {
+
+bool& Ended() {
+  static bool ended = false;
+  return ended;
+}
+std::function<void()>& EndHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+std::function<void()>& BeepHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+// The desktop's key number of a Qt key (letters and digits are their upper-case character codes).
+vb::Integer KeyCodeOf(const QKeyEvent& e) {
+  const int k = e.key();
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<vb::Integer>(k);
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<vb::Integer>(k);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<vb::Integer>(key::F1 + (k - Qt::Key_F1));
+  switch (k) {
+    case Qt::Key_Backspace: return key::Back;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return key::Tab;
+    case Qt::Key_Return: case Qt::Key_Enter: return key::Return;
+    case Qt::Key_Shift: return key::Shift;
+    case Qt::Key_Control: return key::Control;
+    case Qt::Key_Alt: return key::Menu;
+    case Qt::Key_Escape: return key::Escape;
+    case Qt::Key_Space: return key::Space;
+    case Qt::Key_PageUp: return key::PageUp;
+    case Qt::Key_PageDown: return key::PageDown;
+    case Qt::Key_End: return key::End;
+    case Qt::Key_Home: return key::Home;
+    case Qt::Key_Left: return key::Left;
+    case Qt::Key_Up: return key::Up;
+    case Qt::Key_Right: return key::Right;
+    case Qt::Key_Down: return key::Down;
+    case Qt::Key_Insert: return key::Insert;
+    case Qt::Key_Delete: return key::Delete;
+    default: return 0;
+  }
+}
+
+vb::Integer ShiftOf(const QKeyEvent& e) {
+  vb::Integer s = 0;
+  if (e.modifiers() & Qt::ShiftModifier) s |= key::ShiftMask;
+  if (e.modifiers() & Qt::ControlModifier) s |= key::CtrlMask;
+  if (e.modifiers() & Qt::AltModifier) s |= key::AltMask;
+  return s;
+}
+
+// The character code KeyPress gets: Enter 13, Backspace 8, Esc 27, else the Latin-1 character typed.
+vb::Integer AsciiOf(const QKeyEvent& e) {
+  switch (e.key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    default: break;
+  }
+  const QString t = e.text();
+  if (t.size() != 1) return 0;
+  const char16_t c = t.at(0).unicode();
+  if (c < 32 || c > 255) return 0;
+  return static_cast<vb::Integer>(c);
+}
+
+CommandButton* FindButton(Form& form, bool wantDefault) {
+  for (Control* c : form.Controls())
+    if (auto* b = dynamic_cast<CommandButton*>(c))
+      if ((wantDefault ? b->Default : b->Cancel) && b->Widget() && b->Widget()->isVisible() && b->Widget()->isEnabled())
+        return b;
+  return nullptr;
+}
+
+// The keyboard and focus events of the controls, watched for the whole session.
+class Hooks : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget != QApplication::focusWidget() || replaying_) return false;
+    Control* control = Control::FromWidget(widget);
+    if (!control) return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    Form& form = control->Parent();
+    QPointer<QWidget> guard = widget;
+
+    vb::Integer code = KeyCodeOf(*e);
+    const vb::Integer shift = ShiftOf(*e);
+    if (type == QEvent::KeyRelease) {
+      if (e->isAutoRepeat() || code == 0) return false;
+      form.KeyFromControl(*control, 2, code, shift);
+      return false;
+    }
+    if (code != 0) {
+      form.KeyFromControl(*control, 0, code, shift);
+      if (!guard) return true;
+      if (code == 0) return true;
+    }
+    vb::Integer ascii = AsciiOf(*e);
+    if (ascii == 0) return false;
+    const vb::Integer typed = ascii;
+    form.KeyFromControl(*control, 1, ascii, shift);
+    if (!guard) return true;
+    if (ascii == 0) return true;
+    if (ascii == 13 && dynamic_cast<CommandButton*>(control) == nullptr) {
+      if (CommandButton* b = FindButton(form, true)) {
+        b->DoClick();
+        return true;
+      }
+    }
+    if (ascii == 27) {
+      if (CommandButton* b = FindButton(form, false)) {
+        b->DoClick();
+        return true;
+      }
+    }
+    if (ascii != typed) {
+      // The handler replaced the character: deliver the new one instead.
+      QKeyEvent replaced(QEvent::KeyPress, 0, e->modifiers(), QString(QChar(static_cast<char16_t>(ascii & 0xFF))));
+      replaying_ = true;
+      QCoreApplication::sendEvent(widget, &replaced);
+      replaying_ = false;
+      return true;
+    }
+    return false;
+  }
+
+  void FocusChanged(QWidget* old, QWidget* now) {
+    if (restoring_) return;
+    Control* from = old ? Control::FromWidget(old) : nullptr;
+    Control* to = now ? Control::FromWidget(now) : nullptr;
+    if (from == to) return;
+    if (from && to && &from->Parent() == &to->Parent() && to->CausesValidation && from->Validate) {
+      bool cancel = false;
+      from->Validate(cancel);
+      if (cancel && from->Widget()) {
+        restoring_ = true;
+        from->Widget()->setFocus(Qt::OtherFocusReason);
+        restoring_ = false;
+        return;
+      }
+    }
+    if (from && from->LostFocus) from->LostFocus();
+    if (to && to->GotFocus) to->GotFocus();
+  }
+
+ private:
+  bool restoring_ = false;
+  bool replaying_ = false;
+};
+
+// The application object lives until the process ends: destroying it from a static destructor would
+// run after Qt's own globals are gone.
+QApplication*& App() {
+  static QApplication* app = nullptr;
+  return app;
+}
+
+Hooks* TheHooks() {
+  static Hooks* hooks = nullptr;
+  if (!hooks) {
+    hooks = new Hooks;
+    qApp->installEventFilter(hooks);
+    QObject::connect(qApp, &QApplication::focusChanged, hooks,
+                     [](QWidget* old, QWidget* now) { TheHooks()->FocusChanged(old, now); });
+  }
+  return hooks;
+}
+
+}  // namespace
+
+void Form::KeyFromControl(Control& control, int stage, vb::Integer& code, vb::Integer shift) {
+  // The form sees the key first when it previews keys; a handler that sets the code to 0 ends it there.
+  if (KeyPreview) {
+    if (stage == 0) Form_KeyDown(code, shift);
+    else if (stage == 1) Form_KeyPress(code);
+    else Form_KeyUp(code, shift);
+    if (code == 0) return;
+  }
+  if (stage == 0 && control.KeyDown) control.KeyDown(code, shift);
+  else if (stage == 1 && control.KeyPress) control.KeyPress(code);
+  else if (stage == 2 && control.KeyUp) control.KeyUp(code, shift);
+}
+
+namespace detail {
+
+void EnsureSession() {
+  if (!qApp) StartSession();
+  TheHooks();
+}
+
+std::function<void(Form&)>& ModalHook() {
+  static std::function<void(Form&)> hook;
+  return hook;
+}
+
+void DeliverTab(bool backwards) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return;
+  QKeyEvent press(QEvent::KeyPress, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                  backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  QCoreApplication::sendEvent(focus, &press);
+  if (QWidget* now = QApplication::focusWidget()) {
+    QKeyEvent release(QEvent::KeyRelease, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                      backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCoreApplication::sendEvent(now, &release);
+  }
+}
+
+}  // namespace detail
+
+void StartSession(int argc, char** argv, const std::string& applicationName) {
+  if (qApp) return;
+  static int fallbackArgc = 1;
+  static char name[] = "trelm";
+  static char* fallbackArgv[] = {name, nullptr};
+  if (argc <= 0 || !argv) {
+    argc = fallbackArgc;
+    argv = fallbackArgv;
+  }
+  static int keptArgc = argc;  // QApplication keeps a reference to argc
+  App() = new QApplication(keptArgc, argv);
+  QApplication::setApplicationName(Q(applicationName));
+  QApplication::setQuitOnLastWindowClosed(false);
+  TheHooks();
+}
+
+bool SessionStarted() { return qApp != nullptr; }
+
+int RunEventLoop() {
+  detail::EnsureSession();
+  if (Ended()) return 0;
+  return QApplication::exec();
+}
+
+void DoEvents() {
+  if (!qApp) return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ProcessEventsFor(int milliseconds) {
+  detail::EnsureSession();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < milliseconds) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+void End() {
+  Ended() = true;
+  // Every window closes without being asked.
+  auto forms = LoadedForms();
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+    Form& f = **it;
+    if (f.IsLoaded()) f.UnloadSilently();
+  }
+  if (EndHandler()) EndHandler()();
+  else if (qApp) QCoreApplication::exit(0);
+}
+
+bool ProgramEnded() { return Ended(); }
+void SetEndHandler(std::function<void()> handler) { EndHandler() = std::move(handler); }
+void ResetProgramEnded() { Ended() = false; }
+
+void Beep() {
+  if (BeepHandler()) BeepHandler()();
+  else QApplication::beep();
+}
+void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(handler); }
+
+static QScreen* Screen() {
+  detail::EnsureSession();
+  return QApplication::primaryScreen();
+}
+double ScreenWidthTwips() {
+  QScreen* s = Screen();
+  return (s ? s->geometry().width() : 1024) * TwipsPerPixelX();
+}
+double ScreenHeightTwips() {
+  QScreen* s = Screen();
+  return (s ? s->geometry().height() : 768) * TwipsPerPixelY();
+}
+// 1440 twips make an inch: 15 twips per pixel at 96 dots per inch.
+double TwipsPerPixelX() {
+  QScreen* s = Screen();
+  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+  return dpi > 0 ? 1440.0 / dpi : kTwipsPerPixel;
+}
+double TwipsPerPixelY() {
+  QScreen* s = Screen();
+  const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
+  return dpi > 0 ? 1440.0 / dpi : kTwipsPerPixel;
+}
+
+void SendTab() { detail::DeliverTab(false); }
+void SendShiftTab() { detail::DeliverTab(true); }
+void SendKeys(const std::string& keys) {
+  if (keys == "{tab}" || keys == "{TAB}") SendTab();
+  else if (keys == "+{tab}" || keys == "+{TAB}") SendShiftTab();
+}
+
+void SetModalHook(std::function<void(Form&)> hook) { detail::ModalHook() = std::move(hook); }
+
+// ---------------------------------------------------------------- dialogs
+
+int QtMessagePresenter::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {
+  detail::EnsureSession();
+  QMessageBox box(QApplication::activeWindow());
+  box.setText(Q(prompt));
+  box.setWindowTitle(title.empty() ? QApplication::applicationName() : Q(title));
+  switch (buttons & 0x70) {
+    case vb::mb::Critical: box.setIcon(QMessageBox::Critical); break;
+    case vb::mb::Question: box.setIcon(QMessageBox::Question); break;
+    case vb::mb::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case vb::mb::Information: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  struct B {
+    QMessageBox::StandardButton button;
+    int answer;
+  };
+  std::vector<B> set;
+  switch (buttons & 7) {
+    case vb::mb::OKCancel: set = {{QMessageBox::Ok, vb::answer::OK}, {QMessageBox::Cancel, vb::answer::Cancel}}; break;
+    case vb::mb::AbortRetryIgnore:
+      set = {{QMessageBox::Abort, vb::answer::Abort}, {QMessageBox::Retry, vb::answer::Retry}, {QMessageBox::Ignore, vb::answer::Ignore}};
+      break;
+    case vb::mb::YesNoCancel:
+      set = {{QMessageBox::Yes, vb::answer::Yes}, {QMessageBox::No, vb::answer::No}, {QMessageBox::Cancel, vb::answer::Cancel}};
+      break;
+    case vb::mb::YesNo: set = {{QMessageBox::Yes, vb::answer::Yes}, {QMessageBox::No, vb::answer::No}}; break;
+    case vb::mb::RetryCancel: set = {{QMessageBox::Retry, vb::answer::Retry}, {QMessageBox::Cancel, vb::answer::Cancel}}; break;
+    default: set = {{QMessageBox::Ok, vb::answer::OK}}; break;
+  }
+  QMessageBox::StandardButtons all;
+  for (const auto& b : set) all |= b.button;
+  box.setStandardButtons(all);
+  const size_t def = static_cast<size_t>((buttons >> 8) & 3);
+  box.setDefaultButton(set[def < set.size() ? def : 0].button);
+  box.exec();
+  const auto* clicked = box.clickedButton();
+  for (const auto& b : set)
+    if (box.button(b.button) == clicked) return b.answer;
+  // Closed with Esc or the close box: Cancel where there is one, else the only button.
+  for (const auto& b : set)
+    if (b.answer == vb::answer::Cancel) return b.answer;
+  return set.size() == 1 ? set[0].answer : vb::DefaultAnswer(buttons);
+}
+
+std::string QtMessagePresenter::AskText(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                                        bool& cancelled) {
+  detail::EnsureSession();
+  bool ok = false;
+  const QString text = QInputDialog::getText(QApplication::activeWindow(),
+                                             title.empty() ? QApplication::applicationName() : Q(title), Q(prompt),
+                                             QLineEdit::Normal, Q(defaultText), &ok);
+  cancelled = !ok;
+  return ok ? S(text) : std::string();
+}
+
+void InstallQtMessagePresenter() { vb::SetMessagePresenter(std::make_shared<QtMessagePresenter>()); }
+
+}  // namespace forms

@@ -1,0 +1,549 @@
+#include "forms/controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "detail.h"
+#include "vb/error.h"
+
+namespace forms {
+
+namespace {
+
+template <class W>
+W* Make(QWidget* container) {
+  detail::EnsureSession();
+  return new W(container);
+}
+
+Qt::Alignment ToAlign(vb::Integer a) {
+  switch (a) {
+    case 1: return Qt::AlignRight | Qt::AlignVCenter;
+    case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+constexpr int kInvalidPropertyValue = 380;
+constexpr int kInvalidArgument = 5;
+constexpr int kTextReadOnly = 383;
+constexpr int kIndexOutOfBounds = 35600;
+
+}  // namespace
+
+// ---------------------------------------------------------------- TextBox
+
+TextBox::TextBox(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QLineEdit>(container)) {
+  auto* e = static_cast<QLineEdit*>(Widget());
+  QObject::connect(e, &QLineEdit::textChanged, [this] {
+    if (Change) Change();
+  });
+}
+static QLineEdit& Edit(const Control& c, QWidget* w) {
+  if (!w) vb::Raise(vb::err::ObjectDoesNotSupport);
+  return *static_cast<QLineEdit*>(w);
+}
+std::string TextBox::Text() const { return S(Edit(*this, Widget()).text()); }
+void TextBox::SetText(const std::string& text) { Edit(*this, Widget()).setText(Q(text)); }
+vb::Long TextBox::SelStart() const {
+  const QLineEdit& e = Edit(*this, Widget());
+  return e.hasSelectedText() ? e.selectionStart() : e.cursorPosition();
+}
+void TextBox::SetSelStart(vb::Long start) {
+  QLineEdit& e = Edit(*this, Widget());
+  if (start < 0) vb::Raise(kInvalidPropertyValue);
+  e.setCursorPosition(std::min<int>(start, static_cast<int>(e.text().size())));
+}
+vb::Long TextBox::SelLength() const { return static_cast<vb::Long>(Edit(*this, Widget()).selectedText().size()); }
+void TextBox::SetSelLength(vb::Long length) {
+  QLineEdit& e = Edit(*this, Widget());
+  if (length < 0) vb::Raise(kInvalidPropertyValue);
+  const int start = e.hasSelectedText() ? e.selectionStart() : e.cursorPosition();
+  e.setSelection(start, std::min<int>(length, static_cast<int>(e.text().size()) - start));
+}
+std::string TextBox::SelText() const { return S(Edit(*this, Widget()).selectedText()); }
+vb::Long TextBox::MaxLength() const {
+  const int m = Edit(*this, Widget()).maxLength();
+  return m >= 32767 ? 0 : m;
+}
+void TextBox::SetMaxLength(vb::Long length) {
+  if (length < 0) vb::Raise(kInvalidPropertyValue);
+  Edit(*this, Widget()).setMaxLength(length == 0 ? 32767 : length);
+}
+bool TextBox::Locked() const { return Edit(*this, Widget()).isReadOnly(); }
+void TextBox::SetLocked(bool locked) { Edit(*this, Widget()).setReadOnly(locked); }
+vb::Long TextBox::BackColor() const { return backColor_; }
+void TextBox::SetBackColor(vb::Long color) {
+  QLineEdit& e = Edit(*this, Widget());
+  backColor_ = color;
+  QPalette p = e.palette();
+  p.setColor(QPalette::Base, ToQColor(color));
+  e.setPalette(p);
+}
+void TextBox::SetAlignment(vb::Integer alignment) { Edit(*this, Widget()).setAlignment(ToAlign(alignment)); }
+
+// ---------------------------------------------------------------- ComboBox
+
+ComboBox::ComboBox(Form& form, std::string name, QWidget* container, vb::Integer style)
+    : Control(form, std::move(name), Make<QComboBox>(container)), style_(style) {
+  auto* c = static_cast<QComboBox*>(Widget());
+  c->setEditable(style == DropdownCombo);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->setMaxVisibleItems(16);
+  // Choosing an item by hand is a Click; typing into a style-0 combo is a Change.
+  QObject::connect(c, &QComboBox::activated, [this](int) {
+    if (Click) Click();
+  });
+  if (c->lineEdit())
+    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, [this](const QString&) {
+      if (Change) Change();
+    });
+}
+static QComboBox& Combo(QWidget* w) {
+  if (!w) vb::Raise(vb::err::ObjectDoesNotSupport);
+  return *static_cast<QComboBox*>(w);
+}
+void ComboBox::AddItem(const std::string& item) { AddItem(item, ListCount()); }
+void ComboBox::AddItem(const std::string& item, vb::Integer index) {
+  QComboBox& c = Combo(Widget());
+  if (index < 0 || index > c.count()) vb::Raise(kInvalidArgument);
+  const QSignalBlocker block(c);
+  const int current = c.currentIndex();
+  const QString typed = c.isEditable() ? c.currentText() : QString();
+  c.insertItem(index, Q(item));
+  // An item added never changes the selection (the list widget would select the first one).
+  c.setCurrentIndex(current < 0 ? -1 : (index <= current ? current + 1 : current));
+  if (c.isEditable() && current < 0) c.setEditText(typed);
+  itemData_.insert(itemData_.begin() + index, 0);
+}
+void ComboBox::RemoveItem(vb::Integer index) {
+  QComboBox& c = Combo(Widget());
+  if (index < 0 || index >= c.count()) vb::Raise(kInvalidArgument);
+  const QSignalBlocker block(c);
+  const int current = c.currentIndex();
+  c.removeItem(index);
+  c.setCurrentIndex(current == index ? -1 : (current > index ? current - 1 : current));
+  itemData_.erase(itemData_.begin() + index);
+}
+void ComboBox::Clear() {
+  QComboBox& c = Combo(Widget());
+  const QSignalBlocker block(c);
+  c.clear();
+  if (c.isEditable()) c.setEditText(QString());
+  itemData_.clear();
+}
+vb::Integer ComboBox::ListCount() const { return static_cast<vb::Integer>(Combo(Widget()).count()); }
+std::string ComboBox::List(vb::Integer index) const {
+  QComboBox& c = Combo(Widget());
+  if (index < 0 || index >= c.count()) return {};
+  return S(c.itemText(index));
+}
+vb::Integer ComboBox::ListIndex() const { return static_cast<vb::Integer>(Combo(Widget()).currentIndex()); }
+void ComboBox::SetListIndex(vb::Integer index) {
+  QComboBox& c = Combo(Widget());
+  if (index < -1 || index >= c.count()) vb::Raise(kInvalidPropertyValue);
+  {
+    const QSignalBlocker block(c);
+    c.setCurrentIndex(index);
+    if (index < 0 && c.isEditable()) c.setEditText(QString());
+  }
+  if (Click) Click();
+}
+vb::Long ComboBox::ItemData(vb::Integer index) const {
+  if (index < 0 || index >= static_cast<int>(itemData_.size())) vb::Raise(kInvalidPropertyValue);
+  return itemData_[index];
+}
+void ComboBox::SetItemData(vb::Integer index, vb::Long data) {
+  if (index < 0 || index >= static_cast<int>(itemData_.size())) vb::Raise(kInvalidPropertyValue);
+  itemData_[index] = data;
+}
+std::string ComboBox::Text() const { return S(Combo(Widget()).currentText()); }
+void ComboBox::SetText(const std::string& text) {
+  QComboBox& c = Combo(Widget());
+  if (c.isEditable()) {
+    const bool changed = c.currentText() != Q(text);
+    {
+      const QSignalBlocker block(c);
+      const int match = c.findText(Q(text), Qt::MatchFixedString);
+      c.setCurrentIndex(match >= 0 && c.itemText(match) == Q(text) ? match : -1);
+      c.setEditText(Q(text));
+    }
+    if (changed && Change) Change();
+    return;
+  }
+  for (int i = 0; i < c.count(); ++i)
+    if (c.itemText(i).compare(Q(text), Qt::CaseInsensitive) == 0) {
+      SetListIndex(static_cast<vb::Integer>(i));
+      return;
+    }
+  vb::Raise(kTextReadOnly);
+}
+
+// ---------------------------------------------------------------- ListBox
+
+ListBox::ListBox(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QListWidget>(container)) {
+  auto* l = static_cast<QListWidget*>(Widget());
+  l->setSelectionMode(QAbstractItemView::SingleSelection);
+  QObject::connect(l, &QListWidget::itemClicked, [this](QListWidgetItem*) {
+    if (Click) Click();
+  });
+  QObject::connect(l, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
+    if (DblClick) DblClick();
+  });
+}
+static QListWidget& ListW(QWidget* w) {
+  if (!w) vb::Raise(vb::err::ObjectDoesNotSupport);
+  return *static_cast<QListWidget*>(w);
+}
+void ListBox::AddItem(const std::string& item) { AddItem(item, ListCount()); }
+void ListBox::AddItem(const std::string& item, vb::Integer index) {
+  QListWidget& l = ListW(Widget());
+  if (index < 0 || index > l.count()) vb::Raise(kInvalidArgument);
+  const QSignalBlocker block(l);
+  l.insertItem(index, Q(item));
+  itemData_.insert(itemData_.begin() + index, 0);
+}
+void ListBox::RemoveItem(vb::Integer index) {
+  QListWidget& l = ListW(Widget());
+  if (index < 0 || index >= l.count()) vb::Raise(kInvalidArgument);
+  const QSignalBlocker block(l);
+  delete l.takeItem(index);
+  itemData_.erase(itemData_.begin() + index);
+}
+void ListBox::Clear() {
+  QListWidget& l = ListW(Widget());
+  const QSignalBlocker block(l);
+  l.clear();
+  itemData_.clear();
+}
+vb::Integer ListBox::ListCount() const { return static_cast<vb::Integer>(ListW(Widget()).count()); }
+std::string ListBox::List(vb::Integer index) const {
+  QListWidget& l = ListW(Widget());
+  if (index < 0 || index >= l.count()) return {};
+  return S(l.item(index)->text());
+}
+vb::Integer ListBox::ListIndex() const { return static_cast<vb::Integer>(ListW(Widget()).currentRow()); }
+void ListBox::SetListIndex(vb::Integer index) {
+  QListWidget& l = ListW(Widget());
+  if (index < -1 || index >= l.count()) vb::Raise(kInvalidPropertyValue);
+  {
+    const QSignalBlocker block(l);
+    l.setCurrentRow(index);
+    if (index < 0) l.clearSelection();
+  }
+  if (Click) Click();
+}
+vb::Long ListBox::ItemData(vb::Integer index) const {
+  if (index < 0 || index >= static_cast<int>(itemData_.size())) vb::Raise(kInvalidPropertyValue);
+  return itemData_[index];
+}
+void ListBox::SetItemData(vb::Integer index, vb::Long data) {
+  if (index < 0 || index >= static_cast<int>(itemData_.size())) vb::Raise(kInvalidPropertyValue);
+  itemData_[index] = data;
+}
+std::string ListBox::Text() const { return List(ListIndex()); }
+
+// ---------------------------------------------------------------- CheckBox, OptionButton, CommandButton
+
+CheckBox::CheckBox(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QCheckBox>(container)) {
+  QObject::connect(static_cast<QCheckBox*>(Widget()), &QCheckBox::clicked, [this](bool) {
+    if (Click) Click();
+  });
+}
+static QAbstractButton& Button(QWidget* w) {
+  if (!w) vb::Raise(vb::err::ObjectDoesNotSupport);
+  return *static_cast<QAbstractButton*>(w);
+}
+std::string CheckBox::Caption() const { return S(Button(Widget()).text()); }
+void CheckBox::SetCaption(const std::string& caption) { Button(Widget()).setText(Q(caption)); }
+vb::Integer CheckBox::Value() const {
+  switch (static_cast<QCheckBox&>(Button(Widget())).checkState()) {
+    case Qt::Checked: return Checked;
+    case Qt::PartiallyChecked: return Grayed;
+    default: return Unchecked;
+  }
+}
+void CheckBox::SetValue(vb::Integer value) {
+  auto& b = static_cast<QCheckBox&>(Button(Widget()));
+  if (value < 0 || value > 2) vb::Raise(kInvalidPropertyValue);
+  if (value == Value()) return;
+  {
+    const QSignalBlocker block(b);
+    b.setTristate(value == Grayed || b.isTristate());
+    b.setCheckState(value == Checked ? Qt::Checked : value == Grayed ? Qt::PartiallyChecked : Qt::Unchecked);
+  }
+  if (Click) Click();
+}
+void CheckBox::DoClick() {
+  if (!Enabled()) return;
+  Button(Widget()).click();
+}
+
+OptionButton::OptionButton(Form& form, std::string name, QWidget* container)
+    : Control(form, std::move(name), Make<QRadioButton>(container)) {
+  QObject::connect(static_cast<QRadioButton*>(Widget()), &QRadioButton::clicked, [this](bool) {
+    if (Click) Click();
+  });
+}
+std::string OptionButton::Caption() const { return S(Button(Widget()).text()); }
+void OptionButton::SetCaption(const std::string& caption) { Button(Widget()).setText(Q(caption)); }
+bool OptionButton::Value() const { return Button(Widget()).isChecked(); }
+void OptionButton::SetValue(bool value) {
+  QAbstractButton& b = Button(Widget());
+  if (value == b.isChecked()) return;
+  {
+    const QSignalBlocker block(b);
+    if (!value) b.setAutoExclusive(false);
+    b.setChecked(value);
+    b.setAutoExclusive(true);
+  }
+  if (value && Click) Click();
+}
+void OptionButton::DoClick() {
+  if (!Enabled()) return;
+  Button(Widget()).click();
+}
+
+CommandButton::CommandButton(Form& form, std::string name, QWidget* container)
+    : Control(form, std::move(name), Make<QPushButton>(container)) {
+  auto* b = static_cast<QPushButton*>(Widget());
+  b->setAutoDefault(false);
+  QObject::connect(b, &QPushButton::clicked, [this](bool) {
+    if (Click) Click();
+  });
+}
+std::string CommandButton::Caption() const { return S(Button(Widget()).text()); }
+void CommandButton::SetCaption(const std::string& caption) { Button(Widget()).setText(Q(caption)); }
+void CommandButton::DoClick() {
+  if (!Enabled()) return;
+  Button(Widget()).click();
+}
+
+// ---------------------------------------------------------------- Label, Frame, Image, Line
+
+Label::Label(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QLabel>(container)) {}
+static QLabel& LabelW(QWidget* w) {
+  if (!w) vb::Raise(vb::err::ObjectDoesNotSupport);
+  return *static_cast<QLabel*>(w);
+}
+std::string Label::Caption() const { return S(LabelW(Widget()).text()); }
+void Label::SetCaption(const std::string& caption) {
+  QLabel& l = LabelW(Widget());
+  l.setTextFormat(Qt::PlainText);
+  l.setText(Q(caption));
+}
+void Label::SetAlignment(vb::Integer alignment) { LabelW(Widget()).setAlignment(ToAlign(alignment)); }
+void Label::SetWordWrap(bool wrap) { LabelW(Widget()).setWordWrap(wrap); }
+void Label::SetForeColor(vb::Long color) {
+  QLabel& l = LabelW(Widget());
+  QPalette p = l.palette();
+  p.setColor(QPalette::WindowText, ToQColor(color));
+  l.setPalette(p);
+}
+void Label::SetBackColor(vb::Long color) {
+  QLabel& l = LabelW(Widget());
+  QPalette p = l.palette();
+  p.setColor(QPalette::Window, ToQColor(color));
+  l.setAutoFillBackground(true);
+  l.setPalette(p);
+}
+
+Frame::Frame(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QGroupBox>(container)) {}
+std::string Frame::Caption() const { return S(static_cast<QGroupBox&>(RequireWidget()).title()); }
+void Frame::SetCaption(const std::string& caption) { static_cast<QGroupBox&>(RequireWidget()).setTitle(Q(caption)); }
+QWidget* Frame::Inside() const { return Widget(); }
+
+Image::Image(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QLabel>(container)) {}
+void Image::LoadPicture(const std::string& path) {
+  QLabel& l = LabelW(Widget());
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(vb::err::FileNotFound);
+  QPixmap pm;
+  if (!pm.load(Q(path))) vb::Raise(481);  // invalid picture
+  l.setScaledContents(Stretch);
+  l.setPixmap(pm);
+  if (!Stretch) Move(Left(), Top(), pm.width() * kTwipsPerPixel, pm.height() * kTwipsPerPixel);
+}
+bool Image::HasPicture() const { return !LabelW(Widget()).pixmap().isNull(); }
+
+namespace {
+class LineWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QPointF from, to;  // pixels inside the widget
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawLine(from, to);
+  }
+};
+}  // namespace
+
+Line::Line(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<LineWidget>(container)) {
+  Widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Place();
+}
+void Line::SetX1(double v) { x1_ = v; Place(); }
+void Line::SetX2(double v) { x2_ = v; Place(); }
+void Line::SetY1(double v) { y1_ = v; Place(); }
+void Line::SetY2(double v) { y2_ = v; Place(); }
+void Line::Move(double, double, double, double) { vb::Raise(vb::err::ObjectDoesNotSupport); }
+void Line::Place() {
+  auto* w = static_cast<LineWidget*>(Widget());
+  if (!w) return;
+  const double l = std::min(x1_, x2_), t = std::min(y1_, y2_);
+  w->setGeometry(Px(l), Px(t), Px(std::abs(x2_ - x1_)) + 1, Px(std::abs(y2_ - y1_)) + 1);
+  w->from = QPointF((x1_ - l) / kTwipsPerPixel, (y1_ - t) / kTwipsPerPixel);
+  w->to = QPointF((x2_ - l) / kTwipsPerPixel, (y2_ - t) / kTwipsPerPixel);
+  w->update();
+}
+
+// ---------------------------------------------------------------- ListView
+
+ListView::ListView(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QTreeWidget>(container)) {
+  auto* t = static_cast<QTreeWidget*>(Widget());
+  t->setRootIsDecorated(false);
+  t->setColumnCount(0);
+  t->setUniformRowHeights(true);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->header()->setStretchLastSection(false);
+  t->header()->setSectionsMovable(false);
+  QObject::connect(t, &QTreeWidget::itemClicked, [this, t](QTreeWidgetItem* item, int) {
+    if (ItemClick) ItemClick(t->indexOfTopLevelItem(item) + 1);
+  });
+  QObject::connect(t, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem*, int) {
+    if (DblClick) DblClick();
+  });
+}
+static QTreeWidget& Tree(QWidget* w) {
+  if (!w) vb::Raise(vb::err::ObjectDoesNotSupport);
+  return *static_cast<QTreeWidget*>(w);
+}
+vb::Integer ListView::AddColumn(const std::string& text, double widthTwips) {
+  QTreeWidget& t = Tree(Widget());
+  const int n = t.columnCount();
+  t.setColumnCount(n + 1);
+  QTreeWidgetItem* h = t.headerItem();
+  h->setText(n, Q(text));
+  t.setColumnWidth(n, Px(widthTwips));
+  return static_cast<vb::Integer>(n + 1);
+}
+vb::Integer ListView::ColumnCount() const { return static_cast<vb::Integer>(Tree(Widget()).columnCount()); }
+static void CheckColumn(const QTreeWidget& t, vb::Integer c) {
+  if (c < 1 || c > t.columnCount()) vb::Raise(kIndexOutOfBounds, "Index out of bounds");
+}
+std::string ListView::ColumnText(vb::Integer column) const {
+  QTreeWidget& t = Tree(Widget());
+  CheckColumn(t, column);
+  return S(t.headerItem()->text(column - 1));
+}
+double ListView::ColumnWidth(vb::Integer column) const {
+  QTreeWidget& t = Tree(Widget());
+  CheckColumn(t, column);
+  return t.columnWidth(column - 1) * kTwipsPerPixel;
+}
+void ListView::SetColumnWidth(vb::Integer column, double widthTwips) {
+  QTreeWidget& t = Tree(Widget());
+  CheckColumn(t, column);
+  t.setColumnWidth(column - 1, std::max(0, Px(widthTwips)));
+}
+void ListView::ClearColumns() {
+  QTreeWidget& t = Tree(Widget());
+  t.clear();
+  t.setColumnCount(0);
+}
+vb::Long ListView::AddItem(const std::string& text) {
+  QTreeWidget& t = Tree(Widget());
+  auto* item = new QTreeWidgetItem(&t);
+  item->setText(0, Q(text));
+  return t.topLevelItemCount();
+}
+vb::Long ListView::ItemCount() const { return Tree(Widget()).topLevelItemCount(); }
+static QTreeWidgetItem* Item(QTreeWidget& t, vb::Long i) {
+  if (i < 1 || i > t.topLevelItemCount()) vb::Raise(kIndexOutOfBounds, "Index out of bounds");
+  return t.topLevelItem(i - 1);
+}
+std::string ListView::ItemText(vb::Long item) const { return S(Item(Tree(Widget()), item)->text(0)); }
+std::string ListView::SubItem(vb::Long item, vb::Integer sub) const {
+  QTreeWidget& t = Tree(Widget());
+  if (sub < 1 || sub >= t.columnCount()) vb::Raise(kIndexOutOfBounds, "Index out of bounds");
+  return S(Item(t, item)->text(sub));
+}
+void ListView::SetSubItem(vb::Long item, vb::Integer sub, const std::string& text) {
+  QTreeWidget& t = Tree(Widget());
+  if (sub < 1 || sub >= t.columnCount()) vb::Raise(kIndexOutOfBounds, "Index out of bounds");
+  Item(t, item)->setText(sub, Q(text));
+}
+void ListView::ClearItems() { Tree(Widget()).clear(); }
+vb::Long ListView::SelectedItem() const {
+  QTreeWidget& t = Tree(Widget());
+  QTreeWidgetItem* c = t.currentItem();
+  return c ? t.indexOfTopLevelItem(c) + 1 : 0;
+}
+void ListView::SetSelectedItem(vb::Long item) {
+  QTreeWidget& t = Tree(Widget());
+  if (item == 0) {
+    t.setCurrentItem(nullptr);
+    return;
+  }
+  t.setCurrentItem(Item(t, item));
+}
+void ListView::AutoSizeColumns() {
+  QTreeWidget& t = Tree(Widget());
+  // The widest item text of each column (the header is not measured).
+  for (int c = 0; c < t.columnCount(); ++c) {
+    int widest = 0;
+    const QFontMetrics fm(t.font());
+    for (int i = 0; i < t.topLevelItemCount(); ++i)
+      widest = std::max(widest, fm.horizontalAdvance(t.topLevelItem(i)->text(c)));
+    t.setColumnWidth(c, widest + 12);
+  }
+}
+void ListView::Refresh() { Tree(Widget()).viewport()->update(); }
+
+// ---------------------------------------------------------------- Timer
+
+Timer::Timer(Form& form, std::string name) : Control(form, std::move(name)) {
+  detail::EnsureSession();
+  timer_ = std::make_unique<QTimer>();
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+    if (Tick) Tick();
+  });
+}
+Timer::~Timer() = default;
+void Timer::SetInterval(vb::Long milliseconds) {
+  if (milliseconds < 0 || milliseconds > 65535) vb::Raise(kInvalidPropertyValue);
+  interval_ = milliseconds;
+  Restart();
+}
+void Timer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  Restart();
+}
+void Timer::Stop() {
+  enabled_ = false;
+  timer_->stop();
+}
+void Timer::Restart() {
+  timer_->stop();
+  if (enabled_ && interval_ > 0) timer_->start(interval_);
+}
+
+}  // namespace forms

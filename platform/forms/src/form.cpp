@@ -1,0 +1,306 @@
+#include "forms/form.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QMdiArea>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "detail.h"
+#include "forms/application.h"
+#include "forms/mdiform.h"
+#include "vb/error.h"
+
+namespace forms {
+
+namespace {
+
+struct LoadedEntry {
+  Form* form;
+  std::shared_ptr<Form> keep;  // empty for a form not owned by a shared pointer
+};
+std::vector<LoadedEntry>& Loaded() {
+  static std::vector<LoadedEntry> list;
+  return list;
+}
+
+// Releases a form object after the event that unloaded it has finished: the handler that called
+// Unload may still be running inside the form.
+void ReleaseLater(std::shared_ptr<Form> keep) {
+  if (!keep) return;
+  QTimer::singleShot(0, qApp, [keep]() mutable { keep.reset(); });
+}
+
+}  // namespace
+
+namespace detail {
+
+void RegisterLoaded(Form& form) {
+  Loaded().push_back({&form, std::dynamic_pointer_cast<Form>(form.weak_from_this().lock())});
+}
+
+void UnregisterLoaded(Form& form) {
+  auto& list = Loaded();
+  const auto it = std::find_if(list.begin(), list.end(), [&](const LoadedEntry& e) { return e.form == &form; });
+  if (it == list.end()) return;
+  std::shared_ptr<Form> keep = std::move(it->keep);
+  list.erase(it);
+  ReleaseLater(std::move(keep));
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  bool cancel = false;
+  if (form_) form_->RaiseCloseRequest(cancel);
+  if (cancel) event->ignore();
+  else event->accept();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  bool cancel = false;
+  if (form_) form_->RaiseCloseRequest(cancel);
+  if (cancel) event->ignore();
+  else event->accept();
+}
+
+}  // namespace detail
+
+std::vector<FormPtr> LoadedForms() {
+  std::vector<FormPtr> all;
+  for (const auto& e : Loaded()) {
+    if (e.keep) all.push_back(e.keep);
+    else all.push_back(FormPtr(FormPtr{}, e.form));  // not owned: an aliasing pointer that owns nothing
+  }
+  return all;
+}
+
+FormPtr FindLoadedForm(std::string_view name) {
+  for (const auto& f : LoadedForms())
+    if (com::LowerName(f->Name()) == com::LowerName(name)) return f;
+  return nullptr;
+}
+
+Form::Form(std::string name, FormKind kind) : name_(std::move(name)), kind_(kind), window_(std::make_unique<Window>()) {
+  detail::EnsureSession();
+  if (kind == FormKind::MdiContainer) window_->body = new detail::MainWindow(*this);
+  else window_->body = new detail::FormWindow(*this);
+  window_->body->setAttribute(Qt::WA_DeleteOnClose, false);
+  window_->body->setWindowTitle(Q(name_));
+  window_->body->resize(Px(width_), Px(height_));
+}
+
+Form::~Form() {
+  if (window_ && window_->body) {
+    if (auto* w = dynamic_cast<detail::FormWindow*>(window_->body.data())) w->Detach();
+    if (auto* w = dynamic_cast<detail::MainWindow*>(window_->body.data())) w->Detach();
+    QWidget* top = window_->sub ? static_cast<QWidget*>(window_->sub.data()) : window_->body.data();
+    owned_.clear();  // controls first: they know their widgets by guarded pointers
+    delete top;
+  }
+}
+
+QWidget* Form::Body() const {
+  QWidget* b = window_->body.data();
+  if (!b) vb::Raise(364);  // the object was unloaded
+  return b;
+}
+
+void Form::RegisterControl(Control& control) { controls_.push_back(&control); }
+
+Timer& Form::AddTimer(std::string name) { return Own(std::make_unique<Timer>(*this, std::move(name))); }
+
+Control* Form::FindControl(std::string_view name, vb::Integer index) const {
+  for (Control* c : controls_)
+    if (com::LowerName(c->Name()) == com::LowerName(name) && c->Index() == index) return c;
+  return nullptr;
+}
+
+std::string Form::Caption() const { return S(Body()->windowTitle()); }
+void Form::SetCaption(const std::string& caption) {
+  Body()->setWindowTitle(Q(caption));
+  if (window_->sub) window_->sub->setWindowTitle(Q(caption));
+}
+
+void Form::Move(double left, double top, double width, double height) {
+  if (width < 0 || height < 0) vb::Raise(380);
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (window_->sub) window_->sub->setGeometry(Px(left), Px(top), Px(width), Px(height));
+  else if (QWidget* b = window_->body.data()) b->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+void Form::SetScaleMode(vb::Integer mode) {
+  if (mode != 1) vb::Raise(380);
+}
+
+std::string Form::FontName() const { return S(Body()->font().family()); }
+void Form::SetFontName(const std::string& name) {
+  QFont f = Body()->font();
+  f.setFamily(Q(name));
+  Body()->setFont(f);
+}
+
+void Form::SetIcon(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) vb::Raise(vb::err::FileNotFound);
+  const QIcon icon(Q(file.string()));
+  if (icon.isNull() || icon.availableSizes().isEmpty()) {
+    // Some icon files carry no size list; fall back to reading the image itself.
+    QImageReader reader(Q(file.string()));
+    if (!reader.canRead()) vb::Raise(481);
+  }
+  Body()->setWindowIcon(icon);
+}
+
+void Form::Load() {
+  if (loaded_ || loading_) return;
+  if (!window_->body) vb::Raise(364);
+  loading_ = true;
+  loaded_ = true;
+  detail::RegisterLoaded(*this);
+  PlaceWindow();
+  try {
+    Form_Load();
+  } catch (...) {
+    loading_ = false;
+    throw;
+  }
+  loading_ = false;
+}
+
+void Form::PlaceWindow() {
+  if (kind_ != FormKind::MdiChild) return;
+  if (MDIForm* main = MDIForm::Current(); main && main != this) main->AttachChild(*this);
+}
+
+void Form::Show(bool modal) {
+  Load();
+  if (!loaded_ || !window_->body) return;  // the load unloaded the form again
+  QWidget* top = window_->sub ? static_cast<QWidget*>(window_->sub.data()) : window_->body.data();
+  if (!modal) {
+    top->show();
+    window_->body->show();
+    Form_Activate();
+    return;
+  }
+  if (modalShown_) return;
+  modalShown_ = true;
+  if (window_->sub) {
+    // A modal form cannot live inside the main window: it becomes a window of its own.
+    QWidget* body = window_->body.data();
+    window_->sub->setWidget(nullptr);
+    body->setParent(nullptr);
+    delete window_->sub.data();
+    top = body;
+  }
+  top->setWindowModality(Qt::ApplicationModal);
+  top->show();
+  Form_Activate();
+  if (auto& hook = detail::ModalHook()) {
+    auto self = weak_from_this().lock();  // the hook may unload the form
+    hook(*this);
+    if (loaded_ && window_->body) Hide();
+  } else {
+    QEventLoop loop;
+    window_->modalLoop = &loop;
+    loop.exec();
+    if (window_) window_->modalLoop = nullptr;
+  }
+  modalShown_ = false;
+}
+
+void Form::Hide() {
+  if (!loaded_) Load();
+  QWidget* top = window_->sub ? static_cast<QWidget*>(window_->sub.data()) : window_->body.data();
+  if (top) top->hide();
+  if (window_->modalLoop) window_->modalLoop->quit();
+}
+
+bool Form::Visible() const {
+  if (!loaded_ || !window_->body) return false;
+  const QWidget* top = window_->sub ? static_cast<QWidget*>(window_->sub.data()) : window_->body.data();
+  return !top->isHidden();
+}
+
+void Form::Activate() {
+  if (!loaded_ || !window_->body) return;
+  if (window_->sub) {
+    if (auto* area = window_->sub->mdiArea()) area->setActiveSubWindow(window_->sub);
+    window_->sub->window()->activateWindow();
+  } else {
+    window_->body->activateWindow();
+    window_->body->raise();
+  }
+  DoEvents();
+}
+
+bool Form::Unload(vb::Integer unloadMode) {
+  if (!loaded_ || unloading_) return true;
+  auto self = weak_from_this().lock();  // keep the object alive while its handlers run
+  bool cancel = false;
+  Form_QueryUnload(cancel, unloadMode);
+  if (cancel) return false;
+  if (kind_ == FormKind::MdiContainer) {
+    // The children are asked first; any of them can keep the main window open.
+    auto* main = static_cast<MDIForm*>(this);
+    for (Form* child : main->Children()) {
+      bool c = false;
+      child->Form_QueryUnload(c, unload::FormMDIForm);
+      if (c) return false;
+    }
+    for (Form* child : main->Children()) {
+      bool c = false;
+      child->Form_Unload(c);
+      child->FinishUnload();
+      child->Form_Terminate();
+    }
+  }
+  Form_Unload(cancel);
+  if (cancel) return false;
+  FinishUnload();
+  Form_Terminate();
+  return true;
+}
+
+void Form::FinishUnload() {
+  unloading_ = true;
+  loaded_ = false;
+  DestroyWindow();
+  AfterUnload();
+  detail::UnregisterLoaded(*this);
+  unloading_ = false;
+}
+
+void Form::UnloadSilently() {
+  if (!loaded_ || unloading_) return;
+  auto self = weak_from_this().lock();
+  FinishUnload();
+}
+
+void Form::RaiseCloseRequest(bool& cancel) {
+  if (unloading_ || !loaded_) return;  // closed by Unload itself
+  cancel = !Unload(unload::FormControlMenu);
+}
+
+void Form::DestroyWindow() {
+  for (Control* c : controls_)
+    if (auto* t = dynamic_cast<Timer*>(c)) t->Stop();
+  if (!window_->body) return;
+  if (auto* w = dynamic_cast<detail::FormWindow*>(window_->body.data())) w->Detach();
+  if (auto* w = dynamic_cast<detail::MainWindow*>(window_->body.data())) w->Detach();
+  QWidget* top = window_->sub ? static_cast<QWidget*>(window_->sub.data()) : window_->body.data();
+  top->hide();
+  if (window_->modalLoop) window_->modalLoop->quit();
+  top->deleteLater();
+  window_->body = nullptr;
+  window_->sub = nullptr;
+}
+
+com::Variant Form::Invoke(std::string_view name, std::span<com::Variant> args) {
+  vb::Raise(vb::err::ObjectDoesNotSupport);
+}
+
+}  // namespace forms

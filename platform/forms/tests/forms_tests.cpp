@@ -1,0 +1,458 @@
+// The control layer under the offscreen platform: the events the form logic relies on, focus moves
+// with Validate, keyboard handlers, control arrays, the life of forms, the main window and its menus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "com/object.h"
+#include "forms/application.h"
+#include "forms/form.h"
+#include "forms/mdiform.h"
+#include "forms/scripted_presenter.h"
+#include "vb/error.h"
+
+// Delivers one key press and release to the focus widget (defined at the end).
+void SendTestKey(int qtKey, const char* text);
+
+namespace {
+
+using namespace forms;
+
+int ErrorOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const vb::Error& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+// A small input form: three boxes in a row, a combo in each style, a list, two option groups.
+class Entry : public Form {
+ public:
+  explicit Entry(std::string name = "FEntry", FormKind kind = FormKind::Window) : Form(std::move(name), kind) {}
+  TextBox& txtA = Add<TextBox>("txtA");
+  TextBox& txtB = Add<TextBox>("txtB");
+  TextBox& txtC = Add<TextBox>("txtC");
+  ComboBox& cboEdit = Add<ComboBox>("cboEdit", ComboBox::DropdownCombo);
+  ComboBox& cboList = Add<ComboBox>("cboList", ComboBox::DropdownList);
+  ListBox& lstItems = Add<ListBox>("lstItems");
+  CheckBox& chkFlag = Add<CheckBox>("chkFlag");
+  Frame& fraLeft = Add<Frame>("fraLeft");
+  OptionButton& optA = AddTo<OptionButton>(fraLeft, "optA");
+  OptionButton& optB = AddTo<OptionButton>(fraLeft, "optB");
+  OptionButton& optOther = Add<OptionButton>("optOther");
+  CommandButton& cmdOK = Add<CommandButton>("cmdOK");
+
+  bool refuseUnload = false;
+  int unloads = 0;
+  std::function<void()> onLoad;
+
+ protected:
+  void Form_Load() override {
+    txtA.Move(100, 100, 1000, 300);
+    txtB.Move(100, 500, 1000, 300);
+    txtC.Move(100, 900, 1000, 300);
+    if (onLoad) onLoad();
+  }
+  void Form_QueryUnload(bool& cancel, vb::Integer) override { cancel = refuseUnload; }
+  void Form_Unload(bool&) override { ++unloads; }
+};
+
+std::shared_ptr<Entry> ShownEntry() {
+  auto f = std::make_shared<Entry>();
+  f->Show();
+  f->Activate();
+  return f;
+}
+
+TEST(Controls, SettingValuesFromCodeFiresTheUsersEvents) {
+  auto f = ShownEntry();
+  int change = 0, comboClick = 0, listClick = 0, checkClick = 0;
+  f->txtA.Change = [&] { ++change; };
+  f->cboList.Click = [&] { ++comboClick; };
+  f->lstItems.Click = [&] { ++listClick; };
+  f->chkFlag.Click = [&] { ++checkClick; };
+
+  f->txtA.SetText("12.5");
+  f->txtA.SetText("12.5");  // unchanged text: no Change
+  EXPECT_EQ(change, 1);
+
+  for (auto* c : {&f->cboList, &f->cboEdit}) {
+    c->AddItem("R134a");
+    c->AddItem("R407C");
+    c->AddItem("R404A", 0);
+    EXPECT_EQ(c->ListIndex(), -1) << "adding items selects nothing";
+  }
+  EXPECT_EQ(f->cboList.List(0), "R404A");
+  EXPECT_EQ(f->cboList.List(7), "");
+  f->cboList.SetListIndex(2);
+  EXPECT_EQ(comboClick, 1);
+  EXPECT_EQ(f->cboList.Text(), "R407C");
+  f->cboList.SetText("r134a");  // a drop-down list selects the item of that text
+  EXPECT_EQ(f->cboList.ListIndex(), 1);
+  EXPECT_EQ(comboClick, 2);
+  EXPECT_EQ(ErrorOf([&] { f->cboList.SetText("water"); }), 383);
+  EXPECT_EQ(ErrorOf([&] { f->cboList.SetListIndex(3); }), 380);
+  f->cboList.AddItem("R22", 0);  // inserting before the selection keeps the selected item
+  EXPECT_EQ(f->cboList.Text(), "R134a");
+  f->cboList.Clear();
+  EXPECT_EQ(f->cboList.ListIndex(), -1);
+  EXPECT_EQ(comboClick, 2) << "Clear fires nothing";
+
+  int typed = 0;
+  f->cboEdit.Change = [&] { ++typed; };
+  f->cboEdit.SetText("own fluid");
+  EXPECT_EQ(f->cboEdit.Text(), "own fluid");
+  EXPECT_EQ(f->cboEdit.ListIndex(), -1);
+  EXPECT_EQ(typed, 1);
+
+  f->lstItems.AddItem("first");
+  f->lstItems.AddItem("second");
+  f->lstItems.SetItemData(1, 42);
+  f->lstItems.SetListIndex(1);
+  EXPECT_EQ(listClick, 1);
+  EXPECT_EQ(f->lstItems.Text(), "second");
+  EXPECT_EQ(f->lstItems.ItemData(1), 42);
+  f->lstItems.RemoveItem(0);
+  EXPECT_EQ(f->lstItems.ItemData(0), 42);
+
+  f->chkFlag.SetValue(CheckBox::Checked);
+  f->chkFlag.SetValue(CheckBox::Checked);
+  EXPECT_EQ(checkClick, 1);
+  f->chkFlag.DoClick();
+  EXPECT_EQ(f->chkFlag.Value(), CheckBox::Unchecked);
+  EXPECT_EQ(checkClick, 2);
+  f->Unload();
+}
+
+TEST(Controls, OptionButtonsAreExclusiveWithinTheirContainerOnly) {
+  auto f = ShownEntry();
+  int clicks = 0;
+  f->optB.Click = [&] { ++clicks; };
+  f->optOther.SetValue(true);
+  f->optA.SetValue(true);
+  f->optB.SetValue(true);
+  EXPECT_FALSE(f->optA.Value());
+  EXPECT_TRUE(f->optB.Value());
+  EXPECT_TRUE(f->optOther.Value()) << "a button outside the frame is another group";
+  EXPECT_EQ(clicks, 1);
+  f->optB.SetValue(false);
+  EXPECT_FALSE(f->optB.Value());
+  EXPECT_EQ(clicks, 1) << "clearing fires nothing";
+  f->Unload();
+}
+
+TEST(Focus, ValidateCanKeepTheFocusAndRunsOnlyForValidatingTargets) {
+  auto f = ShownEntry();
+  bool refuse = true;
+  int validations = 0, lost = 0, got = 0;
+  f->txtA.Validate = [&](bool& cancel) {
+    ++validations;
+    cancel = refuse;
+  };
+  f->txtA.LostFocus = [&] { ++lost; };
+  f->txtB.GotFocus = [&] { ++got; };
+  f->txtA.SetFocus();
+  DoEvents();
+  ASSERT_TRUE(f->txtA.HasFocus());
+
+  f->txtB.SetFocus();
+  DoEvents();
+  EXPECT_EQ(validations, 1);
+  EXPECT_TRUE(f->txtA.HasFocus()) << "a refused value keeps the focus";
+  EXPECT_EQ(lost + got, 0);
+
+  f->txtC.CausesValidation = false;
+  f->txtC.SetFocus();
+  DoEvents();
+  EXPECT_EQ(validations, 1) << "a control that does not cause validation";
+  EXPECT_TRUE(f->txtC.HasFocus());
+
+  f->txtA.SetFocus();
+  refuse = false;
+  f->txtB.SetFocus();
+  DoEvents();
+  EXPECT_EQ(validations, 2);
+  EXPECT_TRUE(f->txtB.HasFocus());
+  EXPECT_EQ(lost, 2);
+  EXPECT_EQ(got, 1);
+  f->Unload();
+}
+
+TEST(Keyboard, EnterAndArrowsMoveTheFocusThroughTheHandlers) {
+  auto f = ShownEntry();
+  // The handlers of an input form: Enter goes to the next box, the up arrow back to the previous.
+  for (TextBox* t : {&f->txtA, &f->txtB, &f->txtC}) {
+    t->KeyPress = [](vb::Integer& k) {
+      if (k == 13) {
+        k = 0;
+        SendTab();
+      }
+      if (k == 'x') k = 0;  // a character the box refuses
+      if (k == 'a') k = 'A';
+    };
+    t->KeyUp = [](vb::Integer& code, vb::Integer) {
+      if (code == key::Up) SendShiftTab();
+      if (code == key::Down) SendTab();
+    };
+  }
+  f->txtA.SetFocus();
+  DoEvents();
+  auto press = [](int qtKey, const char* text) {
+    SendTestKey(qtKey, text);
+  };
+  press(0x01000004 /* Return */, "\r");
+  EXPECT_TRUE(f->txtB.HasFocus());
+  EXPECT_EQ(f->txtA.Text(), "") << "Enter is swallowed";
+  press('X', "x");
+  press('A', "a");
+  press('B', "b");
+  EXPECT_EQ(f->txtB.Text(), "Ab");
+  press(0x01000015 /* Down */, "");
+  EXPECT_TRUE(f->txtC.HasFocus());
+  press(0x01000013 /* Up */, "");
+  press(0x01000013 /* Up */, "");
+  EXPECT_TRUE(f->txtA.HasFocus());
+  f->Unload();
+}
+
+TEST(Keyboard, EnterClicksTheDefaultButtonWhenNoHandlerUsesIt) {
+  auto f = ShownEntry();
+  int ok = 0;
+  f->cmdOK.Default = true;
+  f->cmdOK.Click = [&] { ++ok; };
+  f->txtA.SetFocus();
+  DoEvents();
+  SendTestKey(0x01000004, "\r");
+  EXPECT_EQ(ok, 1);
+  f->Unload();
+}
+
+TEST(ControlArrays, ElementsReportTheirIndex) {
+  class Boxes : public Form {
+   public:
+    Boxes() : Form("FBoxes", FormKind::Window) {
+      txtValue.SetMaker([this](vb::Integer) -> TextBox& { return Own(std::make_unique<TextBox>(*this, "txtValue", Body())); });
+      for (vb::Integer i = 0; i < 5; ++i) txtValue.Load(i);
+    }
+    ControlArray<TextBox> txtValue;
+  };
+  auto f = std::make_shared<Boxes>();
+  std::vector<vb::Integer> changed;
+  f->txtValue.Change = [&](vb::Integer i) { changed.push_back(i); };
+  f->txtValue(4).SetText("60");
+  f->txtValue(1).SetText("2");
+  EXPECT_EQ(changed, (std::vector<vb::Integer>{4, 1}));
+  EXPECT_EQ(f->txtValue.UBound(), 4);
+  EXPECT_EQ(f->txtValue(3).Index(), 3);
+  EXPECT_EQ(f->FindControl("TXTVALUE", 2), &f->txtValue(2));
+  EXPECT_EQ(ErrorOf([&] { f->txtValue(7); }), 340);
+  EXPECT_EQ(ErrorOf([&] { f->txtValue.Load(2); }), 360);
+}
+
+TEST(Properties, KindsWithoutAPropertyRaise438) {
+  class Plain : public MDIForm {
+   public:
+    Plain() : MDIForm("FPlain") {}
+    Menu& mnuFile = AddMenu("mnuFile", "&File");
+    Timer& tmr = AddTimer("tmr");
+  };
+  auto f = std::make_shared<Plain>();
+  EXPECT_EQ(ErrorOf([&] { f->mnuFile.Left(); }), 438);
+  EXPECT_EQ(ErrorOf([&] { f->mnuFile.SetFontSize(10); }), 438);
+  EXPECT_EQ(ErrorOf([&] { f->tmr.Move(0, 0, 10, 10); }), 438);
+  EXPECT_EQ(ErrorOf([&] { f->tmr.FontSize(); }), 438);
+  EXPECT_EQ(f->Controls().size(), 2u);
+}
+
+class Probe : public DispatchForm<Probe> {
+ public:
+  Probe() : DispatchForm("FProbe") {}
+  static const com::MethodTable<Probe>& Methods() {
+    static const auto table = com::MethodTable<Probe>().Add("UpdateUnits", &Probe::UpdateUnits);
+    return table;
+  }
+  void UpdateUnits(vb::Integer& from, vb::Integer& to) { calls.emplace_back(from, to); }
+  std::vector<std::pair<int, int>> calls;
+};
+
+TEST(Forms, ByNameMethodsAndTheCollectionOfLoadedForms) {
+  auto probe = std::make_shared<Probe>();
+  auto plain = std::make_shared<Entry>("FPlain");
+  probe->Load();
+  plain->Load();
+  vb::Integer a = 0, b = 2;
+  com::Call(*probe, "updateunits", a, b);
+  EXPECT_EQ(probe->calls, (std::vector<std::pair<int, int>>{{0, 2}}));
+  EXPECT_EQ(ErrorOf([&] { com::Call(*plain, "UpdateUnits", a, b); }), 438);
+  EXPECT_EQ(FindLoadedForm("fprobe"), probe);
+  EXPECT_TRUE(probe->Unload());
+  EXPECT_TRUE(plain->Unload());
+  EXPECT_EQ(FindLoadedForm("FProbe"), nullptr);
+}
+
+TEST(Forms, QueryUnloadCanRefuseAndAFormMayUnloadItselfFromItsHandler) {
+  std::weak_ptr<Entry> gone;
+  {
+    auto f = ShownEntry();
+    f->refuseUnload = true;
+    EXPECT_FALSE(f->Unload());
+    EXPECT_TRUE(f->IsLoaded());
+    f->refuseUnload = false;
+    f->cmdOK.Click = [raw = f.get()] { raw->Unload(); };
+    gone = f;
+  }
+  // Only the collection holds the form now; its own button unloads it.
+  gone.lock()->cmdOK.DoClick();
+  EXPECT_FALSE(gone.expired()) << "released only after the event";
+  DoEvents();
+  EXPECT_TRUE(gone.expired());
+}
+
+TEST(Forms, AModalFormBlocksUntilHiddenAndTestsAnswerIt) {
+  int seen = 0;
+  SetModalHook([&](Form& f) {
+    ++seen;
+    EXPECT_TRUE(f.IsModalShown());
+    static_cast<Entry&>(f).txtA.SetText("answer");
+  });
+  auto f = std::make_shared<Entry>("FDialog");
+  f->Show(true);
+  SetModalHook(nullptr);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(f->txtA.Text(), "answer");
+  EXPECT_FALSE(f->Visible());
+  f->Unload();
+}
+
+TEST(Timers, TickUntilTheirFormUnloads) {
+  class Clock : public Form {
+   public:
+    Clock() : Form("FClock", FormKind::Window) {}
+    Timer& tmr = AddTimer("tmr");
+  };
+  auto f = std::make_shared<Clock>();
+  int ticks = 0;
+  f->tmr.Tick = [&] { ++ticks; };
+  f->Show();
+  f->tmr.SetInterval(20);
+  ProcessEventsFor(150);
+  EXPECT_GE(ticks, 2);
+  f->Unload();
+  const int after = ticks;
+  ProcessEventsFor(80);
+  EXPECT_EQ(ticks, after);
+}
+
+TEST(ListViews, ColumnsItemsAndFittedWidths) {
+  class Results : public Form {
+   public:
+    Results() : Form("FResults", FormKind::Window) {}
+    ListView& lvw = Add<ListView>("lvw");
+  };
+  auto f = std::make_shared<Results>();
+  f->Show();
+  EXPECT_EQ(f->lvw.AddColumn("Model", 600), 1);
+  f->lvw.AddColumn("Capacity", 3000);
+  const auto row = f->lvw.AddItem("CXS 1234 long model name");
+  f->lvw.SetSubItem(row, 1, "12");
+  EXPECT_EQ(f->lvw.SubItem(1, 1), "12");
+  EXPECT_EQ(ErrorOf([&] { f->lvw.ItemText(2); }), 35600);
+  f->lvw.AutoSizeColumns();
+  EXPECT_GT(f->lvw.ColumnWidth(1), 600) << "widened to the long model name";
+  EXPECT_LT(f->lvw.ColumnWidth(2), 3000) << "narrowed to the short number";
+  f->Unload();
+}
+
+class Main : public MDIForm {
+ public:
+  Main() : MDIForm("FMain") {}
+  Menu& mnuFile = AddMenu("mnuFile", "&File");
+  Menu& mnuFileExit = mnuFile.Add("mnuFileExit", "E&xit");
+  Menu& mnuWindow = AddMenu("mnuWindow", "&Window");
+  Menu& mnuUnits = mnuFile.Add("mnuUnits", "S&ystem");
+  ControlArray<Menu> mnuUnitsItem{[this](vb::Integer i) -> Menu& {
+    return mnuUnits.Add("mnuUnitsItem", "item", mnuUnitsItem.Exists(static_cast<vb::Integer>(i - 1)) ? &mnuUnitsItem(static_cast<vb::Integer>(i - 1)) : nullptr);
+  }};
+  int asked = 0;
+  bool refuse = false;
+  vb::Integer lastButton = 0;
+
+ protected:
+  void Form_QueryUnload(bool& cancel, vb::Integer) override {
+    ++asked;
+    cancel = refuse;
+  }
+  void MDIForm_MouseDown(vb::Integer button, vb::Integer, double, double) override { lastButton = button; }
+};
+
+TEST(MainWindow, ChildrenMenusPanelsAndClosing) {
+  auto main = std::make_shared<Main>();
+  main->Show();
+  for (vb::Integer i = 0; i < 3; ++i) main->mnuUnitsItem.Load(i).SetCaption("system " + std::to_string(i));
+  std::vector<Menu*> items = main->mnuUnits.Items();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[2]->Caption(), "system 2");
+  vb::Integer chosen = -1;
+  main->mnuUnitsItem.Click = [&](vb::Integer i) { chosen = i; };
+  main->mnuUnitsItem(1).DoClick();
+  EXPECT_EQ(chosen, 1);
+  main->mnuUnitsItem(2).SetVisible(false);
+  main->mnuUnitsItem(2).DoClick();
+  EXPECT_EQ(chosen, 1) << "a hidden entry cannot be chosen";
+
+  auto a = std::make_shared<Entry>("FA", FormKind::MdiChild);
+  auto b = std::make_shared<Entry>("FB", FormKind::MdiChild);
+  a->Show();
+  b->Show();
+  EXPECT_EQ(main->Children().size(), 2u);
+  main->Arrange(MDIForm::TileVertical);
+  EXPECT_NE(a->Body()->parentWidget(), nullptr);
+
+  main->AddPanel("Date", PanelStyle::Text);
+  main->SetPanelText("Date", "15.12.2026");
+  EXPECT_EQ(main->PanelText("Date"), "15.12.2026");
+  EXPECT_EQ(ErrorOf([&] { main->PanelText("Nope"); }), 35601);
+
+  main->refuse = true;
+  EXPECT_FALSE(main->Unload(unload::FormControlMenu));
+  EXPECT_TRUE(a->IsLoaded());
+  main->refuse = false;
+  a->refuseUnload = true;
+  EXPECT_FALSE(main->Unload()) << "a child can keep the main window open";
+  a->refuseUnload = false;
+  EXPECT_TRUE(main->Unload());
+  EXPECT_FALSE(a->IsLoaded());
+  EXPECT_FALSE(b->IsLoaded());
+  EXPECT_EQ(MDIForm::Current(), nullptr);
+}
+
+TEST(Dialogs, MessageBoxesGoThroughTheInstalledPresenter) {
+  ScriptedPresenter::Scope scripted;
+  scripted->Answers.push_back(vb::answer::Cancel);
+  EXPECT_EQ(vb::MsgBox("Are you sure?", vb::mb::OKCancel, "Quit"), vb::answer::Cancel);
+  EXPECT_EQ(vb::MsgBox("Again?", vb::mb::OKCancel, "Quit"), vb::answer::OK);
+  EXPECT_TRUE(scripted->Saw("Again?"));
+  int beeps = 0;
+  SetBeepHandler([&] { ++beeps; });
+  Beep();
+  SetBeepHandler(nullptr);
+  EXPECT_EQ(beeps, 1);
+}
+
+}  // namespace
+
+// Delivers one key press and release to the focus widget, as the keyboard would.
+void SendTestKey(int qtKey, const char* text) {
+  QWidget* w = QApplication::focusWidget();
+  ASSERT_NE(w, nullptr);
+  QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString::fromLatin1(text));
+  QApplication::sendEvent(w, &press);
+  QWidget* now = QApplication::focusWidget();
+  QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString::fromLatin1(text));
+  QApplication::sendEvent(now, &release);
+  forms::DoEvents();
+}
