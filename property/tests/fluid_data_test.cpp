@@ -218,4 +218,5 @@ TEST_P(ShippedFluid, VapourEntropyIsConsistentWithEnthalpy) {
 
 INSTANTIATE_TEST_SUITE_P(Fluids, ShippedFluid,
                          ::testing::Values("R134a", "R407C", "R410A", "R404A", "R32", "R290", "R717",
-                                           "R1234yf"));
+                                           "R1234yf", "R1234ze", "R125", "R1270", "R143a", "R22", "R227ea",
+                                           "R245fa", "R507", "R513A", "R515B", "R600", "R600a"));
