@@ -1,0 +1,61 @@
+// Building blocks of the solvers: the bracketed root search and the quality interpolation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "solvers.hpp"
+
+using namespace TAVRIN;
+
+TEST(BracketedSearch, FindsRootsAndReportsFailures) {
+    double out = 0;
+    EXPECT_EQ(bracketed_search([](double x) { return x * x * x - 8.0; }, 0.0, 5.0, out), 0);
+    EXPECT_NEAR(out, 2.0, 1e-8);
+    EXPECT_EQ(bracketed_search([](double x) { return std::exp(x) - 3.0; }, -4.0, 4.0, out), 0);
+    EXPECT_NEAR(out, std::log(3.0), 1e-8);
+    // No sign change between the bounds.
+    EXPECT_EQ(bracketed_search([](double x) { return x * x + 1.0; }, -1.0, 1.0, out), errNoRoot);
+    EXPECT_TRUE(std::isnan(out));
+    // A jump without a root: the bracket closes on the jump.
+    EXPECT_EQ(bracketed_search([](double x) { return x < 0.3 ? -1.0 : 1.0; }, 0.0, 1.0, out), 0);
+    EXPECT_NEAR(out, 0.3, 1e-6);
+}
+
+TEST(QualityInterpolation, EdgeRules) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double x0, x1, y0, y1, x;
+        double expected;
+        int status;
+    };
+    const Case cases[] = {
+        {0, 1, 10, 20, 0.25, 12.5, 0}, {0, 1, 10, 20, -0.1, 10, 1}, {0, 1, 10, 20, 1.2, 20, 1},
+        {0, 1, 10, inf, 0.5, 10, 1},   {0, 1, inf, 20, 0.5, 20, 1}, {2, 2, 10, 20, 2.0, 15, 0},
+    };
+    for (const auto& c : cases) {
+        double out = 0;
+        EXPECT_EQ(interpolate_in_quality(c.x0, c.x1, c.y0, c.y1, c.x, out), c.status) << c.x;
+        EXPECT_DOUBLE_EQ(out, c.expected) << c.x;
+    }
+    double out = 0;
+    EXPECT_EQ(interpolate_in_quality(0, 1, 10, 20, std::nan(""), out), 0);
+    EXPECT_TRUE(std::isnan(out));
+}
+
+TEST(SolverInputs, MissingPartsWriteNothing) {
+    double out = 42.0;
+    EXPECT_EQ(line_temperature(nullptr, Line::bubble, 1e5, out), 1);
+    Equations empty;
+    EXPECT_EQ(line_temperature(&empty, Line::dew, 1e5, out), 1);
+    EXPECT_EQ(liquid_volume(&empty, 300.0, 1e5, out), 1);
+    EXPECT_EQ(liquid_temperature(&empty, 1e5, 1e-3, out), 1);
+    EXPECT_EQ(vapour_volume(nullptr, 300.0, 1e5, out), 1);
+    EXPECT_EQ(two_phase_pressure(&empty, 300.0, 0.5, out), 1);
+    EXPECT_EQ(liquid_cp(&empty, 300.0, 1e-3, out), 1);
+    double T = 1.0, v = 2.0;
+    EXPECT_EQ(liquid_flash(&empty, FlashKind::hp, 2e5, 1e6, T, v), 1);
+    EXPECT_EQ(out, 42.0);
+    EXPECT_EQ(T, 1.0);
+    EXPECT_EQ(v, 2.0);
+}
