@@ -8,6 +8,7 @@
 #include "com/variant.h"
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mNozzle.h"
+#include "engine_common/ST_mPhysProp.h"
 #include "vb/format.h"
 
 namespace st {
@@ -109,6 +110,26 @@ double Get_FF_Rippled_Mori(double Re, vb::Long& lngErr, std::string& sErrMsg) {
   double result = 0;
   ErrorFrame("Get_FF_Rippled_Mori", lngErr, sErrMsg, [&] { result = 0.308 * Pw(Re, -0.33); });
   return result;
+}
+
+void Get_DPBrine_Flooded(double V, double fluidCode, double T, const FluidProperties& fp,
+                         std::span<const double> curve, ShellDPResult& result, vb::Long& lngErr, std::string& sErrMsg) {
+  ErrorFrame("Get_DPBrine_Flooded", lngErr, sErrMsg, [&] {
+    if (curve.size() < 4) vb::Raise(vb::err::SubscriptOutOfRange);
+    const double tRef = curve[0], a = curve[1], b = curve[2], c = curve[3];
+    double dp = a * V * V + b * V + c;  // kPa
+    if (Code(fluidCode) != 9999 && tRef != T) {
+      auto& g = MorviGlobals();
+      const double tRefSingle = vb::CSng(tRef);
+      const double rhoRef =
+          GetPhysProp(g, PhysPropCode::DensityLiq, tRefSingle, vb::NotAvailableDbl, kLiquidState, kTubeSide);
+      const double muRef =
+          GetPhysProp(g, PhysPropCode::ViscosityLiq, tRefSingle, vb::NotAvailableDbl, kLiquidState, kTubeSide) / 1000;
+      const double rho = fp.RhoSec, mu = fp.MuSec;
+      dp = dp * Dv(rho, rhoRef) * Pw(Dv(mu, muRef) * Dv(rhoRef, rho), 0.24);
+    }
+    result.DPTotal = Ck(1000 * dp * result.DPFactor);
+  });
 }
 
 // ---- Two phase ------------------------------------------------------------------------------------

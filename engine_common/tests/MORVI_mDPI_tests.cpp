@@ -7,7 +7,9 @@
 
 #include "TubeSideFixtures.h"
 #include "engine_common/MORVI_mDPI.h"
+#include "com/object.h"
 #include "engine_common/ST_mNozzle.h"
+#include "engine_common/ST_mVortax.h"
 
 namespace {
 
@@ -408,6 +410,86 @@ TEST_F(TubeDP, ZoneRisesWithFluxAndFallsWithDiameter) {
       previous = a;
     }
   }
+}
+
+// ---- Flooded evaporator: secondary fluid in the tubes ------------------------------------------------
+
+// A brine whose density and viscosity fall linearly with temperature, standing in for the property
+// component; it records the states it was asked about.
+class LinearBrine : public com::Dispatch<LinearBrine> {
+ public:
+  static constexpr std::string_view kClassName = "LinearBrine";
+  static const com::MethodTable<LinearBrine>& Methods() {
+    static const com::MethodTable<LinearBrine> t = [] {
+      com::MethodTable<LinearBrine> m;
+      m.Add("GetPhysProp", &LinearBrine::GetPhysProp);
+      return m;
+    }();
+    return t;
+  }
+  static double Rho(double t) { return 1100 - 0.5 * t; }
+  static double MuMilli(double t) { return 4 - 0.1 * t; }  // mPa s, as the component answers
+  bool fail = false;
+  int calls = 0;
+  double GetPhysProp(vb::Long code, vb::Single& t, vb::Single& p, vb::Single& state, vb::Integer& side,
+                     std::string& err) {
+    ++calls;
+    if (fail) vb::Raise(static_cast<int32_t>(0x80040406u));
+    EXPECT_EQ(side, 2);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(p, vb::NotAvailable);
+    if (code == static_cast<vb::Long>(st::PhysPropCode::DensityLiq)) return Rho(t);
+    if (code == static_cast<vb::Long>(st::PhysPropCode::ViscosityLiq)) return MuMilli(t);
+    vb::Raise(static_cast<int32_t>(0x800403FCu));
+  }
+};
+
+class FloodedBrine : public WithMathObject {
+ protected:
+  void SetUp() override {
+    WithMathObject::SetUp();
+    brine = std::make_shared<LinearBrine>();
+    st::MorviGlobals().oPhysPropCalculator = brine;
+  }
+  void TearDown() override { st::MorviGlobals().oPhysPropCalculator.reset(); }
+  std::shared_ptr<LinearBrine> brine;
+};
+
+TEST_F(FloodedBrine, CurveScaledToTheFluidState) {
+  const std::array<double, 4> curve = {10, 2.0, 3.0, 1.0};  // at 10 degC: dp = 2 V^2 + 3 V + 1 kPa
+  FluidProperties f;
+  f.RhoSec = LinearBrine::Rho(-5);
+  f.MuSec = LinearBrine::MuMilli(-5) / 1000;
+  st::ShellDPResult r;
+  r.DPFactor = 1.1;
+  st::Get_DPBrine_Flooded(2, 5, -5, f, curve, r, lngErr, sErrMsg);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const double rhoRef = LinearBrine::Rho(10), muRef = LinearBrine::MuMilli(10) / 1000;
+  const double expected = 15 * (f.RhoSec / rhoRef) * std::pow(f.MuSec / muRef * rhoRef / f.RhoSec, 0.24) * 1000 * 1.1;
+  EXPECT_NEAR(r.DPTotal, expected, 1e-9 * expected);
+  EXPECT_GT(r.DPTotal, 15 * 1000 * 1.1);  // colder brine is thicker: more pressure drop
+
+  // At the curve's temperature, or for a user-defined fluid, the curve is used as it stands.
+  for (auto [code, t] : {std::pair{5.0, 10.0}, std::pair{9999.0, -5.0}, std::pair{9999.0004, -5.0}}) {
+    brine->calls = 0;
+    st::Get_DPBrine_Flooded(2, code, t, f, curve, r, lngErr, sErrMsg);
+    EXPECT_NEAR(r.DPTotal, 15 * 1000 * 1.1, 1e-9) << code;
+    EXPECT_EQ(brine->calls, 0);
+  }
+}
+
+TEST_F(FloodedBrine, ComponentErrorKeepsThePreviousTotal) {
+  const std::array<double, 4> curve = {10, 2.0, 3.0, 1.0};
+  FluidProperties f;
+  f.RhoSec = 1100, f.MuSec = 0.004;
+  st::ShellDPResult r;
+  r.DPFactor = 1;
+  r.DPTotal = 1234;
+  brine->fail = true;
+  st::Get_DPBrine_Flooded(2, 5, -5, f, curve, r, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 1030);
+  EXPECT_EQ(sErrMsg, "[VORTAX.DLL] Fluid not set!\r\nGet_DPBrine_Flooded");
+  EXPECT_EQ(r.DPTotal, 1234);
 }
 
 }  // namespace

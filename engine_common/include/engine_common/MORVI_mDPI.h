@@ -12,6 +12,7 @@
 
 #include "com/array.h"
 #include "engine_common/MORVI_mALFAI.h"
+#include "engine_common/MORVI_mDPShell.h"
 #include "engine_common/MORVI_mDeclare.h"
 #include "vb/types.h"
 
@@ -45,6 +46,16 @@ double Get_FF_Smooth_Blasius(double Re, vb::Long& lngErr, std::string& sErrMsg);
 // Fanning friction factor of a rippled (internally enhanced) tube after Mori: 0.308 Re^-0.33.
 // Frame "Get_FF_Rippled_Mori".
 double Get_FF_Rippled_Mori(double Re, vb::Long& lngErr, std::string& sErrMsg);
+
+// Pressure drop of the secondary fluid in the tubes of a flooded evaporator from the maker's curve
+// dp = a V^2 + b V + c (kPa; curve = {reference temperature degC, a, b, c}, V the curve's flow
+// variable). Away from the curve's temperature (and for any fluid but 9999) it is scaled to the
+// fluid's state rho = RhoSec, mu = MuSec: dp (rho/rho_ref) ((mu/mu_ref)(rho_ref/rho))^0.24, the
+// similarity of a friction factor in Re^-0.24 at the same volume flow; the reference state comes from the
+// property component (tube side). result.DPTotal = 1000 dp DPFactor, in Pa; unchanged after an error.
+// Frame "Get_DPBrine_Flooded".
+void Get_DPBrine_Flooded(double V, double fluidCode, double T, const FluidProperties& fp,
+                         std::span<const double> curve, ShellDPResult& result, vb::Long& lngErr, std::string& sErrMsg);
 
 // ---- Two phase ------------------------------------------------------------------------------------
 
