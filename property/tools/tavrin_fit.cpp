@@ -382,7 +382,10 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         for (std::size_t i = 0; i < n; ++i) {
             const double inv_kappa = 300.0 * pc * (1.02 - T[i] / Tc);
             const std::size_t i0 = i == 0 ? 0 : i - 1, i1 = i + 1 < n ? i + 1 : i;
-            const double beta = (vl[i1] - vl[i0]) / (T[i1] - T[i0]) / vl[i];
+            // Isobaric expansivity from the slope of the bubble volume, which also carries the
+            // compression by the rising saturation pressure.
+            const double beta = (vl[i1] - vl[i0]) / (T[i1] - T[i0]) / vl[i] +
+                                (pb[i1] - pb[i0]) / (T[i1] - T[i0]) / inv_kappa;
             for (double f : {0.9, 0.95, 1.0}) {
                 const double v = vl[i] * f, dv = v - vl[i];
                 x.push_back(T[i]);
