@@ -1,0 +1,190 @@
+// The refrigerant property sets of the condenser engine, the brine freezing check and the height of
+// the condensate pool.
+#include <algorithm>
+#include <cmath>
+
+#include "ST_mUtility_cond.h"
+#include "engine_common/ST_mERROR.h"
+#include "vb/convert.h"
+#include "vb/format.h"
+#include "vb/math.h"
+
+namespace pelna {
+
+namespace {
+
+constexpr double NA = vb::NotAvailableDbl;
+using C = st::PhysPropCode;
+constexpr double kLiquid = st::kLiquidState;
+constexpr double kVapour = st::kVapourState;
+constexpr vb::Integer kRefrigerant = st::kShellSide;
+
+// A property of the refrigerant (side 1).
+double Ref(C code, double t, double p, double state) { return GetProp(code, t, p, state, kRefrigerant); }
+// Dynamic viscosity in Pa s (the component answers in mPa s).
+double RefMu(C code, double t, double p, double state) { return Ref(code, t, p, state) / 1000; }
+
+}  // namespace
+
+void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double dblPmax, CondFluidProperties& rec,
+                      vb::Long& lngErr, std::string& sErrMsg) {
+  rec.TdewPmax = Ref(C::SatTemperature, NA, dblPmax, kVapour);
+  rec.Tdew = dblTdew;
+  rec.Pdew = Ref(C::SatPressure, dblTdew, NA, kVapour);
+  rec.TemperatureGlide = Ref(C::TemperatureGlide, NA, rec.Pdew, NA);
+  rec.Tfreeze = Ref(C::FreezingTemperature, NA, rec.Pdew, NA);
+  rec.MolarMass = Ref(C::MolarMass, NA, rec.Pdew, NA);
+  rec.Code18Value = Ref(C::CriticalTemperature, NA, rec.Pdew, NA);
+  rec.CriticalPressure = Ref(C::CriticalPressure, NA, rec.Pdew, NA);
+  if (rec.TdewPmax > rec.Code18Value) rec.TdewPmax = rec.Code18Value;
+
+  // The maximum pressure limits the dew temperature; the message names the fluid's limit temperature.
+  if (vb::Round(dblTdew - rec.TdewPmax, 4) > 0) {
+    lngErr = st::kBlockingCheck;
+    sErrMsg = st::AddWarning("", "W5830", vb::Format(rec.Tdew, "0.00"), vb::Format(rec.Code18Value, "0.00"), 1);
+    return;
+  }
+
+  rec.Pout = rec.Pdew;
+  rec.Psat = rec.Pdew;
+  const double tIn = dblTdew + dblDTsuph;
+  rec.Hin = Ref(C::EnthalpyVap, tIn, rec.Pdew, kVapour);
+  rec.Tbub = Ref(C::SatTemperature, NA, rec.Pdew, kLiquid);
+  const double tOut = rec.Tbub - dblDTsubc;
+  rec.Hout = Ref(C::EnthalpyLiq, tOut, rec.Pdew, kLiquid);
+  rec.HvapDew = Ref(C::EnthalpyVap, NA, rec.Pdew, kVapour);
+  rec.HliqBub = Ref(C::EnthalpyLiq, NA, rec.Pdew, kLiquid);
+  rec.Hlv = Ref(C::Code10, rec.Tbub, NA, NA);
+  // An inlet enthalpy below saturation (no superheat, or a component answering on the wet side)
+  // would make the superheat share negative; take a vapour clearly superheated instead.
+  if (rec.Hin < rec.HvapDew) rec.Hin = 1.2 * rec.HvapDew;
+
+  rec.RhoVapIn = Ref(C::DensityVap, tIn, rec.Pdew, kVapour);
+  rec.MuVapIn = RefMu(C::ViscosityVap, tIn, rec.Pdew, kVapour);
+  rec.CpVapIn = Ref(C::CpVap, tIn, rec.Pdew, kVapour);
+  rec.LambdaVapIn = Ref(C::ConductivityVap, tIn, rec.Pdew, kVapour);
+
+  rec.RhoVap = Ref(C::DensityVap, NA, rec.Psat, kVapour);
+  rec.MuVap = RefMu(C::ViscosityVap, NA, rec.Psat, kVapour);
+  rec.CpVap = Ref(C::CpVap, NA, rec.Psat, kVapour);
+  rec.LambdaVap = Ref(C::ConductivityVap, NA, rec.Psat, kVapour);
+
+  rec.RhoLiq = Ref(C::DensityLiq, NA, rec.Psat, kLiquid);
+  rec.MuLiq = RefMu(C::ViscosityLiq, NA, rec.Psat, kLiquid);
+  rec.LambdaLiq = Ref(C::ConductivityLiq, NA, rec.Psat, kLiquid);
+  rec.CpLiq = Ref(C::CpLiq, NA, rec.Psat, kLiquid);
+  rec.Sigma = Ref(C::SurfaceTension, NA, rec.Psat, kLiquid);
+
+  rec.RhoLiqOut = Ref(C::DensityLiq, tOut, rec.Psat, kLiquid);
+  rec.MuLiqOut = RefMu(C::ViscosityLiq, tOut, rec.Psat, kLiquid);
+  rec.LambdaLiqOut = Ref(C::ConductivityLiq, tOut, rec.Psat, kLiquid);
+  rec.CpLiqOut = Ref(C::CpLiq, tOut, rec.Psat, kLiquid);
+}
+
+void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
+                       CondFluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg) {
+  rec.TdewPmax = Ref(C::SatTemperature, NA, dblPmax, kVapour);
+  rec.Tdew = Ref(C::SatTemperature, NA, dblPin, kVapour);
+  rec.Pdew = dblPin;
+  rec.TemperatureGlide = Ref(C::TemperatureGlide, NA, dblPin, NA);
+  rec.Tfreeze = Ref(C::FreezingTemperature, NA, rec.Pdew, NA);
+  rec.MolarMass = Ref(C::MolarMass, NA, rec.Pdew, NA);
+  rec.Code18Value = Ref(C::CriticalTemperature, NA, rec.Pdew, NA);
+  rec.CriticalPressure = Ref(C::CriticalPressure, NA, rec.Pdew, NA);
+  rec.Pout = dblPout;
+  rec.Hin = Ref(C::EnthalpyVap, dblTin, rec.Pdew, kVapour);
+  rec.Hout = Ref(C::EnthalpyVap, dblTout, rec.Pout, kVapour);
+  rec.HvapDew = Ref(C::EnthalpyVap, NA, rec.Pdew, kVapour);
+  // The heat given up by the vapour, from the enthalpies as the component gives them.
+  rec.Hlv = rec.Hin - rec.Hout;
+  if (rec.Hin < rec.HvapDew) rec.Hin = 1.2 * rec.HvapDew;
+
+  rec.RhoVapIn = Ref(C::DensityVap, dblTin, rec.Pdew, kVapour);
+  rec.MuVapIn = RefMu(C::ViscosityVap, dblTin, rec.Pdew, kVapour);
+  rec.CpVapIn = Ref(C::CpVap, dblTin, rec.Pdew, kVapour);
+  rec.LambdaVapIn = Ref(C::ConductivityVap, dblTin, rec.Pdew, kVapour);
+
+  rec.RhoVap = Ref(C::DensityVap, dblTout, rec.Pout, kVapour);
+  rec.MuVap = RefMu(C::ViscosityVap, dblTout, rec.Pout, kVapour);
+  rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);
+  rec.LambdaVap = Ref(C::ConductivityVap, dblTout, rec.Pout, kVapour);
+}
+
+void CheckBrineFreezingPoint(double dblT, vb::Long lngBrineCode, double dblTfreezeUser, vb::Integer iCheck,
+                             vb::Long& lngErr, std::string& sErrMsg) {
+  const vb::Single tFreeze = lngBrineCode == kUserFluidCode
+                                 ? vb::CSng(dblTfreezeUser)
+                                 : vb::CSng(GetProp(C::FreezingTemperature, 0, NA, kLiquid, st::kTubeSide));
+  if (tFreeze < -275) return;  // no freezing point known
+  if (iCheck == 0) return;
+  if (!(vb::CSng(dblT) > tFreeze)) {
+    lngErr = st::kBlockingCheck;
+    sErrMsg = st::AddWarning("", "W5835", vb::Format(dblT, "0.00"), vb::Format(tFreeze, "0.00"), 1);
+    return;
+  }
+  if (vb::CSng(dblT - tFreeze) < 1)
+    sErrMsg = st::AddWarning(sErrMsg, "W0835", vb::Format(dblT, "0.00"), vb::Format(vb::Single(tFreeze + 1), "0.00"), 1);
+}
+
+double CalculateLiquidHeight(const com::Array<double>& dblNTLINE, double dblNTflooded, double dblDtube,
+                             double dblHL1, double dblVTubePitch, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = NA;
+  st::ErrorFrame("CalculateLiquidHeight", lngErr, sErrMsg, [&] {
+    // The line k the level lies in and the flooded tubes r of that line.
+    vb::Integer k = 0;
+    double r = 0;
+    if (dblNTLINE.UBound() == 0) {
+      r = dblNTflooded;
+    } else {
+      double filled = 0;
+      for (int32_t i = 0; i <= dblNTLINE.UBound(); ++i) {
+        filled += dblNTLINE(i);
+        if (vb::Round(std::abs(filled - dblNTflooded), 3) == 0) {
+          k = static_cast<vb::Integer>(i);
+          r = dblNTLINE(i);
+          break;
+        }
+        if (filled > dblNTflooded) {
+          k = static_cast<vb::Integer>(i);
+          r = dblNTflooded - (filled - dblNTLINE(i));
+          break;
+        }
+      }
+    }
+    // Each tube of line k is submerged by the share of the line that is flooded.
+    const double segment = dblDtube * dblDtube * vb::Div(r, dblNTLINE(k)) * (kPi / 4);
+    const double theta = CalculateAngleFl(segment, dblDtube, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+    const double R = dblDtube / 2;
+    const double h = (1 - std::cos(theta / 2)) * R;
+    result = k * dblVTubePitch + dblHL1 - R + h;
+  });
+  return lngErr > 0 ? NA : result;
+}
+
+double CalculateAngleFl(double dblArea, double dblD, vb::Long& lngErr, std::string& sErrMsg) {
+  constexpr int kMaxHalvings = 26;
+  double result = 0;
+  if (!st::ErrorFrame("CalculateAngleFl", lngErr, sErrMsg, [&] {
+        // A segment of central angle theta in a circle of diameter D has the area D^2 (theta - sin theta) / 8.
+        const double x = vb::Div(8 * dblArea, dblD * dblD);
+        if (std::abs(x - kPi) / kPi < 0.01) {
+          result = kPi;  // half the circle
+          return;
+        }
+        double lo = std::min(x, kPi), hi = std::max(x, kPi);
+        double theta = (lo + hi) / 2;
+        for (int pass = 1; pass <= kMaxHalvings; ++pass) {
+          const double s = std::sin(theta), d = theta - x;
+          if (std::abs(s - d) < 0.01 * std::abs(s)) break;
+          if (s >= d) lo = theta;  // theta - sin(theta) still below x: the angle is larger
+          else hi = theta;
+          theta = (lo + hi) / 2;
+        }
+        result = theta;
+      }))
+    return 0;
+  return result;
+}
+
+}  // namespace pelna

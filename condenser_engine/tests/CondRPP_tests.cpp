@@ -1,0 +1,179 @@
+// The condenser engine's refrigerant property sets and the brine freezing check against the analytic
+// stand-in of the property component.
+#include <gtest/gtest.h>
+
+#include "CondModelFluid.h"
+#include "ST_mUtility_cond.h"
+#include "vb/format.h"
+
+namespace {
+
+using namespace pelna;
+using pelna_test::CondFixture;
+using pelna_test::CondModelFluid;
+constexpr double NA = vb::NotAvailableDbl;
+
+class CondensingSet : public CondFixture {};
+
+TEST_F(CondensingSet, StatesAreOrderedAndConsistentWithTheFluid) {
+  fluid->glide = 5;
+  CondFluidProperties r;
+  r.RefCode = 4711;
+  lngErr = 0;
+  CalculateCondRPP(40, 3, 10, 3.1e6, r, lngErr, sErrMsg);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_EQ(sErrMsg, "");
+  EXPECT_EQ(r.RefCode, 4711);  // the drivers' field is left alone
+  EXPECT_EQ(r.Tdew, 40);
+  EXPECT_NEAR(r.Pdew, CondModelFluid::DewP(40), 1e-6 * r.Pdew);
+  EXPECT_EQ(r.Pout, r.Pdew);
+  EXPECT_EQ(r.Psat, r.Pdew);
+  // Bubble below dew by the glide; subcooled liquid below the bubble point.
+  EXPECT_NEAR(r.Tdew - r.Tbub, 5, 1e-3);
+  EXPECT_EQ(r.TemperatureGlide, 5);
+  EXPECT_NEAR(r.Hout, CondModelFluid::Hl(r.Tbub - 3), 0.01);  // temperatures travel as Singles
+  EXPECT_LT(r.Hout, r.HliqBub);
+  EXPECT_LT(r.HliqBub, r.HvapDew);
+  EXPECT_GT(r.Hin, r.HvapDew);  // 10 K superheat
+  EXPECT_NEAR(r.Hin, CondModelFluid::Hv(50, r.Pdew), 1.0);
+  EXPECT_NEAR(r.Hlv, CondModelFluid::HvSat(r.Tbub) - CondModelFluid::Hl(r.Tbub), 1e-3);
+  // Liquid groups at their own temperatures; viscosities in Pa s.
+  EXPECT_NEAR(r.RhoLiq, 1300 - 3 * r.Tbub, 1e-3);
+  EXPECT_NEAR(r.RhoLiqOut, 1300 - 3 * (r.Tbub - 3), 1e-3);
+  EXPECT_GT(r.RhoLiqOut, r.RhoLiq);  // colder liquid is denser
+  EXPECT_NEAR(r.CpLiqOut, 1400 + r.Tbub - 3, 1e-3);
+  EXPECT_NEAR(r.LambdaLiqOut, 0.09 - 0.0002 * (r.Tbub - 3), 1e-9);
+  EXPECT_NEAR(r.MuLiq, (0.25 - 0.001 * r.Tbub) / 1000, 1e-9);
+  EXPECT_NEAR(r.MuVapIn, 0.012 / 1000, 1e-12);
+  EXPECT_NEAR(r.CpVapIn, 950, 1e-3);
+  EXPECT_NEAR(r.CpVap, 900 + 40, 1e-3);
+  EXPECT_EQ(r.Sigma, 0.011);
+  EXPECT_EQ(r.MolarMass, 102.03);
+  EXPECT_EQ(r.CriticalPressure, 4.06e6);
+  EXPECT_EQ(r.Code18Value, 101.0);
+  EXPECT_EQ(r.Tfreeze, -103.3);
+  EXPECT_GT(CondModelFluid::DewT(3.1e6), 101);
+  EXPECT_EQ(r.TdewPmax, 101);  // capped at the fluid's limit temperature
+  // Thirty calls, all on the refrigerant side, the first at the maximum pressure.
+  ASSERT_EQ(fluid->calls.size(), 30u);
+  for (const auto& c : fluid->calls) EXPECT_EQ(c.side, 1);
+  EXPECT_EQ(fluid->calls[0].code, 1);
+  EXPECT_FLOAT_EQ(fluid->calls[0].p, 3.1e6f);
+  EXPECT_EQ(fluid->calls[0].state, 1);
+}
+
+TEST_F(CondensingSet, MaximumPressureLimitsTheDewTemperature) {
+  CondFluidProperties r;
+  const double tAtPmax = CondModelFluid::DewT(vb::CSng(2e6));
+  struct Case {
+    double tdew;
+    double tLimit;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {tAtPmax, 101, ""},                              // at the dew temperature of the maximum pressure
+      {tAtPmax + 0.00004, 101, ""},                    // rounds to 0 at four decimals
+      {tAtPmax + 0.01, 101, "W5830_"},                 // above: the limit is the fluid's limit temperature
+      {tAtPmax - 1, tAtPmax - 3, "W5830_"},            // the limit temperature caps the dew temperature
+  };
+  for (const Case& c : cases) {
+    fluid->tLimit = c.tLimit;
+    fluid->calls.clear();
+    lngErr = 0;
+    sErrMsg = "W0001_1_1_18/";
+    CalculateCondRPP(c.tdew, 3, 5, 2e6, r, lngErr, sErrMsg);
+    if (*c.expected == 0) {
+      EXPECT_EQ(lngErr, 0) << c.tdew;
+      EXPECT_EQ(sErrMsg, "W0001_1_1_18/");
+      EXPECT_EQ(fluid->calls.size(), 30u);
+    } else {
+      EXPECT_EQ(lngErr, 500000) << c.tdew;
+      EXPECT_EQ(sErrMsg, "W5830_" + vb::Format(c.tdew, "0.00") + "_" + vb::Format(c.tLimit, "0.00") + "_1/");
+      EXPECT_EQ(fluid->calls.size(), 7u);  // the set ends after the constants
+      EXPECT_EQ(r.TdewPmax, std::min(tAtPmax, c.tLimit));
+    }
+  }
+}
+
+TEST_F(CondensingSet, InletBelowSaturationIsRaised) {
+  // An inlet colder than the dew point (here a negative superheat) gives an enthalpy below saturation,
+  // which the set replaces by 1.2 times the saturated-vapour enthalpy.
+  fluid->glide = 0;
+  CondFluidProperties r;
+  lngErr = 0;
+  CalculateCondRPP(40, 0, -20, 3e6, r, lngErr, sErrMsg);
+  ASSERT_EQ(lngErr, 0);
+  EXPECT_DOUBLE_EQ(r.Hin, 1.2 * r.HvapDew);
+}
+
+TEST_F(CondensingSet, ComponentErrorPassesToTheCaller) {
+  fluid->raiseOnCall = 12;
+  CondFluidProperties r;
+  EXPECT_THROW(CalculateCondRPP(40, 3, 5, 3e6, r, lngErr, sErrMsg), vb::Error);
+  EXPECT_NEAR(r.Pdew, CondModelFluid::DewP(40), 1);  // what was written before stays
+}
+
+TEST_F(CondensingSet, DesuperheaterSet) {
+  CondFluidProperties r;
+  r.Tbub = 123;  // not part of this set
+  lngErr = 7;
+  sErrMsg = "kept";
+  const double pin = 1.5e6, pout = 1.45e6;
+  CalculateDesupRPP(90, 60, pin, pout, 3e6, r, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 7);
+  EXPECT_EQ(sErrMsg, "kept");
+  EXPECT_EQ(r.Tbub, 123);
+  EXPECT_NEAR(r.Tdew, CondModelFluid::DewT(pin), 1e-3);
+  EXPECT_EQ(r.Pdew, pin);
+  EXPECT_EQ(r.Pout, pout);
+  EXPECT_NEAR(r.Hin, CondModelFluid::Hv(90, pin), 1.0);
+  EXPECT_NEAR(r.Hout, CondModelFluid::Hv(60, pout), 1.0);
+  EXPECT_DOUBLE_EQ(r.Hlv, r.Hin - r.Hout);
+  EXPECT_GT(r.Hlv, 0);  // the vapour gives up heat
+  EXPECT_NEAR(r.CpVapIn, 990, 1e-3);
+  EXPECT_NEAR(r.CpVap, 960, 1e-3);
+  EXPECT_EQ(fluid->calls.size(), 18u);
+}
+
+TEST_F(CondensingSet, DesuperheaterLatentHeatKeepsTheUncorrectedDifference) {
+  CondFluidProperties r;
+  const double pin = 1.5e6;
+  const double tdew = CondModelFluid::DewT(pin);
+  // An inlet below the dew point: the enthalpy is raised after the difference was formed.
+  CalculateDesupRPP(tdew - 10, tdew - 20, pin, pin, 3e6, r, lngErr, sErrMsg);
+  EXPECT_DOUBLE_EQ(r.Hin, 1.2 * r.HvapDew);
+  EXPECT_NEAR(r.Hlv, CondModelFluid::Hv(tdew - 10, pin) - CondModelFluid::Hv(tdew - 20, pin), 1.0);
+}
+
+class BrineFreezing : public CondFixture {};
+
+TEST_F(BrineFreezing, TemperatureAgainstTheFreezingPoint) {
+  struct Case {
+    double t;
+    vb::Long code;
+    double user;
+    vb::Integer check;
+    double freeze;  // the component's value
+    vb::Long err;
+    const char* msg;
+  };
+  const Case cases[] = {
+      {-10, 1, NA, 1, -10, 500000, "W5835_-10.00_-10.00_1/"},          // exactly at the freezing point
+      {-9.5, 1, NA, 1, -10, 0, "W0001_1_1_18/W0835_-9.50_-9.00_1/"},   // less than 1 K above
+      {-9, 1, NA, 1, -10, 0, "W0001_1_1_18/"},                          // 1 K above
+      {-20, 1, NA, 0, -10, 0, "W0001_1_1_18/"},                         // no check asked
+      {-20, 1, NA, 1, -1e35, 0, "W0001_1_1_18/"},                       // freezing point unknown
+      {2, kUserFluidCode, 1.5, 1, -10, 0, "W0001_1_1_18/W0835_2.00_2.50_1/"},  // user fluid's own value
+      {2, kUserFluidCode, -1000, 1, 10, 0, "W0001_1_1_18/"},            // user value below -275: no check
+  };
+  for (const Case& c : cases) {
+    fluid->brineFreeze = c.freeze;
+    lngErr = 0;
+    sErrMsg = "W0001_1_1_18/";
+    CheckBrineFreezingPoint(c.t, c.code, c.user, c.check, lngErr, sErrMsg);
+    EXPECT_EQ(lngErr, c.err) << c.t;
+    EXPECT_EQ(sErrMsg, c.msg) << c.t;
+  }
+}
+
+}  // namespace
