@@ -1,0 +1,241 @@
+// The component's two classes, created by name from the library:
+//   CLVortax.CPhysPropGlobalSetting  where the data file lies, and the fluid of each exchanger side
+//   CLVortax.CPhysPropCalculator     the properties of the selected fluids
+// The data file is read once per folder and shared, read-only, by every thread; the fluid chosen
+// for a side belongs to the thread that chose it and is seen by every calculator on that thread.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "com/module.h"
+#include "com/object.h"
+#include "com/server.h"
+#include "vb/types.h"
+#include "vortax/Errors.h"
+#include "vortax/FluidData.h"
+#include "vortax/PropertyModel.h"
+
+namespace vortax {
+
+namespace {
+
+constexpr const char* kDataFileName = "Fl_data.bnr";
+constexpr int32_t kUserDefinedFluid = 9999;
+
+// ---- process-wide: the working folder and the data files read so far
+struct Shared {
+  std::mutex mutex;
+  std::string folder;  // as set; empty: the tavrin folder beside this library
+  std::string drive;
+  struct Loaded {
+    std::shared_ptr<const Database> db;
+    std::filesystem::file_time_type stamp;
+    uintmax_t size = 0;
+  };
+  std::map<std::string, Loaded> loaded;
+};
+Shared& Global() {
+  static Shared s;
+  return s;
+}
+
+std::filesystem::path FolderPath(const std::string& text) {
+  if (text.empty()) return com::ModuleFolder(reinterpret_cast<const void*>(&Global)) / "tavrin";
+  std::string p = text;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return std::filesystem::path(p);
+}
+
+// The data of the current working folder, read when it is first asked for (or when the file has
+// changed since).
+std::shared_ptr<const Database> CurrentDatabase() {
+  Shared& g = Global();
+  std::lock_guard lock(g.mutex);
+  const std::filesystem::path file = FolderPath(g.folder) / kDataFileName;
+  const std::string key = file.lexically_normal().string();
+  std::error_code ec;
+  const auto stamp = std::filesystem::last_write_time(file, ec);
+  const uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+  if (ec) Fail(Fault::FileNotOpened, "no data file " + file.string());
+  auto it = g.loaded.find(key);
+  if (it != g.loaded.end() && it->second.stamp == stamp && it->second.size == size) return it->second.db;
+  auto db = std::make_shared<const Database>(ReadDataFile(file));
+  g.loaded[key] = {db, stamp, size};
+  return db;
+}
+
+// ---- per thread: the fluid of each side
+struct SideSelection {
+  bool set = false;
+  bool userDefined = false;
+  int32_t code = 0;
+  double conc = 0;
+  std::shared_ptr<const Database> db;  // keeps the fluid alive
+  const Fluid* fluid = nullptr;
+};
+thread_local SideSelection tSides[3];  // sides 1 and 2
+
+// Runs f; a component error writes its detail into the caller's error text and is raised on with
+// the component's number and fixed text.
+template <class F>
+auto Guarded(com::Variant& errText, F&& f) {
+  try {
+    return f();
+  } catch (const VortaxError& e) {
+    if (errText.IsRef() && errText.Get<std::string>()) errText.Assign(com::Variant(e.detail()));
+    throw vb::Error(e.Number(), e.Description(), "CLVortax");
+  }
+}
+
+const SideSelection& Selected(int side) {
+  if (side != 1 && side != 2) Fail(Fault::FluidNotSet, "no fluid side " + std::to_string(side));
+  const SideSelection& s = tSides[side];
+  if (!s.set) Fail(Fault::FluidNotSet, "no fluid selected for side " + std::to_string(side) + " on this thread");
+  if (s.userDefined)
+    Fail(Fault::InvalidProperty, "the user-defined fluid of side " + std::to_string(side) + " has no properties here");
+  return s;
+}
+
+int SideOf(const com::Variant& v) {
+  const double d = v.ToDouble();
+  return (d == 1.0 || d == 2.0) ? static_cast<int>(d) : 0;
+}
+
+}  // namespace
+
+class CPhysPropGlobalSetting : public com::Dispatch<CPhysPropGlobalSetting> {
+ public:
+  static constexpr std::string_view kClassName = "CLVortax.CPhysPropGlobalSetting";
+  static const com::MethodTable<CPhysPropGlobalSetting>& Methods();
+
+  // The folder that holds Fl_data.bnr ("\" or "/" separators).
+  void SetPhysPropWorkingFolder(std::string folder) {
+    Shared& g = Global();
+    std::lock_guard lock(g.mutex);
+    g.folder = std::move(folder);
+  }
+  // A drive letter means nothing on this platform: kept, not used.
+  void SetPhysPropWorkingDrive(std::string drive) {
+    Shared& g = Global();
+    std::lock_guard lock(g.mutex);
+    g.drive = std::move(drive);
+  }
+  // Selects the fluid of one side for this thread. The data file is read here; an unknown code or a
+  // concentration outside the fluid's table leaves the side without a fluid.
+  void SetPhysPropFluid(vb::Integer side, vb::Long code, vb::Single concentration) {
+    com::Variant none;
+    Guarded(none, [&] {
+      if (side != 1 && side != 2) Fail(Fault::InvalidProperty, "no fluid side " + std::to_string(side));
+      SideSelection& s = tSides[side];
+      s = SideSelection{};
+      if (code == kUserDefinedFluid) {
+        s.set = true;
+        s.userDefined = true;
+        s.code = code;
+        return;
+      }
+      auto db = CurrentDatabase();
+      const Fluid* f = db->Find(code);
+      if (!f) Fail(Fault::InvalidProperty, "fluid code " + std::to_string(code) + " unknown");
+      if (!AcceptsConcentration(*f, concentration))
+        Fail(Fault::InvalidProperty, f->name + ": concentration " + std::to_string(concentration) +
+                                         " % outside the table");
+      s.set = true;
+      s.code = code;
+      s.conc = concentration;
+      s.db = std::move(db);
+      s.fluid = f;
+    });
+  }
+};
+
+class CPhysPropCalculator : public com::Dispatch<CPhysPropCalculator> {
+ public:
+  static constexpr std::string_view kClassName = "CLVortax.CPhysPropCalculator";
+  static const com::MethodTable<CPhysPropCalculator>& Methods();
+
+  // One property of the side's fluid. Temperature degC and pressure Pa, NotAvailable for the one
+  // not given; the state is 0 (liquid), 1 (vapour), a vapour quality, or NotAvailable for a
+  // constant. errText receives the detail of a refusal.
+  double GetPhysProp(vb::Long code, const com::Variant& t, const com::Variant& p, const com::Variant& state,
+                     const com::Variant& side, com::Variant errText) {
+    return Guarded(errText, [&] {
+      const SideSelection& s = Selected(SideOf(side));
+      return Evaluate(*s.fluid, s.conc, code, t.ToDouble(), p.ToDouble(), state.ToDouble());
+    });
+  }
+
+  // values(i) = property codes(i) at the two-phase state (t, p, quality x).
+  void Get2phData(const com::Variant& t, const com::Variant& p, const com::Variant& x, const com::Variant& side,
+                  com::Variant& codes, com::Variant& values) {
+    com::Variant none;
+    Guarded(none, [&] {
+      const SideSelection& s = Selected(SideOf(side));
+      const double tt = t.ToDouble(), pp = p.ToDouble(), xx = x.ToDouble();
+      std::vector<int32_t> list;
+      int32_t lower = 0;
+      if (auto* a = codes.Get<com::Array<vb::Long>>()) {
+        lower = a->LBound();
+        for (int32_t i = a->LBound(); i <= a->UBound(); ++i) list.push_back((*a)(i));
+      } else if (auto* b = codes.Get<com::Array<vb::Integer>>()) {
+        lower = b->LBound();
+        for (int32_t i = b->LBound(); i <= b->UBound(); ++i) list.push_back((*b)(i));
+      } else {
+        vb::Raise(vb::err::TypeMismatch);
+      }
+      auto put = [&](auto& arr) {
+        if (!arr.IsAllocated()) arr.ReDim({{lower, lower + static_cast<int32_t>(list.size()) - 1}});
+        for (size_t k = 0; k < list.size(); ++k) {
+          const int32_t i = lower + static_cast<int32_t>(k);
+          using E = std::remove_reference_t<decltype(arr(i))>;
+          arr(i) = static_cast<E>(Evaluate(*s.fluid, s.conc, list[k], tt, pp, xx));
+        }
+      };
+      if (auto* v = values.Get<com::Array<double>>()) put(*v);
+      else if (auto* w = values.Get<com::Array<vb::Single>>()) put(*w);
+      else vb::Raise(vb::err::TypeMismatch);
+    });
+  }
+};
+
+const com::MethodTable<CPhysPropGlobalSetting>& CPhysPropGlobalSetting::Methods() {
+  static const com::MethodTable<CPhysPropGlobalSetting> table = [] {
+    com::MethodTable<CPhysPropGlobalSetting> t;
+    t.Add("SetPhysPropWorkingFolder", &CPhysPropGlobalSetting::SetPhysPropWorkingFolder)
+        .Add("SetPhysPropWorkingDrive", &CPhysPropGlobalSetting::SetPhysPropWorkingDrive)
+        .Add("SetPhysPropFluid", &CPhysPropGlobalSetting::SetPhysPropFluid);
+    return t;
+  }();
+  return table;
+}
+
+const com::MethodTable<CPhysPropCalculator>& CPhysPropCalculator::Methods() {
+  static const com::MethodTable<CPhysPropCalculator> table = [] {
+    com::MethodTable<CPhysPropCalculator> t;
+    t.Add("GetPhysProp", &CPhysPropCalculator::GetPhysProp).Add("Get2phData", &CPhysPropCalculator::Get2phData);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace vortax
+
+// The library's type library and class factory.
+COM_EXPORT const char ComTypeLibrary[] =
+    "coclass CLVortax.CPhysPropCalculator {5B1C7E20-9A4D-4F63-8C21-7D0E4A510001}\n"
+    "interface _CPhysPropCalculator {5B1C7E20-9A4D-4F63-8C21-7D0E4A510002}\n"
+    "coclass CLVortax.CPhysPropGlobalSetting {5B1C7E20-9A4D-4F63-8C21-7D0E4A510003}\n"
+    "interface _CPhysPropGlobalSetting {5B1C7E20-9A4D-4F63-8C21-7D0E4A510004}\n";
+
+COM_EXPORT int32_t DllGetClassObject(const com::Guid* clsid, const com::Guid* iid, void** factory) {
+  static const com::ClassEntry classes[] = {
+      {"CLVortax.CPhysPropCalculator",
+       [] { return com::ObjectPtr(std::make_shared<vortax::CPhysPropCalculator>()); }},
+      {"CLVortax.CPhysPropGlobalSetting",
+       [] { return com::ObjectPtr(std::make_shared<vortax::CPhysPropGlobalSetting>()); }},
+  };
+  return com::GetClassObject(ComTypeLibrary, classes, clsid, iid, factory);
+}

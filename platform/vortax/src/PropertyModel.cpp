@@ -1,0 +1,407 @@
+#include "vortax/PropertyModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "vortax/Errors.h"
+
+namespace vortax {
+
+namespace {
+
+constexpr double kKelvin = 273.15;
+// Temperatures passed as Singles may sit a little beside a table end.
+constexpr double kTempTolerance = 1e-4;  // K
+constexpr double kLnPTolerance = 1e-6;
+// A dew temperature found from a Single pressure lies within about 1e-6 K of the grid row it means.
+constexpr double kSnap = 2e-5;  // K
+// Standard atmosphere: the pressure of the normal boiling point, for a boiling temperature asked
+// without a pressure.
+constexpr double kStandardAtmosphere = 101325.0;
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+[[noreturn]] void Invalid(const Fluid& f, const std::string& what) {
+  Fail(Fault::InvalidProperty, f.name + ": " + what);
+}
+
+double U(double tC) { return -1.0 / (tC + kKelvin); }
+double TFromU(double u) { return -1.0 / u - kKelvin; }
+
+// ---------------------------------------------------------------- refrigerants
+
+struct RefEval {
+  const Fluid& f;
+  const Refrigerant& r;
+
+  double Tmin() const { return r.t.front(); }
+  double Tmax() const { return r.t.back(); }
+
+  double CheckT(double t) const {
+    if (t < Tmin() - kTempTolerance || t > Tmax() + kTempTolerance)
+      Invalid(f, "temperature " + Num(t) + " degC outside the saturated table (" + Num(Tmin()) + " to " +
+                     Num(Tmax()) + " degC)");
+    return std::clamp(t, Tmin(), Tmax());
+  }
+
+  const Curve& Line(bool dew) const { return dew || !r.zeotropic ? r.lnPDew : r.lnPBub; }
+
+  // Saturation pressure on the bubble (dew = false) or dew line at t.
+  double P(double t, bool dew) const { return std::exp(Line(dew).At(U(CheckT(t)))); }
+
+  // Saturation temperature on a line at p.
+  double T(double p, bool dew) const {
+    const Curve& c = Line(dew);
+    if (!(p > 0)) Invalid(f, "pressure " + Num(p) + " Pa not positive");
+    const double lp = std::log(p);
+    if (lp < c.y.front() - kLnPTolerance || lp > c.y.back() + kLnPTolerance)
+      Invalid(f, "pressure " + Num(p) + " Pa outside the saturated table (" + Num(std::exp(c.y.front())) + " to " +
+                     Num(std::exp(c.y.back())) + " Pa)");
+    return TFromU(c.Inverse(std::clamp(lp, c.y.front(), c.y.back())));
+  }
+
+  // The public saturation line: above the last tabulated state the line is closed towards the
+  // critical point, straight in ln p against 1/T (the saturation line ends there), so that the
+  // saturation temperature of a pressure near or above the critical one is the critical
+  // temperature rather than a refusal. Below the table it is refused.
+  bool CanClose(bool dew) const {
+    const Curve& c = Line(dew);
+    return r.tCrit > Tmax() && std::log(r.pCrit) > c.y.back();
+  }
+  double PublicP(double t, bool dew) const {
+    if (t > Tmax() + kTempTolerance && t <= r.tCrit + kTempTolerance && CanClose(dew)) {
+      const Curve& c = Line(dew);
+      const double u0 = c.x.back(), u1 = U(r.tCrit), y0 = c.y.back(), y1 = std::log(r.pCrit);
+      const double u = U(std::min(t, r.tCrit));
+      return std::exp(y0 + (y1 - y0) * (u - u0) / (u1 - u0));
+    }
+    return P(t, dew);
+  }
+  double PublicT(double p, bool dew) const {
+    const Curve& c = Line(dew);
+    if (p > 0 && std::log(p) > c.y.back() + kLnPTolerance && CanClose(dew)) {
+      if (p >= r.pCrit) return r.tCrit;
+      const double u0 = c.x.back(), u1 = U(r.tCrit), y0 = c.y.back(), y1 = std::log(r.pCrit);
+      return TFromU(u0 + (u1 - u0) * (std::log(p) - y0) / (y1 - y0));
+    }
+    return T(p, dew);
+  }
+
+  // Saturation temperature at p and vapour quality q: between bubble (q = 0) and dew (q = 1).
+  double TAtQuality(double p, double q, bool closed) const {
+    if (!r.zeotropic || q >= 1) return closed ? PublicT(p, true) : T(p, true);
+    if (q <= 0) return closed ? PublicT(p, false) : T(p, false);
+    const double tb = closed ? PublicT(p, false) : T(p, false);
+    const double td = closed ? PublicT(p, true) : T(p, true);
+    return tb + q * (td - tb);
+  }
+  // Saturation pressure at t and quality q: the pressure whose temperature at quality q is t.
+  double PAtQuality(double t, double q, bool closed) const {
+    if (!r.zeotropic || q >= 1) return closed ? PublicP(t, true) : P(t, true);
+    if (q <= 0) return closed ? PublicP(t, false) : P(t, false);
+    // Between the dew pressure (the lowest) and the bubble pressure at t, where both lines have a
+    // temperature for the pressure.
+    double lo = std::max(std::log(closed ? PublicP(t, true) : P(t, true)), r.lnPBub.y.front());
+    double hi = std::log(closed ? PublicP(t, false) : P(t, false));
+    if (!closed || !CanClose(true)) hi = std::min(hi, r.lnPDew.y.back());
+    if (TAtQuality(std::exp(lo), q, closed) > t || TAtQuality(std::exp(hi), q, closed) < t)
+      Invalid(f, "temperature " + Num(t) + " degC at quality " + Num(q) + " outside the saturated table");
+    for (int k = 0; k < 100 && hi - lo > 1e-13; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      if (TAtQuality(std::exp(mid), q, closed) > t) hi = mid; else lo = mid;
+    }
+    return std::exp(0.5 * (lo + hi));
+  }
+
+  double Sat(int column, double t) const {
+    const double v = r.sat[column].At(CheckT(t));
+    return SatColumnIsLog(column) ? std::exp(v) : v;
+  }
+
+  // Superheated vapour at p and superheat sh > 0, column of the superheated grid.
+  double Superheated(int vcol, int scol, double tDew, double sh) const {
+    const auto& rows = r.superheat;
+    if (rows.empty()) Invalid(f, "no superheated data");
+    if (tDew < rows.front().tDew - kTempTolerance || tDew > rows.back().tDew + kTempTolerance)
+      Invalid(f, "dew temperature " + Num(tDew) + " degC outside the superheated table (" + Num(rows.front().tDew) +
+                     " to " + Num(rows.back().tDew) + " degC)");
+    const double td = std::clamp(tDew, rows.front().tDew, rows.back().tDew);
+    size_t i = 0;
+    while (i + 2 < rows.size() && rows[i + 1].tDew <= td) ++i;
+    auto covers = [&](size_t k) { return sh <= rows[k].dep[vcol].x.back() + kTempTolerance; };
+    double dep;
+    if (rows.size() == 1 || std::fabs(td - rows[i].tDew) < kSnap) {
+      if (!covers(i)) Invalid(f, "superheat " + Num(sh) + " K beyond the table");
+      dep = rows[i].dep[vcol].At(std::min(sh, rows[i].dep[vcol].x.back()));
+    } else if (std::fabs(td - rows[i + 1].tDew) < kSnap) {
+      if (!covers(i + 1)) Invalid(f, "superheat " + Num(sh) + " K beyond the table");
+      dep = rows[i + 1].dep[vcol].At(std::min(sh, rows[i + 1].dep[vcol].x.back()));
+    } else {
+      if (!covers(i) || !covers(i + 1)) Invalid(f, "superheat " + Num(sh) + " K beyond the table");
+      double xs[4], ys[4];
+      size_t n = 0;
+      const size_t first = (i > 0 && covers(i - 1)) ? i - 1 : i;
+      const size_t last = (i + 2 < rows.size() && covers(i + 2)) ? i + 2 : i + 1;
+      for (size_t k = first; k <= last; ++k) {
+        xs[n] = rows[k].tDew;
+        ys[n] = rows[k].dep[vcol].At(std::min(sh, rows[k].dep[vcol].x.back()));
+        ++n;
+      }
+      // Keep the interval [i, i+1] in the middle of a four-point set.
+      if (n == 3 && first == i) {
+        dep = LocalPchip(xs, ys, 3, td);
+      } else {
+        dep = LocalPchip(xs, ys, n, td);
+      }
+    }
+    const double base = r.sat[scol].At(CheckT(td));
+    return VapColumnIsLog(vcol) ? std::exp(base + dep) : base + dep;
+  }
+};
+
+int LiquidColumn(int32_t code) {
+  switch (code) {
+    case 2: return kRhoLiq;
+    case 4: return kKLiq;
+    case 6: return kCpLiq;
+    case 8: return kMuLiq;
+    case 11: return kSigma;
+    case 12: return kHLiq;
+    default: return -1;
+  }
+}
+int VapourColumn(int32_t code) {
+  switch (code) {
+    case 3: return kRhoVap;
+    case 5: return kKVap;
+    case 7: return kCpVap;
+    case 9: return kMuVap;
+    case 13: return kHVap;
+    default: return -1;
+  }
+}
+int SuperheatColumn(int32_t code) {
+  switch (code) {
+    case 3: return kVRho;
+    case 5: return kVK;
+    case 7: return kVCp;
+    case 9: return kVMu;
+    case 13: return kVH;
+    default: return -1;
+  }
+}
+// Viscosities are tabulated in Pa s and given in mPa s.
+double Scale(int32_t code) { return (code == 8 || code == 9) ? 1000.0 : 1.0; }
+
+// The state argument as a quality 0..1; not given: the phase of the property asked.
+double Quality(const Fluid& f, double state, bool vapourCode) {
+  if (!Given(state)) return vapourCode ? 1.0 : 0.0;
+  if (state < -1e-6 || state > 1 + 1e-6 || std::isnan(state))
+    Invalid(f, "state " + Num(state) + " is neither 0, 1 nor a vapour quality");
+  return std::clamp(state, 0.0, 1.0);
+}
+
+double EvaluateRefrigerant(const Fluid& f, int32_t code, double t, double p, double state) {
+  const RefEval e{f, f.ref};
+  const Refrigerant& r = f.ref;
+  const bool hasT = Given(t), hasP = Given(p);
+  switch (code) {
+    case 0: {
+      if (!hasT) Invalid(f, "saturation pressure asked without a temperature");
+      return e.PAtQuality(t, Quality(f, state, false), true);
+    }
+    case 1: {
+      if (!hasP) Invalid(f, "saturation temperature asked without a pressure");
+      return e.TAtQuality(p, Quality(f, state, false), true);
+    }
+    case 10: {
+      // Latent heat: the enthalpy of condensing completely at one pressure, that of the bubble
+      // point at the temperature given (or the pressure given).
+      if (!hasT && !hasP) Invalid(f, "latent heat asked without a temperature or pressure");
+      if (!r.zeotropic && hasT) return e.Sat(kHVap, t) - e.Sat(kHLiq, t);
+      const double pp = hasT ? e.P(t, false) : p;
+      return e.Sat(kHVap, e.T(pp, true)) - e.Sat(kHLiq, e.T(pp, false));
+    }
+    case 16: return r.molarMass;
+    case 17: return r.pCrit;
+    case 18: return r.tCrit;
+    case 19: {
+      if (!r.zeotropic) return 0.0;
+      if (hasP) return e.T(p, true) - e.T(p, false);
+      if (hasT) return t - e.T(e.P(t, true), false);
+      Invalid(f, "temperature glide asked without a temperature or pressure");
+    }
+    case 20: return std::isnan(r.tFreeze) ? kNotAvailable : r.tFreeze;
+    default: break;
+  }
+  const int lc = LiquidColumn(code), vc = VapourColumn(code);
+  if (lc < 0 && vc < 0) Invalid(f, "property code " + std::to_string(code) + " unknown");
+  const bool vapour = vc >= 0;
+  const int column = vapour ? vc : lc;
+  const double q = Quality(f, state, vapour);
+  double value;
+  if (hasT && hasP && !vapour && q == 0.0) {
+    // Subcooled liquid: the saturated liquid at its temperature (never above its bubble point).
+    value = e.Sat(column, std::min(t, e.T(p, false)));
+  } else if (hasT && hasP && vapour && q == 1.0) {
+    // Superheated vapour; at or below its dew temperature, the saturated vapour at that pressure.
+    const double td = e.T(p, true);
+    const double sh = t - td;
+    value = sh <= 1e-9 ? e.Sat(column, td) : e.Superheated(SuperheatColumn(code), column, td, sh);
+  } else if (hasP) {
+    // A phase at a saturated or two-phase state of pressure p: on its own saturation line.
+    value = e.Sat(column, e.T(p, vapour));
+  } else if (hasT) {
+    if ((!vapour && q == 0.0) || (vapour && q == 1.0) || !r.zeotropic) {
+      value = e.Sat(column, t);
+    } else {
+      value = e.Sat(column, e.T(e.PAtQuality(t, q, false), vapour));
+    }
+  } else {
+    Invalid(f, "property " + std::to_string(code) + " asked without a temperature or pressure");
+  }
+  return value * Scale(code);
+}
+
+// ---------------------------------------------------------------- secondary fluids
+
+double SecondaryColumn(const Fluid& f, int column, double t, double conc) {
+  const auto& rows = f.sec.rows;
+  auto covers = [&](size_t k) {
+    const Curve& c = rows[k].col[column];
+    return t >= c.x.front() - kTempTolerance && t <= c.x.back() + kTempTolerance;
+  };
+  auto at = [&](size_t k) {
+    const Curve& c = rows[k].col[column];
+    return c.At(std::clamp(t, c.x.front(), c.x.back()));
+  };
+  auto refuse = [&](size_t k) {
+    const Curve& c = rows[k].col[column];
+    Invalid(f, "temperature " + Num(t) + " degC outside the table at " + Num(rows[k].conc) + " % (" +
+                   Num(c.x.front()) + " to " + Num(c.x.back()) + " degC)");
+  };
+  double v;
+  size_t i = 0;
+  while (i + 2 < rows.size() && rows[i + 1].conc <= conc) ++i;
+  if (rows.size() == 1 || std::fabs(conc - rows[i].conc) < 1e-9) {
+    if (!covers(i)) refuse(i);
+    v = at(i);
+  } else if (std::fabs(conc - rows[i + 1].conc) < 1e-9) {
+    if (!covers(i + 1)) refuse(i + 1);
+    v = at(i + 1);
+  } else {
+    if (!covers(i)) refuse(i);
+    if (!covers(i + 1)) refuse(i + 1);
+    double xs[4], ys[4];
+    size_t n = 0;
+    const size_t first = (i > 0 && covers(i - 1)) ? i - 1 : i;
+    const size_t last = (i + 2 < rows.size() && covers(i + 2)) ? i + 2 : i + 1;
+    for (size_t k = first; k <= last; ++k) {
+      xs[n] = rows[k].conc;
+      ys[n] = at(k);
+      ++n;
+    }
+    v = LocalPchip(xs, ys, n, conc);
+  }
+  return LiqColumnIsLog(column) ? std::exp(v) : v;
+}
+
+double FreezingOf(const Fluid& f, double conc) {
+  const auto& rows = f.sec.rows;
+  if (rows.size() == 1) return rows[0].tFreeze;
+  return f.sec.freezing.At(std::clamp(conc, rows.front().conc, rows.back().conc));
+}
+
+// Water: critical point and molar mass (IAPWS-95).
+constexpr double kWaterTc = 647.096;  // K
+constexpr double kWaterPc = 22.064e6; // Pa
+constexpr double kWaterMolarMass = 18.015268;
+constexpr int32_t kWaterCode = 46;
+
+// Surface tension of water against its vapour (IAPWS 2014 release), N/m.
+double WaterSurfaceTension(double tC) {
+  const double tau = 1.0 - (tC + kKelvin) / kWaterTc;
+  return 0.2358 * std::pow(tau, 1.256) * (1.0 - 0.625 * tau);
+}
+
+double EvaluateSecondary(const Fluid& f, double conc, int32_t code, double t, double p, double state) {
+  const bool hasT = Given(t), hasP = Given(p);
+  const bool water = f.code == kWaterCode;
+  auto needT = [&] {
+    if (!hasT) Invalid(f, "property " + std::to_string(code) + " asked without a temperature");
+  };
+  switch (code) {
+    case 2: needT(); return SecondaryColumn(f, kLRho, t, conc);
+    case 4: needT(); return SecondaryColumn(f, kLK, t, conc);
+    case 6: needT(); return SecondaryColumn(f, kLCp, t, conc);
+    case 8: needT(); return SecondaryColumn(f, kLMu, t, conc) * 1000.0;
+    case 3: case 5: case 7: case 9: case 13:
+      return kNotAvailable;  // the fluid is known as a liquid only
+    case 20: return FreezingOf(f, conc);
+    case 0:
+      if (!f.sec.waterBased) break;
+      needT();
+      return WaterSaturationPressure(t);
+    case 1:
+      // Boiling temperature of the water of the solution: at the pressure given, at the normal
+      // boiling pressure without one.
+      if (!f.sec.waterBased) break;
+      return WaterSaturationTemperature(hasP ? p : kStandardAtmosphere);
+    case 11:
+      if (!water) break;
+      needT();
+      return WaterSurfaceTension(t);
+    case 16: return water ? kWaterMolarMass : kNotAvailable;
+    case 17: return water ? kWaterPc : kNotAvailable;
+    case 18: return water ? kWaterTc - kKelvin : kNotAvailable;
+    case 19: return kNotAvailable;
+    default: break;
+  }
+  (void)state;
+  Invalid(f, "property code " + std::to_string(code) + " not available for a secondary fluid");
+}
+
+}  // namespace
+
+double WaterSaturationPressure(double tC) {
+  const double T = tC + kKelvin;
+  if (!(T >= 273.16 - 1e-6 && T <= kWaterTc))
+    Fail(Fault::InvalidProperty, "water: temperature " + Num(tC) + " degC outside its saturation line");
+  const double tau = 1.0 - T / kWaterTc;
+  const double s = -7.85951783 * tau + 1.84408259 * std::pow(tau, 1.5) - 11.7866497 * std::pow(tau, 3) +
+                   22.6807411 * std::pow(tau, 3.5) - 15.9618719 * std::pow(tau, 4) + 1.80122502 * std::pow(tau, 7.5);
+  return kWaterPc * std::exp(kWaterTc / T * s);
+}
+
+double WaterSaturationTemperature(double p) {
+  const double pLow = WaterSaturationPressure(0.01);
+  if (!(p >= pLow * (1 - 1e-9) && p <= kWaterPc))
+    Fail(Fault::InvalidProperty, "water: pressure " + Num(p) + " Pa outside its saturation line");
+  // ln p rises monotonically with T: bisection, then it is exact to the last digits.
+  double lo = 0.01, hi = kWaterTc - kKelvin;
+  const double lp = std::log(p);
+  for (int k = 0; k < 200 && hi - lo > 1e-12; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    if (std::log(WaterSaturationPressure(mid)) < lp) lo = mid; else hi = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+bool AcceptsConcentration(const Fluid& f, double conc) {
+  if (f.kind != FluidKind::Secondary || f.sec.rows.size() == 1) return true;
+  return conc >= f.sec.rows.front().conc - 1e-4 && conc <= f.sec.rows.back().conc + 1e-4;
+}
+
+double Evaluate(const Fluid& fluid, double conc, int32_t code, double t, double p, double state) {
+  const double v = fluid.kind == FluidKind::Refrigerant ? EvaluateRefrigerant(fluid, code, t, p, state)
+                                                        : EvaluateSecondary(fluid, conc, code, t, p, state);
+  if (!std::isfinite(v)) Fail(Fault::InvalidProperty, fluid.name + ": no finite value");
+  return v;
+}
+
+}  // namespace vortax
