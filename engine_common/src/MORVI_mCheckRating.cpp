@@ -1,0 +1,152 @@
+#include "engine_common/MORVI_mCheckRating.h"
+
+#include <array>
+
+#include "MORVI_mCheckEntries.h"
+#include "engine_common/MORVI_mDeclare.h"
+#include "engine_common/ST_mPhysProp.h"
+#include "engine_common/ST_mUtility.h"
+#include "vb/convert.h"
+#include "vb/math.h"
+
+namespace st {
+
+using namespace checks;
+
+void CheckEvapTemperatures(double wTi, double wTu, double tE, double /*unused*/, double subcooling, double superheat,
+                           double tCdew, const com::Array<vb::Single>& checkValues, vb::Integer counterCurrent,
+                           vb::Long& lngErr, std::string& sErrMsg) {
+  const vb::Single tdewMin = checkValues(10), tdewMax = checkValues(11), minApproach = checkValues(12);
+  if (S(tE) < tdewMin) return Block("W5560", F2(tE), F2(tdewMin), kQTemperature, lngErr, sErrMsg);
+  if (S(tE) > tdewMax) return Block("W5561", F2(tE), F2(tdewMax), kQTemperature, lngErr, sErrMsg);
+  if (subcooling < 0) return Block("W5562", F2(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+  if (superheat < 0) return Block("W5010", F2(superheat), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+  if (wTi <= wTu) return Block("W5008", F2(wTu), F2(wTi), kQTemperature, lngErr, sErrMsg);
+  if (S(tCdew - tE) < 5.0f) return Block("W5564", F2(tCdew - tE), F2(5.0), kQTempDiff, lngErr, sErrMsg);
+  if (S(wTu - tE) < minApproach) return Block("W5566", F2(wTu - tE), F2(minApproach), kQTempDiff, lngErr, sErrMsg);
+  // The superheat may use a share of the driving difference at the end where the vapour leaves.
+  const double span = counterCurrent != 0 ? wTi - tE : wTu - tE;
+  const vb::Single limit = S(static_cast<double>(checkValues(8)) * span);
+  if (S(superheat) > limit) return Block("W5565", F2(superheat), F2(limit), kQTempDiff, lngErr, sErrMsg);
+}
+
+void CheckTevapLimits(double tdew, vb::Single lower, vb::Single upper, vb::Long& lngErr, std::string& sErrMsg) {
+  if (S(tdew) < lower) return Block("W5560", F2(tdew), F2(lower), kQTemperature, lngErr, sErrMsg);
+  if (S(tdew) > upper) return Block("W5561", F2(tdew), F2(upper), kQTemperature, lngErr, sErrMsg);
+}
+
+void CheckMaxValue(double value, double limit, vb::Long& lngErr, std::string& sErrMsg) {
+  if (value > limit) Block("W5550", value, limit, kQVolumeFlow, lngErr, sErrMsg);
+}
+
+void CheckDesuperheaterData(double, double, double tdew, double, double tvap, const com::Array<vb::Single>&, double,
+                            vb::Long& lngErr, std::string& sErrMsg) {
+  ErrorFrame("CheckDesuperheaterData", lngErr, sErrMsg, [&] {
+    const double difference = tvap - tdew;
+    if (difference < 5) Block("W5540", F2(difference), F2(5.0), kQTempDiff, lngErr, sErrMsg);
+  });
+}
+
+void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double superheat,
+                           const com::Array<vb::Single>& checkValues, vb::Integer counterCurrent, vb::Long& lngErr,
+                           std::string& sErrMsg) {
+  const double tdewMin = checkValues(10), tdewMax = checkValues(11);
+  const vb::Single minApproach = checkValues(12), maxInletVapour = checkValues(13);
+  if (tC < tdewMin) return Block("W5015", F2(tC), F2(tdewMin), kQTemperature, lngErr, sErrMsg);
+  if (tC > tdewMax) return Block("W5016", F2(tC), F2(tdewMax), kQTemperature, lngErr, sErrMsg);
+  if (S(tC + superheat) > maxInletVapour)
+    return Block("W5021", F2(tC + superheat), F2(maxInletVapour), kQTemperature, lngErr, sErrMsg);
+  if (superheat < 0) return Block("W5010", F2(superheat), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+  if (wTu <= wTi) return Block("W5008", F2(wTu), F2(wTi), kQTemperature, lngErr, sErrMsg);
+  if (counterCurrent != 0) {
+    if (S(tC - wTu) < minApproach) Block("W5011", F2(tC - wTu), F2(minApproach), kQTempDiff, lngErr, sErrMsg);
+  } else {
+    if (S(tB - wTu) < minApproach) Block("W5570", F2(tB - wTu), F2(minApproach), kQTempDiff, lngErr, sErrMsg);
+  }
+}
+
+void CheckFreezingPoint(double t, vb::Long fluidCode, double, double userFreezing, vb::Integer blocking,
+                        vb::Long& lngErr, std::string& sErrMsg, vb::Integer strict, vb::Integer alternate) {
+  const vb::Single tF = fluidCode == 9999
+                            ? S(userFreezing)
+                            : S(GetPhysProp(MorviGlobals(), PhysPropCode::FreezingTemperature, 0, vb::NotAvailableDbl,
+                                            kLiquidState, kShellSide));
+  if (tF < -275) return;  // freezing point unknown
+  const bool above = S(t) > tF;
+  if (blocking != 0) {
+    if (!above) Block("W5567", F2(t), F2(tF), kQTemperature, lngErr, sErrMsg);
+    return;
+  }
+  if (above) {
+    if (S(t - tF) < 1.0f) {
+      const char* code = strict != 0 ? "W0572" : (alternate != 0 ? "W0573" : "W0570");
+      Warn(code, F2(t), F2(static_cast<double>(tF) + 1), kQTemperature, sErrMsg);
+    }
+    return;
+  }
+  if (strict != 0) return Block("W5569", F2(t), F2(tF), kQTemperature, lngErr, sErrMsg);
+  Warn(alternate != 0 ? "W0574" : "W0571", F2(t), F2(tF), kQTemperature, sErrMsg);
+}
+
+void CheckMeanTemperature(double t1, double t2, double limit, vb::Long& lngErr, std::string& sErrMsg) {
+  const double mean = (t1 + t2) / 2;
+  if (mean < limit) Block("W5576", F2(mean), F2(limit), kQTemperature, lngErr, sErrMsg);
+}
+
+void CheckRefrigerantMassVelocity(double G, double limit, vb::Long fluidCode, vb::Long& lngErr, std::string& sErrMsg) {
+  ErrorFrame("CheckRefrigerantMassVelocity", lngErr, sErrMsg, [&] {
+    if (fluidCode == 48 || G >= limit) return;
+    Warn("W0555", F1(G), F1(limit), kQMassVelocity, sErrMsg);
+  });
+}
+
+void CheckRefrigerantVelocity(double massFlow, double tubes, double passes, double d1, double d2, double rho,
+                              double lower, double upper, vb::Long& lngErr, std::string& sErrMsg,
+                              vb::Integer firstPair, vb::Integer& offences) {
+  ErrorFrame("CheckRefrigerantVelocity", lngErr, sErrMsg, [&] {
+    const std::array<double, 1> tubeRecord = {tubes};
+    double meanDiameter = 0;
+    const double v = vb::Div(Get_VelocityMeanDiameter(massFlow, tubeRecord, passes, d1, d2, meanDiameter), rho);
+    const char* low = firstPair != 0 ? "W5534" : "W5574";
+    const char* high = firstPair != 0 ? "W5535" : "W5575";
+    if (v < lower || v > upper) offences = vb::CInt(static_cast<double>(offences) + 1);
+    if (offences < 3) return;
+    if (v < lower) {
+      Block(low, F2(v), lower, kQVelocity, lngErr, sErrMsg);
+    } else if (v > upper) {
+      Block(high, F2(v), upper, kQVelocity, lngErr, sErrMsg);
+    }
+  });
+}
+
+namespace {
+
+// The nominal-velocity entry for v outside [lower, upper], or an empty code.
+bool NominalEntry(double v, double lower, double upper, const std::string& list, std::string& out) {
+  if (v < lower) {
+    out = AddWarning(list, "W0577", F2(v), lower, kQVelocity);
+  } else if (v > upper) {
+    out = AddWarning(list, "W0578", F2(v), upper, kQVelocity);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckVrefNominalConditions(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg) {
+  bool written = false;
+  ErrorFrame("CheckVrefNominalConditions", lngErr, sErrMsg,
+             [&] { written = NominalEntry(v, lower, upper, sErrMsg, sErrMsg); });
+  return written;
+}
+
+bool CheckVrefNominalConditionsNEW(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg) {
+  bool written = false;
+  ErrorFrame("CheckVrefNominalConditionsNEW", lngErr, sErrMsg,
+             [&] { written = NominalEntry(v, lower, upper, "", sErrMsg); });
+  return written;
+}
+
+}  // namespace st
