@@ -173,6 +173,7 @@ Fluid BuildRefrigerant(const FluidCodeEntry& entry, const SourceTable& sat, cons
         if (v <= 0) Bad(entry.name + ": non-positive " + kSatNames[j]);
         v = std::log(v);
       }
+      if (j == kRhoVap) v -= std::log(pd);  // vapour density relative to its pressure
       r.sat[j].x.push_back(t);
       r.sat[j].y.push_back(v);
     }
@@ -181,6 +182,8 @@ Fluid BuildRefrigerant(const FluidCodeEntry& entry, const SourceTable& sat, cons
   for (size_t i = 1; i < r.t.size(); ++i)
     if (!(r.lnPBub.y[i] > r.lnPBub.y[i - 1]) || !(r.lnPDew.y[i] > r.lnPDew.y[i - 1]))
       Bad(entry.name + ": saturation pressure not rising with temperature");
+  r.lnPBub.Build();
+  r.lnPDew.Build();
   for (Curve& c : r.sat) c.Build();
 
   if (!sup.columns.empty()) {
@@ -204,7 +207,9 @@ Fluid BuildRefrigerant(const FluidCodeEntry& entry, const SourceTable& sat, cons
       Refrigerant::Row row;
       row.tDew = tDew;
       for (int j = 0; j < kVapColumns; ++j) {
-        const double base = r.sat[kSatOfVap[j]].At(tDew);  // held as its log where the column is
+        // The dew-line value at the row's dew temperature, as its log where the column is one.
+        double base = r.sat[kSatOfVap[j]].At(tDew);
+        if (j == kVRho) base += r.lnPDew.At(-1.0 / (tDew + 273.15));
         Curve& c = row.dep[j];
         c.x.push_back(0.0);  // the dew point itself: no departure
         c.y.push_back(0.0);

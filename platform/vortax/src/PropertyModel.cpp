@@ -119,8 +119,15 @@ struct RefEval {
   }
 
   double Sat(int column, double t) const {
-    const double v = r.sat[column].At(CheckT(t));
-    return SatColumnIsLog(column) ? std::exp(v) : v;
+    return SatColumnIsLog(column) ? std::exp(SatLog(column, t)) : SatLog(column, t);
+  }
+  // The column at t as stored: its logarithm for log columns, the vapour density's relative to the
+  // dew pressure made absolute.
+  double SatLog(int column, double t) const {
+    const double tt = CheckT(t);
+    double v = r.sat[column].At(tt);
+    if (column == kRhoVap) v += r.lnPDew.At(U(tt));
+    return v;
   }
 
   // Superheated vapour at p and superheat sh > 0, column of the superheated grid.
@@ -159,7 +166,7 @@ struct RefEval {
         dep = LocalPchip(xs, ys, n, td);
       }
     }
-    const double base = r.sat[scol].At(CheckT(td));
+    const double base = SatLog(scol, td);
     return VapColumnIsLog(vcol) ? std::exp(base + dep) : base + dep;
   }
 };

@@ -1,0 +1,146 @@
+// Accuracy between grid points: tables with every other point left out predict the points left out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "VortaxTestSupport.h"
+#include "vortax/Errors.h"
+#include "vortax/Pchip.h"
+#include "vortax/PropertyModel.h"
+
+using namespace vortax_test;
+using vortax::Evaluate;
+
+namespace {
+
+constexpr double NAd = vb::NotAvailableDbl;
+
+vortax::SourceTable KeepEven(const vortax::SourceTable& t) {
+  vortax::SourceTable out = t;
+  out.rows.clear();
+  for (size_t i = 0; i < t.rows.size(); i += 2) out.rows.push_back(t.rows[i]);
+  if (t.rows.size() % 2 == 0) out.rows.push_back(t.rows.back());  // keep the table's end
+  return out;
+}
+
+struct Check {
+  const char* column;
+  int code;
+  double state;
+  double scale;
+  double limit;  // relative
+};
+// Densities, enthalpies and the saturation pressure within 0.05 %, transport properties within
+// 0.5 %. Enthalpy errors are relative to the larger of the value and the latent heat, since the
+// origin of enthalpy is arbitrary (ammonia's liquid enthalpy passes through zero).
+const Check kChecks[] = {
+    {"P_bubble_Pa", 0, 0, 1, 5e-4},     {"P_dew_Pa", 0, 1, 1, 5e-4},        {"rho_liq_kg_m3", 2, 0, 1, 5e-4},
+    {"rho_vap_kg_m3", 3, 1, 1, 5e-4},   {"h_liq_J_kg", 12, 0, 1, 5e-4},     {"h_vap_J_kg", 13, 1, 1, 5e-4},
+    {"cp_liq_J_kgK", 6, 0, 1, 5e-3},    {"cp_vap_J_kgK", 7, 1, 1, 5e-3},    {"mu_liq_Pa_s", 8, 0, 1000, 5e-3},
+    {"mu_vap_Pa_s", 9, 1, 1000, 5e-3},  {"k_liq_W_mK", 4, 0, 1, 5e-3},      {"k_vap_W_mK", 5, 1, 1, 5e-3},
+    {"sigma_N_m", 11, 0, 1, 5e-3},
+};
+
+}  // namespace
+
+// Every refrigerant, every second saturated state left out, from its lowest temperature to 10 K
+// below its critical point, and for blends whose table stops short of it (the mixture model fails
+// there) 15 K below the table's end: closer, the properties diverge and the 1 K table is what holds.
+// The blends of the mixture model carry their source's seams (transport properties mixed from
+// components whose models change at some temperature, states where the flash failed and the source
+// interpolated), where a point cannot be predicted from its neighbours: for them up to three points
+// per column may miss the limit, by less than ten times. Pure and pseudo-pure fluids get no such
+// allowance.
+TEST(VortaxInterpolation, SaturatedLinesBetweenGridPoints) {
+  for (const auto& e : vortax::ReadFluidCodes(SourceDir() / "fluid_codes.csv")) {
+    if (e.kind != vortax::FluidKind::Refrigerant) continue;
+    SCOPED_TRACE(e.name);
+    const auto full = Source(e.source);
+    const vortax::Fluid f = vortax::BuildRefrigerant(e, KeepEven(full), {}, std::nan(""));
+    const int cT = full.Column("T_C");
+    bool mixed = true;
+    for (const auto& line : full.comments)
+      if (line.find("composition=pure or pseudo-pure") != std::string::npos) mixed = false;
+    const double tEnd = std::min(f.ref.tCrit - 10, f.ref.t.back() + 1 - 15);
+    for (const Check& ch : kChecks) {
+      std::vector<double> misses;
+      for (size_t i = 1; i + 1 < full.rows.size(); i += 2) {
+        const double T = full.Number(i, cT);
+        if (T > tEnd) break;
+        const double expected = full.Number(i, full.Column(ch.column)) * ch.scale;
+        const double got = Evaluate(f, 0, ch.code, T, NAd, ch.state);
+        double ref = std::fabs(expected);
+        if (ch.code == 12 || ch.code == 13)
+          ref = std::max(ref, full.Number(i, full.Column("h_vap_J_kg")) - full.Number(i, full.Column("h_liq_J_kg")));
+        const double err = std::fabs(got - expected) / ref;
+        if (err >= ch.limit) {
+          misses.push_back(err);
+          std::printf("%-10s %-14s %.2e at %g degC\n", e.name.c_str(), ch.column, err, T);
+        }
+      }
+      if (!mixed) {
+        EXPECT_TRUE(misses.empty()) << ch.column;
+      } else {
+        EXPECT_LE(misses.size(), 3u) << ch.column;
+        for (double m : misses) EXPECT_LT(m, 10 * ch.limit) << ch.column;
+      }
+    }
+  }
+}
+
+// Every secondary fluid, every second temperature of each concentration left out.
+TEST(VortaxInterpolation, SecondaryFluidsBetweenGridPoints) {
+  for (const auto& e : vortax::ReadFluidCodes(SourceDir() / "fluid_codes.csv")) {
+    if (e.kind != vortax::FluidKind::Secondary || e.source.empty()) continue;
+    SCOPED_TRACE(e.name);
+    const auto colon = e.source.find(':');
+    const std::string subset = colon == std::string::npos ? "" : e.source.substr(colon + 1);
+    const auto full = Source(e.source.substr(0, colon));
+    const int cConc = full.Column("conc_pct"), cFluid = full.Column("fluid"), cT = full.Column("T_C");
+    auto group = [&](size_t i) { return cConc >= 0 ? full.rows[i][size_t(cConc)] : full.rows[i][size_t(cFluid)]; };
+    vortax::SourceTable thin = full;
+    thin.rows.clear();
+    std::vector<size_t> left;
+    for (size_t i = 0, k = 0; i < full.rows.size(); ++i) {
+      k = (i > 0 && group(i) == group(i - 1)) ? k + 1 : 0;
+      const bool last = i + 1 == full.rows.size() || group(i + 1) != group(i);
+      if (k % 2 == 0 || last) thin.rows.push_back(full.rows[i]);
+      else left.push_back(i);
+    }
+    const vortax::Fluid f = vortax::BuildSecondary(e, thin, subset);
+    const struct {
+      const char* column;
+      int code;
+      double scale, limit;
+    } checks[] = {{"rho_kg_m3", 2, 1, 5e-4}, {"cp_J_kgK", 6, 1, 5e-3}, {"mu_Pa_s", 8, 1000, 5e-3}, {"k_W_mK", 4, 1, 5e-3}};
+    for (const auto& ch : checks) {
+      double worst = 0;
+      for (size_t i : left) {
+        if (!subset.empty() && full.rows[i][size_t(cFluid)] != subset) continue;
+        const double conc = cConc >= 0 ? full.Number(i, cConc) : 0;
+        const double expected = full.Number(i, full.Column(ch.column)) * ch.scale;
+        const double got = Evaluate(f, conc, ch.code, full.Number(i, cT), NAd, 0);
+        worst = std::max(worst, std::fabs(got - expected) / expected);
+      }
+      EXPECT_LT(worst, ch.limit) << ch.column;
+    }
+  }
+}
+
+// The monotone cubic never leaves the range of its two data points, and inverts exactly.
+TEST(VortaxInterpolation, MonotoneCubicKeepsWithinItsDataAndInverts) {
+  vortax::Curve c;
+  c.x = {0, 1, 2, 3, 4, 10};
+  c.y = {0, 0.1, 5, 5.1, 5.2, 30};  // a step that an ordinary cubic spline would overshoot
+  c.Build();
+  for (double v = 0; v <= 10; v += 0.01) {
+    const size_t i = vortax::FindInterval(c.x, v);
+    const double y = c.At(v);
+    EXPECT_GE(y, c.y[i] - 1e-12);
+    EXPECT_LE(y, c.y[i + 1] + 1e-12);
+    EXPECT_NEAR(c.Inverse(y), v, 1e-9) << v;
+  }
+  EXPECT_EQ(c.At(2), 5);  // data points are reproduced
+}
