@@ -6,11 +6,14 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QTimer>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "detail.h"
@@ -327,6 +330,32 @@ void SendKeys(const std::string& keys) {
   if (keys == "{tab}" || keys == "{TAB}") SendTab();
   else if (keys == "+{tab}" || keys == "+{TAB}") SendShiftTab();
 }
+
+namespace {
+std::function<int(const std::string&)>& DocumentOpener() {
+  static std::function<int(const std::string&)> opener;
+  return opener;
+}
+}  // namespace
+
+int OpenWithDesktop(const std::string& path) {
+  if (DocumentOpener()) return DocumentOpener()(path);
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file(path);
+  if (!fs::is_regular_file(file, ec)) {
+    const fs::path folder = file.parent_path();
+    return !folder.empty() && !fs::is_directory(folder, ec) ? 3 : 2;
+  }
+  detail::EnsureSession();
+  const QString handler = QStandardPaths::findExecutable("xdg-open");
+  if (handler.isEmpty()) return 31;
+  // The path is one argument of the handler: nothing in it is read by a shell.
+  if (!QProcess::startDetached(handler, {Q(fs::absolute(file, ec).string())})) return 31;
+  return 42;
+}
+
+void SetDocumentOpener(std::function<int(const std::string& path)> opener) { DocumentOpener() = std::move(opener); }
 
 void SetModalHook(std::function<void(Form&)> hook) { detail::ModalHook() = std::move(hook); }
 

@@ -55,6 +55,13 @@ class QtMessagePresenter : public vb::MessagePresenter {
 // Installs the dialog presenter with vb::SetMessagePresenter.
 void InstallQtMessagePresenter();
 
+// Opens a document with the program the desktop associates with its type (the desktop handler
+// xdg-open, started with the path as its one argument, never through a shell). Returns a code above
+// 32 on success, else 2 file not found, 3 folder not found, 31 no handler for the document.
+int OpenWithDesktop(const std::string& path);
+// Tests replace the opener (nullptr restores the desktop's).
+void SetDocumentOpener(std::function<int(const std::string& path)> opener);
+
 class Form;
 // Called instead of a modal event loop whenever a form is shown modally (tests answer dialogs this
 // way); after the hook returns a form still shown is hidden. nullptr restores the event loop.

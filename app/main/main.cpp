@@ -1,0 +1,16 @@
+// The desktop program: the windowing session, the message dialogs, and the splash window as the start
+// of everything else.
+#include <memory>
+
+#include "FStartup.h"
+#include "forms/application.h"
+
+int main(int argc, char** argv) {
+  forms::StartSession(argc, argv, "TRELM");
+  forms::InstallQtMessagePresenter();
+  {
+    auto splash = std::make_shared<trelm::FStartup>();
+    splash->Load();  // the loaded forms keep it until its first timer tick
+  }
+  return forms::RunEventLoop();
+}

@@ -1,0 +1,331 @@
+#include "mGenericUtility_Forms.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "forms/application.h"
+#include "mGenericUtility.h"
+#include "mMsgFixed.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/math.h"
+
+namespace trelm {
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+// A number as it may be typed: optional sign, digits with at most one decimal separator ("." or ","),
+// at least one digit, an optional exponent; blanks around it.
+bool IsTypedNumber(const std::string& text) {
+  const std::string t = Trim(text);
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  bool digits = false, separator = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) digits = true;
+    else if ((c == '.' || c == ',') && !separator) separator = true;
+    else break;
+  }
+  if (!digits) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    bool expDigits = false;
+    for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i) expDigits = true;
+    if (!expDigits) return false;
+  }
+  return i == t.size();
+}
+
+// The typed number's value; both separators are read as the decimal point.
+double TypedValue(const std::string& text) {
+  std::string t = Trim(text);
+  std::replace(t.begin(), t.end(), ',', '.');
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  double v = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) vb::Raise(vb::err::TypeMismatch);
+  if (!std::isfinite(v)) vb::Raise(vb::err::Overflow);
+  return v;
+}
+
+// A number's general text with the user's decimal separator.
+std::string WithUserSeparator(std::string text) {
+  const char sep = ProgramGlobals.DecimalSeparator.empty() ? vb::DecimalSeparator() : ProgramGlobals.DecimalSeparator[0];
+  for (char& c : text)
+    if (c == '.' || c == ',') c = sep;
+  return text;
+}
+
+std::string LimitText(double limit) { return WithUserSeparator(vb::CStr(limit)); }
+
+}  // namespace
+
+bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit) {
+  forms::Beep();
+  const std::string m = Lower(mode);
+  const bool lower = Lower(bound) == "min";
+  std::string text;
+  if (m == "str") text = "You can enter not more than " + limit + " characters";
+  else if (m == "s") text = (lower ? "Input value must be higher than " : "Input value must be lower than ") + limit;
+  else if (m == "l")
+    text = (lower ? "Input value must be higher than or equal to " : "Input value must be lower than or equal to ") + limit;
+  if (!text.empty()) ShowProgramMessage(msgkind::Notice, text, "Warning!");
+  return false;
+}
+
+bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const std::string& numberType,
+                       std::optional<double> maxLength, std::optional<double> minimum, const std::string& minMode,
+                       std::optional<double> maximum, const std::string& maxMode) {
+  std::string text;
+  try {
+    text = box.Text();
+  } catch (const vb::Error&) {
+    return true;  // a control without text has nothing to refuse
+  }
+  if (text.empty()) return true;
+
+  const std::string kind = Lower(dataKind);
+  if (kind == "numeric") {
+    if (!IsTypedNumber(text)) {
+      forms::Beep();
+      return false;
+    }
+    const std::string type = Lower(numberType);
+    const bool whole = type == "integer" || type == "long";
+    const bool real = type == "single" || type == "double";
+    if (!whole && !real) return true;
+
+    // The value in the box's type, written back as the program writes numbers.
+    double v = 0;
+    try {
+      const double typed = TypedValue(text);
+      if (type == "integer") {
+        const vb::Integer i = vb::CInt(typed);
+        v = i;
+        box.SetText(vb::CStr(i));
+      } else if (type == "long") {
+        const vb::Long l = vb::CLng(typed);
+        v = l;
+        box.SetText(vb::CStr(l));
+      } else if (type == "single") {
+        const vb::Single s = vb::CSng(typed);
+        v = s;
+        box.SetText(WithUserSeparator(vb::CStr(s)));
+      } else {
+        v = typed;
+        box.SetText(WithUserSeparator(vb::CStr(typed)));
+      }
+    } catch (const vb::Error&) {
+      // Beyond the range of its type (more than 32767 for "integer"): refused with the beep alone.
+      forms::Beep();
+      return false;
+    }
+
+    auto limitText = [&](double limit) {
+      if (type == "single") return FormatForDisplay(static_cast<vb::Single>(limit), "");
+      return LimitText(limit);
+    };
+    if (minimum && (minMode == "S" || minMode == "L")) {
+      bool refused;
+      if (whole) refused = minMode == "S" ? v <= *minimum : v < *minimum;
+      else {
+        const double d = vb::Round(v - *minimum, 3);
+        refused = minMode == "S" ? d <= 0 : d < 0;
+      }
+      if (refused) return ShowRangeMessage(minMode, "min", limitText(*minimum));
+    }
+    if (maximum && (maxMode == "S" || maxMode == "L")) {
+      bool refused;
+      if (whole) refused = maxMode == "S" ? v >= *maximum : v > *maximum;
+      else {
+        const double d = vb::Round(v - *maximum, 3);
+        refused = maxMode == "S" ? d >= 0 : d > 0;
+      }
+      if (refused) return ShowRangeMessage(maxMode, "max", limitText(*maximum));
+    }
+    return true;
+  }
+  if (kind == "string" && maxLength) {
+    // Characters, not bytes: the program keeps text as UTF-8.
+    size_t chars = 0;
+    for (unsigned char c : text)
+      if ((c & 0xC0) != 0x80) ++chars;
+    if (static_cast<double>(chars) > *maxLength) return ShowRangeMessage("str", "", LimitText(*maxLength));
+  }
+  return true;
+}
+
+bool SuggestFoulingByOutletTemp(vb::Integer boxIndex, const std::string& outletTemperatureText, vb::Single shownFouling,
+                                vb::Single temperatureLimit, vb::Single normalFouling, vb::Single raisedFouling,
+                                vb::Single& newFouling) {
+  if (boxIndex != 4) return false;
+  try {
+    const double t = TypedValue(outletTemperatureText);
+    const double f = static_cast<double>(shownFouling) / 10000.0;
+    if (vb::Round(t - temperatureLimit, 4) >= 0) {
+      if (vb::Round(f - raisedFouling, 6) < 0) {
+        newFouling = raisedFouling;
+        ShowProgramMessage(msgkind::Notice,
+                           "If the secondary fluid outlet temperature is higher than " +
+                               vb::CStr(vb::Round(temperatureLimit, 2)) + " a fouling factor of " +
+                               vb::CStr(vb::Round(newFouling, 6)) + " is suggested!",
+                           "Warning!");
+        return true;
+      }
+      return false;
+    }
+    if (vb::Round(f - raisedFouling, 6) == 0) {
+      newFouling = normalFouling;
+      return true;
+    }
+  } catch (const vb::Error&) {
+    // An outlet temperature that is not (yet) a number suggests nothing.
+  }
+  return false;
+}
+
+bool CheckFoulingFactor(vb::Single fluidCode, vb::Single fouling, vb::Single suggestedFouling,
+                        vb::Single seaWaterFouling, vb::Single& newFouling) {
+  try {
+    if (fluidCode == 10001.0f) {
+      if (vb::Round(static_cast<double>(fouling) - seaWaterFouling, 10) < 0) {
+        newFouling = seaWaterFouling;
+        ShowProgramMessage(msgkind::Notice,
+                           std::string("By chosing sea water as secondary fluid") + " a fouling factor of " +
+                               vb::CStr(vb::Round(newFouling, 6)) + " is suggested!",
+                           "Warning!");
+        return true;
+      }
+      return false;
+    }
+    if (vb::Round(static_cast<double>(fouling) - suggestedFouling, 10) > 0)
+      ShowProgramMessage(msgkind::Notice,
+                         "The secondary fluid fouling factor " + vb::CStr(vb::Round(fouling, 6)) +
+                             " is higher than the suggested one " + vb::CStr(vb::Round(suggestedFouling, 6)) +
+                             ". Please, be sure that's the correct value!",
+                         "Warning!");
+  } catch (const vb::Error&) {
+  }
+  return false;
+}
+
+void SetConcentrationBox(const FluidListEntry& fluid, forms::TextBox& box) {
+  if (fluid.ConcentrationFlag > 0) {
+    box.SetBackColor(forms::color::WindowBackground);
+    box.SetEnabled(true);
+    const std::string text = box.Text();
+    if (!text.empty()) {
+      const double v = TypedValue(text);
+      if (v < fluid.ConcMin || v > fluid.ConcMax) box.SetText("");
+    }
+  } else {
+    box.SetText("");
+    box.SetBackColor(forms::color::ButtonFace);
+    box.SetEnabled(false);
+  }
+}
+
+void KeyPressNextField(vb::Integer& keyAscii) {
+  if (keyAscii == 13) {
+    keyAscii = 0;
+    forms::SendKeys("{tab}");
+  }
+}
+
+void KeyUpMoveField(vb::Integer keyCode) {
+  if (keyCode == forms::key::Up) forms::SendKeys("+{tab}");
+  else if (keyCode == forms::key::Down) forms::SendKeys("{tab}");
+}
+
+void SendTab() { forms::SendTab(); }
+void SendShiftTab() { forms::SendShiftTab(); }
+
+void SelectAllText(forms::TextBox& box) {
+  try {
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<vb::Long>(box.Text().size()));
+  } catch (const vb::Error&) {
+  }
+}
+
+void FillCorrectionCombo(forms::ComboBox& combo) {
+  for (const char* item : {"No corr. (Q/DP)", "Customer setting", "No comm. corr. (Q/DP)", "Gen. corr. on Q"})
+    combo.AddItem(item);
+}
+void FillRefPassesCombo(forms::ComboBox& combo) {
+  for (const char* item : {"-", "2", "4", "8"}) combo.AddItem(item);
+}
+void FillFlowArrangementCombo(forms::ComboBox& combo) {
+  for (const char* item : {"Counter-current", "Co-current"}) combo.AddItem(item);
+}
+
+void FillComboFromArray(forms::ComboBox& combo, const std::vector<FluidListEntry>& fluids, vb::Integer selectIndex) {
+  combo.Clear();
+  for (const FluidListEntry& f : fluids) combo.AddItem(f.Name);
+  if (selectIndex >= 0) combo.SetListIndex(selectIndex);
+}
+
+vb::Integer FindComboIndex(const forms::ComboBox& combo, const std::string& text) {
+  if (combo.ListCount() == 0 || text.empty()) return 0;
+  const std::string wanted = Lower(text);
+  for (vb::Integer i = 0; i < combo.ListCount(); ++i)
+    if (Lower(combo.List(i)) == wanted) return i;
+  return 0;
+}
+
+void AlignListViewColumns(forms::ListView& listA, forms::ListView& listB) {
+  for (vb::Integer i = 1; i <= listA.ColumnCount(); ++i) {
+    const double a = listA.ColumnWidth(i), b = listB.ColumnWidth(i);
+    if (a < b) listA.SetColumnWidth(i, b);
+    else if (b < a) listB.SetColumnWidth(i, a);
+  }
+  listA.Refresh();
+  listB.Refresh();
+}
+
+void SetFormFontName(forms::Form& form, const std::string& fontName) {
+  for (forms::Control* c : form.Controls()) {
+    try {
+      c->SetFontName(fontName);
+    } catch (const vb::Error&) {
+      // menu entries and timers have no font
+    }
+  }
+}
+
+void UnloadFormsByTag(std::string& keepTag, std::string& keepName) {
+  const auto forms = forms::LoadedForms();
+  for (const auto& f : forms) {
+    if (!f->IsLoaded() || f->Tag == keepTag) continue;
+    if (keepName.empty() || f->Name() != keepName) f->Unload(forms::unload::FormCode);
+  }
+}
+
+void CenterFormOnScreen(forms::Form& form) {
+  form.SetTop(std::abs(forms::ScreenHeightTwips() - form.Height()) / 2);
+  form.SetLeft(std::abs(forms::ScreenWidthTwips() - form.Width()) / 2);
+}
+
+void CenterFormInMDI(forms::Form& form, const forms::Form& container) {
+  form.SetTop(container.Top() + std::abs(container.Height() - form.Height()) / 2);
+  form.SetLeft(container.Left() + std::abs(container.Width() - form.Width()) / 2);
+}
+
+}  // namespace trelm

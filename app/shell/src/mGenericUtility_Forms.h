@@ -1,0 +1,82 @@
+#pragma once
+// What every input form does with its controls: checking a typed value against its type and range,
+// the fouling-factor suggestions, the concentration box of a fluid, focus moves with Enter and the
+// arrow keys, the fixed option lists and fluid lists of the combo boxes, equal column widths of two
+// result lists, the font of a whole form and the placing of a form.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "shell/SharedRecords.h"
+#include "vb/types.h"
+
+namespace trelm {
+
+// Checks the text of an input box. dataKind "numeric" (numberType "integer", "long", "single" or
+// "double") or "string" (maxLength characters at most). A limit is tested in mode "S" (the limit
+// itself refused) or "L" (the limit itself accepted); any other mode leaves it untested. An empty
+// text is always accepted. A number is rewritten in its converted form, with the user's decimal
+// separator (either "." or "," may be typed). A text that is not a number, or a whole number beyond
+// its type's range, gets a beep and False; a value outside a limit gets the range message and False.
+// The Validate handlers keep the focus in the box on False.
+bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const std::string& numberType,
+                       std::optional<double> maxLength = std::nullopt, std::optional<double> minimum = std::nullopt,
+                       const std::string& minMode = "", std::optional<double> maximum = std::nullopt,
+                       const std::string& maxMode = "");
+
+// Beeps and shows the range message of mode "S", "L" or "STR" (any letter case) for the bound "MIN"
+// (else the upper bound) with the limit's text; any other mode shows nothing. Always False.
+bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit);
+
+// Called by the Validate handler of the secondary-fluid boxes; acts for box index 4 (outlet
+// temperature) only. shownFouling is the fouling box's number (fouling factor x 10000); the limits
+// are in the display units. True when the caller is to put newFouling into the fouling box.
+bool SuggestFoulingByOutletTemp(vb::Integer boxIndex, const std::string& outletTemperatureText, vb::Single shownFouling,
+                                vb::Single temperatureLimit, vb::Single normalFouling, vb::Single raisedFouling,
+                                vb::Single& newFouling);
+
+// Called when the secondary fluid is chosen: sea water (10001) below seaWaterFouling gets that value
+// suggested (True); any other fluid above suggestedFouling gets a warning only (False).
+bool CheckFoulingFactor(vb::Single fluidCode, vb::Single fouling, vb::Single suggestedFouling,
+                        vb::Single seaWaterFouling, vb::Single& newFouling);
+
+// Enables the concentration box for a fluid that needs a concentration (emptying a value outside its
+// range), otherwise empties and disables it. A text that is not a number is error 13 for the caller.
+void SetConcentrationBox(const FluidListEntry& fluid, forms::TextBox& box);
+
+// Enter (13) is swallowed and moves the focus to the next control.
+void KeyPressNextField(vb::Integer& keyAscii);
+// Up arrow (38) moves the focus to the previous control, down arrow (40) to the next.
+void KeyUpMoveField(vb::Integer keyCode);
+void SendTab();
+void SendShiftTab();
+// Selects the whole text of the box.
+void SelectAllText(forms::TextBox& box);
+
+// The fixed option lists, added after the combo's current items.
+void FillCorrectionCombo(forms::ComboBox& combo);
+void FillRefPassesCombo(forms::ComboBox& combo);
+void FillFlowArrangementCombo(forms::ComboBox& combo);
+// The combo lists the fluids' names; selectIndex >= 0 selects that position (firing Click).
+void FillComboFromArray(forms::ComboBox& combo, const std::vector<FluidListEntry>& fluids, vb::Integer selectIndex);
+// Position of the first item equal to text (letter case ignored); 0 when none matches, the list is
+// empty or text is empty.
+vb::Integer FindComboIndex(const forms::ComboBox& combo, const std::string& text);
+
+// The narrower of each pair of columns gets the width of the wider one; listB has at least as many
+// columns as listA.
+void AlignListViewColumns(forms::ListView& listA, forms::ListView& listB);
+
+// Every control of the form that has a font gets the font name.
+void SetFormFontName(forms::Form& form, const std::string& fontName);
+// Unloads every loaded form whose Tag differs from keepTag (and, when keepName is not empty, whose
+// name differs from keepName). The set of forms is taken before the first unload.
+void UnloadFormsByTag(std::string& keepTag, std::string& keepName);
+
+// Places a form in the middle of the screen, or of the main window.
+void CenterFormOnScreen(forms::Form& form);
+void CenterFormInMDI(forms::Form& form, const forms::Form& container);
+
+}  // namespace trelm

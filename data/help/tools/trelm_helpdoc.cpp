@@ -1,0 +1,157 @@
+// Sets the program's help documents as PDF from their text sources, and draws the window icon and
+// the splash picture.
+//
+//   trelm_helpdoc pdf <source.txt> <target.pdf>
+//   trelm_helpdoc pictures <folder>
+//
+// Text sources: a line "# Title" is the document title, "## Heading" a section heading, "- item" an
+// item of a list, blank lines separate paragraphs; everything else is running text.
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QString Html(const QString& text) { return text.toHtmlEscaped(); }
+
+QString ToHtml(const QStringList& lines) {
+  QString html = "<html><body style=\"font-family: 'Liberation Sans', Arial; font-size: 10pt;\">";
+  QString paragraph;
+  bool inList = false;
+  auto flush = [&] {
+    if (!paragraph.isEmpty()) html += "<p>" + Html(paragraph.trimmed()) + "</p>";
+    paragraph.clear();
+  };
+  auto closeList = [&] {
+    if (inList) html += "</ul>";
+    inList = false;
+  };
+  for (const QString& raw : lines) {
+    const QString line = raw.trimmed();
+    if (line.startsWith("## ")) {
+      flush();
+      closeList();
+      html += "<h2>" + Html(line.mid(3)) + "</h2>";
+    } else if (line.startsWith("# ")) {
+      flush();
+      closeList();
+      html += "<h1>" + Html(line.mid(2)) + "</h1>";
+    } else if (line.startsWith("- ")) {
+      flush();
+      if (!inList) html += "<ul>";
+      inList = true;
+      html += "<li>" + Html(line.mid(2)) + "</li>";
+    } else if (line.isEmpty()) {
+      flush();
+      closeList();
+    } else {
+      paragraph += line + " ";
+    }
+  }
+  flush();
+  closeList();
+  return html + "</body></html>";
+}
+
+int WritePdf(const QString& source, const QString& target) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    std::fprintf(stderr, "cannot read %s\n", qPrintable(source));
+    return 1;
+  }
+  QTextStream stream(&in);
+  stream.setEncoding(QStringConverter::Utf8);
+  const QStringList lines = stream.readAll().split('\n');
+  QString title = "TRELM";
+  for (const QString& l : lines)
+    if (l.startsWith("# ")) {
+      title = l.mid(2).trimmed();
+      break;
+    }
+  QPdfWriter writer(target);
+  writer.setTitle(title);
+  writer.setCreator("TRELM");
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+  QTextDocument doc;
+  doc.setHtml(ToHtml(lines));
+  doc.print(&writer);
+  return 0;
+}
+
+// A shell-and-tube exchanger in side view: shell, tube sheets, a few tubes and four nozzles.
+void DrawExchanger(QPainter& p, const QRectF& r, const QColor& shell, const QColor& tubes) {
+  const double h = r.height(), w = r.width();
+  const QRectF body(r.left() + w * 0.08, r.top() + h * 0.22, w * 0.84, h * 0.56);
+  p.setPen(QPen(shell.darker(160), std::max(1.0, h * 0.03)));
+  p.setBrush(shell);
+  p.drawRoundedRect(body, h * 0.2, h * 0.2);
+  p.setPen(QPen(tubes, std::max(1.0, h * 0.025)));
+  for (int i = 1; i <= 3; ++i) {
+    const double y = body.top() + body.height() * i / 4.0;
+    p.drawLine(QPointF(body.left() + w * 0.06, y), QPointF(body.right() - w * 0.06, y));
+  }
+  p.setPen(QPen(shell.darker(160), std::max(1.0, h * 0.03)));
+  p.setBrush(shell.lighter(120));
+  const double nw = w * 0.08, nh = h * 0.16;
+  for (double x : {body.left() + w * 0.18, body.right() - w * 0.26}) {
+    p.drawRect(QRectF(x, body.top() - nh, nw, nh));
+    p.drawRect(QRectF(x, body.bottom(), nw, nh));
+  }
+}
+
+int WritePictures(const QString& folder) {
+  QImage icon(48, 48, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  {
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 70, 140));
+    p.drawRoundedRect(QRectF(1, 1, 46, 46), 9, 9);
+    DrawExchanger(p, QRectF(4, 6, 40, 36), QColor(200, 215, 235), QColor(230, 120, 40));
+  }
+  QImage splash(640, 300, QImage::Format_RGB32);
+  {
+    QPainter p(&splash);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, 300);
+    g.setColorAt(0, QColor(20, 70, 140));
+    g.setColorAt(1, QColor(10, 35, 80));
+    p.fillRect(splash.rect(), g);
+    DrawExchanger(p, QRectF(60, 40, 520, 170), QColor(190, 205, 225), QColor(230, 120, 40));
+    p.setPen(Qt::white);
+    QFont f("Liberation Sans", 20, QFont::Bold);
+    p.setFont(f);
+    p.drawText(QRectF(0, 225, 640, 40), Qt::AlignCenter, "Shell & Tube Heat Exchangers");
+    f.setPointSize(11);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRectF(0, 262, 640, 24), Qt::AlignCenter, "Rating and selection for refrigeration plants");
+  }
+  const bool ok = icon.save(folder + "/logo.ico", "ICO") && splash.save(folder + "/trelm.jpg", "JPG", 90);
+  if (!ok) std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder));
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 4 && args[1] == "pdf") return WritePdf(args[2], args[3]);
+  if (args.size() == 3 && args[1] == "pictures") return WritePictures(args[2]);
+  std::fprintf(stderr, "usage: trelm_helpdoc pdf <source.txt> <target.pdf> | pictures <folder>\n");
+  return 2;
+}
