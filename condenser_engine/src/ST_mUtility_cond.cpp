@@ -5,6 +5,7 @@
 #include "ST_mUtility_cond.h"
 #include "com/object.h"
 #include "engine_common/ST_mERROR.h"
+#include "engine_common/MORVI_mCorrection.h"
 #include "engine_common/ST_mFTE.h"
 #include "vb/convert.h"
 #include "vb/format.h"
@@ -19,11 +20,6 @@ using C = st::PhysPropCode;
 
 // Flow area of one tube of inside diameter d, m2.
 double TubeArea(double d) { return kPi / 4 * d * d; }
-
-// The straight line through (x1, y1) and (x2, y2) at x, without clamping; x1 = x2 is a division fault.
-double InterpolateLinear(double x1, double x2, double y1, double y2, double x) {
-  return y1 + vb::Div((y1 - y2) * (x - x1), x1 - x2);
-}
 
 }  // namespace
 
@@ -221,7 +217,7 @@ double Get_TubeVelocityInterp(double wMV, double NTUBES, double dblTppMin, doubl
   const double meanTubesPerPass = vb::Div(NTUBES, NPASSES);
   const double v = vb::Div(wMV, TubeArea(dblDi) * meanTubesPerPass);
   if (NPASSES > 1 && dblTppMax > dblTppMin)
-    return InterpolateLinear(dblTppMax * Vmin2, dblTppMin * Vmax1, Vmin2, Vmax1, meanTubesPerPass * v);
+    return st::InterpolateLinear(dblTppMax * Vmin2, dblTppMin * Vmax1, Vmin2, Vmax1, meanTubesPerPass * v);
   return v;
 }
 

@@ -226,6 +226,8 @@ double cSTCondOutside::CalculateEMTD(double A, double B, double WA, double WB, v
                                      std::string& sErrMsg) {
   double result = 0;
   if (!st::ErrorFrame("CalculateEMTD", lngErr, sErrMsg, [&] {
+        // Near-equal values: A. The relative difference is taken on |A|, so that a negative A facing a
+        // positive B reaches the sign check below instead of passing as "equal".
         if (std::abs(vb::Div(A - B, A)) <= 0.001) {
           result = A;
         } else if (A * B >= 0) {

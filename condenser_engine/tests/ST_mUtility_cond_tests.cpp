@@ -5,6 +5,7 @@
 
 #include "CondModelFluid.h"
 #include "ST_mUtility_cond.h"
+#include "engine_common/ST_mFTE.h"
 
 namespace {
 
@@ -183,6 +184,20 @@ TEST(Arrangement, NozzleFactorFlowCodeAndCounterCurrent) {
   EXPECT_TRUE(IsCounterCurrentFlow(1, 1));
   EXPECT_TRUE(IsCounterCurrentFlow(2, 0));
   EXPECT_TRUE(IsCounterCurrentFlow(4, 1));
+}
+
+TEST(CorrectionFactor, CondensingPureRefrigerantNeedsNone) {
+  // Dew and bubble temperature equal (no glide): R = 0, and a shell side at one temperature makes the
+  // pass arrangement irrelevant.
+  vb::Long err = -1;
+  std::string msg;
+  const vb::Integer code = Get_FlowArrangementCode(4, 1);
+  EXPECT_NEAR(st::Get_TFactor(code, 30, 35, 40, 40, err, msg), 1, 1e-12);
+  EXPECT_EQ(err, 0);
+  // A glide lowers F below 1.
+  const double f = st::Get_TFactor(code, 30, 35, 40, 36, err, msg);
+  EXPECT_LT(f, 1);
+  EXPECT_GT(f, 0.8);
 }
 
 class VapourTemperature : public CondFixture {};

@@ -226,6 +226,9 @@ TEST_F(CondMethods, EffectiveMeanOfTwoZones) {
   EXPECT_EQ(engine->CalculateEMTD(5, -1, 1, 1, lngErr, sErrMsg), 0);
   EXPECT_EQ(lngErr, 500000);
   EXPECT_EQ(sErrMsg, "W5005_-1.00_-1E+35_18/");
+  EXPECT_EQ(engine->CalculateEMTD(-2, 10, 1, 1, lngErr, sErrMsg), 0);  // opposite signs, A the negative one
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg, "W5004_-2.00_-1E+35_18/");
   EXPECT_EQ(engine->CalculateEMTD(0, 1, 1, 1, lngErr, sErrMsg), 0);
   EXPECT_EQ(lngErr, 11);
   EXPECT_EQ(sErrMsg, "Division by zero\r\nCalculateEMTD");
