@@ -148,4 +148,65 @@ bool IsCounterCurrentFlow(double dblTubePasses, double dblFlowArrangement);
 // blocks with W5100, result 0. Frame "Get_DE_KERN".
 double Get_DE_KERN(double dblLayout, double dblPitch, double dblDe, vb::Long& lngErr, std::string& sErrMsg);
 
+// ---- Input-range and geometry checks ---------------------------------------------------------------
+// Each check stops at its first finding. Blocking codes set lngErr 500000 and replace sErrMsg by their
+// entry; soft codes append. No handlers: a run-time error passes to the driver's.
+
+// The condensing duty at the entered dew temperature: dew temperature within its range (W5015 /
+// W5016), vapour inlet not above the check value TvapInMax (W5021), subcooling at least 1 K (W5009),
+// superheat not negative (W5010), brine warming up (W5008), approach at the hot end at least 0.5 K
+// (W5011 counter-current on the dew temperature, W5012 co-current on the liquid outlet), subcooling
+// not above DTsubcMaxFactor times the span at the subcooling end (W5022).
+void CheckCondInputTemperatures(double wTi, double wTu, double dblTdew, double dblTbub, double rDTsubc,
+                                double rDTsuph, double dblTdewMin, double dblTdewMax,
+                                const com::Array<vb::Single>& check, bool boCounterCurrent, vb::Long& lngErr,
+                                std::string& sErrMsg);
+
+// The same tests at the dew temperature found for the entered capacity (W5804 / W5805 for the range),
+// without the brine-rise test.
+void CheckCondTdewFound(double wTi, double wTu, double dblTdew, double dblTbub, double rDTsubc, double rDTsuph,
+                        double dblTdewMin, double dblTdewMax, const com::Array<vb::Single>& check,
+                        bool boCounterCurrent, vb::Long& lngErr, std::string& sErrMsg);
+
+// A found dew temperature above the entered vapour inlet temperature replaces the list by W0830
+// alone; lngErr is left as it is.
+void CheckTdewFoundMax(double dblTdew, double dblTdewFound, double rDTsuph, vb::Long& lngErr, std::string& sErrMsg);
+
+// The desuperheating duty: brine rise (W5008), brine flow (W5601), capacity (W5602), inlet pressure
+// (W5606), vapour inlet temperature (W5021), vapour cooled (W5603), outlet not below the dew point
+// (W5607), refrigerant flow (W5604), approach of the vapour outlet to the brine outlet (W5605).
+void CheckDesupInputData(double wTi, double wTu, double wMV, double dblTdew, double rPin, double rTi, double rTu,
+                         double rMFR, double Q, const com::Array<vb::Single>& check, bool boCounterCurrent,
+                         vb::Long& lngErr, std::string& sErrMsg);
+
+// Tube-side fouling factor, m2 K/W: negative blocks (W5017), below 0.997 times the minimum warns
+// (W0017), above the maximum blocks (W5018).
+void CheckFoulingInt(double dblFouling, double dblFoulingMin, double dblFoulingMax, vb::Long& lngErr,
+                     std::string& sErrMsg);
+
+// The tubes must fit the shell: at most DIshell^2 pi/4 / (horizontal x vertical pitch), integer parts
+// compared (W5013).
+void CheckShellTubeCount(const CondShellGeometry& shell, vb::Long& lngErr, std::string& sErrMsg);
+
+// Brine Reynolds number in the tubes against dblReMin (W5020). A negative dblRho fetches density and
+// viscosity at dblT from the property component.
+void CheckBrineReynolds(double wMV, double NTUBES, double NPASSES, double dblDi, double dblT, double dblRho,
+                        double dblMu, double dblReMin, vb::Long& lngErr, std::string& sErrMsg);
+
+// Brine velocities of the largest and the smallest pass against the limits (W5023, W0037, W5019,
+// W0038); dblVelocity receives the velocity reported, or the representative velocity.
+void CheckTubeVelocity(double wMV, double& dblVelocity, double NTUBES, double NTTxP1, double NTTxP2, double NTTxP3,
+                       double NTTxP4, double NPASSES, double dblDi, double Vmin1, double Vmin2, double Vmax1,
+                       double Vmax2, vb::Long& lngErr, std::string& sErrMsg);
+
+// Brine velocity in the inlet nozzle above VnozMax1 appends W0804.
+void CheckBrineNozzleVelocity(double wMV, double dblDnozzle, double VnozMax1, double VnozMax2, vb::Long& lngErr,
+                              std::string& sErrMsg);
+
+// The brine flow against the model's maximum (dblWMAX when 0 or more, else the velocity and nozzle
+// limits), returned in dblWmaxOut; above it blocks (W5549).
+void CheckMaxBrineFlow(double wMV, double dblWMAX, double& dblWmaxOut, double Vmax2, double VnozMax2, double NTUBES,
+                       double NTTxP1, double NTTxP2, double NTTxP3, double NTTxP4, double NPASSES, double dblDi,
+                       double dblDnozzle, vb::Long& lngErr, std::string& sErrMsg);
+
 }  // namespace pelna
