@@ -248,6 +248,31 @@ TEST_F(TubeDP, FrictionGradientMatchesItsFormula) {
   }
 }
 
+TEST_F(TubeDP, WhereTheRulesDepartFromThePublications) {
+  const Saturated& s = kR134a_0;
+  const double G = 300, D = 0.01, x = 0.5;
+  const double fLO = Fanning(D * G / s.muL), fGO = Fanning(D * G / s.muV);
+  // Friedel's multiplier with 3.23 where the publication has 3.24: the two-phase term is 3.23/3.24 of it.
+  const double ours = st::Get_FX_Cavallini(G, x, s.rhoV, s.muV, s.rhoL, s.muL, s.sigma, D, fGO, fLO, lngErr, sErrMsg);
+  const double rh = 1 / ((1 - x) / s.rhoL + x / s.rhoV);
+  const double E = (1 - x) * (1 - x) + x * x * s.rhoL * fGO / (s.rhoV * fLO);
+  const double lo = G * G * 4 * fLO / (2 * s.rhoL * D);
+  const double F = std::pow(x, 0.78) * std::pow(1 - x, 0.224);
+  const double H = std::pow(s.rhoL / s.rhoV, 0.91) * std::pow(s.muV / s.muL, 0.19) * std::pow(1 - s.muV / s.muL, 0.7);
+  const double We = G * G * D / (rh * s.sigma), Fr = G * G / (rh * rh * 9.81 * D);
+  EXPECT_NEAR(ours / lo - E, 3.23 / 3.24 * (3.24 * F * H / (std::pow(Fr, 0.045) * std::pow(We, 0.035))), 1e-9);
+
+  // Rouhani-Axelsson below a void fraction of 0.1 is lifted halfway towards 0.1.
+  const double xl = 0.0005;
+  const double Vd = 1.18 * (1 - xl) * std::pow(9.81 * s.sigma * (s.rhoL - s.rhoV) / (s.rhoL * s.rhoL), 0.25);
+  const double C0 = 1 + 0.2 * (1 - xl) * std::pow(9.81 * D * s.rhoL * s.rhoL / (G * G), 0.25);
+  const double plain = xl / s.rhoV / (C0 * (xl / s.rhoV + (1 - xl) / s.rhoL) + Vd / G);
+  ASSERT_LT(plain, 0.1);
+  const double lifted = st::Get_VoidFraction(xl, G, D, s.rhoV, s.rhoL, s.sigma, lngErr, sErrMsg);
+  EXPECT_GT(lifted, plain);
+  EXPECT_LT(lifted, 0.1);
+}
+
 TEST_F(TubeDP, FrictionRisesWithFluxAndFallsWithDiameter) {
   const TubeGeometry micro = MicrofinTube();
   for (const Saturated* s : {&kR134a_0, &kR410A_0, &kR134a_40, &kR410A_40}) {
