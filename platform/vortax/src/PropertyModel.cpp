@@ -336,11 +336,78 @@ double WaterSurfaceTension(double tC) {
   return 0.2358 * std::pow(tau, 1.256) * (1.0 - 0.625 * tau);
 }
 
+// Saturated water and steam by the auxiliary equations of Wagner and Pruss (1993) for the densities
+// and (through the Clapeyron equation) the enthalpies on the saturation line, with the IAPWS origin
+// (internal energy and entropy of the liquid zero at the triple point). T in K.
+double WaterLiquidDensity(double T) {
+  const double tau = 1.0 - T / kWaterTc;
+  return 322.0 * (1 + 1.99274064 * std::cbrt(tau) + 1.09965342 * std::pow(tau, 2.0 / 3) -
+                  0.510839303 * std::pow(tau, 5.0 / 3) - 1.75493479 * std::pow(tau, 16.0 / 3) -
+                  45.5170352 * std::pow(tau, 43.0 / 3) - 6.74694450e5 * std::pow(tau, 110.0 / 3));
+}
+double WaterVapourDensity(double T) {
+  const double tau = 1.0 - T / kWaterTc;
+  return 322.0 * std::exp(-2.03150240 * std::pow(tau, 2.0 / 6) - 2.68302940 * std::pow(tau, 4.0 / 6) -
+                          5.38626492 * std::pow(tau, 8.0 / 6) - 17.2991605 * std::pow(tau, 18.0 / 6) -
+                          44.7586581 * std::pow(tau, 37.0 / 6) - 63.9201063 * std::pow(tau, 71.0 / 6));
+}
+double WaterAlpha(double T) {  // the auxiliary quantity alpha, J/kg
+  const double th = T / kWaterTc;
+  return 1000.0 * (-1135.905627715 - 5.65134998e-8 * std::pow(th, -19) + 2690.66631 * th +
+                   127.287297 * std::pow(th, 4.5) - 135.003439 * std::pow(th, 5) + 0.981825814 * std::pow(th, 54.5));
+}
+double WaterDpDT(double T) {
+  const double h = 1e-4;
+  return (WaterSaturationPressure(T + h - kKelvin) - WaterSaturationPressure(T - h - kKelvin)) / (2 * h);
+}
+// Steam at low density: the dilute-gas terms of the IAPWS 2008 viscosity (Pa s) and 2011 thermal
+// conductivity (W/(m K)) formulations. Near the saturation line up to about 100 degC they lie within
+// 1 % (viscosity) and 5 % (conductivity) of the full formulations.
+double SteamViscosity(double T) {
+  const double tr = T / kWaterTc;
+  const double s = 1.67752 + 2.20462 / tr + 0.6366564 / (tr * tr) - 0.241605 / (tr * tr * tr);
+  return 1e-6 * 100.0 * std::sqrt(tr) / s;
+}
+double SteamConductivity(double T) {
+  const double tr = T / kWaterTc;
+  const double s = 2.443221e-3 + 1.323095e-2 / tr + 6.770357e-3 / (tr * tr) - 3.454586e-3 / (tr * tr * tr) +
+                   4.096266e-4 / (tr * tr * tr * tr);
+  return 1e-3 * std::sqrt(tr) / s;
+}
+
+// Water as a two-phase fluid (the oil heater's condensing steam): its saturation line; saturated
+// steam has no specific heat here (NotAvailable), superheated steam is refused.
+double EvaluateSteam(const Fluid& f, int32_t code, double t, double p) {
+  const bool hasT = Given(t), hasP = Given(p);
+  if (hasT && hasP && t > WaterSaturationTemperature(p) + 1e-3) Invalid(f, "no superheated steam data");
+  double tc;
+  if (hasP) tc = WaterSaturationTemperature(p);
+  else if (hasT) tc = t;
+  else Invalid(f, "property " + std::to_string(code) + " asked without a temperature or pressure");
+  WaterSaturationPressure(tc);  // refuses a temperature off the saturation line
+  const double T = tc + kKelvin;
+  switch (code) {
+    case 3: return WaterVapourDensity(T);
+    case 5: return SteamConductivity(T);
+    case 7: return kNotAvailable;
+    case 9: return SteamViscosity(T) * 1000.0;
+    case 10: return T * WaterDpDT(T) * (1.0 / WaterVapourDensity(T) - 1.0 / WaterLiquidDensity(T));
+    case 12: return WaterAlpha(T) + T / WaterLiquidDensity(T) * WaterDpDT(T);
+    case 13: return WaterAlpha(T) + T / WaterVapourDensity(T) * WaterDpDT(T);
+    default: Invalid(f, "property code " + std::to_string(code) + " not available for water");
+  }
+}
+
 double EvaluateSecondary(const Fluid& f, double conc, int32_t code, double t, double p, double state) {
   const bool hasT = Given(t), hasP = Given(p);
   const bool water = f.code == kWaterCode;
+  if (water && (code == 3 || code == 5 || code == 7 || code == 9 || code == 10 || code == 12 || code == 13))
+    return EvaluateSteam(f, code, t, p);
+  // Liquid water at a pressure alone: at its boiling temperature.
+  if (water && !hasT && hasP && (code == 2 || code == 4 || code == 6 || code == 8 || code == 11))
+    t = WaterSaturationTemperature(p);
   auto needT = [&] {
-    if (!hasT) Invalid(f, "property " + std::to_string(code) + " asked without a temperature");
+    if (!Given(t)) Invalid(f, "property " + std::to_string(code) + " asked without a temperature");
   };
   switch (code) {
     case 2: needT(); return SecondaryColumn(f, kLRho, t, conc);

@@ -329,3 +329,24 @@ TEST(VortaxThreads, EachThreadHasItsOwnFluids) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(wrong.load(), 0);
 }
+
+// Water (46) is also the oil heater's condensing steam: its saturation line answers as steam
+// tables give it, and the latent heat closes with the two enthalpies.
+TEST(VortaxSecondary, WaterAnswersOnItsSaturationLine) {
+  Component c;
+  c.Select(2, 46);
+  EXPECT_NEAR(c.GetInt(0, 100, NA, 1), 101418, 30);
+  EXPECT_NEAR(c.GetInt(1, NA, 101325, 1), 99.974, 0.002);
+  const float P = static_cast<float>(c.GetInt(0, 100, NA, 1));
+  EXPECT_NEAR(c.GetInt(3, NA, P, 1), 0.5981, 0.001);
+  EXPECT_NEAR(c.GetInt(12, NA, P, 0), 419.1e3, 0.5e3);
+  EXPECT_NEAR(c.GetInt(13, NA, P, 1), 2675.6e3, 1e3);
+  const double hlv = c.Get(10, 100, NA, NA);
+  EXPECT_NEAR(hlv, 2256.5e3, 1.5e3);
+  EXPECT_NEAR(hlv, c.GetInt(13, NA, P, 1) - c.GetInt(12, NA, P, 0), 1e-6 * hlv);
+  EXPECT_NEAR(c.GetInt(9, NA, P, 1), 0.01227, 0.0002);   // mPa s
+  EXPECT_NEAR(c.GetInt(2, NA, P, 0), 958.4, 1.0);        // the liquid at its boiling temperature
+  EXPECT_NEAR(c.GetInt(11, 40, NA, 0), 0.0696, 0.0005);
+  EXPECT_EQ(c.GetInt(7, NA, P, 1), vb::NotAvailableDbl);  // no specific heat of steam
+  EXPECT_EQ(ErrorOf([&] { c.GetInt(13, 150, P, 1); }), ComponentError(1020));  // superheated steam
+}
