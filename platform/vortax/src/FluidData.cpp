@@ -9,8 +9,8 @@
 
 namespace vortax {
 
-bool SatColumnIsLog(int column) { return column == kRhoVap || column == kMuLiq || column == kMuVap; }
-bool VapColumnIsLog(int column) { return column == kVRho || column == kVMu; }
+bool SatColumnIsLog(int column) { return column == kRhoVap || column == kMuLiq || column == kMuVap || column == kKVap; }
+bool VapColumnIsLog(int column) { return column == kVRho || column == kVMu || column == kVK; }
 bool LiqColumnIsLog(int column) { return column == kLMu; }
 
 void Fluid::Build() {

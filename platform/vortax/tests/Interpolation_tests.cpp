@@ -1,6 +1,7 @@
 // Accuracy between grid points: tables with every other point left out predict the points left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -143,4 +144,66 @@ TEST(VortaxInterpolation, MonotoneCubicKeepsWithinItsDataAndInverts) {
     EXPECT_NEAR(c.Inverse(y), v, 1e-9) << v;
   }
   EXPECT_EQ(c.At(2), 5);  // data points are reproduced
+}
+
+// Superheated vapour: every second row of dew temperature left out (10 K between the rows kept),
+// its states predicted at their own superheats. Densities and enthalpies within 0.05 %, specific
+// heat and transport properties within 0.5 %, for the pure and pseudo-pure fluids at dew
+// temperatures 40 K or more below the critical point (closer, the vapour's conductivity rises
+// steeply towards it, ammonia's most, and 10 K rows no longer predict the middle one; the data file
+// keeps 5 K rows).
+// A state for which a neighbouring row lacks the superheat is refused, not predicted.
+TEST(VortaxInterpolation, SuperheatedBetweenRowsOfDewTemperature) {
+  for (const auto& e : vortax::ReadFluidCodes(SourceDir() / "fluid_codes.csv")) {
+    if (e.kind != vortax::FluidKind::Refrigerant) continue;
+    const auto sat = Source(e.source);
+    bool mixed = true;
+    for (const auto& line : sat.comments)
+      if (line.find("composition=pure or pseudo-pure") != std::string::npos) mixed = false;
+    if (mixed) continue;
+    SCOPED_TRACE(e.name);
+    std::string stem = e.source;
+    stem.replace(0, 12, "superheated_");
+    const auto full = Source(stem);
+    const int cTd = full.Column("T_dew_C");
+    vortax::SourceTable thin = full;
+    thin.rows.clear();
+    std::vector<size_t> left;
+    std::vector<double> rowsT;
+    for (size_t i = 0; i < full.rows.size(); ++i) {
+      const double td = full.Number(i, cTd);
+      if (rowsT.empty() || rowsT.back() != td) rowsT.push_back(td);
+    }
+    for (size_t i = 0; i < full.rows.size(); ++i) {
+      const double td = full.Number(i, cTd);
+      const size_t k = static_cast<size_t>(std::find(rowsT.begin(), rowsT.end(), td) - rowsT.begin());
+      if (k % 2 == 0 || k + 1 == rowsT.size()) thin.rows.push_back(full.rows[i]);
+      else left.push_back(i);
+    }
+    const vortax::Fluid f = vortax::BuildRefrigerant(e, sat, thin, std::nan(""));
+    const struct {
+      const char* column;
+      int code;
+      double scale, limit;
+    } checks[] = {{"rho_kg_m3", 3, 1, 5e-4}, {"h_J_kg", 13, 1, 5e-4}, {"cp_J_kgK", 7, 1, 5e-3},
+                  {"mu_Pa_s", 9, 1000, 5e-3}, {"k_W_mK", 5, 1, 5e-3}};
+    for (const auto& ch : checks) {
+      double worst = 0, at = 0;
+      for (size_t i : left) {
+        const double td = full.Number(i, cTd), sh = full.Number(i, full.Column("superheat_K"));
+        if (td > f.ref.tCrit - 40 || sh == 0) continue;
+        const double expected = full.Number(i, full.Column(ch.column)) * ch.scale;
+        double got;
+        try {
+          got = Evaluate(f, 0, ch.code, full.Number(i, full.Column("T_C")), full.Number(i, full.Column("P_Pa")), 1);
+        } catch (const vortax::VortaxError&) {
+          continue;  // a neighbouring row lacks this superheat: refused, not predicted
+        }
+        const double err = std::fabs(got - expected) / std::fabs(expected);
+        if (err > worst) worst = err, at = td;
+      }
+      std::printf("%-8s %-10s %.2e at %g\n", e.name.c_str(), ch.column, worst, at);
+      EXPECT_LT(worst, ch.limit) << ch.column << " at " << at;
+    }
+  }
 }
