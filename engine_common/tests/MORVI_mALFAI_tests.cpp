@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "TubeSideFixtures.h"
+#include "TubeSideReference.h"
 #include "engine_common/MORVI_mALFAI.h"
 
 namespace {
@@ -15,62 +16,6 @@ using st::ModelFlags;
 using st::TubeGeometry;
 
 constexpr double kPi = 3.1415926;
-
-// ---- Reference forms of the correlations, written out from their formulas ------------------------
-
-double RefGungorWinterton(const FluidProperties& f, double G, double d, double q, double x, double muL) {
-  const double Frl = G * G / (f.RhoLiq * f.RhoLiq * 9.81 * d);
-  const double E2 = Frl >= 0.05 ? 1 : std::pow(Frl, 0.1 - 2 * Frl);
-  const double Bo = q / (f.Hlv * G);
-  const double E = 1 + 3000 * std::pow(Bo, 0.86) + 1.12 * std::pow(x / (1 - x), 0.75) * std::pow(f.RhoLiq / f.RhoVap, 0.41);
-  const double Pr = f.CpLiq * muL / f.LambdaLiq;
-  const double Re = (1 - x) * G * d / muL;
-  return E * E2 * 0.023 * std::pow(Re, 0.8) * std::pow(Pr, 0.4) * f.LambdaLiq / d;
-}
-
-double RefMicrofinEvaporation(const FluidProperties& f, const TubeGeometry& t, double G, double q, double x,
-                              double muL) {
-  const double d = t.DItip, h = t.FinHI, ng = t.NstartI;
-  const double pr = f.Pdew / f.CriticalPressure;
-  const double Xtt = std::min(1.0, std::pow((1 - x) / x, 0.9) * std::sqrt(f.RhoVap / f.RhoLiq) * std::pow(muL / f.MuVap, 0.1));
-  const double nb = 55 * std::pow(pr, 0.12) * std::pow(-std::log10(pr), -0.55) * std::pow(f.MolarMass, -0.5) *
-                    std::pow(q, 0.67) * 1.36 * std::pow(Xtt, 0.36) * std::pow(0.01 / d, 0.38);
-  const double Fg = std::max(0.1, std::exp(-0.027 * std::abs(f.TemperatureGlide)));
-  const double n = G >= 500 ? -0.21 : -0.15;
-  const double Frv = std::pow(G / f.RhoVap, 2) / (9.81 * d);
-  const double Bo = f.RhoLiq * 9.81 * h * kPi * d / (8 * f.Sigma * ng);
-  const double Rx = (2 * h * ng * (1 - std::sin(t.ThetaI)) / (kPi * d * std::cos(t.ThetaI)) + 1) /
-                    std::cos(t.AlfaI * kPi / 180);
-  const double Pr = f.CpLiq * muL / f.LambdaLiq;
-  const double NuLO = 0.023 * std::pow(G * d / muL, 0.8) * std::pow(Pr, 0.333);
-  const double H = std::pow((1 - x) + 2.63 * x * std::sqrt(f.RhoLiq / f.RhoVap), 0.8);
-  const double cv = std::pow(Rx, 2.14) * f.LambdaLiq / d * H * NuLO * std::pow(Bo * Frv, n) * std::pow(0.01 / d, 0.59) *
-                    std::pow(100 / G, 0.36);
-  return nb * Fg + cv;
-}
-
-double RefDittusBoelter(const FluidProperties& f, double G, double d) {
-  const double Re = d * G / f.MuVap, Pr = f.MuVap * f.CpVap / f.LambdaVap;
-  return 0.023 * std::pow(Re, 0.8) * std::pow(Pr, 0.4) * f.LambdaVap / d;
-}
-
-struct DryOut {
-  double xdi, xde;
-};
-
-DryOut RefMoriYoshidaSmooth(const FluidProperties& f, double G, double q, double d) {
-  const double Bo = q / (f.Hlv * G), Fr = G * G / (d * 9.81 * f.RhoVap * (f.RhoLiq - f.RhoVap));
-  const double Re = d * G / f.MuVap, We = G * G * d / (f.RhoVap * f.Sigma), r = f.RhoVap / f.RhoLiq;
-  const double b = 1.75e-6 * std::pow(Re * Bo, 1.75) * std::pow(r, -0.86);
-  const double x1 = 0.94 - b, x2 = 1.02 - b;
-  const double x3 = 0.58 * std::exp(0.52 - 2.1e-5 * std::pow(We, 0.96) * std::pow(Fr, -0.02) * std::pow(r, -0.08));
-  const double x4 = 0.61 * std::exp(0.57 - 2.65e-5 * std::pow(We, 0.94) * std::pow(Fr, -0.02) * std::pow(r, -0.08));
-  const double x5 = 0.98 * std::pow(Fr, 0.05) * std::pow(Bo, -0.05) * std::pow(r, 0.16);
-  const double x6 = 0.172 * std::pow(Fr, 0.04) * std::pow(Bo, -0.4) * std::pow(We, -0.09) * std::pow(r, 0.21);
-  const double x7 = 0.69 * std::pow(Fr, 0.02) * std::pow(Bo, -0.22) * std::pow(We, -0.09) * std::pow(r, 0.16);
-  const double m1 = std::min(x5, x6), m2 = std::min(1.01, x7);
-  return {x3 >= m1 ? m1 : std::max(x3, x1), x4 >= m2 ? m2 : std::max(x4, x2)};
-}
 
 // ---- Evaporation ----------------------------------------------------------------------------------
 

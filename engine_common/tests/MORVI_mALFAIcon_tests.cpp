@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "TubeSideFixtures.h"
+#include "TubeSideReference.h"
 #include "engine_common/MORVI_mALFAIcon.h"
 
 namespace {
@@ -15,57 +16,6 @@ using st::ModelFlags;
 using st::TubeGeometry;
 
 constexpr double kPi = 3.1415926;
-
-// ---- The smooth-tube model written out from its formulas ------------------------------------------
-
-struct Props {
-  double rv, mv, rl, ml, ll, cl, s, hlv;
-};
-Props Of(const FluidProperties& f) {
-  return {f.RhoVap, f.MuVap, f.RhoLiqOut, f.MuLiqOut, f.LambdaLiqOut, f.CpLiqOut, f.SigmaOut, f.Hlv};
-}
-
-double RefAnnular(const Props& p, double x, double G, double d) {
-  auto fan = [](double Re) { return Re > 2000 ? 0.046 * std::pow(Re, -0.2) : 16 / Re; };
-  const double fLO = fan(G * d / p.ml), fGO = fan(G * d / p.mv);
-  const double We = G * G * d / (p.s * p.rv);
-  const double E = (1 - x) * (1 - x) + x * x * p.rl * fGO / (p.rv * fLO);
-  const double H = std::pow(p.rl / p.rv, 0.3278) * std::pow(p.mv / p.ml, -1.181) * std::pow(1 - p.mv / p.ml, 3.477);
-  const double phi2 = E + 1.262 * std::pow(x, 0.6978) * H / std::pow(We, 0.1458);
-  const double tau = phi2 * 2 * fLO * G * G / (p.rl * d) * d / 4;
-  const double Rel = (1 - x) * G * d / p.ml;
-  const double dp = Rel > 1145 ? 0.0504 * std::pow(Rel, 0.875) : std::sqrt(Rel / 2);
-  const double Pr = p.ml * p.cl / p.ll;
-  const double Tp = dp <= 5 ? dp * Pr
-                    : dp < 30 ? 5 * (Pr + std::log(1 + Pr * (dp / 5 - 1)))
-                              : 5 * (Pr + std::log(1 + 5 * Pr) + 0.495 * std::log(dp / 30));
-  return p.rl * p.cl * std::sqrt(tau / p.rl) / Tp;
-}
-
-double RefStrat(const Props& p, double aA, double aLO, double JG, double x, double dT, double d) {
-  const double eps = x / (x + (1 - x) * std::pow(p.rv / p.rl, 0.66));
-  const double th = std::acos(2 * eps - 1) / M_PI;
-  const double as = 0.725 / (1 + 0.82 * std::pow((1 - x) / x, 0.268)) *
-                        std::pow(std::pow(p.ll, 3) * p.rl * (p.rl - p.rv) * 9.81 * p.hlv / (p.ml * d * dT), 0.25) +
-                    th * std::pow(1 - x, 0.8) * aLO;
-  return (aA - as) * JG / 2.5 + as;
-}
-
-double RefSmooth(const FluidProperties& f, double x, double G, double d, double dT) {
-  const Props p = Of(f);
-  const double gs = std::sqrt(9.81 * d * p.rv * (p.rl - p.rv));
-  const double JG = x * G / gs;
-  const double Xtt = std::pow((1 - x) / x, 0.9) * std::sqrt(p.rv / p.rl) * std::pow(p.ml / p.mv, 0.1);
-  const double aLO = 0.023 * std::pow(G * d / p.ml, 0.8) * p.ll / d * std::pow(p.cl * p.ml / p.ll, 0.4);
-  if (JG > 2.5) return RefAnnular(p, x, G, d);
-  if (Xtt >= 1.6) {
-    const double P = std::pow(p.rv / p.rl, 0.5556) * std::pow(p.ml / p.mv, 0.1111);
-    const double x16 = P / (P + 1.686);
-    const double a16 = RefStrat(p, RefAnnular(p, x16, 2.5 * gs / x16, d), aLO, JG / x * x16, x16, dT, d);
-    return aLO + (a16 - aLO) * x / x16;
-  }
-  return RefStrat(p, RefAnnular(p, x, 2.5 * gs / x, d), aLO, JG, x, dT, d);
-}
 
 class Condensation : public WithMathObject {
  protected:

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "TubeSideFixtures.h"
+#include "TubeSideReference.h"
 #include "engine_common/MORVI_mDPI.h"
 #include "com/object.h"
 #include "engine_common/ST_mNozzle.h"
@@ -193,7 +194,9 @@ TEST_F(TubeDP, VoidFractionFollowsRouhaniAxelsson) {
       EXPECT_NEAR(a, RefVoid(x, 200, 0.01, s->rhoV, s->rhoL, s->sigma), 1e-12) << s->name << " x " << x;
       const double homogeneous = x / s->rhoV / (x / s->rhoV + (1 - x) / s->rhoL);
       // Slip: the vapour runs faster than the liquid (where the blend below 0.1 does not lift the value).
-      if (a > 0.1) EXPECT_LE(a, homogeneous) << s->name << " x " << x;
+      if (a > 0.1) {
+        EXPECT_LE(a, homogeneous) << s->name << " x " << x;
+      }
       EXPECT_GT(a, previous);
       previous = a;
     }
@@ -220,18 +223,6 @@ TEST_F(TubeDP, AccelerationOfTheEvaporatingFlow) {
 }
 
 // ---- Two phase: friction ------------------------------------------------------------------------
-
-double RefFriedelGradient(double G, double x, double rg, double mg, double rl, double ml, double s, double D,
-                          double fGO, double fLO) {
-  const double rh = 1 / ((1 - x) / rl + x / rg);
-  const double We = G * G * D / (rh * s), Fr = G * G / (rh * rh * 9.81 * D);
-  const double E = (1 - x) * (1 - x) + x * x * rl * fGO / (rg * fLO);
-  const double F = std::pow(x, 0.78) * std::pow(1 - x, 0.224);
-  const double H = std::pow(rl / rg, 0.91) * std::pow(mg / ml, 0.19) * std::pow(1 - mg / ml, 0.7);
-  return G * G * 4 * fLO / (2 * rl * D) * (E + 3.23 * F * H / (std::pow(Fr, 0.045) * std::pow(We, 0.035)));
-}
-
-double Fanning(double Re) { return Re < 2300 ? 16 / Re : 0.079 * std::pow(Re, -0.25); }
 
 TEST_F(TubeDP, FrictionGradientMatchesItsFormula) {
   for (const Saturated* s : {&kR134a_0, &kR410A_0, &kR134a_40, &kR410A_40}) {

@@ -19,17 +19,17 @@ struct Saturated {
 };
 
 inline constexpr Saturated kR134a_0 = {"R134a 0 degC", 0, 292.8e3, 4059.3e3, 102.03, 0,
-                                       1294.8, 14.43, 1341, 897.2, 0.09201, 0.01156, 266.5e-6, 10.69e-6,
-                                       0.01156, 198.6e3};
-inline constexpr Saturated kR410A_0 = {"R410A 0 degC", 0, 798.0e3, 4901.2e3, 72.58, 0.1,
-                                       1170.0, 30.55, 1490, 1176, 0.1076, 0.01170, 163.0e-6, 11.60e-6,
-                                       0.0085, 221.4e3};
+                                       1294.8, 14.43, 1341, 897.2, 0.09201, 0.01151, 266.5e-6, 10.73e-6,
+                                       0.01143, 198.6e3};
+inline constexpr Saturated kR410A_0 = {"R410A 0 degC", 0, 798.1e3, 4901.2e3, 72.59, 0.1,
+                                       1170.4, 30.57, 1517, 1130, 0.1035, 0.01245, 164.9e-6, 12.03e-6,
+                                       0.00879, 221.5e3};
 inline constexpr Saturated kR134a_40 = {"R134a 40 degC", 40, 1016.6e3, 4059.3e3, 102.03, 0,
                                         1146.7, 50.08, 1498, 1145, 0.07475, 0.01450, 161.5e-6, 12.37e-6,
                                         0.00608, 163.0e3};
-inline constexpr Saturated kR410A_40 = {"R410A 40 degC", 40, 2420.0e3, 4901.2e3, 72.58, 0.1,
-                                        1008.0, 101.5, 1780, 1660, 0.0848, 0.0168, 101.0e-6, 14.0e-6,
-                                        0.0040, 164.0e3};
+inline constexpr Saturated kR410A_40 = {"R410A 40 degC", 40, 2418.6e3, 4901.2e3, 72.59, 0.1,
+                                        976.5, 103.2, 1939, 1845, 0.07768, 0.01798, 96.95e-6, 15.20e-6,
+                                        0.00317, 159.3e3};
 
 // The record as the evaporating set fills it (saturated liquid and vapour at the dew pressure).
 inline st::FluidProperties Evaporating(const Saturated& s) {
