@@ -159,12 +159,7 @@ struct RefEval {
         ys[n] = rows[k].dep[vcol].At(std::min(sh, rows[k].dep[vcol].x.back()));
         ++n;
       }
-      // Keep the interval [i, i+1] in the middle of a four-point set.
-      if (n == 3 && first == i) {
-        dep = LocalPchip(xs, ys, 3, td);
-      } else {
-        dep = LocalPchip(xs, ys, n, td);
-      }
+      dep = LocalPchip(xs, ys, n, td);
     }
     const double base = SatLog(scol, td);
     return VapColumnIsLog(vcol) ? std::exp(base + dep) : base + dep;

@@ -350,3 +350,22 @@ TEST(VortaxSecondary, WaterAnswersOnItsSaturationLine) {
   EXPECT_EQ(c.GetInt(7, NA, P, 1), vb::NotAvailableDbl);  // no specific heat of steam
   EXPECT_EQ(ErrorOf([&] { c.GetInt(13, 150, P, 1); }), ComponentError(1020));  // superheated steam
 }
+
+// The working folder as the program writes it (with "\"), and the tavrin folder beside the
+// library when none is given.
+TEST(VortaxSetting, WorkingFolderWithBackslashesOrNone) {
+  Component c;
+  std::string windowsStyle = st::VortaxWorkingFolder(ProgramDir()).string();
+  for (char& ch : windowsStyle)
+    if (ch == '/') ch = '\\';
+  com::Call(c.obj.setting, "SetPhysPropWorkingFolder", windowsStyle);
+  std::string drive = "C:";
+  com::Call(c.obj.setting, "SetPhysPropWorkingDrive", drive);  // kept, meaningless here
+  c.Select(2, 81);
+  const double rho = c.GetInt(2, 0, NA, 0);
+  std::string none;
+  com::Call(c.obj.setting, "SetPhysPropWorkingFolder", none);
+  c.Select(2, 81);
+  EXPECT_EQ(c.GetInt(2, 0, NA, 0), rho);
+  EXPECT_NEAR(rho, 1294.8, 0.5);  // R134a liquid at 0 degC
+}
