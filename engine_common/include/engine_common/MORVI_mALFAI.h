@@ -82,7 +82,7 @@ double Get_ALFAI_Smooth_GungorWinterton(double G, double rhoV, double rhoL, doub
 // Cavallini et al. (1999) vaporisation model for microfin tubes: nucleate part times the glide factor
 // exp(-0.027 |glide|) (not below 0.1) plus the convective part. pr reduced pressure, M molar mass
 // kg/kmol, glide K, d m, h fin height m, ng number of fins, gamma fin angle rad, beta helix angle deg.
-// Frame "Get_ALFAI_Rippled_Cavallini".
+// Holds for 0 < x below dry-out and 0 < pr < 1. Frame "Get_ALFAI_Rippled_Cavallini".
 double Get_ALFAI_Rippled_Cavallini(double G, double x, double q, double pr, double M, double rhoV, double muV,
                                    double rhoL, double cpL, double lambdaL, double muL, double sigma, double glide,
                                    double d, double h, double ng, double gamma, double beta, vb::Long& lngErr,
@@ -149,7 +149,8 @@ double Get_RippledTubeDiameter(vb::Integer mode, double flag, double d1, double 
 
 // Mori-Yoshida correlation of the dry-out qualities in horizontal evaporator tubes: inception xdi and
 // completion xde, for a smooth (surfaceFlag 0) or a microfin tube, with the groups it uses
-// (vapour Reynolds number Rev, boiling number Bo, Weber number We, Froude number Fr).
+// (vapour Reynolds number Rev, boiling number Bo, Weber number We, Froude number Fr). The smooth-tube
+// completion quality may come out up to 1.02; the zone mean takes it as 1.
 // Frame "Get_DryOutQuality_MoriYoshida".
 void Get_DryOutQuality_MoriYoshida(double G, double muV, double rhoV, double rhoL, double sigma, double hlv, double q,
                                    double d, double surfaceFlag, double& xdi, double& xde, double& Rev, double& Bo,

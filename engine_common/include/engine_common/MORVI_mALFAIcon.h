@@ -62,7 +62,7 @@ double Get_ALFAIcon_Rippled_Cavallini(double x, double G, const FluidProperties&
 
 // Kedzierski-Goncalves (1999) condensation in microfin tubes, on the hydraulic diameter of the fin
 // mean diameter and the surface S; the result is divided by the referral to S that the mean applies
-// afterwards. A reduced pressure of 0 or below blocks with the math object's message (procedure name
+// afterwards. Holds for 0 <= x < 1 and 0 < pr < 1; a reduced pressure of 0 or below blocks with the math object's message (procedure name
 // first). Frame "Get_ALFAIcon_Rippled_Kedzierski".
 double Get_ALFAIcon_Rippled_Kedzierski(double x, double G, double pr, double dT, const FluidProperties& fp,
                                        const TubeGeometry& tube, double dItip, double S, vb::Long& lngErr,

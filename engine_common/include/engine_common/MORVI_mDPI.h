@@ -131,7 +131,8 @@ double Get_DP2ph_Cavallini(vb::Integer evaporating, double tubeKind, double xIn,
                            double h, double beta, double frictionMult, vb::Long& lngErr, std::string& sErrMsg);
 
 // Two-phase friction gradient (Pa/m) at quality x by Friedel's (1979) liquid-only multiplier on
-// homogeneous Froude and Weber numbers; departs from the publication with 3.23 in place of 3.24.
+// homogeneous Froude and Weber numbers, recommended for muL/muG below 1000, 0 < x < 1; departs
+// from the publication with 3.23 in place of 3.24.
 // fGO, fLO Fanning factors of the gas and liquid flowing alone. Frame "Get_FX_Cavallini".
 double Get_FX_Cavallini(double G, double x, double rhoG, double muG, double rhoL, double muL, double sigma, double D,
                         double fGO, double fLO, vb::Long& lngErr, std::string& sErrMsg);
