@@ -129,7 +129,11 @@ void Form::Move(double left, double top, double width, double height) {
   width_ = width;
   height_ = height;
   if (window_->sub) window_->sub->setGeometry(Px(left), Px(top), Px(width), Px(height));
-  else if (QWidget* b = window_->body.data()) b->setGeometry(Px(left), Px(top), Px(width), Px(height));
+  else if (QWidget* b = window_->body.data()) {
+    // A window of its own: Left and Top place its frame, as the desktop places windows.
+    b->move(Px(left), Px(top));
+    b->resize(Px(width), Px(height));
+  }
 }
 
 void Form::SetScaleMode(vb::Integer mode) {

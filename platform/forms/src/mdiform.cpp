@@ -50,7 +50,7 @@ Menu::Menu(Form& form, std::string name, Menu* parent, std::string caption)
     impl_->submenu = new QMenu(Q(caption_), form.Body());
     impl_->action = impl_->submenu->menuAction();
   } else {
-    impl_->action = new QAction(Q(caption_), form.Body());
+    impl_->action = new QAction(IsSeparator() ? QString() : Q(caption_), form.Body());
     impl_->action->setSeparator(IsSeparator());
   }
   QObject::connect(impl_->action.data(), &QAction::triggered, [this](bool) {
@@ -85,7 +85,7 @@ Menu& Menu::Add(std::string name, std::string caption, Menu* after) {
 
 void Menu::SetCaption(const std::string& caption) {
   caption_ = caption;
-  impl_->action->setText(Q(caption));
+  impl_->action->setText(IsSeparator() ? QString() : Q(caption));
   impl_->action->setSeparator(IsSeparator());
   if (impl_->submenu) impl_->submenu->setTitle(Q(caption));
 }

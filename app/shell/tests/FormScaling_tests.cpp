@@ -1,0 +1,98 @@
+// Form scaling: the factors by screen size and mode, and what scaling does to each kind of control.
+#include <gtest/gtest.h>
+
+#include "forms/form.h"
+#include "mFormResolution.h"
+#include "shell/ProgramGlobals.h"
+
+namespace {
+
+using namespace trelm;
+
+struct Screen {
+  int width, height;
+  const char* mode;
+  float x, y;
+};
+
+TEST(FormScaling, FactorsByScreenAndMode) {
+  const Screen screens[] = {
+      {1024, 768, "", 1.0f, 1.0f},          {1024, 600, "", 1.0f, 0.78125f},
+      {800, 600, "", 0.8203125f, 0.8203125f}, {640, 480, "", 0.6875f, 0.6875f},
+      {1280, 1024, "", 1.0625f, 1.1333333f}, {1366, 768, "", 1.1338867f, 0.85f},
+      {1920, 1080, "", 1.59375f, 1.1953125f}, {1280, 1024, "P", 1.25f, 1.3333333f},
+      {1280, 1024, "p", 1.0625f, 1.1333333f},  // only a capital P is the plain ratio
+  };
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " '" + s.mode + "'");
+    ProgramGlobals.ScreenWidthPx = static_cast<vb::Integer>(s.width);
+    ProgramGlobals.ScreenHeightPx = static_cast<vb::Integer>(s.height);
+    vb::Single x = 0, y = 0;
+    GetScaleFactors(x, y, s.mode);
+    EXPECT_NEAR(x, s.x, 1e-6);
+    EXPECT_NEAR(y, s.y, 1e-6);
+  }
+  ProgramGlobals = ProgramGlobalsData{};
+}
+
+class Designed : public forms::Form {
+ public:
+  Designed() : Form("FDesigned", forms::FormKind::Window) {
+    Move(300, 600, 9000, 6000);
+    txtValue.Move(100, 200, 1200, 300);
+    txtValue.SetFontSize(8);
+    cboSeries.Move(100, 600, 2000, 315);
+    cboSeries.SetFontSize(10);
+    linSplit.SetX1(100);
+    linSplit.SetY1(200);
+    linSplit.SetX2(500);
+    linSplit.SetY2(400);
+  }
+  forms::TextBox& txtValue = Add<forms::TextBox>("txtValue");
+  forms::ComboBox& cboSeries = Add<forms::ComboBox>("cboSeries");
+  forms::Line& linSplit = Add<forms::Line>("linSplit");
+  forms::Timer& tmrWait = AddTimer("tmrWait");
+};
+
+TEST(FormScaling, EachKindOfControlScalesItsOwnWay) {
+  auto f = std::make_shared<Designed>();
+  const double comboHeight = f->cboSeries.Height();
+  ScaleControls(2.0f, 0.5f, *f);  // font factor 1.25
+  EXPECT_DOUBLE_EQ(f->txtValue.Left(), 200);
+  EXPECT_DOUBLE_EQ(f->txtValue.Top(), 100);
+  EXPECT_DOUBLE_EQ(f->txtValue.Width(), 2400);
+  EXPECT_DOUBLE_EQ(f->txtValue.Height(), 150);
+  EXPECT_DOUBLE_EQ(f->txtValue.FontSize(), 10);
+  EXPECT_DOUBLE_EQ(f->cboSeries.Width(), 4000);
+  EXPECT_DOUBLE_EQ(f->cboSeries.Top(), 300);
+  EXPECT_DOUBLE_EQ(f->cboSeries.Height(), comboHeight) << "a combo keeps its height";
+  EXPECT_DOUBLE_EQ(f->cboSeries.FontSize(), 12.5);
+  EXPECT_EQ((std::vector<double>{f->linSplit.X1(), f->linSplit.Y1(), f->linSplit.X2(), f->linSplit.Y2()}),
+            (std::vector<double>{200, 100, 1000, 200}));
+  // The timer has neither font nor position: passed over, and the form itself still scaled.
+  EXPECT_DOUBLE_EQ(f->Left(), 600);
+  EXPECT_DOUBLE_EQ(f->Top(), 300);
+  EXPECT_DOUBLE_EQ(f->Width(), 18000);
+  EXPECT_DOUBLE_EQ(f->Height(), 3000);
+}
+
+TEST(FormScaling, TheDesignScreenChangesNothingAndAnEmptyFormOnlyMoves) {
+  ProgramGlobals.ScreenWidthPx = 1024;
+  ProgramGlobals.ScreenHeightPx = 768;
+  auto f = std::make_shared<Designed>();
+  ScaleFormToScreen(*f, "");
+  EXPECT_DOUBLE_EQ(f->txtValue.Width(), 1200);
+  EXPECT_DOUBLE_EQ(f->txtValue.FontSize(), 8);
+  EXPECT_DOUBLE_EQ(f->Width(), 9000);
+
+  auto empty = std::make_shared<forms::Form>("FEmpty", forms::FormKind::Window);
+  empty->Move(1000, 1000, 4000, 3000);
+  ProgramGlobals.ScreenWidthPx = 640;
+  ProgramGlobals.ScreenHeightPx = 480;
+  ScaleFormToScreen(*empty, "");
+  EXPECT_NEAR(empty->Width(), 4000 * 0.6875, 1e-3);
+  EXPECT_NEAR(empty->Top(), 1000 * 0.6875, 1e-3);
+  ProgramGlobals = ProgramGlobalsData{};
+}
+
+}  // namespace

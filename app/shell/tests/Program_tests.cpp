@@ -1,0 +1,249 @@
+// The program from its start (offscreen) on a copy of the assembled program folder: the splash runs
+// the start-up and hands over to the main window, whose menus follow the run's mode; the unit-system
+// switch reaches the open forms; the help entries, Close All and the exit path; and a start without
+// a product database.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "FContainer.h"
+#include "FStartup.h"
+#include "com/object.h"
+#include "db/db.h"
+#include "forms/application.h"
+#include "forms/scripted_presenter.h"
+#include "mInitSession.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/textfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace trelm;
+
+// An open form with a unit conversion of its own, and one without.
+class Converting : public forms::DispatchForm<Converting> {
+ public:
+  Converting() : DispatchForm("FConverting") {}
+  static const com::MethodTable<Converting>& Methods() {
+    static const auto table = com::MethodTable<Converting>().Add("UpdateUnits", &Converting::UpdateUnits);
+    return table;
+  }
+  void UpdateUnits(vb::Integer& from, vb::Integer& to) { calls.emplace_back(from, to); }
+  std::vector<std::pair<int, int>> calls;
+};
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = fs::temp_directory_path() / ("trelm_program_" + std::to_string(::getpid()) + "_" + info->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path program(TRELM_PROGRAM_DIR);
+    for (const char* sub : {"data", "language", "draw"})
+      fs::copy(program / sub, root / sub, fs::copy_options::recursive);
+    for (const char* doc : {"kelVanto_UserManual.pdf", "kelVanto_UserGuideLines.pdf", "kelVanto_EULA.pdf"})
+      fs::copy_file(program / doc, root / doc);
+    ProgramGlobals = ProgramGlobalsData{};
+    SetProgramFolder(root);
+    forms::ResetProgramEnded();
+    forms::SetEndHandler([this] { ++ends; });
+  }
+  void TearDown() override {
+    for (const auto& f : forms::LoadedForms()) f->UnloadSilently();
+    FContainer::Instance().reset();
+    forms::DoEvents();
+    forms::SetEndHandler(nullptr);
+    forms::SetDocumentOpener(nullptr);
+    forms::ResetProgramEnded();
+    SetProgramFolder({});
+    vb::CloseAll();
+    ProgramGlobals = ProgramGlobalsData{};
+    fs::remove_all(root);
+  }
+
+  // Starts the program as main() does and waits for the splash to hand over (at most 6 s).
+  void Start() {
+    {
+      auto splash = std::make_shared<FStartup>();
+      splash->Load();
+      ASSERT_TRUE(splash->SessionReady());
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (std::chrono::steady_clock::now() < until && forms::FindLoadedForm("FStartup"))
+      forms::ProcessEventsFor(50);
+    ASSERT_EQ(forms::FindLoadedForm("FStartup"), nullptr) << "the splash hands over at its first tick";
+  }
+
+  static std::vector<std::string> VisibleEntries(const forms::Menu& menu) {
+    std::vector<std::string> shown;
+    for (const forms::Menu* m : menu.Items())
+      if (m->Visible()) shown.push_back(m->Caption());
+    return shown;
+  }
+  std::string Read(const fs::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    std::string text = Read(root / "errlog.csv"), line;
+    for (char c : text) {
+      if (c == '\n') {
+        lines.push_back(line);
+        line.clear();
+      } else if (c != '\r') {
+        line += c;
+      }
+    }
+    return lines;
+  }
+
+  fs::path root;
+  forms::ScriptedPresenter::Scope scripted;
+  int ends = 0;
+};
+
+TEST_F(Program, NormalRunMenusUnitsHelpAndExit) {
+  Start();
+  auto main = FContainer::Instance();
+  ASSERT_TRUE(main && main->IsLoaded());
+  EXPECT_TRUE(scripted->Messages.empty()) << scripted->Messages[0].Prompt;
+  EXPECT_EQ(main->Tag, "FContainer");
+  EXPECT_FALSE(ProgramGlobals.PgmName.empty());
+  EXPECT_NE(ProgramGlobals.PgmName, "PGM XXX") << "program information read from trelm_rel.dat";
+  EXPECT_EQ(main->Caption(), ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion + " - " + ProgramGlobals.PgmDate);
+  ASSERT_TRUE(ProgramGlobals.DbConnection && ProgramGlobals.DbConnection->IsOpen());
+
+  // The menus of a normal run.
+  EXPECT_EQ(VisibleEntries(main->mnuApplicationCond), std::vector<std::string>{"&Calculate"});
+  EXPECT_EQ(VisibleEntries(main->mnuApplicationEvap), std::vector<std::string>{"&Calculate"});
+  EXPECT_FALSE(main->mnuApplicationDesup.Visible());
+  EXPECT_FALSE(main->mnuApplicationOil.Visible());
+  EXPECT_EQ(VisibleEntries(main->mnuSettings),
+            (std::vector<std::string>{"&Printout header...", "&Select printer...", "S&ystem of Measurements"}));
+
+  // One unit-system item per system, tagged with its Id, the active one checked.
+  const auto& systems = ProgramGlobals.UnitSystems;
+  ASSERT_GE(systems.size(), 2u);
+  ASSERT_EQ(main->mnuSetUnitsItem.Count(), static_cast<vb::Integer>(systems.size()));
+  for (size_t i = 0; i < systems.size(); ++i) {
+    const auto& item = main->mnuSetUnitsItem(static_cast<vb::Integer>(i));
+    EXPECT_EQ(item.Caption(), systems[i].Name);
+    EXPECT_EQ(item.Tag, std::to_string(systems[i].Id));
+    EXPECT_EQ(item.Checked(), static_cast<vb::Integer>(i) == ProgramGlobals.ActiveUnitSystem);
+  }
+  const auto log = LogLines();
+  const std::vector<std::string> load(log.end() - 5, log.end());
+  EXPECT_EQ(load, (std::vector<std::string>{"MDIForm,start Load", "MDIForm,(Load) done OpenStartUpConnection",
+                                            "MDIForm,JobFolder_" + root.string() + "/jobs/",
+                                            "MDIForm,(Load) done SetMenuForUnits", "MDIForm,End Load"}));
+  EXPECT_EQ(main->PanelCount(), 6);
+  EXPECT_EQ(main->PanelText("Date").size(), 10u);
+
+  // Switching the unit system converts the open forms that can; the others are passed over.
+  auto converting = std::make_shared<Converting>();
+  auto plain = std::make_shared<forms::Form>("FPlain");
+  converting->Show();
+  plain->Show();
+  const vb::Integer before = ProgramGlobals.ActiveUnitSystem;
+  const vb::Integer other = before == 0 ? 1 : 0;
+  main->mnuSetUnitsItem(other).DoClick();
+  EXPECT_EQ(ProgramGlobals.ActiveUnitSystem, other);
+  EXPECT_EQ(converting->calls, (std::vector<std::pair<int, int>>{{before, other}}));
+  main->mnuSetUnitsItem(other).DoClick();  // the checked one again: nothing
+  EXPECT_EQ(converting->calls.size(), 1u);
+  EXPECT_TRUE(main->mnuSetUnitsItem(other).Checked());
+  EXPECT_FALSE(main->mnuSetUnitsItem(before).Checked());
+  EXPECT_TRUE(scripted->Messages.empty());
+
+  // Help documents: opened by the desktop without a word; a missing one named in full.
+  std::vector<std::string> opened;
+  forms::SetDocumentOpener([&](const std::string& path) {
+    opened.push_back(path);
+    return fs::exists(path) ? 42 : 2;
+  });
+  main->mnuHelpUserManual.DoClick();
+  EXPECT_EQ(opened, std::vector<std::string>{root.string() + "/kelVanto_UserManual.pdf"});
+  EXPECT_TRUE(scripted->Messages.empty());
+  forms::SetDocumentOpener(nullptr);
+  fs::remove(root / "kelVanto_UserGuideLines.pdf");
+  main->mnuHelpUserGuidLines.DoClick();
+  ASSERT_EQ(scripted->Messages.size(), 1u);
+  EXPECT_EQ(scripted->Messages[0].Prompt, "File not found (" + root.string() + "/kelVanto_UserGuideLines.pdf)");
+  EXPECT_EQ(scripted->Messages[0].Title, "Warning");
+  main->mnuHelpAbout.DoClick();
+  ASSERT_EQ(scripted->Messages.size(), 2u);
+  EXPECT_EQ(scripted->Messages[1].Prompt.rfind(ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion, 0), 0u);
+
+  // Close All keeps the main window only.
+  main->mnuWinCloseAll.DoClick();
+  EXPECT_FALSE(converting->IsLoaded());
+  EXPECT_FALSE(plain->IsLoaded());
+  EXPECT_TRUE(main->IsLoaded());
+
+  // Exit: Cancel keeps everything open, the run log included; OK saves the settings and ends.
+  auto another = std::make_shared<Converting>();
+  another->Show();
+  scripted->Messages.clear();
+  scripted->Answers = {vb::answer::Cancel, vb::answer::OK};
+  fs::remove(root / "data" / "smu.dat");
+  fs::remove(root / "data" / "pver.dat");
+  EXPECT_FALSE(main->Unload(forms::unload::FormControlMenu));
+  ASSERT_EQ(scripted->Messages.size(), 1u);
+  EXPECT_EQ(scripted->Messages[0].Prompt, "Are you sure you want to quit the program?");
+  EXPECT_EQ(scripted->Messages[0].Title, "Quitting the program");
+  EXPECT_EQ(scripted->Messages[0].Buttons, vb::mb::OKCancel | vb::mb::DefaultButton2);
+  EXPECT_TRUE(main->IsLoaded());
+  EXPECT_TRUE(vb::IsOpen(ProgramGlobals.LogFileNumber));
+  EXPECT_EQ(ends, 0);
+  main->mnuFileExit.DoClick();
+  EXPECT_FALSE(main->IsLoaded());
+  EXPECT_FALSE(another->IsLoaded());
+  EXPECT_FALSE(vb::IsOpen(ProgramGlobals.LogFileNumber));
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(Read(root / "data" / "smu.dat"), " " + std::to_string(other) + "\r\n");
+  EXPECT_EQ(Read(root / "data" / "pver.dat"), " " + std::to_string(ProgramGlobals.ProductsVersion) + "\r\n");
+  EXPECT_EQ(ProgramGlobals.DbConnection, nullptr);
+}
+
+TEST_F(Program, RDRunShowsTheDevelopmentEntries) {
+  const fs::path rdSwitch = fs::path(TRELM_TEST_BIN_DIR).parent_path() / "rdswitch" / "trelm_rd.dat";
+  ASSERT_TRUE(fs::exists(rdSwitch));
+  fs::copy_file(rdSwitch, root / "data" / "trelm_rd.dat");
+  scripted->TextAnswers.push_back("1");
+  Start();
+  ASSERT_TRUE(ProgramGlobals.RDVersion);
+  auto main = FContainer::Instance();
+  EXPECT_EQ(VisibleEntries(main->mnuApplicationCond),
+            (std::vector<std::string>{"&Calculate", "Ca&talogue", "&Tube side pressure drop", "-", "&Edit check values"}));
+  EXPECT_EQ(VisibleEntries(main->mnuApplicationDesup), (std::vector<std::string>{"&Calculate", "&Validation"}));
+  EXPECT_EQ(VisibleEntries(main->mnuApplicationEvap),
+            (std::vector<std::string>{"&Calculate", "Ca&talogue", "-", "&Edit check values"}));
+  EXPECT_TRUE(main->mnuApplicationDesup.Visible());
+  EXPECT_FALSE(main->mnuApplicationOil.Visible());
+  EXPECT_FALSE(main->mnuSetProducts.Visible());
+}
+
+TEST_F(Program, AMissingDatabaseEndsTheProgramAfterSavingTheSettings) {
+  fs::remove(root / "data" / "stgen.db");
+  fs::remove(root / "data" / "stgena.db");
+  fs::remove(root / "data" / "smu.dat");
+  Start();
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(forms::ProgramEnded());
+  EXPECT_TRUE(scripted->Saw("No connection to database has been established.\r\nEnd of the program"));
+  EXPECT_FALSE(FContainer::Instance()->IsLoaded());
+  EXPECT_TRUE(fs::exists(root / "data" / "smu.dat")) << "the exit path ran";
+  const auto log = LogLines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "MDIForm,start Load");
+  EXPECT_FALSE(vb::IsOpen(ProgramGlobals.LogFileNumber));
+}
+
+}  // namespace
