@@ -1,0 +1,191 @@
+#include "PELNA_mALFAI.h"
+
+#include <cmath>
+
+#include "ST_mUtility_cond.h"
+#include "com/object.h"
+#include "engine_common/ST_mERROR.h"
+#include "vb/format.h"
+#include "vb/math.h"
+
+namespace pelna {
+
+namespace {
+
+constexpr double NA = vb::NotAvailableDbl;
+using C = st::PhysPropCode;
+
+double Brine(C code, double t) {
+  const double v = GetProp(code, vb::CSng(t), NA, st::kLiquidState, st::kTubeSide);
+  return code == C::ViscosityLiq ? v / 1000 : v;
+}
+
+// The properties of the tube-side fluid; fetched at t when rho is negative (not given).
+struct Fluid {
+  double rho, cp, k, mu;
+  void FetchAt(double t) {
+    rho = Brine(C::DensityLiq, t);
+    cp = Brine(C::CpLiq, t);
+    k = Brine(C::ConductivityLiq, t);
+    mu = Brine(C::ViscosityLiq, t);
+  }
+};
+
+// Mass velocity, mean velocity and Reynolds number of the flow shared by the tubes of one pass.
+struct Flow {
+  double G, w, Re;
+};
+Flow TubeFlow(double V, double Nt, double Np, double Di, const Fluid& f) {
+  const double G = vb::Div(f.rho * V, Di * Di * kPi / 4 * vb::Div(Nt, Np));
+  return {G, vb::Div(G, f.rho), vb::Div(G * Di, f.mu)};
+}
+
+double Prandtl(const Fluid& f) { return vb::Div(f.cp * f.mu, f.k); }
+
+// The frame of a coefficient procedure: result 0 after a run-time error.
+template <class Body>
+double Frame(std::string_view name, vb::Long& lngErr, std::string& sErrMsg, Body&& body) {
+  double result = 0;
+  if (!st::ErrorFrame(name, lngErr, sErrMsg, [&] { result = body(); })) return 0;
+  return result;
+}
+
+// Properties at Tb and the wall viscosity at Tw for the ribbed-tube correlations.
+double RibbedProperties(Fluid& f, double Tb, double Tw) {
+  double muWall = f.mu;
+  if (f.rho < 0) {
+    f.FetchAt(Tb);
+    muWall = Brine(C::ViscosityLiq, Tw);
+  }
+  return muWall;
+}
+
+// A Sieder-Tate type power law Nu = a Re^b Pr^c with the wall correction (mu/mu_w)^0.14.
+double PowerLaw(double a, double b, double c, double V, double Nt, double Np, double Tb, double Tw, double Di,
+                Fluid f, double& velocity) {
+  const double muWall = RibbedProperties(f, Tb, Tw);
+  const Flow flow = TubeFlow(V, Nt, Np, Di, f);
+  velocity = flow.w;
+  const double nu = a * vb::Pow(flow.Re, b) * vb::Pow(Prandtl(f), c);
+  return vb::Checked(nu * f.k / Di * vb::Pow(vb::Div(f.mu, muWall), 0.14));
+}
+
+}  // namespace
+
+double Get_ALFAI_S(double V, double Nt, double Np, double Tb, double Tw, double Di, double L, double rho, double cp,
+                   double k, double mu, double& velocity, vb::Long& lngErr, std::string& sErrMsg) {
+  return Frame("Get_ALFAI_S", lngErr, sErrMsg, [&] {
+    Fluid f{rho, cp, k, mu};
+    double prWall;
+    if (f.rho < 0) {
+      Fluid wall{};
+      wall.cp = Brine(C::CpLiq, Tw);
+      wall.k = Brine(C::ConductivityLiq, Tw);
+      wall.mu = Brine(C::ViscosityLiq, Tw);
+      prWall = Prandtl(wall);
+      f.FetchAt(Tb);
+    } else {
+      prWall = Prandtl(f);
+    }
+    const double pr = Prandtl(f);
+    const double prRatio = vb::Div(pr, prWall);
+    if (prRatio > 10 || prRatio < 0.1)
+      sErrMsg = st::AddWarning(sErrMsg, "W0030", vb::Format(prRatio, "0.000"), vb::NotAvailable, 18);
+    const Flow flow = TubeFlow(V, Nt, Np, Di, f);
+    velocity = flow.w;
+
+    const double dOverL = vb::Div(Di, L);
+    // Thermally developing laminar flow.
+    const auto nuL = [&](double re) {
+      const double developing = 1.615 * vb::Pow(re * pr * dOverL, 1.0 / 3) - 0.7;
+      return vb::Pow(3.66 * 3.66 * 3.66 + 0.7 * 0.7 * 0.7 + developing * developing * developing, 1.0 / 3);
+    };
+    // Turbulent flow with the entrance correction (1 + (Di/L)^(2/3)).
+    const auto nuT = [&](double re) {
+      std::string logErr;
+      double x = re;
+      const double log10 = com::Call(PelnaGlobals().oMathObject, "d_Log10", x, logErr).ToDouble();
+      const double f8 = vb::Pow(1.82 * log10 - 1.64, -2) / 8;
+      return (1 + vb::Pow(dOverL, 2.0 / 3)) * f8 * (re - 1000) * pr /
+             (1 + 12.7 * vb::Sqr(f8) * (vb::Pow(pr, 2.0 / 3) - 1));
+    };
+    double nu;
+    if (flow.Re < 2000) {
+      nu = nuL(flow.Re);
+    } else if (flow.Re <= 3000) {
+      // The transition: the straight line from the laminar value at 2000 to the turbulent one at 3000.
+      const double atLaminarEnd = nuL(2000);
+      const double slope = (atLaminarEnd - nuT(3000)) / (2000 - 3000);
+      nu = flow.Re * slope + (atLaminarEnd - slope * 2000);
+    } else {
+      nu = nuT(flow.Re);
+    }
+    nu *= vb::Pow(prRatio, 0.11);
+    return vb::Checked(nu * f.k / Di);
+  });
+}
+
+double Get_ALFAI_R(double V, double Nt, double Np, double Tb, double Tw, double Di, double Ns, double e, double alpha,
+                   double rho, double cp, double k, double mu, double& velocity, vb::Long& lngErr,
+                   std::string& sErrMsg) {
+  return Frame("Get_ALFAI_R", lngErr, sErrMsg, [&] {
+    Fluid f{rho, cp, k, mu};
+    const double muWall = RibbedProperties(f, Tb, Tw);
+    const Flow flow = TubeFlow(V, Nt, Np, Di, f);
+    velocity = flow.w;
+    const double r = vb::Div(e, Di);
+    if (alpha < 25 || alpha > 45)
+      sErrMsg = st::AddWarning(sErrMsg, "W0020", vb::Format(alpha, "0.0"), vb::NotAvailable, 37);
+    if (r < 0.024 || r > 0.041)
+      sErrMsg = st::AddWarning(sErrMsg, "W0021", vb::Format(r, "0.000"), vb::NotAvailable, 18);
+    const double j =
+        0.00933 * vb::Pow(flow.Re, -0.181) * vb::Pow(Ns, 0.285) * vb::Pow(r, 0.323) * vb::Pow(alpha, 0.505);
+    const double n = flow.Re <= 10000 ? 0.35 : 0.4;
+    const double nu = j * flow.Re * vb::Pow(Prandtl(f), n);
+    return vb::Checked(nu * f.k / Di * vb::Pow(vb::Div(f.mu, muWall), 0.14));
+  });
+}
+
+double Get_ALFAI_RW(double V, double Nt, double Np, double Tb, double Tw, double Di, double Ns, double e,
+                    double alpha, double rho, double cp, double k, double mu, double& velocity, vb::Long& lngErr,
+                    std::string& sErrMsg) {
+  return Frame("Get_ALFAI_RW", lngErr, sErrMsg,
+               [&] { return PowerLaw(0.07, 0.8, 1.0 / 3, V, Nt, Np, Tb, Tw, Di, {rho, cp, k, mu}, velocity); });
+}
+
+double Get_ALFAI_R_C6(double V, double Nt, double Np, double Tb, double Tw, double Di, double rho, double cp,
+                      double k, double mu, double& velocity, vb::Long& lngErr, std::string& sErrMsg) {
+  return Frame("Get_ALFAI_R_C6", lngErr, sErrMsg,
+               [&] { return PowerLaw(0.1, 0.76, 0.35, V, Nt, Np, Tb, Tw, Di, {rho, cp, k, mu}, velocity); });
+}
+
+double CalculateALFAI(double FlagALFAI, double SintM, double V, double Nt, double Np, double Tb, double Tw,
+                      const TubeGeometry& inside, double L, const CondFluidProperties& fluid, double& velocity,
+                      vb::Long& lngErr, std::string& sErrMsg) {
+  double alpha = NA;
+  if (!st::ErrorFrame("CalculateALFAI", lngErr, sErrMsg, [&] {
+        const double Di = inside.Dbase, Ns = inside.NStart, e = inside.FinHeight, helix = inside.HelixAngle;
+        const double rho = fluid.RhoLiq, mu = fluid.MuLiq, k = fluid.LambdaLiq, cp = fluid.CpLiq;
+        double onRoot;
+        if (SwitchIs(FlagALFAI, 0)) {
+          onRoot = Get_ALFAI_S(V, Nt, Np, Tb, Tw, Di, L, rho, cp, k, mu, velocity, lngErr, sErrMsg);
+        } else if (SwitchIs(FlagALFAI, 1)) {
+          onRoot = Get_ALFAI_R(V, Nt, Np, Tb, Tw, Di, Ns, e, helix, rho, cp, k, mu, velocity, lngErr, sErrMsg);
+        } else if (SwitchIs(FlagALFAI, 2)) {
+          onRoot = Get_ALFAI_RW(V, Nt, Np, Tb, Tw, Di, Ns, e, helix, rho, cp, k, mu, velocity, lngErr, sErrMsg);
+        } else if (SwitchIs(FlagALFAI, 3)) {
+          onRoot = Get_ALFAI_R_C6(V, Nt, Np, Tb, Tw, Di, rho, cp, k, mu, velocity, lngErr, sErrMsg);
+        } else {
+          lngErr = st::kBlockingCheck;
+          sErrMsg = st::AddWarning("", "W5006", vb::Format(FlagALFAI, "0.0"), vb::NotAvailable, 18);
+          return;
+        }
+        if (lngErr > 0) return;
+        // Referred to the real internal surface instead of the root-diameter surface.
+        alpha = vb::Div(onRoot * kPi * Di, SintM);
+      }))
+    return NA;
+  return lngErr > 0 ? NA : alpha;
+}
+
+}  // namespace pelna
