@@ -159,10 +159,16 @@ TEST_P(ProductDatabase, CatalogueIsPhysicallyConsistent) {
         // The bundle (triangular pitch, about 0.866 p^2 per tube) fits in the shell.
         EXPECT_LT(ntubes * 0.866 * f("TubePitch") * f("TubePitch"), 0.785 * dishell * dishell) << id;
         EXPECT_GT(f("TubePitch"), f("DEtip")) << id;
-        EXPECT_GT(f("DEtip"), f("DEbase")) << id;
+        if (f("ExtSurfaceFlag") != 0) {
+          EXPECT_GT(f("DEtip"), f("DEbase")) << id;
+          EXPECT_GT(f("SextM"), 3.14159 * f("DEbase")) << id << ": a low-fin tube has more surface than its root";
+        } else {
+          // A plain tube: one outside diameter and the surface of its circumference.
+          EXPECT_EQ(f("DEtip"), f("DEbase")) << id;
+          EXPECT_NEAR(f("SextM"), 3.14159265 * f("DEbase"), 1e-4) << id;
+        }
         EXPECT_GT(f("DEbase"), f("DIbase")) << id;
         EXPECT_GE(f("DIbase"), f("DItip")) << id;
-        EXPECT_GT(f("SextM"), 3.14159 * f("DEbase")) << id << ": a low-fin tube has more surface than its root";
         EXPECT_GE(f("SintM"), 3.14159 * f("DIbase") * 0.999) << id;
         const std::vector<double> lines = Numbers(m.Field("NTLINE").ToString());
         EXPECT_LE(lines.size(), 6u) << id;
