@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PELNA_mArrays.h"
+#include "PELNA_mDP.h"
 #include "ST_mUtility_cond.h"
 #include "com/module.h"
 #include "com/server.h"
@@ -290,7 +291,38 @@ void cSTCondOutside::CalculateDPTUBE(double& wWV, double& Ntubes, double& wNPass
                                      double& wReyNozzleOut, double& wDPNozzleIn, double& wDPNozzleOut,
                                      double& wDPTubeDistributed, double& wDPTubeConcentrated, double& wDPBend,
                                      double& wDPTot, vb::Long& lngErr, std::string& sErrMsg) {
-  NotYetAvailable("CalculateDPTUBE", lngErr, sErrMsg);
+  st::ErrorFrame("CalculateDPTUBE", lngErr, sErrMsg, [&] {
+    CondMethodFlags flags;
+    flags.TubeDisposition = FlagTubeDisposition;
+    flags.FlagDPI = FlagwDP;
+    TubeGeometry inside;
+    inside.Dbase = DIbase;
+    inside.FinHeight = IFinHeight;
+    inside.NStart = Nstart;
+    inside.HelixAngle = Elicity;
+    NozzleData nozzles;
+    nozzles.Din = NozzleDin;
+    nozzles.Dout = NozzleDout;
+    DPResults dp;
+    dp.FFenh = FFenh;
+    dp.sRatio = SNoverS;
+    dp.FBEND = FBEND;
+    dp.DPCorrFactor = wDPCorrFactor;
+    Get_DPTUBE(wWV, Ntubes, wNPasses, Temp, flags, inside, TubeLength, DIoverPitch, nozzles, FluidDensity,
+               FluidViscosity, wVelTube, wREYtube, dp, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+    FFtube = dp.FF;
+    wVelNozzleIn = nozzles.VelIn;
+    wReyNozzleIn = nozzles.ReyIn;
+    wVelNozzleOut = nozzles.VelOut;
+    wReyNozzleOut = nozzles.ReyOut;
+    wDPNozzleIn = dp.DPNozzleIn;
+    wDPNozzleOut = dp.DPNozzleOut;
+    wDPTubeDistributed = dp.DPTubeDistributed;
+    wDPTubeConcentrated = dp.DPTubeConcentrated;
+    wDPBend = dp.DPBend;
+    wDPTot = dp.DPTot;
+  });
 }
 
 }  // namespace pelna

@@ -165,4 +165,20 @@ TEST_F(PelnaByName, BrineBalanceWithTheComponent) {
   EXPECT_NEAR(tu, 25 + 500000 / (0.004 * 995 * 4180), 0.2);
 }
 
+TEST_F(PelnaByName, TubeSidePressureDropWithTheComponentsWater) {
+  SelectFluids(kR134a, kWater);
+  double V = 0.01, Nt = 100, Np = 2, T = 20, layout = 1, flag = 0, Di = 0.016, Ns = 0, e = 0, helix = 0, L = 3,
+         dOverPitch = 0.8, Din = 0.1, Dout = 0.1, rho = vb::NotAvailableDbl, mu = vb::NotAvailableDbl, FFenh = 1,
+         sRatio = 0.3, FBEND = 1.5, corr = 1;
+  double out[13] = {};
+  com::Call(engine, "CalculateDPTUBE", V, Nt, Np, T, layout, flag, Di, Ns, e, helix, L, dOverPitch, Din, Dout, rho, mu,
+            FFenh, sRatio, FBEND, corr, out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7], out[8],
+            out[9], out[10], out[11], out[12], lngErr, sErrMsg);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NEAR(rho, 998.2, 1.0);  // fetched at 20 degC and handed back
+  EXPECT_NEAR(mu, 1.0e-3, 0.05e-3);
+  EXPECT_NEAR(out[12], 7172, 400);  // the breakdown of the water model with the component's properties
+  EXPECT_NEAR(out[12], out[7] + out[8] + out[9] + out[10] + out[11], 1e-6);
+}
+
 }  // namespace
