@@ -4,6 +4,12 @@
 // a product database.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +187,39 @@ TEST_F(Program, NormalRunMenusUnitsHelpAndExit) {
   ASSERT_EQ(scripted->Messages.size(), 2u);
   EXPECT_EQ(scripted->Messages[1].Prompt.rfind(ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion, 0), 0u);
 
+  // A right click on the window background opens the Application menu.
+  auto* area = static_cast<QMdiArea*>(static_cast<QMainWindow*>(main->Body())->centralWidget());
+  QMouseEvent right(QEvent::MouseButtonPress, QPointF(200, 200), QPointF(200, 200), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(area->viewport(), &right);
+  EXPECT_TRUE(main->mnuApplication.PopupShown());
+  static_cast<QMenu*>(main->mnuApplication.SubMenu())->hide();
+
+  // Connecting to another database: Cancel closes nothing; OK closes every other window, and a
+  // cancelled file choice keeps the old connection.
+  scripted->Messages.clear();
+  scripted->Answers = {vb::answer::Cancel};
+  main->mnuFileConnect.DoClick();
+  EXPECT_TRUE(converting->IsLoaded());
+  ASSERT_EQ(scripted->Messages.size(), 1u);
+  EXPECT_EQ(scripted->Messages[0].Title, "Selecting a new database");
+  const auto connection = ProgramGlobals.DbConnection;
+  std::string offeredFolder;
+  main->SelectDatabaseFile = [&](const std::string& folder) {
+    offeredFolder = folder;
+    return std::string();
+  };
+  main->mnuFileConnect.DoClick();  // OK by default
+  EXPECT_FALSE(converting->IsLoaded());
+  EXPECT_EQ(offeredFolder, root.string() + "/data");
+  EXPECT_EQ(ProgramGlobals.DbConnection, connection);
+  EXPECT_TRUE(connection->IsOpen());
+  converting = std::make_shared<Converting>();
+  converting->Show();
+  plain = std::make_shared<forms::Form>("FPlain");
+  plain->Show();
+  scripted->Messages.clear();
+
   // Close All keeps the main window only.
   main->mnuWinCloseAll.DoClick();
   EXPECT_FALSE(converting->IsLoaded());
@@ -216,10 +255,16 @@ TEST_F(Program, RDRunShowsTheDevelopmentEntries) {
   const fs::path rdSwitch = fs::path(TRELM_TEST_BIN_DIR).parent_path() / "rdswitch" / "trelm_rd.dat";
   ASSERT_TRUE(fs::exists(rdSwitch));
   fs::copy_file(rdSwitch, root / "data" / "trelm_rd.dat");
+  // Without the window icon the load stops with its error report, but the mode's menu rules apply.
+  fs::remove(root / "draw" / "logo.ico");
   scripted->TextAnswers.push_back("1");
   Start();
   ASSERT_TRUE(ProgramGlobals.RDVersion);
   auto main = FContainer::Instance();
+  ASSERT_EQ(scripted->Messages.size(), 1u);
+  EXPECT_EQ(scripted->Messages[0].Prompt, "Error 53\r\nFile not found\r\nFORM: MDIForm\r\nROUTINE: Load");
+  EXPECT_EQ(scripted->Messages[0].Title, "Warning!");
+  EXPECT_TRUE(main->IsLoaded());
   EXPECT_EQ(VisibleEntries(main->mnuApplicationCond),
             (std::vector<std::string>{"&Calculate", "Ca&talogue", "&Tube side pressure drop", "-", "&Edit check values"}));
   EXPECT_EQ(VisibleEntries(main->mnuApplicationDesup), (std::vector<std::string>{"&Calculate", "&Validation"}));
