@@ -294,6 +294,14 @@ TEST(Forms, ByNameMethodsAndTheCollectionOfLoadedForms) {
   EXPECT_EQ(FindLoadedForm("FProbe"), nullptr);
 }
 
+TEST(Forms, ADefaultInstanceIsTheLoadedOneUntilItUnloads) {
+  auto first = DefaultInstance<Probe>();
+  first->Show();
+  EXPECT_EQ(DefaultInstance<Probe>(), first) << "a second choice shows the open window";
+  first->Unload();
+  EXPECT_NE(DefaultInstance<Probe>(), first);
+}
+
 TEST(Forms, QueryUnloadCanRefuseAndAFormMayUnloadItselfFromItsHandler) {
   std::weak_ptr<Entry> gone;
   {

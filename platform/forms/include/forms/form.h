@@ -168,6 +168,17 @@ class DispatchForm : public Form {
   }
 };
 
+// The program's one default instance of a form class (single-instance forms): the loaded one while
+// it is loaded, else a new one (which the caller shows).
+template <class F>
+std::shared_ptr<F> DefaultInstance() {
+  static std::weak_ptr<F> current;
+  if (auto f = current.lock(); f && f->IsLoaded()) return f;
+  auto f = std::make_shared<F>();
+  current = f;
+  return f;
+}
+
 // The loaded forms, in the order loaded (the main window included).
 std::vector<FormPtr> LoadedForms();
 // The loaded form of that name (first one), nullptr when none.
