@@ -129,11 +129,17 @@ void Form::Move(double left, double top, double width, double height) {
   width_ = width;
   height_ = height;
   if (window_->sub) window_->sub->setGeometry(Px(left), Px(top), Px(width), Px(height));
-  else if (QWidget* b = window_->body.data()) {
-    // A window of its own: Left and Top place its frame, as the desktop places windows.
-    b->move(Px(left), Px(top));
-    b->resize(Px(width), Px(height));
-  }
+  else if (QWidget* b = window_->body.data()) PlaceFrame(*b);
+}
+
+void Form::PlaceFrame(QWidget& window) const {
+  // A window of its own: Left and Top place its frame and Width and Height are its outer size, as
+  // the desktop measures windows; the frame's margins are known once the window is shown.
+  const QRect frame = window.frameGeometry(), inner = window.geometry();
+  const int dw = window.isVisible() ? frame.width() - inner.width() : 0;
+  const int dh = window.isVisible() ? frame.height() - inner.height() : 0;
+  window.move(Px(left_), Px(top_));
+  window.resize(std::max(1, Px(width_) - dw), std::max(1, Px(height_) - dh));
 }
 
 void Form::SetScaleMode(vb::Integer mode) {
@@ -187,6 +193,15 @@ void Form::Show(bool modal) {
   if (!modal) {
     top->show();
     window_->body->show();
+    if (!window_->sub) {
+      // Once the desktop has framed the window, its outer size is made what the form asks for.
+      QPointer<QWidget> shown = top;
+      std::weak_ptr<com::Object> weak = weak_from_this();
+      QTimer::singleShot(150, top, [this, shown, weak] {
+        const auto alive = weak.lock();
+        if (alive && shown && loaded_ && window_->body == shown) PlaceFrame(*shown);
+      });
+    }
     Form_Activate();
     return;
   }

@@ -140,6 +140,7 @@ class Form : public com::Object {
   friend class MDIForm;
   void DestroyWindow();
   void FinishUnload();
+  void PlaceFrame(QWidget& window) const;
   virtual void PlaceWindow();
   virtual void AfterUnload() {}
 
