@@ -73,6 +73,33 @@ double CalculateALFAE(const CondMethodFlags& flags, double Pdew, double mRef, do
   });
 }
 
+void Get_ALFAE_FF_PhysProp(double& rhoV, double& r, double& rhoL, double& kL, double& sigma, double& muL,
+                           double& muV, double& cpL, vb::Long& lngErr, std::string& sErrMsg) {
+  st::ErrorFrame("Get_ALFAE_FF_PhysProp", lngErr, sErrMsg, [&] {
+    const CondFluidProperties& P = PelnaGlobals().CondPhysProp;
+    rhoV = P.RhoVap;
+    r = P.Hlv;
+    rhoL = P.RhoLiq;
+    kL = P.LambdaLiq;
+    sigma = P.Sigma;
+    muL = P.MuLiq;
+    muV = P.MuVap;
+    cpL = P.CpLiq;
+  });
+}
+
+void Get_ALFAE_XT_PhysProp(double& rhoV, double& r, double& rhoL, double& kL, double& muL, vb::Long& lngErr,
+                           std::string& sErrMsg) {
+  st::ErrorFrame("Get_ALFAE_XT_PhysProp", lngErr, sErrMsg, [&] {
+    const CondFluidProperties& P = PelnaGlobals().CondPhysProp;
+    rhoV = P.RhoVap;
+    r = P.Hlv;
+    rhoL = P.RhoLiq;
+    kL = P.LambdaLiq;
+    muL = P.MuLiq;
+  });
+}
+
 double Get_FloodingAngle(double s_t, double theta, double h, double Do, double sigma, double rho_l, vb::Long& lngErr,
                          std::string& sErrMsg) {
   return Frame("Get_FloodingAngle", 0, lngErr, sErrMsg, [&] {
@@ -92,8 +119,9 @@ double Get_FloodingAngle(double s_t, double theta, double h, double Do, double s
 double Get_ALFAE_FF(double dT, double h, double t, double theta, double p, double Do, double Dr, double kw,
                     double& phi, vb::Long& lngErr, std::string& sErrMsg) {
   return Frame("Get_ALFAE_FF", 0, lngErr, sErrMsg, [&]() -> double {
-    const CondFluidProperties& P = PelnaGlobals().CondPhysProp;
-    const double rhoV = P.RhoVap, r = P.Hlv, rhoL = P.RhoLiq, kL = P.LambdaLiq, sigma = P.Sigma, muL = P.MuLiq;
+    double rhoV, r, rhoL, kL, sigma, muL, muV, cpL;
+    Get_ALFAE_FF_PhysProp(rhoV, r, rhoL, kL, sigma, muL, muV, cpL, lngErr, sErrMsg);
+    if (lngErr > 0) return 0;
     // Fin thickness and gap at the tip and at the root of a trapezoidal fin.
     const double tt = t - h * std::tan(theta), tr = t + h * std::tan(theta);
     const double st = p - tt, sr = p - tr;
@@ -165,11 +193,11 @@ double Get_ALFAE_FF(double dT, double h, double t, double theta, double p, doubl
 }
 
 double Get_ALFAE_XT(double dT, double Dr, double SextM, double XTCoefficient, vb::Long& lngErr, std::string& sErrMsg) {
-  return Frame("Get_ALFAE_XT", 0, lngErr, sErrMsg, [&] {
-    const CondFluidProperties& P = PelnaGlobals().CondPhysProp;
-    const double kL = P.LambdaLiq, rhoL = P.RhoLiq;
-    const double nusselt =
-        0.725 * vb::Pow(vb::Div(kL * kL * kL * rhoL * (rhoL - P.RhoVap) * g * P.Hlv, P.MuLiq * dT * Dr), 0.25);
+  return Frame("Get_ALFAE_XT", 0, lngErr, sErrMsg, [&]() -> double {
+    double rhoV, r, rhoL, kL, muL;
+    Get_ALFAE_XT_PhysProp(rhoV, r, rhoL, kL, muL, lngErr, sErrMsg);
+    if (lngErr > 0) return 0;
+    const double nusselt = 0.725 * vb::Pow(vb::Div(kL * kL * kL * rhoL * (rhoL - rhoV) * g * r, muL * dT * Dr), 0.25);
     return vb::Checked(vb::Div(SextM, kPi * Dr) * nusselt + XTCoefficient);
   });
 }

@@ -49,6 +49,15 @@ double Get_ALFAE_XT(double dT, double Dr, double SextM, double XTCoefficient, vb
 double Get_TResistance_BELL(double mRef, double DIshell, double NTcond, double Do, double p, double h, double t,
                             double FlagBell, double& Z, double& alpha_v, vb::Long& lngErr, std::string& sErrMsg);
 
+// The condensing properties the two condensation methods read, copied out of the module's set:
+// vapour density, latent heat, liquid density, conductivity, surface tension and viscosity (and, for
+// the finned-tube method, the vapour viscosity and liquid specific heat it does not use).
+// Frames "Get_ALFAE_FF_PhysProp", "Get_ALFAE_XT_PhysProp".
+void Get_ALFAE_FF_PhysProp(double& rhoV, double& r, double& rhoL, double& kL, double& sigma, double& muL,
+                           double& muV, double& cpL, vb::Long& lngErr, std::string& sErrMsg);
+void Get_ALFAE_XT_PhysProp(double& rhoV, double& r, double& rhoL, double& kL, double& muL, vb::Long& lngErr,
+                           std::string& sErrMsg);
+
 // Dittus-Boelter, 0.023 (k / D) Re^0.8 Pr^0.4 (Dittus and Boelter 1930). Frame "Get_ALFA_DittusBoelter".
 double Get_ALFA_DittusBoelter(double k, double D, double Re, double Pr, vb::Long& lngErr, std::string& sErrMsg);
 
