@@ -6,6 +6,11 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "com/object.h"
 #include "forms/application.h"
 #include "forms/form.h"
@@ -449,6 +454,20 @@ TEST(Dialogs, MessageBoxesGoThroughTheInstalledPresenter) {
   Beep();
   SetBeepHandler(nullptr);
   EXPECT_EQ(beeps, 1);
+}
+
+TEST(Documents, TheDesktopOpenerReportsWhatIsMissing) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("forms_docs_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "manual.pdf") << "%PDF-1.4";
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", dir.c_str(), 1);  // no document handler to be found
+  EXPECT_EQ(OpenWithDesktop((dir / "absent.pdf").string()), 2);
+  EXPECT_EQ(OpenWithDesktop((dir / "no folder" / "manual.pdf").string()), 3);
+  EXPECT_EQ(OpenWithDesktop((dir / "manual.pdf").string()), 31);
+  ::setenv("PATH", oldPath.c_str(), 1);
+  fs::remove_all(dir);
 }
 
 }  // namespace
