@@ -79,6 +79,15 @@ TEST_F(TubeSide, PropertiesNotGivenAreFetchedAtBulkAndWall) {
   EXPECT_EQ(fluid->calls.size(), 5u);
 }
 
+TEST_F(TubeSide, WallPrandtlFarFromTheBulkWarns) {
+  // A fluid whose specific heat falls tenfold between bulk and wall: Pr / Prw = 4000 / 300.
+  fluid->brineCp = [](double t) { return t < 35 ? 4000.0 : 300.0; };
+  double w = 0;
+  Get_ALFAI_S(0.0002, 1, 1, 30, 40, kDi, 2, NA, NA, NA, NA, w, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 0);
+  EXPECT_EQ(sErrMsg, "W0030_13.333_-1E+35_18/");
+}
+
 TEST_F(TubeSide, RibbedTubeCorrelations) {
   const double ns = 45, e = 0.0004, alpha = 45;  // e/Di = 0.025
   for (double re : {8000.0, 10000.0, 10000.001, 40000.0}) {
