@@ -104,6 +104,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W0710', 'Flooded evaporator: refrigerant inlet connection velocity %V is above the recommended %V.'),
 ('W0711', 'Flooded evaporator: suction connection velocity %V is above the recommended %V.'),
 ('W0712', 'Flooded evaporator: a droplet separator is recommended.'),
+('W0713', 'Flooded evaporator: velocity in the distributor %V is above the recommended %V.'),
 -- Correction factors, pressure drops and nozzles
 ('W0800', 'Refrigerant mass flux %V is below %V: the capacity correction for low mass flux has been applied.'),
 ('W0801', 'Refrigerant mass flux %V is above %V: the capacity correction for high mass flux has been applied.'),
