@@ -52,6 +52,10 @@ void FStartup::Form_Load() {
   sessionReady_ = true;
 }
 
+void FStartup::Form_QueryUnload(bool& cancel, vb::Integer unloadMode) {
+  if (unloadMode == forms::unload::FormControlMenu && !handedOver_) cancel = true;
+}
+
 void FStartup::Timer1_Timer() {
   // A message of InitSession can let the timer tick before the session is ready: the main window
   // waits for the session.

@@ -21,6 +21,9 @@ class FStartup : public forms::Form {
 
  protected:
   void Form_Load() override;
+  // Closing the splash by hand before it hands over would leave the program running without a
+  // window: the splash stays until the main window is open.
+  void Form_QueryUnload(bool& cancel, vb::Integer unloadMode) override;
 
  private:
   void Timer1_Timer();

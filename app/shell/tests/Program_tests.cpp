@@ -79,6 +79,7 @@ class Program : public ::testing::Test {
       auto splash = std::make_shared<FStartup>();
       splash->Load();
       ASSERT_TRUE(splash->SessionReady());
+      EXPECT_FALSE(splash->Unload(forms::unload::FormControlMenu)) << "the splash stays until it hands over";
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
     while (std::chrono::steady_clock::now() < until && forms::FindLoadedForm("FStartup"))
