@@ -22,13 +22,13 @@
 
 namespace trelm {
 
+class FOtherFluid;
+
 class FCond : public forms::DispatchForm<FCond> {
  public:
   FCond();
   ~FCond() override;
 
-  // The one instance the main menu shows (created on first use; a new one after an unload).
-  static std::shared_ptr<FCond> DefaultInstance();
   // Shows the default instance as a child of the main window, or brings it to the front.
   static std::shared_ptr<FCond> ShowDefault();
 
@@ -227,7 +227,7 @@ class FCond : public forms::DispatchForm<FCond> {
   void FillSeriesList();
   void ApplySeriesRefrigerant();
   void UpdateNozzle(const std::string& series, const std::string& model);
-  void ReadOtherFluidDialog(const OtherFluidData& dialogFields, OtherFluidData& target);
+  void ReadOtherFluidDialog(const FOtherFluid& dialog, OtherFluidData& target);
   void InitListHeaderNEW();
   // The display of a value in calculation units in the active system, with the quantity's format.
   std::string Shown(vb::Single value, vb::Integer quantity) const;
@@ -238,5 +238,9 @@ class FCond : public forms::DispatchForm<FCond> {
   vb::Single* BrineVariable(vb::Integer index);
   vb::Single* RefVariable(vb::Integer index);
 };
+
+class FContainer;
+// Makes the main window's condenser entry "&Calculate" show the condenser form.
+void AttachCondenserForms(FContainer& main);
 
 }  // namespace trelm

@@ -1,0 +1,30 @@
+#include "mCondenser_Forms.h"
+
+#include "db/db.h"
+#include "mCondenser.h"
+#include "mDataUtility.h"
+#include "mMsgFixed.h"
+
+namespace trelm {
+
+void FillComboPasses_C(forms::ComboBox& combo) {
+  for (const char* item : {"1", "2", "4"}) combo.AddItem(item);
+}
+
+void FillComboTubeMaterials_C(const std::string& cfg, vb::Single fluidCode, forms::ComboBox& tubeMaterials,
+                              forms::ComboBox& series, forms::ComboBox& models) {
+  db::Recordset records;
+  GetTubeMaterials_C(records, cfg, GetBrineCodeParam_C(fluidCode));
+  if (records.IsOpen() && records.RecordCount() != 0) {
+    FillComboFromRecordset(records, "TubeMaterial", tubeMaterials, "", false);
+  } else {
+    ShowProgramMessage(msgkind::Notice, "No available tube materials for the selected configuration and brine!",
+                       "Warning!");
+    tubeMaterials.Clear();
+    series.Clear();
+    models.Clear();
+  }
+  if (records.IsOpen()) records.Close();
+}
+
+}  // namespace trelm
