@@ -1,0 +1,12 @@
+#include "mSaveOpen.h"
+
+namespace trelm {
+
+SaveOpenParamsRecord SaveOpenParams;
+
+std::string StripTrailingBackslash(std::string& path) {
+  if (path.size() > 1 && path.back() == '/') return path.substr(0, path.size() - 1);
+  return path;
+}
+
+}  // namespace trelm
