@@ -124,8 +124,12 @@ void GetTubeDescription_C(vb::Integer idTube, const std::string& tubeMaterial, s
       return;
     }
     records.MoveFirst();
-    description = FieldText(records, "TubeDescription") + " - " + FieldText(records, "TubeMaterial") +
-                  " - DE=" + FieldText(records, "de") + "mm";
+    // Joined as texts: a field without a value adds nothing.
+    const auto text = [&](std::string_view field) {
+      const com::Variant& v = records.Field(field);
+      return v.IsNull() ? std::string() : v.ToString();
+    };
+    description = text("TubeDescription") + " - " + text("TubeMaterial") + " - DE=" + text("de") + "mm";
   } catch (const vb::Error& e) {
     ReportError(msgkind::Critical, e, "GetTubeDescription_C");
   }

@@ -19,10 +19,6 @@
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
-namespace forms {
-class ComboBox;
-}
-
 namespace trelm {
 
 // The engine arrays of a condenser rating: input 0 To 110, check values 0 To 25, output 0 To 201.
@@ -66,15 +62,6 @@ void GetTubeDescription_C(vb::Integer idTube, const std::string& tubeMaterial, s
 // an error (reported); the values not yet read keep what they held.
 void GetRefNozzle_C(const std::string& series, const std::string& model, vb::Single& refIn, vb::Single& refOut,
                     vb::Integer& nozzleCfg);
-
-// Appends the pass counts "1", "2" and "4" to the list.
-void FillComboPasses_C(forms::ComboBox& passes);
-
-// Fills the tube-material list for a configuration and the selected secondary fluid (its fluid
-// code), keeping the previous material selected when it is offered again. When no material is
-// offered it says so and empties the tube-material, series and model lists.
-void FillComboTubeMaterials_C(const std::string& cfg, vb::Single fluidCode, forms::ComboBox& tubeMaterials,
-                              forms::ComboBox& series, forms::ComboBox& models);
 
 // The secondary-fluid code the series and tube-material queries receive: 10001 for sea water,
 // -1 for every other fluid (the code compared exactly).

@@ -7,6 +7,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "mCondenser.h"
+#include "mCondenser_Forms.h"
 
 namespace {
 

@@ -101,6 +101,13 @@ TEST_F(CondenserQueries, TubeDescriptionAndNozzles) {
   EXPECT_EQ(description, "19.05 mm low-fin 26 fpi, helically ribbed inside, CU - CU - DE=19.05mm");
   trelm::GetTubeDescription_C(99, "CU", description);
   EXPECT_EQ(description, "No description found");
+  db::ExecuteScript(*ProgramGlobals.DbConnection,
+                    "INSERT INTO C_TUBES SELECT 98, TubeMaterial, 'Sample tube', NULL, CONDUCTIVITY, SeaWater, SextM, "
+                    "DEbase, DEtip, FinHE, FinThE, Theta, FinPitch, Gamma, ExtSurfaceFlag, SintM, DIbase, DItip, NSTART, "
+                    "FinHI, Alfa, IntSurfaceFlag, FFenh, FlagDPI, FlagALFAI FROM C_TUBES WHERE ID_TUBE = 1 AND "
+                    "TubeMaterial = 'CU';");
+  trelm::GetTubeDescription_C(98, "cu", description);
+  EXPECT_EQ(description, "Sample tube - CU - DE=mm") << "a tube without nominal diameter";
 
   vb::Single in = 0, out = 0;
   vb::Integer cfg = 0;
