@@ -53,7 +53,7 @@ class DialogTest : public shelltest::ProgramFolderTest {
   }
   forms::ScriptedPresenter& Presenter() { return *scripted->presenter; }
   // Prompts of the message boxes shown so far.
-  std::vector<std::string> Shown() const {
+  std::vector<std::string> Messages() const {
     std::vector<std::string> p;
     for (const auto& m : scripted->presenter->Messages) p.push_back(m.Prompt);
     return p;

@@ -108,7 +108,7 @@ TEST_F(SaveOpenTest, SaveFormsThePathFromTheFolderTheNameAndTheSuffix) {
   forms::DoEvents();
   EXPECT_EQ(SaveOpenParams.SelectedFile, (jobs / "summary.csv").string());
   EXPECT_EQ(SaveOpenParams.StartFolder, jobs.string());
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(f->IsLoaded());
   EXPECT_EQ(SaveOpenParams.SaveMode, 0) << "every close leaves the open mode for the next caller";
 
@@ -126,7 +126,7 @@ TEST_F(SaveOpenTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   f->txtSearchSpec.SetText("result");  // RESULT.CSV exists: the names are compared without case
   f->CmdOK.DoClick();
   forms::DoEvents();
-  ASSERT_EQ(Shown(), (std::vector<std::string>{"The file already exists. Are you sure you want to overwrite it?"}));
+  ASSERT_EQ(Messages(), (std::vector<std::string>{"The file already exists. Are you sure you want to overwrite it?"}));
   EXPECT_EQ(Presenter().Messages[0].Title, "Warning!");
   EXPECT_EQ(Presenter().Messages[0].Buttons & 7, vb::mb::YesNo);
   EXPECT_TRUE(f->IsLoaded()) << "No keeps the dialog open";
@@ -149,7 +149,7 @@ TEST_F(SaveOpenTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   Presenter().Answers = {vb::answer::No};
   h->txtSearchSpec.SetText("LATE");
   h->CmdOK.DoClick();
-  EXPECT_EQ(Shown().size(), 3u);
+  EXPECT_EQ(Messages().size(), 3u);
   EXPECT_TRUE(h->IsLoaded());
 }
 
@@ -157,7 +157,7 @@ TEST_F(SaveOpenTest, OpenNeedsANameAndTakesAChosenFile) {
   auto f = Open(false, "*_IN.csv", jobs);
   EXPECT_EQ(Files(*f), (std::vector<std::string>{"plant_IN.csv"}));
   f->CmdOK.DoClick();
-  ASSERT_EQ(Shown(), (std::vector<std::string>{"You must select a file!"}));
+  ASSERT_EQ(Messages(), (std::vector<std::string>{"You must select a file!"}));
   EXPECT_EQ(Presenter().Messages[0].Title, "Warning!");
   EXPECT_TRUE(f->IsLoaded());
   EXPECT_EQ(SaveOpenParams.SelectedFile, "");
@@ -170,7 +170,7 @@ TEST_F(SaveOpenTest, OpenNeedsANameAndTakesAChosenFile) {
   f->CmdOK.DoClick();
   EXPECT_EQ(SaveOpenParams.SelectedFile, (jobs / "plant_IN_IN.csv").string());
   EXPECT_EQ(SaveOpenParams.StartFolder, jobs.string());
-  EXPECT_EQ(Shown().size(), 1u) << "opening asks nothing";
+  EXPECT_EQ(Messages().size(), 1u) << "opening asks nothing";
 }
 
 TEST_F(SaveOpenTest, TheNameBoxRefusesWhatAFileNameCannotHold) {
@@ -188,13 +188,13 @@ TEST_F(SaveOpenTest, TheNameBoxRefusesWhatAFileNameCannotHold) {
   // A name that reaches the box otherwise (pasted) cannot leave the folder either.
   for (const std::string name : {"../escaped", "sub/inner", "/tmp/abs", "..", "tab\there"}) {
     SaveOpenParams.SelectedFile.clear();
-    const size_t before = Shown().size();
+    const size_t before = Messages().size();
     f->txtSearchSpec.SetText(name);
     f->CmdOK.DoClick();
     EXPECT_EQ(SaveOpenParams.SelectedFile, "") << name;
     EXPECT_TRUE(f->IsLoaded()) << name;
-    ASSERT_EQ(Shown().size(), before + 1) << name;
-    EXPECT_NE(Shown().back().find("A file name cannot hold"), std::string::npos) << name;
+    ASSERT_EQ(Messages().size(), before + 1) << name;
+    EXPECT_NE(Messages().back().find("A file name cannot hold"), std::string::npos) << name;
   }
   EXPECT_FALSE(fs::exists(root / "escaped.csv"));
 }
@@ -219,8 +219,8 @@ TEST_F(SaveOpenTest, AnotherFolderIsReachedByNavigatingOnly) {
   // the folder shown.
   f->txtPath.SetText((root / "nowhere").string());
   f->cmdPathSet.DoClick();
-  ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_NE(Shown()[0].find("does not exist"), std::string::npos);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("does not exist"), std::string::npos);
   EXPECT_EQ(f->CurrentFolder(), jobs.string());
   f->txtPath.SetText("../data");
   f->cmdPathSet.DoClick();
