@@ -3,10 +3,10 @@
 -- material), design pressures in bar(g).
 
 INSERT INTO C_SERIES (SERIES, QRANGE, Description, SortOrder) VALUES
-('MJX', '40 - 1640 kW', 'Shell-and-tube condensers for HFC and HFO refrigerants, copper or copper-nickel low-fin tubes', 1),
-('MJZ', '70 - 1300 kW', 'Ammonia condensers, stainless-steel or titanium low-fin tubes, steel shell', 2),
-('TQ', '20 - 440 kW', 'Compact high-efficiency condensers, 5/8 in. low-fin tubes', 3),
-('MQV', '50 - 880 kW', 'Marine condensers for sea water, copper-nickel or titanium tubes', 4);
+('MJX', '40000-1640000 W', 'Shell-and-tube condensers for HFC and HFO refrigerants, copper or copper-nickel low-fin tubes', 1),
+('MJZ', '70000-1300000 W', 'Ammonia condensers, stainless-steel or titanium low-fin tubes, steel shell', 2),
+('TQ', '20000-440000 W', 'Compact high-efficiency condensers, 5/8 in. low-fin tubes', 3),
+('MQV', '50000-880000 W', 'Marine condensers for sea water, copper-nickel or titanium tubes', 4);
 
 INSERT INTO C_SERIES_TUBES (SERIES, ID_TUBE, TubeMaterial) VALUES
 ('MJX', 1, 'CU'),
@@ -234,7 +234,7 @@ INSERT INTO C_CORRECTIVE_FACTORS (Family, SERIES, MODEL, REFCODE, "ALL", Factor,
 
 -- The R134a series with plain tubes, and the further sizes of the other series.
 INSERT INTO C_SERIES (SERIES, QRANGE, Description, SortOrder) VALUES
-('PLOR-E', '40 - 500 kW', 'Condensers optimized for R134a, plain copper or copper-nickel tubes', 5);
+('PLOR-E', '40000-500000 W', 'Condensers optimized for R134a, plain copper or copper-nickel tubes', 5);
 
 INSERT INTO C_SERIES_TUBES (SERIES, ID_TUBE, TubeMaterial) VALUES
 ('PLOR-E', 4, 'CU'),

@@ -3,11 +3,11 @@
 -- material), design pressures in bar(g).
 
 INSERT INTO C_SERIES (SERIES, QRANGE, Description, SortOrder) VALUES
-('MJX', '50 - 1660 kW', 'Shell-and-tube condensers for HFC and HFO refrigerants, copper or copper-nickel low-fin tubes', 1),
-('MJZ', '70 - 1320 kW', 'Ammonia condensers, stainless-steel or titanium low-fin tubes, steel shell', 2),
-('TQ', '20 - 450 kW', 'Compact high-efficiency condensers, 5/8 in. low-fin tubes', 3),
-('TW', '20 - 500 kW', 'Heat-recovery condensers for warm water, 5/8 in. low-fin copper tubes', 4),
-('MQV', '50 - 900 kW', 'Marine condensers for sea water, copper-nickel or titanium tubes', 5);
+('MJX', '50000-1660000 W', 'Shell-and-tube condensers for HFC and HFO refrigerants, copper or copper-nickel low-fin tubes', 1),
+('MJZ', '70000-1320000 W', 'Ammonia condensers, stainless-steel or titanium low-fin tubes, steel shell', 2),
+('TQ', '20000-450000 W', 'Compact high-efficiency condensers, 5/8 in. low-fin tubes', 3),
+('TW', '20000-500000 W', 'Heat-recovery condensers for warm water, 5/8 in. low-fin copper tubes', 4),
+('MQV', '50000-900000 W', 'Marine condensers for sea water, copper-nickel or titanium tubes', 5);
 
 INSERT INTO C_SERIES_TUBES (SERIES, ID_TUBE, TubeMaterial) VALUES
 ('MJX', 1, 'CU'),
@@ -258,7 +258,7 @@ INSERT INTO C_CORRECTIVE_FACTORS (Family, SERIES, MODEL, REFCODE, "ALL", Factor,
 
 -- The R134a series with plain tubes, and the further sizes of the other series.
 INSERT INTO C_SERIES (SERIES, QRANGE, Description, SortOrder) VALUES
-('PLOR-E', '40 - 520 kW', 'Condensers optimized for R134a, plain copper or copper-nickel tubes', 6);
+('PLOR-E', '40000-520000 W', 'Condensers optimized for R134a, plain copper or copper-nickel tubes', 6);
 
 INSERT INTO C_SERIES_TUBES (SERIES, ID_TUBE, TubeMaterial) VALUES
 ('PLOR-E', 4, 'CU'),

@@ -23,7 +23,7 @@ CREATE TABLE PED_FLUIDS (
 -- Condenser series offered by the selection lists.
 CREATE TABLE C_SERIES (
   SERIES      TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
-  QRANGE      TEXT NOT NULL,           -- capacity range of the series as shown, e.g. "100 - 600 kW"
+  QRANGE      TEXT NOT NULL,           -- capacity range of the series in calculation units (W): "low-high", then optionally a blank and a text
   Description TEXT NOT NULL,
   SortOrder   INTEGER NOT NULL
 );

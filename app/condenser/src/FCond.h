@@ -1,0 +1,246 @@
+#pragma once
+// The condenser rating form: the duty of a shell-side condenser (secondary fluid in the tubes,
+// refrigerant condensing on the shell side), the choice of configuration, tube material, series and
+// model, the condenser engine that answers while the user types (mean and bubble temperatures, the
+// secondary-fluid balance), the unit system of the display and the job files.
+//
+// Every entered value lives in a form variable in calculation units (degC, K, W, m3/s, m2K/W); the
+// boxes show it in the active unit system. A box's Tag holds its unit quantity. The form guards the
+// changes made by its own code with the flags Loading, Calculating, UpdatingUnits and
+// ImportingJobFile, so that filling a box from code neither clears the result nor opens a dialog.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/array.h"
+#include "com/object.h"
+#include "db/db.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "shell/SharedRecords.h"
+#include "vb/types.h"
+
+namespace trelm {
+
+class FOtherFluid;
+
+class FCond : public forms::DispatchForm<FCond> {
+ public:
+  FCond();
+  ~FCond() override;
+
+  // Shows the default instance as a child of the main window, or brings it to the front.
+  static std::shared_ptr<FCond> ShowDefault();
+
+  static const com::MethodTable<FCond>& Methods();
+
+  // ---- Reached by name ---------------------------------------------------------------------------
+  // Redisplays every box, unit label and capacity range in the unit system toSystem; fromSystem is
+  // not used (every value is kept in calculation units).
+  void UpdateUnits(vb::Integer& fromSystem, vb::Integer& toSystem);
+
+  // ---- Controls --------------------------------------------------------------------------------
+  forms::Frame& fraSelection = Add<forms::Frame>("fraSelection");
+  forms::Label& labConfiguration = AddTo<forms::Label>(fraSelection, "labConfiguration");
+  forms::ComboBox& cboConfiguration = AddTo<forms::ComboBox>(fraSelection, "cboConfiguration", forms::ComboBox::DropdownList);
+  forms::Label& labTubeMat = AddTo<forms::Label>(fraSelection, "labTubeMat");
+  forms::ComboBox& cboTubeMat = AddTo<forms::ComboBox>(fraSelection, "cboTubeMat", forms::ComboBox::DropdownList);
+  forms::Label& labSeries = AddTo<forms::Label>(fraSelection, "labSeries");
+  forms::ComboBox& cboSeries = AddTo<forms::ComboBox>(fraSelection, "cboSeries", forms::ComboBox::DropdownList);
+  forms::Label& labQRange = AddTo<forms::Label>(fraSelection, "labQRange");
+  forms::ComboBox& cboQRange = AddTo<forms::ComboBox>(fraSelection, "cboQRange", forms::ComboBox::DropdownList);
+  forms::Label& labModel = AddTo<forms::Label>(fraSelection, "labModel");
+  forms::ComboBox& cboModel = AddTo<forms::ComboBox>(fraSelection, "cboModel", forms::ComboBox::DropdownList);
+  forms::Label& Label16 = AddTo<forms::Label>(fraSelection, "Label16");  // "Flow"
+  forms::ComboBox& cboFlow = AddTo<forms::ComboBox>(fraSelection, "cboFlow", forms::ComboBox::DropdownList);
+  forms::Label& labCorrCaption = AddTo<forms::Label>(fraSelection, "labCorrCaption");
+  forms::ComboBox& cboCorr = AddTo<forms::ComboBox>(fraSelection, "cboCorr", forms::ComboBox::DropdownList);
+  forms::Label& labCorr = AddTo<forms::Label>(fraSelection, "labCorr");  // the reference refrigerant code
+
+  forms::Frame& fraBrine = Add<forms::Frame>("fraBrine");
+  forms::ComboBox& cboBrine = AddTo<forms::ComboBox>(fraBrine, "cboBrine", forms::ComboBox::DropdownList);
+  // Which secondary-fluid value the balance calculates; members 1 and 5 lie outside the visible area.
+  forms::ControlArray<forms::OptionButton> optBrine;
+  forms::ControlArray<forms::Label> labBrine;  // captions of the rows
+  forms::ControlArray<forms::TextBox> txtBrine;
+  forms::ControlArray<forms::Label> LabBrineUnit;
+
+  forms::Frame& fraRef = Add<forms::Frame>("fraRef");
+  forms::ComboBox& cboRef = AddTo<forms::ComboBox>(fraRef, "cboRef", forms::ComboBox::DropdownList);
+  forms::ControlArray<forms::Label> labRef;  // captions; labRef(3) is the fouling caption Label13
+  forms::ControlArray<forms::TextBox> txtRef;
+  forms::ControlArray<forms::Label> LabRefUnit;
+
+  forms::Frame& fraOptions = Add<forms::Frame>("fraOptions");
+  forms::CheckBox& chkSuph = AddTo<forms::CheckBox>(fraOptions, "chkSuph");
+  forms::CheckBox& chkSubc = AddTo<forms::CheckBox>(fraOptions, "chkSubc");
+  forms::CheckBox& chkPhysProp = AddTo<forms::CheckBox>(fraOptions, "chkPhysProp");
+  forms::CheckBox& chkResult = AddTo<forms::CheckBox>(fraOptions, "chkResult");
+
+  forms::Frame& fraNozzle = Add<forms::Frame>("fraNozzle");
+  forms::CheckBox& chkRefNoz = AddTo<forms::CheckBox>(fraNozzle, "chkRefNoz");
+  forms::Label& labDin = AddTo<forms::Label>(fraNozzle, "labDin");
+  forms::TextBox& txtDin = AddTo<forms::TextBox>(fraNozzle, "txtDin");
+  forms::Label& labNConnIn = AddTo<forms::Label>(fraNozzle, "labNConnIn");
+  forms::TextBox& txtNConnIn = AddTo<forms::TextBox>(fraNozzle, "txtNConnIn");
+  forms::Label& labDout = AddTo<forms::Label>(fraNozzle, "labDout");
+  forms::TextBox& txtDout = AddTo<forms::TextBox>(fraNozzle, "txtDout");
+  forms::Label& labNConnOut = AddTo<forms::Label>(fraNozzle, "labNConnOut");
+  forms::TextBox& txtNConnOut = AddTo<forms::TextBox>(fraNozzle, "txtNConnOut");
+
+  forms::CommandButton& cmdCalculate = Add<forms::CommandButton>("cmdCalculate");
+  forms::CommandButton& cmdImport = Add<forms::CommandButton>("cmdImport");
+  forms::CommandButton& cmdExport = Add<forms::CommandButton>("cmdExport");
+  forms::CommandButton& cmdDefault = Add<forms::CommandButton>("cmdDefault");
+  forms::CommandButton& cmdSave = Add<forms::CommandButton>("cmdSave");
+  forms::CommandButton& cmdMsg = Add<forms::CommandButton>("cmdMsg");
+  forms::CommandButton& cmdPrint = Add<forms::CommandButton>("cmdPrint");
+  forms::CommandButton& cmdClose = Add<forms::CommandButton>("cmdClose");
+  forms::Label& labCounter = Add<forms::Label>("labCounter");
+
+  forms::ListView& lstHeader = Add<forms::ListView>("lstHeader");
+  forms::ListView& lstResult = Add<forms::ListView>("lstResult");
+
+  forms::Label* Label13 = nullptr;  // "Fouling * 10000" of the refrigerant side
+
+  // ---- Form state ------------------------------------------------------------------------------
+  com::ObjectPtr Engine;  // the condenser engine, class cSTCondOutside
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  vb::Integer RefrigerantSide = 1;
+  vb::Integer BrineSide = 2;
+  vb::Integer UnitError = 0;
+
+  com::Array<vb::Single> CondRatingIn{0, 110};
+  com::Array<vb::Single> CondRatingCheck{0, 25};
+  com::Array<vb::Single> CondRatingOut{0, 201};
+  ModelResults Results{0, 0};
+
+  std::string PassCode;
+  std::vector<std::string> QRanges;
+  OtherFluidData OtherFluid;
+  vb::Long CorrRefCode = -1;
+  std::string SeriesVersion;
+  std::string VersionMessage;
+  std::string DesigOption;
+  vb::Integer OwnNozzles = 0;
+  vb::Single MarginMin = 0;
+  vb::Single MarginMax = 0;
+  std::string LastJobFolder;
+
+  bool Loading = false;
+  bool Calculating = false;
+  bool UpdatingUnits = false;
+  bool ResultShown = false;
+  bool ImportingJobFile = false;
+
+  // The duty in calculation units.
+  vb::Single Capacity = 0;         // W
+  vb::Single BrineFlow = 0;        // m3/s
+  vb::Single BrineInletTemp = 0;   // degC
+  vb::Single BrineOutletTemp = 0;  // degC
+  vb::Single BrineFouling = 0;     // m2K/W
+  vb::Single VapourInletTemp = 0;  // degC
+  vb::Single DewTemp = 0;          // degC
+  vb::Single Subcooling = 0;       // K
+  vb::Single RefFouling = 0;       // m2K/W
+  vb::Single BubbleTemp = 0;       // degC
+  vb::Single MeanTemp = 0;         // degC
+
+  // The unit quantity of each result column (from 1), as the header list's column tags.
+  std::vector<vb::Integer> HeaderUnitTags;
+
+  // ---- Engine calls ----------------------------------------------------------------------------
+  // Selects the refrigerant of cboRef in the engine; code and concentration come back. The status
+  // pair is for the caller to report.
+  void SetRefrigerant(vb::Long& code, vb::Single& concentration, vb::Long& err, std::string& errText);
+  // The temperature (degC) at which the approval pressure is taken: the entered dew temperature,
+  // at least 55 degC.
+  vb::Single GetApprovalTemperature(const std::string& enteredValue);
+  // The refrigerant's saturation pressure (Pa) at t (degC) for the vapour quality x; NotAvailable
+  // after an engine error (shown).
+  vb::Single GetAppPresRef(vb::Single t, vb::Single x, vb::Long& err, std::string& errText);
+  // Mean condensing and bubble temperatures of the entered dew temperature, into Tmean and Tbubble.
+  void UpdateTmean();
+  // The secondary-fluid heat balance: the value of the selected option from the three others.
+  bool CalculateThermalBalance();
+
+  // ---- Engine input and checks -----------------------------------------------------------------
+  // Writes the duty, fluids, switches and the model record's flags and geometry into sngIN.
+  void AssignInputData(db::Recordset& rsModel, com::Array<vb::Single>& sngIN, vb::Long& err, std::string& errText);
+  // The entered duty; True when the run may go on (the failing check's message has been shown).
+  bool CheckInputData(vb::Single& tvapInMax, vb::Single& tvapInMaxAlt);
+  // The secondary-fluid temperatures after the balance; True when the run may go on.
+  bool CheckBalanceInputData();
+
+  // ---- Job files -------------------------------------------------------------------------------
+  // Writes the job file; an empty path asks with the file dialog. True when written or cancelled.
+  bool Export2File(std::string& path);
+  // Reads a job file; an empty path asks with the file dialog. True when read or cancelled.
+  bool ImportFromFile(std::string& path);
+  // The defaults file of the products version (data folder, c_default.dat or c_usadef.dat).
+  static std::string DefaultsFilePath();
+
+  // ---- Selections and display ------------------------------------------------------------------
+  void ResetResult();
+  void UpdateCaption();
+  void FillCapacityRanges(vb::Integer fromSystem, vb::Integer toSystem);
+  // Lists Results in lstResult in the active units (the result list's own procedure).
+  void ShowResult();
+
+  // Event handlers reached by the controls (public so that tests can drive them as the user does).
+  void cboConfiguration_Click();
+  void cboBrine_Click();
+  void cboTubeMat_Click();
+  void cboSeries_Click();
+  void cboModel_Click();
+  void cboRef_Click();
+  void cboCorr_Click();
+  void optBrine_Click(vb::Integer index);
+  void txtBrine_Change(vb::Integer index);
+  void txtBrine_LostFocus(vb::Integer index);
+  void txtBrine_Validate(vb::Integer index, bool& cancel);
+  void txtRef_Change(vb::Integer index);
+  void txtRef_LostFocus(vb::Integer index);
+  void txtRef_Validate(vb::Integer index, bool& cancel);
+  void chkRefNoz_Click();
+  void cmdExport_Click();
+  void cmdImport_Click();
+  void cmdDefault_Click();
+
+ protected:
+  void Form_Load() override;
+  void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
+  void Form_KeyPress(vb::Integer& keyAscii) override;
+
+ private:
+  void CreateControls();
+  void WireEvents();
+  void LayOut();
+  void ClearBrineBoxes();
+  void ClearRefrigerantBoxes();
+  void SetCalculationFlags();
+  void SetUnitTags();
+  void RefreshUnitValues(vb::Integer fromSystem, vb::Integer toSystem);
+  void SetDefaultConditions(const std::string& passCode);
+  void LoadDefaultValues();
+  void FillSeriesList();
+  void ApplySeriesRefrigerant();
+  void UpdateNozzle(const std::string& series, const std::string& model);
+  void ReadOtherFluidDialog(const FOtherFluid& dialog, OtherFluidData& target);
+  void InitListHeaderNEW();
+  // The display of a value in calculation units in the active system, with the quantity's format.
+  std::string Shown(vb::Single value, vb::Integer quantity) const;
+  std::string ShownFouling(vb::Single value) const;
+  void ApplyFoulingSuggestion(vb::Single suggested);
+  void ValidateNozzleBox(forms::TextBox& box, const std::string& type, double maximum, bool& cancel);
+  // The form variable behind a value box, nullptr for the boxes without one.
+  vb::Single* BrineVariable(vb::Integer index);
+  vb::Single* RefVariable(vb::Integer index);
+};
+
+class FContainer;
+// Makes the main window's condenser entry "&Calculate" show the condenser form.
+void AttachCondenserForms(FContainer& main);
+
+}  // namespace trelm

@@ -1,0 +1,167 @@
+// The condenser form's units and display: the quantity tags of the boxes, the conversion of an entry
+// into its calculation-unit variable, the redisplay in another unit system, the capacity ranges of
+// the series, the default operating conditions and the window caption.
+#include <cctype>
+
+#include "FCond.h"
+#include "mFormResolution.h"
+#include "mGenericUtility.h"
+#include "mMsgFixed.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+
+namespace trelm {
+
+namespace {
+constexpr const char* kCrLf = "\r\n";
+
+// Concentration of a secondary fluid, %.
+constexpr vb::Integer kConcentration = 25;
+constexpr vb::Integer kBrineTags[] = {UnitQuantity::Capacity,    kConcentration,
+                                      UnitQuantity::VolumeFlowRate, UnitQuantity::Temperature,
+                                      UnitQuantity::Temperature, UnitQuantity::FoulingFactor};
+constexpr vb::Integer kRefTags[] = {UnitQuantity::Temperature,   UnitQuantity::Temperature,
+                                    UnitQuantity::TemperatureDifference, UnitQuantity::FoulingFactor,
+                                    UnitQuantity::Temperature,   UnitQuantity::Temperature};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+void FCond::SetUnitTags() {
+  for (vb::Integer i = 0; i <= 5; ++i) {
+    txtBrine(i).Tag = std::to_string(kBrineTags[i]);
+    LabBrineUnit(i).Tag = std::to_string(kBrineTags[i]);
+    txtRef(i).Tag = std::to_string(kRefTags[i]);
+    if (i <= 3) LabRefUnit(i).Tag = std::to_string(kRefTags[i]);
+  }
+}
+
+void FCond::txtBrine_LostFocus(vb::Integer index) {
+  if (index == 1) UpdateCaption();
+  forms::TextBox& box = txtBrine(index);
+  if (box.Text().empty()) return;
+  vb::Single* variable = BrineVariable(index);
+  if (variable == nullptr) return;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  const double x = vb::CDbl(box.Text());
+  if (index == 5)
+    *variable = UnitCoversion(vb::CSng(x / 10000.0), active, -1, UnitQuantity::FoulingFactor, UnitError);
+  else
+    *variable = UnitCoversion(vb::CSng(x), active, -1, kBrineTags[index], UnitError);
+}
+
+void FCond::txtRef_LostFocus(vb::Integer index) {
+  if (index == 1) UpdateTmean();
+  forms::TextBox& box = txtRef(index);
+  if (box.Text().empty() || index >= 4) return;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  const double x = vb::CDbl(box.Text());
+  vb::Single* variable = RefVariable(index);
+  if (index == 3)
+    *variable = UnitCoversion(vb::CSng(x / 10000.0), active, -1, UnitQuantity::FoulingFactor, UnitError);
+  else
+    *variable = UnitCoversion(vb::CSng(x), active, -1, kRefTags[index], UnitError);
+}
+
+void FCond::RefreshUnitValues(vb::Integer fromSystem, vb::Integer toSystem) {
+  auto show = [&](forms::TextBox& box, vb::Single value, vb::Integer quantity) {
+    if (box.Text().empty()) return;
+    const vb::Single v = UnitCoversion(value, fromSystem, toSystem, quantity, UnitError);
+    if (quantity == UnitQuantity::FoulingFactor)
+      box.SetText(FormatForDisplay(vb::CSng(v * 10000.0), "0.00"));
+    else
+      box.SetText(FormatForDisplay(v, ProgramGlobals.UnitTable(toSystem, quantity).DisplayFormat));
+  };
+  for (vb::Integer i : {0, 2, 3, 4, 5}) show(txtBrine(i), *BrineVariable(i), kBrineTags[i]);
+  for (vb::Integer i = 0; i <= 5; ++i) show(txtRef(i), *RefVariable(i), kRefTags[i]);
+  if (ResultShown) ShowResult();
+}
+
+void FCond::UpdateUnits(vb::Integer& /*fromSystem*/, vb::Integer& toSystem) {
+  try {
+    UpdatingUnits = true;
+    for (forms::Control* c : Controls()) {
+      if (c->TypeName() != "Label" || c->Tag.empty()) continue;
+      static_cast<forms::Label*>(c)->SetCaption(ProgramGlobals.UnitTable(toSystem, vb::CInt(vb::CDbl(c->Tag))).Label);
+    }
+    // Second row of the header: the unit of each column that has one.
+    if (lstHeader.ItemCount() >= 2 && !HeaderUnitTags.empty()) {
+      lstHeader.SetSubItem(2, 0, ProgramGlobals.UnitTable(toSystem, HeaderUnitTags[0]).Label);
+      for (vb::Integer i = 1; i < static_cast<vb::Integer>(HeaderUnitTags.size()); ++i)
+        if (lstHeader.SubItem(2, i) != " ")
+          lstHeader.SetSubItem(2, i, ProgramGlobals.UnitTable(toSystem, HeaderUnitTags[i]).Label);
+      AutoSizeListViewColumns(lstHeader);
+    }
+    FillCapacityRanges(-1, toSystem);
+    RefreshUnitValues(-1, toSystem);
+    UpdatingUnits = false;
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, "Error " + std::to_string(e.Number()) + kCrLf + e.Description(), "Warning!",
+                       "", "", "", Name() + "/UpdateUnits");
+    UpdatingUnits = false;
+  }
+}
+
+void FCond::FillCapacityRanges(vb::Integer fromSystem, vb::Integer toSystem) {
+  const vb::Integer selected = cboQRange.ListIndex();
+  cboQRange.Clear();
+  const UnitTableEntry& unit = ProgramGlobals.UnitTable(toSystem, UnitQuantity::Capacity);
+  const std::string label = Lower(unit.Label);
+  std::string format = unit.DisplayFormat;
+  if (label.find("kw") != std::string::npos || label.find("kbtu/h") != std::string::npos) format = "0";
+  else if (label.find("ton") != std::string::npos) format = "0.0";
+  for (const std::string& range : QRanges) {
+    const std::string first = range.substr(0, range.find(' '));
+    const auto dash = first.find('-');
+    if (dash == std::string::npos) vb::Raise(vb::err::SubscriptOutOfRange);
+    const vb::Single low = UnitCoversion(vb::CSng(vb::CDbl(first.substr(0, dash))), fromSystem, toSystem,
+                                         UnitQuantity::Capacity, UnitError);
+    const vb::Single high = UnitCoversion(vb::CSng(vb::CDbl(first.substr(dash + 1))), fromSystem, toSystem,
+                                          UnitQuantity::Capacity, UnitError);
+    cboQRange.AddItem(FormatForDisplay(low, format) + "-" + FormatForDisplay(high, format) + " " + unit.Label);
+  }
+  if (selected >= 0 && selected < cboQRange.ListCount()) cboQRange.SetListIndex(selected);
+}
+
+void FCond::SetDefaultConditions(const std::string& passCode) {
+  if (passCode == "1P" || passCode == "2P") {
+    BrineInletTemp = 29.4f;
+    BrineOutletTemp = 35.0f;
+    DewTemp = 44.5f;
+  } else if (passCode == "4P") {
+    BrineInletTemp = 15.0f;
+    BrineOutletTemp = 30.0f;
+    DewTemp = 39.6f;
+  }
+  if (passCode == "1P" || passCode == "2P" || passCode == "4P") {
+    BrineFouling = 0.000043f;
+    VapourInletTemp = 85.0f;
+    Subcooling = 3.0f;
+    RefFouling = 0;
+  }
+  txtBrine(3).SetText(Shown(BrineInletTemp, UnitQuantity::Temperature));
+  txtBrine(4).SetText(Shown(BrineOutletTemp, UnitQuantity::Temperature));
+  txtBrine(5).SetText(ShownFouling(BrineFouling));
+  txtRef(0).SetText(Shown(VapourInletTemp, UnitQuantity::Temperature));
+  txtRef(1).SetText(Shown(DewTemp, UnitQuantity::Temperature));
+  if (!Loading) UpdateTmean();
+  txtRef(2).SetText(Shown(Subcooling, UnitQuantity::TemperatureDifference));
+  txtRef(3).SetText(FormatForDisplay(RefFouling, "0.00"));
+  optBrine(2).SetValue(true);
+}
+
+void FCond::UpdateCaption() {
+  std::string model = cboModel.Text();
+  for (auto p = model.find("--"); p != std::string::npos; p = model.find("--")) model.erase(p, 2);
+  std::string caption = "Condenser: " + model + " [" + cboConfiguration.Text() + "]" + " -  Fluids:  " + cboRef.Text();
+  caption += "  /  " + (OtherFluid.InUse ? OtherFluid.Name : cboBrine.Text());
+  caption += " ";
+  if (!txtBrine(1).Text().empty()) caption += txtBrine(1).Text() + "%";
+  SetCaption(caption);
+}
+
+}  // namespace trelm

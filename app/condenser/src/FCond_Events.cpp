@@ -1,0 +1,468 @@
+// The condenser form's selections and field events (the cascade configuration > tube material >
+// series > model, the fluids, the corrections, the nozzles, the validation of every box), the checks
+// of the entered duty and the engine input written from the form.
+#include <cctype>
+#include <cmath>
+
+#include "FCond.h"
+#include "FOtherFluid.h"
+#include "forms/application.h"
+#include "mCondenser.h"
+#include "mCondenser_Forms.h"
+#include "mDataUtility.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Forms.h"
+#include "mGenericUtility_Results.h"
+#include "mMsgFixed.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/format.h"
+#include "vb/msgbox.h"
+
+namespace trelm {
+
+namespace {
+constexpr const char* kCrLf = "\r\n";
+constexpr vb::Single NA = vb::NotAvailable;
+
+std::string ErrorText(const vb::Error& e) { return "Error " + std::to_string(e.Number()) + kCrLf + e.Description(); }
+vb::Single BoxValue(const forms::TextBox& box) { return vb::CSng(vb::CDbl(box.Text())); }
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+void Notice(const std::string& text) { ShowProgramMessage(msgkind::Notice, text, "Warning!"); }
+
+const FluidListEntry& SelectedBrine(const forms::ComboBox& combo) {
+  return ProgramGlobals.CondBrines.at(static_cast<size_t>(combo.ListIndex()));
+}
+}  // namespace
+
+// ---- Result reset ------------------------------------------------------------------------------
+
+void FCond::ResetResult() {
+  for (forms::OptionButton* o : optBrine.Elements())
+    if (o->Value()) txtBrine(o->Index()).SetText("");
+  lstResult.ClearItems();
+  labCounter.SetCaption("");
+  Results = ModelResults(0, 0);
+  ResultShown = false;
+}
+
+// ---- Selection cascade ---------------------------------------------------------------------------
+
+void FCond::cboConfiguration_Click() {
+  const std::string model = cboModel.Text();
+  auto number = [](const forms::TextBox& b) { return b.Text().empty() ? vb::Single(0) : BoxValue(b); };
+  const vb::Single din = number(txtDin), dout = number(txtDout);
+  const vb::Integer nin = txtNConnIn.Text().empty() ? 0 : vb::CInt(vb::CDbl(txtNConnIn.Text()));
+  const vb::Integer nout = txtNConnOut.Text().empty() ? 0 : vb::CInt(vb::CDbl(txtNConnOut.Text()));
+  PassCode = GetPassCode(cboConfiguration.ListIndex());
+  if (Loading) return;
+  FillComboTubeMaterials_C(PassCode, SelectedBrine(cboBrine).FluidCode, cboTubeMat, cboSeries, cboModel);
+  ResetResult();
+  if (!model.empty() && cboModel.Text() == model) {
+    if (din > 0) txtDin.SetText(vb::CStr(din));
+    if (dout > 0) txtDout.SetText(vb::CStr(dout));
+    if (nin > 0) txtNConnIn.SetText(vb::CStr(nin));
+    if (nout > 0) txtNConnOut.SetText(vb::CStr(nout));
+  }
+}
+
+void FCond::cboTubeMat_Click() { FillSeriesList(); }
+
+void FCond::FillSeriesList() {
+  db::Recordset records;
+  GetSeries_C(records, PassCode, GetBrineCodeParam_C(SelectedBrine(cboBrine).FluidCode), cboTubeMat.Text());
+  if (records.IsOpen() && records.RecordCount() > 0) {
+    FillComboFromRecordset(records, "QRANGE", cboQRange, "", false);
+    QRanges.clear();
+    for (vb::Integer i = 0; i < cboQRange.ListCount(); ++i) QRanges.push_back(cboQRange.List(i));
+    FillCapacityRanges(-1, ProgramGlobals.ActiveUnitSystem);
+    FillComboFromRecordset(records, "SERIES", cboSeries, "", false);
+  } else {
+    Notice("No available series to calculate!");
+    cboSeries.Clear();
+    cboModel.Clear();
+  }
+  if (records.IsOpen()) records.Close();
+}
+
+void FCond::cboSeries_Click() {
+  try {
+    ResetResult();
+    if (cboSeries.ListIndex() < cboQRange.ListCount()) cboQRange.SetListIndex(cboSeries.ListIndex());
+    const std::string model = cboModel.Text();
+    cboModel.Clear();
+    db::Recordset records;
+    GetModels_C(records, PassCode, cboSeries.Text());
+    if (records.IsOpen()) {
+      // The previous model is looked for below; the filler's own choice is replaced at once.
+      FillComboFromRecordset(records, "MODEL", cboModel, "-- ALL --", false);
+      records.Close();
+    }
+    if (cboModel.ListCount() > 0) cboModel.SetListIndex(FindComboIndex(cboModel, model));
+    ApplySeriesRefrigerant();
+  } catch (const vb::Error& e) {
+    Notice(ErrorText(e));
+  }
+}
+
+void FCond::ApplySeriesRefrigerant() {
+  if (Upper(cboSeries.Text()) == "PLOR-E") {
+    cboRef.SetListIndex(FindComboIndex(cboRef, "R134a"));
+    cboRef.SetEnabled(ProgramGlobals.RDVersion);
+  } else {
+    cboRef.SetEnabled(true);
+  }
+}
+
+void FCond::cboModel_Click() {
+  ResetResult();
+  UpdateCaption();
+  UpdateNozzle(cboSeries.Text(), cboModel.Text());
+}
+
+void FCond::UpdateNozzle(const std::string& series, const std::string& model) {
+  try {
+    chkRefNoz.SetEnabled(false);
+    forms::TextBox* boxes[] = {&txtDin, &txtDout, &txtNConnIn, &txtNConnOut};
+    if (cboModel.ListIndex() <= 0) {
+      for (forms::TextBox* b : boxes) {
+        b->SetText("");
+        b->SetEnabled(false);
+      }
+      return;
+    }
+    vb::Single refIn = 0, refOut = 0;
+    vb::Integer nozzleCfg = 0;
+    GetRefNozzle_C(series, model, refIn, refOut, nozzleCfg);
+    txtDin.SetText(vb::CStr(vb::Round(refIn * 1000.0, 3)));
+    txtNConnIn.SetText("1");
+    const int n = (nozzleCfg == 2 || nozzleCfg == 3) ? 2 : 1;
+    txtDout.SetText(vb::CStr(vb::Round(refOut * 1000.0 / std::sqrt(static_cast<double>(n)), 3)));
+    txtNConnOut.SetText(vb::CStr(static_cast<vb::Integer>(n)));
+    for (forms::TextBox* b : boxes) b->SetEnabled(false);
+    chkRefNoz.SetEnabled(true);
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, ErrorText(e), "Warning!", "", "", "", Name() + "/UpdateNozzle");
+  }
+}
+
+void FCond::chkRefNoz_Click() {
+  const bool on = chkRefNoz.Value() == forms::CheckBox::Checked;
+  for (forms::TextBox* b : {&txtDin, &txtDout, &txtNConnIn, &txtNConnOut}) b->SetEnabled(on);
+}
+
+// ---- Fluids and corrections ----------------------------------------------------------------------
+
+void FCond::ReadOtherFluidDialog(const FOtherFluid& dialog, OtherFluidData& target) {
+  target.Name = dialog.Name;
+  target.InUse = dialog.InUse;
+  target.Density = dialog.Density;
+  target.SpecificHeat = dialog.SpecificHeat;
+  target.Conductivity = dialog.Conductivity;
+  target.Viscosity = dialog.Viscosity;
+  target.FreezingPoint = dialog.FreezingPoint;
+}
+
+void FCond::cboBrine_Click() {
+  const FluidListEntry& fluid = SelectedBrine(cboBrine);
+  SetConcentrationBox(fluid, txtBrine(1));
+  if (fluid.FluidCode != kUserDefinedFluidCode) {
+    OtherFluid.InUse = 0;
+  } else if (!ImportingJobFile) {
+    auto dialog = std::make_shared<FOtherFluid>();
+    if (OtherFluid.InUse) {
+      dialog->Name = OtherFluid.Name;
+      dialog->InUse = OtherFluid.InUse;
+      dialog->Density = OtherFluid.Density;
+      dialog->SpecificHeat = OtherFluid.SpecificHeat;
+      dialog->Conductivity = OtherFluid.Conductivity;
+      dialog->Viscosity = OtherFluid.Viscosity;
+      dialog->FreezingPoint = OtherFluid.FreezingPoint;
+    }
+    dialog->Show(true);
+    ReadOtherFluidDialog(*dialog, OtherFluid);
+    if (dialog->IsLoaded()) dialog->Unload();
+  }
+  ResetResult();
+  UpdateCaption();
+  if (Loading) return;
+  FillComboTubeMaterials_C(PassCode, fluid.FluidCode, cboTubeMat, cboSeries, cboModel);
+  if (fluid.FluidCode > 10000) {
+    for (vb::Integer i = 0; i < cboSeries.ListCount(); ++i)
+      if (cboSeries.List(i) == "MJZ") {
+        cboSeries.SetListIndex(i);
+        break;
+      }
+  }
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  vb::Single proposed = 0;
+  const vb::Single current = txtBrine(5).Text().empty() ? vb::Single(0) : vb::CSng(BoxValue(txtBrine(5)) / 10000.0);
+  if (CheckFoulingFactor(fluid.FluidCode, current,
+                         UnitCoversion(0.000043f, -1, active, UnitQuantity::FoulingFactor, UnitError),
+                         UnitCoversion(0.000086f, -1, active, UnitQuantity::FoulingFactor, UnitError), proposed))
+    ApplyFoulingSuggestion(proposed);
+}
+
+void FCond::ApplyFoulingSuggestion(vb::Single suggested) {
+  txtBrine(5).SetText(vb::CStr(vb::Round(suggested * 10000.0, 2)));
+  txtBrine_LostFocus(5);
+}
+
+void FCond::cboCorr_Click() {
+  try {
+    CorrRefCode = -1;
+    ResetResult();
+    labCorr.SetCaption("");
+    if (cboCorr.ListIndex() != 3) return;
+    const std::string prompt = std::string("Select which refrigerant is to be considered to get the capacity") +
+                               " corrective factors:" + kCrLf + "81=R134a" + kCrLf + "1004=R407C" + kCrLf + "1001=R404A";
+    for (;;) {
+      const std::string answer = vb::InputBox(prompt, "Select the reference refrigerant", "81");
+      try {
+        CorrRefCode = vb::CLng(vb::CDbl(answer));
+        break;
+      } catch (const vb::Error&) {
+        Notice("Please, enter a valid number");
+      }
+    }
+    labCorr.SetCaption(vb::CStr(CorrRefCode));
+  } catch (const vb::Error& e) {
+    Notice(ErrorText(e));
+  }
+}
+
+void FCond::cboRef_Click() {
+  ResetResult();
+  UpdateTmean();
+  UpdateCaption();
+}
+
+void FCond::optBrine_Click(vb::Integer index) {
+  for (forms::TextBox* b : txtBrine.Elements()) {
+    if (b->Index() == 1) continue;
+    b->SetEnabled(true);
+    b->SetBackColor(forms::color::WindowBackground);
+  }
+  txtBrine(index).SetText("");
+  txtBrine(index).SetEnabled(false);
+  txtBrine(index).SetBackColor(forms::color::ButtonFace);
+}
+
+// ---- Field events --------------------------------------------------------------------------------
+
+void FCond::txtBrine_Change(vb::Integer) {
+  if (Calculating || UpdatingUnits) return;
+  for (forms::OptionButton* o : optBrine.Elements())
+    if (o->Value()) {
+      txtBrine(o->Index()).SetText("");
+      break;
+    }
+  ResetResult();
+}
+
+void FCond::txtRef_Change(vb::Integer) {
+  if (!UpdatingUnits) ResetResult();
+}
+
+void FCond::txtBrine_Validate(vb::Integer index, bool& cancel) {
+  forms::TextBox& box = txtBrine(index);
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
+  bool ok = true;
+  switch (index) {
+    case 0: ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "S", conv(5500000, UnitQuantity::Capacity), "L"); break;
+    case 1: {
+      const FluidListEntry& f = SelectedBrine(cboBrine);
+      ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, f.ConcMin, "L", f.ConcMax, "L");
+      break;
+    }
+    case 2: ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "S", 1e35, "S"); break;
+    case 3:
+    case 4:
+      ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, conv(-10, UnitQuantity::Temperature), "L",
+                             conv(140, UnitQuantity::Temperature), "L");
+      break;
+    case 5: {
+      const vb::Single maxFouling = ProgramGlobals.CondCheckValues.size() > 6 ? ProgramGlobals.CondCheckValues[6] : 0;
+      ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "L",
+                             conv(maxFouling, UnitQuantity::FoulingFactor) * 10000.0, "L");
+      break;
+    }
+    default: break;
+  }
+  if (!ok) {
+    cancel = true;
+    SelectAllText(box);
+    return;
+  }
+  if (Loading) return;
+  vb::Single suggested = 0;
+  const vb::Single shownFouling = txtBrine(5).Text().empty() ? vb::Single(0) : BoxValue(txtBrine(5));
+  if (SuggestFoulingByOutletTemp(index, box.Text(), shownFouling,
+                                 vb::CSng(conv(60, UnitQuantity::Temperature)),
+                                 vb::CSng(conv(0.000043f, UnitQuantity::FoulingFactor)),
+                                 vb::CSng(conv(0.000065f, UnitQuantity::FoulingFactor)), suggested))
+    ApplyFoulingSuggestion(suggested);
+}
+
+void FCond::txtRef_Validate(vb::Integer index, bool& cancel) {
+  forms::TextBox& box = txtRef(index);
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
+  bool ok = true;
+  switch (index) {
+    case 0:
+    case 1: ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "L", conv(160, UnitQuantity::Temperature), "L"); break;
+    case 2: ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "L", conv(50, UnitQuantity::TemperatureDifference), "L"); break;
+    case 3:
+      ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "L",
+                             conv(0.000344f, UnitQuantity::FoulingFactor) * 10000.0, "L");
+      break;
+    default: ok = CheckTextBoxValue(box, "numeric", "single"); break;
+  }
+  if (!ok) {
+    cancel = true;
+    SelectAllText(box);
+  }
+}
+
+void FCond::ValidateNozzleBox(forms::TextBox& box, const std::string& type, double maximum, bool& cancel) {
+  if (!CheckTextBoxValue(box, "numeric", type, std::nullopt, 0.0, "S", maximum, "L")) {
+    cancel = true;
+    SelectAllText(box);
+  }
+}
+
+// ---- Checks of the entered duty --------------------------------------------------------------------
+
+bool FCond::CheckInputData(vb::Single& tvapInMax, vb::Single& tvapInMaxAlt) {
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  if (SelectedBrine(cboBrine).FluidCode == kNoFluidCode && !IsMarineSeries(cboSeries.Text(), PassCode)) {
+    Notice(std::string("You can't use the selected series with sea water!") + kCrLf +
+           "Select a marine series or change the brine");
+    return false;
+  }
+  for (auto* arr : {&txtBrine, &txtRef}) {
+    for (forms::TextBox* b : arr->Elements()) {
+      if (b->Enabled() && b->Text().empty()) {
+        Notice("Some input data is missing!");
+        b->SetFocus();
+        return false;
+      }
+    }
+  }
+  // The fouling box shows the factor times 10000.
+  const vb::Single minCheck = ProgramGlobals.CondCheckValues.size() > 5 ? ProgramGlobals.CondCheckValues[5] : 0;
+  const double minFouling =
+      vb::Round(UnitCoversion(minCheck, -1, active, UnitQuantity::FoulingFactor, UnitError) * 10000.0, 2);
+  if (BoxValue(txtBrine(5)) < minFouling)
+    Notice("The entered tube side fouling factor is lower than the minimum suggested " +
+           vb::Format(minFouling / 10000.0, "0.000000") + " " +
+           ProgramGlobals.UnitTable(active, UnitQuantity::FoulingFactor).Label);
+  double limit = vb::Round(UnitCoversion(tvapInMax, -1, active, UnitQuantity::Temperature, UnitError), 2);
+  if (limit < -274) limit = vb::Round(UnitCoversion(tvapInMaxAlt, -1, active, UnitQuantity::Temperature, UnitError), 2);
+  if (BoxValue(txtRef(0)) > limit) {
+    Notice("Vapor inlet temperature must be lower than " + vb::CStr(limit) + "!");
+    txtRef(0).SetFocus();
+    return false;
+  }
+  const vb::Single minSubc = UnitCoversion(1.0f, -1, active, UnitQuantity::TemperatureDifference, UnitError);
+  if (BoxValue(txtRef(2)) < minSubc) {
+    Notice("DTsubc must be at least equal to " + vb::Format(minSubc, "0.00") + "!");
+    txtRef(2).SetFocus();
+    return false;
+  }
+  if (BoxValue(txtRef(0)) - BoxValue(txtRef(1)) < 0) {
+    Notice("DTsuph must be higher than 0!");
+    txtRef(0).SetFocus();
+    return false;
+  }
+  return true;
+}
+
+bool FCond::CheckBalanceInputData() {
+  try {
+    if (!(BrineOutletTemp > BrineInletTemp)) {
+      Notice("Brine Tout is lower than Tin: check the input data!");
+      return false;
+    }
+    if (cboFlow.ListIndex() == 0) {
+      const vb::Single dt = DewTemp - BrineOutletTemp;
+      if (dt < 0.5f) {
+        const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+        const std::string format = ProgramGlobals.UnitTable(active, UnitQuantity::TemperatureDifference).DisplayFormat;
+        auto shown = [&](vb::Single v) {
+          return FormatForDisplay(UnitCoversion(v, -1, active, UnitQuantity::TemperatureDifference, UnitError), format);
+        };
+        Notice("The difference between the dew condensing temperature and the brine Tout (" + shown(dt) +
+               ") must be higher than " + shown(0.5f) + " " +
+               ProgramGlobals.UnitTable(active, UnitQuantity::TemperatureDifference).Label + ": change the input data!");
+        return false;
+      }
+    }
+    return true;
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, ErrorText(e), "Warning!", "", "", "", "CheckBalanceInputData");
+    return true;
+  }
+}
+
+// ---- Engine input --------------------------------------------------------------------------------
+
+void FCond::AssignInputData(db::Recordset& rsModel, com::Array<vb::Single>& sngIN, vb::Long& err, std::string& errText) {
+  try {
+    auto ticked = [](const forms::CheckBox& c) { return c.Value() != 0 ? vb::Single(1) : vb::Single(0); };
+    sngIN(1) = GetCondenserBrineCode(cboBrine.ListIndex());
+    sngIN(2) = txtBrine(1).Text().empty() ? NA : BoxValue(txtBrine(1));
+    for (int i = 3; i <= 7; ++i) sngIN(i) = NA;
+    if (OtherFluid.InUse) {
+      sngIN(3) = OtherFluid.SpecificHeat;
+      sngIN(4) = OtherFluid.Conductivity;
+      sngIN(5) = OtherFluid.Density;
+      sngIN(6) = OtherFluid.Viscosity;
+      sngIN(7) = OtherFluid.FreezingPoint;
+    }
+    sngIN(8) = ProgramGlobals.CondRefrigerants.at(static_cast<size_t>(cboRef.ListIndex())).FluidCode;
+    sngIN(11) = Capacity;
+    sngIN(12) = BrineInletTemp;
+    sngIN(13) = BrineOutletTemp;
+    sngIN(14) = BrineFlow;
+    sngIN(15) = BrineFouling;
+    sngIN(20) = DewTemp;
+    sngIN(21) = VapourInletTemp - DewTemp;
+    sngIN(22) = Subcooling;
+    sngIN(23) = RefFouling;
+    sngIN(25) = ticked(chkResult);
+    sngIN(26) = cboFlow.ListIndex() == 0 ? vb::Single(1) : vb::Single(0);
+    const char* flags[] = {"FlagDPI", "FlagDPE", "FlagALFAI", "FlagALFAE", "FlagBell"};
+    for (int k = 0; k < 5; ++k) sngIN(28 + k) = rsModel.Field(flags[k]).ToSingle();
+    sngIN(33) = ticked(chkSuph);
+    sngIN(34) = ticked(chkSubc);
+    DesigOption.clear();
+    if (rsModel.Field("ID_STD").ToDouble() < 0) DesigOption = "S";
+    AssignGeometricInputData_C(rsModel, sngIN, err, errText);
+    if (!(cboModel.ListIndex() > 0 && ProgramGlobals.RDVersion)) return;
+    if (chkRefNoz.Value() == forms::CheckBox::Checked) {
+      if (!txtDin.Text().empty())
+        sngIN(47) = vb::CSng(BoxValue(txtDin) * std::sqrt(static_cast<double>(vb::CInt(vb::CDbl(txtNConnIn.Text())))) / 1000.0);
+      if (!txtDout.Text().empty())
+        sngIN(48) = vb::CSng(BoxValue(txtDout) * std::sqrt(static_cast<double>(vb::CInt(vb::CDbl(txtNConnOut.Text())))) / 1000.0);
+      OwnNozzles = 1;
+      DesigOption = "S";
+    } else {
+      OwnNozzles = 0;
+      DesigOption.clear();
+    }
+  } catch (const vb::Error& e) {
+    err = e.Number();
+    errText = e.Description();
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(err) + kCrLf + errText, "Warning!", "", "", "",
+                       "AssignInputData");
+  }
+}
+
+}  // namespace trelm
