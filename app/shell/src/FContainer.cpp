@@ -1,5 +1,7 @@
 #include "FContainer.h"
 
+#include "FSaveOpen.h"
+
 #include <ctime>
 
 #include "forms/application.h"
@@ -58,6 +60,7 @@ FContainer::FContainer() : MDIForm("FContainer") {
   AddPanel("Ins", forms::PanelStyle::Ins);
   AddPanel("Message", forms::PanelStyle::Text);
 
+  SelectDatabaseFile = [](const std::string& startFolder) { return SelectProductDatabaseFile(startFolder); };
   mnuFileConnect.Click = [this] { mnuFileConnect_Click(); };
   mnuFileExit.Click = [this] { Unload(forms::unload::FormCode); };
   // The application forms open here as their applications are added to the program; until then their
@@ -238,7 +241,7 @@ void FContainer::mnuFileConnect_Click() {
     JobFolder = ProgramGlobals.AppPath + "data/";
     std::string startFolder = JobFolder;
     if (!startFolder.empty() && startFolder.back() == '/') startFolder.pop_back();
-    const std::string selected = SelectDatabaseFile ? SelectDatabaseFile(startFolder) : std::string();
+    const std::string selected = SelectDatabaseFile(startFolder);
     if (selected.empty()) return;  // cancelled: the old connection stays open and in use
     if (!ChangeDatabaseConnection(selected)) EndWithoutConnection();
   } catch (const vb::Error& e) {

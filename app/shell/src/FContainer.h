@@ -86,8 +86,8 @@ class FContainer : public forms::MDIForm {
   forms::Menu& mnuHelpSep1 = mnuHelp.Add("mnuHelpSep1", "-");
   forms::Menu& mnuHelpAbout = mnuHelp.Add("mnuHelpAbout", "&About this program...");
 
-  // The file a database change opens; "" when the user cancels. The own file dialog answers it once it
-  // exists; until then a database change ends as a cancelled dialog does.
+  // The file a database change opens, "" when the user cancels: the program's own open dialog,
+  // starting in the given folder (tests answer it themselves).
   std::function<std::string(const std::string& startFolder)> SelectDatabaseFile;
 
  protected:

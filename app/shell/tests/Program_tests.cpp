@@ -215,6 +215,15 @@ TEST_F(Program, NormalRunMenusUnitsHelpAndExit) {
   EXPECT_EQ(offeredFolder, root.string() + "/data");
   EXPECT_EQ(ProgramGlobals.DbConnection, connection);
   EXPECT_TRUE(connection->IsOpen());
+  // Choosing a valid file: the program works on that database from now on.
+  const std::string otherDatabase = (root / "data" / "stgena.db").string();
+  main->SelectDatabaseFile = [&](const std::string&) { return otherDatabase; };
+  main->mnuFileConnect.DoClick();
+  EXPECT_EQ(ProgramGlobals.DbPath, otherDatabase);
+  ASSERT_TRUE(ProgramGlobals.DbConnection && ProgramGlobals.DbConnection->IsOpen());
+  EXPECT_NE(ProgramGlobals.DbConnection, connection);
+  EXPECT_FALSE(connection->IsOpen()) << "never more than one open connection";
+  EXPECT_TRUE(main->IsLoaded());
   converting = std::make_shared<Converting>();
   converting->Show();
   plain = std::make_shared<forms::Form>("FPlain");
