@@ -1,0 +1,43 @@
+#include "FSetting.h"
+
+#include "mUserInfo.h"
+#include "mUserInfo_Forms.h"
+#include "shell/ProgramGlobals.h"
+
+namespace trelm {
+
+namespace {
+// Company; Address; Zip Code and City; Country; Contact Person; Phone and Fax; E-mail.
+constexpr HeaderField kFields[9] = {
+    {"Company", 12, 100, 116, 296, 12},       {"Address", 12, 100, 116, 296, 42},
+    {"Zip Code", 12, 100, 116, 80, 72},       {"City", 206, 40, 250, 162, 72},
+    {"Country", 12, 100, 116, 296, 102},      {"Contact Person", 12, 100, 116, 296, 132},
+    {"Phone", 12, 100, 116, 120, 162},        {"Fax", 246, 34, 284, 128, 162},
+    {"E-mail", 12, 100, 116, 296, 192},
+};
+}  // namespace
+
+bool FSetting::MakeRows() {
+  MakeHeaderFields(*this, Label1, Text1, kFields);
+  return true;
+}
+
+FSetting::FSetting() : Form("FSetting", forms::FormKind::Window) {
+  SetCaption("Printout header");
+  Move(0, 0, 424 * forms::kTwipsPerPixel, 272 * forms::kTwipsPerPixel);
+  WireHeaderForm(Text1, cmdSave, cmdClose, 232, 412);
+  cmdSave.Click = [this] { SaveMyInfo(); };
+  cmdClose.Click = [this] { Unload(); };
+}
+
+std::string FSetting::FilePath() { return DataPath(kUserInfoFileCE); }
+
+void FSetting::Form_Load() {
+  PlaceHeaderForm(*this);
+  ReadMyInfo();
+}
+
+void FSetting::ReadMyInfo() { ReadHeaderBoxes(Text1, FilePath()); }
+void FSetting::SaveMyInfo() { SaveHeaderBoxes(Text1, FilePath()); }
+
+}  // namespace trelm

@@ -1,0 +1,43 @@
+#include "FSettingUSA.h"
+
+#include "mUserInfo.h"
+#include "mUserInfo_Forms.h"
+#include "shell/ProgramGlobals.h"
+
+namespace trelm {
+
+namespace {
+// Company; Address; City, State and ZIP; Contact Person; Phone and Fax; E-mail.
+constexpr HeaderField kFields[9] = {
+    {"Company", 12, 100, 116, 332, 12},       {"Address", 12, 100, 116, 332, 42},
+    {"ZIP", 356, 30, 388, 60, 72},            {"City", 12, 100, 116, 130, 72},
+    {"State", 254, 40, 296, 50, 72},          {"Contact Person", 12, 100, 116, 332, 102},
+    {"Phone", 12, 100, 116, 130, 132},        {"Fax", 254, 34, 296, 152, 132},
+    {"E-mail", 12, 100, 116, 332, 162},
+};
+}  // namespace
+
+bool FSettingUSA::MakeRows() {
+  MakeHeaderFields(*this, Label1, Text1, kFields);
+  return true;
+}
+
+FSettingUSA::FSettingUSA() : Form("FSettingUSA", forms::FormKind::Window) {
+  SetCaption("Printout header");
+  Move(0, 0, 460 * forms::kTwipsPerPixel, 242 * forms::kTwipsPerPixel);
+  WireHeaderForm(Text1, cmdSave, cmdClose, 202, 448);
+  cmdSave.Click = [this] { SaveMyInfo(); };
+  cmdClose.Click = [this] { Unload(); };
+}
+
+std::string FSettingUSA::FilePath() { return DataPath(kUserInfoFileASME); }
+
+void FSettingUSA::Form_Load() {
+  PlaceHeaderForm(*this);
+  ReadMyInfo();
+}
+
+void FSettingUSA::ReadMyInfo() { ReadHeaderBoxes(Text1, FilePath()); }
+void FSettingUSA::SaveMyInfo() { SaveHeaderBoxes(Text1, FilePath()); }
+
+}  // namespace trelm
