@@ -7,6 +7,7 @@
 #include "CondenserTestSupport.h"
 #include "PELNA_mArrays.h"
 #include "mCondenser.h"
+#include "mGenericUtility_Results.h"
 
 namespace {
 
@@ -129,6 +130,28 @@ TEST_F(SeriesVersion, SecondaryFluidTemperatures) {
   EXPECT_FALSE(trelm::CheckHighTempVersion_C(check, "MJX", 100, 2.5e6f, hp, text));
   EXPECT_EQ(hp, "HP");
   EXPECT_EQ(text, "kept");
+}
+
+TEST_F(SeriesVersion, PedCategoryFollowsTheDesignPressureOfTheVersion) {
+  // The rating gives each model the PED category of its refrigerant volume at the gauge design
+  // pressure of the version chosen. TQ16-2 (27.1 litres, 32 bar(g), 45 bar(g) in the HP version)
+  // lies at about 870 and 1220 bar litres, on either side of the limit of 1000.
+  db::Recordset rs = Models("TQ", "2P", "CU", "TQ16-2");
+  ASSERT_EQ(rs.RecordCount(), 1);
+  const com::Variant volume = rs.Field("VolumeR");
+  const auto category = [&](vb::Single t, vb::Single p, vb::Single fluid) {
+    Decide(t, p, "TQ");
+    const vb::Single ps = (check(ck::Pmax) / 100000.0f - 1.0f) / check(ck::PdesignReduction);
+    return trelm::GetPEDcategory(volume, fluid, ps, 1.0f);
+  };
+  EXPECT_EQ(category(60, 1.5e6f, 81), "II");
+  EXPECT_EQ(version, "");
+  EXPECT_EQ(category(60, 4.0e6f, 81), "III");
+  EXPECT_EQ(version, "HP");
+  // Ammonia, a fluid of group 1, one category higher at the same pressure and volume.
+  EXPECT_EQ(category(60, 1.5e6f, 48), "III");
+  EXPECT_EQ(category(60, 4.0e6f, 48), "IV");
+  EXPECT_TRUE(Shown().empty());
 }
 
 }  // namespace
