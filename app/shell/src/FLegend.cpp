@@ -1,0 +1,142 @@
+#include "FLegend.h"
+
+#include <memory>
+#include <vector>
+
+#include "mFormResolution.h"
+#include "mGenericUtility_Forms.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/error.h"
+
+namespace trelm {
+
+namespace {
+
+constexpr double kTw = forms::kTwipsPerPixel;  // the layout below is drawn in pixels of the design screen
+constexpr vb::Long kLightYellow = 0x00C0FFFF;
+constexpr double kFirstRowTop = 62, kRowHeight = 24;
+
+struct LegendEntry {
+  const char* Abbreviation;
+  const char* Explanation;
+};
+
+const std::vector<LegendEntry> kCondenserLegend = {
+    {"Margin", "deviation between calculated and requested capacity"},
+    {"wDP", "brine side pressure drop"},
+    {"wVel", "brine velocity inside tubes"},
+    {"rTdew", "calculated condensing temperature to get the requested capacity at given brine conditions"},
+    {"Sext", "total tube external exchange surface"},
+    {"wNP", "brine side number of passes"},
+    {"ODshell", "outside shell diameter"},
+    {"Ltot", "overall heat exchanger length"},
+    {"rVol", "refrigerant volume"},
+    {"wVol", "brine volume"},
+    {"wWMIN", "brine minimum volumetric flow rate"},
+    {"wWMAX", "brine maximum volumetric flow rate"},
+};
+constexpr const char* kCondenserNote = "Note: only models with margin between [-1]% and [+75]% are shown";
+
+const std::vector<LegendEntry> kEvaporatorLegend = {
+    {"Margin", "deviation between calculated and requested capacity"},
+    {"wDP", "brine side pressure drop"},
+    {"rVel", "refrigerant (vapor) velocity inside tubes at calculated capacity"},
+    {"rDP", "refrigerant side pressure drop at calculated capacity"},
+    {"CFG", "configuration: STD = standard, LT = low temperature"},
+    {"rTdew", "calculated dew point temperature to get the requested capacity at given brine conditions"},
+    {"Sext", "total tube external exchange surface"},
+    {"ODshell", "outside shell diameter"},
+    {"Ltot", "overall heat exchanger length"},
+    {"wVol", "brine volume"},
+    {"rVol", "refrigerant volume"},
+    {"wWMAX", "brine maximum volumetric flow rate"},
+};
+constexpr const char* kEvaporatorNote = "Note: only models with margin between [-1]% and [+50]% are shown";
+
+}  // namespace
+
+bool FLegend::MakeRows() {
+  optApp.SetMaker([this](vb::Integer) -> forms::OptionButton& {
+    return Own(std::make_unique<forms::OptionButton>(*this, "optApp", Frame1.Inside()));
+  });
+  Label1.SetMaker([this](vb::Integer) -> forms::Label& {
+    return Own(std::make_unique<forms::Label>(*this, "Label1", Body()));
+  });
+  Label2.SetMaker([this](vb::Integer) -> forms::Label& {
+    return Own(std::make_unique<forms::Label>(*this, "Label2", Body()));
+  });
+  optApp.Load(0).SetCaption("Condenser");
+  optApp.Load(1).SetCaption("Evaporator/HP");
+  for (vb::Integer i = 0; i < kRows; ++i) {
+    Label1.Load(i);
+    Label2.Load(i);
+  }
+  return true;
+}
+
+FLegend::FLegend() : Form("FLegend") {
+  SetCaption("Results grid header");
+  Frame1.Move(8 * kTw, 4 * kTw, 567 * kTw, 48 * kTw);
+  optApp(0).Move(16 * kTw, 18 * kTw, 150 * kTw, 22 * kTw);
+  optApp(1).Move(190 * kTw, 18 * kTw, 170 * kTw, 22 * kTw);
+  for (vb::Integer i = 0; i < kRows; ++i) {
+    const double top = kFirstRowTop + kRowHeight * i;
+    Label1(i).Move(12 * kTw, top * kTw, 78 * kTw, (kRowHeight - 2) * kTw);
+    Label1(i).SetFontBold(true);
+    Label2(i).Move(94 * kTw, top * kTw, 481 * kTw, (kRowHeight - 2) * kTw);
+    Label2(i).SetWordWrap(true);
+  }
+  Label3.Move(8 * kTw, (kFirstRowTop + kRowHeight * kRows + 6) * kTw, 567 * kTw, 22 * kTw);
+  Label3.SetBackColor(kLightYellow);
+  Label3.SetAlignment(2);
+  Command1.SetCaption("Close");
+  Command1.Move(485 * kTw, (kFirstRowTop + kRowHeight * kRows + 38) * kTw, 90 * kTw, 26 * kTw);
+
+  optApp.Click = [this](vb::Integer index) { ShowLegendForApplication(index); };
+  Command1.Click = [this] { Unload(); };
+}
+
+void FLegend::Form_Load() {
+  SetFormFontName(*this, "Arial");
+  Move(Left(), Top(), 8750, 8350);
+  ScaleFormToScreen(*this, "");
+  try {
+    SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
+  } catch (const vb::Error&) {
+    // the window keeps the desktop's icon
+  }
+  optApp(0).SetValue(true);
+}
+
+void FLegend::ShowLegendForApplication(vb::Integer index) {
+  for (vb::Integer i = Label1.LBound(); i <= Label1.UBound(); ++i) {
+    Label1(i).SetCaption("");
+    Label2(i).SetCaption("");
+  }
+  for (vb::Integer i = Label1.LBound(); i <= Label1.UBound(); ++i) {
+    Label1(i).SetVisible(true);
+    Label2(i).SetVisible(true);
+  }
+  const std::vector<LegendEntry>& legend = index == 0 ? kCondenserLegend : kEvaporatorLegend;
+  for (auto i = static_cast<vb::Integer>(legend.size()); i <= Label1.UBound(); ++i) {
+    Label1(i).SetVisible(false);
+    Label2(i).SetVisible(false);
+  }
+  Label3.SetVisible(true);
+  Label3.SetCaption(index == 0 ? kCondenserNote : kEvaporatorNote);
+  for (size_t i = 0; i < legend.size(); ++i) {
+    Label1(static_cast<vb::Integer>(i)).SetCaption(legend[i].Abbreviation);
+    Label2(static_cast<vb::Integer>(i)).SetCaption(legend[i].Explanation);
+  }
+}
+
+void ShowLegend() {
+  if (auto open = forms::FindLoadedForm("FLegend")) {
+    open->Show();
+    open->Activate();
+    return;
+  }
+  std::make_shared<FLegend>()->Show();
+}
+
+}  // namespace trelm
