@@ -130,6 +130,15 @@ class CatalogueDuty : public CondenserDatabaseTest {
     const double tubeLitres = n * kPi / 4 * dib * dib * l * 1000;
     EXPECT_GT(rec.Field("VolumeB").ToDouble(), tubeLitres) << id << ": tubes plus water boxes";
     EXPECT_LT(rec.Field("VolumeB").ToDouble(), tubeLitres + kPi / 4 * di * di * 0.3 * 1000) << id;
+
+    // Water at a usual 1.5 m/s in the tubes passes the water nozzles below the warning velocity of
+    // the check values (3 m/s), and the model's maximum flow below their limit (4 m/s).
+    const double passArea = a(in::NTTxP1) * kPi / 4 * dib * dib;
+    for (int nozzle : {in::BRINEIN, in::BRINEOUT}) {
+      const double nozzleArea = kPi / 4 * a(nozzle) * a(nozzle);
+      EXPECT_LT(1.5 * passArea / nozzleArea, 3.0) << id;
+      EXPECT_LE(rec.Field("WMAX").ToDouble() / 3600 / nozzleArea, 4.0) << id;
+    }
   }
 };
 
