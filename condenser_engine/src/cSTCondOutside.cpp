@@ -260,16 +260,6 @@ void cSTCondOutside::WriteArrayToCSV(com::Array<vb::Single>& sngOUT, std::string
 
 // ---- Ratings and the tube-side pressure drop ------------------------------------------------------
 
-void cSTCondOutside::MakeRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
-                                com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg) {
-  NotYetAvailable("MakeRating", lngErr, sErrMsg);
-}
-
-void cSTCondOutside::MakeRatingNEW(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
-                                   com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg) {
-  NotYetAvailable("MakeRatingNEW", lngErr, sErrMsg);
-}
-
 void cSTCondOutside::MakeRatingDesuperheater(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                                              com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg) {
   NotYetAvailable("MakeRatingDesuperheater", lngErr, sErrMsg);

@@ -127,6 +127,13 @@ class cSTCondOutside : public com::Dispatch<cSTCondOutside> {
                   vb::Long lngBrineCode, const CondFluidProperties& brine, vb::Long& lngErr, std::string& sErrMsg);
   // Marks the brine fields of a tube-side record as not available.
   void InitTubeSideProperties(CondFluidProperties& brine);
+
+ private:
+  // The condenser rating behind MakeRatingNEW (newer true) and the older MakeRating (newer false);
+  // run-time failures are reported under `routine`.
+  void RateCondenser(bool newer, std::string_view routine, com::Array<vb::Single>& sngIN,
+                     com::Array<vb::Single>& sngCheckValue, com::Array<vb::Single>& sngOUT, vb::Long& lngErr,
+                     std::string& sErrMsg);
 };
 
 }  // namespace pelna

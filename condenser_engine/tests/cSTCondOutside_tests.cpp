@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CondModelFluid.h"
+#include "engine_common/ST_mERROR.h"
 #include "PELNA_mArrays.h"
 #include "cSTCondOutside.h"
 
@@ -270,11 +271,18 @@ TEST_F(CondMethods, PropertyProbe) {
   EXPECT_FLOAT_EQ(res(2), 20);
 }
 
-TEST_F(CondMethods, RatingMethodsOfLaterBuildsReportThroughTheStatusPair) {
-  com::Array<vb::Single> in(0, 108), check(0, 21), out(0, 201);
-  com::Call(*engine, "MakeRatingNEW", in, check, out, lngErr, sErrMsg);
-  EXPECT_GT(lngErr, 0);
-  EXPECT_EQ(sErrMsg.substr(sErrMsg.rfind('\n') + 1), "MakeRatingNEW");
+TEST_F(CondMethods, RatingOfAnEmptyInputBlocksAtTheTubeLayout) {
+  // Every slot 0: no tube layout is known, so the rating stops before any property is asked for and
+  // leaves the whole output not available.
+  for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+    SCOPED_TRACE(method);
+    com::Array<vb::Single> in(0, 108), check(0, 21), out(0, 201);
+    sErrMsg.clear();
+    com::Call(*engine, method, in, check, out, lngErr, sErrMsg);
+    EXPECT_EQ(lngErr, st::kBlockingCheck);
+    EXPECT_EQ(sErrMsg, "W5024_0.0_-1E+35_18/");
+    for (int s = 0; s <= 201; ++s) EXPECT_EQ(out(s), vb::NotAvailable) << s;
+  }
 }
 
 // ---- Procedures of the rating drivers --------------------------------------------------------------

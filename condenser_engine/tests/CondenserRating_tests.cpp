@@ -1,0 +1,214 @@
+// The condenser rating of catalogue models, as the program calls it: the engine created by name from
+// the built library, the real property component, R134a condensing on the shell side and water in
+// the tubes. The physics is checked on the results: the energy balances close, the temperatures lie
+// in order, and the capacity moves the right way with water flow, surface and fouling.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "PELNA_mArrays.h"
+#include "RatingFixtures.h"
+#include "com/array.h"
+#include "com/object.h"
+#include "engine_common/ST_mObjectLoader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pelna;
+namespace I = CondRatingIn;
+namespace K = CondRatingCheck;
+namespace O = CondRatingOut;
+constexpr vb::Single NA = vb::NotAvailable;
+constexpr vb::Long kR134a = 81, kR407C = 1004, kWater = 46;
+
+// One condensing duty: water heated from 30 to 35 degC by R134a condensing at 40 degC with 5 K
+// superheat and 3 K subcooling.
+struct Duty {
+  double Q;          // W
+  double wMV;        // m3/s
+  double wTi = 30;   // degC
+  double wTu = 35;   // degC
+};
+
+class CondenserRating : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path program = TRELM_PROGRAM_DIR;
+    if (!fs::exists(program / "libVortaxn.so") || !fs::exists(program / "tavrin" / "Fl_data.bnr"))
+      GTEST_SKIP() << "the property component is not in the program folder";
+    engine = st::CreateObjectFromDll(std::string(TRELM_PROGRAM_DIR) + "\\Pelna.dll", "cSTCondOutside");
+    std::string tavrin = (program / "tavrin").string();
+    com::Call(engine, "SetWorkingFolder_CAS", tavrin, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    SelectFluids(kR134a);
+    models = pelna_test::LoadModels("condenser_models.csv");
+    check = pelna_test::LoadChecks("check_values.csv", K::kUpper);
+  }
+
+  void SelectFluids(vb::Long refrigerant) {
+    vb::Integer side = 1;
+    com::Call(engine, "SetFluid_CAS", refrigerant, vb::Single(0), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    side = 2;
+    com::Call(engine, "SetFluid_CAS", kWater, vb::Single(0), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+  }
+
+  // The input array of a model for a duty, with the dew search on.
+  com::Array<vb::Single> Input(const std::string& model, const Duty& duty, vb::Long refrigerant = kR134a) {
+    com::Array<vb::Single> in(0, I::kUpper);
+    for (const auto& [slot, value] : models.at(model)) in(slot) = static_cast<vb::Single>(value);
+    in(I::BrineCode) = kWater;
+    in(I::RefCode) = static_cast<vb::Single>(refrigerant);
+    in(I::Q) = static_cast<vb::Single>(duty.Q);
+    in(I::wTi) = static_cast<vb::Single>(duty.wTi);
+    in(I::wTu) = static_cast<vb::Single>(duty.wTu);
+    in(I::wMV) = static_cast<vb::Single>(duty.wMV);
+    in(I::FoulingInt) = 0;
+    in(I::rTdew) = 40;
+    in(I::rDTsuph) = 5;
+    in(I::rDTsubc) = 3;
+    in(I::FoulingExt) = 0;
+    in(I::FindTdew) = 1;
+    in(I::FlowArrangement) = 1;
+    in(I::ReusePhysProp) = 0;
+    in(I::SuphTreated) = 1;
+    return in;
+  }
+
+  com::Array<vb::Single> Rate(com::Array<vb::Single> in, const char* method = "MakeRatingNEW") {
+    com::Array<vb::Single> out(0, O::kUpper);
+    sErrMsg.clear();
+    com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+    return out;
+  }
+
+  // Enthalpies of the vapour inlet and the liquid outlet of the duty, J/kg.
+  void Enthalpies(vb::Single tdew, double& hIn, double& hOut) {
+    com::Array<vb::Single> res;
+    vb::Long err = 0;
+    std::string msg;
+    com::Call(engine, "CalculateCondensingFluidProperties", tdew, vb::Single(3), vb::Single(5),
+              vb::Single(2000000), res, err, msg);
+    ASSERT_EQ(err, 0) << msg;
+    hIn = res(CondFluidPropRes::VapIn + CondFluidPropRes::kEnthalpy);
+    hOut = res(CondFluidPropRes::LiqOut + CondFluidPropRes::kEnthalpy);
+  }
+
+  com::ObjectPtr engine;
+  std::map<std::string, std::map<int, double>> models;
+  com::Array<vb::Single> check;
+  vb::Long lngErr = -1;
+  std::string sErrMsg;
+};
+
+struct ModelCase {
+  const char* model;
+  Duty duty;
+};
+const ModelCase kModels[] = {
+    {"PLOR-E27-3 2P", {120000, 0.0105}},  // plain copper tubes
+    {"MJX263-4 1P", {400000, 0.0192}},    // low-fin tubes, one pass
+    {"MJX263-4 2P", {200000, 0.0096}},
+    {"MJX217-3 4P", {110000, 0.003, 24, 33}},  // a long water path: a large temperature rise
+};
+
+TEST_F(CondenserRating, EveryModelRatesWithClosedBalancesAndOrderedTemperatures) {
+  for (const ModelCase& c : kModels) {
+    SCOPED_TRACE(c.model);
+    const auto out = Rate(Input(c.model, c.duty));
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+
+    // Block A at the entered dew temperature.
+    const double q = out(O::Qcalc), wTuCalc = out(O::wTuCalc);
+    EXPECT_GT(q, 0.2 * c.duty.Q);
+    EXPECT_LT(q, 5 * c.duty.Q);
+    const double qsc = out(O::Qsc) == NA ? 0 : out(O::Qsc);  // no subcooling zone: slot not written
+    EXPECT_NEAR(q, out(O::Qcond) + qsc, 1e-3 * q);
+    // Water side: the duty that heats the water from its inlet to the calculated outlet.
+    const double water = out(O::wDensity) * out(O::wCp) * c.duty.wMV * (wTuCalc - c.duty.wTi);
+    EXPECT_NEAR(water, q, 0.02 * q);
+    // Refrigerant side: the mass flow from the superheated inlet to the subcooled outlet.
+    double hIn = 0, hOut = 0;
+    Enthalpies(40, hIn, hOut);
+    EXPECT_NEAR(out(O::rMFR) * (hIn - hOut), q, 2e-3 * q);
+    // Temperatures: water below the condensing refrigerant, liquid subcooled below the bubble point.
+    EXPECT_GT(wTuCalc, c.duty.wTi);
+    EXPECT_LT(wTuCalc, out(O::rTdew));
+    EXPECT_LE(out(O::Res46), out(O::rTdew));
+    EXPECT_NEAR(out(O::Res48), out(O::Res46) - 3, 1e-3);
+    EXPECT_GT(out(O::Res43), out(O::rTdew));
+    EXPECT_LT(out(O::Res47), out(O::rPcond));  // the shell-side drop lowers the pressure
+    EXPECT_GT(out(O::Kcond), 300);
+    EXPECT_GT(out(O::wDPTot), 0);
+
+    // Block B: the dew temperature at which the model transfers the entered capacity.
+    EXPECT_NEAR(out(O::QcalcMatch), c.duty.Q, 0.01 * c.duty.Q);
+    const double tFound = out(O::rTdewMatch);
+    EXPECT_GT(tFound, c.duty.wTu + 0.5);  // the refrigerant stays above the water it heats
+    // A model that does more than the duty at 40 degC needs a lower dew temperature for it.
+    if (q > c.duty.Q * 1.01) EXPECT_LT(tFound, 40);
+    if (q < c.duty.Q * 0.99) EXPECT_GT(tFound, 40);
+    EXPECT_NEAR(out(O::rMFRMatch) * (hIn - hOut), c.duty.Q, 0.01 * c.duty.Q);
+    EXPECT_NE(out(O::Margin2), NA);
+  }
+}
+
+TEST_F(CondenserRating, CapacityRisesWithWaterFlowAndTubesAndFallsWithFouling) {
+  const Duty duty = kModels[1].duty;
+  const auto capacity = [&](auto change) {
+    auto in = Input("MJX263-4 1P", duty);
+    in(I::FindTdew) = 0;
+    change(in);
+    const auto out = Rate(in);
+    EXPECT_EQ(lngErr, 0) << sErrMsg;
+    return static_cast<double>(out(O::Qcalc));
+  };
+  const double base = capacity([](auto&) {});
+  EXPECT_GT(capacity([](auto& in) { in(I::wMV) = 0.0230f; }), base);
+  EXPECT_LT(capacity([](auto& in) { in(I::wMV) = 0.0160f; }), base);
+  EXPECT_LT(capacity([](auto& in) {
+              in(I::NTUBES) = 58;
+              in(I::NTTxP1) = 58;
+              in(I::wMV) = 0.0192f * 58 / 68;  // same tube velocity
+            }),
+            base * 58 / 68 * 1.02);
+  EXPECT_LT(capacity([](auto& in) { in(I::FoulingInt) = 0.0001f; }), base);
+  EXPECT_LT(capacity([](auto& in) { in(I::FoulingExt) = 0.0001f; }), base);
+}
+
+TEST_F(CondenserRating, FoundDewTemperatureRisesWithTheRequiredCapacity) {
+  double previous = -1000;
+  for (double q : {300000.0, 400000.0, 500000.0}) {
+    const auto out = Rate(Input("MJX263-4 1P", {q, 0.0192}));
+    ASSERT_EQ(lngErr, 0) << q << " " << sErrMsg;
+    EXPECT_GT(out(O::rTdewMatch), previous + 0.5);
+    previous = out(O::rTdewMatch);
+  }
+}
+
+TEST_F(CondenserRating, RatingOnlyLeavesBlockBUnwritten) {
+  auto in = Input("MJX263-4 2P", kModels[2].duty);
+  in(I::FindTdew) = 0;
+  const auto out = Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NE(out(O::Qcalc), NA);
+  for (int s : {O::QcondMatch, O::rTdewMatch, O::wDPTotMatch, O::wCpMatch}) EXPECT_EQ(out(s), NA) << s;
+  EXPECT_EQ(out(O::wTuCalcMatch), 35);
+  EXPECT_GT(out(O::wVelTubeMatch), 0);  // the velocity of the input check
+}
+
+TEST_F(CondenserRating, ZeotropicBlendRatesWithItsGlide) {
+  SelectFluids(kR407C);
+  const auto out = Rate(Input("MJX263-4 2P", kModels[2].duty, kR407C));
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const double glide = out(O::rTdew) - out(O::Res46);
+  EXPECT_GT(glide, 3);
+  EXPECT_LT(glide, 8);
+  EXPECT_LT(out(O::wTuCalc), out(O::Res46) + glide);
+  EXPECT_NEAR(out(O::Res46Match), out(O::rTdewMatch) - glide, 0.05);
+}
+
+}  // namespace

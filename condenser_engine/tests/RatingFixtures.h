@@ -1,0 +1,64 @@
+#pragma once
+// Model fixtures of the rating tests: the geometry of catalogue models and the check values, read
+// from the CSV files of tests/fixtures. A model file has a header line of names, a line "slot,..."
+// with the input slot of each column, and one line per model (first column the model's name); lines
+// starting with '#' are comments. The check file has lines "slot,name,value".
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "com/array.h"
+#include "vb/types.h"
+
+namespace pelna_test {
+
+inline std::vector<std::string> SplitCsv(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream ss(line);
+  std::string cell;
+  while (std::getline(ss, cell, ',')) cells.push_back(cell);
+  return cells;
+}
+
+inline std::vector<std::string> DataLines(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) throw std::runtime_error("fixture file not found: " + path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(f, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// slot -> value of every model of a model file, by model name.
+inline std::map<std::string, std::map<int, double>> LoadModels(const std::string& file) {
+  const auto lines = DataLines(std::string(PELNA_FIXTURES_DIR) + "/" + file);
+  if (lines.size() < 2) throw std::runtime_error("model file without header: " + file);
+  const auto slots = SplitCsv(lines[1]);
+  std::map<std::string, std::map<int, double>> models;
+  for (size_t k = 2; k < lines.size(); ++k) {
+    const auto cells = SplitCsv(lines[k]);
+    auto& m = models[cells.at(0)];
+    for (size_t c = 1; c < cells.size() && c < slots.size(); ++c) m[std::stoi(slots[c])] = std::stod(cells[c]);
+  }
+  return models;
+}
+
+// The check array of a check file, slots 0..upper.
+inline com::Array<vb::Single> LoadChecks(const std::string& file, int upper) {
+  com::Array<vb::Single> check(0, upper);
+  const auto lines = DataLines(std::string(PELNA_FIXTURES_DIR) + "/" + file);
+  for (size_t k = 1; k < lines.size(); ++k) {
+    const auto cells = SplitCsv(lines[k]);
+    check(std::stoi(cells.at(0))) = static_cast<vb::Single>(std::stod(cells.at(2)));
+  }
+  return check;
+}
+
+}  // namespace pelna_test
