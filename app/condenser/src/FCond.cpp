@@ -37,6 +37,11 @@ std::string ProgramFolder() {
 }
 }  // namespace
 
+const FluidListEntry& FluidAt(const std::vector<FluidListEntry>& list, vb::Integer index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) vb::Raise(vb::err::SubscriptOutOfRange);
+  return list[static_cast<size_t>(index)];
+}
+
 // ---- Construction and layout ---------------------------------------------------------------------
 
 FCond::FCond() : DispatchForm("FCond") {
@@ -336,7 +341,7 @@ void FCond::SetCalculationFlags() {
 // ---- Engine calls ------------------------------------------------------------------------------
 
 void FCond::SetRefrigerant(vb::Long& code, vb::Single& concentration, vb::Long& err, std::string& errText) {
-  code = vb::CLng(ProgramGlobals.CondRefrigerants.at(static_cast<size_t>(cboRef.ListIndex())).FluidCode);
+  code = vb::CLng(FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode);
   concentration = NA;
   WriteLogLine("SetRefrigerant", "Code=" + vb::CStr(code) + "_Conc=" + vb::CStr(concentration));
   com::Call(Engine, "SetFluid_CAS", code, concentration, RefrigerantSide, err, errText);

@@ -24,6 +24,10 @@ namespace trelm {
 
 class FOtherFluid;
 
+// The entry of a fluid list at a combo position; a position outside the list (nothing selected) is
+// run-time error 9 for the caller.
+const FluidListEntry& FluidAt(const std::vector<FluidListEntry>& list, vb::Integer index);
+
 class FCond : public forms::DispatchForm<FCond> {
  public:
   FCond();

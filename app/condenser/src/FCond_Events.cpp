@@ -35,7 +35,7 @@ std::string Upper(std::string s) {
 void Notice(const std::string& text) { ShowProgramMessage(msgkind::Notice, text, "Warning!"); }
 
 const FluidListEntry& SelectedBrine(const forms::ComboBox& combo) {
-  return ProgramGlobals.CondBrines.at(static_cast<size_t>(combo.ListIndex()));
+  return FluidAt(ProgramGlobals.CondBrines, combo.ListIndex());
 }
 }  // namespace
 
@@ -426,7 +426,7 @@ void FCond::AssignInputData(db::Recordset& rsModel, com::Array<vb::Single>& sngI
       sngIN(6) = OtherFluid.Viscosity;
       sngIN(7) = OtherFluid.FreezingPoint;
     }
-    sngIN(8) = ProgramGlobals.CondRefrigerants.at(static_cast<size_t>(cboRef.ListIndex())).FluidCode;
+    sngIN(8) = FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode;
     sngIN(11) = Capacity;
     sngIN(12) = BrineInletTemp;
     sngIN(13) = BrineOutletTemp;

@@ -72,8 +72,8 @@ bool FCond::Export2File(std::string& path) {
       const vb::Integer f = file.Number();
       auto text = [&](const std::string& s) { vb::PrintLine(f, s); };
       auto optional = [&](const forms::TextBox& box, vb::Single v) { text(box.Text().empty() ? "" : NumberLine(v)); };
-      const FluidListEntry& brine = ProgramGlobals.CondBrines.at(static_cast<size_t>(cboBrine.ListIndex()));
-      const FluidListEntry& ref = ProgramGlobals.CondRefrigerants.at(static_cast<size_t>(cboRef.ListIndex()));
+      const FluidListEntry& brine = FluidAt(ProgramGlobals.CondBrines, cboBrine.ListIndex());
+      const FluidListEntry& ref = FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex());
       text(ProgramGlobals.PgmName + "/" + ProgramGlobals.PgmVersion + "/" + ProgramGlobals.PgmDate);
       text(kTag);
       text(NumberLine(brine.FluidCode));

@@ -1,0 +1,607 @@
+// The condenser form on the assembled program folder: the real engine, its property data, the
+// product database and the defaults files; driven through its controls as a user drives it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "FCond.h"
+#include "FContainer.h"
+#include "com/object.h"
+#include "forms/application.h"
+#include "forms/scripted_presenter.h"
+#include "mDatabase.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Forms.h"
+#include "mInitSession.h"
+#include "mRWCrpt.h"
+#include "mRunLog.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/textfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using trelm::FCond;
+using trelm::ProgramGlobals;
+
+constexpr vb::Integer kSI = 0, kUS = 2;
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A program folder of its own: the libraries and property data of the assembled folder linked in,
+// its data folder copied (the form writes its defaults file there).
+class FCondTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path program(TRELM_PROGRAM_DIR);
+    if (!fs::exists(program / "libPelna.so") || !fs::exists(program / "tavrin" / "Fl_data.bnr") ||
+        !fs::exists(program / "data" / "stgen.db"))
+      GTEST_SKIP() << "the program folder is not assembled";
+    forms::StartSession();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = fs::temp_directory_path() / ("trelm_fcond_" + std::to_string(::getpid()) + "_" + info->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "jobs");
+    for (const auto& entry : fs::directory_iterator(program)) {
+      const fs::path name = entry.path().filename();
+      if (name == "data") fs::copy(entry.path(), root / name, fs::copy_options::recursive);
+      else if (name != "jobs") fs::create_symlink(entry.path(), root / name);
+    }
+    trelm::SetProgramFolder(root);
+    trelm::InitSession();
+    trelm::GetPgmInfo();
+    ASSERT_TRUE(trelm::OpenStartUpConnection(""));
+    vb::SetDecimalSeparator('.');
+    ProgramGlobals.DecimalSeparator = ".";
+    ProgramGlobals.OtherSeparator = ",";
+    ProgramGlobals.ActiveUnitSystem = kSI;
+  }
+  void TearDown() override {
+    if (form && form->IsLoaded()) form->UnloadSilently();
+    form.reset();
+    forms::SetModalHook(nullptr);
+    trelm::CloseDatabaseConnection();
+    trelm::OpenCloseLogFile("close");
+    trelm::SetProgramFolder({});
+    vb::SetDecimalSeparator('.');
+    ProgramGlobals = trelm::ProgramGlobalsData{};
+    if (!root.empty()) fs::remove_all(root);
+  }
+
+  FCond& Open() {
+    form = FCond::ShowDefault();
+    return *form;
+  }
+  // What the user sees in a box, and typing into it followed by leaving it.
+  void Type(forms::TextBox& box, const std::string& text, bool brine, vb::Integer index) {
+    box.SetText(text);
+    if (brine) form->txtBrine_LostFocus(index);
+    else form->txtRef_LostFocus(index);
+  }
+  std::vector<std::string> Items(const forms::ComboBox& c) {
+    std::vector<std::string> v;
+    for (vb::Integer i = 0; i < c.ListCount(); ++i) v.push_back(c.List(i));
+    return v;
+  }
+  static double Num(const forms::TextBox& b) { return vb::CDbl(b.Text()); }
+
+  fs::path root;
+  std::shared_ptr<FCond> form;
+  forms::ScriptedPresenter::Scope messages;
+};
+
+TEST_F(FCondTest, OpensFromTheMenuOnTheDefaultsFileWithTheEnginesTemperatures) {
+  auto main = std::make_shared<trelm::FContainer>();
+  trelm::FContainer::Instance() = main;
+  main->Load();
+  trelm::AttachCondenserForms(*main);
+  messages->Messages.clear();  // the main window's own notices
+  main->mnuApplicationCondRating.DoClick();
+  form = std::dynamic_pointer_cast<FCond>(forms::FindLoadedForm("FCond"));
+  ASSERT_TRUE(form);
+  FCond& f = *form;
+  for (const auto& m : messages->Messages) ADD_FAILURE() << "unexpected message: " << m.Prompt;
+
+  // The duty of c_default.dat, shown in SI units.
+  EXPECT_EQ(f.cboConfiguration.Text(), "2");
+  EXPECT_EQ(f.PassCode, "2P");
+  EXPECT_EQ(f.cboBrine.Text(), "Water");
+  EXPECT_EQ(f.cboRef.Text(), "R134a");
+  EXPECT_EQ(f.cboTubeMat.Text(), "CU");
+  EXPECT_EQ(f.cboSeries.Text(), "MJX");
+  EXPECT_EQ(f.cboModel.Text(), "-- ALL --");
+  EXPECT_EQ(f.txtBrine(0).Text(), "100.0");
+  EXPECT_FLOAT_EQ(f.Capacity, 100000);
+  EXPECT_EQ(f.txtBrine(3).Text(), "29.4");
+  EXPECT_EQ(f.txtBrine(4).Text(), "35.0");
+  EXPECT_EQ(f.txtBrine(5).Text(), "0.43");
+  EXPECT_TRUE(f.optBrine(2).Value());
+  EXPECT_EQ(f.txtBrine(2).Text(), "") << "the flow rate is the value the balance calculates";
+  EXPECT_FALSE(f.txtBrine(2).Enabled());
+  EXPECT_EQ(f.txtRef(0).Text(), "85.0");
+  EXPECT_EQ(f.txtRef(1).Text(), "44.5");
+  EXPECT_EQ(f.txtRef(2).Text(), "3.0");
+  EXPECT_EQ(f.LabBrineUnit(0).Caption(), "kW");
+  EXPECT_EQ(f.LabBrineUnit(2).Caption(), "m³/h");
+  EXPECT_EQ(f.LabRefUnit(0).Caption(), "°C");
+  // A pure refrigerant condenses at one temperature: bubble and mean equal the dew point.
+  EXPECT_NEAR(Num(f.txtRef(4)), 44.5, 0.051);
+  EXPECT_NEAR(Num(f.txtRef(5)), 44.5, 0.051);
+  EXPECT_EQ(f.cboQRange.ListCount(), f.cboSeries.ListCount());
+  EXPECT_EQ(f.cboQRange.List(0), "50-1660 kW");
+  EXPECT_EQ(f.Caption(), "Condenser:  ALL  [2] -  Fluids:  R134a  /  Water ");
+  EXPECT_FALSE(f.cboCorr.Visible()) << "corrections are for R&D only";
+  EXPECT_FALSE(f.fraNozzle.Visible());
+
+  // A second menu choice brings the same form to the front.
+  main->mnuApplicationCondRating.DoClick();
+  EXPECT_EQ(forms::FindLoadedForm("FCond").get(), form.get());
+
+  // The run log names the property folder and the load's steps.
+  trelm::OpenCloseLogFile("close");
+  const auto log = Lines(root / "errlog.csv");
+  auto logged = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+  EXPECT_TRUE(logged("FCond_Load,PPWF_" + trelm::GetFluidDataFolder()));
+  EXPECT_TRUE(logged("FCond_Load,done SetCalculationFlags"));
+  EXPECT_TRUE(logged("SetRefrigerant,Code=81_Conc=-1E+35"));
+  main->UnloadSilently();
+  trelm::FContainer::Instance().reset();
+}
+
+TEST_F(FCondTest, SelectionsCascadeAndClearTheResult) {
+  FCond& f = Open();
+  auto fakeResult = [&] {
+    f.lstResult.AddItem("MJX217-3");
+    f.ResultShown = true;
+  };
+
+  // Another refrigerant: a blend condenses over a glide, so bubble < mean < dew.
+  fakeResult();
+  f.cboRef.SetListIndex(trelm::FindComboIndex(f.cboRef, "R407C"));
+  EXPECT_EQ(f.lstResult.ItemCount(), 0);
+  EXPECT_FALSE(f.ResultShown);
+  const double dew = Num(f.txtRef(1)), bub = Num(f.txtRef(4)), mean = Num(f.txtRef(5));
+  EXPECT_LT(bub, mean);
+  EXPECT_LT(mean, dew);
+  EXPECT_GT(dew - bub, 3) << "R407C has a glide of several kelvin";
+  EXPECT_NE(f.Caption().find("R407C"), std::string::npos);
+
+  // A single model: its nozzles come from the database, locked until "Customize nozzles".
+  f.cboModel.SetListIndex(1);
+  EXPECT_EQ(f.cboModel.Text(), "MJX217-3");
+  EXPECT_EQ(f.txtDin.Text(), "54.5");
+  EXPECT_EQ(f.txtNConnIn.Text(), "1");
+  EXPECT_EQ(f.txtNConnOut.Text(), "1");
+  EXPECT_FALSE(f.txtDin.Enabled());
+  EXPECT_TRUE(f.chkRefNoz.Enabled());
+  f.chkRefNoz.SetValue(1);
+  EXPECT_TRUE(f.txtDin.Enabled());
+  EXPECT_NE(f.Caption().find("MJX217-3 [2]"), std::string::npos);
+
+  // Four passes keep series and model where the new lists hold them.
+  f.cboConfiguration.SetListIndex(2);
+  EXPECT_EQ(f.PassCode, "4P");
+  EXPECT_EQ(f.cboSeries.Text(), "MJX");
+  EXPECT_EQ(f.cboModel.Text(), "MJX217-3");
+  EXPECT_EQ(f.txtDin.Text(), "54.5");
+
+  // Back to all models: empty, locked nozzle boxes.
+  f.cboModel.SetListIndex(0);
+  EXPECT_EQ(f.txtDin.Text(), "");
+  EXPECT_FALSE(f.txtDin.Enabled());
+  EXPECT_FALSE(f.chkRefNoz.Enabled());
+
+  // Sea water: only marine tube materials, and the series MJZ preselected when listed.
+  f.cboConfiguration.SetListIndex(1);
+  f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, "Sea water"));
+  for (const std::string& m : Items(f.cboTubeMat)) EXPECT_NE(m, "CU") << "copper is no sea-water tube";
+  const auto series = Items(f.cboSeries);
+  if (std::find(series.begin(), series.end(), "MJZ") != series.end()) EXPECT_EQ(f.cboSeries.Text(), "MJZ");
+  EXPECT_FALSE(f.cboModel.Text().empty());
+
+  // The series for R134a only: the refrigerant follows and is locked outside R&D mode.
+  f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, "Water"));
+  f.cboTubeMat.SetListIndex(trelm::FindComboIndex(f.cboTubeMat, "CU"));
+  const auto all = Items(f.cboSeries);
+  if (std::find(all.begin(), all.end(), "PLOR-E") != all.end()) {
+    f.cboSeries.SetListIndex(trelm::FindComboIndex(f.cboSeries, "PLOR-E"));
+    EXPECT_EQ(f.cboRef.Text(), "R134a");
+    EXPECT_FALSE(f.cboRef.Enabled());
+    f.cboSeries.SetListIndex(trelm::FindComboIndex(f.cboSeries, "MJX"));
+    EXPECT_TRUE(f.cboRef.Enabled());
+  }
+
+  // The calculated value follows the option: capacity calculated, its box emptied and locked;
+  // typing a flow rate empties it again and clears a shown result.
+  f.optBrine(0).SetValue(true);
+  EXPECT_FALSE(f.txtBrine(0).Enabled());
+  EXPECT_TRUE(f.txtBrine(2).Enabled());
+  EXPECT_EQ(f.txtBrine(0).Text(), "");
+  fakeResult();
+  f.txtBrine(0).SetText("5");  // as a balance writes it
+  Type(f.txtBrine(2), "15", true, 2);
+  EXPECT_EQ(f.txtBrine(0).Text(), "");
+  EXPECT_EQ(f.lstResult.ItemCount(), 0);
+  EXPECT_NEAR(f.BrineFlow, 15.0 / 3600.0, 1e-7);
+}
+
+TEST_F(FCondTest, ATypedDutyGivesTheEnginesTemperaturesAndBalance) {
+  FCond& f = Open();
+  Type(f.txtRef(1), "40", false, 1);
+  EXPECT_FLOAT_EQ(f.DewTemp, 40);
+  EXPECT_EQ(f.txtRef(4).Text(), "40.0");
+  EXPECT_EQ(f.txtRef(5).Text(), "40.0");
+  f.txtRef(1).SetText("");
+  f.txtRef_LostFocus(1);
+  EXPECT_EQ(f.txtRef(4).Text(), "") << "no dew temperature, no bubble and mean temperatures";
+  EXPECT_FLOAT_EQ(f.DewTemp, 40) << "an emptied box keeps its value";
+  Type(f.txtRef(1), "40", false, 1);
+
+  // Water from 29.4 to 35 degC taking 100 kW: about 4.3 l/s. (The run calculates with the flag set,
+  // so that writing the result into its box does not clear it again.)
+  f.Calculating = true;
+  ASSERT_TRUE(f.CalculateThermalBalance());
+  const double flow = 100000.0 / (4180.0 * 995.0 * 5.6);
+  EXPECT_NEAR(f.BrineFlow, flow, 0.01 * flow);
+  EXPECT_NEAR(Num(f.txtBrine(2)), flow * 3600, 0.02 * flow * 3600);
+  // With the outlet temperature calculated instead, the balance closes on the same flow.
+  f.optBrine(4).SetValue(true);
+  ASSERT_TRUE(f.CalculateThermalBalance());
+  EXPECT_NEAR(f.BrineOutletTemp, 35.0, 0.05);
+  f.Calculating = false;
+
+  // Approval temperature: at least 55 degC; in degF the entry is converted first.
+  EXPECT_FLOAT_EQ(f.GetApprovalTemperature("40"), 55);
+  EXPECT_FLOAT_EQ(f.GetApprovalTemperature("60.004"), 60);
+  ProgramGlobals.ActiveUnitSystem = kUS;
+  EXPECT_NEAR(f.GetApprovalTemperature("158"), 70, 0.01);
+  ProgramGlobals.ActiveUnitSystem = kSI;
+  vb::Long err = 0;
+  std::string text;
+  const vb::Single p = f.GetAppPresRef(55, 1, err, text);
+  EXPECT_EQ(err, 0) << text;
+  EXPECT_NEAR(p, 1.49e6, 0.05e6) << "R134a at 55 degC";
+}
+
+TEST_F(FCondTest, InputChecksGiveTheirMessageAndFocus) {
+  FCond& f = Open();
+  f.Activate();
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string message;  // start of the message; "" = the check passes silently
+    forms::TextBox* focus;
+    bool result;
+  };
+  const std::vector<Case> cases = {
+      {"valid duty", [] {}, "", nullptr, true},
+      {"missing box", [&] { f.txtBrine(3).SetText(""); }, "Some input data is missing!", &f.txtBrine(3), false},
+      {"missing refrigerant box", [&] { f.txtRef(2).SetText(""); }, "Some input data is missing!", &f.txtRef(2), false},
+      {"low fouling only warns", [&] { f.txtBrine(5).SetText("0.1"); },
+       "The entered tube side fouling factor is lower than the minimum suggested ", nullptr, true},
+      {"vapour too hot", [&] { f.txtRef(0).SetText("150.5"); }, "Vapor inlet temperature must be lower than 150!",
+       &f.txtRef(0), false},
+      {"vapour at the limit", [&] { f.txtRef(0).SetText("150"); }, "", nullptr, true},
+      {"subcooling below 1 K", [&] { f.txtRef(2).SetText("0.9"); }, "DTsubc must be at least equal to 1.00!",
+       &f.txtRef(2), false},
+      {"negative superheat", [&] { f.txtRef(0).SetText("44"); }, "DTsuph must be higher than 0!", &f.txtRef(0), false},
+      {"no superheat", [&] { f.txtRef(0).SetText("44.5"); }, "", nullptr, true},
+      {"sea water outside a marine series",
+       [&] {
+         f.cboSeries.SetListIndex(trelm::FindComboIndex(f.cboSeries, "TW"));  // copper tubes only
+         f.Loading = true;  // the fluid changes without its cascade
+         f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, "Sea water"));
+         f.Loading = false;
+       },
+       "You can't use the selected series with sea water!\r\nSelect a marine series or change the brine", nullptr,
+       false},
+  };
+  const std::vector<std::string> defaults = {f.txtBrine(3).Text(), f.txtBrine(5).Text(), f.txtRef(0).Text(),
+                                             f.txtRef(2).Text()};
+  vb::Single tvap = 150, tvapAlt = vb::NotAvailable;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.txtBrine(3).SetText(defaults[0]);
+    f.txtBrine(5).SetText(defaults[1]);
+    f.txtRef(0).SetText(defaults[2]);
+    f.txtRef(2).SetText(defaults[3]);
+    f.txtBrine(0).SetText("100");
+    f.cmdClose.SetFocus();
+    c.arrange();
+    messages->Messages.clear();
+    EXPECT_EQ(f.CheckInputData(tvap, tvapAlt), c.result);
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+    } else {
+      ASSERT_EQ(messages->Messages.size(), 1u);
+      EXPECT_EQ(messages->Messages[0].Prompt.rfind(c.message, 0), 0u) << messages->Messages[0].Prompt;
+      EXPECT_EQ(messages->Messages[0].Title, "Warning!");
+    }
+    if (c.focus) EXPECT_TRUE(c.focus->HasFocus());
+  }
+  // The maximum vapour temperature not given: the alternative limit applies.
+  f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, "Water"));
+  f.txtBrine(0).SetText("100");
+  f.txtRef(0).SetText("120");
+  vb::Single none = vb::NotAvailable, alt = 110;
+  messages->Messages.clear();
+  EXPECT_FALSE(f.CheckInputData(none, alt));
+  ASSERT_FALSE(messages->Messages.empty());
+  EXPECT_EQ(messages->Messages.back().Prompt, "Vapor inlet temperature must be lower than 110!");
+
+  // Subcooling minimum shown in degF differences.
+  ProgramGlobals.ActiveUnitSystem = kUS;
+  f.txtRef(0).SetText("185");
+  f.txtRef(1).SetText("112");
+  f.txtRef(2).SetText("1.5");
+  messages->Messages.clear();
+  vb::Single us = 160;
+  EXPECT_FALSE(f.CheckInputData(us, alt));
+  ASSERT_FALSE(messages->Messages.empty());
+  EXPECT_EQ(messages->Messages.back().Prompt, "DTsubc must be at least equal to 1.80!");
+  ProgramGlobals.ActiveUnitSystem = kSI;
+
+  // After the balance: outlet above inlet, dew point 0.5 K above the outlet in counter-current.
+  struct Balance {
+    vb::Single ti, tu, dew;
+    vb::Integer flow;
+    bool ok;
+    const char* message;
+  };
+  for (const Balance& b : {Balance{30, 30, 40, 0, false, "Brine Tout is lower than Tin: check the input data!"},
+                           Balance{30, 35, 35.5f, 0, true, ""},
+                           Balance{30, 35, 35.4f, 0, false,
+                                   "The difference between the dew condensing temperature and the brine Tout (0.4) must "
+                                   "be higher than 0.5 K: change the input data!"},
+                           Balance{30, 35, 34, 1, true, ""}}) {
+    f.BrineInletTemp = b.ti;
+    f.BrineOutletTemp = b.tu;
+    f.DewTemp = b.dew;
+    f.cboFlow.SetListIndex(b.flow);
+    messages->Messages.clear();
+    EXPECT_EQ(f.CheckBalanceInputData(), b.ok) << b.dew;
+    if (*b.message) {
+      ASSERT_EQ(messages->Messages.size(), 1u);
+      EXPECT_EQ(messages->Messages[0].Prompt, b.message);
+    } else {
+      EXPECT_TRUE(messages->Messages.empty());
+    }
+  }
+}
+
+TEST_F(FCondTest, BoxesRefuseValuesOutsideTheirLimits) {
+  FCond& f = Open();
+  struct Case {
+    forms::TextBox* box;
+    const char* text;
+    bool refused;
+  };
+  const std::vector<Case> cases = {{&f.txtBrine(0), "0", true},     {&f.txtBrine(0), "5500", false},
+                                   {&f.txtBrine(0), "5501", true},  {&f.txtBrine(3), "-10", false},
+                                   {&f.txtBrine(4), "140.1", true}, {&f.txtRef(2), "0", false},
+                                   {&f.txtRef(1), "161", true},     {&f.txtRef(0), "abc", true},
+                                   {&f.txtDin, "0", true},          {&f.txtNConnIn, "11", true},
+                                   {&f.txtNConnOut, "2", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box->Name()) + " " + c.text);
+    c.box->SetText(c.text);
+    bool cancel = false;
+    if (c.box->Validate) c.box->Validate(cancel);
+    EXPECT_EQ(cancel, c.refused);
+  }
+}
+
+TEST_F(FCondTest, JobFilesRoundTripInBothUnitSystemsAndWithADecimalComma) {
+  FCond& f = Open();
+  // A duty unlike the defaults in every field.
+  f.cboConfiguration.SetListIndex(2);
+  f.cboModel.SetListIndex(1);
+  const std::string model = f.cboModel.Text();
+  f.optBrine(0).SetValue(true);
+  Type(f.txtBrine(2), "20", true, 2);
+  Type(f.txtBrine(3), "25.5", true, 3);
+  Type(f.txtBrine(4), "31", true, 4);
+  Type(f.txtBrine(5), "0.65", true, 5);
+  Type(f.txtRef(0), "70", false, 0);
+  Type(f.txtRef(1), "41", false, 1);
+  Type(f.txtRef(2), "4", false, 2);
+  f.chkSuph.SetValue(0);
+  const std::vector<std::string> shown = {f.txtBrine(2).Text(), f.txtBrine(3).Text(), f.txtBrine(4).Text(),
+                                          f.txtBrine(5).Text(), f.txtRef(0).Text(),   f.txtRef(1).Text(),
+                                          f.txtRef(2).Text(),   f.txtRef(4).Text(),   f.txtDin.Text()};
+  const vb::Single flow = f.BrineFlow, fouling = f.BrineFouling, dew = f.DewTemp;
+
+  auto restoredMatches = [&](const std::string& where) {
+    SCOPED_TRACE(where);
+    EXPECT_EQ(f.cboConfiguration.ListIndex(), 2);
+    EXPECT_EQ(f.cboModel.Text(), model);
+    EXPECT_TRUE(f.optBrine(0).Value());
+    EXPECT_EQ(f.chkSuph.Value(), 0);
+    EXPECT_FLOAT_EQ(f.BrineFlow, flow);
+    EXPECT_FLOAT_EQ(f.BrineFouling, fouling);
+    EXPECT_FLOAT_EQ(f.DewTemp, dew);
+  };
+  for (const char separator : {',', '.'}) {
+    SCOPED_TRACE(separator);
+    vb::SetDecimalSeparator(separator);
+    ProgramGlobals.DecimalSeparator = std::string(1, separator);
+    ProgramGlobals.OtherSeparator = separator == '.' ? "," : ".";
+    // The boxes in this locale's form, as a session that starts in it shows them.
+    f.cboModel.SetListIndex(f.cboModel.ListIndex());
+    vb::Integer calc = -1, si = kSI;
+    f.UpdateUnits(calc, si);
+    std::string path = (root / "jobs" / "duty.cal").string();
+    ASSERT_TRUE(f.Export2File(path));
+    const auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 37u);
+    EXPECT_EQ(lines[0], "TRELM/3.0.1/2026");
+    EXPECT_EQ(lines[1], "CondOut");
+    EXPECT_EQ(lines[3], " 2 ");
+    EXPECT_EQ(lines[8], "-1 ") << "the capacity is the calculated value";
+    EXPECT_EQ(lines[14], "") << "an empty capacity box gives an empty line";
+    EXPECT_EQ(lines[16].find(','), std::string::npos) << "numbers are written with a point";
+    EXPECT_NEAR(vb::Val(lines[17]), f.BrineInletTemp, 1e-4);
+
+    // Scramble the form, then read the file back.
+    f.cboConfiguration.SetListIndex(0);
+    f.optBrine(2).SetValue(true);
+    Type(f.txtRef(1), "30", false, 1);
+    f.chkSuph.SetValue(1);
+    ASSERT_TRUE(f.ImportFromFile(path));
+    restoredMatches("same unit system");
+    // Each box shows its value in its display format, with the user's separator.
+    const std::string sep(1, separator);
+    EXPECT_EQ(f.txtBrine(2).Text(), "20" + sep + "00");
+    EXPECT_EQ(f.txtBrine(3).Text(), "25" + sep + "5");
+    EXPECT_EQ(f.txtBrine(5).Text(), "0" + sep + "65");
+    EXPECT_EQ(f.txtRef(1).Text(), "41" + sep + "0");
+    EXPECT_EQ(f.txtRef(4).Text(), "41" + sep + "0");
+    EXPECT_EQ(f.txtDin.Text(), "54" + sep + "5");
+  }
+  vb::SetDecimalSeparator('.');
+  ProgramGlobals.DecimalSeparator = ".";
+
+  // Read under the US system: the same values, shown in degF and gpm.
+  std::string path = (root / "jobs" / "duty.cal").string();
+  ProgramGlobals.ActiveUnitSystem = kUS;
+  messages->Messages.clear();
+  ASSERT_TRUE(f.ImportFromFile(path)) << (messages->Messages.empty() ? "" : messages->Messages.back().Prompt);
+  restoredMatches("US units");
+  EXPECT_EQ(f.txtBrine(3).Text(), "77.9");
+  EXPECT_EQ(f.txtRef(1).Text(), "105.8");
+  // And written under it: the file does not depend on the display.
+  std::string usPath = (root / "jobs" / "us.cal").string();
+  ASSERT_TRUE(f.Export2File(usPath));
+  EXPECT_EQ(Lines(usPath), Lines(path));
+}
+
+TEST_F(FCondTest, JobFilesOfAnotherApplicationOrVersionAreRefused) {
+  FCond& f = Open();
+  std::string path = (root / "jobs" / "duty.cal").string();
+  ASSERT_TRUE(f.Export2File(path));
+  const auto good = Lines(path);
+  struct Case {
+    int line;
+    std::string text;
+    std::string message;
+  };
+  for (const Case& c : {Case{1, "EvapHP", "The imported file is not compatible with the current application!"},
+                        Case{1, "Desup", "The imported file is not compatible with the current application!"},
+                        Case{0, "TRELM/2.9.0/2020", "The imported file is not compatible with the current program version!"},
+                        Case{0, "OTHER/3.0.1/2026", "The imported file is not compatible with the current program version!"},
+                        Case{6, "NOSUCH", "The series NOSUCH is not available to calculate. Importing data is not possible!"},
+                        Case{21, "12345", "The refrigerant 12345 is not available to calculate. Importing data is not possible!"}}) {
+    SCOPED_TRACE(c.text);
+    auto lines = good;
+    lines[c.line] = c.text;
+    std::string bad = (root / "jobs" / "bad.cal").string();
+    {
+      vb::ScopedFile out(bad, vb::OpenMode::Output);
+      for (const std::string& l : lines) vb::PrintLine(out.Number(), l);
+    }
+    messages->Messages.clear();
+    EXPECT_FALSE(f.ImportFromFile(bad));
+    ASSERT_FALSE(messages->Messages.empty());
+    EXPECT_EQ(messages->Messages.back().Prompt, c.message);
+    EXPECT_FALSE(f.ImportingJobFile);
+  }
+  // The tag in lower case is the same application.
+  auto lower = good;
+  lower[1] = "condout";
+  {
+    vb::ScopedFile out(path, vb::OpenMode::Output);
+    for (const std::string& l : lower) vb::PrintLine(out.Number(), l);
+  }
+  EXPECT_TRUE(f.ImportFromFile(path));
+  // A file that ends early is an error; the form keeps what was read.
+  auto shortFile = good;
+  shortFile.resize(20);
+  {
+    vb::ScopedFile out(path, vb::OpenMode::Output);
+    for (const std::string& l : shortFile) vb::PrintLine(out.Number(), l);
+  }
+  messages->Messages.clear();
+  EXPECT_FALSE(f.ImportFromFile(path));
+  ASSERT_FALSE(messages->Messages.empty());
+  EXPECT_EQ(messages->Messages.back().Prompt.rfind("Error 62", 0), 0u);
+
+  // A failed export leaves the previous file as it was.
+  ASSERT_TRUE(f.Export2File(path));
+  const auto before = Lines(path);
+  f.cboRef.Clear();  // no refrigerant selected
+  messages->Messages.clear();
+  EXPECT_FALSE(f.Export2File(path));
+  EXPECT_EQ(Lines(path), before);
+  EXPECT_FALSE(fs::exists(path + ".part"));
+  ASSERT_FALSE(messages->Messages.empty());
+  EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: Export2File"), std::string::npos);
+}
+
+TEST_F(FCondTest, UnitSwitchConvertsEveryBoxAndKeepsTheValues) {
+  FCond& f = Open();
+  const vb::Single cap = f.Capacity, ti = f.BrineInletTemp, fouling = f.BrineFouling, dew = f.DewTemp,
+                   subc = f.Subcooling;
+  vb::Integer from = kSI, to = kUS;
+  com::Call(*form, "UpdateUnits", from, to);  // as the main window's broadcast calls it
+  ProgramGlobals.ActiveUnitSystem = kUS;
+  EXPECT_EQ(f.LabBrineUnit(0).Caption(), "tons");
+  EXPECT_EQ(f.LabBrineUnit(3).Caption(), "°F");
+  EXPECT_EQ(f.LabRefUnit(2).Caption(), "°F");
+  EXPECT_EQ(f.txtBrine(3).Text(), "84.9");
+  EXPECT_EQ(f.txtRef(1).Text(), "112.1");
+  EXPECT_EQ(f.txtRef(2).Text(), "5.4");
+  EXPECT_EQ(f.txtBrine(0).Text(), "28.4");
+  EXPECT_EQ(f.cboQRange.List(0), "14.2-472.0 tons");
+  EXPECT_EQ(f.txtBrine(5).Text(), "2.44") << "fouling x 10000 in h ft2 degF/Btu";
+  EXPECT_FLOAT_EQ(f.Capacity, cap);
+  EXPECT_FLOAT_EQ(f.BrineInletTemp, ti);
+  EXPECT_FLOAT_EQ(f.BrineFouling, fouling);
+  EXPECT_FLOAT_EQ(f.DewTemp, dew);
+  EXPECT_FLOAT_EQ(f.Subcooling, subc);
+  EXPECT_FALSE(f.UpdatingUnits);
+  // A value typed in degF is stored in degC.
+  Type(f.txtBrine(3), "86", true, 3);
+  EXPECT_NEAR(f.BrineInletTemp, 30, 1e-4);
+  to = kSI;
+  f.UpdateUnits(from, to);
+  ProgramGlobals.ActiveUnitSystem = kSI;
+  EXPECT_EQ(f.txtBrine(3).Text(), "30.0");
+  EXPECT_EQ(f.txtBrine(2).Text(), "") << "an empty box stays empty";
+}
+
+// The form with a duty entered, saved as a picture when TRELM_FCOND_SCREENSHOT names a file.
+TEST_F(FCondTest, Screenshot) {
+  const char* file = std::getenv("TRELM_FCOND_SCREENSHOT");
+  if (file == nullptr) GTEST_SKIP() << "TRELM_FCOND_SCREENSHOT not set";
+  if (std::getenv("TRELM_FCOND_RD")) ProgramGlobals.RDVersion = true;
+  FCond& f = Open();
+  Type(f.txtRef(1), "42", false, 1);
+  ASSERT_TRUE(f.CalculateThermalBalance());
+  forms::DoEvents();
+  QWidget* window = f.Body()->window();
+  ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
+}
+
+}  // namespace
