@@ -211,4 +211,143 @@ TEST_F(CondenserRating, ZeotropicBlendRatesWithItsGlide) {
   EXPECT_NEAR(out(O::Res46Match), out(O::rTdewMatch) - glide, 0.05);
 }
 
+// ---- Blocking and warning paths -------------------------------------------------------------------
+
+// The rating stopped by a check: the blocking entry alone, block A not written, the echo kept.
+void ExpectBlocked(const com::Array<vb::Single>& out, vb::Long lngErr, const std::string& sErrMsg,
+                   const std::string& list) {
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg, list);
+  EXPECT_EQ(out(O::Q) == NA, false);
+  for (int s : {O::wTuCalc, O::Qcalc, O::Qcond, O::rTdewMatch, O::wDPTot, O::TFactorDTML}) EXPECT_EQ(out(s), NA) << s;
+}
+
+TEST_F(CondenserRating, AnOversizedModelBlocksOnTheApproachOfTheWaterOutlet) {
+  // Four passes of 15 tubes at a small flow: the water would leave within 0.5 K of the dew point.
+  const auto out = Rate(Input("MJX263-4 4P", {100000, 0.0048}));
+  ExpectBlocked(out, lngErr, sErrMsg, "W5025_0.50_-1E+35_0/");
+}
+
+TEST_F(CondenserRating, ASubcoolingZoneLargerThanTheFloodedLinesBlocks) {
+  // A single tube in the lowest line and nothing above it cannot subcool 6 K of 400 kW.
+  auto in = Input("MJX263-4 1P", kModels[1].duty);
+  in(I::NTLINE1) = 1;
+  for (int s = I::NTLINE1 + 1; s <= I::NTLINE6; ++s) in(s) = 0;
+  in(I::rDTsubc) = 6;
+  const auto out = Rate(in);
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg.substr(0, 6), "W5014_");
+  EXPECT_NE(sErrMsg.find("_1.0_18/"), std::string::npos) << sErrMsg;  // the limit: the one tube of the line
+  EXPECT_EQ(out(O::Qcalc), NA);
+}
+
+TEST_F(CondenserRating, IterationsThatCannotMeetTheirToleranceEndWithTheirMessages) {
+  struct Case {
+    int slot;
+    vb::Single value;
+    vb::Long err;
+    std::string list;
+  };
+  const Case cases[] = {
+      // A wall tolerance of 0: the wall iteration runs its 26 passes, the rating goes on.
+      {K::TolWallT, 0, 0, "W0035_-1E+35_-1E+35_18/"},
+      // An outlet tolerance that rounds to 0 at three decimals: the outlet iteration cannot converge.
+      {K::TolwTu, 0.0004f, 500000, "W5034_-1E+35_-1E+35_18/"},
+      // A capacity tolerance of 0: the dew search uses up its 41 iterations away from the capacity.
+      {K::TolTdew, 0, 500000, "W5036_-1E+35_-1E+35_18/"},
+  };
+  const auto saved = check;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    check = saved;
+    check(c.slot) = c.value;
+    const auto out = Rate(Input("MJX263-4 1P", kModels[1].duty));
+    EXPECT_EQ(lngErr, c.err);
+    if (c.err == 0) {
+      EXPECT_NE(sErrMsg.find(c.list), std::string::npos) << sErrMsg;
+      EXPECT_NE(out(O::Qcalc), NA);
+    } else {
+      EXPECT_EQ(sErrMsg, c.list);
+    }
+  }
+}
+
+TEST_F(CondenserRating, AUserFluidNearItsFreezingPointWarnsAndRatesWithItsOwnProperties) {
+  // A user-defined secondary fluid with water's properties at 32 degC that freezes at 29.5 degC:
+  // entering at 30 degC it is 0.5 K above freezing (W0835), and the rating runs to the end on the
+  // given properties.
+  auto in = Input("MJX263-4 1P", kModels[1].duty);
+  in(I::BrineCode) = 9999;
+  in(I::UserFluidCp) = 4178;
+  in(I::UserFluidConductivity) = 0.62f;
+  in(I::UserFluidDensity) = 995;
+  in(I::UserFluidViscosity) = 0.00076f;
+  in(I::UserFluidFreezing) = 29.5f;
+  const auto out = Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NE(sErrMsg.find("W0835_"), std::string::npos) << sErrMsg;
+  EXPECT_FLOAT_EQ(out(O::wDensity), 995);
+  EXPECT_FLOAT_EQ(out(O::wTfreeze), 29.5f);
+  const double water = 995.0 * 4178 * kModels[1].duty.wMV * (out(O::wTuCalc) - 30);
+  EXPECT_NEAR(water, out(O::Qcalc), 0.01 * out(O::Qcalc));
+  // The older driver has no freezing check.
+  Rate(in, "MakeRating");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_EQ(sErrMsg.find("W0835"), std::string::npos) << sErrMsg;
+  // At the freezing point the rating stops.
+  in(I::wTi) = 29.5f;
+  Rate(in);
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg.substr(0, 6), "W5835_");
+}
+
+TEST_F(CondenserRating, ABlendOfUncertainShellSideCondensationIsFlaggedFirst) {
+  SelectFluids(5131);  // R448A, glide above 6 K
+  auto in = Input("MJX263-4 2P", kModels[2].duty, 5131);
+  const auto out = Rate(in);
+  ASSERT_LE(lngErr, 0) << sErrMsg;
+  EXPECT_EQ(sErrMsg.substr(0, 24), "W0045_-1E+35_-1E+35_18/");
+  EXPECT_NE(out(O::Qcalc), NA);
+  // The older driver flags only R407F's code.
+  Rate(in, "MakeRating");
+  EXPECT_EQ(sErrMsg.find("W0045"), std::string::npos) << sErrMsg;
+}
+
+// ---- The older driver ------------------------------------------------------------------------------
+
+TEST_F(CondenserRating, TheOlderDriverRatesAlikeWithoutTheLaterLimitsAndMargins) {
+  auto in = Input("MJX263-4 2P", kModels[2].duty);
+  const auto newer = Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const auto older = Rate(in, "MakeRating");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  // The same thermal model: below 99 degC at the wall and with series factors of 1 the results agree.
+  for (int s : {O::Qcalc, O::wTuCalc, O::Kcond, O::QcalcMatch, O::rTdewMatch, O::wDPTotMatch})
+    EXPECT_FLOAT_EQ(older(s), newer(s)) << s;
+  for (int s : {O::wWMAX, O::wWMIN, O::Margin2}) {
+    EXPECT_NE(newer(s), NA) << s;
+    EXPECT_EQ(older(s), NA) << s;
+  }
+  EXPECT_FLOAT_EQ(older(O::wVelTubeMatch), newer(O::wVelTubeMatch));  // written with block B
+  in(I::FindTdew) = 0;
+  EXPECT_EQ(Rate(in, "MakeRating")(O::wVelTubeMatch), NA);
+  // Series factors enter only the newer driver's coefficient.
+  in(I::SeriesFactor1) = 0.9f;
+  const double qNewer = Rate(in)(O::Qcalc);
+  const double qOlder = Rate(in, "MakeRating")(O::Qcalc);
+  EXPECT_LT(qNewer, qOlder);
+  EXPECT_FLOAT_EQ(qOlder, older(O::Qcalc));
+}
+
+TEST_F(CondenserRating, TheOlderDriverKeepsAFailedDewSearchBlockedAfterCompletingBlockA) {
+  check(K::TolTdew) = 0;
+  const auto out = Rate(Input("MJX263-4 1P", kModels[1].duty), "MakeRating");
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_NE(sErrMsg.find("W5036_-1E+35_-1E+35_18/"), std::string::npos) << sErrMsg;
+  EXPECT_NE(out(O::Qcalc), NA);
+  EXPECT_NE(out(O::wDPTot), NA);
+  EXPECT_NE(out(O::wCp), NA);
+  for (int s : {O::QcalcMatch, O::rTdewMatch, O::wDPTotMatch, O::wCpMatch}) EXPECT_EQ(out(s), NA) << s;
+}
+
 }  // namespace
