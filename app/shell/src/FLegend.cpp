@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kTw = forms::kTwipsPerPixel;  // the layout below is drawn in pixels of the design screen
 constexpr vb::Long kLightYellow = 0x00C0FFFF;
-constexpr double kFirstRowTop = 62, kRowHeight = 24;
+constexpr double kFirstRowTop = 58, kRowHeight = 22;
 
 struct LegendEntry {
   const char* Abbreviation;
@@ -76,21 +76,21 @@ bool FLegend::MakeRows() {
 
 FLegend::FLegend() : Form("FLegend") {
   SetCaption("Results grid header");
-  Frame1.Move(8 * kTw, 4 * kTw, 567 * kTw, 48 * kTw);
+  Frame1.Move(8 * kTw, 4 * kTw, 559 * kTw, 46 * kTw);
   optApp(0).Move(16 * kTw, 18 * kTw, 150 * kTw, 22 * kTw);
   optApp(1).Move(190 * kTw, 18 * kTw, 170 * kTw, 22 * kTw);
   for (vb::Integer i = 0; i < kRows; ++i) {
     const double top = kFirstRowTop + kRowHeight * i;
-    Label1(i).Move(12 * kTw, top * kTw, 78 * kTw, (kRowHeight - 2) * kTw);
+    Label1(i).Move(10 * kTw, top * kTw, 70 * kTw, (kRowHeight - 2) * kTw);
     Label1(i).SetFontBold(true);
-    Label2(i).Move(94 * kTw, top * kTw, 481 * kTw, (kRowHeight - 2) * kTw);
+    Label2(i).Move(84 * kTw, top * kTw, 483 * kTw, (kRowHeight - 2) * kTw);
     Label2(i).SetWordWrap(true);
   }
-  Label3.Move(8 * kTw, (kFirstRowTop + kRowHeight * kRows + 6) * kTw, 567 * kTw, 22 * kTw);
+  Label3.Move(8 * kTw, (kFirstRowTop + kRowHeight * kRows + 6) * kTw, 559 * kTw, 22 * kTw);
   Label3.SetBackColor(kLightYellow);
   Label3.SetAlignment(2);
   Command1.SetCaption("Close");
-  Command1.Move(485 * kTw, (kFirstRowTop + kRowHeight * kRows + 38) * kTw, 90 * kTw, 26 * kTw);
+  Command1.Move(477 * kTw, (kFirstRowTop + kRowHeight * kRows + 38) * kTw, 90 * kTw, 26 * kTw);
 
   optApp.Click = [this](vb::Integer index) { ShowLegendForApplication(index); };
   Command1.Click = [this] { Unload(); };
@@ -131,12 +131,9 @@ void FLegend::ShowLegendForApplication(vb::Integer index) {
 }
 
 void ShowLegend() {
-  if (auto open = forms::FindLoadedForm("FLegend")) {
-    open->Show();
-    open->Activate();
-    return;
-  }
-  std::make_shared<FLegend>()->Show();
+  const auto legend = forms::DefaultInstance<FLegend>();
+  legend->Show();
+  legend->Activate();
 }
 
 }  // namespace trelm

@@ -55,26 +55,27 @@ bool FOtherFluid::MakeValueRows() {
 }
 
 FOtherFluid::FOtherFluid() : DispatchForm("FOtherFluid", forms::FormKind::Window) {
-  Frame2.Move(8 * kTw, 4 * kTw, 394 * kTw, 50 * kTw);
+  SetCaption("Enter fluid data");
+  Frame2.Move(8 * kTw, 4 * kTw, 386 * kTw, 50 * kTw);
   LabFlName.SetCaption("Fluid Name");
-  LabFlName.Move(12 * kTw, 21 * kTw, 150 * kTw, 18 * kTw);
-  TxtName.Move(168 * kTw, 18 * kTw, 214 * kTw, 22 * kTw);
+  LabFlName.Move(12 * kTw, 21 * kTw, 148 * kTw, 18 * kTw);
+  TxtName.Move(166 * kTw, 18 * kTw, 208 * kTw, 22 * kTw);
 
-  FraPhPr.Move(8 * kTw, 60 * kTw, 394 * kTw, 196 * kTw);
+  FraPhPr.Move(8 * kTw, 58 * kTw, 386 * kTw, 178 * kTw);
   forms::Label* captions[5] = {&LabDens, &LabCalS, &LabCondT, &LabViscD, &LabFreeze};
   const char* texts[5] = {"Density", "Specific Heat", "Thermal Conductivity", "Dynamic Viscosity", "Freezing Point"};
   for (vb::Integer i = 0; i < 5; ++i) {
-    const double y = 20 + 34.0 * i;
+    const double y = 16 + 32.0 * i;
     captions[i]->SetCaption(texts[i]);
-    captions[i]->Move(12 * kTw, (y + 3) * kTw, 150 * kTw, 18 * kTw);
-    TxtVal(i).Move(168 * kTw, y * kTw, 110 * kTw, 22 * kTw);
+    captions[i]->Move(12 * kTw, (y + 3) * kTw, 148 * kTw, 18 * kTw);
+    TxtVal(i).Move(166 * kTw, y * kTw, 110 * kTw, 22 * kTw);
     TxtVal(i).SetAlignment(1);
-    LabUnit(i).Move(286 * kTw, (y + 3) * kTw, 100 * kTw, 18 * kTw);
+    LabUnit(i).Move(284 * kTw, (y + 3) * kTw, 96 * kTw, 18 * kTw);
   }
   CmdOK.SetCaption("OK");
-  CmdOK.Move(214 * kTw, 266 * kTw, 90 * kTw, 26 * kTw);
+  CmdOK.Move(206 * kTw, 244 * kTw, 90 * kTw, 26 * kTw);
   CmdCanc.SetCaption("Cancel");
-  CmdCanc.Move(312 * kTw, 266 * kTw, 90 * kTw, 26 * kTw);
+  CmdCanc.Move(304 * kTw, 244 * kTw, 90 * kTw, 26 * kTw);
 
   TxtVal.Validate = [this](vb::Integer i, bool& cancel) { TxtVal_Validate(i, cancel); };
   TxtVal.LostFocus = [this](vb::Integer i) { StoreBox(i); };

@@ -17,18 +17,18 @@ constexpr vb::Long kLightYellow = 0x00C0FFFF;
 
 FPrnSetup::FPrnSetup() : Form("FPrnSetup", forms::FormKind::Window) {
   SetCaption("Set a printer");
-  Frame1.Move(8 * kTw, 4 * kTw, 405 * kTw, 148 * kTw);
+  Frame1.Move(8 * kTw, 4 * kTw, 397 * kTw, 142 * kTw);
   LabPrinter.SetCaption("Lab_Select_Printer");
-  LabPrinter.Move(12 * kTw, 20 * kTw, 380 * kTw, 18 * kTw);
-  CboPrinter.Move(12 * kTw, 40 * kTw, 380 * kTw, 24 * kTw);
+  LabPrinter.Move(12 * kTw, 18 * kTw, 372 * kTw, 18 * kTw);
+  CboPrinter.Move(12 * kTw, 38 * kTw, 372 * kTw, 24 * kTw);
   LabDriver.SetCaption("LabDriver");
-  LabDriver.Move(12 * kTw, 76 * kTw, 84 * kTw, 18 * kTw);
-  Label1.Move(100 * kTw, 76 * kTw, 292 * kTw, 18 * kTw);
+  LabDriver.Move(12 * kTw, 74 * kTw, 84 * kTw, 18 * kTw);
+  Label1.Move(100 * kTw, 74 * kTw, 284 * kTw, 18 * kTw);
   CmdOK.SetCaption("OK");
-  CmdOK.Move(204 * kTw, 110 * kTw, 90 * kTw, 26 * kTw);
+  CmdOK.Move(196 * kTw, 104 * kTw, 90 * kTw, 26 * kTw);
   CmdCanc.SetCaption("Cancel");
-  CmdCanc.Move(302 * kTw, 110 * kTw, 90 * kTw, 26 * kTw);
-  TxtMsg.Move(8 * kTw, 162 * kTw, 405 * kTw, 28 * kTw);
+  CmdCanc.Move(294 * kTw, 104 * kTw, 90 * kTw, 26 * kTw);
+  TxtMsg.Move(8 * kTw, 154 * kTw, 397 * kTw, 28 * kTw);
   TxtMsg.SetLocked(true);
   TxtMsg.SetAlignment(2);
   TxtMsg.SetBackColor(kLightYellow);

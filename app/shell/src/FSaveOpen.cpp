@@ -81,29 +81,31 @@ fs::path Normalised(const fs::path& folder) {
 }  // namespace
 
 FSaveOpen::FSaveOpen() : Form("FSaveOpen", forms::FormKind::Window) {
-  LblCriteria.SetCaption("File &Name (without extension)");
-  LblCriteria.Move(8 * kTw, 8 * kTw, 200 * kTw, 16 * kTw);
-  txtSearchSpec.Move(8 * kTw, 26 * kTw, 200 * kTw, 22 * kTw);
-  filList.Move(8 * kTw, 54 * kTw, 200 * kTw, 146 * kTw);
-  LblType.SetCaption("&Save File as Type:");
-  LblType.Move(8 * kTw, 208 * kTw, 200 * kTw, 16 * kTw);
-  LblComment.Move(8 * kTw, 226 * kTw, 200 * kTw, 20 * kTw);
-  LabDirect.SetCaption("&Folders");
-  LabDirect.Move(216 * kTw, 8 * kTw, 200 * kTw, 16 * kTw);
-  LblDirSel.Move(216 * kTw, 26 * kTw, 200 * kTw, 22 * kTw);
-  dirList.Move(216 * kTw, 54 * kTw, 200 * kTw, 146 * kTw);
-  LblDrive.SetCaption("Dri&vers");
-  LblDrive.Move(216 * kTw, 208 * kTw, 200 * kTw, 16 * kTw);
-  drvList.Move(216 * kTw, 250 * kTw, 200 * kTw, 22 * kTw);
-  lblPath.SetCaption("&Or enter the folder path:");
-  lblPath.Move(8 * kTw, 258 * kTw, 300 * kTw, 16 * kTw);
-  txtPath.Move(8 * kTw, 276 * kTw, 408 * kTw, 22 * kTw);
+  // Three columns: name and files, folders and drives, the buttons; the folder path below them.
+  // The labels carry no access-key markers: the control layer's labels would show the "&".
+  LblCriteria.SetCaption("File Name (without extension)");
+  LblCriteria.Move(8 * kTw, 8 * kTw, 196 * kTw, 16 * kTw);
+  txtSearchSpec.Move(8 * kTw, 26 * kTw, 196 * kTw, 22 * kTw);
+  filList.Move(8 * kTw, 54 * kTw, 196 * kTw, 132 * kTw);
+  LblType.SetCaption("Save File as Type:");
+  LblType.Move(8 * kTw, 194 * kTw, 196 * kTw, 16 * kTw);
+  LblComment.Move(8 * kTw, 212 * kTw, 196 * kTw, 22 * kTw);
+  LabDirect.SetCaption("Folders");
+  LabDirect.Move(212 * kTw, 8 * kTw, 196 * kTw, 16 * kTw);
+  LblDirSel.Move(212 * kTw, 26 * kTw, 196 * kTw, 22 * kTw);
+  dirList.Move(212 * kTw, 54 * kTw, 196 * kTw, 132 * kTw);
+  LblDrive.SetCaption("Drivers");
+  LblDrive.Move(212 * kTw, 194 * kTw, 196 * kTw, 16 * kTw);
+  drvList.Move(212 * kTw, 236 * kTw, 196 * kTw, 22 * kTw);
+  lblPath.SetCaption("Or enter the folder path:");
+  lblPath.Move(8 * kTw, 244 * kTw, 300 * kTw, 16 * kTw);
+  txtPath.Move(8 * kTw, 262 * kTw, 400 * kTw, 22 * kTw);
   cmdPathSet.SetCaption("Set Path");
-  cmdPathSet.Move(428 * kTw, 274 * kTw, 92 * kTw, 26 * kTw);
+  cmdPathSet.Move(416 * kTw, 261 * kTw, 88 * kTw, 24 * kTw);
   CmdOK.SetCaption("OK");
-  CmdOK.Move(428 * kTw, 26 * kTw, 92 * kTw, 26 * kTw);
+  CmdOK.Move(416 * kTw, 25 * kTw, 88 * kTw, 24 * kTw);
   CmdCanc.SetCaption("Cancel");
-  CmdCanc.Move(428 * kTw, 58 * kTw, 92 * kTw, 26 * kTw);
+  CmdCanc.Move(416 * kTw, 55 * kTw, 88 * kTw, 24 * kTw);
 
   drvList.Click = [this] { drvList_Change(); };
   dirList.DblClick = [this] { dirList_Open(); };

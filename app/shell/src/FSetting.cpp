@@ -1,5 +1,6 @@
 #include "FSetting.h"
 
+#include "mGenericUtility_Forms.h"
 #include "mUserInfo.h"
 #include "mUserInfo_Forms.h"
 #include "shell/ProgramGlobals.h"
@@ -24,7 +25,9 @@ bool FSetting::MakeRows() {
 
 FSetting::FSetting() : Form("FSetting", forms::FormKind::Window) {
   SetCaption("Printout header");
-  Move(0, 0, 424 * forms::kTwipsPerPixel, 272 * forms::kTwipsPerPixel);
+  // The outer size: the rows and buttons and the window frame around them.
+  Move(0, 0, (424 + 8) * forms::kTwipsPerPixel, (272 + 32) * forms::kTwipsPerPixel);
+  SetFormFontName(*this, "Arial");
   WireHeaderForm(Text1, cmdSave, cmdClose, 232, 412);
   cmdSave.Click = [this] { SaveMyInfo(); };
   cmdClose.Click = [this] { Unload(); };

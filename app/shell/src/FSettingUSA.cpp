@@ -1,5 +1,6 @@
 #include "FSettingUSA.h"
 
+#include "mGenericUtility_Forms.h"
 #include "mUserInfo.h"
 #include "mUserInfo_Forms.h"
 #include "shell/ProgramGlobals.h"
@@ -24,7 +25,9 @@ bool FSettingUSA::MakeRows() {
 
 FSettingUSA::FSettingUSA() : Form("FSettingUSA", forms::FormKind::Window) {
   SetCaption("Printout header");
-  Move(0, 0, 460 * forms::kTwipsPerPixel, 242 * forms::kTwipsPerPixel);
+  // The outer size: the rows and buttons and the window frame around them.
+  Move(0, 0, (460 + 8) * forms::kTwipsPerPixel, (242 + 32) * forms::kTwipsPerPixel);
+  SetFormFontName(*this, "Arial");
   WireHeaderForm(Text1, cmdSave, cmdClose, 202, 448);
   cmdSave.Click = [this] { SaveMyInfo(); };
   cmdClose.Click = [this] { Unload(); };

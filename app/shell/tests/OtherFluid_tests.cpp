@@ -110,6 +110,7 @@ TEST_F(OtherFluidTest, LimitsAreCheckedInTheUnitsShown) {
 
 TEST_F(OtherFluidTest, ValuesAreKeptInCalculationUnitsThroughAUnitChange) {
   auto f = Shown(kUS);
+  EXPECT_EQ(f->Caption(), "Enter fluid data");
   EXPECT_EQ(f->LabUnit(0).Caption(), "lb/ft³");
   EXPECT_EQ(f->LabUnit(4).Caption(), "°F");
   ASSERT_TRUE(Enter(*f, 0, "62.4"));
