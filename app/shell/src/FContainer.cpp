@@ -1,6 +1,9 @@
 #include "FContainer.h"
 
+#include "FLegend.h"
+#include "FPrnSetup.h"
 #include "FSaveOpen.h"
+#include "mUserInfo.h"
 
 #include <ctime>
 
@@ -83,6 +86,11 @@ FContainer::FContainer() : MDIForm("FContainer") {
   mnuHelpUserGuidLines.Click = [this] { OpenHelpDocument("kelVanto_UserGuideLines.pdf", "mnuLowTGuidLines"); };
   mnuHelpEULA.Click = [this] { OpenHelpDocument("kelVanto_EULA.pdf", "mnuHelpEULA"); };
   mnuHelpAbout.Click = [this] { mnuHelpAbout_Click(); };
+  // The shared dialogs: the header form of the products version and the printer selection (modal),
+  // and the legend of the result lists.
+  mnuSetHeader.Click = [] { ShowPrintoutHeaderSettings(); };
+  mnuSetPrinter.Click = [] { ShowPrinterSelection(); };
+  mnuHelpCondLegend.Click = [] { ShowLegend(); };
 }
 
 FContainer::~FContainer() = default;
