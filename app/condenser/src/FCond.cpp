@@ -97,7 +97,7 @@ void FCond::CreateControls() {
 }
 
 void FCond::LayOut() {
-  constexpr double rowH = 345, boxH = 300, top0 = 300, rowGap = 360;
+  constexpr double boxH = 300, top0 = 300, rowGap = 360;
   auto row = [&](int k) { return top0 + rowGap * k; };
 
   // Selection: configuration, tube, series, capacity range and model; flow and corrections (R&D).
@@ -118,10 +118,10 @@ void FCond::LayOut() {
                         {&labCorrCaption, "Corrections", &cboCorr, 1950}};
   for (int k = 0; k < 7; ++k) {
     sel[k].label->SetCaption(sel[k].caption);
-    sel[k].label->Move(120, row(k) + 45, 1950, rowH - 45);
+    sel[k].label->Move(120, row(k), 1950, boxH);
     sel[k].combo->Move(2100, row(k), sel[k].width, boxH);
   }
-  labCorr.Move(3150, row(0) + 45, 900, rowH - 45);  // the reference refrigerant code
+  labCorr.Move(3150, row(0), 900, boxH);  // the reference refrigerant code
   labCorr.SetAlignment(1);
 
   // Secondary fluid: the fluid, then one row per value with the option of the calculated one.
@@ -133,12 +133,12 @@ void FCond::LayOut() {
   for (vb::Integer i = 0; i <= 5; ++i) {
     const double y = row(i + 1);
     // Members 1 and 5 exist for the job file's option lines; they lie outside the visible area.
-    optBrine(i).Move(i == 1 || i == 5 ? -1500 : 120, y + 30, 270, 255);
+    optBrine(i).Move(i == 1 || i == 5 ? -1500 : 120, y + 15, 270, 270);
     labBrine(i).SetCaption(brineCaptions[i]);
-    labBrine(i).Move(420, y + 45, 1500, rowH - 45);
-    txtBrine(i).Move(1950, y, 1150, boxH);
+    labBrine(i).Move(420, y, 1620, boxH);
+    txtBrine(i).Move(2070, y, 1060, boxH);
     txtBrine(i).SetAlignment(1);
-    LabBrineUnit(i).Move(3180, y + 45, 950, rowH - 45);
+    LabBrineUnit(i).Move(3210, y, 930, boxH);
   }
 
   // Refrigerant: the fluid, the entered temperatures and the engine's bubble and mean temperatures.
@@ -151,14 +151,16 @@ void FCond::LayOut() {
   for (vb::Integer i = 0; i <= 5; ++i) {
     const double y = row(refRow[i]);
     labRef(i).SetCaption(refCaptions[i]);
-    labRef(i).Move(120, y + 45, 1800, rowH - 45);
-    txtRef(i).Move(1950, y, 1150, boxH);
+    labRef(i).Move(120, y, 1850, boxH);
+    txtRef(i).Move(2070, y, 1060, boxH);
     txtRef(i).SetAlignment(1);
-    if (i <= 3) LabRefUnit(i).Move(3180, y + 45, 850, rowH - 45);
+    if (i <= 3) LabRefUnit(i).Move(3210, y, 830, boxH);
   }
   // The engine computes these two; the user reads them.
-  txtRef(4).SetLocked(true);
-  txtRef(5).SetLocked(true);
+  for (vb::Integer i : {4, 5}) {
+    txtRef(i).SetLocked(true);
+    txtRef(i).SetBackColor(forms::color::ButtonFace);
+  }
 
   // Calculation switches (R&D) and the refrigerant nozzles (R&D).
   fraOptions.SetCaption("Options");
@@ -168,7 +170,7 @@ void FCond::LayOut() {
   chkPhysProp.SetCaption("Recalculate refr. physical properties");
   chkResult.SetCaption("Find Tdew to get the entered capacity");
   forms::CheckBox* checks[] = {&chkSuph, &chkSubc, &chkPhysProp, &chkResult};
-  for (int k = 0; k < 4; ++k) checks[k]->Move(120, 270 + 270 * k, 3950, 255);
+  for (int k = 0; k < 4; ++k) checks[k]->Move(120, 300 + 255 * k, 3950, 255);
 
   fraNozzle.SetCaption("Ref Nozzles");
   fraNozzle.Move(4380, 3040, 4200, 1380);
@@ -178,13 +180,13 @@ void FCond::LayOut() {
   labDout.SetCaption("D out (mm)");
   labNConnIn.SetCaption("No.");
   labNConnOut.SetCaption("No.");
-  labDin.Move(120, 645, 1100, 255);
+  labDin.Move(120, 600, 1100, boxH);
   txtDin.Move(1250, 600, 1000, boxH);
-  labNConnIn.Move(2450, 645, 500, 255);
+  labNConnIn.Move(2450, 600, 500, boxH);
   txtNConnIn.Move(2950, 600, 700, boxH);
-  labDout.Move(120, 1005, 1100, 255);
+  labDout.Move(120, 960, 1100, boxH);
   txtDout.Move(1250, 960, 1000, boxH);
-  labNConnOut.Move(2450, 1005, 500, 255);
+  labNConnOut.Move(2450, 960, 500, boxH);
   txtNConnOut.Move(2950, 960, 700, boxH);
   for (forms::TextBox* b : {&txtDin, &txtDout, &txtNConnIn, &txtNConnOut}) b->SetAlignment(1);
 

@@ -72,6 +72,8 @@ class FCondTest : public ::testing::Test {
     trelm::SetProgramFolder(root);
     trelm::InitSession();
     trelm::GetPgmInfo();
+    trelm::GetScreenResolution({forms::ScreenWidthTwips(), forms::ScreenHeightTwips(), forms::TwipsPerPixelX(),
+                                forms::TwipsPerPixelY()});
     ASSERT_TRUE(trelm::OpenStartUpConnection(""));
     vb::SetDecimalSeparator('.');
     ProgramGlobals.DecimalSeparator = ".";
@@ -597,10 +599,13 @@ TEST_F(FCondTest, Screenshot) {
   if (file == nullptr) GTEST_SKIP() << "TRELM_FCOND_SCREENSHOT not set";
   if (std::getenv("TRELM_FCOND_RD")) ProgramGlobals.RDVersion = true;
   FCond& f = Open();
-  Type(f.txtRef(1), "42", false, 1);
+  Type(f.txtRef(1), "42.0", false, 1);
+  f.Calculating = true;  // as the run balances the secondary fluid
   ASSERT_TRUE(f.CalculateThermalBalance());
-  forms::DoEvents();
+  f.Calculating = false;
+  forms::ProcessEventsFor(300);
   QWidget* window = f.Body()->window();
+  ASSERT_GT(window->width(), 0);
   ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
 }
 
