@@ -347,4 +347,57 @@ inline constexpr int Tfreeze = 4;       // degC
 inline constexpr int kUpper = 4;
 }  // namespace BrinePropRes
 
+// The desuperheater rating input: the condenser's slots where they mean the same (fluids 1-8, duty
+// 11-15, fouling 23, switches 26-31, geometry 35-86, tubes per pass 105-108) and these of its own.
+namespace DesupRatingIn {
+inline constexpr int rMFR = 19;  // refrigerant vapour mass flow, kg/s
+inline constexpr int rTi = 20;   // vapour inlet temperature, degC
+inline constexpr int rTu = 21;   // vapour outlet temperature, degC (first estimate of the NTU method)
+inline constexpr int rPin = 22;  // refrigerant inlet pressure, Pa
+inline constexpr int ConvTol1 = 99;   // NTU method: tolerance on the vapour outlet, K
+inline constexpr int ConvTol2 = 100;  // NTU method: tolerance on the brine outlet, K
+inline constexpr int kUpper = 108;
+}  // namespace DesupRatingIn
+
+// The desuperheater rating result; slots 1..200. Slots that mean what the condenser's slot of the
+// same number means are taken from CondRatingOut.
+namespace DesupRatingOut {
+inline constexpr int rTi = 8;
+inline constexpr int rMFR = 9;
+inline constexpr int wTu = 10;  // entered brine outlet
+inline constexpr int rTu = 11;  // entered vapour outlet
+inline constexpr int rPin = 12;
+inline constexpr int DTML = 22;
+inline constexpr int wTmean = 23;
+inline constexpr int DTeff = 24;
+inline constexpr int TFactor = 25;
+inline constexpr int DTshell = 26;
+inline constexpr int DTtube = 27;
+inline constexpr int wVelTube = 28;
+inline constexpr int rTdew = 44;
+inline constexpr int rPout = 47;
+inline constexpr int rAlfa = 60;
+inline constexpr int wAlfa = 61;
+inline constexpr int K = 62;
+inline constexpr int Result = 67;  // required surface (m2) by LMTD, calculated capacity (W) by NTU
+inline constexpr int Margin = 68;  // %
+inline constexpr int VapInCp = 77;  // 77-80: specific heat, conductivity, density, viscosity
+inline constexpr int VapInH = 81;
+inline constexpr int VapOutCp = 82;  // 82-85
+inline constexpr int VapOutH = 86;
+inline constexpr int rTuCalc = 100;
+inline constexpr int wTuCalc = 101;
+inline constexpr int Epsilon = 102;
+inline constexpr int NTU = 103;
+inline constexpr int Cmin = 104;
+inline constexpr int Cmax = 105;
+inline constexpr int CapacityRatio = 106;
+inline constexpr int ConvTol1 = 110;
+inline constexpr int ConvTol2 = 111;
+inline constexpr int BaffleSpacing = 151;
+inline constexpr int wWMAX = 199;
+inline constexpr int wWMIN = 200;
+inline constexpr int kUpper = 200;
+}  // namespace DesupRatingOut
+
 }  // namespace pelna

@@ -31,11 +31,6 @@ vb::Single RefS(C code, double t, double p, double state) {
   return vb::CSng(GetProp(code, t, p, state, kRefrigerant));
 }
 
-// A method whose rating procedures are not part of this build yet reports so through its status pair.
-void NotYetAvailable(std::string_view name, vb::Long& lngErr, std::string& sErrMsg) {
-  st::ErrorFrame(name, lngErr, sErrMsg, [] { vb::Raise(445, "Not implemented"); });
-}
-
 // W5004 / W5005: terminal differences of opposite sign, the non-positive one named (blocking).
 void ReportOppositeSigns(double a, double b, vb::Long& lngErr, std::string& sErrMsg) {
   lngErr = st::kBlockingCheck;
@@ -258,18 +253,7 @@ void cSTCondOutside::WriteArrayToCSV(com::Array<vb::Single>& sngOUT, std::string
   st::WriteArrayToCSV(sngOUT, sCSVfile, lngErr, sErrMsg, sWhichData);
 }
 
-// ---- Ratings and the tube-side pressure drop ------------------------------------------------------
-
-void cSTCondOutside::MakeRatingDesuperheater(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
-                                             com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg) {
-  NotYetAvailable("MakeRatingDesuperheater", lngErr, sErrMsg);
-}
-
-void cSTCondOutside::MakeRatingDesuperheater_NTU(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
-                                                 com::Array<vb::Single>& sngOUT, vb::Long& lngErr,
-                                                 std::string& sErrMsg) {
-  NotYetAvailable("MakeRatingDesuperheater_NTU", lngErr, sErrMsg);
-}
+// ---- The tube-side pressure drop ------------------------------------------------------------------
 
 void cSTCondOutside::CalculateDPTUBE(double& wWV, double& Ntubes, double& wNPasses, double& Temp,
                                      double& FlagTubeDisposition, double& FlagwDP, double& DIbase, double& Nstart,

@@ -134,6 +134,11 @@ class cSTCondOutside : public com::Dispatch<cSTCondOutside> {
   void RateCondenser(bool newer, std::string_view routine, com::Array<vb::Single>& sngIN,
                      com::Array<vb::Single>& sngCheckValue, com::Array<vb::Single>& sngOUT, vb::Long& lngErr,
                      std::string& sErrMsg);
+  // The desuperheater rating behind MakeRatingDesuperheater (byNTU false: surface for a given duty)
+  // and MakeRatingDesuperheater_NTU (byNTU true: capacity of the model by effectiveness and NTU).
+  void RateDesuperheater(bool byNTU, std::string_view routine, com::Array<vb::Single>& sngIN,
+                         com::Array<vb::Single>& sngCheckValue, com::Array<vb::Single>& sngOUT, vb::Long& lngErr,
+                         std::string& sErrMsg);
 };
 
 }  // namespace pelna

@@ -149,8 +149,12 @@ TEST_F(CondenserRating, EveryModelRatesWithClosedBalancesAndOrderedTemperatures)
     const double tFound = out(O::rTdewMatch);
     EXPECT_GT(tFound, c.duty.wTu + 0.5);  // the refrigerant stays above the water it heats
     // A model that does more than the duty at 40 degC needs a lower dew temperature for it.
-    if (q > c.duty.Q * 1.01) EXPECT_LT(tFound, 40);
-    if (q < c.duty.Q * 0.99) EXPECT_GT(tFound, 40);
+    if (q > c.duty.Q * 1.01) {
+      EXPECT_LT(tFound, 40);
+    }
+    if (q < c.duty.Q * 0.99) {
+      EXPECT_GT(tFound, 40);
+    }
     EXPECT_NEAR(out(O::rMFRMatch) * (hIn - hOut), c.duty.Q, 0.01 * c.duty.Q);
     EXPECT_NE(out(O::Margin2), NA);
   }

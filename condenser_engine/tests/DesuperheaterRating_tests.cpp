@@ -1,0 +1,162 @@
+// The desuperheater ratings of a catalogue-like model, by name on the real property component: R134a
+// vapour cooled from 80 degC towards its dew point by water. The NTU method predicts the outlet
+// temperatures and the capacity; the LMTD method, given those temperatures, must find the model's
+// own surface again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "PELNA_mArrays.h"
+#include "RatingFixtures.h"
+#include "com/array.h"
+#include "com/object.h"
+#include "engine_common/ST_mObjectLoader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pelna;
+namespace I = CondRatingIn;
+namespace D = DesupRatingIn;
+namespace K = CondRatingCheck;
+namespace O = CondRatingOut;
+namespace DO = DesupRatingOut;
+constexpr vb::Single NA = vb::NotAvailable;
+constexpr vb::Long kR134a = 81, kWater = 46;
+
+class DesuperheaterRating : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path program = TRELM_PROGRAM_DIR;
+    if (!fs::exists(program / "libVortaxn.so") || !fs::exists(program / "tavrin" / "Fl_data.bnr"))
+      GTEST_SKIP() << "the property component is not in the program folder";
+    engine = st::CreateObjectFromDll(std::string(TRELM_PROGRAM_DIR) + "\\Pelna.dll", "cSTCondOutside");
+    std::string tavrin = (program / "tavrin").string();
+    com::Call(engine, "SetWorkingFolder_CAS", tavrin, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    vb::Integer side = 1;
+    com::Call(engine, "SetFluid_CAS", kR134a, vb::Single(0), side, lngErr, sErrMsg);
+    side = 2;
+    com::Call(engine, "SetFluid_CAS", kWater, vb::Single(0), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    models = pelna_test::LoadModels("desuperheater_models.csv");
+    check = pelna_test::LoadChecks("check_values.csv", K::kUpper);
+    // The condensing pressure at a dew point of 40 degC.
+    vb::Single p = 0;
+    com::Call(engine, "CalculateTPref", vb::Single(40), NA, vb::Single(1), p, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    pin = p;
+  }
+
+  // 2 kg/s of vapour at 80 degC, water 0.0015 m3/s from 30 degC; outlets 50 and 38 degC.
+  com::Array<vb::Single> Input() {
+    com::Array<vb::Single> in(0, D::kUpper);
+    for (const auto& [slot, value] : models.at("DS154-2 2P")) in(slot) = static_cast<vb::Single>(value);
+    in(I::BrineCode) = kWater;
+    in(I::RefCode) = kR134a;
+    in(I::Q) = 55000;
+    in(I::wTi) = 30;
+    in(I::wTu) = 38;
+    in(I::wMV) = 0.0015f;
+    in(D::rMFR) = 2;
+    in(D::rTi) = 80;
+    in(D::rTu) = 50;
+    in(D::rPin) = pin;
+    in(I::FlowArrangement) = 1;
+    in(I::ReusePhysProp) = 0;
+    in(D::ConvTol1) = 0.01f;
+    in(D::ConvTol2) = 0.01f;
+    return in;
+  }
+
+  com::Array<vb::Single> Rate(com::Array<vb::Single> in, const char* method) {
+    com::Array<vb::Single> out(0, DO::kUpper);
+    sErrMsg.clear();
+    com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+    return out;
+  }
+
+  com::ObjectPtr engine;
+  std::map<std::string, std::map<int, double>> models;
+  com::Array<vb::Single> check;
+  vb::Single pin = 0;
+  vb::Long lngErr = -1;
+  std::string sErrMsg;
+};
+
+TEST_F(DesuperheaterRating, NtuPredictionAndLmtdCheckAgree) {
+  const auto ntu = Rate(Input(), "MakeRatingDesuperheater_NTU");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const double q = ntu(DO::Result), rOut = ntu(DO::rTuCalc), wOut = ntu(DO::wTuCalc);
+  EXPECT_GT(q, 10000);
+  // Temperatures in order: the vapour cools, stays superheated and stays warmer than the water
+  // entering; the water warms and stays colder than the vapour entering.
+  EXPECT_LT(rOut, 80);
+  EXPECT_GT(rOut, ntu(DO::rTdew));
+  EXPECT_GT(rOut, 30);
+  EXPECT_GT(wOut, 30);
+  EXPECT_LT(wOut, 80);
+  // Both fluids carry the capacity: the water by its heat-capacity rate, the vapour by its enthalpy.
+  EXPECT_NEAR(ntu(O::wDensity) * ntu(O::wCp) * 0.0015 * (wOut - 30), q, 0.02 * q);
+  EXPECT_NEAR(2 * (ntu(DO::VapInCp) + ntu(DO::VapOutCp)) / 2 * (80 - rOut), q, 0.02 * q);
+  EXPECT_GT(ntu(DO::Epsilon), 0);
+  EXPECT_LT(ntu(DO::Epsilon), 1);
+  EXPECT_NEAR(ntu(DO::Margin), (q - 55000) * 100 / 55000, 0.01);
+
+  // The LMTD method on the predicted duty needs the model's own surface.
+  auto in = Input();
+  in(I::Q) = static_cast<vb::Single>(q);
+  in(D::rTu) = static_cast<vb::Single>(rOut);
+  in(I::wTu) = static_cast<vb::Single>(wOut);
+  const auto lmtd = Rate(in, "MakeRatingDesuperheater");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NEAR(lmtd(DO::Result), lmtd(O::Sext), 0.05 * lmtd(O::Sext));
+  EXPECT_NEAR(lmtd(DO::Margin), 0, 5);
+  EXPECT_NEAR(lmtd(DO::K), ntu(DO::K), 0.03 * ntu(DO::K));
+  // Slots that belong to the other method stay not available.
+  EXPECT_EQ(lmtd(DO::Epsilon), NA);
+  EXPECT_EQ(lmtd(DO::wWMIN), NA);
+  EXPECT_EQ(ntu(O::ReusePhysProp), NA);
+}
+
+TEST_F(DesuperheaterRating, TwoShellPassesWithFourTubePassesGetTheirCapacity) {
+  // Two refrigerant passes around four tube passes: two one-shell exchangers in series, nearer to
+  // counter-current than one shell pass, so at least as much capacity.
+  auto in = Input();
+  in(I::NPASSES) = 4;
+  for (int s = I::NTTxP1; s <= I::NTTxP4; ++s) in(s) = 5;
+  in(I::wMV) = 0.0008f;  // the same tube velocity in half the tubes per pass
+  const auto one = Rate(in, "MakeRatingDesuperheater_NTU");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  in(I::NPRef) = 2;
+  const auto two = Rate(in, "MakeRatingDesuperheater_NTU");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_GT(two(DO::Result), 0);
+  EXPECT_GE(two(DO::Epsilon), one(DO::Epsilon));
+  EXPECT_GE(two(DO::Result), one(DO::Result) * 0.999);
+}
+
+TEST_F(DesuperheaterRating, ToleranceOfZeroUsesUpTheIterationsAndWarns) {
+  auto in = Input();
+  in(D::ConvTol1) = 0;
+  const auto out = Rate(in, "MakeRatingDesuperheater_NTU");
+  EXPECT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NE(sErrMsg.find("W0580_-1E+35_-1E+35_18/"), std::string::npos) << sErrMsg;
+  EXPECT_NE(out(DO::Result), NA);
+}
+
+TEST_F(DesuperheaterRating, AShellSideMethodOtherThanKernBlocksAfterTheEcho) {
+  for (const char* method : {"MakeRatingDesuperheater", "MakeRatingDesuperheater_NTU"}) {
+    SCOPED_TRACE(method);
+    auto in = Input();
+    in(I::FlagALFAE) = 2;
+    const auto out = Rate(in, method);
+    EXPECT_EQ(lngErr, 500000);
+    EXPECT_EQ(sErrMsg.substr(0, 6), "W5007_");
+    EXPECT_FLOAT_EQ(out(DO::rMFR), 2);
+    for (int s : {DO::DTML, DO::K, DO::Result, O::wCp}) EXPECT_EQ(out(s), NA) << s;
+  }
+}
+
+}  // namespace
