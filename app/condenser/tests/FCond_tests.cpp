@@ -21,6 +21,8 @@
 #include "com/object.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
+#include "mCondenser.h"
+#include "mCondenser_CheckValues.h"
 #include "mDatabase.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
@@ -591,6 +593,101 @@ TEST_F(FCondTest, UnitSwitchConvertsEveryBoxAndKeepsTheValues) {
   ProgramGlobals.ActiveUnitSystem = kSI;
   EXPECT_EQ(f.txtBrine(3).Text(), "30.0");
   EXPECT_EQ(f.txtBrine(2).Text(), "") << "an empty box stays empty";
+}
+
+TEST_F(FCondTest, EngineInputFromTheFormAndTheModelRecord) {
+  FCond& f = Open();
+  f.cboModel.SetListIndex(1);
+  auto record = [&] {
+    db::Recordset rs;
+    trelm::GetModelData_C(f.cboSeries.Text(), f.cboModel.Text(), f.PassCode, f.cboTubeMat.Text(), rs);
+    EXPECT_TRUE(rs.IsOpen());
+    return rs;
+  };
+  com::Array<vb::Single> in(0, 110);
+  for (int i = 0; i <= 110; ++i) in(i) = vb::NotAvailable;
+  db::Recordset rs = record();
+  vb::Long err = 0;
+  std::string text;
+  f.AssignInputData(rs, in, err, text);
+  ASSERT_EQ(err, 0) << text;
+  EXPECT_EQ(in(1), 46) << "water";
+  EXPECT_EQ(in(2), vb::NotAvailable) << "no concentration";
+  for (int i = 3; i <= 7; ++i) EXPECT_EQ(in(i), vb::NotAvailable) << i;
+  EXPECT_EQ(in(8), 81);
+  EXPECT_FLOAT_EQ(in(11), 100000);
+  EXPECT_FLOAT_EQ(in(12), 29.4f);
+  EXPECT_FLOAT_EQ(in(13), 35);
+  EXPECT_FLOAT_EQ(in(20), 44.5f);
+  EXPECT_FLOAT_EQ(in(21), 85 - 44.5f);
+  EXPECT_FLOAT_EQ(in(22), 3);
+  EXPECT_EQ(in(25), 1);
+  EXPECT_EQ(in(26), 1) << "counter-current";
+  EXPECT_EQ(in(33), 1);
+  EXPECT_EQ(in(9), vb::NotAvailable) << "slots the form does not write stay untouched";
+  EXPECT_GT(in(37), 0) << "the tube count comes from the model record";
+  EXPECT_EQ(f.DesigOption, "");
+  const vb::Single nozzleIn = in(47);
+
+  // Co-current flow, a grey-ticked box, sea water (code 1 for the engine) and a user fluid.
+  f.cboFlow.SetListIndex(1);
+  f.chkSubc.SetValue(forms::CheckBox::Grayed);
+  f.OtherFluid = {"glycol mix", -1, 1050, "", 3600, "", 0.45f, "", 0.004f, "", -20, ""};
+  f.Loading = true;  // the fluid alone, without its lists
+  f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, "Sea water"));
+  f.Loading = false;
+  f.OtherFluid.InUse = -1;
+  f.AssignInputData(rs, in, err, text);
+  EXPECT_EQ(in(1), 1);
+  EXPECT_EQ(in(26), 0);
+  EXPECT_EQ(in(34), 1);
+  EXPECT_FLOAT_EQ(in(3), 3600);
+  EXPECT_FLOAT_EQ(in(5), 1050);
+  EXPECT_FLOAT_EQ(in(7), -20);
+
+  // Own nozzles count only in R&D mode: 50 mm in four connections make one of 100 mm.
+  f.chkRefNoz.SetValue(1);
+  f.txtDin.SetText("50");
+  f.txtNConnIn.SetText("4");
+  f.AssignInputData(rs, in, err, text);
+  EXPECT_EQ(in(47), nozzleIn);
+  EXPECT_EQ(f.OwnNozzles, 0);
+  ProgramGlobals.RDVersion = true;
+  f.AssignInputData(rs, in, err, text);
+  EXPECT_FLOAT_EQ(in(47), 0.1f);
+  EXPECT_EQ(f.OwnNozzles, 1);
+  EXPECT_EQ(f.DesigOption, "S");
+
+  // A record without a current row: the error comes back in the status pair and is shown.
+  rs.MoveLast();
+  rs.MoveNext();
+  messages->Messages.clear();
+  f.AssignInputData(rs, in, err, text);
+  EXPECT_NE(err, 0);
+  ASSERT_FALSE(messages->Messages.empty());
+  EXPECT_NE(messages->Messages.front().Prompt.find("ROUTINE: AssignInputData"), std::string::npos);
+}
+
+TEST_F(FCondTest, CheckValuesVelocityRangeAndMaximumFlow) {
+  com::Array<vb::Single> check(0, 25);
+  trelm::CopyCheckValues_C(check);
+  for (size_t i = 0; i < ProgramGlobals.CondCheckValues.size(); ++i)
+    EXPECT_EQ(check(static_cast<int>(i)), ProgramGlobals.CondCheckValues[i]) << i;
+  trelm::AssignVelocityRange_C(check, 1, "1P", "CU");
+  EXPECT_FLOAT_EQ(check(1), 0.6f);
+  EXPECT_FLOAT_EQ(check(2), 1.0f);
+  EXPECT_FLOAT_EQ(check(3), 2.2f);
+  EXPECT_FLOAT_EQ(check(4), 2.6f);
+  trelm::AssignVelocityRange_C(check, 99, "1P", "CU");  // a tube the catalogue has no range for
+  EXPECT_FLOAT_EQ(check(1), 0.5f);
+  EXPECT_FLOAT_EQ(check(2), 1.2f);
+  EXPECT_FLOAT_EQ(check(3), 2.0f);
+  EXPECT_FLOAT_EQ(check(4), 2.5f);
+  vb::Single wmax = 0;
+  trelm::ConvertFlowPerHour_C(wmax, 36);
+  EXPECT_FLOAT_EQ(wmax, 0.01f);
+  trelm::ConvertFlowPerHour_C(wmax, 0);
+  EXPECT_EQ(wmax, vb::NotAvailable);
 }
 
 // The form with a duty entered, saved as a picture when TRELM_FCOND_SCREENSHOT names a file.
