@@ -1,0 +1,100 @@
+// Cost of one condenser rating as the condenser selection makes it: MakeRatingNEW called by name on
+// the plain-tube model PLOR-E27-3 2P (R134a condensing at 40 degC, water 30 to 35 degC, dew search
+// on). Target: below 1 ms per rating. Two cases: the refrigerant property set computed in every
+// call, and reused from the previous call (the selection computes it once per duty and reuses it
+// for every further model).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "PELNA_mArrays.h"
+#include "RatingFixtures.h"
+#include "com/array.h"
+#include "com/object.h"
+#include "engine_common/ST_mObjectLoader.h"
+
+namespace {
+
+using namespace pelna;
+namespace I = CondRatingIn;
+
+struct Setup {
+  com::ObjectPtr engine;
+  com::Array<vb::Single> in, check, out;
+  std::string error;
+};
+
+Setup& Prepared() {
+  static Setup s = [] {
+    Setup s;
+    const std::filesystem::path program = TRELM_PROGRAM_DIR;
+    if (!std::filesystem::exists(program / "libVortaxn.so")) {
+      s.error = "the property component is not in the program folder";
+      return s;
+    }
+    s.engine = st::CreateObjectFromDll(std::string(TRELM_PROGRAM_DIR) + "\\Pelna.dll", "cSTCondOutside");
+    vb::Long err = 0;
+    std::string msg;
+    std::string tavrin = (program / "tavrin").string();
+    com::Call(s.engine, "SetWorkingFolder_CAS", tavrin, err, msg);
+    vb::Integer side = 1;
+    com::Call(s.engine, "SetFluid_CAS", vb::Long(81), vb::Single(0), side, err, msg);
+    side = 2;
+    com::Call(s.engine, "SetFluid_CAS", vb::Long(46), vb::Single(0), side, err, msg);
+    if (err != 0) {
+      s.error = msg;
+      return s;
+    }
+    s.in = com::Array<vb::Single>(0, I::kUpper);
+    const auto models = pelna_test::LoadModels("condenser_models.csv");
+    for (const auto& [slot, value] : models.at("PLOR-E27-3 2P")) s.in(slot) = static_cast<vb::Single>(value);
+    s.in(I::BrineCode) = 46;
+    s.in(I::RefCode) = 81;
+    s.in(I::Q) = 120000;
+    s.in(I::wTi) = 30;
+    s.in(I::wTu) = 35;
+    s.in(I::wMV) = 0.0105f;
+    s.in(I::rTdew) = 40;
+    s.in(I::rDTsuph) = 5;
+    s.in(I::rDTsubc) = 3;
+    s.in(I::FindTdew) = 1;
+    s.in(I::FlowArrangement) = 1;
+    s.in(I::SuphTreated) = 1;
+    s.check = pelna_test::LoadChecks("check_values.csv", CondRatingCheck::kUpper);
+    s.out = com::Array<vb::Single>(0, CondRatingOut::kUpper);
+    return s;
+  }();
+  return s;
+}
+
+void Rate(benchmark::State& state, float reuse) {
+  Setup& s = Prepared();
+  if (!s.error.empty()) {
+    state.SkipWithError(s.error.c_str());
+    return;
+  }
+  vb::Long err = 0;
+  std::string msg;
+  s.in(I::ReusePhysProp) = 0;
+  com::Call(s.engine, "MakeRatingNEW", s.in, s.check, s.out, err, msg);  // leaves a property set to reuse
+  s.in(I::ReusePhysProp) = reuse;
+  for (auto _ : state) {
+    msg.clear();
+    com::Call(s.engine, "MakeRatingNEW", s.in, s.check, s.out, err, msg);
+    if (err != 0) {
+      state.SkipWithError(("rating failed: " + msg).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(s.out(CondRatingOut::QcalcMatch));
+  }
+}
+
+void BM_MakeRatingNEW_PlainTube(benchmark::State& state) { Rate(state, 0); }
+void BM_MakeRatingNEW_PlainTube_ReusedProperties(benchmark::State& state) { Rate(state, 1); }
+BENCHMARK(BM_MakeRatingNEW_PlainTube)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeRatingNEW_PlainTube_ReusedProperties)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
