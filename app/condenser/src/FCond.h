@@ -22,8 +22,6 @@
 
 namespace trelm {
 
-class FOtherFluid;
-
 // The entry of a fluid list at a combo position; a position outside the list (nothing selected) is
 // run-time error 9 for the caller.
 const FluidListEntry& FluidAt(const std::vector<FluidListEntry>& list, vb::Integer index);
@@ -231,7 +229,6 @@ class FCond : public forms::DispatchForm<FCond> {
   void FillSeriesList();
   void ApplySeriesRefrigerant();
   void UpdateNozzle(const std::string& series, const std::string& model);
-  void ReadOtherFluidDialog(const FOtherFluid& dialog, OtherFluidData& target);
   void InitListHeaderNEW();
   // The display of a value in calculation units in the active system, with the quantity's format.
   std::string Shown(vb::Single value, vb::Integer quantity) const;

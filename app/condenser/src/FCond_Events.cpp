@@ -157,35 +157,14 @@ void FCond::chkRefNoz_Click() {
 
 // ---- Fluids and corrections ----------------------------------------------------------------------
 
-void FCond::ReadOtherFluidDialog(const FOtherFluid& dialog, OtherFluidData& target) {
-  target.Name = dialog.Name;
-  target.InUse = dialog.InUse;
-  target.Density = dialog.Density;
-  target.SpecificHeat = dialog.SpecificHeat;
-  target.Conductivity = dialog.Conductivity;
-  target.Viscosity = dialog.Viscosity;
-  target.FreezingPoint = dialog.FreezingPoint;
-}
-
 void FCond::cboBrine_Click() {
   const FluidListEntry& fluid = SelectedBrine(cboBrine);
   SetConcentrationBox(fluid, txtBrine(1));
   if (fluid.FluidCode != kUserDefinedFluidCode) {
     OtherFluid.InUse = 0;
   } else if (!ImportingJobFile) {
-    auto dialog = std::make_shared<FOtherFluid>();
-    if (OtherFluid.InUse) {
-      dialog->Name = OtherFluid.Name;
-      dialog->InUse = OtherFluid.InUse;
-      dialog->Density = OtherFluid.Density;
-      dialog->SpecificHeat = OtherFluid.SpecificHeat;
-      dialog->Conductivity = OtherFluid.Conductivity;
-      dialog->Viscosity = OtherFluid.Viscosity;
-      dialog->FreezingPoint = OtherFluid.FreezingPoint;
-    }
-    dialog->Show(true);
-    ReadOtherFluidDialog(*dialog, OtherFluid);
-    if (dialog->IsLoaded()) dialog->Unload();
+    // The dialog starts from the fluid in use and hands its fields back.
+    EditOtherFluid(OtherFluid);
   }
   ResetResult();
   UpdateCaption();

@@ -18,6 +18,9 @@
 
 #include "FCond.h"
 #include "FContainer.h"
+#include "FOtherFluid.h"
+#include "FSaveOpen.h"
+#include "mSaveOpen.h"
 #include "com/object.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
@@ -688,6 +691,105 @@ TEST_F(FCondTest, CheckValuesVelocityRangeAndMaximumFlow) {
   EXPECT_FLOAT_EQ(wmax, 0.01f);
   trelm::ConvertFlowPerHour_C(wmax, 0);
   EXPECT_EQ(wmax, vb::NotAvailable);
+}
+
+TEST_F(FCondTest, UserDefinedFluidComesFromItsDialogAndTravelsInTheJobFile) {
+  FCond& f = Open();
+  int dialogs = 0;
+  forms::SetModalHook([&](forms::Form& shown) {
+    ++dialogs;
+    auto& d = dynamic_cast<trelm::FOtherFluid&>(shown);
+    d.Name = "Glycol mix";
+    d.Density = 1050;
+    d.SpecificHeat = 3600;
+    d.Conductivity = 0.45f;
+    d.Viscosity = 0.004f;
+    d.FreezingPoint = trelm::kFreezingPointNotGiven;
+    d.InUse = 1;  // as its OK leaves it
+  });
+  const vb::Integer user = trelm::FindComboIndex(f.cboBrine, "User-defined fluid");
+  ASSERT_GT(user, 0);
+  f.cboBrine.SetListIndex(user);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(f.OtherFluid.InUse);
+  EXPECT_EQ(f.OtherFluid.Name, "Glycol mix");
+  EXPECT_NE(f.Caption().find("/  Glycol mix "), std::string::npos) << f.Caption();
+
+  std::string path = (root / "jobs" / "user.cal").string();
+  ASSERT_TRUE(f.Export2File(path));
+  const auto lines = Lines(path);
+  ASSERT_EQ(lines.size(), 44u);
+  EXPECT_EQ(lines[20], "9999");
+  EXPECT_EQ(lines[22], "Glycol mix");
+  EXPECT_EQ(lines[23], "1050");
+  EXPECT_EQ(lines[27], "-1000");
+
+  // Another fluid clears the user fluid; reading the file brings it back without the dialog when
+  // the user chose the file, and the file's values replace what the dialog gave at load.
+  f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, "Water"));
+  EXPECT_FALSE(f.OtherFluid.InUse);
+  forms::SetModalHook([&](forms::Form& shown) {
+    if (dynamic_cast<trelm::FSaveOpen*>(&shown) == nullptr) {
+      ++dialogs;
+      return;
+    }
+    trelm::SaveOpenParams.SelectedFile = path;
+  });
+  std::string none;
+  ASSERT_TRUE(f.ImportFromFile(none));
+  EXPECT_EQ(dialogs, 1) << "no fluid dialog during an import the user started";
+  EXPECT_TRUE(f.OtherFluid.InUse);
+  EXPECT_FLOAT_EQ(f.OtherFluid.SpecificHeat, 3600);
+  EXPECT_FALSE(f.ImportingJobFile);
+  std::string again = path;
+  ASSERT_TRUE(f.ImportFromFile(again));  // as the defaults file is read: the dialog opens
+  EXPECT_EQ(dialogs, 3) << "once for each of the two fluid lines";
+  EXPECT_EQ(f.OtherFluid.Name, "Glycol mix");
+}
+
+TEST_F(FCondTest, FileDialogsCancelledChangeNothingAndTheDefaultsAreWritten) {
+  FCond& f = Open();
+  forms::SetModalHook([](forms::Form&) { trelm::SaveOpenParams.SelectedFile.clear(); });  // Cancel
+  const std::string folder = f.LastJobFolder;
+  f.cmdExport.DoClick();
+  f.cmdImport.DoClick();
+  EXPECT_TRUE(fs::is_empty(root / "jobs"));
+  EXPECT_EQ(f.LastJobFolder, folder);
+  EXPECT_TRUE(messages->Messages.empty());
+
+  // Set as default: the next load opens on this duty.
+  Type(f.txtRef(1), "41.5", false, 1);
+  f.cmdDefault.DoClick();
+  EXPECT_TRUE(messages->Messages.empty());
+  f.Unload();
+  form = FCond::ShowDefault();
+  EXPECT_EQ(form->txtRef(1).Text(), "41.5");
+  EXPECT_FLOAT_EQ(form->DewTemp, 41.5f);
+  // A missing defaults file is reported at every load; the form keeps its start values.
+  form->Unload();
+  fs::remove(FCond::DefaultsFilePath());
+  form = FCond::ShowDefault();
+  ASSERT_FALSE(messages->Messages.empty());
+  EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
+  EXPECT_EQ(form->txtRef(1).Text(), "44.5");
+}
+
+TEST_F(FCondTest, TheGeneralCorrectionAsksForAReferenceRefrigerantUntilANumberIsGiven) {
+  ProgramGlobals.RDVersion = true;
+  FCond& f = Open();
+  f.lstResult.AddItem("x");
+  messages->TextAnswers = {"abc", "", "1004"};
+  f.cboCorr.SetListIndex(3);
+  EXPECT_EQ(messages->Inputs.size(), 3u);
+  EXPECT_EQ(messages->Inputs[0].Title, "Select the reference refrigerant");
+  EXPECT_EQ(messages->Messages.size(), 2u);
+  EXPECT_TRUE(messages->Saw("Please, enter a valid number"));
+  EXPECT_EQ(f.CorrRefCode, 1004);
+  EXPECT_EQ(f.labCorr.Caption(), "1004");
+  EXPECT_EQ(f.lstResult.ItemCount(), 0);
+  f.cboCorr.SetListIndex(0);
+  EXPECT_EQ(f.CorrRefCode, -1);
+  EXPECT_EQ(f.labCorr.Caption(), "");
 }
 
 // The form with a duty entered, saved as a picture when TRELM_FCOND_SCREENSHOT names a file.
