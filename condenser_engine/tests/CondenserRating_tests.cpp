@@ -341,6 +341,22 @@ TEST_F(CondenserRating, TheOlderDriverRatesAlikeWithoutTheLaterLimitsAndMargins)
   const double qOlder = Rate(in, "MakeRating")(O::Qcalc);
   EXPECT_LT(qNewer, qOlder);
   EXPECT_FLOAT_EQ(qOlder, older(O::Qcalc));
+
+  // The nozzle-velocity limits are the newer driver's: a water inlet nozzle narrowed to 60 mm runs
+  // at about 3.4 m/s, above a limit of 2.3 m/s; the newer driver warns (W0804), the older one's list
+  // and thermal results stay as they were.
+  in(I::SeriesFactor1) = 1;
+  in(I::FindTdew) = 1;
+  in(I::BRINEIN) = 0.06f;
+  check(K::VnozMax1) = 2.3f;
+  check(K::VnozMax2) = 4;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NE(sErrMsg.find("W0804_"), std::string::npos) << sErrMsg;
+  const auto olderAgain = Rate(in, "MakeRating");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_EQ(sErrMsg.find("W0804"), std::string::npos) << sErrMsg;
+  EXPECT_FLOAT_EQ(olderAgain(O::QcalcMatch), older(O::QcalcMatch));
 }
 
 TEST_F(CondenserRating, TheOlderDriverKeepsAFailedDewSearchBlockedAfterCompletingBlockA) {
