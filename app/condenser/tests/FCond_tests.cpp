@@ -224,6 +224,9 @@ TEST_F(FCondTest, SelectionsCascadeAndClearTheResult) {
   f.cboConfiguration.SetListIndex(1);
   f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, "Sea water"));
   for (const std::string& m : Items(f.cboTubeMat)) EXPECT_NE(m, "CU") << "copper is no sea-water tube";
+  // Sea water fouls more: the higher factor is proposed and stored.
+  EXPECT_EQ(f.txtBrine(5).Text(), "0.86");
+  EXPECT_FLOAT_EQ(f.BrineFouling, 0.000086f);
   const auto series = Items(f.cboSeries);
   if (std::find(series.begin(), series.end(), "MJZ") != series.end()) EXPECT_EQ(f.cboSeries.Text(), "MJZ");
   EXPECT_FALSE(f.cboModel.Text().empty());
@@ -239,6 +242,16 @@ TEST_F(FCondTest, SelectionsCascadeAndClearTheResult) {
     f.cboSeries.SetListIndex(trelm::FindComboIndex(f.cboSeries, "MJX"));
     EXPECT_TRUE(f.cboRef.Enabled());
   }
+
+  // A warm outlet (60 degC and above) proposes the raised fouling factor when the box is left.
+  f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, "Water"));
+  Type(f.txtBrine(5), "0.43", true, 5);
+  f.txtBrine(4).SetText("62");
+  bool cancel = false;
+  f.txtBrine(4).Validate(cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(f.txtBrine(5).Text(), "0.65");
+  EXPECT_FLOAT_EQ(f.BrineFouling, 0.000065f);
 
   // The calculated value follows the option: capacity calculated, its box emptied and locked;
   // typing a flow rate empties it again and clears a shown result.
