@@ -317,6 +317,29 @@ TEST_F(CondenserRating, ABlendOfUncertainShellSideCondensationIsFlaggedFirst) {
   EXPECT_EQ(sErrMsg.find("W0045"), std::string::npos) << sErrMsg;
 }
 
+TEST_F(CondenserRating, BadInputGetsAStatusAndNoResult) {
+  // Inputs no model or duty can have: the rating must come back with an error status and without a
+  // capacity, never hang or crash.
+  struct Case {
+    int slot;
+    vb::Single value;
+  };
+  const Case cases[] = {{I::Q, 0},      {I::wMV, 0},     {I::NTUBES, 0},  {I::NPASSES, 0},
+                        {I::SextM, 0},  {I::SintM, 0},   {I::DIbase, 0},  {I::LTUBE, 0.05f},
+                        {I::DIshell, 0}, {I::CONDUCTIVITY, 0}, {I::NTALIGNED, 0}, {I::wTu, 30}};
+  for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(method) + " slot " + std::to_string(c.slot));
+      auto in = Input("MJX263-4 1P", kModels[1].duty);
+      in(c.slot) = c.value;
+      const auto out = Rate(in, method);
+      EXPECT_NE(lngErr, 0) << sErrMsg;
+      EXPECT_FALSE(sErrMsg.empty());
+      EXPECT_EQ(out(O::QcalcMatch), NA);
+    }
+  }
+}
+
 // ---- The older driver ------------------------------------------------------------------------------
 
 TEST_F(CondenserRating, TheOlderDriverRatesAlikeWithoutTheLaterLimitsAndMargins) {
