@@ -159,4 +159,24 @@ TEST_F(DesuperheaterRating, AShellSideMethodOtherThanKernBlocksAfterTheEcho) {
   }
 }
 
+TEST_F(DesuperheaterRating, BadInputGetsAStatusAndNoResult) {
+  struct Case {
+    int slot;
+    vb::Single value;
+  };
+  const Case cases[] = {{I::Q, 0},        {I::wMV, 0},    {D::rMFR, 0},   {I::NTUBES, 0}, {I::NPASSES, 0},
+                        {I::BaffleNumber, -1}, {I::SintM, 0}, {I::DIbase, 0}, {D::rTu, 90},  {D::rPin, 0}};
+  for (const char* method : {"MakeRatingDesuperheater", "MakeRatingDesuperheater_NTU"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(method) + " slot " + std::to_string(c.slot));
+      auto in = Input();
+      in(c.slot) = c.value;
+      const auto out = Rate(in, method);
+      EXPECT_NE(lngErr, 0) << sErrMsg;
+      EXPECT_FALSE(sErrMsg.empty());
+      EXPECT_EQ(out(DO::Result), NA);
+    }
+  }
+}
+
 }  // namespace
