@@ -276,6 +276,38 @@ TEST_F(CondenserRating, IterationsThatCannotMeetTheirToleranceEndWithTheirMessag
   }
 }
 
+TEST_F(CondenserRating, ADewSearchAtTheLimitOfPrecisionEndsByItsLastDeviation) {
+  // Capacity tolerances near the rounding noise of the properties (1E-8 to 1E-7 %): the search either
+  // meets the tolerance, or uses up its 41 iterations and then ends by its last deviation: within
+  // twice the tolerance it warns (W0036) and reports block B, beyond that it stops (W5036).
+  int met = 0, warned = 0, stopped = 0;
+  for (double tol : {1e-8, 3e-8, 1e-7}) {
+    for (const ModelCase& c : kModels) {
+      SCOPED_TRACE(std::string(c.model) + " " + std::to_string(tol));
+      check(K::TolTdew) = static_cast<vb::Single>(tol);
+      const auto out = Rate(Input(c.model, c.duty));
+      const double dev = std::abs(static_cast<double>(out(O::MarginMatch)));
+      if (lngErr == 500000) {
+        ++stopped;
+        EXPECT_EQ(sErrMsg, "W5036_-1E+35_-1E+35_18/");
+        EXPECT_EQ(out(O::QcalcMatch), NA);
+      } else if (sErrMsg.find("W0036") != std::string::npos) {
+        ++warned;
+        EXPECT_EQ(lngErr, 0);
+        EXPECT_GT(dev, tol * 0.999);
+        EXPECT_LE(dev, 2 * tol * 1.001);
+      } else {
+        ++met;
+        EXPECT_EQ(lngErr, 0) << sErrMsg;
+        EXPECT_LE(dev, tol * 1.001);
+      }
+    }
+  }
+  EXPECT_GT(met, 0);
+  EXPECT_GT(warned, 0);
+  EXPECT_GT(stopped, 0);
+}
+
 TEST_F(CondenserRating, AUserFluidNearItsFreezingPointWarnsAndRatesWithItsOwnProperties) {
   // A user-defined secondary fluid with water's properties at 32 degC that freezes at 29.5 degC:
   // entering at 30 degC it is 0.5 K above freezing (W0835), and the rating runs to the end on the
