@@ -805,6 +805,22 @@ TEST_F(FCondTest, TheGeneralCorrectionAsksForAReferenceRefrigerantUntilANumberIs
   EXPECT_EQ(f.labCorr.Caption(), "");
 }
 
+TEST_F(FCondTest, TheAsmeDefaultsOpenOnARoundDutyInUsUnits) {
+  ProgramGlobals.ProductsVersion = trelm::kProductsVersionASME;
+  ASSERT_TRUE(trelm::ChangeDatabaseConnection(trelm::ProductDatabasePath(trelm::kProductsVersionASME)));
+  ProgramGlobals.ActiveUnitSystem = kUS;
+  FCond& f = Open();
+  for (const auto& m : messages->Messages) ADD_FAILURE() << "unexpected message: " << m.Prompt;
+  EXPECT_EQ(FCond::DefaultsFilePath(), ProgramGlobals.AppPath + "data/c_usadef.dat");
+  EXPECT_EQ(f.cboSeries.Text(), "MJX");
+  EXPECT_EQ(f.txtBrine(0).Text(), "100.0");
+  EXPECT_EQ(f.LabBrineUnit(0).Caption(), "tons");
+  EXPECT_EQ(f.txtBrine(3).Text(), "85.0");
+  EXPECT_EQ(f.txtBrine(4).Text(), "95.0");
+  EXPECT_EQ(f.txtRef(1).Text(), "105.0");
+  EXPECT_EQ(f.txtRef(2).Text(), "5.4");
+}
+
 // The form with a duty entered, saved as a picture when TRELM_FCOND_SCREENSHOT names a file.
 TEST_F(FCondTest, Screenshot) {
   const char* file = std::getenv("TRELM_FCOND_SCREENSHOT");
