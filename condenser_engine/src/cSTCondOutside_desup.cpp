@@ -43,7 +43,8 @@ constexpr double kShellDropWarning = 0.7;
 // Compact Heat Exchangers, 3rd ed., 1984: series coupling of identical exchangers).
 double Effectiveness(double C, double NTU, vb::Integer code, bool counterCurrent, std::string& sErrMsg,
                      vb::Long& lngErr) {
-  if (code != st::kArrangementTwoShell2N) return st::Get_ThermalEfficiency(C, NTU, code, counterCurrent, sErrMsg, lngErr);
+  if (code != st::kArrangementTwoShell2N)
+    return st::Get_ThermalEfficiency(C, NTU, code, counterCurrent, sErrMsg, lngErr);
   const double e1 = st::Get_ThermalEfficiency_1_2N(C, NTU / 2, sErrMsg, lngErr);
   if (lngErr > 0) return 0;
   if (std::abs(C - 1) < 1e-6) return 2 * e1 / (1 + e1);
