@@ -193,6 +193,22 @@ TEST_F(CondenserRating, FoundDewTemperatureRisesWithTheRequiredCapacity) {
   }
 }
 
+TEST_F(CondenserRating, AReusedPropertySetRatesTheNextModelAsAComputedOne) {
+  // The selection computes the refrigerant set with its first model and reuses it for the others.
+  auto first = Input("MJX263-4 1P", kModels[1].duty);
+  Rate(first);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  auto next = Input("MJX263-4 2P", kModels[2].duty);
+  const auto computed = Rate(next);
+  Rate(first);
+  next(I::ReusePhysProp) = 1;
+  const auto reused = Rate(next);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  for (int s : {O::Qcalc, O::rMFR, O::QcalcMatch, O::rTdewMatch, O::Margin2})
+    EXPECT_FLOAT_EQ(reused(s), computed(s)) << s;
+  EXPECT_EQ(reused(O::ReusePhysProp), 1);
+}
+
 TEST_F(CondenserRating, RatingOnlyLeavesBlockBUnwritten) {
   auto in = Input("MJX263-4 2P", kModels[2].duty);
   in(I::FindTdew) = 0;
