@@ -41,6 +41,11 @@ std::string Today() {
 }
 }  // namespace
 
+std::vector<std::function<void(FContainer&)>>& FContainer::ApplicationAttachers() {
+  static std::vector<std::function<void(FContainer&)>> attachers;
+  return attachers;
+}
+
 std::shared_ptr<FContainer>& FContainer::Instance() {
   static std::shared_ptr<FContainer> main;
   return main;

@@ -1,8 +1,10 @@
 #pragma once
 // The program's main window: the multiple-document window every application form opens in, with
 // its menus, the unit-system switch, the window arrangements, the help documents and the exit path.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/mdiform.h"
 #include "vb/types.h"
@@ -16,6 +18,9 @@ class FContainer : public forms::MDIForm {
 
   // The program's one main window (created by the splash's first timer tick).
   static std::shared_ptr<FContainer>& Instance();
+  // The application modules linked into the program attach their menu entries here; each is called
+  // once on the main window when it is made.
+  static std::vector<std::function<void(FContainer&)>>& ApplicationAttachers();
 
   // The exit path: closes the run log, saves the products version and the unit system, closes the
   // connection and unloads every form whose Tag differs from keepTag.

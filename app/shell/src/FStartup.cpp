@@ -63,7 +63,10 @@ void FStartup::Timer1_Timer() {
   handedOver_ = true;
   Timer1.SetEnabled(false);
   auto& main = FContainer::Instance();
-  if (!main) main = std::make_shared<FContainer>();
+  if (!main) {
+    main = std::make_shared<FContainer>();
+    for (const auto& attach : FContainer::ApplicationAttachers()) attach(*main);
+  }
   main->Show();
   Unload();
 }
