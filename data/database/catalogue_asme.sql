@@ -322,3 +322,17 @@ INSERT INTO C_CORRECTIVE_FACTORS (Family, SERIES, MODEL, REFCODE, "ALL", Factor,
 ('C', 'PLOR-E', 'PLOR-E40-4', '81', 0, 1.02, 149),
 ('T', 'PLOR-E', 'PLOR-E51-4', '81', 0, 1.04, 150),
 ('C', 'PLOR-E', 'PLOR-E51-4', '81', 0, 1.02, 151);
+
+-- A compact size between TQ16-2 and TQ21-2.
+INSERT INTO C_Models ("Index", Series, Model, CFG, NPRef, NPASSES, NTUBES, NTALIGNED, LTUBE, DLTUBE, DEXT, Thickness, RefNozzleCfg, FAreaBaffle, FAreaBaffleM, BaffleNumber, DistanceROP, DistanceRIP, refin, refout, REFIN_String, REFOUT_String, BRINEIN, BRINEOUT, BRINEIN_String, BRINEOUT_String, sRatio, TubePitch, TubeDisposition, HL1, NTLINE, NTTxP, FlagDPE, FlagALFAE, FlagBell, ID_STD, CorrDP, CommCorrDP, WMAX, VolumeR, VolumeB, ReserveR, Length, ASME) VALUES
+(131, 'TQ', 'TQ19-2', '2P', 1, 2, 40, 7, 2, 0.05, 0.194, 0.008, 1, 0.35, NULL, 2, 0.09, 0.075, 0.0431, 0.0285, 'DN40', 'DN25', 0.0545, 0.0545, 'DN50', 'DN50', 1, 0.0198, 1, 0.0235, '3/5/6', '20/20', 1, 1, 0, 0, 1, 1.05, 21.3, 33.9, 12.6, 1.7, 2.25, 'ASME VIII-1 U'),
+(132, 'TQ', 'TQ19-2', '4P', 1, 4, 36, 7, 2, 0.05, 0.194, 0.008, 1, 0.35, NULL, 2, 0.09, 0.075, 0.0431, 0.0285, 'DN40', 'DN25', 0.0372, 0.0372, 'DN32', 'DN32', 1, 0.0198, 1, 0.0235, '3/5/6', '9/9/9/9', 1, 1, 0, 0, 1, 1.05, 9.6, 35.5, 11.7, 1.8, 2.25, 'ASME VIII-1 U');
+INSERT INTO C_CORRECTIVE_FACTORS (Family, SERIES, MODEL, REFCODE, "ALL", Factor, RowOrder) VALUES
+('T', 'TQ', 'TQ19-2', '80/62/5150/5152', 0, 0.931, 201),
+('T', 'TQ', 'TQ19-2', '81/5117/52/53/5127', 0, 1.009, 202),
+('T', 'TQ', 'TQ19-2', '1001/1007', 0, 0.97, 203),
+('T', 'TQ', 'TQ19-2', '-1', 1, 0.98, 204),
+('C', 'TQ', 'TQ19-2', '80/62/5150/5152', 0, 0.912, 205),
+('C', 'TQ', 'TQ19-2', '81/5117/52/53/5127', 0, 0.989, 206),
+('C', 'TQ', 'TQ19-2', '1001/1007', 0, 0.95, 207),
+('C', 'TQ', 'TQ19-2', '-1', 1, 0.96, 208);
