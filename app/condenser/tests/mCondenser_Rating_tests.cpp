@@ -80,13 +80,23 @@ class CatalogueRating : public condtest::CondenserDatabaseTest {
   // Rates the current model for a duty and writes its record at index.
   const trelm::ModelResult& Rate(db::Recordset& model, const std::string& cfg, const std::string& tube, vb::Single q,
                                  vb::Integer index) {
+    return RateWith(model, cfg, tube, q, 35.0f, static_cast<vb::Single>(WaterFlow(q)), index);
+  }
+  // The same for a water flow (m3/s) warmed from 30 degC by `rise` K, as record 0.
+  const trelm::ModelResult& RateAt(db::Recordset& model, const std::string& cfg, const std::string& tube, double flow,
+                                   double rise) {
+    const vb::Single q = static_cast<vb::Single>(flow * 995 * 4180 * rise);
+    return RateWith(model, cfg, tube, q, static_cast<vb::Single>(30 + rise), static_cast<vb::Single>(flow), 0);
+  }
+  const trelm::ModelResult& RateWith(db::Recordset& model, const std::string& cfg, const std::string& tube,
+                                     vb::Single q, vb::Single wTu, vb::Single wMV, vb::Integer index) {
     com::Array<vb::Single> ratingIn = NotAvailableArray(trelm::kCondRatingInUpper);
     ratingIn(in::BrineCode) = kWater;
     ratingIn(in::RefCode) = kR134a;
     ratingIn(in::Q) = q;
     ratingIn(in::wTi) = 30;
-    ratingIn(in::wTu) = 35;
-    ratingIn(in::wMV) = static_cast<vb::Single>(WaterFlow(q));
+    ratingIn(in::wTu) = wTu;
+    ratingIn(in::wMV) = wMV;
     ratingIn(in::FoulingInt) = 0.000043f;
     ratingIn(in::rTdew) = 40;
     ratingIn(in::rDTsuph) = 5;
@@ -154,6 +164,53 @@ TEST_F(CatalogueRating, EveryModelOfASeriesAtOneDuty) {
   EXPECT_EQ(index + 1, models.RecordCount());
   EXPECT_GE(offered, 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CatalogueRating, EveryModelRatesAtADutyOfItsSize) {
+  // Each model of one and two passes with the water at 1.5 m/s in its tubes, entering at 30 degC:
+  // the duty starts at a 5 K rise and grows while the engine finds the model too large for it (the
+  // refrigerant would come closer than 0.5 K to the water outlet). Every model is rated without a
+  // blocking message and with a computed margin.
+  int rated = 0;
+  for (const char* series : {"MJX", "MJZ", "TQ", "TW", "MQV", "PLOR-E"}) {
+    for (const char* cfg : {"1P", "2P"}) {
+      db::Recordset tubes;
+      trelm::GetTubeMaterials_C(tubes, cfg, -1.0f);
+      for (tubes.MoveFirst(); !tubes.Eof(); tubes.MoveNext()) {
+        const std::string tube = tubes.Field("TubeMaterial").ToString();
+        db::Recordset models = Models(series, cfg, tube);
+        if (models.RecordCount() == 0) continue;
+        for (models.MoveFirst(); !models.Eof(); models.MoveNext()) {
+          const double perPass = models.Field("NTUBES").ToDouble() / models.Field("NPASSES").ToDouble();
+          const double di = models.Field("DIbase").ToDouble();
+          const double flow = 1.5 * perPass * 3.14159265 / 4 * di * di;
+          const std::string id = std::string(series) + " " + models.Field("Model").ToString() + " " + cfg + " " + tube;
+          vb::Long err = -1;
+          for (double rise = 5; rise < 9.6 && err != 0; rise += 1.5) {
+            results = trelm::ModelResults();
+            const trelm::ModelResult& r = RateAt(models, cfg, tube, flow, rise);
+            err = r.EngineErr;
+            if (err == 0) {
+              EXPECT_TRUE(r.MarginOK) << id;
+              EXPECT_LT(r.ErrLevel, trelm::ErrLevel::Blocked) << id;
+            } else {
+              EXPECT_EQ(r.MsgCodes.rfind("W5011", 0) == 0 || r.MsgCodes.rfind("W5023", 0) == 0 ||
+                            r.MsgCodes.rfind("W5025", 0) == 0,
+                        true)
+                  << id << ": only a duty too small for the model may stop it: " << r.MsgCodes;
+            }
+          }
+          EXPECT_EQ(err, 0) << id;
+          ++rated;
+        }
+      }
+    }
+  }
+  EXPECT_GT(rated, 50);
 }
 
 }  // namespace
