@@ -273,8 +273,10 @@ double CalculateALFAEsubc(double mRef, double poolAngle, double poolArea, double
     const double re = vb::Div(vb::Div(mRef, A) * Dh, mu);
     const double p = outside.FinPitch, h = outside.FinHeight, t = outside.FinThickness;
     velocity = vb::Div(vb::Div(mRef, A), rho);
-    return vb::Checked(0.2 * 0.134 * vb::Div(k, Do) * vb::Pow(re, 0.8) * vb::Pow(pr, 0.333) *
-                       vb::Pow(vb::Div(p, h), 0.2) * vb::Pow(vb::Div(p, t), 0.1134));
+    // The fin-spacing terms describe finned tubes; a plain tube (no fin height or thickness) has none,
+    // where the powers of p/h and p/t would overflow.
+    const double finTerms = (h > 0 && t > 0 && p > 0) ? vb::Pow(vb::Div(p, h), 0.2) * vb::Pow(vb::Div(p, t), 0.1134) : 1.0;
+    return vb::Checked(0.2 * 0.134 * vb::Div(k, Do) * vb::Pow(re, 0.8) * vb::Pow(pr, 0.333) * finTerms);
   });
 }
 

@@ -200,6 +200,16 @@ TEST_F(ShellSide, SubcooledPool) {
   EXPECT_GT(a, 50);
   EXPECT_LT(a, 5000);  // a slow liquid flow: far below condensation
   EXPECT_GT(CalculateALFAEsubc(1.0, 1.5, poolArea, ntsc, fins, 0.4, v, lngErr, sErrMsg), a);
+
+  // A plain tube has no fin terms: a finite coefficient of the same order, not an overflow.
+  TubeGeometry plain = fins;
+  plain.FinHeight = 0;
+  plain.FinThickness = 0;
+  plain.FinPitch = 0;
+  const double ap = CalculateALFAEsubc(0.5, 1.5, poolArea, ntsc, plain, 0.4, v, lngErr, sErrMsg);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_GT(ap, 10);
+  EXPECT_LT(ap, 5000);
 }
 
 TEST_F(ShellSide, DesuperheatingVapourByKern) {
