@@ -221,6 +221,8 @@ void FCond::WireEvents() {
   cboRef.Click = [this] { cboRef_Click(); };
   cboCorr.Click = [this] { cboCorr_Click(); };
   cboFlow.Click = [this] { ResetResult(); };
+  cmdCalculate.Click = [this] { cmdCalculate_Click(); };
+  lstResult.ItemClick = [this](vb::Long item) { lstResult_ItemClick(item); };
   for (forms::CheckBox* c : {&chkPhysProp, &chkResult, &chkSubc, &chkSuph}) c->Click = [this] { ResetResult(); };
   chkRefNoz.Click = [this] { chkRefNoz_Click(); };
   optBrine.Click = [this](vb::Integer i) { optBrine_Click(i); };
@@ -509,7 +511,5 @@ vb::Single* FCond::RefVariable(vb::Integer index) {
 
 // The result list belongs to the rating run; until a run has filled Results there is nothing to
 // list, and the header carries no unit columns.
-void FCond::InitListHeaderNEW() { HeaderUnitTags.clear(); }
-void FCond::ShowResult() {}
 
 }  // namespace trelm

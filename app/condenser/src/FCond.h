@@ -117,6 +117,7 @@ class FCond : public forms::DispatchForm<FCond> {
   com::Array<vb::Single> CondRatingCheck{0, 25};
   com::Array<vb::Single> CondRatingOut{0, 201};
   ModelResults Results{0, 0};
+  vb::Integer SelectedResult = 0;  // the listed record chosen for printing and the messages
 
   std::string PassCode;
   std::vector<std::string> QRanges;
@@ -209,6 +210,9 @@ class FCond : public forms::DispatchForm<FCond> {
   void cmdExport_Click();
   void cmdImport_Click();
   void cmdDefault_Click();
+  // The selection run: rates every candidate model for the duty and lists those that meet it.
+  void cmdCalculate_Click();
+  void lstResult_ItemClick(vb::Long item);
 
  protected:
   void Form_Load() override;

@@ -114,6 +114,13 @@ class FCondTest : public ::testing::Test {
   }
   static double Num(const forms::TextBox& b) { return vb::CDbl(b.Text()); }
 
+ public:
+  void TypeBrine(FCond& f, vb::Integer index, const std::string& text) {
+    Type(f.txtBrine(index), text, true, index);
+  }
+
+ protected:
+
   fs::path root;
   std::shared_ptr<FCond> form;
   forms::ScriptedPresenter::Scope messages;
@@ -838,3 +845,132 @@ TEST_F(FCondTest, Screenshot) {
 }
 
 }  // namespace
+
+// ---- The selection run ------------------------------------------------------------------------
+
+namespace selection {
+
+std::vector<std::string> ListedModels(const FCond& f) {
+  std::vector<std::string> v;
+  for (vb::Long r = 1; r <= f.lstResult.ItemCount(); ++r) v.push_back(f.lstResult.ItemText(r));
+  return v;
+}
+
+}  // namespace selection
+
+// Water from 38 to 43 degC taking 200 kW of R134a at 44.5 degC: of the MJX series, MJX263-4 and
+// MJX317-4 meet the duty within the margin window; the other four models are stopped by the
+// engine's checks.
+void EnterSelectionDuty(FCondTest& t, FCond& f, const std::string& capacity) {
+  t.TypeBrine(f, 3, "38");
+  t.TypeBrine(f, 4, "43");
+  t.TypeBrine(f, 0, capacity);
+}
+
+TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
+  struct Case {
+    bool rd;
+    std::string capacity;
+    std::vector<std::string> listed;
+    bool noModelMessage;
+  };
+  const std::vector<Case> cases = {
+      {false, "200", {"MJX263-4", "MJX317-4"}, false},
+      {true, "200", {"MJX263-4", "MJX317-4", "MJX217-3", "MJX417-6", "MJX517-6", "MJX617-6"}, false},
+      {false, "20", {}, true},  // far below every model: no margin inside the window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.rd ? "R&D " : "") + c.capacity + " kW");
+    ProgramGlobals.RDVersion = c.rd;
+    FCond& f = Open();
+    ASSERT_EQ(f.cboSeries.Text(), "MJX");
+    EnterSelectionDuty(*this, f, c.capacity);
+    messages->Messages.clear();
+    f.cmdCalculate.DoClick();
+    EXPECT_FALSE(f.Calculating);
+    EXPECT_EQ(selection::ListedModels(f), c.listed);
+    const bool noModel = std::any_of(messages->Messages.begin(), messages->Messages.end(), [](const auto& m) {
+      return m.Prompt.find("No model has been calculated: check your input data") != std::string::npos;
+    });
+    EXPECT_EQ(noModel, c.noModelMessage);
+    EXPECT_EQ(messages->Messages.size(), c.noModelMessage ? 1u : 0u) << "the run shows no other message";
+    // A unit switch re-shows the list in the new units and keeps the chosen row.
+    if (!c.noModelMessage && f.lstResult.ItemCount() > 1) {
+      f.lstResult_ItemClick(2);
+      vb::Integer si = kSI, us = kUS;
+      ProgramGlobals.ActiveUnitSystem = kUS;
+      f.UpdateUnits(si, us);
+      EXPECT_EQ(f.SelectedResult, 1);
+      EXPECT_EQ(f.lstHeader.SubItem(2, 3), ProgramGlobals.UnitTable(kUS, 30).Label);
+      ProgramGlobals.ActiveUnitSystem = kSI;
+      f.UpdateUnits(us, si);
+      f.ShowResult();
+      EXPECT_EQ(messages->Messages.size(), 0u);
+    }
+    if (!c.noModelMessage) {
+      ASSERT_EQ(f.Results.UBound() + 1, static_cast<int>(c.listed.size()));
+      for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+        const auto& r = f.Results(i);
+        EXPECT_EQ(f.lstResult.SubItem(i + 1, 1), r.ErrLevel == -1 ? "-" : r.ErrLevel == 0 ? "!!" : "?");
+        if (!c.rd) {
+          EXPECT_LT(r.ErrLevel, 1) << r.Model << " is blocked and must not be offered";
+          EXPECT_GE(r.Out(201), f.MarginMin);
+          EXPECT_LE(r.Out(201), f.MarginMax);
+          EXPECT_EQ(f.lstResult.SubItem(i + 1, 6), " ") << "R&D columns stay blank";
+        } else if (r.ErrLevel >= 1) {
+          EXPECT_EQ(f.lstResult.SubItem(i + 1, 2), "-");
+        }
+        if (i > 0 && f.Results(i).MarginOK && f.Results(i - 1).MarginOK)
+          EXPECT_LE(f.Results(i - 1).Out(201), r.Out(201)) << "sorted by the margin";
+      }
+      EXPECT_EQ(f.SelectedResult, 0) << "the margin closest to zero is preselected";
+      EXPECT_EQ(f.lstResult.SelectedItem(), 1);
+      EXPECT_EQ(f.labCounter.Caption(), c.listed.front());
+      EXPECT_FALSE(f.labCounter.Visible());
+    } else {
+      EXPECT_EQ(f.lstResult.ItemCount(), 0);
+    }
+    f.UnloadSilently();
+    form.reset();
+  }
+}
+
+TEST_F(FCondTest, AListedModelAgreesWithRatingItDirectlyThroughTheEngine) {
+  FCond& f = Open();
+  EnterSelectionDuty(*this, f, "200");
+  f.cmdCalculate.DoClick();
+  ASSERT_GE(f.lstResult.ItemCount(), 1);
+  const trelm::ModelResult listed = f.Results(0);
+  ASSERT_EQ(listed.Model, "MJX263-4");
+
+  // The same model rated alone: its record, the form's input and the run's check values.
+  db::Recordset rs;
+  trelm::GetModelData_C("MJX", listed.Model, f.PassCode, f.cboTubeMat.Text(), rs);
+  ASSERT_TRUE(rs.IsOpen());
+  com::Array<vb::Single> in(0, 110), check = f.CondRatingCheck, out(0, 201);
+  for (auto& v : in.Elements()) v = vb::NotAvailable;
+  in(27) = 0;
+  trelm::GetPassFactors_C("MJX", f.PassCode, f.Subcooling, f.BrineInletTemp, in(101), in(102));
+  vb::Long err = 0;
+  std::string text;
+  f.AssignInputData(rs, in, err, text);
+  ASSERT_EQ(err, 0) << text;
+  vb::Single corrDP = rs.Field("CorrDP").ToSingle(), commCorrDP = rs.Field("CommCorrDP").ToSingle();
+  ASSERT_EQ(f.cboCorr.ListIndex(), trelm::CorrectionChoice::Customer);
+  ASSERT_TRUE(trelm::AssignCorrectiveFactors_C("MJX", listed.Model, f.cboTubeMat.Text(), corrDP, commCorrDP, f.PassCode,
+                                               vb::CLng(in(8)), in(84), in(85), f.cboCorr.ListIndex(), f.CorrRefCode));
+  trelm::AssignVelocityRange_C(check, vb::CInt(rs.Field("ID_TUBE").ToDouble()), rs.Field("CFG").ToString(),
+                               f.cboTubeMat.Text());
+  trelm::ConvertFlowPerHour_C(check(18), rs.Field("WMAX").ToSingle());
+  com::Call(f.Engine, "MakeRatingNEW", in, check, out, err, text);
+  EXPECT_LT(err == 500000 ? 0 : err, 1) << text;
+  for (int slot : {94, 106, 110, 115, 123, 201}) EXPECT_NEAR(listed.Out(slot), out(slot), 1e-3 * std::abs(out(slot)) + 1e-6) << slot;
+  vb::Integer flag = 0;
+  auto shown = [&](vb::Single v, vb::Integer q) {
+    return trelm::FormatForDisplay(trelm::UnitCoversion(v, -1, kSI, q, flag), ProgramGlobals.UnitTable(kSI, q).DisplayFormat);
+  };
+  EXPECT_EQ(f.lstResult.SubItem(1, 3), shown(out(106), 30)) << "secondary-fluid pressure drop";
+  EXPECT_EQ(f.lstResult.SubItem(1, 4), shown(out(94), 16)) << "tube velocity";
+  EXPECT_EQ(f.lstResult.SubItem(1, 5), shown(out(110), 1)) << "dew temperature found";
+  EXPECT_EQ(f.lstResult.SubItem(1, 2), listed.MarginText);
+}
