@@ -222,6 +222,7 @@ void FCond::WireEvents() {
   cboCorr.Click = [this] { cboCorr_Click(); };
   cboFlow.Click = [this] { ResetResult(); };
   cmdCalculate.Click = [this] { cmdCalculate_Click(); };
+  cmdSave.Click = [this] { cmdSave_Click(); };
   lstResult.ItemClick = [this](vb::Long item) { lstResult_ItemClick(item); };
   for (forms::CheckBox* c : {&chkPhysProp, &chkResult, &chkSubc, &chkSuph}) c->Click = [this] { ResetResult(); };
   chkRefNoz.Click = [this] { chkRefNoz_Click(); };

@@ -213,6 +213,8 @@ class FCond : public forms::DispatchForm<FCond> {
   // The selection run: rates every candidate model for the duty and lists those that meet it.
   void cmdCalculate_Click();
   void lstResult_ItemClick(vb::Long item);
+  // Writes the listed models with their whole engine output to a CSV file the user names.
+  void cmdSave_Click();
 
  protected:
   void Form_Load() override;

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "FCond.h"
+#include "FSaveOpen.h"
+#include "mCondenser_ResultsCsv.h"
+#include "mSaveOpen.h"
 #include "PELNA_mArrays.h"
 #include "mCondenser.h"
 #include "mCondenser_CheckValues.h"
@@ -318,6 +321,21 @@ void FCond::cmdCalculate_Click() {
     ResultShown = false;
     Warn(msgkind::Notice, "Error " + std::to_string(e.Number()) + kCrLf + e.Description());
   }
+}
+
+// ---- Result file ---------------------------------------------------------------------------------
+
+void FCond::cmdSave_Click() {
+  if (lstResult.ItemCount() == 0) return;
+  SaveOpenParams.SaveMode = 1;
+  SaveOpenParams.FilePattern = "*.csv";
+  SaveOpenParams.FileTypeText = "Comma Sep. Value (*.CSV)";
+  SaveOpenParams.StartFolder = StripTrailingBackslash(LastJobFolder);
+  const std::string target = ShowSaveOpenDialog();
+  if (target.empty()) return;
+  LastJobFolder = SaveOpenParams.StartFolder;
+  if (!LastJobFolder.empty() && LastJobFolder.back() != '/') LastJobFolder += '/';
+  SaveResultsToCSV_C(Results, target);
 }
 
 }  // namespace trelm

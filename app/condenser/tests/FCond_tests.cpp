@@ -974,3 +974,29 @@ TEST_F(FCondTest, AListedModelAgreesWithRatingItDirectlyThroughTheEngine) {
   EXPECT_EQ(f.lstResult.SubItem(1, 5), shown(out(110), 1)) << "dew temperature found";
   EXPECT_EQ(f.lstResult.SubItem(1, 2), listed.MarginText);
 }
+
+TEST_F(FCondTest, SaveWritesTheListedModelsToTheChosenFile) {
+  FCond& f = Open();
+  int dialogs = 0;
+  const fs::path file = root / "elsewhere" / "run.csv";
+  fs::create_directories(file.parent_path());
+  forms::SetModalHook([&](forms::Form&) {
+    ++dialogs;
+    trelm::SaveOpenParams.SelectedFile = file.string();
+    trelm::SaveOpenParams.StartFolder = file.parent_path().string();
+  });
+  f.cmdSave.DoClick();
+  EXPECT_EQ(dialogs, 0) << "nothing listed, nothing to save";
+  EnterSelectionDuty(*this, f, "200");
+  f.cmdCalculate.DoClick();
+  ASSERT_EQ(f.lstResult.ItemCount(), 2);
+  messages->Messages.clear();
+  f.cmdSave.DoClick();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(messages->Messages.empty());
+  const auto lines = Lines(file);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[3].substr(0, 11), "0,MJX263-4,");
+  EXPECT_EQ(lines[4].substr(0, 11), "1,MJX317-4,");
+  EXPECT_EQ(f.LastJobFolder, file.parent_path().string() + "/");
+}
