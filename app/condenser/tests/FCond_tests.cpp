@@ -873,11 +873,13 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
     std::string capacity;
     std::vector<std::string> listed;
     bool noModelMessage;
+    bool coCurrent = false;
   };
   const std::vector<Case> cases = {
       {false, "200", {"MJX263-4", "MJX317-4"}, false},
       {true, "200", {"MJX263-4", "MJX317-4", "MJX217-3", "MJX417-6", "MJX517-6", "MJX617-6"}, false},
       {false, "20", {}, true},  // far below every model: no margin inside the window
+      {true, "200", {}, true, true},  // co-current flow: no model of two passes is rated
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.rd ? "R&D " : "") + c.capacity + " kW");
@@ -885,6 +887,7 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
     FCond& f = Open();
     ASSERT_EQ(f.cboSeries.Text(), "MJX");
     EnterSelectionDuty(*this, f, c.capacity);
+    if (c.coCurrent) f.cboFlow.SetListIndex(1);
     messages->Messages.clear();
     f.cmdCalculate.DoClick();
     EXPECT_FALSE(f.Calculating);
@@ -927,6 +930,16 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
       EXPECT_EQ(f.lstResult.SelectedItem(), 1);
       EXPECT_EQ(f.labCounter.Caption(), c.listed.front());
       EXPECT_FALSE(f.labCounter.Visible());
+      // A row's click chooses its record; the messages button follows the record's messages.
+      for (vb::Long row = 1; row <= f.lstResult.ItemCount(); ++row) {
+        f.lstResult_ItemClick(row);
+        EXPECT_EQ(f.SelectedResult, row - 1);
+        EXPECT_EQ(f.labCounter.Caption(), c.listed[row - 1]);
+        const auto& r = f.Results(static_cast<vb::Integer>(row - 1));
+        EXPECT_EQ(f.cmdMsg.Enabled(), !r.Messages(0).empty()) << r.Model;
+        if (r.ErrLevel >= 1) EXPECT_TRUE(f.cmdMsg.Enabled()) << r.Model << " carries the messages that blocked it";
+      }
+      f.lstResult_ItemClick(1);
     } else {
       EXPECT_EQ(f.lstResult.ItemCount(), 0);
     }
