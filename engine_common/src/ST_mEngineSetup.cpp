@@ -14,8 +14,8 @@
 namespace st {
 
 void InitializeEngineObjects(EngineObjects& g, const std::filesystem::path& libraryFolder) {
-  if (!g.oPhysPropCalculator) g.oPhysPropCalculator = CreatePhysPropObject(libraryFolder, kVortaxCalculatorClass);
-  if (!g.oPhysPropSetting) g.oPhysPropSetting = CreatePhysPropObject(libraryFolder, kVortaxSettingClass);
+  if (!g.oPhysPropCalculator) g.oPhysPropCalculator = CreateVortaxObject(libraryFolder, kVortaxCalculatorClass);
+  if (!g.oPhysPropSetting) g.oPhysPropSetting = CreateVortaxObject(libraryFolder, kVortaxSettingClass);
   if (!g.oMathObject) g.oMathObject = CreateObjectFromDll((libraryFolder / "QUORVAL.dll").string(), "cQuorvalrary");
 }
 

@@ -5,10 +5,6 @@
 
 namespace st {
 
-com::ObjectPtr CreatePhysPropObject(const std::filesystem::path& folder, std::string_view className) {
-  return CreateObjectFromDll((folder / std::string(kVortaxLibrary)).string(), std::string(className));
-}
-
 double GetPhysProp(EngineObjects& g, PhysPropCode code, double t, double p, double state, vb::Integer side) {
   vb::Single st = vb::CSng(t);
   vb::Single sp = vb::CSng(p);

@@ -6,11 +6,14 @@
 
 namespace st {
 
+com::ObjectPtr CreateVortaxObject(const std::filesystem::path& programFolder, std::string_view className) {
+  return CreateObjectFromDll((programFolder / std::string(kVortaxLibrary)).string(), std::string(className));
+}
+
 VortaxObjects CreateVortaxObjects(const std::filesystem::path& programFolder) {
-  const std::string library = (programFolder / std::string(kVortaxLibrary)).string();
   VortaxObjects objects;
-  objects.calculator = CreateObjectFromDll(library, std::string(kVortaxCalculatorClass));
-  objects.setting = CreateObjectFromDll(library, std::string(kVortaxSettingClass));
+  objects.calculator = CreateVortaxObject(programFolder, kVortaxCalculatorClass);
+  objects.setting = CreateVortaxObject(programFolder, kVortaxSettingClass);
   return objects;
 }
 

@@ -18,9 +18,6 @@ inline constexpr vb::Integer kTubeSide = static_cast<vb::Integer>(FluidSide::Tub
 inline constexpr double kLiquidState = static_cast<double>(PhysPropState::Liquid);
 inline constexpr double kVapourState = static_cast<double>(PhysPropState::Vapour);
 
-// Creates one of the property component's classes from its library in `folder`.
-com::ObjectPtr CreatePhysPropObject(const std::filesystem::path& folder, std::string_view className);
-
 // One property at (t degC, p Pa, state); t and p are passed as Singles, NotAvailable for the one not
 // given. Errors of the component are raised.
 double GetPhysProp(EngineObjects& g, PhysPropCode code, double t, double p, double state, vb::Integer side);

@@ -61,6 +61,9 @@ struct VortaxObjects {
   com::ObjectPtr setting;     // CLVortax.CPhysPropGlobalSetting
 };
 
+// Creates one of the component's classes from Vortaxn.dll (libVortaxn.so) in programFolder.
+com::ObjectPtr CreateVortaxObject(const std::filesystem::path& programFolder, std::string_view className);
+
 // Creates both classes from Vortaxn.dll (libVortaxn.so) in programFolder through
 // CreateObjectFromDll; the loader's errors pass to the caller unchanged.
 VortaxObjects CreateVortaxObjects(const std::filesystem::path& programFolder);
