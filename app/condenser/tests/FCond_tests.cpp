@@ -72,7 +72,9 @@ class FCondTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(program)) {
       const fs::path name = entry.path().filename();
       if (name == "data") fs::copy(entry.path(), root / name, fs::copy_options::recursive);
-      else if (name != "jobs") fs::create_symlink(entry.path(), root / name);
+      // The run log is the folder's own: a link to the assembled folder's log would be shared by
+      // the tests that run in parallel.
+      else if (name != "jobs" && name != "errlog.csv") fs::create_symlink(entry.path(), root / name);
     }
     trelm::SetProgramFolder(root);
     trelm::InitSession();
