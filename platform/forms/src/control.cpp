@@ -44,6 +44,14 @@ Control::Control(Form& form, std::string name, QWidget* widget)
   if (widget) {
     Registry()[widget] = this;
     QObject::connect(widget, &QObject::destroyed, [widget] { Registry().erase(widget); });
+    // Each control owns its font, as on the desktop the program was laid out for: a frame's new
+    // font size or name must not pass to the controls inside it (scaling a form sets every
+    // control's size once, and an inherited change would scale the inner controls twice).
+    QFont font = widget->font();
+    font.setFamily(font.family());
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF());
+    font.setBold(font.bold());
+    widget->setFont(font);
     const QSize hint = widget->sizeHint();
     width_ = hint.width() * kTwipsPerPixel;
     height_ = hint.height() * kTwipsPerPixel;
@@ -125,6 +133,9 @@ void Control::SetFontBold(bool bold) {
   f.setBold(bold);
   w.setFont(f);
 }
+
+std::string Control::ToolTipText() const { return S(RequireWidget().toolTip()); }
+void Control::SetToolTipText(const std::string& text) { RequireWidget().setToolTip(Q(text)); }
 
 void Control::SetFocus() {
   QWidget& w = RequireWidget();

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -491,6 +492,31 @@ void ListView::SetSubItem(vb::Long item, vb::Integer sub, const std::string& tex
   if (sub < 1 || sub >= t.columnCount()) vb::Raise(kIndexOutOfBounds, "Index out of bounds");
   Item(t, item)->setText(sub, Q(text));
 }
+static QTreeWidgetItem* Cell(QTreeWidget& t, vb::Long item, vb::Integer sub) {
+  if (sub < 0 || sub >= t.columnCount()) vb::Raise(kIndexOutOfBounds, "Index out of bounds");
+  return Item(t, item);
+}
+vb::Long ListView::SubItemForeColor(vb::Long item, vb::Integer sub) const {
+  QTreeWidget& t = Tree(Widget());
+  const QBrush b = Cell(t, item, sub)->foreground(sub);
+  const QColor c = b.style() == Qt::NoBrush ? t.palette().color(QPalette::Text) : b.color();
+  return static_cast<vb::Long>(c.red() + c.green() * 256 + c.blue() * 65536);
+}
+void ListView::SetSubItemForeColor(vb::Long item, vb::Integer sub, vb::Long color) {
+  QTreeWidget& t = Tree(Widget());
+  Cell(t, item, sub)->setForeground(sub, QBrush(ToQColor(color)));
+}
+bool ListView::SubItemBold(vb::Long item, vb::Integer sub) const {
+  QTreeWidget& t = Tree(Widget());
+  return Cell(t, item, sub)->font(sub).bold();
+}
+void ListView::SetSubItemBold(vb::Long item, vb::Integer sub, bool bold) {
+  QTreeWidget& t = Tree(Widget());
+  QTreeWidgetItem* i = Cell(t, item, sub);
+  QFont f = i->font(sub);
+  f.setBold(bold);
+  i->setFont(sub, f);
+}
 void ListView::ClearItems() { Tree(Widget()).clear(); }
 vb::Long ListView::SelectedItem() const {
   QTreeWidget& t = Tree(Widget());
@@ -510,13 +536,26 @@ void ListView::AutoSizeColumns() {
   // The widest item text of each column (the header is not measured).
   for (int c = 0; c < t.columnCount(); ++c) {
     int widest = 0;
-    const QFontMetrics fm(t.font());
-    for (int i = 0; i < t.topLevelItemCount(); ++i)
-      widest = std::max(widest, fm.horizontalAdvance(t.topLevelItem(i)->text(c)));
+    for (int i = 0; i < t.topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = t.topLevelItem(i);
+      QFont font = t.font();
+      font.setBold(item->font(c).bold());  // a bold cell is wider than its text in the list's font
+      widest = std::max(widest, QFontMetrics(font).horizontalAdvance(item->text(c)));
+    }
     t.setColumnWidth(c, widest + 12);
   }
 }
 void ListView::Refresh() { Tree(Widget()).viewport()->update(); }
+bool ListView::ColumnHeadersVisible() const { return !Tree(Widget()).isHeaderHidden(); }
+void ListView::SetColumnHeadersVisible(bool visible) { Tree(Widget()).setHeaderHidden(!visible); }
+void ListView::FollowHorizontalScroll(ListView& other) {
+  QTreeWidget& mine = Tree(Widget());
+  QTreeWidget& leader = Tree(other.Widget());
+  mine.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mine.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QObject::connect(leader.horizontalScrollBar(), &QScrollBar::valueChanged, &mine,
+                   [&mine](int value) { mine.horizontalScrollBar()->setValue(value); });
+}
 
 // ---------------------------------------------------------------- Timer
 

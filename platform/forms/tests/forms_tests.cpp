@@ -273,6 +273,28 @@ TEST(Properties, KindsWithoutAPropertyRaise438) {
   EXPECT_EQ(f->Controls().size(), 2u);
 }
 
+// A frame's font is its own: the controls inside keep theirs (a form scaled control by control
+// would otherwise scale the inner controls twice).
+TEST(Properties, AFramesFontDoesNotPassToItsControls) {
+  class Framed : public Form {
+   public:
+    Framed() : Form("FFramed", FormKind::Window) {}
+    Frame& fra = Add<Frame>("fra");
+    Label& lbl = AddTo<Label>(fra, "lbl");
+  };
+  auto f = std::make_shared<Framed>();
+  const double size = f->lbl.FontSize();
+  f->fra.SetFontSize(size * 2);
+  f->fra.SetFontName("Courier");
+  f->fra.SetFontBold(true);
+  EXPECT_DOUBLE_EQ(f->lbl.FontSize(), size);
+  EXPECT_NE(f->lbl.FontName(), "Courier");
+  EXPECT_FALSE(f->lbl.FontBold());
+  f->lbl.SetFontSize(size * 1.5);
+  EXPECT_DOUBLE_EQ(f->lbl.FontSize(), size * 1.5);
+  EXPECT_DOUBLE_EQ(f->fra.FontSize(), size * 2);
+}
+
 class Probe : public DispatchForm<Probe> {
  public:
   Probe() : DispatchForm("FProbe") {}
@@ -377,6 +399,17 @@ TEST(ListViews, ColumnsItemsAndFittedWidths) {
   f->lvw.AutoSizeColumns();
   EXPECT_GT(f->lvw.ColumnWidth(1), 600) << "widened to the long model name";
   EXPECT_LT(f->lvw.ColumnWidth(2), 3000) << "narrowed to the short number";
+  // Cell colours and weight: a new cell has the list's text colour and regular weight.
+  const vb::Long plain = f->lvw.SubItemForeColor(1, 1);
+  EXPECT_FALSE(f->lvw.SubItemBold(1, 1));
+  f->lvw.SetSubItemForeColor(1, 1, 255 + 128 * 256);  // orange
+  f->lvw.SetSubItemBold(1, 1, true);
+  EXPECT_EQ(f->lvw.SubItemForeColor(1, 1), 255 + 128 * 256);
+  EXPECT_TRUE(f->lvw.SubItemBold(1, 1));
+  EXPECT_EQ(f->lvw.SubItemForeColor(1, 0), plain) << "the other cell of the row keeps its colour";
+  EXPECT_FALSE(f->lvw.SubItemBold(1, 0));
+  EXPECT_EQ(ErrorOf([&] { f->lvw.SetSubItemBold(1, 2, true); }), 35600) << "beyond the columns";
+  EXPECT_EQ(ErrorOf([&] { f->lvw.SubItemForeColor(2, 0); }), 35600) << "beyond the items";
   f->Unload();
 }
 

@@ -74,6 +74,10 @@ class Control {
   virtual bool FontBold() const;
   virtual void SetFontBold(bool bold);
 
+  // The text shown when the mouse rests on the control.
+  std::string ToolTipText() const;
+  void SetToolTipText(const std::string& text);
+
   // Moves the focus here; the control that had it runs its Validate first (and may keep the focus).
   virtual void SetFocus();
   bool HasFocus() const;

@@ -212,12 +212,24 @@ class ListView : public Control {
   std::string ItemText(vb::Long item) const;  // error 35600 outside the items
   std::string SubItem(vb::Long item, vb::Integer sub) const;
   void SetSubItem(vb::Long item, vb::Integer sub, const std::string& text);
+  // The text colour (an RGB value, red in the low byte) and boldness of one cell; sub 0 is the
+  // item's own text. A new cell has the list's text colour and regular weight.
+  vb::Long SubItemForeColor(vb::Long item, vb::Integer sub) const;
+  void SetSubItemForeColor(vb::Long item, vb::Integer sub, vb::Long color);
+  bool SubItemBold(vb::Long item, vb::Integer sub) const;
+  void SetSubItemBold(vb::Long item, vb::Integer sub, bool bold);
   void ClearItems();
   vb::Long SelectedItem() const;  // 0 when none
   void SetSelectedItem(vb::Long item);
 
   // Every column as wide as its widest item text.
   void AutoSizeColumns();
+  // Whether the bar of column captions above the rows is shown (it is at first).
+  bool ColumnHeadersVisible() const;
+  void SetColumnHeadersVisible(bool visible);
+  // Makes this list scroll sideways with another one (a caption list above a result list): this
+  // list's own scroll bars go, and its horizontal position follows the other list's.
+  void FollowHorizontalScroll(ListView& other);
   void Refresh();
 
   std::function<void(vb::Long item)> ItemClick;
