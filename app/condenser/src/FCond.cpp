@@ -196,11 +196,12 @@ void FCond::LayOut() {
   cmdCalculate.SetFontBold(true);
   const std::pair<forms::CommandButton*, const char*> buttons[] = {
       {&cmdImport, "Import..."}, {&cmdExport, "Export..."}, {&cmdDefault, "Set as default"},
-      {&cmdMsg, "Warnings"},     {&cmdPrint, "Print..."},   {&cmdSave, "Save CSV..."}};
+      {&cmdMsg, "Warnings"},     {&cmdPrint, "Print/Save to file"},   {&cmdSave, "Save CSV..."}};
   for (int k = 0; k < 6; ++k) {
     buttons[k].first->SetCaption(buttons[k].second);
     buttons[k].first->Move(8670 + 1395 * (k % 3), 3660 + 390 * (k / 3), 1310, 345);
   }
+  cmdMsg.SetToolTipText("Press to see eventual warnings");
   cmdClose.SetCaption("Close");
   cmdClose.Move(8670 + 1395 * 2, 4440, 1310, 345);
   cmdClose.Cancel = true;
@@ -209,6 +210,11 @@ void FCond::LayOut() {
   // The result list below its two-row header.
   lstHeader.Move(90, 4830, 12680, 600);
   lstResult.Move(90, 5430, 12680, 1290);
+  // The header list's two rows are the captions and units of the result list's columns: neither
+  // list shows a caption bar of its own, and the header scrolls sideways with the results.
+  lstHeader.SetColumnHeadersVisible(false);
+  lstResult.SetColumnHeadersVisible(false);
+  lstHeader.FollowHorizontalScroll(lstResult);
 }
 
 void FCond::WireEvents() {
@@ -223,6 +229,8 @@ void FCond::WireEvents() {
   cboFlow.Click = [this] { ResetResult(); };
   cmdCalculate.Click = [this] { cmdCalculate_Click(); };
   cmdSave.Click = [this] { cmdSave_Click(); };
+  cmdMsg.Click = [this] { cmdMsg_Click(); };
+  cmdPrint.Click = [this] { cmdPrint_Click(); };
   lstResult.ItemClick = [this](vb::Long item) { lstResult_ItemClick(item); };
   for (forms::CheckBox* c : {&chkPhysProp, &chkResult, &chkSubc, &chkSuph}) c->Click = [this] { ResetResult(); };
   chkRefNoz.Click = [this] { chkRefNoz_Click(); };

@@ -215,6 +215,16 @@ class FCond : public forms::DispatchForm<FCond> {
   void lstResult_ItemClick(vb::Long item);
   // Writes the listed models with their whole engine output to a CSV file the user names.
   void cmdSave_Click();
+  // Shows the messages of the selected model that the user is meant to see.
+  void cmdMsg_Click();
+  // Hands the selected model with its print context to printing (ProgramGlobals.PrintResult).
+  void cmdPrint_Click();
+  // True when a message of a record of that error level is shown: always for blocked or failed
+  // records and in R&D mode, otherwise only the condenser warnings and the design-version messages.
+  bool IsMessageShown(const std::string& message, vb::Integer level);
+  // ProgramGlobals.PrintResult = the selected record with the form's fluids, tube material,
+  // datasheet code and options text.
+  void SetPrintData();
 
  protected:
   void Form_Load() override;

@@ -836,10 +836,12 @@ TEST_F(FCondTest, Screenshot) {
   if (file == nullptr) GTEST_SKIP() << "TRELM_FCOND_SCREENSHOT not set";
   if (std::getenv("TRELM_FCOND_RD")) ProgramGlobals.RDVersion = true;
   FCond& f = Open();
-  Type(f.txtRef(1), "42.0", false, 1);
-  f.Calculating = true;  // as the run balances the secondary fluid
-  ASSERT_TRUE(f.CalculateThermalBalance());
-  f.Calculating = false;
+  // The selection run of the 200 kW duty, so that the form shows a result list.
+  TypeBrine(f, 3, "38");
+  TypeBrine(f, 4, "43");
+  TypeBrine(f, 0, "200");
+  f.cmdCalculate.DoClick();
+  ASSERT_GE(f.lstResult.ItemCount(), 1);
   forms::ProcessEventsFor(300);
   QWidget* window = f.Body()->window();
   ASSERT_GT(window->width(), 0);
@@ -1014,4 +1016,194 @@ TEST_F(FCondTest, SaveWritesTheListedModelsToTheChosenFile) {
   EXPECT_EQ(lines[3].substr(0, 11), "0,MJX263-4,");
   EXPECT_EQ(lines[4].substr(0, 11), "1,MJX317-4,");
   EXPECT_EQ(f.LastJobFolder, file.parent_path().string() + "/");
+}
+
+// The status marks and the margin cell carry the record's state in colour and weight.
+TEST_F(FCondTest, ResultMarksAreColouredByTheRecordsLevel) {
+  constexpr vb::Long green = 0x00FF00, orange = 255 + 128 * 256, red = 0x0000FF;
+  ProgramGlobals.RDVersion = true;  // blocked models are listed too
+  FCond& f = Open();
+  EnterSelectionDuty(*this, f, "200");
+  f.cmdCalculate.DoClick();
+  ASSERT_EQ(f.lstResult.ItemCount(), 6);
+  // Levels the run does not give here are made on listed records and shown again.
+  f.Results(0).ErrLevel = -1;
+  f.Results(1).ErrLevel = 0;
+  f.Results(1).MarginText = "-999";
+  f.ShowResult();
+  bool blocked = false;
+  for (vb::Long row = 1; row <= f.lstResult.ItemCount(); ++row) {
+    const auto& r = f.Results(static_cast<vb::Integer>(row - 1));
+    SCOPED_TRACE(r.Model + " level " + std::to_string(r.ErrLevel));
+    const vb::Long mark = r.ErrLevel == -1 ? green : r.ErrLevel == 0 ? orange : red;
+    EXPECT_EQ(f.lstResult.SubItemForeColor(row, 1), mark);
+    EXPECT_TRUE(f.lstResult.SubItemBold(row, 1));
+    EXPECT_TRUE(f.lstResult.SubItemBold(row, 2));
+    const bool negative = f.lstResult.SubItem(row, 2).rfind('-', 0) == 0;
+    EXPECT_EQ(f.lstResult.SubItemForeColor(row, 2) == red, negative) << f.lstResult.SubItem(row, 2);
+    EXPECT_FALSE(f.lstResult.SubItemBold(row, 3)) << "only the mark and the margin are bold";
+    blocked = blocked || r.ErrLevel >= 1;
+  }
+  EXPECT_TRUE(blocked) << "the R&D list holds a blocked model, shown with the red question mark";
+  EXPECT_EQ(f.lstResult.SubItemForeColor(2, 2), red) << "-999, a margin that was not computed";
+}
+
+// More models than six inside the margin window: the list keeps the six closest to the duty.
+TEST_F(FCondTest, AtMostSixModelsAreListed) {
+  // Three further copies of each of the two models that meet the duty, under names of their own.
+  std::string script;
+  for (const char* suffix : {"B", "C", "D"}) {
+    const std::string s = suffix;
+    script += "CREATE TEMP TABLE m" + s + " AS SELECT * FROM C_Models WHERE Model IN ('MJX263-4', 'MJX317-4');"
+              "UPDATE m" + s + " SET \"Index\" = \"Index\" + 1000 * unicode('" + s + "'), Model = Model || '" + s + "';"
+              "INSERT INTO C_Models SELECT * FROM m" + s + ";"
+              "CREATE TEMP TABLE f" + s + " AS SELECT * FROM C_CORRECTIVE_FACTORS WHERE MODEL IN ('MJX263-4', 'MJX317-4');"
+              "UPDATE f" + s + " SET MODEL = MODEL || '" + s + "';"
+              "INSERT INTO C_CORRECTIVE_FACTORS SELECT * FROM f" + s + ";";
+  }
+  db::ExecuteScript(*ProgramGlobals.DbConnection, script);
+  FCond& f = Open();
+  EnterSelectionDuty(*this, f, "200");
+  f.cmdCalculate.DoClick();
+  const auto listed = selection::ListedModels(f);
+  ASSERT_EQ(listed.size(), 6u) << "eight models meet the duty";
+  for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+    EXPECT_LT(f.Results(i).ErrLevel, 1);
+    EXPECT_GE(f.Results(i).Out(201), f.MarginMin);
+    EXPECT_LE(f.Results(i).Out(201), f.MarginMax);
+    if (i > 0) EXPECT_LE(std::abs(f.Results(i - 1).Out(201)), std::abs(f.Results(i).Out(201)) + 1e-4f);
+  }
+  // The four copies of the model closest to the duty come first; two of the other four are left out.
+  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& m) { return m.rfind("MJX263-4", 0) == 0; }),
+            4);
+}
+
+// The Warnings button: the messages a user is meant to see, resolved again in the active units.
+TEST_F(FCondTest, WarningsShowTheMessagesMeantForTheUser) {
+  struct Case {
+    const char* name;
+    bool rd;
+    vb::Integer level;
+    vb::Long engineErr;
+    std::string codes;                // the record's warning list
+    std::vector<std::string> stored;  // the texts the run stored
+    std::vector<std::string> shown;   // the codes (or texts) expected in the message, in order
+  };
+  const std::string info = "W5014_12.6_10.0_18/W0803_0.91_0.9_18/";  // neither a condenser warning nor a version code
+  const std::string mixed = "W5014_12.6_10.0_18/W0037_0.45_0.9_16/W0045_-1E+35_-1E+35_18/";
+  const std::vector<Case> cases = {
+      {"informational only", false, -1, 0, info, {}, {}},
+      {"informational only, R&D", true, -1, 0, info, {}, {"[W5014]", "[W0803]"}},
+      {"a condenser warning and a version code", false, 0, 0, mixed, {}, {"[W0037]", "[W0045]"}},
+      {"blocked: everything", false, 1, 500000, mixed, {}, {"[W5014]", "[W0037]", "[W0045]"}},
+      {"engine failure keeps its stored text", false, 2, 1030, "", {"Error 1030 in the property component"},
+       {"Error 1030 in the property component"}},
+      {"engine failure on a listed level -1 record stays hidden", false, -1, 1030, "", {"Error 1030"}, {}},
+  };
+  FCond& f = Open();
+  EnterSelectionDuty(*this, f, "200");
+  f.cmdCalculate.DoClick();
+  ASSERT_GE(f.lstResult.ItemCount(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramGlobals.RDVersion = c.rd;
+    trelm::ModelResult& r = f.Results(0);
+    r.ErrLevel = c.level;
+    r.EngineErr = c.engineErr;
+    r.MsgCodes = c.codes;
+    r.Messages.ReDim({{0, static_cast<vb::Long>(std::max<size_t>(c.stored.size(), 1)) - 1}});
+    for (size_t i = 0; i < c.stored.size(); ++i) r.Messages(static_cast<vb::Long>(i)) = c.stored[i];
+    f.lstResult_ItemClick(1);
+    messages->Messages.clear();
+    f.cmdMsg_Click();
+    if (c.shown.empty()) {
+      EXPECT_TRUE(messages->Messages.empty());
+      continue;
+    }
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    const auto& m = messages->Messages[0];
+    EXPECT_EQ(m.Title, "Warnings about model " + r.Model);
+    size_t at = 0;
+    for (const std::string& s : c.shown) {
+      const size_t found = m.Prompt.find(s, at);
+      EXPECT_NE(found, std::string::npos) << s << " in " << m.Prompt;
+      if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(std::count(m.Prompt.begin(), m.Prompt.end(), '\n'), static_cast<long>(c.shown.size()))
+        << "one line per shown message: " << m.Prompt;
+    EXPECT_EQ(r.MsgCodes, c.codes) << "the stored codes stay as the run wrote them";
+  }
+  // The texts follow the unit system shown, not the one of the run.
+  ProgramGlobals.RDVersion = false;
+  trelm::ModelResult& r = f.Results(0);
+  r.ErrLevel = 0;
+  r.EngineErr = 0;
+  r.MsgCodes = "W0037_0.45_0.9_16/";
+  ProgramGlobals.ActiveUnitSystem = kUS;
+  messages->Messages.clear();
+  f.cmdMsg_Click();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find("1.48 ft/s"), std::string::npos) << messages->Messages[0].Prompt;
+  ProgramGlobals.ActiveUnitSystem = kSI;
+  // No list, no message.
+  f.ResetResult();
+  messages->Messages.clear();
+  f.cmdMsg_Click();
+  EXPECT_TRUE(messages->Messages.empty());
+}
+
+// The Print button: refusals without a result or for a blocked one; otherwise the selected record
+// with its print context waits in PrintResult.
+TEST_F(FCondTest, PrintHandsTheSelectedRecordWithItsContextOn) {
+  FCond& f = Open();
+  auto lastMessage = [&] { return messages->Messages.empty() ? std::string() : messages->Messages.back().Prompt; };
+  messages->Messages.clear();
+  f.cmdPrint.DoClick();
+  EXPECT_EQ(lastMessage(), "You must do a calculation before printing!");
+  EXPECT_EQ(messages->Messages.back().Title, "WARNING");
+  EXPECT_TRUE(ProgramGlobals.PrintResult.Model.empty());
+
+  f.chkSuph.SetValue(1);
+  f.chkSubc.SetValue(1);
+  f.chkResult.SetValue(1);
+  f.chkPhysProp.SetValue(0);
+  ASSERT_EQ(f.cboCorr.ListIndex(), trelm::CorrectionChoice::Customer);
+  EnterSelectionDuty(*this, f, "200");
+  f.cmdCalculate.DoClick();
+  ASSERT_EQ(f.lstResult.ItemCount(), 2);
+  ASSERT_EQ(f.CorrRefCode, -1);
+
+  // A blocked record cannot be printed; a fatal one (listed in R&D mode) can.
+  f.Results(1).ErrLevel = 1;
+  f.lstResult_ItemClick(2);
+  messages->Messages.clear();
+  ProgramGlobals.HeatPumpPrintable = true;
+  f.cmdPrint.DoClick();
+  EXPECT_EQ(lastMessage(), "This result can't be printed: click on the Warning button to see why!");
+  EXPECT_TRUE(ProgramGlobals.PrintResult.Model.empty());
+  EXPECT_TRUE(ProgramGlobals.HeatPumpPrintable);
+  EXPECT_EQ(f.lstResult.ItemCount(), 2) << "the list stays";
+
+  f.Results(1).ErrLevel = 2;
+  messages->Messages.clear();
+  f.cmdPrint.DoClick();
+  EXPECT_EQ(ProgramGlobals.PrintResult.Model, f.Results(1).Model);
+
+  f.lstResult_ItemClick(1);
+  messages->Messages.clear();
+  f.cmdPrint.DoClick();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(lastMessage().find("Printing is not available"), std::string::npos) << lastMessage();
+  const trelm::ModelResult& p = ProgramGlobals.PrintResult;
+  EXPECT_EQ(p.Model, f.Results(0).Model);
+  EXPECT_EQ(p.Out.Elements(), f.Results(0).Out.Elements()) << "the engine output travels with the record";
+  EXPECT_EQ(p.Messages.Elements(), f.Results(0).Messages.Elements());
+  EXPECT_EQ(p.Refrigerant, f.cboRef.Text());
+  EXPECT_EQ(p.Brine, f.cboBrine.Text());
+  EXPECT_EQ(p.TubeMaterial, f.cboTubeMat.Text());
+  EXPECT_EQ(p.OtherFluid, f.OtherFluid);
+  EXPECT_EQ(p.AppCode, 8);
+  EXPECT_EQ(p.OptionsText, "1/1/1/1(-1)/0");
+  EXPECT_FALSE(ProgramGlobals.HeatPumpPrintable);
+  EXPECT_TRUE(f.Results(0).OptionsText.empty()) << "the listed record itself is not changed";
 }

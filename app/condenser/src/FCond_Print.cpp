@@ -1,0 +1,79 @@
+// The condenser form's two buttons on the selected result: the warnings of that model and the
+// handoff of the model with its print context to printing.
+#include <string>
+
+#include "FCond.h"
+#include "mGenericUtility_Messages.h"
+#include "mMsgFixed.h"
+#include "shell/ProgramGlobals.h"
+
+namespace trelm {
+
+namespace {
+constexpr const char* kCrLf = "\r\n";
+// The design-version messages (high-pressure and high-temperature version needed), shown with the
+// condenser warnings whatever the warning list holds.
+constexpr const char* kHighTemperatureVersion = "W0046";
+constexpr const char* kHighPressureVersion = "W0045";
+}  // namespace
+
+bool FCond::IsMessageShown(const std::string& message, vb::Integer level) {
+  if (level > 0 || ProgramGlobals.RDVersion) return true;
+  for (const std::string& code : ProgramGlobals.CondenserWarnings)
+    if (message.find(code) != std::string::npos || message.find(kHighTemperatureVersion) != std::string::npos ||
+        message.find(kHighPressureVersion) != std::string::npos)
+      return true;
+  return false;
+}
+
+void FCond::cmdMsg_Click() {
+  if (lstResult.ItemCount() == 0) return;
+  ModelResult& r = Results(SelectedResult);
+  if (r.EngineErr == 0 || r.EngineErr == kWarningListError) {
+    // The texts in the active unit system; the stored codes stay as the run wrote them.
+    std::string codes = r.MsgCodes;
+    GetMessage(codes, r.Messages);
+  }
+  if (!r.Messages.IsAllocated() || r.Messages.Size() == 0 || r.Messages(r.Messages.LBound()).empty()) return;
+  std::string text;
+  for (vb::Long i = r.Messages.LBound(); i <= r.Messages.UBound(); ++i)
+    if (IsMessageShown(r.Messages(i), r.ErrLevel)) text += r.Messages(i) + kCrLf;
+  if (!text.empty()) ShowProgramMessage(msgkind::Notice, text, "Warnings about model " + r.Model, "", "", "", "");
+}
+
+void FCond::SetPrintData() {
+  ModelResult& p = ProgramGlobals.PrintResult;
+  p = Results(SelectedResult);
+  p.Refrigerant = cboRef.Text();
+  p.Brine = cboBrine.Text();
+  p.OtherFluid = OtherFluid;
+  p.TubeMaterial = cboTubeMat.Text();
+  p.AppCode = ProgramGlobals.ApplicationCodes.Condenser;
+  // superheating / subcooling / find Tdew / correction entry (reference refrigerant) / recalculate
+  // physical properties
+  p.OptionsText = std::to_string(chkSuph.Value()) + "/" + std::to_string(chkSubc.Value()) + "/" +
+                  std::to_string(chkResult.Value()) + "/" + std::to_string(cboCorr.ListIndex()) + "(" +
+                  std::to_string(CorrRefCode) + ")/" + std::to_string(chkPhysProp.Value());
+}
+
+void FCond::cmdPrint_Click() {
+  if (lstResult.ItemCount() == 0) {
+    ShowProgramMessage(msgkind::Notice, "You must do a calculation before printing!", "WARNING");
+    return;
+  }
+  if (Results(SelectedResult).ErrLevel == 1) {
+    ShowProgramMessage(msgkind::Notice, "This result can't be printed: click on the Warning button to see why!",
+                       "WARNING");
+    return;
+  }
+  SetPrintData();
+  ProgramGlobals.HeatPumpPrintable = false;
+  // The record and its print context wait in PrintResult for the print dialog, which this version
+  // of the program does not have yet.
+  ShowProgramMessage(msgkind::Notice,
+                     "Printing is not available in this version of the program: the datasheet of model " +
+                         ProgramGlobals.PrintResult.Model + " cannot be printed or saved to a file yet.",
+                     "WARNING");
+}
+
+}  // namespace trelm
