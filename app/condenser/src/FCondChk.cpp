@@ -740,6 +740,18 @@ void FCondChk::cmdSetDefaultFixed_Click() {
     vb::Integer failed = 0;
     ReadCrptDataFile(source.string(), check, failed);
     if (failed != 0) return;
+    for (size_t i = 0; i < check.size(); ++i) {
+      const std::vector<std::string> parts = SplitText(check[i], ",");
+      try {
+        if (parts.size() < 2) RaiseNoSlot();
+        vb::CSng(ReadDataNumber(parts[1]));
+      } catch (const vb::Error& e) {
+        vb::Raise(e.Number(), e.Description() + ": line " + std::to_string(i + 1) + " of " + source.string());
+      }
+    }
+    if (check.size() <= static_cast<size_t>(kFixedSlots[10]))
+      vb::Raise(vb::err::SubscriptOutOfRange, "Subscript out of range: " + source.string() + " has only " +
+                                                  std::to_string(check.size()) + " lines");
     // Copied beside the target and moved over it whole.
     const fs::path temporary = target.parent_path() / ("~" + target.filename().string() + ".tmp");
     fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);

@@ -3,6 +3,8 @@
 // check values and their effect on a condenser rating.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -423,6 +425,44 @@ TEST_F(FCondChkTest, AMissingTableIsReportedAndEndsTheStartUp) {
   EXPECT_TRUE(SawRoutine("cmdNext1_Click"));
 }
 
+// One key press and release at the focus widget, as the keyboard delivers them.
+void PressKey(int qtKey, const char* text) {
+  QWidget* w = QApplication::focusWidget();
+  ASSERT_NE(w, nullptr);
+  QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString::fromLatin1(text));
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString::fromLatin1(text));
+  QApplication::sendEvent(QApplication::focusWidget(), &release);
+  forms::DoEvents();
+}
+
+TEST_F(FCondChkTest, EnterAndTheArrowsMoveTheFocusOutsideTheEditState) {
+  FCondChk& f = Open();
+  f.Activate();
+  f.txtFields(1).SetFocus();
+  forms::DoEvents();
+  if (!f.txtFields(1).HasFocus()) GTEST_SKIP() << "the window system gives the form no focus";
+  PressKey(Qt::Key_Return, "\r");
+  EXPECT_TRUE(f.txtFields(2).HasFocus()) << "Enter goes to the next control";
+  EXPECT_EQ(f.txtFields(1).Text(), "1");
+  PressKey(Qt::Key_Up, "");
+  EXPECT_TRUE(f.txtFields(1).HasFocus()) << "Up goes to the previous control";
+  PressKey(Qt::Key_Down, "");
+  EXPECT_TRUE(f.txtFields(2).HasFocus()) << "Down goes to the next control";
+  // In the edit state the arrows stay with the box; Enter still moves on.
+  f.cmdEdit.DoClick();
+  f.txtFields(2).SetFocus();
+  forms::DoEvents();
+  PressKey(Qt::Key_Down, "");
+  EXPECT_TRUE(f.txtFields(2).HasFocus());
+  PressKey(Qt::Key_Up, "");
+  EXPECT_TRUE(f.txtFields(2).HasFocus());
+  PressKey(Qt::Key_Return, "\r");
+  EXPECT_TRUE(f.txtFields(3).HasFocus());
+  f.cmdCancel.DoClick();
+  EXPECT_FALSE(f.rsVel->HasPendingChanges());
+}
+
 // ---- Reset default of the tables ----------------------------------------------------------------
 
 TEST_F(FCondChkTest, ResetDefaultMakesTheTablesEqualToTheirDefaults) {
@@ -712,6 +752,20 @@ TEST_F(FCondChkTest, ResetDefaultOfTheFixedValuesCopiesTheDefaultFile) {
   EXPECT_FLOAT_EQ(ProgramGlobals.CondCheckValues[17], 9.5f) << "slots 16 to 21 wait for the next start";
   for (const auto& e : fs::directory_iterator(root / "data"))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+  // A default file with a value that is no number, or too short: a message, cchk.dat unchanged.
+  for (auto broken : {std::vector<std::string>{defaults.begin(), defaults.begin() + 12}, defaults}) {
+    if (broken.size() == defaults.size()) broken[7] = "7,abc";
+    WriteCheckFile(broken, "cchkdef.dat");
+    f.Text2(4).SetText("51");
+    f.cmdSave.DoClick();
+    const std::string saved = Bytes(root / "data" / "cchk.dat");
+    messages->Messages.clear();
+    f.cmdSetDefaultFixed.DoClick();
+    EXPECT_TRUE(SawRoutine("cmdSetDefaultFixed_Click"));
+    EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), saved);
+    EXPECT_FLOAT_EQ(ProgramGlobals.CondCheckValues[8], 51);
+  }
 
   // Without a default file: a message, cchk.dat unchanged.
   f.Text2(4).SetText("52");
