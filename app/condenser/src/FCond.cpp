@@ -3,6 +3,8 @@
 // the keyboard and the unit system of the display.
 #include "FCond.h"
 
+#include "FCondChk.h"
+
 #include <filesystem>
 
 #include "FContainer.h"
@@ -70,6 +72,7 @@ std::shared_ptr<FCond> FCond::ShowDefault() {
 
 void AttachCondenserForms(FContainer& main) {
   main.mnuApplicationCondRating.Click = [] { FCond::ShowDefault(); };
+  main.mnuApplicationCondChk.Click = [] { FCondChk::ShowDefault(); };
 }
 
 void FCond::CreateControls() {

@@ -1,5 +1,5 @@
 #pragma once
-// The condenser check-values editor (Part 7.115): the brine velocity range of each configuration,
+// The condenser check-values editor: the brine velocity range of each configuration,
 // tube and tube material (table C_VELOCITY_RANGE), the design pressure of each series (table
 // C_PMAX) and the eleven fixed check values of data/cchk.dat. Each set can be reset from its
 // defaults (C_VELOCITY_RANGE_DEFAULT, C_PMAX_DEFAULT, data/cchkdef.dat).

@@ -23,6 +23,7 @@
 
 #include "FCond.h"
 #include "FCondChk.h"
+#include "FContainer.h"
 #include "com/array.h"
 #include "db/db.h"
 #include "forms/application.h"
@@ -249,6 +250,29 @@ TEST_F(FCondChkTest, OpensOnTheFirstRowsWithLockedBoxesAndTheFileValues) {
   EXPECT_FALSE(f.IsLoaded());
   EXPECT_NE(FCondChk::ShowDefault().get(), &f) << "a closed editor opens anew";
   form = std::dynamic_pointer_cast<FCondChk>(forms::FindLoadedForm("FCondChk"));
+}
+
+// The main window offers the editor in R&D mode only; its entry opens the one editor.
+TEST_F(FCondChkTest, TheMainWindowsRDEntryOpensTheEditor) {
+  for (bool rd : {false, true}) {
+    ProgramGlobals.RDVersion = rd;
+    auto main = std::make_shared<trelm::FContainer>();
+    trelm::FContainer::Instance() = main;
+    main->Load();
+    trelm::AttachCondenserForms(*main);
+    EXPECT_EQ(main->mnuApplicationCondChk.Visible(), rd);
+    if (rd) {
+      main->mnuApplicationCondChk.DoClick();
+      form = std::dynamic_pointer_cast<FCondChk>(forms::FindLoadedForm("FCondChk"));
+      ASSERT_TRUE(form);
+      main->mnuApplicationCondChk.DoClick();
+      EXPECT_EQ(std::dynamic_pointer_cast<FCondChk>(forms::FindLoadedForm("FCondChk")), form) << "no second editor";
+      form->UnloadSilently();
+      form.reset();
+    }
+    main->UnloadSilently();
+    trelm::FContainer::Instance().reset();
+  }
 }
 
 // ---- Editing a table ----------------------------------------------------------------------------
