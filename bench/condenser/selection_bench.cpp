@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "FCond.h"
+#include "ProgramSessionSupport.h"
 #include "db/db.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
@@ -102,30 +103,13 @@ std::string ShownTexts() {
 std::string Prepare() {
   Selection& s = Session();
   const fs::path program(TRELM_PROGRAM_DIR);
-  if (!fs::exists(program / "libPelna.so") || !fs::exists(program / "tavrin" / "Fl_data.bnr") ||
-      !fs::exists(program / "data" / "stgen.db"))
+  if (!condtest::ProgramFolderAssembled(program))
     return "the program folder " + program.string() + " is not assembled (build the default target first)";
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   forms::StartSession();
   s.messages.emplace();
   s.root = fs::temp_directory_path() / ("trelm_selection_bench_" + std::to_string(::getpid()));
-  fs::remove_all(s.root);
-  fs::create_directories(s.root / "jobs");
-  for (const auto& entry : fs::directory_iterator(program)) {
-    const fs::path name = entry.path().filename();
-    if (name == "data") fs::copy(entry.path(), s.root / name, fs::copy_options::recursive);
-    else if (name != "jobs" && name != "errlog.csv") fs::create_symlink(entry.path(), s.root / name);
-  }
-  trelm::SetProgramFolder(s.root);
-  trelm::InitSession();
-  trelm::GetPgmInfo();
-  trelm::GetScreenResolution({forms::ScreenWidthTwips(), forms::ScreenHeightTwips(), forms::TwipsPerPixelX(),
-                              forms::TwipsPerPixelY()});
-  if (!trelm::OpenStartUpConnection("")) return "the product database does not open";
-  vb::SetDecimalSeparator('.');
-  ProgramGlobals.DecimalSeparator = ".";
-  ProgramGlobals.OtherSeparator = ",";
-  ProgramGlobals.ActiveUnitSystem = 0;  // SI
+  if (!condtest::StartProgramSession(program, s.root)) return "the product database does not open";
 
   s.form = forms::DefaultInstance<FCond>();
   s.form->Load();
@@ -189,11 +173,8 @@ void TearDown() {
   Selection& s = Session();
   if (s.form && s.form->IsLoaded()) s.form->UnloadSilently();
   s.form.reset();
-  trelm::CloseDatabaseConnection();
-  trelm::OpenCloseLogFile("close");
-  trelm::SetProgramFolder({});
+  condtest::EndProgramSession(s.root);
   s.messages.reset();
-  if (!s.root.empty()) fs::remove_all(s.root);
 }
 
 void BM_CondenserSelection_LargestSeries(benchmark::State& state) {

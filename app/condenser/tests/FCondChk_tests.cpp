@@ -24,6 +24,7 @@
 #include "FCond.h"
 #include "FCondChk.h"
 #include "FContainer.h"
+#include "ProgramSessionSupport.h"
 #include "com/array.h"
 #include "db/db.h"
 #include "forms/application.h"
@@ -52,33 +53,15 @@ class FCondChkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path program(TRELM_PROGRAM_DIR);
-    if (!fs::exists(program / "libPelna.so") || !fs::exists(program / "tavrin" / "Fl_data.bnr") ||
-        !fs::exists(program / "data" / "stgen.db") || !fs::exists(program / "data" / "cchk.dat"))
+    if (!condtest::ProgramFolderAssembled(program) || !fs::exists(program / "data" / "cchk.dat"))
       GTEST_SKIP() << "the program folder is not assembled";
-    forms::StartSession();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = fs::temp_directory_path() / ("trelm_fcondchk_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "jobs");
-    for (const auto& entry : fs::directory_iterator(program)) {
-      const fs::path name = entry.path().filename();
-      if (name == "data") fs::copy(entry.path(), root / name, fs::copy_options::recursive);
-      else if (name != "jobs" && name != "errlog.csv") fs::create_symlink(entry.path(), root / name);
-    }
-    trelm::SetProgramFolder(root);
-    trelm::InitSession();
-    trelm::GetPgmInfo();
-    trelm::GetScreenResolution({forms::ScreenWidthTwips(), forms::ScreenHeightTwips(), forms::TwipsPerPixelX(),
-                                forms::TwipsPerPixelY()});
-    ASSERT_TRUE(trelm::OpenStartUpConnection(""));
+    ASSERT_TRUE(condtest::StartProgramSession(program, root));
     // The connection is on the test's own copy of the product database.
     ASSERT_TRUE(ProgramGlobals.DbConnection);
     ASSERT_EQ(fs::weakly_canonical(ProgramGlobals.DbConnection->Path()).parent_path(),
               fs::weakly_canonical(root / "data"));
-    vb::SetDecimalSeparator('.');
-    ProgramGlobals.DecimalSeparator = ".";
-    ProgramGlobals.OtherSeparator = ",";
-    ProgramGlobals.ActiveUnitSystem = 0;
     ASSERT_GT(ProgramGlobals.CondCheckValues.size(), 21u);
     forms::SetBeepHandler([this] { ++beeps; });
   }
@@ -88,17 +71,7 @@ class FCondChkTest : public ::testing::Test {
     form.reset();
     if (cond && cond->IsLoaded()) cond->UnloadSilently();
     cond.reset();
-    forms::SetModalHook(nullptr);
-    trelm::CloseDatabaseConnection();
-    trelm::OpenCloseLogFile("close");
-    trelm::SetProgramFolder({});
-    vb::SetDecimalSeparator('.');
-    ProgramGlobals = trelm::ProgramGlobalsData{};
-    if (!root.empty()) {
-      std::error_code ec;
-      fs::permissions(root / "data", fs::perms::owner_all, fs::perm_options::add, ec);
-      fs::remove_all(root, ec);
-    }
+    condtest::EndProgramSession(root);
   }
 
   FCondChk& Open() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FCond.h"
+#include "ProgramSessionSupport.h"
 #include "FContainer.h"
 #include "FOtherFluid.h"
 #include "FSaveOpen.h"
@@ -61,42 +62,15 @@ class FCondTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path program(TRELM_PROGRAM_DIR);
-    if (!fs::exists(program / "libPelna.so") || !fs::exists(program / "tavrin" / "Fl_data.bnr") ||
-        !fs::exists(program / "data" / "stgen.db"))
-      GTEST_SKIP() << "the program folder is not assembled";
-    forms::StartSession();
+    if (!condtest::ProgramFolderAssembled(program)) GTEST_SKIP() << "the program folder is not assembled";
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = fs::temp_directory_path() / ("trelm_fcond_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "jobs");
-    for (const auto& entry : fs::directory_iterator(program)) {
-      const fs::path name = entry.path().filename();
-      if (name == "data") fs::copy(entry.path(), root / name, fs::copy_options::recursive);
-      // The run log is the folder's own: a link to the assembled folder's log would be shared by
-      // the tests that run in parallel.
-      else if (name != "jobs" && name != "errlog.csv") fs::create_symlink(entry.path(), root / name);
-    }
-    trelm::SetProgramFolder(root);
-    trelm::InitSession();
-    trelm::GetPgmInfo();
-    trelm::GetScreenResolution({forms::ScreenWidthTwips(), forms::ScreenHeightTwips(), forms::TwipsPerPixelX(),
-                                forms::TwipsPerPixelY()});
-    ASSERT_TRUE(trelm::OpenStartUpConnection(""));
-    vb::SetDecimalSeparator('.');
-    ProgramGlobals.DecimalSeparator = ".";
-    ProgramGlobals.OtherSeparator = ",";
-    ProgramGlobals.ActiveUnitSystem = kSI;
+    ASSERT_TRUE(condtest::StartProgramSession(program, root));
   }
   void TearDown() override {
     if (form && form->IsLoaded()) form->UnloadSilently();
     form.reset();
-    forms::SetModalHook(nullptr);
-    trelm::CloseDatabaseConnection();
-    trelm::OpenCloseLogFile("close");
-    trelm::SetProgramFolder({});
-    vb::SetDecimalSeparator('.');
-    ProgramGlobals = trelm::ProgramGlobalsData{};
-    if (!root.empty()) fs::remove_all(root);
+    condtest::EndProgramSession(root);
   }
 
   FCond& Open() {
@@ -237,7 +211,9 @@ TEST_F(FCondTest, SelectionsCascadeAndClearTheResult) {
   EXPECT_EQ(f.txtBrine(5).Text(), "0.86");
   EXPECT_FLOAT_EQ(f.BrineFouling, 0.000086f);
   const auto series = Items(f.cboSeries);
-  if (std::find(series.begin(), series.end(), "MJZ") != series.end()) EXPECT_EQ(f.cboSeries.Text(), "MJZ");
+  if (std::find(series.begin(), series.end(), "MJZ") != series.end()) {
+    EXPECT_EQ(f.cboSeries.Text(), "MJZ");
+  }
   EXPECT_FALSE(f.cboModel.Text().empty());
 
   // The series for R134a only: the refrigerant follows and is locked outside R&D mode.
@@ -368,7 +344,9 @@ TEST_F(FCondTest, InputChecksGiveTheirMessageAndFocus) {
       EXPECT_EQ(messages->Messages[0].Prompt.rfind(c.message, 0), 0u) << messages->Messages[0].Prompt;
       EXPECT_EQ(messages->Messages[0].Title, "Warning!");
     }
-    if (c.focus) EXPECT_TRUE(c.focus->HasFocus());
+    if (c.focus) {
+      EXPECT_TRUE(c.focus->HasFocus());
+    }
   }
   // The maximum vapour temperature not given: the alternative limit applies.
   f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, "Water"));
@@ -927,8 +905,9 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
         } else if (r.ErrLevel >= 1) {
           EXPECT_EQ(f.lstResult.SubItem(i + 1, 2), "-");
         }
-        if (i > 0 && f.Results(i).MarginOK && f.Results(i - 1).MarginOK)
+        if (i > 0 && f.Results(i).MarginOK && f.Results(i - 1).MarginOK) {
           EXPECT_LE(f.Results(i - 1).Out(201), r.Out(201)) << "sorted by the margin";
+        }
       }
       EXPECT_EQ(f.SelectedResult, 0) << "the margin closest to zero is preselected";
       EXPECT_EQ(f.lstResult.SelectedItem(), 1);
@@ -941,7 +920,9 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
         EXPECT_EQ(f.labCounter.Caption(), c.listed[row - 1]);
         const auto& r = f.Results(static_cast<vb::Integer>(row - 1));
         EXPECT_EQ(f.cmdMsg.Enabled(), !r.Messages(0).empty()) << r.Model;
-        if (r.ErrLevel >= 1) EXPECT_TRUE(f.cmdMsg.Enabled()) << r.Model << " carries the messages that blocked it";
+        if (r.ErrLevel >= 1) {
+          EXPECT_TRUE(f.cmdMsg.Enabled()) << r.Model << " carries the messages that blocked it";
+        }
       }
       f.lstResult_ItemClick(1);
     } else {
@@ -1071,7 +1052,9 @@ TEST_F(FCondTest, AtMostSixModelsAreListed) {
     EXPECT_LT(f.Results(i).ErrLevel, 1);
     EXPECT_GE(f.Results(i).Out(201), f.MarginMin);
     EXPECT_LE(f.Results(i).Out(201), f.MarginMax);
-    if (i > 0) EXPECT_LE(std::abs(f.Results(i - 1).Out(201)), std::abs(f.Results(i).Out(201)) + 1e-4f);
+    if (i > 0) {
+      EXPECT_LE(std::abs(f.Results(i - 1).Out(201)), std::abs(f.Results(i).Out(201)) + 1e-4f);
+    }
   }
   // The four copies of the model closest to the duty come first; two of the other four are left out.
   EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& m) { return m.rfind("MJX263-4", 0) == 0; }),
