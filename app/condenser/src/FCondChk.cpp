@@ -277,8 +277,9 @@ void FCondChk::Form_Load() {
 }
 
 void FCondChk::Form_Unload(bool&) {
-  // The screen's mouse pointer is the default one again (this layer never changes it). Edits not
-  // written by Update are lost with the recordsets.
+  // The screen's mouse pointer is the default one again. Edits not written by Update are lost with
+  // the recordsets.
+  forms::SetScreenMousePointer(forms::pointer::Default);
   velBinding_ = {};
   preBinding_ = {};
   rsVel.reset();

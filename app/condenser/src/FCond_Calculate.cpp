@@ -168,6 +168,7 @@ void FCond::cmdCalculate_Click() {
   struct Done {  // every way out clears the run's state
     FCond& f;
     ~Done() {
+      f.SetMousePointer(forms::pointer::Default);
       f.Calculating = false;
       f.labCounter.SetVisible(false);
     }
@@ -227,6 +228,7 @@ void FCond::cmdCalculate_Click() {
       }
     }
 
+    SetMousePointer(forms::pointer::Hourglass);
     labCounter.SetVisible(true);
     const std::string modelFilter = cboModel.ListIndex() == 0 ? "%" : cboModel.Text();
     for (int i = 0; i <= kCondRatingInUpper; ++i) CondRatingIn(i) = vb::NotAvailable;
@@ -340,9 +342,16 @@ void FCond::cmdSave_Click() {
   SaveOpenParams.StartFolder = StripTrailingBackslash(LastJobFolder);
   const std::string target = ShowSaveOpenDialog();
   if (target.empty()) return;
+  // The hourglass and a red button while the file is written.
+  SetMousePointer(forms::pointer::Hourglass);
   LastJobFolder = SaveOpenParams.StartFolder;
   if (!LastJobFolder.empty() && LastJobFolder.back() != '/') LastJobFolder += '/';
+  cmdSave.SetBackColor(0x0000FF);
+  cmdSave.Refresh();
   SaveResultsToCSV_C(Results, target);
+  cmdSave.SetBackColor(forms::color::ButtonFace);
+  cmdSave.Refresh();
+  SetMousePointer(forms::pointer::Default);
 }
 
 }  // namespace trelm

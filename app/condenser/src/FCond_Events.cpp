@@ -164,7 +164,9 @@ void FCond::cboBrine_Click() {
     OtherFluid.InUse = 0;
   } else if (!ImportingJobFile) {
     // The dialog starts from the fluid in use and hands its fields back.
+    SetMousePointer(forms::pointer::Hourglass);
     EditOtherFluid(OtherFluid);
+    SetMousePointer(forms::pointer::Default);
   }
   ResetResult();
   UpdateCaption();

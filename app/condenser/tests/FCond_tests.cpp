@@ -873,6 +873,7 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
     messages->Messages.clear();
     f.cmdCalculate.DoClick();
     EXPECT_FALSE(f.Calculating);
+    EXPECT_EQ(f.MousePointer(), forms::pointer::Default) << "no hourglass left after the run";
     EXPECT_EQ(selection::ListedModels(f), c.listed);
     const bool noModel = std::any_of(messages->Messages.begin(), messages->Messages.end(), [](const auto& m) {
       return m.Prompt.find("No model has been calculated: check your input data") != std::string::npos;
@@ -992,6 +993,8 @@ TEST_F(FCondTest, SaveWritesTheListedModelsToTheChosenFile) {
   f.cmdSave.DoClick();
   EXPECT_EQ(dialogs, 1);
   EXPECT_TRUE(messages->Messages.empty());
+  EXPECT_EQ(f.cmdSave.BackColor(), forms::color::ButtonFace) << "red only while the file is written";
+  EXPECT_EQ(f.MousePointer(), forms::pointer::Default);
   const auto lines = Lines(file);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[3].substr(0, 11), "0,MJX263-4,");

@@ -294,6 +294,22 @@ bool ProgramEnded() { return Ended(); }
 void SetEndHandler(std::function<void()> handler) { EndHandler() = std::move(handler); }
 void ResetProgramEnded() { Ended() = false; }
 
+namespace {
+vb::Integer& ScreenPointer() {
+  static vb::Integer pointer = pointer::Default;
+  return pointer;
+}
+}  // namespace
+
+vb::Integer ScreenMousePointer() { return ScreenPointer(); }
+void SetScreenMousePointer(vb::Integer pointer) {
+  detail::EnsureSession();
+  const bool wait = pointer == pointer::Hourglass, waiting = ScreenPointer() == pointer::Hourglass;
+  if (wait && !waiting) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!wait && waiting) QApplication::restoreOverrideCursor();
+  ScreenPointer() = pointer;
+}
+
 void Beep() {
   if (BeepHandler()) BeepHandler()();
   else QApplication::beep();

@@ -330,6 +330,14 @@ CommandButton::CommandButton(Form& form, std::string name, QWidget* container)
 }
 std::string CommandButton::Caption() const { return S(Button(Widget()).text()); }
 void CommandButton::SetCaption(const std::string& caption) { Button(Widget()).setText(Q(caption)); }
+void CommandButton::SetBackColor(vb::Long color) {
+  backColor_ = color;
+  QWidget& w = RequireWidget();
+  QPalette p = w.palette();
+  p.setColor(QPalette::Button, ToQColor(color));
+  w.setPalette(p);
+}
+void CommandButton::Refresh() { RequireWidget().repaint(); }
 void CommandButton::DoClick() {
   if (!Enabled()) return;
   Button(Widget()).click();

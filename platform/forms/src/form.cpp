@@ -153,6 +153,14 @@ void Form::SetFontName(const std::string& name) {
   Body()->setFont(f);
 }
 
+void Form::SetMousePointer(vb::Integer pointer) {
+  mousePointer_ = pointer;
+  QWidget* b = window_->body.data();
+  if (!b) return;  // the pointer applies from the next load
+  if (pointer == pointer::Hourglass) b->setCursor(Qt::WaitCursor);
+  else b->unsetCursor();
+}
+
 void Form::SetIcon(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) vb::Raise(vb::err::FileNotFound);

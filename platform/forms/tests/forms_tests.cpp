@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QPalette>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -293,6 +295,38 @@ TEST(Properties, AFramesFontDoesNotPassToItsControls) {
   f->lbl.SetFontSize(size * 1.5);
   EXPECT_DOUBLE_EQ(f->lbl.FontSize(), size * 1.5);
   EXPECT_DOUBLE_EQ(f->fra.FontSize(), size * 2);
+}
+
+// The hourglass over a form while it works, over the whole program while the screen's pointer is
+// set; a button painted in a colour of its own and back in the face colour.
+TEST(Properties, PointersAndButtonColours) {
+  class Busy : public Form {
+   public:
+    Busy() : Form("FBusy", FormKind::Window) {}
+    CommandButton& cmd = Add<CommandButton>("cmd");
+  };
+  auto f = std::make_shared<Busy>();
+  f->Show();
+  EXPECT_EQ(f->MousePointer(), pointer::Default);
+  f->SetMousePointer(pointer::Hourglass);
+  EXPECT_EQ(f->Body()->cursor().shape(), Qt::WaitCursor);
+  f->SetMousePointer(pointer::Default);
+  EXPECT_NE(f->Body()->cursor().shape(), Qt::WaitCursor);
+
+  for (int twice = 0; twice < 2; ++twice) SetScreenMousePointer(pointer::Hourglass);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  SetScreenMousePointer(pointer::Default);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "one reset undoes the hourglass however often it was set";
+  EXPECT_EQ(ScreenMousePointer(), pointer::Default);
+
+  EXPECT_EQ(f->cmd.BackColor(), color::ButtonFace);
+  f->cmd.SetBackColor(0x0000FF);
+  f->cmd.Refresh();
+  EXPECT_EQ(f->cmd.Widget()->palette().color(QPalette::Button), QColor(255, 0, 0));
+  f->cmd.SetBackColor(color::ButtonFace);
+  EXPECT_EQ(f->cmd.Widget()->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
+  f->Unload();
 }
 
 class Probe : public DispatchForm<Probe> {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vb/msgbox.h"
+#include "vb/types.h"
 
 namespace forms {
 
@@ -32,6 +33,11 @@ void ResetProgramEnded();
 // The short sound of a refused input. Tests count them through the hook.
 void Beep();
 void SetBeepHandler(std::function<void()> handler);
+
+// The mouse pointer over every window of the program (pointer::Default or pointer::Hourglass),
+// above what each form sets for itself.
+vb::Integer ScreenMousePointer();
+void SetScreenMousePointer(vb::Integer pointer);
 
 // The screen: size in twips and twips per pixel.
 double ScreenWidthTwips();

@@ -26,6 +26,12 @@ inline constexpr vb::Long ButtonFace = static_cast<vb::Long>(0x8000000Fu);
 inline constexpr vb::Long WindowText = static_cast<vb::Long>(0x80000008u);
 }  // namespace color
 
+// Mouse pointers of forms and of the screen.
+namespace pointer {
+inline constexpr vb::Integer Default = 0;
+inline constexpr vb::Integer Hourglass = 11;
+}  // namespace pointer
+
 // Key codes of KeyDown and KeyUp (the desktop's virtual-key numbers) and the Shift argument's bits.
 namespace key {
 inline constexpr vb::Integer Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,

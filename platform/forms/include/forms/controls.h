@@ -137,6 +137,13 @@ class CommandButton : public Control {
   bool Cancel = false;
   void DoClick();  // as the user's click (only when the button is enabled)
   std::function<void()> Click;
+  // The face colour (an RGB value or color::ButtonFace); Refresh paints it at once.
+  vb::Long BackColor() const { return backColor_; }
+  void SetBackColor(vb::Long color);
+  void Refresh();
+
+ private:
+  vb::Long backColor_ = color::ButtonFace;
 };
 
 class Label : public Control {

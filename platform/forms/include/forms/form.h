@@ -74,6 +74,9 @@ class Form : public com::Object {
   void SetFontName(const std::string& name);
   // The window icon from a picture file: error 53 when it is missing.
   void SetIcon(const std::filesystem::path& file);
+  // The mouse pointer over the form (pointer::Default or pointer::Hourglass).
+  vb::Integer MousePointer() const { return mousePointer_; }
+  void SetMousePointer(vb::Integer pointer);
 
   // Every control, in the order made, those inside frames and the menu entries included.
   const std::vector<Control*>& Controls() const { return controls_; }
@@ -150,6 +153,7 @@ class Form : public com::Object {
   bool loading_ = false;
   bool unloading_ = false;
   bool modalShown_ = false;
+  vb::Integer mousePointer_ = 0;
   double left_ = 0, top_ = 0, width_ = 6000, height_ = 4500;
   std::vector<std::unique_ptr<Control>> owned_;
   std::vector<Control*> controls_;
