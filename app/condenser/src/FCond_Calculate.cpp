@@ -36,24 +36,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The warning list "entry/entry/..." with every entry once, in the order of first appearance.
-void KeepEachEntryOnce(std::string& list) {
-  std::vector<std::string> seen;
-  std::string result;
-  size_t start = 0;
-  while (start < list.size()) {
-    size_t end = list.find('/', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string entry = list.substr(start, end - start);
-    if (!entry.empty() && std::find(seen.begin(), seen.end(), entry) == seen.end()) {
-      seen.push_back(entry);
-      result += entry + "/";
-    }
-    start = end + 1;
-  }
-  list = result;
-}
-
 // The result table: caption, unit quantity, and whether the column shows only in R&D mode.
 struct ResultColumn {
   const char* Caption;
@@ -248,6 +230,7 @@ void FCond::cmdCalculate_Click() {
       sErrMsg.clear();
       const std::string model = rs.Field("Model").ToString();
       labCounter.SetCaption(model);
+      labCounter.Refresh();
       if (cboFlow.ListIndex() == 1 && rs.Field("NPASSES").ToDouble() > 1) continue;
       AssignInputData(rs, CondRatingIn, lngErr, sErrMsg);
       if (lngErr != 0) continue;
@@ -293,14 +276,14 @@ void FCond::cmdCalculate_Click() {
       ResultShown = true;
       if (FluidAt(ProgramGlobals.CondBrines, brineFluid).FluidCode == kSeaWaterCode)
         CondRatingOut(out::BrineCode) = kSeaWaterCode;
-      KeepEachEntryOnce(sErrMsg);
+      RemoveDuplicateCodes(sErrMsg);  // each entry once, no closing "/"
       ++index;
       SaveResultNEW_C(PassCode, SeriesVersion, rs, index, CondRatingOut, DesigOption, OwnNozzles, lngErr, sErrMsg,
                       Results);
       const vb::Single ps = (CondRatingCheck(chk::Pmax) / 100000 - 1) / CondRatingCheck(chk::PdesignReduction);
       Results(index).PEDCategory = GetPEDcategory(rs.Field("VolumeR"), com::Variant(CondRatingIn(pelna::CondRatingIn::RefCode)),
                                                   com::Variant(ps), 1.0f);
-      if (Results(index).ErrLevel == 2) {
+      if (IsFatalResult(Results(index))) {
         const ModelResult& r = Results(index);
         const std::string first = r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : std::string();
         Warn(msgkind::Critical, first + kCrLf + "End of calculation");

@@ -29,11 +29,8 @@ bool FCond::IsMessageShown(const std::string& message, vb::Integer level) {
 void FCond::cmdMsg_Click() {
   if (lstResult.ItemCount() == 0) return;
   ModelResult& r = Results(SelectedResult);
-  if (r.EngineErr == 0 || r.EngineErr == kWarningListError) {
-    // The texts in the active unit system; the stored codes stay as the run wrote them.
-    std::string codes = r.MsgCodes;
-    GetMessage(codes, r.Messages);
-  }
+  // The texts again from the codes, in the active unit system.
+  if (r.EngineErr == 0 || r.EngineErr == kWarningListError) GetMessage(r.MsgCodes, r.Messages);
   if (!r.Messages.IsAllocated() || r.Messages.Size() == 0 || r.Messages(r.Messages.LBound()).empty()) return;
   std::string text;
   for (vb::Long i = r.Messages.LBound(); i <= r.Messages.UBound(); ++i)

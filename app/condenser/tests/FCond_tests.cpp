@@ -1075,8 +1075,9 @@ TEST_F(FCondTest, WarningsShowTheMessagesMeantForTheUser) {
     std::vector<std::string> stored;  // the texts the run stored
     std::vector<std::string> shown;   // the codes (or texts) expected in the message, in order
   };
-  const std::string info = "W5014_12.6_10.0_18/W0803_0.91_0.9_18/";  // neither a condenser warning nor a version code
-  const std::string mixed = "W5014_12.6_10.0_18/W0037_0.45_0.9_16/W0045_-1E+35_-1E+35_18/";
+  // Lists as the run stores them (no closing "/").
+  const std::string info = "W5014_12.6_10.0_18/W0803_0.91_0.9_18";  // neither a condenser warning nor a version code
+  const std::string mixed = "W5014_12.6_10.0_18/W0037_0.45_0.9_16/W0045_-1E+35_-1E+35_18";
   const std::vector<Case> cases = {
       {"informational only", false, -1, 0, info, {}, {}},
       {"informational only, R&D", true, -1, 0, info, {}, {"[W5014]", "[W0803]"}},
@@ -1124,7 +1125,7 @@ TEST_F(FCondTest, WarningsShowTheMessagesMeantForTheUser) {
   trelm::ModelResult& r = f.Results(0);
   r.ErrLevel = 0;
   r.EngineErr = 0;
-  r.MsgCodes = "W0037_0.45_0.9_16/";
+  r.MsgCodes = "W0037_0.45_0.9_16";
   ProgramGlobals.ActiveUnitSystem = kUS;
   messages->Messages.clear();
   f.cmdMsg_Click();
@@ -1192,4 +1193,40 @@ TEST_F(FCondTest, PrintHandsTheSelectedRecordWithItsContextOn) {
   EXPECT_EQ(p.OptionsText, "1/1/1/1(-1)/0");
   EXPECT_FALSE(ProgramGlobals.HeatPumpPrintable);
   EXPECT_TRUE(f.Results(0).OptionsText.empty()) << "the listed record itself is not changed";
+}
+
+// A series that needs its high-pressure version at this duty (its standard design pressure lowered
+// in the test's own database): every listed record carries the version message after the engine's
+// own entries, each entry once, and the list of codes resolves without a gap.
+TEST_F(FCondTest, TheVersionMessageJoinsTheEnginesWarningsOfEveryRecord) {
+  db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE C_PMAX SET DESIGNPRESSURE = 12 WHERE SERIES = 'MJX';");
+  ProgramGlobals.RDVersion = true;  // every rated model is listed
+  FCond& f = Open();
+  EnterSelectionDuty(*this, f, "200");
+  messages->Messages.clear();
+  f.cmdCalculate.DoClick();
+  for (const auto& m : messages->Messages)
+    EXPECT_EQ(m.Prompt.find("GetMessage"), std::string::npos) << "no list fails to resolve: " << m.Prompt;
+  ASSERT_EQ(f.lstResult.ItemCount(), 6);
+  bool engineWarnings = false;
+  int highPressure = 0;
+  for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+    const auto& r = f.Results(i);
+    SCOPED_TRACE(r.Model + " " + r.Version + ": " + r.MsgCodes);
+    // A failure keeps its own text; the shells above 458 mm have no high-pressure version and are
+    // rated in the standard one (R&D mode goes on after saying so).
+    if ((r.EngineErr != 0 && r.EngineErr != 500000) || r.Version != trelm::kVersionHighPressure) continue;
+    ++highPressure;
+    EXPECT_EQ(r.MsgCodes.find("//"), std::string::npos);
+    ASSERT_FALSE(r.MsgCodes.empty());
+    EXPECT_NE(r.MsgCodes.back(), '/');
+    EXPECT_NE(r.MsgCodes.find("W0045_"), std::string::npos);
+    const auto entries = std::count(r.MsgCodes.begin(), r.MsgCodes.end(), '/') + 1;
+    engineWarnings = engineWarnings || entries > 1;
+    ASSERT_TRUE(r.Messages.IsAllocated());
+    EXPECT_EQ(r.Messages.Size(), entries) << "one text per entry";
+    EXPECT_EQ(r.Messages(r.Messages.UBound()).rfind("[W0045]", 0), 0u) << "the version message comes last";
+  }
+  EXPECT_GE(highPressure, 3) << "the smaller shells are rated in the high-pressure version";
+  EXPECT_TRUE(engineWarnings) << "some record joins the version message to warnings of the engine";
 }

@@ -10,6 +10,10 @@
 
 namespace trelm {
 
+// True when a record's rating failed fatally (error level 2): the rating loops end their model loop
+// on such a record.
+inline bool IsFatalResult(const ModelResult& r) { return r.ErrLevel == 2; }
+
 // Keeps the models that may be offered: ErrLevel below 1 and Out(slot) within
 // minMargin <= Out(slot) <= maxMargin (Single comparison), in their order, from index 0. limit < 0
 // examines the whole list; limit >= 0 examines records 0 to limit only and drops the rest, and a

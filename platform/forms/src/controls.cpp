@@ -338,6 +338,7 @@ void CommandButton::SetBackColor(vb::Long color) {
   w.setPalette(p);
 }
 void CommandButton::Refresh() { RequireWidget().repaint(); }
+void Label::Refresh() { RequireWidget().repaint(); }
 void CommandButton::DoClick() {
   if (!Enabled()) return;
   Button(Widget()).click();

@@ -156,6 +156,8 @@ class Label : public Control {
   void SetWordWrap(bool wrap);
   void SetForeColor(vb::Long color);
   void SetBackColor(vb::Long color);
+  // Paints the label at once (a caption changed inside a long loop shows without waiting for events).
+  void Refresh();
   std::function<void()> Click;
 };
 
