@@ -25,7 +25,12 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kVelocityFields = {"CFG", "ID_TUBE", "Vmin1", "Vmin2", "Vmax1", "Vmax2", "TubeMaterial"};
 const std::vector<std::string> kVelocityOrder = {"CFG", "ID_TUBE", "TubeMaterial"};
-const std::vector<std::string> kPressureFields = {"SERIES", "DESIGNPRESSURE"};
+// The series and its design pressure are shown; the series' other design limits come along so
+// that a reset from the defaults moves whole rows (a row that takes another series' name takes
+// that series' limits too).
+const std::vector<std::string> kPressureFields = {"SERIES",           "DESIGNPRESSURE",      "DESIGNTEMP_SHELL",
+                                                  "DESIGNTEMP_TUBES", "HIGHPRESSURE",        "HIGHTEMP_PRESSURE",
+                                                  "HIGHTEMP_TEMP_SHELL", "HIGHTEMP_TEMP_TUBES"};
 const std::vector<std::string> kPressureOrder = {"SERIES"};
 
 constexpr const char* kVelocityLabels[6] = {"Configuration",           "ID_TUBE:",
@@ -44,6 +49,38 @@ constexpr const char* kFixedLabels[11] = {"Min brine Reynolds",
                                           "Reduction factor of Pdesign"};
 
 bool IsFouling(int box) { return box == 1 || box == 2; }
+
+// Lines of the check-value file: one per slot 0 to 21.
+constexpr size_t kCheckValueLines = 22;
+
+// A plain decimal number as a user types it: sign, digits with one decimal separator ("." or ","),
+// an exponent; no hexadecimal or other forms that the run time's conversion would also take.
+bool IsPlainNumber(const std::string& text) {
+  size_t i = 0, digits = 0;
+  const auto isDigit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  while (isDigit(i)) ++i, ++digits;
+  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+    ++i;
+    while (isDigit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!isDigit(i)) return false;
+    while (isDigit(i)) ++i;
+  }
+  return i == text.size();
+}
+
+// The empty table's report: there is no row to show.
+void ReportNoRows(const std::string& routine) {
+  ShowErrorReport(db::errnum::NoCurrentRecord,
+                  "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires "
+                  "a current record.",
+                  routine);
+}
 
 void Report(const vb::Error& e, const std::string& routine) { ShowErrorReport(e.Number(), e.Description(), routine); }
 
@@ -205,7 +242,6 @@ void FCondChk::LayOut() {
 
   cmdClose.SetCaption("&Close");
   cmdClose.Move(6180, 6420, 1500, 345);
-  cmdClose.Cancel = true;
 
   cmdUpdate.SetVisible(false);
   cmdCancel.SetVisible(false);
@@ -404,6 +440,7 @@ void FCondChk::rsVel_MoveComplete() {
       // An empty table: no row to move to or to describe.
       FillBoundBoxes(txtFields);
       lblStatus.SetCaption("No records");
+      ReportNoRows("rsVel_MoveComplete");
       return;
     }
     if (rs.Eof()) rs.MoveLast();
@@ -421,6 +458,11 @@ void FCondChk::rsPre_MoveComplete() {
   try {
     if (!rsPre || !rsPre->IsOpen()) return;
     FillBoundBoxes(txtPre);
+    if (rsPre->RecordCount() == 0) {
+      lblStatus1.SetCaption("No records");
+      ReportNoRows("rsPre_MoveComplete");
+      return;
+    }
     lblStatus1.SetCaption("Rec " + vb::CStr(static_cast<vb::Long>(rsPre->AbsolutePosition())));
   } catch (const vb::Error& e) {
     Report(e, "rsPre_MoveComplete");
@@ -692,6 +734,7 @@ void FCondChk::cmdSave_Click() {
     for (int box = 0; box <= 10; ++box) {
       const std::string text = Text2(box).Text();
       try {
+        if (!IsPlainNumber(Trimmed(text))) vb::Raise(vb::err::TypeMismatch);
         FixedBoxValue(text, box);
         vb::CSng(vb::CDbl(ReplaceAll(Trimmed(text), ",", ".")));
       } catch (const vb::Error& e) {
@@ -750,7 +793,7 @@ void FCondChk::cmdSetDefaultFixed_Click() {
         vb::Raise(e.Number(), e.Description() + ": line " + std::to_string(i + 1) + " of " + source.string());
       }
     }
-    if (check.size() <= static_cast<size_t>(kFixedSlots[10]))
+    if (check.size() < kCheckValueLines)
       vb::Raise(vb::err::SubscriptOutOfRange, "Subscript out of range: " + source.string() + " has only " +
                                                   std::to_string(check.size()) + " lines");
     // Copied beside the target and moved over it whole.

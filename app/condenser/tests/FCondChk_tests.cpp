@@ -393,7 +393,12 @@ TEST_F(FCondChkTest, NavigationStopsAtTheEndsAndThePressureTableBeeps) {
 TEST_F(FCondChkTest, AnEmptyTableOpensWithoutRows) {
   db::ExecuteScript(*ProgramGlobals.DbConnection, "DELETE FROM C_VELOCITY_RANGE; DELETE FROM C_PMAX;");
   FCondChk& f = Open();
-  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+  // Each empty table is reported once, by the move that finds no row.
+  ASSERT_EQ(messages->Messages.size(), 2u);
+  EXPECT_TRUE(SawRoutine("rsVel_MoveComplete"));
+  EXPECT_TRUE(SawRoutine("rsPre_MoveComplete"));
+  EXPECT_EQ(f.lblStatus1.Caption(), "No records");
+  messages->Messages.clear();
   EXPECT_EQ(f.lblStatus.Caption(), "No records");
   EXPECT_EQ(f.txtFields(0).Text(), "");
   EXPECT_EQ(f.Text2(0).Text(), "3000") << "the fixed values are read all the same";
@@ -463,6 +468,13 @@ TEST_F(FCondChkTest, EnterAndTheArrowsMoveTheFocusOutsideTheEditState) {
 // ---- Reset default of the tables ----------------------------------------------------------------
 
 TEST_F(FCondChkTest, ResetDefaultMakesTheTablesEqualToTheirDefaults) {
+  // Every series with design limits of its own, so that a row moving in the sort order shows
+  // whether the limits the form does not show move with it.
+  db::ExecuteScript(*ProgramGlobals.DbConnection,
+                    "UPDATE C_PMAX_DEFAULT SET HIGHPRESSURE = 40 + rowid, HIGHTEMP_TEMP_SHELL = 140 + rowid;"
+                    "UPDATE C_PMAX SET HIGHPRESSURE = (SELECT d.HIGHPRESSURE FROM C_PMAX_DEFAULT d"
+                    " WHERE d.SERIES = C_PMAX.SERIES), HIGHTEMP_TEMP_SHELL = (SELECT d.HIGHTEMP_TEMP_SHELL"
+                    " FROM C_PMAX_DEFAULT d WHERE d.SERIES = C_PMAX.SERIES);");
   FCondChk& f = Open();
   ASSERT_EQ(Velocity(), Velocity("C_VELOCITY_RANGE_DEFAULT"));
   // A row changed beforehand, one of its key fields included.
@@ -485,25 +497,30 @@ TEST_F(FCondChkTest, ResetDefaultMakesTheTablesEqualToTheirDefaults) {
   f.cmdNext.DoClick();
   EXPECT_EQ(f.txtFields(0).Text(), "1P");
 
-  // The pressure table, with a changed series name.
+  // The pressure table, with a changed series name: the first series moves to the end of the
+  // order, so that every row takes the series of the row after it.
   f.cmdEdit1.DoClick();
   f.txtPre(0).SetText("XYZ");
   f.txtPre(1).SetText("1");
   f.cmdUpdate1.DoClick();
+  ASSERT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
   ASSERT_NE(Pressure(), Pressure("C_PMAX_DEFAULT"));
-  f.cmdSetDefault1.DoClick();
-  EXPECT_TRUE(messages->Messages.empty());
+  f.Unload();  // opened again, the renamed row stands last
+  FCondChk& e = Open();
+  ASSERT_EQ(e.txtPre(0).Text(), Pressure()[0][0]);
+  e.cmdSetDefault1.DoClick();
+  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
   EXPECT_EQ(Pressure(), Pressure("C_PMAX_DEFAULT"));
-  EXPECT_EQ(f.txtPre(0).Text(), Pressure()[0][0]);
-  // The columns the form does not show are left alone.
-  EXPECT_EQ(Table("C_PMAX", {}, {"SERIES"}), Table("C_PMAX_DEFAULT", {}, {"SERIES"}));
+  EXPECT_EQ(e.txtPre(0).Text(), Pressure()[0][0]);
+  EXPECT_EQ(Table("C_PMAX", {}, {"SERIES"}), Table("C_PMAX_DEFAULT", {}, {"SERIES"}))
+      << "every row equal to its default, the limits the form does not show included";
 
   // Fewer default rows than rows: the rows beyond them keep their values.
   db::ExecuteScript(*ProgramGlobals.DbConnection,
                     "DELETE FROM C_PMAX_DEFAULT WHERE SERIES = (SELECT MAX(SERIES) FROM C_PMAX_DEFAULT);"
                     "UPDATE C_PMAX SET DESIGNPRESSURE = 7 WHERE SERIES = (SELECT MAX(SERIES) FROM C_PMAX);"
                     "UPDATE C_PMAX SET DESIGNPRESSURE = 8 WHERE SERIES = (SELECT MIN(SERIES) FROM C_PMAX);");
-  f.Unload();
+  e.Unload();
   FCondChk& g = Open();
   g.cmdSetDefault1.DoClick();
   EXPECT_TRUE(messages->Messages.empty());
@@ -537,12 +554,14 @@ TEST_F(FCondChkTest, AResetThatCannotBeDoneLeavesTheTableAsItWas) {
   EXPECT_TRUE(SawRoutine("SetVelocityRange"));
   EXPECT_EQ(Velocity(), vel);
 
-  // A batch the table refuses (the first row would take the key of the second): nothing written, and
-  // a pending edit of the user is kept.
+  // A batch the table refuses (a rule of the database refuses one of the default rows): nothing
+  // written, and a pending edit of the user is kept.
   messages->Messages.clear();
   db::ExecuteScript(*ProgramGlobals.DbConnection,
                     "DELETE FROM C_PMAX_DEFAULT WHERE SERIES = 'ZZZ';"
-                    "UPDATE C_PMAX_DEFAULT SET SERIES = 'MJZ0' WHERE SERIES = 'MJX';");
+                    "UPDATE C_PMAX_DEFAULT SET SERIES = 'MJZ0' WHERE SERIES = 'MJX';"
+                    "CREATE TRIGGER refuse_mjz0 BEFORE UPDATE ON C_PMAX WHEN NEW.SERIES = 'MJZ0'"
+                    " BEGIN SELECT RAISE(ABORT, 'series MJZ0 refused'); END;");
   f.cmdEdit1.DoClick();
   f.txtPre(1).SetText("33");
   f.cmdSetDefault1.DoClick();
@@ -591,6 +610,33 @@ TEST_F(FCondChkTest, SaveWritesTheFileAndTheProgramsCheckValues) {
   FCondChk& g = Open();
   EXPECT_EQ(g.Text2(1).Text(), "3");
   EXPECT_EQ(g.Text2(4).Text(), "58.5");
+}
+
+// Each of the eleven boxes shows and writes its own slot of the file and of the program's values.
+TEST_F(FCondChkTest, EachFixedBoxShowsAndWritesItsOwnSlot) {
+  constexpr int slotOf[11] = {0, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15};
+  std::vector<std::string> lines;
+  for (int k = 0; k < 22; ++k) lines.push_back(std::to_string(k) + "," + std::to_string(100 + k) + ".5");
+  WriteCheckFile(lines);
+  FCondChk& f = Open();
+  for (int box = 0; box < 11; ++box) {
+    const double stored = 100 + slotOf[box] + 0.5, shown = (box == 1 || box == 2) ? stored * 10000 : stored;
+    EXPECT_NEAR(vb::CDbl(f.Text2(box).Text()), shown, 1e-6 * shown) << "box " << box;
+  }
+  for (int box = 0; box < 11; ++box) f.Text2(box).SetText(std::to_string(200 + box));
+  f.cmdSave.DoClick();
+  ASSERT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+  const auto written = CheckFile();
+  ASSERT_EQ(written.size(), 22u);
+  for (int box = 0; box < 11; ++box) {
+    const int slot = slotOf[box];
+    const double typed = 200 + box, value = (box == 1 || box == 2) ? typed / 10000 : typed;
+    SCOPED_TRACE("box " + std::to_string(box) + ", slot " + std::to_string(slot));
+    const std::string& line = written[static_cast<size_t>(slot)];
+    EXPECT_EQ(line.substr(0, line.find(',')), std::to_string(slot));
+    EXPECT_NEAR(std::stod(line.substr(line.find(',') + 1)), value, 1e-6 * value);
+    EXPECT_NEAR(ProgramGlobals.CondCheckValues[static_cast<size_t>(slot)], value, 1e-6 * value);
+  }
 }
 
 TEST_F(FCondChkTest, SaveWritesAPointWhereTheLocaleUsesAComma) {
@@ -646,11 +692,12 @@ TEST_F(FCondChkTest, ANonNumberIsRefusedBeforeAnythingIsWritten) {
   FCondChk& f = Open();
   const std::string file = Bytes(root / "data" / "cchk.dat");
   const std::vector<vb::Single> before = ProgramGlobals.CondCheckValues;
-  for (int box : {1, 7}) {
-    SCOPED_TRACE(box);
+  for (auto [box, text] : {std::pair{1, "1.2x"}, std::pair{7, "1.2x"}, std::pair{0, "&H10"}, std::pair{8, "1d3"},
+                            std::pair{9, "1.2.3"}, std::pair{10, "-"}}) {
+    SCOPED_TRACE(std::to_string(box) + " " + text);
     messages->Messages.clear();
     const std::string kept = f.Text2(box).Text();
-    f.Text2(box).SetText("1.2x");
+    f.Text2(box).SetText(text);
     f.cmdSave.DoClick();
     ASSERT_EQ(messages->Messages.size(), 1u);
     EXPECT_NE(messages->Messages[0].Prompt.find(f.Label2(box).Caption()), std::string::npos) << "names the box";
@@ -751,7 +798,8 @@ TEST_F(FCondChkTest, ResetDefaultOfTheFixedValuesCopiesTheDefaultFile) {
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
   // A default file with a value that is no number, or too short: a message, cchk.dat unchanged.
-  for (auto broken : {std::vector<std::string>{defaults.begin(), defaults.begin() + 12}, defaults}) {
+  for (auto broken : {std::vector<std::string>{defaults.begin(), defaults.begin() + 12},
+                      std::vector<std::string>{defaults.begin(), defaults.begin() + 21}, defaults}) {
     if (broken.size() == defaults.size()) broken[7] = "7,abc";
     WriteCheckFile(broken, "cchkdef.dat");
     f.Text2(4).SetText("51");

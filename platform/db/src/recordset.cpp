@@ -459,22 +459,42 @@ void Recordset::UpdateBatch() {
             sqlite3_errcode(h), text);
   }
   try {
-    for (const Row& row : rows_) {
-      if (!row.changed) continue;
-      std::string sql = "UPDATE " + QuoteIdentifier(table_) + " SET ";
-      for (size_t i = 0; i < names_.size(); ++i) {
-        if (i) sql += ", ";
-        sql += QuoteIdentifier(names_[i]) + " = ?" + std::to_string(i + 1);
-      }
-      sql += " WHERE rowid = ?" + std::to_string(names_.size() + 1) + ";";
-      Statement st(cn, sql, table_);
-      for (size_t i = 0; i < names_.size(); ++i) BindValue(st, static_cast<int>(i) + 1, row.values[i], names_[i]);
-      sqlite3_bind_int64(st.get(), static_cast<int>(names_.size()) + 1, row.rowid);
-      const int rc = sqlite3_step(st.get());
-      if (rc != SQLITE_DONE) {
+    // A row may take a key that another changed row gives up later in the batch (a table reset
+    // row by row from its defaults): a row refused for a duplicate key is tried again after the
+    // others, as long as each round writes some row. Only a conflict that stays is a failure.
+    std::vector<const Row*> pending;
+    for (const Row& row : rows_)
+      if (row.changed) pending.push_back(&row);
+    while (!pending.empty()) {
+      std::vector<const Row*> refused;
+      int lastCode = 0;
+      std::string lastText;
+      for (const Row* row : pending) {
+        std::string sql = "UPDATE " + QuoteIdentifier(table_) + " SET ";
+        for (size_t i = 0; i < names_.size(); ++i) {
+          if (i) sql += ", ";
+          sql += QuoteIdentifier(names_[i]) + " = ?" + std::to_string(i + 1);
+        }
+        sql += " WHERE rowid = ?" + std::to_string(names_.size() + 1) + ";";
+        Statement st(cn, sql, table_);
+        for (size_t i = 0; i < names_.size(); ++i) BindValue(st, static_cast<int>(i) + 1, row->values[i], names_[i]);
+        sqlite3_bind_int64(st.get(), static_cast<int>(names_.size()) + 1, row->rowid);
+        const int rc = sqlite3_step(st.get());
+        if (rc == SQLITE_DONE) continue;
+        const int extended = sqlite3_extended_errcode(h);
         const std::string text = sqlite3_errmsg(h);
+        if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY) {
+          refused.push_back(row);
+          lastCode = rc;
+          lastText = text;
+          continue;
+        }
         cn.Fail(errnum::CommandFailed, "The changes to '" + table_ + "' could not be written: " + text, rc, text);
       }
+      if (refused.size() == pending.size())
+        cn.Fail(errnum::CommandFailed, "The changes to '" + table_ + "' could not be written: " + lastText, lastCode,
+                lastText);
+      pending = std::move(refused);
     }
     if (sqlite3_exec(h, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
       const std::string text = sqlite3_errmsg(h);

@@ -233,6 +233,36 @@ TEST_F(DbTest, BatchUpdateWritesAllChangesOrNone) {
   EXPECT_EQ(ErrorOf([&] { wrong.OpenTable(cn, "Limits", {"Low", "Colour"}); }), db::errnum::ItemNotFound);
 }
 
+// Keys handed on within one batch: a row may take the key that a later row gives up; two rows that
+// would exchange their keys stay refused, and nothing is written.
+TEST_F(DbTest, BatchUpdateHandsKeysOnWithinTheBatch) {
+  auto names = [&] {
+    db::Recordset r;
+    r.OpenTable(cn, "Limits", {"Name"}, {"Name"});
+    std::vector<std::string> v;
+    for (; !r.Eof(); r.MoveNext()) v.push_back(r.Field(0).ToString());
+    return v;
+  };
+  db::Recordset rs;
+  rs.OpenTable(cn, "Limits", {"Name", "Low"}, {"Name"});
+  rs.MoveFirst();
+  rs.SetField("Name", "temp");  // "speed" takes the key that the second row gives up
+  rs.MoveNext();
+  rs.SetField("Name", "torque");
+  rs.UpdateBatch();
+  EXPECT_EQ(names(), (std::vector<std::string>{"temp", "torque"}));
+
+  db::Recordset swap;
+  swap.OpenTable(cn, "Limits", {"Name"}, {"Name"});
+  swap.MoveFirst();
+  swap.SetField("Name", "torque");
+  swap.MoveNext();
+  swap.SetField("Name", "temp");
+  EXPECT_EQ(ErrorOf([&] { swap.UpdateBatch(); }), db::errnum::CommandFailed);
+  EXPECT_TRUE(swap.HasPendingChanges());
+  EXPECT_EQ(names(), (std::vector<std::string>{"temp", "torque"}));
+}
+
 TEST_F(DbTest, FilterShowsMatchingRowsOnly) {
   db::Command cmd(cn, "T_PartsAbove");
   cmd.Append({"[Size?]", db::ParamType::Single, 0, com::Variant(0.0f)});
