@@ -387,6 +387,7 @@ TEST_F(FCondChkTest, NavigationStopsAtTheEndsAndThePressureTableBeeps) {
   f.cmdNext.DoClick();
   EXPECT_EQ(f.lblStatus.Caption(), "Rec 2: " + Description(vel[1][1], vel[1][6]));
   EXPECT_EQ(f.txtFields(4).Text(), vel[1][4]);
+  EXPECT_EQ(beeps, 2) << "the velocity table's move event is back on a row before the buttons look: no beep";
   EXPECT_TRUE(messages->Messages.empty());
 }
 
