@@ -84,14 +84,6 @@ void ReportNoRows(const std::string& routine) {
 
 void Report(const vb::Error& e, const std::string& routine) { ShowErrorReport(e.Number(), e.Description(), routine); }
 
-// Every occurrence of `from` replaced by `to`.
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  if (from.empty() || from == to) return text;
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 std::string Trimmed(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;

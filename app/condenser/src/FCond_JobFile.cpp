@@ -26,19 +26,13 @@ constexpr const char* kTag = "CondOut";
 
 std::string Separator() { return ProgramGlobals.DecimalSeparator.empty() ? std::string(".") : ProgramGlobals.DecimalSeparator; }
 
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  if (from.empty() || from == to) return s;
-  for (auto p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
-  return s;
-}
-
 std::string IntegerLine(vb::Long v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "; }
-std::string NumberLine(vb::Single v) { return Replace(vb::CStr(v), Separator(), "."); }
+std::string NumberLine(vb::Single v) { return ReplaceAll(vb::CStr(v), Separator(), "."); }
 
 // The next value of the file as text (leading blanks skipped, a comma or the line end closes it).
 std::string NextText(vb::Integer f) { return vb::InputText(f); }
 // The next value with "." turned into the user's separator, as the readers convert it.
-std::string NextNumberText(vb::Integer f) { return Replace(vb::InputText(f), ".", Separator()); }
+std::string NextNumberText(vb::Integer f) { return ReplaceAll(vb::InputText(f), ".", Separator()); }
 vb::Single NextSingle(vb::Integer f) { return vb::CSng(vb::CDbl(NextNumberText(f))); }
 vb::Integer NextInteger(vb::Integer f) { return vb::CInt(vb::CDbl(NextNumberText(f))); }
 
@@ -84,7 +78,7 @@ bool FCond::Export2File(std::string& path) {
       text(cboModel.Text());
       for (vb::Integer i = 0; i <= 5; ++i) text(IntegerLine(optBrine(i).Value() ? -1 : 0));
       optional(txtBrine(0), Capacity);
-      text(Replace(txtBrine(1).Text(), Separator(), "."));
+      text(ReplaceAll(txtBrine(1).Text(), Separator(), "."));
       optional(txtBrine(2), BrineFlow);
       optional(txtBrine(3), BrineInletTemp);
       optional(txtBrine(4), BrineOutletTemp);

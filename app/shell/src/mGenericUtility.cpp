@@ -138,6 +138,13 @@ vb::Integer CountLeadingZeros(std::string_view digits) {
   return static_cast<vb::Integer>(n);
 }
 
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  if (from.empty() || from == to) return text;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
   std::vector<std::string> fields;
   if (separator.empty()) {

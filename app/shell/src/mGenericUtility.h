@@ -62,4 +62,7 @@ vb::Single FlowFromVelocity(vb::Single velocity, vb::Single diameter, vb::Single
 // Splits text at every occurrence of separator (an empty text gives one empty field).
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
 
+// text with every occurrence of from replaced by to, left to right; an empty from changes nothing.
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
+
 }  // namespace trelm

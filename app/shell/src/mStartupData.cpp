@@ -56,11 +56,7 @@ void ReadFluidList(const std::string& path, std::vector<FluidListEntry>& list, c
 double ReadDataNumber(std::string field) {
   const std::string& other = ProgramGlobals.OtherSeparator;
   const std::string& decimal = ProgramGlobals.DecimalSeparator;
-  if (!other.empty() && other != decimal) {
-    for (size_t at = field.find(other); at != std::string::npos; at = field.find(other, at + decimal.size())) {
-      field.replace(at, other.size(), decimal);
-    }
-  }
+  if (!other.empty()) field = ReplaceAll(std::move(field), other, decimal);
   return vb::CDbl(field);
 }
 

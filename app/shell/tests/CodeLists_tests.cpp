@@ -30,6 +30,20 @@ TEST(CodeLists, RemoveDuplicateCodesKeepsFirstOccurrencesAndDropsTheClosingSlash
   }
 }
 
+// Separators swapped in number texts: every occurrence, left to right, a replacement that holds
+// the searched text not searched again.
+TEST(CodeLists, ReplaceAllReplacesEveryOccurrenceOnce) {
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* result;
+  };
+  for (const Case& c : {Case{"1,5;2,25", ",", ".", "1.5;2.25"}, Case{"1.5", ".", "..", "1..5"},
+                        Case{"aaa", "aa", "b", "ba"}, Case{"1.5", "", ",", "1.5"}, Case{"", ",", ".", ""}})
+    EXPECT_EQ(trelm::ReplaceAll(c.text, c.from, c.to), c.result) << c.text << " " << c.from << " -> " << c.to;
+}
+
 TEST(CodeLists, RemoveDuplicatesCompactsAndCountsTheRepeats) {
   std::vector<std::string> entries = {"a", "b", "a", "c", "b", "d"};
   EXPECT_EQ(trelm::RemoveDuplicates(entries), 2);
