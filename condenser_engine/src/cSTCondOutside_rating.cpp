@@ -451,7 +451,12 @@ void cSTCondOutside::RateCondenser(bool newer, std::string_view routine, com::Ar
           ToutA = (ToutA + ToutC) / 2;
           converged = true;
         } else {
-          ToutA = NextBrineOutletEstimate(j, hCalc, hAssumed, hDiff, ToutC);
+          // The next assumed outlet is held below the refrigerant as the calculated one is: on an
+          // oversized bundle the outlet approaches the condensing temperature, and a secant through
+          // two iterations on the same side of the answer can reach past it, which would leave the
+          // next mean temperature difference with a negative end.
+          ToutA = LimitBrineOutletTemperature(BrineAtSubcEnd, NextBrineOutletEstimate(j, hCalc, hAssumed, hDiff, ToutC),
+                                              ToutA, Tdew, Tbub);
           const double Qnext = vb::Div((ToutA - wTi) * (Qcond + Qsc), hCalc(j) - wTi);
           mRef = vb::Div(Qnext, Hin - Hout);
         }

@@ -21,7 +21,7 @@ namespace I = CondRatingIn;
 namespace K = CondRatingCheck;
 namespace O = CondRatingOut;
 constexpr vb::Single NA = vb::NotAvailable;
-constexpr vb::Long kR134a = 81, kR407C = 1004, kWater = 46;
+constexpr vb::Long kR134a = 81, kR407C = 1004, kR410A = 80, kWater = 46;
 
 // One condensing duty: water heated from 30 to 35 degC by R134a condensing at 40 degC with 5 K
 // superheat and 3 K subcooling.
@@ -86,12 +86,12 @@ class CondenserRating : public ::testing::Test {
   }
 
   // Enthalpies of the vapour inlet and the liquid outlet of the duty, J/kg.
-  void Enthalpies(vb::Single tdew, double& hIn, double& hOut) {
+  void Enthalpies(vb::Single tdew, double& hIn, double& hOut, vb::Single pmax = 2000000) {
     com::Array<vb::Single> res;
     vb::Long err = 0;
     std::string msg;
     com::Call(engine, "CalculateCondensingFluidProperties", tdew, vb::Single(3), vb::Single(5),
-              vb::Single(2000000), res, err, msg);
+              pmax, res, err, msg);
     ASSERT_EQ(err, 0) << msg;
     hIn = res(CondFluidPropRes::VapIn + CondFluidPropRes::kEnthalpy);
     hOut = res(CondFluidPropRes::LiqOut + CondFluidPropRes::kEnthalpy);
@@ -229,6 +229,42 @@ TEST_F(CondenserRating, ZeotropicBlendRatesWithItsGlide) {
   EXPECT_LT(glide, 8);
   EXPECT_LT(out(O::wTuCalc), out(O::Res46) + glide);
   EXPECT_NEAR(out(O::Res46Match), out(O::rTdewMatch) - glide, 0.05);
+}
+
+TEST_F(CondenserRating, AnOversizedModelRatesWithTheWaterLeavingCloseToTheDewPoint) {
+  // R410A at 50 degC on a two-pass bundle with about 60 % of its nominal water flow, heated from 40 to
+  // 45 degC: at the entered dew temperature the bundle could give far more than the duty, so in the
+  // first outlet iterations the water leaves within a few hundredths of a kelvin of the dew point and
+  // the secant through them points past it. The model must still rate, at a lower dew temperature.
+  SelectFluids(kR410A);
+  check(K::Pmax) = 4200000;  // R410A condenses at about 3.1 MPa at 50 degC
+  for (double q : {125000.0, 250000.0}) {  // the duty, and twice the duty with twice the water
+    for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+      SCOPED_TRACE(std::string(method) + " " + std::to_string(q));
+      const Duty duty{q, 0.006 * q / 125000, 40, 45};
+      auto in = Input("MJX263-4 2P", duty, kR410A);
+      in(I::rTdew) = 50;
+      const auto out = Rate(in, method);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      const double qA = out(O::Qcalc), wTuCalc = out(O::wTuCalc);
+      EXPECT_GT(wTuCalc, 45);
+      EXPECT_LT(wTuCalc, 50);
+      const double water = out(O::wDensity) * out(O::wCp) * duty.wMV * (wTuCalc - duty.wTi);
+      EXPECT_NEAR(water, qA, 0.02 * qA);
+      double hIn = 0, hOut = 0;
+      Enthalpies(50, hIn, hOut, check(K::Pmax));
+      EXPECT_NEAR(out(O::rMFR) * (hIn - hOut), qA, 2e-3 * qA);
+      // Block B: the duty at the dew temperature found for it, below the entered one where the model
+      // gives more than the duty at 50 degC, above it where it gives less.
+      EXPECT_NEAR(out(O::QcalcMatch), duty.Q, 0.01 * duty.Q);
+      EXPECT_GT(out(O::rTdewMatch), 45.5);
+      if (qA > duty.Q) {
+        EXPECT_LT(out(O::rTdewMatch), 50);
+      } else {
+        EXPECT_GT(out(O::rTdewMatch), 50);
+      }
+    }
+  }
 }
 
 // ---- Blocking and warning paths -------------------------------------------------------------------
