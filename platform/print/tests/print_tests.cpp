@@ -371,16 +371,19 @@ TEST_F(Control, ThePreviewShowsThePagesAtItsZoom) {
   WriteSample(vp(), MakeLogo(dir));
   vp().VpCloseDocument();
   host->Show();
-  forms::DoEvents();
+  forms::DoEvents();  // the pages are laid out and the sheet sized
+  forms::DoEvents();  // the scroll bars follow the sheet
   auto* area = static_cast<QScrollArea*>(vp().Widget());
   QWidget* sheet = area->widget();
   ASSERT_NE(sheet, nullptr);
   const int full = sheet->height();
   EXPECT_NEAR(full, 3 * (print::kA4Height / 15 + 12) + 12, 3) << "three pages one under another";
-  EXPECT_TRUE(area->verticalScrollBar()->isVisible() || area->verticalScrollBar()->maximum() > 0);
+  EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
   const QImage at100 = vp().Widget()->grab().toImage();
   at100.save(QString::fromStdString((shots / "preview_zoom100.png").string()));
   vp().VpZoom(50);
+  forms::DoEvents();
   forms::DoEvents();
   EXPECT_NEAR(sheet->height(), 3 * (print::kA4Height / 30 + 12) + 12, 3);
   const QImage at50 = vp().Widget()->grab().toImage();
