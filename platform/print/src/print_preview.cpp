@@ -25,6 +25,7 @@ namespace print {
 namespace {
 
 constexpr int kPageGap = 12;  // pixels between the pages of the preview and around them
+const QColor kGround(128, 128, 128);  // the preview's ground under and beside the pages
 
 std::vector<std::string> SplitCells(const std::string& body) {
   std::vector<std::string> cells;
@@ -54,7 +55,7 @@ class PrintPreview::View : public QScrollArea {
    protected:
     void paintEvent(QPaintEvent* event) override {
       QPainter p(this);
-      p.fillRect(event->rect(), QColor(128, 128, 128));
+      p.fillRect(event->rect(), kGround);
       PrintPreview* vp = view_->vp;
       if (!vp || !vp->HasDocument()) return;
       const Layout& layout = vp->Pages();
@@ -80,6 +81,10 @@ class PrintPreview::View : public QScrollArea {
   explicit View(QWidget* parent) : QScrollArea(parent), sheet_(new Sheet(*this)) {
     setWidget(sheet_);
     setWidgetResizable(false);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // the pages in the middle when they are narrower
+    QPalette ground = viewport()->palette();
+    ground.setColor(QPalette::Dark, kGround);
+    viewport()->setPalette(ground);
     setBackgroundRole(QPalette::Dark);
     setFrameShape(QFrame::StyledPanel);
     sheet_->resize(1, 1);

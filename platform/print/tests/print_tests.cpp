@@ -388,8 +388,8 @@ TEST_F(Control, ThePreviewShowsThePagesAtItsZoom) {
   EXPECT_NEAR(sheet->height(), 3 * (print::kA4Height / 30 + 12) + 12, 3);
   const QImage at50 = vp().Widget()->grab().toImage();
   at50.save(QString::fromStdString((shots / "preview_zoom50.png").string()));
-  // At 50 % the first page's paper is white where it lies, beside the grey ground.
-  EXPECT_EQ(at50.pixelColor(20, 200), QColor(Qt::white));
+  // At 50 % the first page lies in the middle, white on the grey ground.
+  EXPECT_EQ(at50.pixelColor(area->viewport()->width() / 2, 200), QColor(Qt::white));
   EXPECT_EQ(at50.pixelColor(5, 200), QColor(128, 128, 128));
   host->Body()->window()->grab().save(QString::fromStdString((shots / "preview_window.png").string()));
   vp().SetVisible(false);
