@@ -6,10 +6,21 @@
 #include "FContainer.h"
 #include "FStartup.h"
 #include "forms/application.h"
+#include "mPrnSetup.h"
+#include "print/print_target.h"
 
 int main(int argc, char** argv) {
   forms::StartSession(argc, argv, "TRELM");
   forms::InstallQtMessagePresenter();
+  // The print-preview control prints on the program's current printer, and its printer set-up
+  // chooses that printer.
+  print::SetPrinterSelection({[] { return trelm::CurrentPrinter().DeviceName; }, [](const std::string& name) {
+                                trelm::PrinterEntry chosen{name, ""};
+                                for (const auto& p : trelm::CurrentPrinterPlatform().Printers())
+                                  if (p.DeviceName == name) chosen = p;
+                                trelm::SetCurrentPrinter(chosen);
+                                trelm::SelectedPrinter = name;
+                              }});
   trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachCondenserForms);
   {
     auto splash = std::make_shared<trelm::FStartup>();

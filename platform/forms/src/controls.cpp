@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -383,8 +384,10 @@ void Image::LoadPicture(const std::string& path) {
   QLabel& l = LabelW(Widget());
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(vb::err::FileNotFound);
-  QPixmap pm;
-  if (!pm.load(Q(path))) vb::Raise(481);  // invalid picture
+  auto image = std::make_shared<QImage>();
+  if (!image->load(Q(path))) vb::Raise(481);  // invalid picture
+  const QPixmap pm = QPixmap::fromImage(*image);
+  picture_ = std::move(image);
   l.setScaledContents(Stretch);
   l.setPixmap(pm);
   if (!Stretch) Move(Left(), Top(), pm.width() * kTwipsPerPixel, pm.height() * kTwipsPerPixel);

@@ -13,6 +13,7 @@
 
 #include "forms/control.h"
 
+class QImage;
 class QTimer;
 
 namespace forms {
@@ -178,7 +179,13 @@ class Image : public Control {
   // Shows a picture file; a missing file is error 53, a file that is no picture error 481.
   void LoadPicture(const std::string& path);
   bool HasPicture() const;
+  // The picture shown, as loaded (with its resolution); nullptr when there is none. For the print
+  // layer, which draws it on a page.
+  std::shared_ptr<const QImage> Picture() const { return picture_; }
   bool Stretch = false;
+
+ private:
+  std::shared_ptr<const QImage> picture_;
 };
 
 // A straight line drawn on the form between (X1, Y1) and (X2, Y2), in twips. It has no Move.

@@ -1,0 +1,58 @@
+#pragma once
+// The layout of a document on its pages: paragraphs wrapped at word boundaries and split between
+// lines across pages; table rows with their cells' text wrapped inside the cell, never split (a
+// table goes on on the next page between two rows); a page break starts a new page; a picture lies
+// on the page that is current when it is drawn, over the text and without moving it.
+//
+// The result is what every output paints (page_painter.h): text runs at their baselines, shaded
+// bands and pictures, all in twips from the paper's top-left corner.
+//
+// Text is measured with the fonts at a size in twips, so the layout is the same whatever the device
+// the pages are painted on. "Arial" is Liberation Sans (metric-compatible with it), and a face the
+// machine does not have falls back to it.
+#include <string>
+#include <vector>
+
+#include "print/document.h"
+
+class QFont;
+
+namespace print {
+
+struct TextRun {
+  double X = 0, Baseline = 0, Width = 0;
+  std::string Text;
+  TextFormat Format;
+};
+
+struct ShadedBand {
+  double X = 0, Top = 0, Width = 0, Height = 0;
+};
+
+struct PageContent {
+  std::vector<ShadedBand> Bands;
+  std::vector<TextRun> Texts;
+  std::vector<PlacedPicture> Pictures;
+};
+
+struct Layout {
+  PageSetup Page;
+  std::vector<PageContent> Pages;  // at least one page for a document
+  std::vector<int> BlockPage;      // the page (from 0) each block of the document lands on
+  std::vector<double> BlockTop;    // its top on that page
+};
+
+// Lays the document out on its pages.
+Layout LayOut(const Document& document);
+
+// Padding inside a table cell: between the text and the cell's left and right edges, and above and
+// below the text of a row.
+inline constexpr double kCellPaddingX = 0.1 * kTwipsPerCm;
+inline constexpr double kCellPaddingY = 1.0 * kTwipsPerPoint;
+
+// The face a font name stands for on this machine.
+std::string ResolveFontFamily(const std::string& name);
+// The font of a text format with its size in twips (for painting with a twips-to-device transform).
+QFont TwipsFont(const TextFormat& format);
+
+}  // namespace print

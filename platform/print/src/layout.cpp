@@ -1,0 +1,229 @@
+#include "print/layout.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace print {
+
+namespace {
+
+constexpr const char* kStandIn = "Liberation Sans";
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Metrics of the fonts in use, one per face, size and style (layout measures the same few fonts
+// over and over).
+const QFontMetricsF& Metrics(const TextFormat& f) {
+  using Key = std::tuple<std::string, double, bool, bool, bool>;
+  static std::map<Key, std::unique_ptr<QFontMetricsF>> cache;
+  const Key key{f.FontName, f.Size, f.Bold, f.Italic, f.Underline};
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, std::make_unique<QFontMetricsF>(TwipsFont(f))).first;
+  return *it->second;
+}
+
+// The text's lines: the caller's line breaks, then wrapped at blanks to `width` (a word longer than
+// the width is broken between characters).
+std::vector<QString> WrapLines(const std::string& text, double width, const QFontMetricsF& fm) {
+  std::vector<QString> lines;
+  QString all = Q(text);
+  all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  for (QString line : all.split(QLatin1Char('\n'))) {
+    if (line.isEmpty()) {
+      lines.push_back(line);
+      continue;
+    }
+    while (!line.isEmpty()) {
+      if (fm.horizontalAdvance(line) <= width) {
+        lines.push_back(line);
+        break;
+      }
+      qsizetype cut = -1;
+      for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char(' ')) continue;
+        if (fm.horizontalAdvance(line.left(i)) > width) break;
+        cut = i;
+      }
+      if (cut > 0) {
+        lines.push_back(line.left(cut));
+        line = line.mid(cut + 1);
+        continue;
+      }
+      qsizetype n = 1;
+      while (n < line.size() && fm.horizontalAdvance(line.left(n + 1)) <= width) ++n;
+      lines.push_back(line.left(n));
+      line = line.mid(n);
+    }
+  }
+  return lines;
+}
+
+double VisibleWidth(const QString& line, const QFontMetricsF& fm) {
+  qsizetype n = line.size();
+  while (n > 0 && line[n - 1] == QLatin1Char(' ')) --n;
+  return fm.horizontalAdvance(line.left(n));
+}
+
+class Flow {
+ public:
+  Flow(const Document& d, Layout& l) : doc_(d), out_(l) {
+    out_.Page = d.Page;
+    NewPage();
+  }
+
+  void Run() {
+    for (const Block& b : doc_.Blocks) {
+      switch (b.What) {
+        case Block::Kind::Paragraph: Paragraph(doc_.Paragraphs[b.Index]); break;
+        case Block::Kind::TableRow: Row(doc_.RowOf(b)); break;
+        case Block::Kind::PageBreak:
+          NewPage();
+          Mark();
+          break;
+        case Block::Kind::Picture:
+          Mark();
+          Page().Pictures.push_back(doc_.Pictures[b.Index]);
+          break;
+      }
+    }
+  }
+
+ private:
+  PageContent& Page() { return out_.Pages.back(); }
+  double Bottom() const { return doc_.Page.Height - doc_.Page.MarginBottom; }
+  void NewPage() {
+    out_.Pages.emplace_back();
+    y_ = doc_.Page.MarginTop;
+  }
+  // Starts a new page unless the height fits below the cursor (or the page is still empty, where
+  // nothing would gain by moving on).
+  void Room(double height) {
+    if (y_ + height > Bottom() + 0.5 && y_ > doc_.Page.MarginTop + 0.5) NewPage();
+  }
+  // Records the page and top of the block being placed.
+  void Mark() {
+    out_.BlockPage.push_back(static_cast<int>(out_.Pages.size()) - 1);
+    out_.BlockTop.push_back(y_);
+  }
+
+  void Paragraph(const print::Paragraph& p) {
+    const QFontMetricsF& fm = Metrics(p.Format);
+    const double right = doc_.Page.Width - doc_.Page.MarginRight;
+    const double width = std::max(right - p.Left, kTwipsPerCm);
+    bool first = true;
+    for (const QString& line : WrapLines(p.Text, width, fm)) {
+      Room(fm.lineSpacing());
+      if (first) Mark();
+      first = false;
+      double x = p.Left;
+      const double w = VisibleWidth(line, fm);
+      if (p.Format.Alignment == 1) x += (width - w) / 2;
+      if (!line.isEmpty()) Page().Texts.push_back({x, y_ + fm.ascent(), w, line.toStdString(), p.Format});
+      y_ += fm.lineSpacing();
+    }
+  }
+
+  void Row(const TableRow& r) {
+    const double left = doc_.Page.MarginLeft;
+    const double total = r.TotalWidth();
+    // A table wider than the text runs into the right margin; one that would run off the paper is
+    // narrowed to the text width.
+    const double scale = left + total > doc_.Page.Width ? doc_.Page.TextWidth() / total : 1.0;
+    struct Placed {
+      double x, width;
+      CellAlign align;
+      TextFormat format;
+      std::vector<QString> lines;
+      const QFontMetricsF* fm;
+    };
+    std::vector<Placed> cells;
+    double x = left, height = 0;
+    for (size_t i = 0; i < r.Cells.size(); ++i) {
+      const Cell& c = r.Cells[i];
+      double w = 0;
+      for (size_t k = i; k < i + static_cast<size_t>(c.Span) && k < r.Columns.size(); ++k) w += r.Columns[k].Width;
+      w *= scale;
+      if (!c.Covered) {
+        TextFormat f = r.Format;
+        f.Bold = c.Bold;
+        const QFontMetricsF& fm = Metrics(f);
+        Placed p{x, w, r.Columns[i].Align, f, WrapLines(c.Text, std::max(w - 2 * kCellPaddingX, 1.0), fm), &fm};
+        height = std::max(height, p.lines.size() * fm.lineSpacing());
+        cells.push_back(std::move(p));
+      }
+      if (!c.Covered) x += w;
+    }
+    if (cells.empty()) height = Metrics(r.Format).lineSpacing();
+    height += 2 * kCellPaddingY;
+    Room(height);
+    Mark();
+    if (r.Shaded) Page().Bands.push_back({left, y_, total * scale, height});
+    for (const Placed& p : cells) {
+      double ly = y_ + kCellPaddingY;
+      for (const QString& line : p.lines) {
+        const double w = VisibleWidth(line, *p.fm);
+        double lx = p.x + kCellPaddingX;
+        if (p.align == CellAlign::Right) lx = p.x + p.width - kCellPaddingX - w;
+        if (p.align == CellAlign::Centre) lx = p.x + (p.width - w) / 2;
+        if (!line.trimmed().isEmpty()) Page().Texts.push_back({lx, ly + p.fm->ascent(), w, line.toStdString(), p.format});
+        ly += p.fm->lineSpacing();
+      }
+    }
+    y_ += height;
+  }
+
+  const Document& doc_;
+  Layout& out_;
+  double y_ = 0;
+};
+
+}  // namespace
+
+std::string ResolveFontFamily(const std::string& name) {
+  static std::map<std::string, std::string> resolved;
+  auto it = resolved.find(name);
+  if (it != resolved.end()) return it->second;
+  std::string face = kStandIn;
+  if (!name.empty() && !SameName(name, "Arial")) {
+    for (const QString& f : QFontDatabase::families())
+      if (SameName(f.toStdString(), name)) face = f.toStdString();
+  }
+  resolved.emplace(name, face);
+  return face;
+}
+
+QFont TwipsFont(const TextFormat& format) {
+  QFont f(Q(ResolveFontFamily(format.FontName)));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(format.Size * kTwipsPerPoint))));
+  f.setBold(format.Bold);
+  f.setItalic(format.Italic);
+  f.setUnderline(format.Underline);
+  // Outlines without hinting: the same advances on the screen, the printer and in the PDF.
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+Layout LayOut(const Document& document) {
+  Layout layout;
+  Flow(document, layout).Run();
+  return layout;
+}
+
+}  // namespace print

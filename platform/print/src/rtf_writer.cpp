@@ -1,0 +1,257 @@
+#include "print/rtf_writer.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <utility>
+#include <system_error>
+#include <unistd.h>
+
+#include "vb/error.h"
+
+namespace print {
+
+namespace {
+
+long Tw(double twips) { return std::lround(twips); }
+
+// Code page 1252 at 0x80 to 0x9F: the characters it has there in place of the control codes.
+int Cp1252Byte(char32_t c) {
+  static const std::map<char32_t, int> upper = {
+      {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
+      {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
+      {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
+      {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
+      {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
+  if (c >= 0xA0 && c <= 0xFF) return static_cast<int>(c);
+  const auto it = upper.find(c);
+  return it == upper.end() ? -1 : it->second;
+}
+
+// The code points of a UTF-8 text (a byte that is no UTF-8 reads as the Latin-1 character).
+std::u32string CodePoints(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (n < 0 || i + n >= s.size()) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    char32_t c = n == 0 ? b : b & (0x3F >> n);
+    bool ok = true;
+    for (int k = 1; k <= n; ++k) {
+      const auto t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) ok = false;
+      c = (c << 6) | (t & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += n + 1;
+  }
+  return out;
+}
+
+void Unicode(std::string& out, int unit) {
+  out += "\\u" + std::to_string(static_cast<int16_t>(unit)) + "?";
+}
+
+// Text in the ANSI code page with RTF's escapes; a line break of the caller becomes \line.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  const std::u32string cps = CodePoints(text);
+  for (size_t i = 0; i < cps.size(); ++i) {
+    const char32_t c = cps[i];
+    if (c == '\r' && i + 1 < cps.size() && cps[i + 1] == '\n') continue;
+    if (c == '\n' || c == '\r') out += "\\line ";
+    else if (c == '\t') out += "\\tab ";
+    else if (c == '\\' || c == '{' || c == '}') (out += '\\') += static_cast<char>(c);
+    else if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+    else if (c < 0x20 || c == 0x7F) continue;
+    else if (const int b = Cp1252Byte(c); b >= 0) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "\\'%02x", b);
+      out += hex;
+    } else if (c > 0xFFFF) {
+      const char32_t v = c - 0x10000;
+      Unicode(out, static_cast<int>(0xD800 + (v >> 10)));
+      Unicode(out, static_cast<int>(0xDC00 + (v & 0x3FF)));
+    } else {
+      Unicode(out, static_cast<int>(c));
+    }
+  }
+  return out;
+}
+
+class RtfBuilder {
+ public:
+  RtfBuilder(const Document& d, const Layout& l) : doc_(d), layout_(l) {}
+
+  std::string Build() {
+    for (const print::Paragraph& p : doc_.Paragraphs) FontIndex(p.Format.FontName);
+    for (const Table& t : doc_.Tables)
+      for (const TableRow& r : t.Rows) FontIndex(r.Format.FontName);
+    std::string body;
+    int page = 0;
+    for (size_t i = 0; i < doc_.Blocks.size(); ++i) {
+      const Block& b = doc_.Blocks[i];
+      const int blockPage = i < layout_.BlockPage.size() ? layout_.BlockPage[i] : page;
+      int breaks = blockPage - page;
+      page = blockPage;
+      switch (b.What) {
+        case Block::Kind::Paragraph: Paragraph(body, doc_.Paragraphs[b.Index], breaks); break;
+        case Block::Kind::TableRow: Row(body, doc_.RowOf(b), breaks); break;
+        case Block::Kind::PageBreak: Breaks(body, breaks); break;
+        case Block::Kind::Picture:
+          Breaks(body, breaks);
+          pending_ += Shape(doc_.Pictures[b.Index]);
+          break;
+      }
+    }
+    if (!pending_.empty()) body += "\\pard\\plain " + std::exchange(pending_, {}) + "\\par\n";
+
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    for (size_t i = 0; i < fonts_.size(); ++i)
+      out += "{\\f" + std::to_string(i) + "\\fswiss\\fcharset0 " + Escaped(fonts_[i]) + ";}";
+    out += "}\n{\\colortbl;\\red0\\green0\\blue0;\\red217\\green217\\blue217;}\n";
+    const PageSetup& pg = doc_.Page;
+    out += "\\paperw" + std::to_string(Tw(pg.Width)) + "\\paperh" + std::to_string(Tw(pg.Height)) + "\\margl" +
+           std::to_string(Tw(pg.MarginLeft)) + "\\margr" + std::to_string(Tw(pg.MarginRight)) + "\\margt" +
+           std::to_string(Tw(pg.MarginTop)) + "\\margb" + std::to_string(Tw(pg.MarginBottom)) + "\\viewkind1\n";
+    out += body;
+    out += "}\n";
+    return out;
+  }
+
+ private:
+  int FontIndex(const std::string& name) {
+    const std::string face = name.empty() ? "Arial" : name;
+    for (size_t i = 0; i < fonts_.size(); ++i)
+      if (fonts_[i] == face) return static_cast<int>(i);
+    fonts_.push_back(face);
+    return static_cast<int>(fonts_.size()) - 1;
+  }
+
+  std::string Font(const TextFormat& f, bool bold) {
+    std::string s = "\\f" + std::to_string(FontIndex(f.FontName)) + "\\fs" + std::to_string(std::lround(f.Size * 2));
+    if (bold) s += "\\b";
+    if (f.Italic) s += "\\i";
+    if (f.Underline) s += "\\ul";
+    return s + " ";
+  }
+
+  // Page breaks that stand on their own (before a table row, a picture or for a page break of the
+  // document): an empty paragraph of the smallest size that carries the break.
+  void Breaks(std::string& out, int count) {
+    for (int k = 0; k < count; ++k) out += "\\pard\\plain\\fs2\\page\\par\n";
+  }
+
+  void Paragraph(std::string& out, const print::Paragraph& p, int breaks) {
+    // The last page boundary rides on the paragraph itself.
+    Breaks(out, breaks - 1);
+    out += "\\pard\\plain";
+    if (breaks > 0) out += "\\pagebb";
+    out += p.Format.Alignment == 1 ? "\\qc" : "\\ql";
+    const long indent = Tw(p.Left - doc_.Page.MarginLeft);
+    if (indent != 0) out += "\\li" + std::to_string(indent);
+    out += Font(p.Format, p.Format.Bold);
+    out += std::exchange(pending_, {});
+    out += Escaped(p.Text) + "\\par\n";
+  }
+
+  void Row(std::string& out, const TableRow& r, int breaks) {
+    Breaks(out, breaks);
+    out += "\\trowd\\trgaph" + std::to_string(Tw(kCellPaddingX)) + "\\trleft0";
+    double right = 0;
+    for (size_t i = 0; i < r.Cells.size(); ++i) {
+      const Cell& c = r.Cells[i];
+      if (c.Span > 1) out += "\\clmgf";
+      if (c.Covered) out += "\\clmrg";
+      if (r.Shaded) out += "\\clcbpat2";
+      right += r.Columns[i].Width;
+      out += "\\cellx" + std::to_string(Tw(right));
+    }
+    out += "\n";
+    for (size_t i = 0; i < r.Cells.size(); ++i) {
+      const Cell& c = r.Cells[i];
+      const CellAlign a = r.Columns[i].Align;
+      out += "\\pard\\plain\\intbl";
+      out += a == CellAlign::Right ? "\\qr" : a == CellAlign::Centre ? "\\qc" : "\\ql";
+      out += Font(r.Format, c.Bold);
+      if (i == 0) out += std::exchange(pending_, {});
+      if (!c.Covered) out += Escaped(c.Text);
+      out += "\\cell\n";
+    }
+    out += "\\row\n";
+  }
+
+  // A picture as a shape in front of the text, placed on the page as our layout places it.
+  static std::string Shape(const PlacedPicture& p) {
+    if (p.Image.Empty()) return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    p.Image.Image().save(&buffer, "PNG");
+    std::string s = "{\\shp{\\*\\shpinst\\shpleft" + std::to_string(Tw(p.Left)) + "\\shptop" + std::to_string(Tw(p.Top)) +
+                    "\\shpright" + std::to_string(Tw(p.Left + p.Width)) + "\\shpbottom" +
+                    std::to_string(Tw(p.Top + p.Height)) +
+                    "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0"
+                    "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw" +
+                    std::to_string(p.Image.Image().width()) + "\\pich" + std::to_string(p.Image.Image().height()) +
+                    "\\picwgoal" + std::to_string(Tw(p.Width)) + "\\pichgoal" + std::to_string(Tw(p.Height)) + "\n";
+    const QByteArray hex = png.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) s += hex.mid(i, 128).toStdString() + "\n";
+    s += "}}}}}";
+    return s;
+  }
+
+  const Document& doc_;
+  const Layout& layout_;
+  std::vector<std::string> fonts_;
+  std::string pending_;  // pictures waiting for the next paragraph to anchor them
+};
+
+}  // namespace
+
+std::string RtfText(const Document& document, const Layout& layout) { return RtfBuilder(document, layout).Build(); }
+
+void WriteRtf(const Document& document, const Layout& layout, const std::string& path) {
+  WriteWholeFile(path, RtfText(document, layout));
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) vb::Raise(err::PathNotFound, "The folder of " + path + " does not exist", "PrintPreview");
+  if (fs::is_directory(target, ec)) vb::Raise(err::FileAccess, path + " is a folder", "PrintPreview");
+  const fs::path temp = target.string() + ".part" + std::to_string(::getpid());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out || !out.flush()) {
+      out.close();
+      fs::remove(temp, ec);
+      vb::Raise(err::FileAccess, "The file " + path + " cannot be written", "PrintPreview");
+    }
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    vb::Raise(err::FileAccess, "The file " + path + " cannot be written", "PrintPreview");
+  }
+}
+
+}  // namespace print
