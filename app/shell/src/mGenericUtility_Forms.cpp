@@ -12,6 +12,7 @@
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/math.h"
+#include "vb/msgbox.h"
 
 namespace trelm {
 
@@ -326,6 +327,18 @@ void CenterFormOnScreen(forms::Form& form) {
 void CenterFormInMDI(forms::Form& form, const forms::Form& container) {
   form.SetTop(container.Top() + std::abs(container.Height() - form.Height()) / 2);
   form.SetLeft(container.Left() + std::abs(container.Width() - form.Width()) / 2);
+}
+
+void InstallFormEventServices() {
+  forms::SetEventErrorReporter([](vb::Long number, const std::string& description, const std::string& routine) {
+    ShowErrorReport(number, description, routine);
+  });
+  forms::SetCloseQuestion(AskToCloseWithUserWork);
+}
+
+bool AskToCloseWithUserWork(forms::Form& form) {
+  const std::string prompt = "Close this window? The entered data and the results shown in it will be lost.";
+  return vb::MsgBox(prompt, vb::mb::YesNo + vb::mb::Question + vb::mb::DefaultButton2, "Warning!") == vb::answer::Yes;
 }
 
 }  // namespace trelm

@@ -79,4 +79,13 @@ void UnloadFormsByTag(std::string& keepTag, std::string& keepName);
 void CenterFormOnScreen(forms::Form& form);
 void CenterFormInMDI(forms::Form& form, const forms::Form& container);
 
+// The program's side of the control layer's event handling, installed by InitSession: a run-time
+// error that leaves an event handler is shown as every error handler of the program shows one
+// (ShowErrorReport: number, description and the handler's routine), and a form that holds the
+// user's work asks AskToCloseWithUserWork before the user closes it.
+void InstallFormEventServices();
+// "Close this window? The entered data and the results shown in it will be lost." (Yes / No, No the
+// default, so that one Esc too many loses nothing). True when the user answers Yes.
+bool AskToCloseWithUserWork(forms::Form& form);
+
 }  // namespace trelm
