@@ -9,6 +9,7 @@
 // changes made by its own code with the flags Loading, Calculating, UpdatingUnits and
 // ImportingJobFile, so that filling a box from code neither clears the result nor opens a dialog.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,9 @@ class FCond : public forms::DispatchForm<FCond> {
   // datasheet code and options text.
   void SetPrintData();
 
+  // A result list or an input the user changed is lost when the form closes: the user is asked first.
+  bool HoldsUserWork() const override { return ResultShown || InputsChangedByUser(); }
+
  protected:
   void Form_Load() override;
   void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
@@ -246,6 +250,9 @@ class FCond : public forms::DispatchForm<FCond> {
   void ApplySeriesRefrigerant();
   void UpdateNozzle(const std::string& series, const std::string& model);
   void InitListHeaderNEW();
+  // The number typed in a box; nullopt for an empty box and for a text that is no number, which the
+  // box's Validate refuses and from which no value is taken.
+  static std::optional<double> EnteredNumber(const forms::TextBox& box);
   // The display of a value in calculation units in the active system, with the quantity's format.
   std::string Shown(vb::Single value, vb::Integer quantity) const;
   std::string ShownFouling(vb::Single value) const;

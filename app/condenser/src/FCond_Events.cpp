@@ -387,8 +387,9 @@ bool FCond::CheckBalanceInputData() {
     }
     return true;
   } catch (const vb::Error& e) {
+    // Temperatures that could not be checked stop the run.
     ShowProgramMessage(msgkind::Notice, ErrorText(e), "Warning!", "", "", "", "CheckBalanceInputData");
-    return true;
+    return false;
   }
 }
 
