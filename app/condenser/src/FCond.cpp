@@ -249,12 +249,12 @@ void FCond::WireEvents() {
   for (forms::TextBox* b : {&txtDin, &txtDout}) {
     b->Change = [this] { ResetResult(); };
     b->GotFocus = [b] { SelectAllText(*b); };
-    b->Validate = [this, b](bool& cancel) { ValidateNozzleBox(*b, "single", 1000, cancel); };
+    b->Validate = [this, b](bool& cancel) { ValidateNozzleBox(*b, cancel); };
   }
   for (forms::TextBox* b : {&txtNConnIn, &txtNConnOut}) {
     b->Change = [this] { ResetResult(); };
     b->GotFocus = [b] { SelectAllText(*b); };
-    b->Validate = [this, b](bool& cancel) { ValidateNozzleBox(*b, "integer", 10, cancel); };
+    b->Validate = [this, b](bool& cancel) { ValidateNozzleBox(*b, cancel); };
   }
   cmdExport.Click = [this] { cmdExport_Click(); };
   cmdImport.Click = [this] { cmdImport_Click(); };

@@ -53,7 +53,7 @@ std::optional<double> FCond::EnteredNumber(const forms::TextBox& box) {
 void FCond::txtBrine_LostFocus(vb::Integer index) {
   if (index == 1) UpdateCaption();
   const std::optional<double> entered = EnteredNumber(txtBrine(index));
-  if (!entered) return;
+  if (!entered || !IsAcceptedNumber(txtBrine(index), BrineLimits(index))) return;
   vb::Single* variable = BrineVariable(index);
   if (variable == nullptr) return;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
@@ -67,7 +67,7 @@ void FCond::txtBrine_LostFocus(vb::Integer index) {
 void FCond::txtRef_LostFocus(vb::Integer index) {
   if (index == 1) UpdateTmean();
   const std::optional<double> entered = EnteredNumber(txtRef(index));
-  if (!entered || index >= 4) return;
+  if (!entered || index >= 4 || !IsAcceptedNumber(txtRef(index), RefLimits(index))) return;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   const double x = *entered;
   vb::Single* variable = RefVariable(index);

@@ -1441,6 +1441,29 @@ TEST_F(FCondTest, ARefusedEntryStaysRefusedWithRealMessageBoxesAndMouseClicks) {
   EXPECT_EQ(f.DewTemp, dew);
   EXPECT_EQ(f.txtRef(4).Text(), bubble);
   EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
+
+  // A flow rate of 0 left for another window passes no Validate: it is not taken, and CALCULATE
+  // refuses it with the box's message and the focus there before it rates anything.
+  f.txtRef(1).SetText("44.5");
+  f.txtBrine(2).SetFocus();
+  forms::DoEvents();
+  const vb::Single taken = f.BrineFlow;
+  f.txtBrine(2).SetText("0");
+  elsewhere.activateWindow();
+  elsewhere.setFocus();
+  forms::DoEvents();
+  ASSERT_FALSE(f.txtBrine(2).HasFocus());
+  EXPECT_EQ(f.BrineFlow, taken);
+  elsewhere.hide();
+  f.Activate();
+  boxes.Texts.clear();
+  f.cmdCalculate.DoClick();
+  forms::DoEvents();  // the form is active again once its message box has gone
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Texts[0], "Input value must be higher than 0.000");
+  EXPECT_TRUE(f.txtBrine(2).HasFocus());
+  EXPECT_EQ(f.lstResult.ItemCount(), 0);
+  EXPECT_EQ(f.txtBrine(0).Text(), "");
   EXPECT_FALSE(forms::ProgramEnded());
   EXPECT_TRUE(f.IsLoaded());
 }

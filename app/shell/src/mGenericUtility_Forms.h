@@ -26,6 +26,12 @@ bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const s
                        const std::string& minMode = "", std::optional<double> maximum = std::nullopt,
                        const std::string& maxMode = "");
 
+// What CheckTextBoxValue answers for a "numeric" text, without the beep, the message and the
+// rewriting of the box: True for an empty text and for a number of the type inside the limits.
+bool IsAcceptedNumberText(const std::string& text, const std::string& numberType,
+                          std::optional<double> minimum = std::nullopt, const std::string& minMode = "",
+                          std::optional<double> maximum = std::nullopt, const std::string& maxMode = "");
+
 // Beeps and shows the range message of mode "S", "L" or "STR" (any letter case) for the bound "MIN"
 // (else the upper bound) with the limit's text; any other mode shows nothing. Always False.
 bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit);
