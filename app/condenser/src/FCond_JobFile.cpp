@@ -219,6 +219,16 @@ bool FCond::ImportFromFile(std::string& path) {
         if (list[i].FluidCode == code) return static_cast<vb::Integer>(i);
       return -1;
     };
+    // The fluids are looked up before anything changes: a fluid this program does not list refuses
+    // the file with the form as it was.
+    const vb::Integer brine = findFluid(ProgramGlobals.CondBrines, job.BrineCode);
+    if (brine < 0)
+      return reject(msgkind::Critical,
+                    "The brine " + job.BrineLine + " is not available to calculate. Importing data is not possible!");
+    const vb::Integer ref = findFluid(ProgramGlobals.CondRefrigerants, job.RefCode);
+    if (ref < 0)
+      return reject(msgkind::Critical,
+                    "The refrigerant " + job.RefLine + " is not available to calculate. Importing data is not possible!");
     if (const vb::Integer b = findFluid(ProgramGlobals.CondBrines, job.FirstBrineCode); b >= 0) cboBrine.SetListIndex(b);
     cboConfiguration.SetListIndex(job.Configuration);
     cboFlow.SetListIndex(job.Flow);
@@ -260,10 +270,6 @@ bool FCond::ImportFromFile(std::string& path) {
     };
     showBoxes(txtBrine, job.Brine, [this](vb::Integer i) { return BrineVariable(i); });
 
-    const vb::Integer brine = findFluid(ProgramGlobals.CondBrines, job.BrineCode);
-    if (brine < 0)
-      return reject(msgkind::Critical,
-                    "The brine " + job.BrineLine + " is not available to calculate. Importing data is not possible!");
     cboBrine.SetListIndex(brine);
     if (const auto& other = job.OtherFluid) {
       OtherFluid.InUse = other->InUse;
@@ -274,10 +280,6 @@ bool FCond::ImportFromFile(std::string& path) {
       OtherFluid.Viscosity = other->Viscosity;
       OtherFluid.FreezingPoint = other->FreezingPoint;
     }
-    const vb::Integer ref = findFluid(ProgramGlobals.CondRefrigerants, job.RefCode);
-    if (ref < 0)
-      return reject(msgkind::Critical,
-                    "The refrigerant " + job.RefLine + " is not available to calculate. Importing data is not possible!");
     cboRef.SetListIndex(ref);
     showBoxes(txtRef, job.Ref, [this](vb::Integer i) { return RefVariable(i); });
 

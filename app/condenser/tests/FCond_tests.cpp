@@ -1364,10 +1364,13 @@ TEST_F(FCondTest, EveryNumberBoxRefusesALetterWithABeepAndABadValueEveryTime) {
         for (const auto& m : messages->Messages)
           EXPECT_EQ(m.Prompt.rfind("Input value must be", 0), std::string::npos) << m.Prompt;
         EXPECT_FALSE(box.HasFocus()) << "an accepted entry lets the focus go on";
-        if (text == "2,5") EXPECT_EQ(box.Text(), box.Name().rfind("txtNConn", 0) == 0 ? "2" : "2.5");
+        if (text == "2,5") {
+          EXPECT_EQ(box.Text(), box.Name().rfind("txtNConn", 0) == 0 ? "2" : "2.5");
+        }
       }
-      if (b.variable && (!number || outOfRange || text.empty()))
+      if (b.variable && (!number || outOfRange || text.empty())) {
         EXPECT_EQ(*b.variable, before) << "a refused or empty entry is not taken";
+      }
     }
   }
   // The last accepted entries were taken.
@@ -1566,6 +1569,8 @@ TEST_F(FCondTest, ABadJobFileLeavesEveryBoxAsItWas) {
       {"a text on the capacity line", with(14, "abc"), "Error 13"},
       {"a text on the dew temperature line", with(23, "4x"), "Error 13"},
       {"a text on an option line", with(10, "yes"), "Error 13"},
+      {"a refrigerant this program does not list", with(21, "12345"), "The refrigerant 12345 is not available"},
+      {"a secondary fluid this program does not list", with(20, "4242"), "The brine 4242 is not available"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1579,7 +1584,9 @@ TEST_F(FCondTest, ABadJobFileLeavesEveryBoxAsItWas) {
     EXPECT_FALSE(f.ImportFromFile(file));
     ASSERT_EQ(messages->Messages.size(), 1u);
     EXPECT_EQ(messages->Messages[0].Prompt.rfind(c.error, 0), 0u) << messages->Messages[0].Prompt;
-    EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
+    if (c.error.rfind("Error", 0) == 0) {
+      EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
+    }
     EXPECT_EQ(boxes(), before);
   }
   // The good file still reads.
