@@ -249,17 +249,17 @@ void FCond::WireEvents() {
   for (forms::TextBox* b : {&txtDin, &txtDout}) {
     b->Change = [this] { ResetResult(); };
     b->GotFocus = [b] { SelectAllText(*b); };
-    b->Validate = [this, b](bool& cancel) { ValidateNozzleBox(*b, "single", 1000, cancel); };
+    b->Validate = [this, b](bool& cancel) { ValidateNozzleBox(*b, cancel); };
   }
   for (forms::TextBox* b : {&txtNConnIn, &txtNConnOut}) {
     b->Change = [this] { ResetResult(); };
     b->GotFocus = [b] { SelectAllText(*b); };
-    b->Validate = [this, b](bool& cancel) { ValidateNozzleBox(*b, "integer", 10, cancel); };
+    b->Validate = [this, b](bool& cancel) { ValidateNozzleBox(*b, cancel); };
   }
   cmdExport.Click = [this] { cmdExport_Click(); };
   cmdImport.Click = [this] { cmdImport_Click(); };
   cmdDefault.Click = [this] { cmdDefault_Click(); };
-  cmdClose.Click = [this] { Unload(); };
+  cmdClose.Click = [this] { CloseByUser(); };
 }
 
 // ---- Load ------------------------------------------------------------------------------------------
@@ -395,7 +395,10 @@ void FCond::UpdateTmean() {
     txtRef(5).SetText("");
     return;
   }
-  vb::Single tdew = UnitCoversion(vb::CSng(vb::CDbl(txtRef(1).Text())), ProgramGlobals.ActiveUnitSystem, -1,
+  // A dew temperature that is no number is not taken: the temperatures shown stay.
+  const std::optional<double> entered = EnteredNumber(txtRef(1));
+  if (!entered) return;
+  vb::Single tdew = UnitCoversion(vb::CSng(*entered), ProgramGlobals.ActiveUnitSystem, -1,
                                   UnitQuantity::Temperature, UnitError);
   vb::Single pcond = NA;
   com::Call(Engine, "CalculateMeanCondensingTemperature", tdew, pcond, MeanTemp, BubbleTemp, lngErr, sErrMsg);
@@ -456,8 +459,9 @@ bool FCond::CalculateThermalBalance() {
     }
     return true;
   } catch (const vb::Error& e) {
+    // The run cannot go on with a balance that did not complete.
     ShowProgramMessage(msgkind::Critical, ErrorText(e), "Warning!", "", "", "", "CalculateThermalBalance");
-    return true;
+    return false;
   }
 }
 

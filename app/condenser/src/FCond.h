@@ -9,6 +9,7 @@
 // changes made by its own code with the flags Loading, Calculating, UpdatingUnits and
 // ImportingJobFile, so that filling a box from code neither clears the result nor opens a dialog.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,9 @@ class FCond : public forms::DispatchForm<FCond> {
   bool CheckInputData(vb::Single& tvapInMax, vb::Single& tvapInMaxAlt);
   // The secondary-fluid temperatures after the balance; True when the run may go on.
   bool CheckBalanceInputData();
+  // Every box the user can type into checked as its Validate checks it, also those left for another
+  // window without a check: False, with the message and the focus in the first refused box.
+  bool CheckEveryBox();
 
   // ---- Job files -------------------------------------------------------------------------------
   // Writes the job file; an empty path asks with the file dialog. True when written or cancelled.
@@ -226,6 +230,9 @@ class FCond : public forms::DispatchForm<FCond> {
   // datasheet code and options text.
   void SetPrintData();
 
+  // A result list or an input the user changed is lost when the form closes: the user is asked first.
+  bool HoldsUserWork() const override { return ResultShown || InputsChangedByUser(); }
+
  protected:
   void Form_Load() override;
   void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
@@ -246,11 +253,30 @@ class FCond : public forms::DispatchForm<FCond> {
   void ApplySeriesRefrigerant();
   void UpdateNozzle(const std::string& series, const std::string& model);
   void InitListHeaderNEW();
+  // The number typed in a box; nullopt for an empty box and for a text that is no number, which the
+  // box's Validate refuses and from which no value is taken.
+  static std::optional<double> EnteredNumber(const forms::TextBox& box);
   // The display of a value in calculation units in the active system, with the quantity's format.
   std::string Shown(vb::Single value, vb::Integer quantity) const;
   std::string ShownFouling(vb::Single value) const;
   void ApplyFoulingSuggestion(vb::Single suggested);
-  void ValidateNozzleBox(forms::TextBox& box, const std::string& type, double maximum, bool& cancel);
+  // The number type and limits of each box (display units; a mode "S" refuses the limit itself, "L"
+  // accepts it, "" leaves it untested).
+  struct NumberLimits {
+    std::string Type;
+    std::optional<double> Minimum;
+    std::string MinMode;
+    std::optional<double> Maximum;
+    std::string MaxMode;
+  };
+  NumberLimits BrineLimits(vb::Integer index);
+  NumberLimits RefLimits(vb::Integer index);
+  NumberLimits NozzleLimits(const forms::TextBox& box) const;
+  // The box's check with its message; a refused text is selected for the user to mend.
+  bool CheckNumberBox(forms::TextBox& box, const NumberLimits& limits);
+  // The same decision without message or beep.
+  static bool IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& limits);
+  void ValidateNozzleBox(forms::TextBox& box, bool& cancel);
   // The form variable behind a value box, nullptr for the boxes without one.
   vb::Single* BrineVariable(vb::Integer index);
   vb::Single* RefVariable(vb::Integer index);

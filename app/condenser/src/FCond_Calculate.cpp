@@ -163,6 +163,8 @@ void FCond::cmdCalculate_Click() {
     const bool rd = ProgramGlobals.RDVersion;
     if (cboModel.ListCount() == 0)
       return Warn(msgkind::Notice, "No model is available! Select a series or check the database.");
+    // What the boxes show is what is rated: an entry left without its check is checked now.
+    if (!CheckEveryBox()) return;
     if (!IsMaterialCompatible(cboTubeMat.Text(), FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode))
       return Warn(msgkind::Notice,
                   "The selected refrigerant is not compatible with the selected tube material: change your input data!");

@@ -40,14 +40,24 @@ void FCond::SetUnitTags() {
   }
 }
 
+std::optional<double> FCond::EnteredNumber(const forms::TextBox& box) {
+  const std::string text = box.Text();
+  if (text.empty()) return std::nullopt;
+  try {
+    return vb::CDbl(text);
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
+}
+
 void FCond::txtBrine_LostFocus(vb::Integer index) {
   if (index == 1) UpdateCaption();
-  forms::TextBox& box = txtBrine(index);
-  if (box.Text().empty()) return;
+  const std::optional<double> entered = EnteredNumber(txtBrine(index));
+  if (!entered || !IsAcceptedNumber(txtBrine(index), BrineLimits(index))) return;
   vb::Single* variable = BrineVariable(index);
   if (variable == nullptr) return;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
-  const double x = vb::CDbl(box.Text());
+  const double x = *entered;
   if (index == 5)
     *variable = UnitCoversion(vb::CSng(x / 10000.0), active, -1, UnitQuantity::FoulingFactor, UnitError);
   else
@@ -56,10 +66,10 @@ void FCond::txtBrine_LostFocus(vb::Integer index) {
 
 void FCond::txtRef_LostFocus(vb::Integer index) {
   if (index == 1) UpdateTmean();
-  forms::TextBox& box = txtRef(index);
-  if (box.Text().empty() || index >= 4) return;
+  const std::optional<double> entered = EnteredNumber(txtRef(index));
+  if (!entered || index >= 4 || !IsAcceptedNumber(txtRef(index), RefLimits(index))) return;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
-  const double x = vb::CDbl(box.Text());
+  const double x = *entered;
   vb::Single* variable = RefVariable(index);
   if (index == 3)
     *variable = UnitCoversion(vb::CSng(x / 10000.0), active, -1, UnitQuantity::FoulingFactor, UnitError);

@@ -249,38 +249,62 @@ void FCond::txtRef_Change(vb::Integer) {
   if (!UpdatingUnits) ResetResult();
 }
 
-void FCond::txtBrine_Validate(vb::Integer index, bool& cancel) {
-  forms::TextBox& box = txtBrine(index);
+FCond::NumberLimits FCond::BrineLimits(vb::Integer index) {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
-  bool ok = true;
   switch (index) {
-    case 0: ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "S", conv(5500000, UnitQuantity::Capacity), "L"); break;
+    case 0: return {"single", 0.0, "S", conv(5500000, UnitQuantity::Capacity), "L"};
     case 1: {
       const FluidListEntry& f = SelectedBrine(cboBrine);
-      ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, f.ConcMin, "L", f.ConcMax, "L");
-      break;
+      return {"single", f.ConcMin, "L", f.ConcMax, "L"};
     }
-    case 2: ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "S", 1e35, "S"); break;
+    case 2: return {"single", 0.0, "S", 1e35, "S"};
     case 3:
-    case 4:
-      ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, conv(-10, UnitQuantity::Temperature), "L",
-                             conv(140, UnitQuantity::Temperature), "L");
-      break;
+    case 4: return {"single", conv(-10, UnitQuantity::Temperature), "L", conv(140, UnitQuantity::Temperature), "L"};
     case 5: {
       const vb::Single maxFouling = ProgramGlobals.CondCheckValues.size() > 6 ? ProgramGlobals.CondCheckValues[6] : 0;
-      ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "L",
-                             conv(maxFouling, UnitQuantity::FoulingFactor) * 10000.0, "L");
-      break;
+      return {"single", 0.0, "L", conv(maxFouling, UnitQuantity::FoulingFactor) * 10000.0, "L"};
     }
-    default: break;
+    default: return {"single"};
   }
-  if (!ok) {
+}
+
+FCond::NumberLimits FCond::RefLimits(vb::Integer index) {
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
+  switch (index) {
+    case 0:
+    case 1: return {"single", 0.0, "L", conv(160, UnitQuantity::Temperature), "L"};
+    case 2: return {"single", 0.0, "L", conv(50, UnitQuantity::TemperatureDifference), "L"};
+    case 3: return {"single", 0.0, "L", conv(0.000344f, UnitQuantity::FoulingFactor) * 10000.0, "L"};
+    default: return {"single"};
+  }
+}
+
+FCond::NumberLimits FCond::NozzleLimits(const forms::TextBox& box) const {
+  if (&box == &txtNConnIn || &box == &txtNConnOut) return {"integer", 0.0, "S", 10.0, "L"};
+  return {"single", 0.0, "S", 1000.0, "L"};
+}
+
+bool FCond::CheckNumberBox(forms::TextBox& box, const NumberLimits& l) {
+  if (CheckTextBoxValue(box, "numeric", l.Type, std::nullopt, l.Minimum, l.MinMode, l.Maximum, l.MaxMode)) return true;
+  SelectAllText(box);
+  return false;
+}
+
+bool FCond::IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& l) {
+  return IsAcceptedNumberText(box.Text(), l.Type, l.Minimum, l.MinMode, l.Maximum, l.MaxMode);
+}
+
+void FCond::txtBrine_Validate(vb::Integer index, bool& cancel) {
+  forms::TextBox& box = txtBrine(index);
+  if (!CheckNumberBox(box, BrineLimits(index))) {
     cancel = true;
-    SelectAllText(box);
     return;
   }
   if (Loading) return;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
   vb::Single suggested = 0;
   const vb::Single shownFouling = txtBrine(5).Text().empty() ? vb::Single(0) : BoxValue(txtBrine(5));
   if (SuggestFoulingByOutletTemp(index, box.Text(), shownFouling,
@@ -291,31 +315,30 @@ void FCond::txtBrine_Validate(vb::Integer index, bool& cancel) {
 }
 
 void FCond::txtRef_Validate(vb::Integer index, bool& cancel) {
-  forms::TextBox& box = txtRef(index);
-  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
-  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
-  bool ok = true;
-  switch (index) {
-    case 0:
-    case 1: ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "L", conv(160, UnitQuantity::Temperature), "L"); break;
-    case 2: ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "L", conv(50, UnitQuantity::TemperatureDifference), "L"); break;
-    case 3:
-      ok = CheckTextBoxValue(box, "numeric", "single", std::nullopt, 0.0, "L",
-                             conv(0.000344f, UnitQuantity::FoulingFactor) * 10000.0, "L");
-      break;
-    default: ok = CheckTextBoxValue(box, "numeric", "single"); break;
-  }
-  if (!ok) {
-    cancel = true;
-    SelectAllText(box);
-  }
+  if (!CheckNumberBox(txtRef(index), RefLimits(index))) cancel = true;
 }
 
-void FCond::ValidateNozzleBox(forms::TextBox& box, const std::string& type, double maximum, bool& cancel) {
-  if (!CheckTextBoxValue(box, "numeric", type, std::nullopt, 0.0, "S", maximum, "L")) {
-    cancel = true;
-    SelectAllText(box);
+void FCond::ValidateNozzleBox(forms::TextBox& box, bool& cancel) {
+  if (!CheckNumberBox(box, NozzleLimits(box))) cancel = true;
+}
+
+bool FCond::CheckEveryBox() {
+  std::vector<std::pair<forms::TextBox*, NumberLimits>> boxes;
+  for (forms::TextBox* b : txtBrine.Elements()) boxes.emplace_back(b, BrineLimits(b->Index()));
+  for (forms::TextBox* b : txtRef.Elements()) boxes.emplace_back(b, RefLimits(b->Index()));
+  for (forms::TextBox* b : {&txtDin, &txtDout, &txtNConnIn, &txtNConnOut}) boxes.emplace_back(b, NozzleLimits(*b));
+  for (auto& [box, limits] : boxes) {
+    if (!box->Enabled() || !box->Visible() || box->Locked()) continue;
+    if (!CheckNumberBox(*box, limits)) {
+      try {
+        box->SetFocus();
+      } catch (const vb::Error&) {
+        // a box of a hidden frame cannot take the focus; the message has told the user
+      }
+      return false;
+    }
   }
+  return true;
 }
 
 // ---- Checks of the entered duty --------------------------------------------------------------------
@@ -387,8 +410,9 @@ bool FCond::CheckBalanceInputData() {
     }
     return true;
   } catch (const vb::Error& e) {
+    // Temperatures that could not be checked stop the run.
     ShowProgramMessage(msgkind::Notice, ErrorText(e), "Warning!", "", "", "", "CheckBalanceInputData");
-    return true;
+    return false;
   }
 }
 

@@ -4,7 +4,9 @@
 // Line kinds: text as it stands; integers in list-print form (" 0 ", "-1 "); numbers in the general
 // text of a Single with "." as decimal separator; optional numbers as an empty line when the box is
 // empty.
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "FCond.h"
@@ -37,6 +39,67 @@ vb::Single NextSingle(vb::Integer f) { return vb::CSng(vb::CDbl(NextNumberText(f
 vb::Integer NextInteger(vb::Integer f) { return vb::CInt(vb::CDbl(NextNumberText(f))); }
 
 std::string ErrorText(const vb::Error& e) { return "Error " + std::to_string(e.Number()) + kCrLf + e.Description(); }
+
+// The values of a job file after its two heading lines, in calculation units, as read before any of
+// them reaches the form. An empty number line is a box left empty.
+struct JobFileValues {
+  vb::Single FirstBrineCode = 0;
+  vb::Integer Configuration = 0, Flow = 0;
+  std::string TubeMaterial, Series, Model;
+  std::array<vb::Integer, 6> Options{};
+  std::array<std::optional<vb::Single>, 6> Brine, Ref;
+  std::string BrineLine, RefLine;  // the fluid codes as written, for the messages
+  vb::Single BrineCode = 0, RefCode = 0;
+  std::optional<OtherFluidData> OtherFluid;  // only after the user-defined fluid's code
+  vb::Integer Superheating = 0, Subcooling = 0, FindTdew = 0, Corrections = 0, RecalculateProperties = 0;
+  vb::Single NozzleIn = 0, NozzleOut = 0, NozzlesIn = 0, NozzlesOut = 0;
+};
+
+// Reads the rest of an open job file. A file that ends early is error 62, a line that should be a
+// number and is not error 13; nothing is kept of a file that fails.
+JobFileValues ReadJobFileValues(vb::Integer f) {
+  JobFileValues job;
+  auto boxes = [&](std::array<std::optional<vb::Single>, 6>& values) {
+    for (auto& v : values) {
+      const std::string line = NextNumberText(f);
+      if (!line.empty()) v = vb::CSng(vb::CDbl(line));
+    }
+  };
+  job.FirstBrineCode = NextSingle(f);
+  job.Configuration = NextInteger(f);
+  job.Flow = NextInteger(f);
+  job.TubeMaterial = NextText(f);
+  job.Series = NextText(f);
+  job.Model = NextText(f);
+  for (auto& o : job.Options) o = NextInteger(f);
+  boxes(job.Brine);
+  job.BrineLine = NextNumberText(f);
+  job.BrineCode = vb::CSng(vb::CDbl(job.BrineLine));
+  if (job.BrineCode == kUserDefinedFluidCode) {
+    OtherFluidData other;
+    other.InUse = NextInteger(f) != 0 ? -1 : 0;
+    other.Name = NextText(f);
+    other.Density = NextSingle(f);
+    other.SpecificHeat = NextSingle(f);
+    other.Conductivity = NextSingle(f);
+    other.Viscosity = NextSingle(f);
+    other.FreezingPoint = NextSingle(f);
+    job.OtherFluid = other;
+  }
+  job.RefLine = NextNumberText(f);
+  job.RefCode = vb::CSng(vb::CDbl(job.RefLine));
+  boxes(job.Ref);
+  job.Superheating = NextInteger(f);
+  job.Subcooling = NextInteger(f);
+  job.FindTdew = NextInteger(f);
+  job.Corrections = NextInteger(f);
+  job.RecalculateProperties = NextInteger(f);
+  job.NozzleIn = NextSingle(f);
+  job.NozzleOut = NextSingle(f);
+  job.NozzlesIn = NextSingle(f);
+  job.NozzlesOut = NextSingle(f);
+  return job;
+}
 }  // namespace
 
 std::string FCond::DefaultsFilePath() {
@@ -136,98 +199,99 @@ bool FCond::ImportFromFile(std::string& path) {
     return false;
   };
   try {
-    vb::ScopedFile file(source, vb::OpenMode::Input);
-    const vb::Integer f = file.Number();
-    if (BadImportedFile(vb::LineInput(f)))
-      return reject(msgkind::Notice, "The imported file is not compatible with the current program version!");
-    std::string tag = NextText(f);
-    for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (tag != "CONDOUT") return reject(msgkind::Notice, "The imported file is not compatible with the current application!");
+    JobFileValues job;
+    {
+      vb::ScopedFile file(source, vb::OpenMode::Input);
+      const vb::Integer f = file.Number();
+      if (BadImportedFile(vb::LineInput(f)))
+        return reject(msgkind::Notice, "The imported file is not compatible with the current program version!");
+      std::string tag = NextText(f);
+      for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (tag != "CONDOUT")
+        return reject(msgkind::Notice, "The imported file is not compatible with the current application!");
+      // The whole file is read before the form changes: a short or damaged file leaves every box as it was.
+      job = ReadJobFileValues(f);
+      file.Close();
+    }
 
     auto findFluid = [](const std::vector<FluidListEntry>& list, vb::Single code) -> vb::Integer {
       for (size_t i = 0; i < list.size(); ++i)
         if (list[i].FluidCode == code) return static_cast<vb::Integer>(i);
       return -1;
     };
-    if (const vb::Integer b = findFluid(ProgramGlobals.CondBrines, NextSingle(f)); b >= 0) cboBrine.SetListIndex(b);
-    cboConfiguration.SetListIndex(NextInteger(f));
-    cboFlow.SetListIndex(NextInteger(f));
+    // The fluids are looked up before anything changes: a fluid this program does not list refuses
+    // the file with the form as it was.
+    const vb::Integer brine = findFluid(ProgramGlobals.CondBrines, job.BrineCode);
+    if (brine < 0)
+      return reject(msgkind::Critical,
+                    "The brine " + job.BrineLine + " is not available to calculate. Importing data is not possible!");
+    const vb::Integer ref = findFluid(ProgramGlobals.CondRefrigerants, job.RefCode);
+    if (ref < 0)
+      return reject(msgkind::Critical,
+                    "The refrigerant " + job.RefLine + " is not available to calculate. Importing data is not possible!");
+    if (const vb::Integer b = findFluid(ProgramGlobals.CondBrines, job.FirstBrineCode); b >= 0) cboBrine.SetListIndex(b);
+    cboConfiguration.SetListIndex(job.Configuration);
+    cboFlow.SetListIndex(job.Flow);
     struct Choice {
       forms::ComboBox* combo;
       const char* what;
+      const std::string* wanted;
     };
-    for (const Choice& c : {Choice{&cboTubeMat, "The tube material "}, Choice{&cboSeries, "The series "},
-                            Choice{&cboModel, "The model "}}) {
-      const std::string wanted = NextText(f);
+    for (const Choice& c : {Choice{&cboTubeMat, "The tube material ", &job.TubeMaterial},
+                            Choice{&cboSeries, "The series ", &job.Series}, Choice{&cboModel, "The model ", &job.Model}}) {
       vb::Integer found = -1;
       for (vb::Integer i = 0; i < c.combo->ListCount() && found < 0; ++i)
-        if (c.combo->List(i) == wanted) found = i;
+        if (c.combo->List(i) == *c.wanted) found = i;
       if (found < 0)
         return reject(msgkind::Critical,
-                      std::string(c.what) + wanted + " is not available to calculate. Importing data is not possible!");
+                      std::string(c.what) + *c.wanted + " is not available to calculate. Importing data is not possible!");
       c.combo->SetListIndex(found);
     }
-    for (vb::Integer i = 0; i <= 5; ++i) optBrine(i).SetValue(NextInteger(f) != 0);
+    for (vb::Integer i = 0; i <= 5; ++i) optBrine(i).SetValue(job.Options[static_cast<size_t>(i)] != 0);
 
-    auto readBoxes = [&](forms::ControlArray<forms::TextBox>& boxes, auto variableOf) {
+    auto showBoxes = [&](forms::ControlArray<forms::TextBox>& boxes, const std::array<std::optional<vb::Single>, 6>& values,
+                         auto variableOf) {
       for (vb::Integer i = 0; i <= 5; ++i) {
         forms::TextBox& box = boxes(i);
         box.SetText("");
-        const std::string line = NextNumberText(f);
-        if (line.empty()) continue;
+        const std::optional<vb::Single>& number = values[static_cast<size_t>(i)];
+        if (!number) continue;
         const vb::Integer quantity = vb::CInt(vb::CDbl(box.Tag));
         std::string format = ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, quantity).DisplayFormat;
         double factor = 1;
-        const vb::Single number = vb::CSng(vb::CDbl(line));
-        if (vb::Single* variable = variableOf(i)) *variable = number;
+        if (vb::Single* variable = variableOf(i)) *variable = *number;
         if (quantity == UnitQuantity::FoulingFactor) {
           factor = 10000;
           format = "0.00";
         }
         box.SetText(FormatForDisplay(
-            UnitCoversion(vb::CSng(number * factor), -1, ProgramGlobals.ActiveUnitSystem, quantity, UnitError), format));
+            UnitCoversion(vb::CSng(*number * factor), -1, ProgramGlobals.ActiveUnitSystem, quantity, UnitError), format));
       }
     };
-    readBoxes(txtBrine, [this](vb::Integer i) { return BrineVariable(i); });
+    showBoxes(txtBrine, job.Brine, [this](vb::Integer i) { return BrineVariable(i); });
 
-    const std::string brineLine = NextNumberText(f);
-    const vb::Single brineCode = vb::CSng(vb::CDbl(brineLine));
-    const vb::Integer brine = findFluid(ProgramGlobals.CondBrines, brineCode);
-    if (brine < 0)
-      return reject(msgkind::Critical,
-                    "The brine " + brineLine + " is not available to calculate. Importing data is not possible!");
     cboBrine.SetListIndex(brine);
-    if (brineCode == kUserDefinedFluidCode) {
-      OtherFluid.InUse = NextInteger(f) != 0 ? -1 : 0;
-      OtherFluid.Name = NextText(f);
-      OtherFluid.Density = NextSingle(f);
-      OtherFluid.SpecificHeat = NextSingle(f);
-      OtherFluid.Conductivity = NextSingle(f);
-      OtherFluid.Viscosity = NextSingle(f);
-      OtherFluid.FreezingPoint = NextSingle(f);
+    if (const auto& other = job.OtherFluid) {
+      OtherFluid.InUse = other->InUse;
+      OtherFluid.Name = other->Name;
+      OtherFluid.Density = other->Density;
+      OtherFluid.SpecificHeat = other->SpecificHeat;
+      OtherFluid.Conductivity = other->Conductivity;
+      OtherFluid.Viscosity = other->Viscosity;
+      OtherFluid.FreezingPoint = other->FreezingPoint;
     }
-    const std::string refLine = NextNumberText(f);
-    const vb::Integer ref = findFluid(ProgramGlobals.CondRefrigerants, vb::CSng(vb::CDbl(refLine)));
-    if (ref < 0)
-      return reject(msgkind::Critical,
-                    "The refrigerant " + refLine + " is not available to calculate. Importing data is not possible!");
     cboRef.SetListIndex(ref);
-    readBoxes(txtRef, [this](vb::Integer i) { return RefVariable(i); });
+    showBoxes(txtRef, job.Ref, [this](vb::Integer i) { return RefVariable(i); });
 
-    chkSuph.SetValue(NextInteger(f));
-    chkSubc.SetValue(NextInteger(f));
-    chkResult.SetValue(NextInteger(f));
-    cboCorr.SetListIndex(NextInteger(f));
-    chkPhysProp.SetValue(NextInteger(f));
-    for (forms::TextBox* b : {&txtDin, &txtDout}) {
-      const vb::Single v = NextSingle(f);
-      if (v > 0) b->SetText(vb::CStr(v));
-    }
-    for (forms::TextBox* b : {&txtNConnIn, &txtNConnOut}) {
-      const vb::Single v = NextSingle(f);
-      if (v > 0) b->SetText(vb::CStr(vb::CInt(v)));
-    }
-    file.Close();
+    chkSuph.SetValue(job.Superheating);
+    chkSubc.SetValue(job.Subcooling);
+    chkResult.SetValue(job.FindTdew);
+    cboCorr.SetListIndex(job.Corrections);
+    chkPhysProp.SetValue(job.RecalculateProperties);
+    if (job.NozzleIn > 0) txtDin.SetText(vb::CStr(job.NozzleIn));
+    if (job.NozzleOut > 0) txtDout.SetText(vb::CStr(job.NozzleOut));
+    if (job.NozzlesIn > 0) txtNConnIn.SetText(vb::CStr(vb::CInt(job.NozzlesIn)));
+    if (job.NozzlesOut > 0) txtNConnOut.SetText(vb::CStr(vb::CInt(job.NozzlesOut)));
     ImportingJobFile = false;
     return true;
   } catch (const vb::Error& e) {

@@ -2,7 +2,14 @@
 // product database and the defaults files; driven through its controls as a user drives it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
@@ -542,7 +549,7 @@ TEST_F(FCondTest, JobFilesOfAnotherApplicationOrVersionAreRefused) {
     for (const std::string& l : lower) vb::PrintLine(out.Number(), l);
   }
   EXPECT_TRUE(f.ImportFromFile(path));
-  // A file that ends early is an error; the form keeps what was read.
+  // A file that ends early is an error (the form keeps what it had, see ABadJobFileLeavesEveryBoxAsItWas).
   auto shortFile = good;
   shortFile.resize(20);
   {
@@ -1229,4 +1236,422 @@ TEST_F(FCondTest, TheVersionMessageJoinsTheEnginesWarningsOfEveryRecord) {
   }
   EXPECT_GE(highPressure, 3) << "the smaller shells are rated in the high-pressure version";
   EXPECT_TRUE(engineWarnings) << "some record joins the version message to warnings of the engine";
+}
+
+// ---- What the user types, as the keyboard and the mouse deliver it --------------------------------
+
+namespace entry {
+
+// One key press and release at the focus widget.
+void PressKey(int qtKey, const char* text) {
+  QWidget* w = QApplication::focusWidget();
+  ASSERT_NE(w, nullptr);
+  QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString::fromLatin1(text));
+  QApplication::sendEvent(w, &press);
+  if (QWidget* now = QApplication::focusWidget()) {
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(now, &release);
+  }
+  forms::DoEvents();
+}
+
+// A click of the left mouse button in the middle of a control, as the desktop delivers it: the
+// press moves the focus first.
+void ClickWithMouse(forms::Control& control) {
+  QTest::mouseClick(control.Widget(), Qt::LeftButton);
+  forms::DoEvents();
+}
+
+// The real message boxes of the program, each answered with its default button as soon as it
+// shows: what they say is kept. A message box takes the focus from the form while it shows, as
+// the desktop's does.
+class RealMessageBoxes {
+ public:
+  RealMessageBoxes() : previous_(vb::SetMessagePresenter(std::make_shared<forms::QtMessagePresenter>())) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Texts.push_back(box->text().toStdString());
+        box->accept();
+      }
+    });
+    timer_.start();
+  }
+  ~RealMessageBoxes() { vb::SetMessagePresenter(previous_); }
+  std::vector<std::string> Texts;
+
+ private:
+  std::shared_ptr<vb::MessagePresenter> previous_;
+  QTimer timer_;
+};
+
+}  // namespace entry
+
+// Every number box of the form against a letter, an empty text, -5 twice, 0 and a number with a
+// decimal comma: a text that is no number is refused with a beep alone, a value outside the box's
+// lower limit with the range message, and a refused entry keeps the focus and is not taken into
+// the box's value; the second bad entry is refused as the first. Nothing ends the program.
+TEST_F(FCondTest, EveryNumberBoxRefusesALetterWithABeepAndABadValueEveryTime) {
+  ProgramGlobals.RDVersion = true;  // the refrigerant fouling and the nozzle boxes show
+  FCond& f = Open();
+  f.Activate();
+  int beeps = 0;
+  forms::SetBeepHandler([&] { ++beeps; });
+  const trelm::FluidListEntry* glycol = nullptr;
+  for (const auto& b : ProgramGlobals.CondBrines)
+    if (b.ConcentrationFlag > 0) glycol = &b;
+  ASSERT_NE(glycol, nullptr) << "a secondary fluid with a concentration";
+
+  struct Box {
+    std::function<forms::TextBox&()> box;
+    std::string name;
+    double minimum;
+    bool strict;             // the minimum itself is refused
+    vb::Single* variable;    // the form variable the box feeds, nullptr for none
+    std::function<void()> arrange;  // makes the box one the user can type into
+  };
+  const std::vector<Box> boxes = {
+      {[&]() -> forms::TextBox& { return f.txtBrine(0); }, "capacity", 0, true, &f.Capacity, [&] { f.optBrine(2).SetValue(true); }},
+      {[&]() -> forms::TextBox& { return f.txtBrine(1); }, "concentration", glycol->ConcMin, false, nullptr,
+       [&] { f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, glycol->Name)); }},
+      {[&]() -> forms::TextBox& { return f.txtBrine(2); }, "flow rate", 0, true, &f.BrineFlow, [&] { f.optBrine(0).SetValue(true); }},
+      {[&]() -> forms::TextBox& { return f.txtBrine(3); }, "inlet temperature", -10, false, &f.BrineInletTemp, [] {}},
+      {[&]() -> forms::TextBox& { return f.txtBrine(4); }, "outlet temperature", -10, false, &f.BrineOutletTemp, [] {}},
+      {[&]() -> forms::TextBox& { return f.txtBrine(5); }, "fouling", 0, false, &f.BrineFouling, [] {}},
+      {[&]() -> forms::TextBox& { return f.txtRef(0); }, "vapour inlet", 0, false, &f.VapourInletTemp, [] {}},
+      {[&]() -> forms::TextBox& { return f.txtRef(1); }, "dew temperature", 0, false, &f.DewTemp, [] {}},
+      {[&]() -> forms::TextBox& { return f.txtRef(2); }, "subcooling", 0, false, &f.Subcooling, [] {}},
+      {[&]() -> forms::TextBox& { return f.txtRef(3); }, "refrigerant fouling", 0, false, &f.RefFouling, [] {}},
+      {[&]() -> forms::TextBox& { return f.txtDin; }, "nozzle in", 0, true, nullptr,
+       [&] {
+         f.cboModel.SetListIndex(1);
+         f.chkRefNoz.SetValue(forms::CheckBox::Checked);
+       }},
+      {[&]() -> forms::TextBox& { return f.txtDout; }, "nozzle out", 0, true, nullptr, [] {}},
+      {[&]() -> forms::TextBox& { return f.txtNConnIn; }, "nozzles in", 0, true, nullptr, [] {}},
+      {[&]() -> forms::TextBox& { return f.txtNConnOut; }, "nozzles out", 0, true, nullptr, [] {}},
+  };
+  for (const Box& b : boxes) {
+    b.arrange();
+    forms::TextBox& box = b.box();
+    ASSERT_TRUE(box.Enabled()) << b.name;
+    for (const std::string text : {"abc", "4x", "", "-5", "-5", "0", "2,5"}) {
+      SCOPED_TRACE(b.name + " <" + text + ">");
+      box.SetFocus();
+      forms::DoEvents();
+      ASSERT_TRUE(box.HasFocus());
+      box.SetText(text);
+      const vb::Single before = b.variable ? *b.variable : 0;
+      messages->Messages.clear();
+      beeps = 0;
+      forms::SendTab();
+      forms::DoEvents();
+      const bool number = text != "abc" && text != "4x";
+      const double value = text == "2,5" ? 2.5 : number && !text.empty() ? vb::Val(text) : 0;
+      const bool outOfRange = number && !text.empty() && (b.strict ? value <= b.minimum : value < b.minimum);
+      EXPECT_FALSE(forms::ProgramEnded());
+      ASSERT_TRUE(f.IsLoaded());
+      if (!number) {
+        EXPECT_EQ(beeps, 1) << "a text that is no number gets the beep";
+        EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+        EXPECT_TRUE(box.HasFocus());
+        EXPECT_EQ(box.Text(), text) << "the text stays for the user to mend";
+      } else if (outOfRange) {
+        ASSERT_EQ(messages->Messages.size(), 1u);
+        EXPECT_EQ(messages->Messages[0].Prompt.rfind("Input value must be higher than", 0), 0u) << messages->Messages[0].Prompt;
+        EXPECT_TRUE(box.HasFocus());
+      } else {
+        for (const auto& m : messages->Messages)
+          EXPECT_EQ(m.Prompt.rfind("Input value must be", 0), std::string::npos) << m.Prompt;
+        EXPECT_FALSE(box.HasFocus()) << "an accepted entry lets the focus go on";
+        if (text == "2,5") {
+          EXPECT_EQ(box.Text(), box.Name().rfind("txtNConn", 0) == 0 ? "2" : "2.5");
+        }
+      }
+      if (b.variable && (!number || outOfRange || text.empty())) {
+        EXPECT_EQ(*b.variable, before) << "a refused or empty entry is not taken";
+      }
+    }
+  }
+  // The last accepted entries were taken.
+  EXPECT_NEAR(f.BrineInletTemp, 2.5, 1e-4);
+  EXPECT_NEAR(f.DewTemp, 2.5, 1e-4);
+  EXPECT_FLOAT_EQ(f.BrineFouling, 0.00025f);
+  forms::SetBeepHandler(nullptr);
+}
+
+// With the program's real message boxes, which take the focus while they show: a second value
+// below the limit is refused as the first, a click on CALCULATE while a box holds a refused text
+// calculates nothing, and a box left for another window with a text that is no number keeps the
+// value it had.
+TEST_F(FCondTest, ARefusedEntryStaysRefusedWithRealMessageBoxesAndMouseClicks) {
+  FCond& f = Open();
+  f.Activate();
+  entry::RealMessageBoxes boxes;
+  f.optBrine(0).SetValue(true);  // the capacity is the calculated value
+  const vb::Single flow = f.BrineFlow;
+  for (const std::string text : {"-5", "0", "-1"}) {
+    SCOPED_TRACE(text);
+    f.txtBrine(2).SetFocus();
+    forms::DoEvents();
+    f.txtBrine(2).SetText(text);
+    boxes.Texts.clear();
+    entry::PressKey(Qt::Key_Tab, "\t");
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Texts[0], "Input value must be higher than 0.000");
+    forms::DoEvents();
+    EXPECT_TRUE(f.txtBrine(2).HasFocus());
+    EXPECT_EQ(f.BrineFlow, flow);
+  }
+  // A click on CALCULATE: the box keeps the focus and nothing is rated.
+  boxes.Texts.clear();
+  entry::ClickWithMouse(f.cmdCalculate);
+  EXPECT_EQ(boxes.Texts.size(), 1u) << "the range message, and no run";
+  EXPECT_TRUE(f.txtBrine(2).HasFocus());
+  EXPECT_EQ(f.lstResult.ItemCount(), 0);
+  EXPECT_EQ(f.txtBrine(0).Text(), "") << "no capacity was calculated";
+
+  // A letter in the inlet temperature and a click on CALCULATE: the beep, and no run.
+  f.txtBrine(2).SetText("20");
+  f.txtBrine(3).SetFocus();
+  forms::DoEvents();
+  ASSERT_TRUE(f.txtBrine(3).HasFocus());
+  int beeps = 0;
+  forms::SetBeepHandler([&] { ++beeps; });
+  f.txtBrine(3).SetText("x");
+  boxes.Texts.clear();
+  entry::ClickWithMouse(f.cmdCalculate);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
+  EXPECT_TRUE(f.txtBrine(3).HasFocus());
+  EXPECT_EQ(f.lstResult.ItemCount(), 0);
+  forms::SetBeepHandler(nullptr);
+
+  // A dew temperature that is no number, and the focus to another window (as a dialog or the
+  // About box takes it): nothing is taken, the engine's temperatures stay, and nothing is raised.
+  f.txtBrine(3).SetText("29.4");
+  f.txtRef(1).SetFocus();
+  forms::DoEvents();
+  const vb::Single dew = f.DewTemp;
+  const std::string bubble = f.txtRef(4).Text();
+  f.txtRef(1).SetText("4x");
+  QLineEdit elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  elsewhere.setFocus();
+  forms::DoEvents();
+  EXPECT_FALSE(f.txtRef(1).HasFocus());
+  EXPECT_EQ(f.DewTemp, dew);
+  EXPECT_EQ(f.txtRef(4).Text(), bubble);
+  EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
+
+  // A flow rate of 0 left for another window passes no Validate: it is not taken, and CALCULATE
+  // refuses it with the box's message and the focus there before it rates anything.
+  f.txtRef(1).SetText("44.5");
+  f.txtBrine(2).SetFocus();
+  forms::DoEvents();
+  const vb::Single taken = f.BrineFlow;
+  f.txtBrine(2).SetText("0");
+  elsewhere.activateWindow();
+  elsewhere.setFocus();
+  forms::DoEvents();
+  ASSERT_FALSE(f.txtBrine(2).HasFocus());
+  EXPECT_EQ(f.BrineFlow, taken);
+  elsewhere.hide();
+  f.Activate();
+  boxes.Texts.clear();
+  f.cmdCalculate.DoClick();
+  forms::DoEvents();  // the form is active again once its message box has gone
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Texts[0], "Input value must be higher than 0.000");
+  EXPECT_TRUE(f.txtBrine(2).HasFocus());
+  EXPECT_EQ(f.lstResult.ItemCount(), 0);
+  EXPECT_EQ(f.txtBrine(0).Text(), "");
+  EXPECT_FALSE(forms::ProgramEnded());
+  EXPECT_TRUE(f.IsLoaded());
+}
+
+// A run-time error that leaves one of the form's handlers is the program's error report with the
+// routine, and the form goes on: here the engine is gone when the dew temperature box is left.
+TEST_F(FCondTest, ARunTimeErrorInAHandlerIsReportedAndTheFormStaysUsable) {
+  FCond& f = Open();
+  f.Activate();
+  f.txtRef(1).SetFocus();
+  forms::DoEvents();
+  f.txtRef(1).SetText("45");
+  auto engine = f.Engine;
+  f.Engine.reset();
+  messages->Messages.clear();
+  f.txtRef(2).SetFocus();
+  forms::DoEvents();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  const std::string& report = messages->Messages[0].Prompt;
+  EXPECT_EQ(report.rfind("Error ", 0), 0u) << report;
+  EXPECT_NE(report.find("ROUTINE: FCond/txtRef_LostFocus"), std::string::npos) << report;
+  EXPECT_EQ(messages->Messages[0].Title, "Warning!");
+  EXPECT_TRUE(f.txtRef(2).HasFocus()) << "the focus went where the user sent it";
+  f.Engine = engine;
+  f.txtRef(1).SetFocus();
+  forms::DoEvents();
+  f.txtRef(1).SetText("46");
+  f.txtRef(2).SetFocus();
+  forms::DoEvents();
+  EXPECT_NEAR(vb::Val(f.txtRef(4).Text()), 46, 0.051) << "the form goes on with the engine back";
+  EXPECT_FALSE(forms::ProgramEnded());
+}
+
+// The two balance routines stop the run after an unexpected run-time error.
+TEST_F(FCondTest, TheBalanceRoutinesAnswerFalseAfterAnError) {
+  FCond& f = Open();
+  // The balance asks the engine: without one it cannot complete.
+  auto engine = f.Engine;
+  f.Engine.reset();
+  messages->Messages.clear();
+  EXPECT_FALSE(f.CalculateThermalBalance());
+  ASSERT_FALSE(messages->Messages.empty());
+  EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: CalculateThermalBalance"), std::string::npos);
+  f.Engine = engine;
+  // The temperature check reads the unit table of the active system: a system the table does not
+  // hold fails inside the check.
+  f.BrineInletTemp = 30;
+  f.BrineOutletTemp = 35;
+  f.DewTemp = 35.2f;
+  ProgramGlobals.ActiveUnitSystem = 99;
+  messages->Messages.clear();
+  EXPECT_FALSE(f.CheckBalanceInputData());
+  ASSERT_FALSE(messages->Messages.empty());
+  EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: CheckBalanceInputData"), std::string::npos);
+  ProgramGlobals.ActiveUnitSystem = kSI;
+  EXPECT_FALSE(f.CheckBalanceInputData()) << "0.2 K between dew and outlet temperature";
+  f.DewTemp = 44.5f;
+  EXPECT_TRUE(f.CheckBalanceInputData());
+}
+
+// A job file that is empty, ends early or holds a text where a number belongs is refused before
+// anything of it reaches the form: every box keeps its text and every value its number.
+TEST_F(FCondTest, ABadJobFileLeavesEveryBoxAsItWas) {
+  FCond& f = Open();
+  std::string path = (root / "jobs" / "duty.cal").string();
+  ASSERT_TRUE(f.Export2File(path));
+  const auto good = Lines(path);
+  ASSERT_EQ(good.size(), 37u);
+  // The form now differs from the file in a box of each kind.
+  f.optBrine(0).SetValue(true);
+  TypeBrine(f, 2, "20");
+  TypeBrine(f, 4, "36");
+  Type(f.txtRef(1), "41", false, 1);
+  auto boxes = [&] {
+    std::vector<std::string> texts;
+    for (const auto* arr : {&f.txtBrine, &f.txtRef})
+      for (const forms::TextBox* b : arr->Elements()) texts.push_back(b->Text());
+    for (const auto* c : {&f.cboConfiguration, &f.cboSeries, &f.cboModel, &f.cboBrine, &f.cboRef}) texts.push_back(c->Text());
+    for (vb::Single v : {f.Capacity, f.BrineFlow, f.BrineInletTemp, f.BrineOutletTemp, f.BrineFouling, f.VapourInletTemp,
+                         f.DewTemp, f.Subcooling})
+      texts.push_back(vb::CStr(v));
+    texts.push_back(f.optBrine(0).Value() ? "capacity calculated" : "other");
+    return texts;
+  };
+  const auto before = boxes();
+  struct Case {
+    std::string name;
+    std::vector<std::string> lines;
+    std::string error;
+  };
+  auto with = [&](int line, const std::string& text) {
+    auto l = good;
+    l[static_cast<size_t>(line)] = text;
+    return l;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, "Error 62"},
+      {"ends in the secondary-fluid values", std::vector<std::string>(good.begin(), good.begin() + 17), "Error 62"},
+      {"ends before the nozzles", std::vector<std::string>(good.begin(), good.end() - 2), "Error 62"},
+      {"a text on the capacity line", with(14, "abc"), "Error 13"},
+      {"a text on the dew temperature line", with(23, "4x"), "Error 13"},
+      {"a text on an option line", with(10, "yes"), "Error 13"},
+      {"a refrigerant this program does not list", with(21, "12345"), "The refrigerant 12345 is not available"},
+      {"a secondary fluid this program does not list", with(20, "4242"), "The brine 4242 is not available"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bad = (root / "jobs" / "bad.cal").string();
+    {
+      vb::ScopedFile out(bad, vb::OpenMode::Output);
+      for (const std::string& l : c.lines) vb::PrintLine(out.Number(), l);
+    }
+    messages->Messages.clear();
+    std::string file = bad;
+    EXPECT_FALSE(f.ImportFromFile(file));
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_EQ(messages->Messages[0].Prompt.rfind(c.error, 0), 0u) << messages->Messages[0].Prompt;
+    if (c.error.rfind("Error", 0) == 0) {
+      EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
+    }
+    EXPECT_EQ(boxes(), before);
+  }
+  // The good file still reads.
+  EXPECT_TRUE(f.ImportFromFile(path));
+  EXPECT_TRUE(f.optBrine(2).Value());
+}
+
+// Esc is the Close button's key: a fresh form closes at once; a form with a result list, or with an
+// entry the user typed, asks first, and stays when the user says no.
+TEST_F(FCondTest, EscClosesAFreshFormAndAsksBeforeLosingWork) {
+  auto escape = [&](FCond& f) {
+    f.Activate();
+    f.txtBrine(3).SetFocus();
+    forms::DoEvents();
+    entry::PressKey(Qt::Key_Escape, "\x1b");
+  };
+  const std::string question = "Close this window? The entered data and the results shown in it will be lost.";
+  {
+    FCond& f = Open();
+    messages->Messages.clear();
+    escape(f);
+    EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+    EXPECT_FALSE(f.IsLoaded());
+    form.reset();
+    forms::DoEvents();
+  }
+  {
+    FCond& f = Open();
+    EnterSelectionDuty(*this, f, "200");
+    f.cmdCalculate.DoClick();
+    ASSERT_GT(f.lstResult.ItemCount(), 0);
+    messages->Messages.clear();
+    messages->Answers = {vb::answer::No};
+    escape(f);
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_EQ(messages->Messages[0].Prompt, question);
+    EXPECT_EQ(messages->Messages[0].Buttons & 7, vb::mb::YesNo);
+    EXPECT_EQ(messages->Messages[0].Buttons & vb::mb::DefaultButton2, vb::mb::DefaultButton2) << "No is the default";
+    ASSERT_TRUE(f.IsLoaded()) << "No keeps the form";
+    EXPECT_GT(f.lstResult.ItemCount(), 0) << "with its result";
+    messages->Answers = {vb::answer::Yes};
+    escape(f);
+    EXPECT_FALSE(f.IsLoaded());
+    form.reset();
+    forms::DoEvents();
+  }
+  {
+    // An entry typed by the user, without a result; the window's close box asks too.
+    FCond& f = Open();
+    f.Activate();
+    f.txtBrine(0).SetFocus();
+    forms::DoEvents();
+    entry::PressKey(Qt::Key_5, "5");
+    ASSERT_TRUE(f.InputsChangedByUser());
+    messages->Messages.clear();
+    messages->Answers = {vb::answer::No};
+    f.Body()->window()->close();
+    forms::DoEvents();
+    EXPECT_TRUE(messages->Saw(question));
+    EXPECT_TRUE(f.IsLoaded());
+    messages->Answers = {vb::answer::No};
+    f.cmdClose.DoClick();
+    EXPECT_TRUE(f.IsLoaded());
+    messages->Answers = {vb::answer::Yes};
+    f.cmdClose.DoClick();
+    EXPECT_FALSE(f.IsLoaded());
+  }
 }

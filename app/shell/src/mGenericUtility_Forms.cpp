@@ -12,6 +12,7 @@
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/math.h"
+#include "vb/msgbox.h"
 
 namespace trelm {
 
@@ -75,7 +76,57 @@ std::string WithUserSeparator(std::string text) {
 
 std::string LimitText(double limit) { return WithUserSeparator(vb::CStr(limit)); }
 
+// Which limit a value of the box's type breaks. Whole numbers are compared as they are; for "single"
+// and "double" the difference to the limit is rounded to 3 decimals first, so that a value shown
+// with the limit's digits is not refused for a trace below them.
+enum class Limit { None, Minimum, Maximum };
+Limit RefusedLimit(double v, bool whole, std::optional<double> minimum, const std::string& minMode,
+                   std::optional<double> maximum, const std::string& maxMode) {
+  if (minimum && (minMode == "S" || minMode == "L")) {
+    bool refused;
+    if (whole) refused = minMode == "S" ? v <= *minimum : v < *minimum;
+    else {
+      const double d = vb::Round(v - *minimum, 3);
+      refused = minMode == "S" ? d <= 0 : d < 0;
+    }
+    if (refused) return Limit::Minimum;
+  }
+  if (maximum && (maxMode == "S" || maxMode == "L")) {
+    bool refused;
+    if (whole) refused = maxMode == "S" ? v >= *maximum : v > *maximum;
+    else {
+      const double d = vb::Round(v - *maximum, 3);
+      refused = maxMode == "S" ? d >= 0 : d > 0;
+    }
+    if (refused) return Limit::Maximum;
+  }
+  return Limit::None;
+}
+
+// The typed number converted to the box's number type (error 6 beyond a whole type's range).
+double AsNumberType(double typed, const std::string& type) {
+  if (type == "integer") return vb::CInt(typed);
+  if (type == "long") return vb::CLng(typed);
+  if (type == "single") return vb::CSng(typed);
+  return typed;
+}
+
 }  // namespace
+
+bool IsAcceptedNumberText(const std::string& text, const std::string& numberType, std::optional<double> minimum,
+                          const std::string& minMode, std::optional<double> maximum, const std::string& maxMode) {
+  if (text.empty()) return true;
+  if (!IsTypedNumber(text)) return false;
+  const std::string type = Lower(numberType);
+  const bool whole = type == "integer" || type == "long";
+  if (!whole && type != "single" && type != "double") return true;
+  try {
+    const double v = AsNumberType(TypedValue(text), type);
+    return RefusedLimit(v, whole, minimum, minMode, maximum, maxMode) == Limit::None;
+  } catch (const vb::Error&) {
+    return false;
+  }
+}
 
 bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit) {
   forms::Beep();
@@ -142,23 +193,10 @@ bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const s
       if (type == "single") return FormatForDisplay(static_cast<vb::Single>(limit), "");
       return LimitText(limit);
     };
-    if (minimum && (minMode == "S" || minMode == "L")) {
-      bool refused;
-      if (whole) refused = minMode == "S" ? v <= *minimum : v < *minimum;
-      else {
-        const double d = vb::Round(v - *minimum, 3);
-        refused = minMode == "S" ? d <= 0 : d < 0;
-      }
-      if (refused) return ShowRangeMessage(minMode, "min", limitText(*minimum));
-    }
-    if (maximum && (maxMode == "S" || maxMode == "L")) {
-      bool refused;
-      if (whole) refused = maxMode == "S" ? v >= *maximum : v > *maximum;
-      else {
-        const double d = vb::Round(v - *maximum, 3);
-        refused = maxMode == "S" ? d >= 0 : d > 0;
-      }
-      if (refused) return ShowRangeMessage(maxMode, "max", limitText(*maximum));
+    switch (RefusedLimit(v, whole, minimum, minMode, maximum, maxMode)) {
+      case Limit::Minimum: return ShowRangeMessage(minMode, "min", limitText(*minimum));
+      case Limit::Maximum: return ShowRangeMessage(maxMode, "max", limitText(*maximum));
+      case Limit::None: break;
     }
     return true;
   }
@@ -326,6 +364,18 @@ void CenterFormOnScreen(forms::Form& form) {
 void CenterFormInMDI(forms::Form& form, const forms::Form& container) {
   form.SetTop(container.Top() + std::abs(container.Height() - form.Height()) / 2);
   form.SetLeft(container.Left() + std::abs(container.Width() - form.Width()) / 2);
+}
+
+void InstallFormEventServices() {
+  forms::SetEventErrorReporter([](vb::Long number, const std::string& description, const std::string& routine) {
+    ShowErrorReport(number, description, routine);
+  });
+  forms::SetCloseQuestion(AskToCloseWithUserWork);
+}
+
+bool AskToCloseWithUserWork(forms::Form& form) {
+  const std::string prompt = "Close this window? The entered data and the results shown in it will be lost.";
+  return vb::MsgBox(prompt, vb::mb::YesNo + vb::mb::Question + vb::mb::DefaultButton2, "Warning!") == vb::answer::Yes;
 }
 
 }  // namespace trelm

@@ -26,6 +26,12 @@ bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const s
                        const std::string& minMode = "", std::optional<double> maximum = std::nullopt,
                        const std::string& maxMode = "");
 
+// What CheckTextBoxValue answers for a "numeric" text, without the beep, the message and the
+// rewriting of the box: True for an empty text and for a number of the type inside the limits.
+bool IsAcceptedNumberText(const std::string& text, const std::string& numberType,
+                          std::optional<double> minimum = std::nullopt, const std::string& minMode = "",
+                          std::optional<double> maximum = std::nullopt, const std::string& maxMode = "");
+
 // Beeps and shows the range message of mode "S", "L" or "STR" (any letter case) for the bound "MIN"
 // (else the upper bound) with the limit's text; any other mode shows nothing. Always False.
 bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit);
@@ -78,5 +84,14 @@ void UnloadFormsByTag(std::string& keepTag, std::string& keepName);
 // Places a form in the middle of the screen, or of the main window.
 void CenterFormOnScreen(forms::Form& form);
 void CenterFormInMDI(forms::Form& form, const forms::Form& container);
+
+// The program's side of the control layer's event handling, installed by InitSession: a run-time
+// error that leaves an event handler is shown as every error handler of the program shows one
+// (ShowErrorReport: number, description and the handler's routine), and a form that holds the
+// user's work asks AskToCloseWithUserWork before the user closes it.
+void InstallFormEventServices();
+// "Close this window? The entered data and the results shown in it will be lost." (Yes / No, No the
+// default, so that one Esc too many loses nothing). True when the user answers Yes.
+bool AskToCloseWithUserWork(forms::Form& form);
 
 }  // namespace trelm

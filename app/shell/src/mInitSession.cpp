@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "mGenericUtility_Forms.h"
 #include "mRWCrpt.h"
 #include "mRunLog.h"
 #include "mStartupData.h"
@@ -104,6 +105,7 @@ void InitSession() {
   g.LogFileNumber = vb::FreeFile();
   OpenCloseLogFile("open");
   Log("start InitSession");
+  InstallFormEventServices();
   Log("ExePath", g.AppPath);
   GetProductVersion();
   Log("done GetProductVersion");

@@ -108,6 +108,29 @@ TEST_F(OtherFluidTest, LimitsAreCheckedInTheUnitsShown) {
   EXPECT_EQ(Presenter().Messages.back().Prompt, "Input value must be lower than or equal to 156.1");
 }
 
+// A letter in any value box of the dialog: the beep, no message, the focus stays, and the dialog
+// and the program go on.
+TEST_F(OtherFluidTest, EveryValueBoxRefusesALetterWithABeep) {
+  auto f = Shown(kSI);
+  int beeps = 0;
+  forms::SetBeepHandler([&] { ++beeps; });
+  for (vb::Integer box = 0; box <= 4; ++box) {
+    for (const char* text : {"abc", "1x"}) {
+      SCOPED_TRACE(std::to_string(box) + " " + text);
+      const size_t before = Presenter().Messages.size();
+      beeps = 0;
+      EXPECT_FALSE(Enter(*f, box, text));
+      EXPECT_EQ(beeps, 1);
+      EXPECT_EQ(Presenter().Messages.size(), before);
+      EXPECT_FALSE(forms::ProgramEnded());
+    }
+    f->TxtVal(box).SetText("");
+  }
+  forms::SetBeepHandler(nullptr);
+  EXPECT_TRUE(f->IsLoaded());
+  f->Unload();
+}
+
 TEST_F(OtherFluidTest, ValuesAreKeptInCalculationUnitsThroughAUnitChange) {
   auto f = Shown(kUS);
   EXPECT_EQ(f->Caption(), "Enter fluid data");

@@ -20,6 +20,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/mdiform.h"
+#include "vb/error.h"
 
 namespace forms {
 
@@ -36,6 +37,23 @@ std::function<void()>& EndHandler() {
 std::function<void()>& BeepHandler() {
   static std::function<void()> handler;
   return handler;
+}
+EventErrorReporter& ErrorReporter() {
+  static EventErrorReporter reporter;
+  return reporter;
+}
+// How many event handlers are running above the innermost event loop.
+int& HandlerDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+void ReportEventError(vb::Long number, const std::string& description, const std::string& routine) {
+  if (ErrorReporter()) {
+    ErrorReporter()(number, description, routine);
+    return;
+  }
+  vb::MsgBox("Error " + std::to_string(number) + "\r\n" + description + "\r\nROUTINE: " + routine, vb::mb::Critical);
 }
 
 // The desktop's key number of a Qt key (letters and digits are their upper-case character codes).
@@ -116,18 +134,19 @@ class Hooks : public QObject {
     const vb::Integer shift = ShiftOf(*e);
     if (type == QEvent::KeyRelease) {
       if (e->isAutoRepeat() || code == 0) return false;
-      form.KeyFromControl(*control, 2, code, shift);
+      detail::RunEvent(*control, "KeyUp", [&] { form.KeyFromControl(*control, 2, code, shift); });
       return false;
     }
+    detail::RefusedFocusTarget() = nullptr;
     if (code != 0) {
-      form.KeyFromControl(*control, 0, code, shift);
+      detail::RunEvent(*control, "KeyDown", [&] { form.KeyFromControl(*control, 0, code, shift); });
       if (!guard) return true;
       if (code == 0) return true;
     }
     vb::Integer ascii = AsciiOf(*e);
     if (ascii == 0) return false;
     const vb::Integer typed = ascii;
-    form.KeyFromControl(*control, 1, ascii, shift);
+    detail::RunEvent(*control, "KeyPress", [&] { form.KeyFromControl(*control, 1, ascii, shift); });
     if (!guard) return true;
     if (ascii == 0) return true;
     if (ascii == 13 && dynamic_cast<CommandButton*>(control) == nullptr) {
@@ -158,18 +177,21 @@ class Hooks : public QObject {
     Control* from = old ? Control::FromWidget(old) : nullptr;
     Control* to = now ? Control::FromWidget(now) : nullptr;
     if (from == to) return;
+    detail::RefusedFocusTarget() = nullptr;
     if (from && to && &from->Parent() == &to->Parent() && to->CausesValidation && from->Validate) {
       bool cancel = false;
-      from->Validate(cancel);
+      detail::RunEvent(*from, "Validate", [&] { from->Validate(cancel); });
       if (cancel && from->Widget()) {
+        // The focus stays; a button that the mouse was pressing is not clicked either.
+        detail::RefusedFocusTarget() = to;
         restoring_ = true;
         from->Widget()->setFocus(Qt::OtherFocusReason);
         restoring_ = false;
         return;
       }
     }
-    if (from && from->LostFocus) from->LostFocus();
-    if (to && to->GotFocus) to->GotFocus();
+    if (from && from->LostFocus) detail::RunEvent(*from, "LostFocus", from->LostFocus);
+    if (to && to->GotFocus) detail::RunEvent(*to, "GotFocus", to->GotFocus);
   }
 
  private:
@@ -211,6 +233,39 @@ void Form::KeyFromControl(Control& control, int stage, vb::Integer& code, vb::In
 }
 
 namespace detail {
+
+void RunEvent(const Form* form, const std::string& source, const char* event, const std::function<void()>& handler) {
+  if (!handler) return;
+  struct Depth {
+    Depth() { ++HandlerDepth(); }
+    ~Depth() { --HandlerDepth(); }
+  };
+  if (HandlerDepth() > 0) {
+    // Inside another handler: the code that caused this event has the error, as with any call.
+    Depth d;
+    handler();
+    return;
+  }
+  auto routine = [&] { return (form ? form->Name() : std::string()) + "/" + source + "_" + event; };
+  try {
+    Depth d;
+    handler();
+  } catch (const vb::Error& e) {
+    ReportEventError(e.Number(), e.Description(), routine());
+  } catch (const std::exception& e) {
+    ReportEventError(51, e.what(), routine());
+  } catch (...) {
+    ReportEventError(51, vb::ErrorText(51), routine());
+  }
+}
+
+Control*& RefusedFocusTarget() {
+  static Control* target = nullptr;
+  return target;
+}
+
+NestedEventLoop::NestedEventLoop() : saved_(HandlerDepth()) { HandlerDepth() = 0; }
+NestedEventLoop::~NestedEventLoop() { HandlerDepth() = saved_; }
 
 void EnsureSession() {
   if (!qApp) StartSession();
@@ -263,6 +318,7 @@ int RunEventLoop() {
 
 void DoEvents() {
   if (!qApp) return;
+  detail::NestedEventLoop loop;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -270,6 +326,7 @@ void DoEvents() {
 
 void ProcessEventsFor(int milliseconds) {
   detail::EnsureSession();
+  detail::NestedEventLoop loop;
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < milliseconds) {
@@ -315,6 +372,7 @@ void Beep() {
   else QApplication::beep();
 }
 void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(handler); }
+void SetEventErrorReporter(EventErrorReporter reporter) { ErrorReporter() = std::move(reporter); }
 
 static QScreen* Screen() {
   detail::EnsureSession();
@@ -411,7 +469,17 @@ int QtMessagePresenter::ShowMessage(const std::string& prompt, int buttons, cons
   box.setStandardButtons(all);
   const size_t def = static_cast<size_t>((buttons >> 8) & 3);
   box.setDefaultButton(set[def < set.size() ? def : 0].button);
-  box.exec();
+  {
+    // The window and the control that had the focus get it back when the box closes, as on the
+    // desktop: a Validate that refuses a value then finds the focus in its form.
+    QPointer<QWidget> window = QApplication::activeWindow(), focus = QApplication::focusWidget();
+    detail::NestedEventLoop loop;
+    box.exec();
+    if (window && window->isVisible()) {
+      window->activateWindow();
+      if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+  }
   const auto* clicked = box.clickedButton();
   for (const auto& b : set)
     if (box.button(b.button) == clicked) return b.answer;
@@ -425,6 +493,7 @@ std::string QtMessagePresenter::AskText(const std::string& prompt, const std::st
                                         bool& cancelled) {
   detail::EnsureSession();
   bool ok = false;
+  detail::NestedEventLoop loop;
   const QString text = QInputDialog::getText(QApplication::activeWindow(),
                                              title.empty() ? QApplication::applicationName() : Q(title), Q(prompt),
                                              QLineEdit::Normal, Q(defaultText), &ok);

@@ -52,9 +52,11 @@ constexpr int kIndexOutOfBounds = 35600;
 
 TextBox::TextBox(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QLineEdit>(container)) {
   auto* e = static_cast<QLineEdit*>(Widget());
+  // Typing and the program's own changes of the text both fire Change.
   QObject::connect(e, &QLineEdit::textChanged, [this] {
-    if (Change) Change();
+    if (Change) detail::RunEvent(*this, "Change", Change);
   });
+  QObject::connect(e, &QLineEdit::textEdited, [this] { Parent().NoteUserInput(); });
 }
 static QLineEdit& Edit(const Control& c, QWidget* w) {
   if (!w) vb::Raise(vb::err::ObjectDoesNotSupport);
@@ -109,11 +111,13 @@ ComboBox::ComboBox(Form& form, std::string name, QWidget* container, vb::Integer
   c->setMaxVisibleItems(16);
   // Choosing an item by hand is a Click; typing into a style-0 combo is a Change.
   QObject::connect(c, &QComboBox::activated, [this](int) {
-    if (Click) Click();
+    Parent().NoteUserInput();
+    if (Click) detail::RunEvent(*this, "Click", Click);
   });
   if (c->lineEdit())
     QObject::connect(c->lineEdit(), &QLineEdit::textEdited, [this](const QString&) {
-      if (Change) Change();
+      Parent().NoteUserInput();
+      if (Change) detail::RunEvent(*this, "Change", Change);
     });
 }
 static QComboBox& Combo(QWidget* w) {
@@ -202,10 +206,10 @@ ListBox::ListBox(Form& form, std::string name, QWidget* container) : Control(for
   auto* l = static_cast<QListWidget*>(Widget());
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   QObject::connect(l, &QListWidget::itemClicked, [this](QListWidgetItem*) {
-    if (Click) Click();
+    if (Click) detail::RunEvent(*this, "Click", Click);
   });
   QObject::connect(l, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
-    if (DblClick) DblClick();
+    if (DblClick) detail::RunEvent(*this, "DblClick", DblClick);
   });
 }
 static QListWidget& ListW(QWidget* w) {
@@ -264,7 +268,8 @@ std::string ListBox::Text() const { return List(ListIndex()); }
 
 CheckBox::CheckBox(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QCheckBox>(container)) {
   QObject::connect(static_cast<QCheckBox*>(Widget()), &QCheckBox::clicked, [this](bool) {
-    if (Click) Click();
+    Parent().NoteUserInput();
+    if (Click) detail::RunEvent(*this, "Click", Click);
   });
 }
 static QAbstractButton& Button(QWidget* w) {
@@ -299,7 +304,8 @@ void CheckBox::DoClick() {
 OptionButton::OptionButton(Form& form, std::string name, QWidget* container)
     : Control(form, std::move(name), Make<QRadioButton>(container)) {
   QObject::connect(static_cast<QRadioButton*>(Widget()), &QRadioButton::clicked, [this](bool) {
-    if (Click) Click();
+    Parent().NoteUserInput();
+    if (Click) detail::RunEvent(*this, "Click", Click);
   });
 }
 std::string OptionButton::Caption() const { return S(Button(Widget()).text()); }
@@ -326,7 +332,11 @@ CommandButton::CommandButton(Form& form, std::string name, QWidget* container)
   auto* b = static_cast<QPushButton*>(Widget());
   b->setAutoDefault(false);
   QObject::connect(b, &QPushButton::clicked, [this](bool) {
-    if (Click) Click();
+    if (detail::RefusedFocusTarget() == this) {
+      detail::RefusedFocusTarget() = nullptr;
+      return;
+    }
+    if (Click) detail::RunEvent(*this, "Click", Click);
   });
 }
 std::string CommandButton::Caption() const { return S(Button(Widget()).text()); }
@@ -342,6 +352,7 @@ void CommandButton::Refresh() { RequireWidget().repaint(); }
 void Label::Refresh() { RequireWidget().repaint(); }
 void CommandButton::DoClick() {
   if (!Enabled()) return;
+  detail::RefusedFocusTarget() = nullptr;
   Button(Widget()).click();
 }
 
@@ -439,10 +450,10 @@ ListView::ListView(Form& form, std::string name, QWidget* container) : Control(f
   t->header()->setStretchLastSection(false);
   t->header()->setSectionsMovable(false);
   QObject::connect(t, &QTreeWidget::itemClicked, [this, t](QTreeWidgetItem* item, int) {
-    if (ItemClick) ItemClick(t->indexOfTopLevelItem(item) + 1);
+    if (ItemClick) detail::RunEvent(*this, "ItemClick", [&] { ItemClick(t->indexOfTopLevelItem(item) + 1); });
   });
   QObject::connect(t, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem*, int) {
-    if (DblClick) DblClick();
+    if (DblClick) detail::RunEvent(*this, "DblClick", DblClick);
   });
 }
 static QTreeWidget& Tree(QWidget* w) {
@@ -575,7 +586,7 @@ Timer::Timer(Form& form, std::string name) : Control(form, std::move(name)) {
   detail::EnsureSession();
   timer_ = std::make_unique<QTimer>();
   QObject::connect(timer_.get(), &QTimer::timeout, [this] {
-    if (Tick) Tick();
+    if (Tick) detail::RunEvent(*this, "Timer", Tick);
   });
 }
 Timer::~Timer() = default;

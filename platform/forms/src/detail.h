@@ -62,6 +62,34 @@ std::function<void(Form&)>& ModalHook();
 // The key sequences of SendTab: delivered to the focus widget of the active window.
 void DeliverTab(bool backwards);
 
+// Runs a handler of an event: the routine is "<form>/<source>_<event>" (source is a control's name,
+// or "Form" for the form's own events). Started by the session (a click, a key, a focus change, a
+// timer, a window closed), a run-time error that leaves the handler is reported (SetEventErrorReporter)
+// and goes no further; started by the program's own code inside another handler (setting a Text, a
+// ListIndex, a focus), it passes to that code as any run-time error does.
+void RunEvent(const Form* form, const std::string& source, const char* event, const std::function<void()>& handler);
+inline void RunEvent(const Control& control, const char* event, const std::function<void()>& handler) {
+  RunEvent(&control.Parent(), control.Name(), event, handler);
+}
+
+// The control a Validate has just kept the focus from: a press of the mouse on a button that moved
+// the focus there was refused with it, so the button's click that follows does nothing. Cleared by
+// the next focus change, key press and DoClick.
+Control*& RefusedFocusTarget();
+
+// Marks a nested event loop (a modal form, a message box, DoEvents): events that the loop runs are
+// started by the session again, whatever handler waits below it.
+class NestedEventLoop {
+ public:
+  NestedEventLoop();
+  ~NestedEventLoop();
+  NestedEventLoop(const NestedEventLoop&) = delete;
+  NestedEventLoop& operator=(const NestedEventLoop&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace detail
 
 struct Form::Window {

@@ -26,6 +26,12 @@ std::vector<LoadedEntry>& Loaded() {
   return list;
 }
 
+// The question before a form with the user's work closes (SetCloseQuestion).
+std::function<bool(Form&)>& CloseQuestion() {
+  static std::function<bool(Form&)> question;
+  return question;
+}
+
 // Releases a form object after the event that unloaded it has finished: the handler that called
 // Unload may still be running inside the form.
 void ReleaseLater(std::shared_ptr<Form> keep) {
@@ -52,14 +58,14 @@ void UnregisterLoaded(Form& form) {
 
 void FormWindow::closeEvent(QCloseEvent* event) {
   bool cancel = false;
-  if (form_) form_->RaiseCloseRequest(cancel);
+  if (form_) RunEvent(form_, "Form", "QueryUnload", [&] { form_->RaiseCloseRequest(cancel); });
   if (cancel) event->ignore();
   else event->accept();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   bool cancel = false;
-  if (form_) form_->RaiseCloseRequest(cancel);
+  if (form_) RunEvent(form_, "Form", "QueryUnload", [&] { form_->RaiseCloseRequest(cancel); });
   if (cancel) event->ignore();
   else event->accept();
 }
@@ -178,6 +184,7 @@ void Form::Load() {
   if (!window_->body) vb::Raise(364);
   loading_ = true;
   loaded_ = true;
+  inputsChangedByUser_ = false;
   detail::RegisterLoaded(*this);
   PlaceWindow();
   try {
@@ -228,11 +235,13 @@ void Form::Show(bool modal) {
   Form_Activate();
   if (auto& hook = detail::ModalHook()) {
     auto self = weak_from_this().lock();  // the hook may unload the form
+    detail::NestedEventLoop nested;
     hook(*this);
     if (loaded_ && window_->body) Hide();
   } else {
     QEventLoop loop;
     window_->modalLoop = &loop;
+    detail::NestedEventLoop nested;
     loop.exec();
     if (window_) window_->modalLoop = nullptr;
   }
@@ -309,8 +318,26 @@ void Form::UnloadSilently() {
 
 void Form::RaiseCloseRequest(bool& cancel) {
   if (unloading_ || !loaded_) return;  // closed by Unload itself
+  if (!UserAgreesToClose()) {
+    cancel = true;
+    return;
+  }
   cancel = !Unload(unload::FormControlMenu);
 }
+
+bool Form::CloseByUser() {
+  if (!loaded_ || unloading_) return true;
+  auto self = weak_from_this().lock();
+  if (!UserAgreesToClose()) return false;
+  return Unload();
+}
+
+bool Form::UserAgreesToClose() {
+  auto& question = CloseQuestion();
+  return !question || !HoldsUserWork() || question(*this);
+}
+
+void SetCloseQuestion(std::function<bool(Form& form)> question) { CloseQuestion() = std::move(question); }
 
 void Form::DestroyWindow() {
   for (Control* c : controls_)

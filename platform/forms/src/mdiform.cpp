@@ -55,7 +55,7 @@ Menu::Menu(Form& form, std::string name, Menu* parent, std::string caption)
   }
   QObject::connect(impl_->action.data(), &QAction::triggered, [this](bool) {
     if (impl_->action->isCheckable()) impl_->action->setChecked(checked_);  // the program decides the check
-    if (Click) Click();
+    if (Click) detail::RunEvent(*this, "Click", Click);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QPalette>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <cstdlib>
@@ -224,6 +225,129 @@ TEST(Keyboard, EnterAndArrowsMoveTheFocusThroughTheHandlers) {
   press(0x01000013 /* Up */, "");
   EXPECT_TRUE(f->txtA.HasFocus());
   f->Unload();
+}
+
+// A run-time error that leaves a handler the session started is reported with the form, control and
+// event, and goes no further; one raised by a handler that the program's own code fired inside
+// another handler reaches that code, as any error of a call does.
+TEST(Events, AnErrorLeavingAHandlerIsReportedAndAnErrorOfCodeReachesTheCode) {
+  struct Report {
+    vb::Long number;
+    std::string description, routine;
+  };
+  std::vector<Report> reports;
+  SetEventErrorReporter([&](vb::Long n, const std::string& d, const std::string& r) { reports.push_back({n, d, r}); });
+  auto f = ShownEntry();
+  f->txtA.KeyPress = [](vb::Integer&) { vb::Raise(vb::err::TypeMismatch); };
+  f->txtA.LostFocus = [] { vb::Raise(vb::err::Overflow); };
+  f->chkFlag.Click = [] { throw std::runtime_error("out of range"); };
+  int caughtByCode = 0;
+  f->txtB.Change = [] { vb::Raise(vb::err::DivisionByZero); };
+  f->cmdOK.Click = [&] {
+    try {
+      f->txtB.SetText("changed");
+    } catch (const vb::Error& e) {
+      caughtByCode = e.Number();
+    }
+  };
+  f->txtA.SetFocus();
+  DoEvents();
+  SendTestKey('X', "x");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].number, 13);
+  EXPECT_EQ(reports[0].description, "Type mismatch");
+  EXPECT_EQ(reports[0].routine, "FEntry/txtA_KeyPress");
+  f->txtB.SetFocus();
+  DoEvents();
+  EXPECT_TRUE(f->txtB.HasFocus()) << "the focus moved on in spite of the error";
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[1].routine, "FEntry/txtA_LostFocus");
+  f->chkFlag.DoClick();
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[2].number, 51);
+  EXPECT_EQ(reports[2].description, "out of range");
+  EXPECT_EQ(reports[2].routine, "FEntry/chkFlag_Click");
+  f->cmdOK.DoClick();
+  EXPECT_EQ(caughtByCode, 11) << "the Change fired by the Click's code";
+  EXPECT_EQ(reports.size(), 3u);
+  EXPECT_TRUE(f->IsLoaded());
+  SetEventErrorReporter(nullptr);
+  f->Unload();
+}
+
+// A press of the mouse on a button that a refused value keeps the focus from does not click it.
+TEST(Events, AButtonIsNotClickedWhenValidateKeepsTheFocusFromIt) {
+  auto f = ShownEntry();
+  int clicks = 0;
+  bool refuse = true;
+  f->cmdOK.Click = [&] { ++clicks; };
+  f->txtA.Validate = [&](bool& cancel) { cancel = refuse; };
+  f->txtA.SetFocus();
+  DoEvents();
+  QWidget* button = f->cmdOK.Widget();
+  auto click = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    // What the desktop does on the press before the button sees it: the focus moves there.
+    button->setFocus(Qt::MouseFocusReason);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    DoEvents();
+  };
+  click();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(f->txtA.HasFocus());
+  f->cmdOK.DoClick();
+  EXPECT_EQ(clicks, 1) << "the program's own click is not refused";
+  refuse = false;
+  click();
+  EXPECT_EQ(clicks, 2);
+  f->Unload();
+}
+
+// Forms that hold the user's work ask before the user closes them; typing counts as work, the
+// program's own changes do not.
+TEST(Forms, ClosingAFormWithTheUsersWorkAsksFirst) {
+  struct Work : Entry {
+    bool HoldsUserWork() const override { return InputsChangedByUser(); }
+  };
+  int asked = 0;
+  bool agree = false;
+  SetCloseQuestion([&](Form&) {
+    ++asked;
+    return agree;
+  });
+  auto f = std::make_shared<Work>();
+  f->Show();
+  f->Activate();
+  f->txtA.SetText("by the program");
+  EXPECT_FALSE(f->InputsChangedByUser());
+  f->txtA.SetFocus();
+  DoEvents();
+  SendTestKey('A', "a");
+  EXPECT_TRUE(f->InputsChangedByUser());
+  EXPECT_FALSE(f->CloseByUser());
+  EXPECT_EQ(asked, 1);
+  f->Body()->close();  // the window's close box
+  DoEvents();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(f->IsLoaded());
+  agree = true;
+  EXPECT_TRUE(f->CloseByUser());
+  EXPECT_EQ(f->unloads, 1);
+  // A fresh form has no work and closes at once; a form that keeps no work never asks.
+  auto fresh = std::make_shared<Work>();
+  fresh->Show();
+  EXPECT_TRUE(fresh->CloseByUser());
+  auto plain = ShownEntry();
+  plain->txtA.SetFocus();
+  DoEvents();
+  SendTestKey('A', "a");
+  EXPECT_TRUE(plain->CloseByUser());
+  EXPECT_EQ(asked, 3);
+  SetCloseQuestion(nullptr);
 }
 
 TEST(Keyboard, EnterClicksTheDefaultButtonWhenNoHandlerUsesIt) {

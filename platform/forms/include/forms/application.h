@@ -69,6 +69,22 @@ int OpenWithDesktop(const std::string& path);
 void SetDocumentOpener(std::function<int(const std::string& path)> opener);
 
 class Form;
+
+// Run-time errors of event handlers. Every handler that the session starts (a click, a key, a focus
+// change, a timer, a menu entry, a window's close box) runs under a guard: a run-time error
+// (vb::Error, or any other exception, reported as error 51 with its text) that leaves the handler is
+// handed to the reporter with its number, its description and the routine "<form>/<control>_<event>",
+// and goes no further: the program goes on and the form keeps what the handler left in it. Without
+// a reporter the error is shown as a critical message box. nullptr restores that default.
+using EventErrorReporter =
+    std::function<void(vb::Long number, const std::string& description, const std::string& routine)>;
+void SetEventErrorReporter(EventErrorReporter reporter);
+
+// The question asked before a form that holds the user's work (Form::HoldsUserWork) is closed by the
+// user (Form::CloseByUser, the window's close box); True lets the form close. Without a question the
+// form closes at once. nullptr removes it.
+void SetCloseQuestion(std::function<bool(Form& form)> question);
+
 // Called instead of a modal event loop whenever a form is shown modally (tests answer dialogs this
 // way); after the hook returns a form still shown is hidden. nullptr restores the event loop.
 void SetModalHook(std::function<void(Form&)> hook);

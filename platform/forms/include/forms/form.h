@@ -94,6 +94,16 @@ class Form : public com::Object {
   bool Unload(vb::Integer unloadMode = unload::FormCode);
   // Closes the window without QueryUnload and Unload (End does this to every form).
   void UnloadSilently();
+  // Closes the form as its Close button (and Esc, through the cancel button) does: a form that holds
+  // the user's work asks first (SetCloseQuestion), and stays when the user says no; then Unload.
+  // Returns True when the form was unloaded. The window's close box asks the same way.
+  bool CloseByUser();
+  // True when closing the form would lose work the user has done in it. False unless the form says
+  // otherwise: an input form answers from its results and InputsChangedByUser.
+  virtual bool HoldsUserWork() const { return false; }
+  // True once the user has typed into a box, chosen an item of a list or clicked a check box or an
+  // option of the form since it was loaded (changes made by the program's code do not count).
+  bool InputsChangedByUser() const { return inputsChangedByUser_; }
   // Brings the form to the front and gives it the focus.
   void Activate();
 
@@ -106,6 +116,7 @@ class Form : public com::Object {
   void RegisterControl(Control& control);
   void KeyFromControl(Control& control, int stage, vb::Integer& code, vb::Integer shift);
   void RaiseCloseRequest(bool& cancel);
+  void NoteUserInput() { inputsChangedByUser_ = true; }
 
  protected:
   virtual void Form_Load() {}
@@ -143,6 +154,7 @@ class Form : public com::Object {
   friend class MDIForm;
   void DestroyWindow();
   void FinishUnload();
+  bool UserAgreesToClose();
   void PlaceFrame(QWidget& window) const;
   virtual void PlaceWindow();
   virtual void AfterUnload() {}
@@ -153,6 +165,7 @@ class Form : public com::Object {
   bool loading_ = false;
   bool unloading_ = false;
   bool modalShown_ = false;
+  bool inputsChangedByUser_ = false;
   vb::Integer mousePointer_ = 0;
   double left_ = 0, top_ = 0, width_ = 6000, height_ = 4500;
   std::vector<std::unique_ptr<Control>> owned_;
