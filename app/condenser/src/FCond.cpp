@@ -63,15 +63,15 @@ const com::MethodTable<FCond>& FCond::Methods() {
   return table;
 }
 
-std::shared_ptr<FCond> FCond::ShowDefault() {
-  auto f = forms::DefaultInstance<FCond>();
+std::shared_ptr<FCond> FCond::ShowNew() {
+  auto f = std::make_shared<FCond>();
   f->Show();
   f->Activate();
   return f;
 }
 
 void AttachCondenserForms(FContainer& main) {
-  main.mnuApplicationCondRating.Click = [] { FCond::ShowDefault(); };
+  main.mnuApplicationCondRating.Click = [] { FCond::ShowNew(); };
   main.mnuApplicationCondChk.Click = [] { FCondChk::ShowDefault(); };
 }
 

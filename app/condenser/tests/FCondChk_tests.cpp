@@ -142,7 +142,7 @@ class FCondChkTest : public ::testing::Test {
   // Water from 38 to 43 degC taking 200 kW of R134a at 44.5 degC (two MJX models meet it).
   std::vector<std::string> RateSelectionDuty() {
     if (!cond || !cond->IsLoaded()) {
-      cond = FCond::ShowDefault();
+      cond = FCond::ShowNew();
       for (auto [box, text] : {std::pair{3, "38"}, std::pair{4, "43"}, std::pair{0, "200"}}) {
         cond->txtBrine(box).SetText(text);
         cond->txtBrine_LostFocus(box);

@@ -27,6 +27,7 @@
 #include "forms/scripted_presenter.h"
 #include "mCondenser.h"
 #include "mCondenser_CheckValues.h"
+#include "mCondenser_ResultsCsv.h"
 #include "mDatabase.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
@@ -74,7 +75,7 @@ class FCondTest : public ::testing::Test {
   }
 
   FCond& Open() {
-    form = FCond::ShowDefault();
+    form = FCond::ShowNew();
     return *form;
   }
   // What the user sees in a box, and typing into it followed by leaving it.
@@ -145,9 +146,32 @@ TEST_F(FCondTest, OpensFromTheMenuOnTheDefaultsFileWithTheEnginesTemperatures) {
   EXPECT_FALSE(f.cboCorr.Visible()) << "corrections are for R&D only";
   EXPECT_FALSE(f.fraNozzle.Visible());
 
-  // A second menu choice brings the same form to the front.
+  // A second menu choice opens a second form beside the first, for a duty of its own: the two keep
+  // their own inputs and results.
   main->mnuApplicationCondRating.DoClick();
-  EXPECT_EQ(forms::FindLoadedForm("FCond").get(), form.get());
+  std::vector<std::shared_ptr<FCond>> open;
+  for (const auto& loaded : forms::LoadedForms())
+    if (auto c = std::dynamic_pointer_cast<FCond>(loaded)) open.push_back(c);
+  ASSERT_EQ(open.size(), 2u);
+  ASSERT_EQ(open[0].get(), form.get());
+  FCond& second = *open[1];
+  for (const auto& m : messages->Messages) ADD_FAILURE() << "unexpected message: " << m.Prompt;
+  second.txtRef(1).SetText("40");
+  second.txtRef_LostFocus(1);
+  second.cboConfiguration.SetListIndex(2);
+  second.txtBrine(0).SetText("250");
+  second.txtBrine_LostFocus(0);
+  EXPECT_EQ(f.txtRef(1).Text(), "44.5");
+  EXPECT_FLOAT_EQ(f.DewTemp, 44.5f);
+  EXPECT_EQ(f.PassCode, "2P");
+  EXPECT_FLOAT_EQ(f.Capacity, 100000);
+  EXPECT_FLOAT_EQ(second.DewTemp, 40.0f);
+  EXPECT_FLOAT_EQ(second.Capacity, 250000);
+  EXPECT_EQ(second.PassCode, "4P");
+  f.txtRef(2).SetText("4");
+  f.txtRef_LostFocus(2);
+  EXPECT_EQ(second.txtRef(2).Text(), "3.0");
+  second.UnloadSilently();
 
   // The run log names the property folder and the load's steps.
   trelm::OpenCloseLogFile("close");
@@ -760,18 +784,69 @@ TEST_F(FCondTest, FileDialogsCancelledChangeNothingAndTheDefaultsAreWritten) {
   // Set as default: the next load opens on this duty.
   Type(f.txtRef(1), "41.5", false, 1);
   f.cmdDefault.DoClick();
-  EXPECT_TRUE(messages->Messages.empty());
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find("Default values have been set"), std::string::npos);
+  EXPECT_NE(messages->Messages[0].Prompt.find(FCond::DefaultsFilePath()), std::string::npos)
+      << "the message names the file written";
+  messages->Messages.clear();
   f.Unload();
-  form = FCond::ShowDefault();
+  form = FCond::ShowNew();
   EXPECT_EQ(form->txtRef(1).Text(), "41.5");
   EXPECT_FLOAT_EQ(form->DewTemp, 41.5f);
   // A missing defaults file is reported at every load; the form keeps its start values.
   form->Unload();
   fs::remove(FCond::DefaultsFilePath());
-  form = FCond::ShowDefault();
+  form = FCond::ShowNew();
   ASSERT_FALSE(messages->Messages.empty());
   EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
   EXPECT_EQ(form->txtRef(1).Text(), "44.5");
+}
+
+// The file dialogs start in the jobs folder and then where the last file was; a file written is
+// named in a message, and so is a file that could not be written.
+TEST_F(FCondTest, FileDialogsFollowTheLastFolderAndTheMessagesNameTheFile) {
+  FCond& f = Open();
+  const fs::path elsewhere = root / "elsewhere", third = root / "third";
+  fs::create_directories(elsewhere);
+  fs::create_directories(third);
+  std::vector<std::string> startFolders;
+  fs::path answer;
+  forms::SetModalHook([&](forms::Form&) {
+    startFolders.push_back(trelm::SaveOpenParams.StartFolder);
+    trelm::SaveOpenParams.SelectedFile = answer.string();
+    trelm::SaveOpenParams.StartFolder = answer.parent_path().string();
+  });
+  answer = elsewhere / "duty.cal";
+  messages->Messages.clear();
+  f.cmdExport.DoClick();
+  ASSERT_TRUE(fs::exists(answer));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find(answer.string()), std::string::npos) << messages->Messages[0].Prompt;
+  fs::copy_file(answer, third / "copy.cal");
+  answer = third / "copy.cal";
+  f.cmdImport.DoClick();
+  answer = third / "again.cal";
+  f.cmdExport.DoClick();
+  ASSERT_EQ(startFolders.size(), 3u);
+  EXPECT_EQ(startFolders[0], (root / "jobs").string()) << "the first dialog opens in the jobs folder";
+  EXPECT_EQ(startFolders[1], elsewhere.string()) << "then where the last job file was written";
+  EXPECT_EQ(startFolders[2], third.string()) << "or read";
+
+  // A job file and a result file that cannot be written: the message says which file.
+  answer = root / "no such folder" / "duty.cal";
+  messages->Messages.clear();
+  f.cmdExport.DoClick();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find("The file " + answer.string() + " has not been written."),
+            std::string::npos)
+      << messages->Messages[0].Prompt;
+  EXPECT_FALSE(fs::exists(answer));
+  messages->Messages.clear();
+  const std::string csv = (root / "no such folder" / "run.csv").string();
+  EXPECT_FALSE(trelm::SaveResultsToCSV_C(f.Results, csv));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find(csv), std::string::npos) << messages->Messages[0].Prompt;
+  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: SaveResultsToCSV_C"), std::string::npos);
 }
 
 TEST_F(FCondTest, TheGeneralCorrectionAsksForAReferenceRefrigerantUntilANumberIsGiven) {
@@ -1160,7 +1235,8 @@ TEST_F(FCondTest, PrintHandsTheSelectedRecordWithItsContextOn) {
   ASSERT_EQ(f.lstResult.ItemCount(), 2);
   ASSERT_EQ(f.CorrRefCode, -1);
 
-  // A blocked record cannot be printed; a fatal one (listed in R&D mode) can.
+  // A blocked record cannot be printed; a fatal one only in R&D mode, where it is listed to be
+  // looked into.
   f.Results(1).ErrLevel = 1;
   f.lstResult_ItemClick(2);
   messages->Messages.clear();
@@ -1174,7 +1250,12 @@ TEST_F(FCondTest, PrintHandsTheSelectedRecordWithItsContextOn) {
   f.Results(1).ErrLevel = 2;
   messages->Messages.clear();
   f.cmdPrint.DoClick();
+  EXPECT_EQ(lastMessage(), "This result can't be printed: click on the Warning button to see why!");
+  EXPECT_TRUE(ProgramGlobals.PrintResult.Model.empty());
+  ProgramGlobals.RDVersion = true;
+  f.cmdPrint.DoClick();
   EXPECT_EQ(ProgramGlobals.PrintResult.Model, f.Results(1).Model);
+  ProgramGlobals.RDVersion = false;
 
   f.lstResult_ItemClick(1);
   messages->Messages.clear();
