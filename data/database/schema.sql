@@ -112,7 +112,7 @@ CREATE TABLE C_Models (
   VolumeR         REAL NOT NULL,       -- refrigerant-side volume, dm3
   VolumeB         REAL NOT NULL,       -- water-side volume, dm3
   ReserveR        REAL NOT NULL,       -- liquid reserve below the tubes, dm3
-  Length          REAL NOT NULL,       -- overall length, m
+  Length          REAL NOT NULL,       -- overall length, mm
   ASME            TEXT NOT NULL,       -- ASME approval text ("NA" when not approved)
   UNIQUE (Series, Model, CFG)
 );
