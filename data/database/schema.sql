@@ -1,8 +1,8 @@
 -- The product database: tables read by the program's saved queries (platform/db, product queries).
 -- Text columns compare without regard to letter case, as the program expects of the database.
--- Units: lengths and diameters in m (the tube list's "de" in mm), surfaces per metre of tube in
--- m2/m, angles in deg, conductivity in W/mK, volumes in dm3 (litres), flows in m3/h, design
--- pressures in bar(g), temperatures in degC, velocities in m/s.
+-- Units: lengths and diameters in m (the tube list's "de" and the models' overall length in mm),
+-- surfaces per metre of tube in m2/m, angles in deg, conductivity in W/mK, volumes in dm3
+-- (litres), flows in m3/h, design pressures in bar(g), temperatures in degC, velocities in m/s.
 
 -- Message texts by code (saved query Get_Message).
 CREATE TABLE Messages (

@@ -237,10 +237,13 @@ class FCond : public forms::DispatchForm<FCond> {
 
  protected:
   void Form_Load() override;
+  void Form_Resize() override;
   void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
   void Form_KeyPress(vb::Integer& keyAscii) override;
 
  private:
+  double designListWidth_ = 0, designListHeight_ = 0;  // twips, after the scaling to the screen
+
   void CreateControls();
   void WireEvents();
   void LayOut();

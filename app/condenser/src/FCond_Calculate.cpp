@@ -78,7 +78,8 @@ void FCond::InitListHeaderNEW() {
   lstHeader.ClearItems();
   HeaderUnitTags.clear();
   auto addRow = [&](bool captions) {
-    const vb::Long row = lstHeader.AddItem(captions ? kColumns[0].Caption : "_");
+    // The unit row has no unit under "Model": a blank there, where the other columns get theirs.
+    const vb::Long row = lstHeader.AddItem(captions ? kColumns[0].Caption : " ");
     for (vb::Integer i = 1; i < 22; ++i)
       lstHeader.SetSubItem(row, i, kColumns[i].RD && !rd ? " " : (captions ? kColumns[i].Caption : "_"));
   };

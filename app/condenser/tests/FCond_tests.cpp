@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -898,8 +899,12 @@ TEST_F(FCondTest, Screenshot) {
   Type(f.txtRef(1), "40", false, 1);
   f.cmdCalculate.DoClick();
   if (std::getenv("TRELM_FCOND_MAXIMISED")) {
-    f.Body()->window()->showMaximized();
+    // Maximised: the window over the whole screen (a virtual display has no window manager to
+    // maximise it).
+    const QRect screen = f.Body()->window()->screen()->availableGeometry();
+    f.Move(0, 0, screen.width() * forms::kTwipsPerPixel, screen.height() * forms::kTwipsPerPixel);
     forms::ProcessEventsFor(300);
+    EXPECT_GT(f.lstResult.Width(), 12680) << "the result list grows with the window";
   }
   ASSERT_GE(f.lstResult.ItemCount(), 1);
   forms::ProcessEventsFor(300);
@@ -1489,4 +1494,28 @@ TEST_F(FCondTest, ASingleBlockedModelIsListedButNotChosen) {
   ASSERT_EQ(messages->Messages.size(), 1u);
   EXPECT_EQ(messages->Messages[0].Prompt, "This result can't be printed: click on the Warning button to see why!");
   EXPECT_TRUE(ProgramGlobals.PrintResult.Model.empty());
+}
+
+// What the form shows of itself: the Calculate button's tip, a unit row without a placeholder under
+// "Model", and a result list that grows with the window and keeps its designed size when the
+// window is made small again.
+TEST_F(FCondTest, TheResultListGrowsWithTheWindow) {
+  FCond& f = Open();
+  EXPECT_EQ(f.cmdCalculate.ToolTipText(), "Press to start the calculation");
+  EXPECT_EQ(f.lstHeader.ItemText(2), " ");
+  const double width = f.lstResult.Width(), height = f.lstResult.Height();
+  f.Move(0, 0, f.Width() + 3000, f.Height() + 2000);
+  forms::ProcessEventsFor(100);
+  EXPECT_NEAR(f.lstResult.Width(), width + 3000, 200);
+  EXPECT_NEAR(f.lstResult.Height(), height + 2000, 200);
+  EXPECT_EQ(f.lstHeader.Width(), f.lstResult.Width()) << "the header follows the list";
+  // Made small, the window keeps the list at its designed size, however small it is made.
+  f.Move(0, 0, 4000, 3000);
+  forms::ProcessEventsFor(100);
+  const double smallest = f.lstResult.Width();
+  EXPECT_LE(smallest, width);
+  EXPECT_LE(f.lstResult.Height(), height);
+  f.Move(0, 0, 2000, 1500);
+  forms::ProcessEventsFor(100);
+  EXPECT_EQ(f.lstResult.Width(), smallest);
 }
