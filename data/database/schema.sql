@@ -1,8 +1,8 @@
 -- The product database: tables read by the program's saved queries (platform/db, product queries).
 -- Text columns compare without regard to letter case, as the program expects of the database.
--- Units: lengths and diameters in m (the tube list's "de" in mm), surfaces per metre of tube in
--- m2/m, angles in deg, conductivity in W/mK, volumes in dm3 (litres), flows in m3/h, design
--- pressures in bar(g), temperatures in degC, velocities in m/s.
+-- Units: lengths and diameters in m (the tube list's "de" and the models' overall length in mm),
+-- surfaces per metre of tube in m2/m, angles in deg, conductivity in W/mK, volumes in dm3
+-- (litres), flows in m3/h, design pressures in bar(g), temperatures in degC, velocities in m/s.
 
 -- Message texts by code (saved query Get_Message).
 CREATE TABLE Messages (
@@ -112,7 +112,7 @@ CREATE TABLE C_Models (
   VolumeR         REAL NOT NULL,       -- refrigerant-side volume, dm3
   VolumeB         REAL NOT NULL,       -- water-side volume, dm3
   ReserveR        REAL NOT NULL,       -- liquid reserve below the tubes, dm3
-  Length          REAL NOT NULL,       -- overall length, m
+  Length          REAL NOT NULL,       -- overall length, mm
   ASME            TEXT NOT NULL,       -- ASME approval text ("NA" when not approved)
   UNIQUE (Series, Model, CFG)
 );

@@ -5,6 +5,7 @@
 
 #include "FCondChk.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FContainer.h"
@@ -63,15 +64,15 @@ const com::MethodTable<FCond>& FCond::Methods() {
   return table;
 }
 
-std::shared_ptr<FCond> FCond::ShowDefault() {
-  auto f = forms::DefaultInstance<FCond>();
+std::shared_ptr<FCond> FCond::ShowNew() {
+  auto f = std::make_shared<FCond>();
   f->Show();
   f->Activate();
   return f;
 }
 
 void AttachCondenserForms(FContainer& main) {
-  main.mnuApplicationCondRating.Click = [] { FCond::ShowDefault(); };
+  main.mnuApplicationCondRating.Click = [] { FCond::ShowNew(); };
   main.mnuApplicationCondChk.Click = [] { FCondChk::ShowDefault(); };
 }
 
@@ -205,6 +206,7 @@ void FCond::LayOut() {
     buttons[k].first->Move(8670 + 1395 * (k % 3), 3660 + 390 * (k / 3), 1310, 345);
   }
   cmdMsg.SetToolTipText("Press to see eventual warnings");
+  cmdCalculate.SetToolTipText("Press to start the calculation");
   cmdClose.SetCaption("Close");
   cmdClose.Move(8670 + 1395 * 2, 4440, 1310, 345);
   cmdClose.Cancel = true;
@@ -264,6 +266,17 @@ void FCond::WireEvents() {
 
 // ---- Load ------------------------------------------------------------------------------------------
 
+void FCond::Form_Resize() {
+  // The result table grows with the window (enlarged or maximised), so that more models and
+  // columns are seen; the input frames above it keep their places.
+  if (designListWidth_ <= 0) return;
+  const double margin = lstResult.Left();
+  const double width = std::max(designListWidth_, ScaleWidth() - 2 * margin);
+  const double height = std::max(designListHeight_, ScaleHeight() - lstResult.Top() - margin);
+  lstHeader.SetWidth(width);
+  lstResult.Move(lstResult.Left(), lstResult.Top(), width, height);
+}
+
 void FCond::Form_Load() {
   try {
     Loading = true;
@@ -271,6 +284,9 @@ void FCond::Form_Load() {
     SetFormFontName(*this, "Arial");
     Move(Left(), Top(), 12950, 7200);
     ScaleFormToScreen(*this, "");
+    // The result list as laid out: the least it keeps when the window is made smaller.
+    designListWidth_ = lstResult.Width();
+    designListHeight_ = lstResult.Height();
     try {
       SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
     } catch (const vb::Error&) {

@@ -32,8 +32,9 @@ class FCond : public forms::DispatchForm<FCond> {
   FCond();
   ~FCond() override;
 
-  // Shows the default instance as a child of the main window, or brings it to the front.
-  static std::shared_ptr<FCond> ShowDefault();
+  // Shows a new condenser form as a child of the main window: each menu choice opens a window of
+  // its own, so that duties or models can be compared side by side.
+  static std::shared_ptr<FCond> ShowNew();
 
   static const com::MethodTable<FCond>& Methods();
 
@@ -118,7 +119,9 @@ class FCond : public forms::DispatchForm<FCond> {
   com::Array<vb::Single> CondRatingCheck{0, 25};
   com::Array<vb::Single> CondRatingOut{0, 201};
   ModelResults Results{0, 0};
-  vb::Integer SelectedResult = 0;  // the listed record chosen for printing and the messages
+  // The listed record chosen for printing and the messages; -1 while no row is chosen (the run
+  // preselects none when every listed model was blocked).
+  vb::Integer SelectedResult = 0;
 
   std::string PassCode;
   std::vector<std::string> QRanges;
@@ -181,7 +184,8 @@ class FCond : public forms::DispatchForm<FCond> {
   bool CheckEveryBox();
 
   // ---- Job files -------------------------------------------------------------------------------
-  // Writes the job file; an empty path asks with the file dialog. True when written or cancelled.
+  // Writes the job file; an empty path asks with the file dialog. True when written (path is then
+  // the file written) or cancelled (path stays empty); a failure names the file.
   bool Export2File(std::string& path);
   // Reads a job file; an empty path asks with the file dialog. True when read or cancelled.
   bool ImportFromFile(std::string& path);
@@ -226,6 +230,11 @@ class FCond : public forms::DispatchForm<FCond> {
   // True when a message of a record of that error level is shown: always for blocked or failed
   // records and in R&D mode, otherwise only the condenser warnings and the design-version messages.
   bool IsMessageShown(const std::string& message, vb::Integer level);
+  // True when a row of the result list is chosen.
+  bool HasSelectedResult() const;
+  // The Warnings button is enabled for a chosen row whose record has a message the user is meant
+  // to see, and disabled otherwise.
+  void UpdateWarningsButton();
   // ProgramGlobals.PrintResult = the selected record with the form's fluids, tube material,
   // datasheet code and options text.
   void SetPrintData();
@@ -235,10 +244,13 @@ class FCond : public forms::DispatchForm<FCond> {
 
  protected:
   void Form_Load() override;
+  void Form_Resize() override;
   void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
   void Form_KeyPress(vb::Integer& keyAscii) override;
 
  private:
+  double designListWidth_ = 0, designListHeight_ = 0;  // twips, after the scaling to the screen
+
   void CreateControls();
   void WireEvents();
   void LayOut();
@@ -283,7 +295,7 @@ class FCond : public forms::DispatchForm<FCond> {
 };
 
 class FContainer;
-// Makes the main window's condenser entry "&Calculate" show the condenser form.
+// Makes the main window's condenser entry "&Calculate" open a new condenser form.
 void AttachCondenserForms(FContainer& main);
 
 }  // namespace trelm

@@ -31,6 +31,23 @@ namespace out = pelna::CondRatingOut;
 
 void Warn(vb::Integer kind, const std::string& text) { ShowProgramMessage(kind, text, "Warning!", "", "", "", ""); }
 
+// The rated models of a run: those the rating blocked or failed, and those rated whose coefficient
+// margin lies outside the margin window.
+struct RunCounts {
+  int Rated = 0, Blocked = 0, OutsideWindow = 0;
+};
+RunCounts CountRatedModels(const ModelResults& results, vb::Single minMargin, vb::Single maxMargin) {
+  RunCounts c;
+  if (results(0).CFG.empty()) return c;
+  for (const ModelResult& r : results.Elements()) {
+    ++c.Rated;
+    const vb::Single m = r.Out(kMarginSlot);
+    if (r.ErrLevel >= 1) ++c.Blocked;
+    else if (!(minMargin <= m && m <= maxMargin)) ++c.OutsideWindow;
+  }
+  return c;
+}
+
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -61,7 +78,8 @@ void FCond::InitListHeaderNEW() {
   lstHeader.ClearItems();
   HeaderUnitTags.clear();
   auto addRow = [&](bool captions) {
-    const vb::Long row = lstHeader.AddItem(captions ? kColumns[0].Caption : "_");
+    // The unit row has no unit under "Model": a blank there, where the other columns get theirs.
+    const vb::Long row = lstHeader.AddItem(captions ? kColumns[0].Caption : " ");
     for (vb::Integer i = 1; i < 22; ++i)
       lstHeader.SetSubItem(row, i, kColumns[i].RD && !rd ? " " : (captions ? kColumns[i].Caption : "_"));
   };
@@ -127,9 +145,18 @@ void FCond::ShowResult() {
     AutoSizeListViewColumns(lstResult);
     AlignListViewColumns(lstHeader, lstResult);
     lstResult.SetVisible(true);
+    // A new list chooses the model closest to the duty; a blocked rating is never chosen, so a
+    // list of blocked models only starts with no row chosen.
     SelectedResult = UpdatingUnits ? remembered : FindBestResultIndex(Results, kMarginSlot, false);
-    if (lstResult.ItemCount() > 0) lstResult.SetSelectedItem(SelectedResult + 1);
-    labCounter.SetCaption(Results(SelectedResult).Model);
+    if (HasSelectedResult()) {
+      lstResult.SetSelectedItem(SelectedResult + 1);
+      labCounter.SetCaption(Results(SelectedResult).Model);
+    } else {
+      SelectedResult = -1;
+      lstResult.SetSelectedItem(0);
+      labCounter.SetCaption("");
+    }
+    UpdateWarningsButton();
   } catch (const vb::Error& e) {
     ShowProgramMessage(msgkind::Notice, "Error " + std::to_string(e.Number()) + kCrLf + e.Description(), "Warning!",
                        "", "", "", "ShowResult");
@@ -138,9 +165,12 @@ void FCond::ShowResult() {
 
 void FCond::lstResult_ItemClick(vb::Long item) {
   SelectedResult = static_cast<vb::Integer>(item - 1);
-  const ModelResult& r = Results(SelectedResult);
-  cmdMsg.SetEnabled(r.Messages.IsAllocated() && r.Messages.Size() > 0 && !r.Messages(r.Messages.LBound()).empty());
-  labCounter.SetCaption(r.Model);
+  UpdateWarningsButton();
+  labCounter.SetCaption(Results(SelectedResult).Model);
+}
+
+bool FCond::HasSelectedResult() const {
+  return SelectedResult >= 0 && SelectedResult <= Results.UBound() && lstResult.ItemCount() > SelectedResult;
 }
 
 // ---- Selection run -------------------------------------------------------------------------------
@@ -299,12 +329,20 @@ void FCond::cmdCalculate_Click() {
     }
     if (CondRatingIn(pelna::CondRatingIn::ReusePhysProp) > 0) CondRatingIn(pelna::CondRatingIn::ReusePhysProp) = 0;
 
+    const RunCounts counts = CountRatedModels(Results, MarginMin, MarginMax);
     if (!rd) FilterResults(Results, MarginMin, MarginMax, kMarginSlot, -999);
     bool found = false;
     for (vb::Integer i = 0; i <= Results.UBound(); ++i)
       if (Results(i).MarginOK) found = true;
     if ((Results(0).CFG.empty() || Results.UBound() > 0) && !found) {
-      Warn(msgkind::Notice, "No model has been calculated: check your input data");
+      // What became of the rated models tells the user which input to change.
+      std::string text = "No model has been calculated: check your input data";
+      if (counts.Rated > 0)
+        text += kCrLf + std::to_string(counts.Rated) + " models rated: " + std::to_string(counts.Blocked) +
+                " blocked by the checks of the rating, " + std::to_string(counts.OutsideWindow) +
+                " with a coefficient margin outside " + FormatForDisplay(MarginMin, "0") + " % to +" +
+                FormatForDisplay(MarginMax, "0") + " %.";
+      Warn(msgkind::Notice, text);
     } else {
       SortResult(kMarginSlot, Results);
       if (!rd) FilterResults(Results, MarginMin, MarginMax, kMarginSlot, 5);

@@ -100,7 +100,7 @@ void FCond::UpdateUnits(vb::Integer& /*fromSystem*/, vb::Integer& toSystem) {
     }
     // Second row of the header: the unit of each column that has one.
     if (lstHeader.ItemCount() >= 2 && !HeaderUnitTags.empty()) {
-      // The first column is the model name: its unit cell keeps the placeholder of the header.
+      // The first column is the model name: its unit cell stays blank.
       for (vb::Integer i = 1; i < static_cast<vb::Integer>(HeaderUnitTags.size()); ++i)
         if (lstHeader.SubItem(2, i) != " ")
           lstHeader.SetSubItem(2, i, ProgramGlobals.UnitTable(toSystem, HeaderUnitTags[i]).Label);

@@ -48,6 +48,7 @@ void FCond::ResetResult() {
   labCounter.SetCaption("");
   Results = ModelResults(0, 0);
   ResultShown = false;
+  cmdMsg.SetEnabled(false);
 }
 
 // ---- Selection cascade ---------------------------------------------------------------------------

@@ -173,11 +173,13 @@ bool FCond::Export2File(std::string& path) {
     std::error_code ec;
     std::filesystem::rename(partial, final, ec);
     if (ec) vb::Raise(75);
+    path = target;  // the caller learns which file was written
     return true;
   } catch (const vb::Error& e) {
     std::error_code ec;
     std::filesystem::remove(partial, ec);
-    ShowProgramMessage(msgkind::Critical, ErrorText(e), "Warning!", "", "", "", "Export2File");
+    ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e.Number(), e.Description(), target), "Warning!", "", "",
+                       "", "Export2File");
     return false;
   }
 }
@@ -191,6 +193,9 @@ bool FCond::ImportFromFile(std::string& path) {
     SaveOpenParams.StartFolder = StripTrailingBackslash(LastJobFolder);
     source = ShowSaveOpenDialog();
     if (source.empty()) return true;
+    // The next file dialog of the form opens where this file was found.
+    LastJobFolder = SaveOpenParams.StartFolder;
+    if (!LastJobFolder.empty() && LastJobFolder.back() != '/') LastJobFolder += '/';
     ImportingJobFile = true;
   }
   auto reject = [&](vb::Integer kind, const std::string& text) {
@@ -302,8 +307,9 @@ bool FCond::ImportFromFile(std::string& path) {
 }
 
 void FCond::cmdExport_Click() {
-  std::string none;
-  Export2File(none);
+  std::string written;
+  if (Export2File(written) && !written.empty())
+    ShowProgramMessage(msgkind::Notice, "The job file " + written + " has been written.", "Export");
 }
 
 void FCond::cmdImport_Click() {
@@ -314,6 +320,10 @@ void FCond::cmdImport_Click() {
 void FCond::cmdDefault_Click() {
   std::string path = DefaultsFilePath();
   if (!Export2File(path)) ShowProgramMessage(msgkind::Notice, "Default values have not been set!", "Warning!");
+  else
+    ShowProgramMessage(msgkind::Notice,
+                       "Default values have been set: the form opens on them from now on (" + path + ").",
+                       "Set as default");
 }
 
 void FCond::LoadDefaultValues() {

@@ -26,8 +26,19 @@ bool FCond::IsMessageShown(const std::string& message, vb::Integer level) {
   return false;
 }
 
+void FCond::UpdateWarningsButton() {
+  bool any = false;
+  if (HasSelectedResult()) {
+    const ModelResult& r = Results(SelectedResult);
+    if (r.Messages.IsAllocated() && r.Messages.Size() > 0 && !r.Messages(r.Messages.LBound()).empty())
+      for (vb::Long i = r.Messages.LBound(); i <= r.Messages.UBound() && !any; ++i)
+        any = !r.Messages(i).empty() && IsMessageShown(r.Messages(i), r.ErrLevel);
+  }
+  cmdMsg.SetEnabled(any);
+}
+
 void FCond::cmdMsg_Click() {
-  if (lstResult.ItemCount() == 0) return;
+  if (lstResult.ItemCount() == 0 || !HasSelectedResult()) return;
   ModelResult& r = Results(SelectedResult);
   // The texts again from the codes, in the active unit system.
   if (r.EngineErr == 0 || r.EngineErr == kWarningListError) GetMessage(r.MsgCodes, r.Messages);
@@ -58,7 +69,14 @@ void FCond::cmdPrint_Click() {
     ShowProgramMessage(msgkind::Notice, "You must do a calculation before printing!", "WARNING");
     return;
   }
-  if (Results(SelectedResult).ErrLevel == 1) {
+  if (!HasSelectedResult()) {
+    ShowProgramMessage(msgkind::Notice, "Choose the model to print in the result list!", "WARNING");
+    return;
+  }
+  // A blocked rating is never printed; a failed one only in R&D mode, where it is listed to be
+  // looked into.
+  const vb::Integer level = Results(SelectedResult).ErrLevel;
+  if (level == 1 || (level >= 1 && !ProgramGlobals.RDVersion)) {
     ShowProgramMessage(msgkind::Notice, "This result can't be printed: click on the Warning button to see why!",
                        "WARNING");
     return;

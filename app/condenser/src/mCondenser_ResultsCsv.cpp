@@ -279,8 +279,8 @@ bool SaveResultsToCSV_C(const ModelResults& results, const std::string& path) {
   } catch (const vb::Error& e) {
     std::error_code ec;
     fs::remove(temporary, ec);
-    ShowProgramMessage(msgkind::Notice, "Error " + std::to_string(e.Number()) + kCrLf + e.Description(), "Warning!", "",
-                       "", "", "SaveResultsToCSV_C");
+    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e.Number(), e.Description(), path), "Warning!", "", "", "",
+                       "SaveResultsToCSV_C");
     return false;
   }
 }

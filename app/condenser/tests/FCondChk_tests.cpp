@@ -139,14 +139,16 @@ class FCondChkTest : public ::testing::Test {
     for (vb::Long r = 1; r <= f.lstResult.ItemCount(); ++r) v.push_back(f.lstResult.ItemText(r));
     return v;
   }
-  // Water from 38 to 43 degC taking 200 kW of R134a at 44.5 degC (two MJX models meet it).
+  // Water from 30 to 35 degC taking 250 kW of R134a at 40 degC (three MJX models meet it).
   std::vector<std::string> RateSelectionDuty() {
     if (!cond || !cond->IsLoaded()) {
-      cond = FCond::ShowDefault();
-      for (auto [box, text] : {std::pair{3, "38"}, std::pair{4, "43"}, std::pair{0, "200"}}) {
+      cond = FCond::ShowNew();
+      for (auto [box, text] : {std::pair{3, "30"}, std::pair{4, "35"}, std::pair{0, "250"}}) {
         cond->txtBrine(box).SetText(text);
         cond->txtBrine_LostFocus(box);
       }
+      cond->txtRef(1).SetText("40");
+      cond->txtRef_LostFocus(1);
     }
     cond->cmdCalculate.DoClick();
     return Listed(*cond);
@@ -829,7 +831,7 @@ TEST_F(FCondChkTest, ResetDefaultOfTheFixedValuesCopiesTheDefaultFile) {
 
 TEST_F(FCondChkTest, TheNextRatingOfAnOpenCondenserFormUsesTheNewFixedValues) {
   const std::vector<std::string> listed = RateSelectionDuty();
-  ASSERT_EQ(listed, (std::vector<std::string>{"MJX263-4", "MJX317-4"}));
+  ASSERT_EQ(listed, (std::vector<std::string>{"MJX317-14", "MJX417-11", "MJX517-11"}));
   FCondChk& f = Open();
   // A minimum brine Reynolds number that no model reaches (the maximum dew temperature would not
   // do: the rating sets that slot from the series' limits).
@@ -850,7 +852,7 @@ TEST_F(FCondChkTest, TheNextRatingOfAnOpenCondenserFormUsesTheNewFixedValues) {
 
 TEST_F(FCondChkTest, TheNextRatingUsesTheNewVelocityRange) {
   const std::vector<std::string> listed = RateSelectionDuty();
-  ASSERT_EQ(listed, (std::vector<std::string>{"MJX263-4", "MJX317-4"}));
+  ASSERT_EQ(listed, (std::vector<std::string>{"MJX317-14", "MJX417-11", "MJX517-11"}));
   // The tube of the first listed model, and its velocity.
   db::Recordset rs;
   trelm::GetModelData_C("MJX", listed[0], cond->PassCode, cond->cboTubeMat.Text(), rs);

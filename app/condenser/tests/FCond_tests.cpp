@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -34,6 +36,7 @@
 #include "forms/scripted_presenter.h"
 #include "mCondenser.h"
 #include "mCondenser_CheckValues.h"
+#include "mCondenser_ResultsCsv.h"
 #include "mDatabase.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
@@ -42,6 +45,7 @@
 #include "mRunLog.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
+#include "vb/format.h"
 #include "vb/textfile.h"
 
 namespace {
@@ -81,7 +85,7 @@ class FCondTest : public ::testing::Test {
   }
 
   FCond& Open() {
-    form = FCond::ShowDefault();
+    form = FCond::ShowNew();
     return *form;
   }
   // What the user sees in a box, and typing into it followed by leaving it.
@@ -147,14 +151,37 @@ TEST_F(FCondTest, OpensFromTheMenuOnTheDefaultsFileWithTheEnginesTemperatures) {
   EXPECT_NEAR(Num(f.txtRef(4)), 44.5, 0.051);
   EXPECT_NEAR(Num(f.txtRef(5)), 44.5, 0.051);
   EXPECT_EQ(f.cboQRange.ListCount(), f.cboSeries.ListCount());
-  EXPECT_EQ(f.cboQRange.List(0), "50-1660 kW");
+  EXPECT_EQ(f.cboQRange.List(0), "70-1000 kW");
   EXPECT_EQ(f.Caption(), "Condenser:  ALL  [2] -  Fluids:  R134a  /  Water ");
   EXPECT_FALSE(f.cboCorr.Visible()) << "corrections are for R&D only";
   EXPECT_FALSE(f.fraNozzle.Visible());
 
-  // A second menu choice brings the same form to the front.
+  // A second menu choice opens a second form beside the first, for a duty of its own: the two keep
+  // their own inputs and results.
   main->mnuApplicationCondRating.DoClick();
-  EXPECT_EQ(forms::FindLoadedForm("FCond").get(), form.get());
+  std::vector<std::shared_ptr<FCond>> open;
+  for (const auto& loaded : forms::LoadedForms())
+    if (auto c = std::dynamic_pointer_cast<FCond>(loaded)) open.push_back(c);
+  ASSERT_EQ(open.size(), 2u);
+  ASSERT_EQ(open[0].get(), form.get());
+  FCond& second = *open[1];
+  for (const auto& m : messages->Messages) ADD_FAILURE() << "unexpected message: " << m.Prompt;
+  second.txtRef(1).SetText("40");
+  second.txtRef_LostFocus(1);
+  second.cboConfiguration.SetListIndex(2);
+  second.txtBrine(0).SetText("250");
+  second.txtBrine_LostFocus(0);
+  EXPECT_EQ(f.txtRef(1).Text(), "44.5");
+  EXPECT_FLOAT_EQ(f.DewTemp, 44.5f);
+  EXPECT_EQ(f.PassCode, "2P");
+  EXPECT_FLOAT_EQ(f.Capacity, 100000);
+  EXPECT_FLOAT_EQ(second.DewTemp, 40.0f);
+  EXPECT_FLOAT_EQ(second.Capacity, 250000);
+  EXPECT_EQ(second.PassCode, "4P");
+  f.txtRef(2).SetText("4");
+  f.txtRef_LostFocus(2);
+  EXPECT_EQ(second.txtRef(2).Text(), "3.0");
+  second.UnloadSilently();
 
   // The run log names the property folder and the load's steps.
   trelm::OpenCloseLogFile("close");
@@ -170,7 +197,7 @@ TEST_F(FCondTest, OpensFromTheMenuOnTheDefaultsFileWithTheEnginesTemperatures) {
 TEST_F(FCondTest, SelectionsCascadeAndClearTheResult) {
   FCond& f = Open();
   auto fakeResult = [&] {
-    f.lstResult.AddItem("MJX217-3");
+    f.lstResult.AddItem("MJX217-10");
     f.ResultShown = true;
   };
 
@@ -187,7 +214,7 @@ TEST_F(FCondTest, SelectionsCascadeAndClearTheResult) {
 
   // A single model: its nozzles come from the database, locked until "Customize nozzles".
   f.cboModel.SetListIndex(1);
-  EXPECT_EQ(f.cboModel.Text(), "MJX217-3");
+  EXPECT_EQ(f.cboModel.Text(), "MJX217-10");
   EXPECT_EQ(f.txtDin.Text(), "54.5");
   EXPECT_EQ(f.txtNConnIn.Text(), "1");
   EXPECT_EQ(f.txtNConnOut.Text(), "1");
@@ -195,13 +222,13 @@ TEST_F(FCondTest, SelectionsCascadeAndClearTheResult) {
   EXPECT_TRUE(f.chkRefNoz.Enabled());
   f.chkRefNoz.SetValue(1);
   EXPECT_TRUE(f.txtDin.Enabled());
-  EXPECT_NE(f.Caption().find("MJX217-3 [2]"), std::string::npos);
+  EXPECT_NE(f.Caption().find("MJX217-10 [2]"), std::string::npos);
 
   // Four passes keep series and model where the new lists hold them.
   f.cboConfiguration.SetListIndex(2);
   EXPECT_EQ(f.PassCode, "4P");
   EXPECT_EQ(f.cboSeries.Text(), "MJX");
-  EXPECT_EQ(f.cboModel.Text(), "MJX217-3");
+  EXPECT_EQ(f.cboModel.Text(), "MJX217-10");
   EXPECT_EQ(f.txtDin.Text(), "54.5");
 
   // Back to all models: empty, locked nozzle boxes.
@@ -587,7 +614,7 @@ TEST_F(FCondTest, UnitSwitchConvertsEveryBoxAndKeepsTheValues) {
   EXPECT_EQ(f.txtRef(1).Text(), "112.1");
   EXPECT_EQ(f.txtRef(2).Text(), "5.4");
   EXPECT_EQ(f.txtBrine(0).Text(), "28.4");
-  EXPECT_EQ(f.cboQRange.List(0), "14.2-472.0 tons");
+  EXPECT_EQ(f.cboQRange.List(0), "19.9-284.3 tons");
   EXPECT_EQ(f.txtBrine(5).Text(), "2.44") << "fouling x 10000 in h ft2 degF/Btu";
   EXPECT_FLOAT_EQ(f.Capacity, cap);
   EXPECT_FLOAT_EQ(f.BrineInletTemp, ti);
@@ -767,18 +794,69 @@ TEST_F(FCondTest, FileDialogsCancelledChangeNothingAndTheDefaultsAreWritten) {
   // Set as default: the next load opens on this duty.
   Type(f.txtRef(1), "41.5", false, 1);
   f.cmdDefault.DoClick();
-  EXPECT_TRUE(messages->Messages.empty());
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find("Default values have been set"), std::string::npos);
+  EXPECT_NE(messages->Messages[0].Prompt.find(FCond::DefaultsFilePath()), std::string::npos)
+      << "the message names the file written";
+  messages->Messages.clear();
   f.Unload();
-  form = FCond::ShowDefault();
+  form = FCond::ShowNew();
   EXPECT_EQ(form->txtRef(1).Text(), "41.5");
   EXPECT_FLOAT_EQ(form->DewTemp, 41.5f);
   // A missing defaults file is reported at every load; the form keeps its start values.
   form->Unload();
   fs::remove(FCond::DefaultsFilePath());
-  form = FCond::ShowDefault();
+  form = FCond::ShowNew();
   ASSERT_FALSE(messages->Messages.empty());
   EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
   EXPECT_EQ(form->txtRef(1).Text(), "44.5");
+}
+
+// The file dialogs start in the jobs folder and then where the last file was; a file written is
+// named in a message, and so is a file that could not be written.
+TEST_F(FCondTest, FileDialogsFollowTheLastFolderAndTheMessagesNameTheFile) {
+  FCond& f = Open();
+  const fs::path elsewhere = root / "elsewhere", third = root / "third";
+  fs::create_directories(elsewhere);
+  fs::create_directories(third);
+  std::vector<std::string> startFolders;
+  fs::path answer;
+  forms::SetModalHook([&](forms::Form&) {
+    startFolders.push_back(trelm::SaveOpenParams.StartFolder);
+    trelm::SaveOpenParams.SelectedFile = answer.string();
+    trelm::SaveOpenParams.StartFolder = answer.parent_path().string();
+  });
+  answer = elsewhere / "duty.cal";
+  messages->Messages.clear();
+  f.cmdExport.DoClick();
+  ASSERT_TRUE(fs::exists(answer));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find(answer.string()), std::string::npos) << messages->Messages[0].Prompt;
+  fs::copy_file(answer, third / "copy.cal");
+  answer = third / "copy.cal";
+  f.cmdImport.DoClick();
+  answer = third / "again.cal";
+  f.cmdExport.DoClick();
+  ASSERT_EQ(startFolders.size(), 3u);
+  EXPECT_EQ(startFolders[0], (root / "jobs").string()) << "the first dialog opens in the jobs folder";
+  EXPECT_EQ(startFolders[1], elsewhere.string()) << "then where the last job file was written";
+  EXPECT_EQ(startFolders[2], third.string()) << "or read";
+
+  // A job file and a result file that cannot be written: the message says which file.
+  answer = root / "no such folder" / "duty.cal";
+  messages->Messages.clear();
+  f.cmdExport.DoClick();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find("The file " + answer.string() + " has not been written."),
+            std::string::npos)
+      << messages->Messages[0].Prompt;
+  EXPECT_FALSE(fs::exists(answer));
+  messages->Messages.clear();
+  const std::string csv = (root / "no such folder" / "run.csv").string();
+  EXPECT_FALSE(trelm::SaveResultsToCSV_C(f.Results, csv));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find(csv), std::string::npos) << messages->Messages[0].Prompt;
+  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: SaveResultsToCSV_C"), std::string::npos);
 }
 
 TEST_F(FCondTest, TheGeneralCorrectionAsksForAReferenceRefrigerantUntilANumberIsGiven) {
@@ -821,11 +899,20 @@ TEST_F(FCondTest, Screenshot) {
   if (file == nullptr) GTEST_SKIP() << "TRELM_FCOND_SCREENSHOT not set";
   if (std::getenv("TRELM_FCOND_RD")) ProgramGlobals.RDVersion = true;
   FCond& f = Open();
-  // The selection run of the 200 kW duty, so that the form shows a result list.
-  TypeBrine(f, 3, "38");
-  TypeBrine(f, 4, "43");
-  TypeBrine(f, 0, "200");
+  // The selection run of the 250 kW duty at 40 degC, so that the form shows a result list.
+  TypeBrine(f, 3, "30");
+  TypeBrine(f, 4, "35");
+  TypeBrine(f, 0, "250");
+  Type(f.txtRef(1), "40", false, 1);
   f.cmdCalculate.DoClick();
+  if (std::getenv("TRELM_FCOND_MAXIMISED")) {
+    // Maximised: the window over the whole screen (a virtual display has no window manager to
+    // maximise it).
+    const QRect screen = f.Body()->window()->screen()->availableGeometry();
+    f.Move(0, 0, screen.width() * forms::kTwipsPerPixel, screen.height() * forms::kTwipsPerPixel);
+    forms::ProcessEventsFor(300);
+    EXPECT_GT(f.lstResult.Width(), 12680) << "the result list grows with the window";
+  }
   ASSERT_GE(f.lstResult.ItemCount(), 1);
   forms::ProcessEventsFor(300);
   QWidget* window = f.Body()->window();
@@ -847,13 +934,16 @@ std::vector<std::string> ListedModels(const FCond& f) {
 
 }  // namespace selection
 
-// Water from 38 to 43 degC taking 200 kW of R134a at 44.5 degC: of the MJX series, MJX263-4 and
-// MJX317-4 meet the duty within the margin window; the other four models are stopped by the
+// Water from 30 to 35 degC taking 250 kW of R134a condensing at 40 degC: of the MJX series, MJX317-14,
+// MJX417-11 and MJX517-11 meet the duty within the margin window; the smaller models fall short of
+// it, the larger ones are too large for it or stopped by the
 // engine's checks.
 void EnterSelectionDuty(FCondTest& t, FCond& f, const std::string& capacity) {
-  t.TypeBrine(f, 3, "38");
-  t.TypeBrine(f, 4, "43");
+  t.TypeBrine(f, 3, "30");
+  t.TypeBrine(f, 4, "35");
   t.TypeBrine(f, 0, capacity);
+  f.txtRef(1).SetText("40");
+  f.txtRef_LostFocus(1);
 }
 
 TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
@@ -865,10 +955,12 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
     bool coCurrent = false;
   };
   const std::vector<Case> cases = {
-      {false, "200", {"MJX263-4", "MJX317-4"}, false},
-      {true, "200", {"MJX263-4", "MJX317-4", "MJX217-3", "MJX417-6", "MJX517-6", "MJX617-6"}, false},
+      {false, "250", {"MJX317-14", "MJX417-11", "MJX517-11"}, false},
+      // R&D mode: every model of the series, those with a margin first, by their margin.
+      {true, "250", {"MJX263-10", "MJX263-13", "MJX317-11", "MJX317-14", "MJX417-11", "MJX517-11", "MJX417-15",
+                     "MJX517-15", "MJX217-10", "MJX217-13", "MJX617-11", "MJX617-15"}, false},
       {false, "20", {}, true},  // far below every model: no margin inside the window
-      {true, "200", {}, true, true},  // co-current flow: no model of two passes is rated
+      {true, "250", {}, true, true},  // co-current flow: no model of two passes is rated
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.rd ? "R&D " : "") + c.capacity + " kW");
@@ -886,6 +978,17 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
       return m.Prompt.find("No model has been calculated: check your input data") != std::string::npos;
     });
     EXPECT_EQ(noModel, c.noModelMessage);
+    if (noModel) {
+      // What became of the rated models, when there were any.
+      const std::string& text = messages->Messages[0].Prompt;
+      if (c.coCurrent) {
+        EXPECT_EQ(text.find("rated"), std::string::npos) << text;
+      } else {
+        EXPECT_NE(text.find("\r\n12 models rated: "), std::string::npos) << text;
+        EXPECT_NE(text.find(" blocked by the checks of the rating, "), std::string::npos) << text;
+        EXPECT_NE(text.find(" with a coefficient margin outside -1 % to +75 %."), std::string::npos) << text;
+      }
+    }
     EXPECT_EQ(messages->Messages.size(), c.noModelMessage ? 1u : 0u) << "the run shows no other message";
     // A unit switch re-shows the list in the new units and keeps the chosen row.
     if (!c.noModelMessage && f.lstResult.ItemCount() > 1) {
@@ -917,9 +1020,16 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
           EXPECT_LE(f.Results(i - 1).Out(201), r.Out(201)) << "sorted by the margin";
         }
       }
-      EXPECT_EQ(f.SelectedResult, 0) << "the margin closest to zero is preselected";
-      EXPECT_EQ(f.lstResult.SelectedItem(), 1);
-      EXPECT_EQ(f.labCounter.Caption(), c.listed.front());
+      // The model whose margin is closest to zero is preselected, never a blocked one.
+      vb::Integer best = -1;
+      for (vb::Integer i = 0; i <= f.Results.UBound(); ++i)
+        if (f.Results(i).ErrLevel < 1 &&
+            (best < 0 || std::abs(f.Results(i).Out(201)) < std::abs(f.Results(best).Out(201))))
+          best = i;
+      EXPECT_EQ(f.SelectedResult, best);
+      EXPECT_EQ(f.lstResult.SelectedItem(), best + 1);
+      ASSERT_GE(best, 0);
+      EXPECT_EQ(f.labCounter.Caption(), c.listed[best]);
       EXPECT_FALSE(f.labCounter.Visible());
       // A row's click chooses its record; the messages button follows the record's messages.
       for (vb::Long row = 1; row <= f.lstResult.ItemCount(); ++row) {
@@ -927,7 +1037,10 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
         EXPECT_EQ(f.SelectedResult, row - 1);
         EXPECT_EQ(f.labCounter.Caption(), c.listed[row - 1]);
         const auto& r = f.Results(static_cast<vb::Integer>(row - 1));
-        EXPECT_EQ(f.cmdMsg.Enabled(), !r.Messages(0).empty()) << r.Model;
+        bool shown = false;
+        for (vb::Long m = r.Messages.LBound(); m <= r.Messages.UBound(); ++m)
+          shown = shown || (!r.Messages(m).empty() && f.IsMessageShown(r.Messages(m), r.ErrLevel));
+        EXPECT_EQ(f.cmdMsg.Enabled(), shown) << r.Model << ": enabled for a row with a message to show";
         if (r.ErrLevel >= 1) {
           EXPECT_TRUE(f.cmdMsg.Enabled()) << r.Model << " carries the messages that blocked it";
         }
@@ -943,11 +1056,11 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
 
 TEST_F(FCondTest, AListedModelAgreesWithRatingItDirectlyThroughTheEngine) {
   FCond& f = Open();
-  EnterSelectionDuty(*this, f, "200");
+  EnterSelectionDuty(*this, f, "250");
   f.cmdCalculate.DoClick();
   ASSERT_GE(f.lstResult.ItemCount(), 1);
   const trelm::ModelResult listed = f.Results(0);
-  ASSERT_EQ(listed.Model, "MJX263-4");
+  ASSERT_EQ(listed.Model, "MJX317-14");
 
   // The same model rated alone: its record, the form's input and the run's check values.
   db::Recordset rs;
@@ -993,9 +1106,9 @@ TEST_F(FCondTest, SaveWritesTheListedModelsToTheChosenFile) {
   });
   f.cmdSave.DoClick();
   EXPECT_EQ(dialogs, 0) << "nothing listed, nothing to save";
-  EnterSelectionDuty(*this, f, "200");
+  EnterSelectionDuty(*this, f, "250");
   f.cmdCalculate.DoClick();
-  ASSERT_EQ(f.lstResult.ItemCount(), 2);
+  ASSERT_EQ(f.lstResult.ItemCount(), 3);
   messages->Messages.clear();
   f.cmdSave.DoClick();
   EXPECT_EQ(dialogs, 1);
@@ -1003,9 +1116,10 @@ TEST_F(FCondTest, SaveWritesTheListedModelsToTheChosenFile) {
   EXPECT_EQ(f.cmdSave.BackColor(), forms::color::ButtonFace) << "red only while the file is written";
   EXPECT_EQ(f.MousePointer(), forms::pointer::Default);
   const auto lines = Lines(file);
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[3].substr(0, 11), "0,MJX263-4,");
-  EXPECT_EQ(lines[4].substr(0, 11), "1,MJX317-4,");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[3].substr(0, 12), "0,MJX317-14,");
+  EXPECT_EQ(lines[4].substr(0, 12), "1,MJX417-11,");
+  EXPECT_EQ(lines[5].substr(0, 12), "2,MJX517-11,");
   EXPECT_EQ(f.LastJobFolder, file.parent_path().string() + "/");
 }
 
@@ -1014,9 +1128,9 @@ TEST_F(FCondTest, ResultMarksAreColouredByTheRecordsLevel) {
   constexpr vb::Long green = 0x00FF00, orange = 255 + 128 * 256, red = 0x0000FF;
   ProgramGlobals.RDVersion = true;  // blocked models are listed too
   FCond& f = Open();
-  EnterSelectionDuty(*this, f, "200");
+  EnterSelectionDuty(*this, f, "250");
   f.cmdCalculate.DoClick();
-  ASSERT_EQ(f.lstResult.ItemCount(), 6);
+  ASSERT_EQ(f.lstResult.ItemCount(), 12);
   // Levels the run does not give here are made on listed records and shown again.
   f.Results(0).ErrLevel = -1;
   f.Results(1).ErrLevel = 0;
@@ -1045,19 +1159,19 @@ TEST_F(FCondTest, AtMostSixModelsAreListed) {
   std::string script;
   for (const char* suffix : {"B", "C", "D"}) {
     const std::string s = suffix;
-    script += "CREATE TEMP TABLE m" + s + " AS SELECT * FROM C_Models WHERE Model IN ('MJX263-4', 'MJX317-4');"
+    script += "CREATE TEMP TABLE m" + s + " AS SELECT * FROM C_Models WHERE Model IN ('MJX317-14', 'MJX417-11');"
               "UPDATE m" + s + " SET \"Index\" = \"Index\" + 1000 * unicode('" + s + "'), Model = Model || '" + s + "';"
               "INSERT INTO C_Models SELECT * FROM m" + s + ";"
-              "CREATE TEMP TABLE f" + s + " AS SELECT * FROM C_CORRECTIVE_FACTORS WHERE MODEL IN ('MJX263-4', 'MJX317-4');"
+              "CREATE TEMP TABLE f" + s + " AS SELECT * FROM C_CORRECTIVE_FACTORS WHERE MODEL IN ('MJX317-14', 'MJX417-11');"
               "UPDATE f" + s + " SET MODEL = MODEL || '" + s + "';"
               "INSERT INTO C_CORRECTIVE_FACTORS SELECT * FROM f" + s + ";";
   }
   db::ExecuteScript(*ProgramGlobals.DbConnection, script);
   FCond& f = Open();
-  EnterSelectionDuty(*this, f, "200");
+  EnterSelectionDuty(*this, f, "250");
   f.cmdCalculate.DoClick();
   const auto listed = selection::ListedModels(f);
-  ASSERT_EQ(listed.size(), 6u) << "eight models meet the duty";
+  ASSERT_EQ(listed.size(), 6u) << "nine models meet the duty";
   for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
     EXPECT_LT(f.Results(i).ErrLevel, 1);
     EXPECT_GE(f.Results(i).Out(201), f.MarginMin);
@@ -1066,8 +1180,8 @@ TEST_F(FCondTest, AtMostSixModelsAreListed) {
       EXPECT_LE(std::abs(f.Results(i - 1).Out(201)), std::abs(f.Results(i).Out(201)) + 1e-4f);
     }
   }
-  // The four copies of the model closest to the duty come first; two of the other four are left out.
-  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& m) { return m.rfind("MJX263-4", 0) == 0; }),
+  // The four copies of the model closest to the duty come first; three of the other five are left out.
+  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& m) { return m.rfind("MJX317-14", 0) == 0; }),
             4);
 }
 
@@ -1095,7 +1209,7 @@ TEST_F(FCondTest, WarningsShowTheMessagesMeantForTheUser) {
       {"engine failure on a listed level -1 record stays hidden", false, -1, 1030, "", {"Error 1030"}, {}},
   };
   FCond& f = Open();
-  EnterSelectionDuty(*this, f, "200");
+  EnterSelectionDuty(*this, f, "250");
   f.cmdCalculate.DoClick();
   ASSERT_GE(f.lstResult.ItemCount(), 1);
   for (const Case& c : cases) {
@@ -1162,12 +1276,13 @@ TEST_F(FCondTest, PrintHandsTheSelectedRecordWithItsContextOn) {
   f.chkResult.SetValue(1);
   f.chkPhysProp.SetValue(0);
   ASSERT_EQ(f.cboCorr.ListIndex(), trelm::CorrectionChoice::Customer);
-  EnterSelectionDuty(*this, f, "200");
+  EnterSelectionDuty(*this, f, "250");
   f.cmdCalculate.DoClick();
-  ASSERT_EQ(f.lstResult.ItemCount(), 2);
+  ASSERT_EQ(f.lstResult.ItemCount(), 3);
   ASSERT_EQ(f.CorrRefCode, -1);
 
-  // A blocked record cannot be printed; a fatal one (listed in R&D mode) can.
+  // A blocked record cannot be printed; a fatal one only in R&D mode, where it is listed to be
+  // looked into.
   f.Results(1).ErrLevel = 1;
   f.lstResult_ItemClick(2);
   messages->Messages.clear();
@@ -1176,12 +1291,17 @@ TEST_F(FCondTest, PrintHandsTheSelectedRecordWithItsContextOn) {
   EXPECT_EQ(lastMessage(), "This result can't be printed: click on the Warning button to see why!");
   EXPECT_TRUE(ProgramGlobals.PrintResult.Model.empty());
   EXPECT_TRUE(ProgramGlobals.HeatPumpPrintable);
-  EXPECT_EQ(f.lstResult.ItemCount(), 2) << "the list stays";
+  EXPECT_EQ(f.lstResult.ItemCount(), 3) << "the list stays";
 
   f.Results(1).ErrLevel = 2;
   messages->Messages.clear();
   f.cmdPrint.DoClick();
+  EXPECT_EQ(lastMessage(), "This result can't be printed: click on the Warning button to see why!");
+  EXPECT_TRUE(ProgramGlobals.PrintResult.Model.empty());
+  ProgramGlobals.RDVersion = true;
+  f.cmdPrint.DoClick();
   EXPECT_EQ(ProgramGlobals.PrintResult.Model, f.Results(1).Model);
+  ProgramGlobals.RDVersion = false;
 
   f.lstResult_ItemClick(1);
   messages->Messages.clear();
@@ -1209,12 +1329,12 @@ TEST_F(FCondTest, TheVersionMessageJoinsTheEnginesWarningsOfEveryRecord) {
   db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE C_PMAX SET DESIGNPRESSURE = 12 WHERE SERIES = 'MJX';");
   ProgramGlobals.RDVersion = true;  // every rated model is listed
   FCond& f = Open();
-  EnterSelectionDuty(*this, f, "200");
+  EnterSelectionDuty(*this, f, "250");
   messages->Messages.clear();
   f.cmdCalculate.DoClick();
   for (const auto& m : messages->Messages)
     EXPECT_EQ(m.Prompt.find("GetMessage"), std::string::npos) << "no list fails to resolve: " << m.Prompt;
-  ASSERT_EQ(f.lstResult.ItemCount(), 6);
+  ASSERT_EQ(f.lstResult.ItemCount(), 12);
   bool engineWarnings = false;
   int highPressure = 0;
   for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
@@ -1654,4 +1774,173 @@ TEST_F(FCondTest, EscClosesAFreshFormAndAsksBeforeLosingWork) {
     f.cmdClose.DoClick();
     EXPECT_FALSE(f.IsLoaded());
   }
+}
+
+// ---- The shipped catalogue at ordinary duties ----------------------------------------------------
+
+namespace {
+
+// The run of the form as it stands, outside R&D mode: the listed models and the messages shown.
+struct Listing {
+  std::vector<std::string> models;
+  std::vector<std::string> messages;
+};
+
+Listing Calculate(FCond& f, forms::ScriptedPresenter& presenter) {
+  presenter.Messages.clear();
+  f.cmdCalculate.DoClick();
+  Listing l{selection::ListedModels(f), {}};
+  for (const auto& m : presenter.Messages) l.messages.push_back(m.Prompt);
+  return l;
+}
+
+}  // namespace
+
+// R134a condensing at 40 degC on water from 30 to 35 degC, and the form's default duty: the MJX
+// series lists models within the margin window for each, in both products versions, and each
+// listed model's overall length is shown in mm (SI) and in inches (US).
+TEST_F(FCondTest, TheShippedCatalogueListsModelsForOrdinaryDuties) {
+  for (vb::Integer products : {trelm::kProductsVersionCE, trelm::kProductsVersionASME}) {
+    SCOPED_TRACE(products == trelm::kProductsVersionCE ? "CE" : "ASME");
+    ProgramGlobals.ProductsVersion = products;
+    ASSERT_TRUE(trelm::ChangeDatabaseConnection(trelm::ProductDatabasePath(products)));
+    ProgramGlobals.ActiveUnitSystem = kSI;
+    FCond& f = Open();
+    ASSERT_EQ(f.cboSeries.Text(), "MJX");
+    if (products == trelm::kProductsVersionCE) {
+      const Listing d = Calculate(f, *messages.presenter);
+      EXPECT_GE(d.models.size(), 1u) << "the default duty, 100 kW at 44.5 degC";
+      EXPECT_TRUE(d.messages.empty()) << d.messages.front();
+    }
+    for (const char* kW : {"250", "400", "600", "1000"}) {
+      SCOPED_TRACE(std::string(kW) + " kW");
+      EnterSelectionDuty(*this, f, kW);
+      const Listing l = Calculate(f, *messages.presenter);
+      ASSERT_GE(l.models.size(), 1u) << (l.messages.empty() ? std::string() : l.messages.front());
+      EXPECT_TRUE(l.messages.empty());
+      for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+        const trelm::ModelResult& r = f.Results(i);
+        EXPECT_LT(r.ErrLevel, 1) << r.Model;
+        EXPECT_GE(r.Out(201), -1.0f) << r.Model;
+        EXPECT_LE(r.Out(201), 75.0f) << r.Model;
+        // LTot: the record's overall length in mm, beside the tube length LT.
+        db::Recordset rs;
+        trelm::GetModelData_C("MJX", r.Model, f.PassCode, f.cboTubeMat.Text(), rs);
+        ASSERT_TRUE(rs.IsOpen());
+        const double lengthMm = rs.Field("Length").ToDouble();
+        EXPECT_EQ(f.lstResult.SubItem(i + 1, 11), vb::Format(lengthMm, "0")) << r.Model;
+        EXPECT_GT(lengthMm, 1000 * rs.Field("LTUBE").ToDouble()) << r.Model;
+      }
+    }
+    // The same list in US units: the overall length in inches.
+    vb::Integer si = kSI, us = kUS;
+    ProgramGlobals.ActiveUnitSystem = kUS;
+    f.UpdateUnits(si, us);
+    ASSERT_GE(f.lstResult.ItemCount(), 1);
+    ASSERT_EQ(f.lstHeader.SubItem(2, 11), ProgramGlobals.UnitTable(kUS, 11).Label);
+    for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+      const double inches = vb::CDbl(f.lstResult.SubItem(i + 1, 11));
+      EXPECT_NEAR(inches, f.Results(i).Length / 25.4, 0.051) << f.Results(i).Model;
+    }
+    ProgramGlobals.ActiveUnitSystem = kSI;
+    f.UnloadSilently();
+    form.reset();
+  }
+}
+
+// Every series of the catalogue finds models across its capacity range with water warmed by 5 K
+// and the refrigerant condensing 5 or 10 K above the water outlet.
+TEST_F(FCondTest, EverySeriesListsModelsAcrossItsCapacityRange) {
+  struct Offer {
+    const char* series;
+    const char* refrigerant;
+    const char* tube;
+  };
+  const Offer offers[] = {{"MJX", "R134a", "CU"},   {"MJZ", "R717", "SS"},  {"TQ", "R134a", "CU"},
+                          {"TW", "R134a", "CU"},    {"MQV", "R134a", "CU/NI"}, {"PLOR-E", "R134a", "CU"}};
+  FCond& f = Open();
+  for (const Offer& o : offers) {
+    SCOPED_TRACE(std::string(o.series) + " " + o.tube);
+    f.cboRef.SetListIndex(trelm::FindComboIndex(f.cboRef, o.refrigerant));
+    f.cboTubeMat.SetListIndex(trelm::FindComboIndex(f.cboTubeMat, o.tube));
+    ASSERT_EQ(f.cboTubeMat.Text(), o.tube);
+    const vb::Integer index = trelm::FindComboIndex(f.cboSeries, o.series);
+    ASSERT_EQ(f.cboSeries.List(index), o.series);
+    f.cboSeries.SetListIndex(index);
+    // The capacity range as the database gives it, in W: "low-high W".
+    const std::string range = f.QRanges[index];
+    const double low = vb::CDbl(range.substr(0, range.find('-')));
+    const double high = vb::CDbl(range.substr(range.find('-') + 1, range.find(' ') - range.find('-') - 1));
+    ASSERT_GT(high, low) << range;
+    for (const char* dew : {"40", "45"}) {
+      for (int step = 0; step <= 4; ++step) {
+        const double q = low * std::pow(high / low, step / 4.0);
+        SCOPED_TRACE(std::string(dew) + " degC, " + std::to_string(q / 1000) + " kW");
+        TypeBrine(f, 3, "30");
+        TypeBrine(f, 4, "35");
+        TypeBrine(f, 0, vb::Format(q / 1000, "0.0"));
+        Type(f.txtRef(1), dew, false, 1);
+        const Listing l = Calculate(f, *messages.presenter);
+        EXPECT_GE(l.models.size(), 1u) << (l.messages.empty() ? std::string() : l.messages.front());
+      }
+    }
+  }
+}
+
+// One model chosen, and its rating blocked (the water flow above the model's maximum): the model is
+// listed with its red mark, and its warnings say why, but it is not chosen, offered or printed.
+TEST_F(FCondTest, ASingleBlockedModelIsListedButNotChosen) {
+  FCond& f = Open();
+  f.cboModel.SetListIndex(trelm::FindComboIndex(f.cboModel, "MJX217-10"));
+  ASSERT_EQ(f.cboModel.Text(), "MJX217-10");
+  EnterSelectionDuty(*this, f, "400");
+  const Listing l = Calculate(f, *messages.presenter);
+  EXPECT_TRUE(l.messages.empty()) << l.messages.front();
+  ASSERT_EQ(l.models, std::vector<std::string>{"MJX217-10"});
+  ASSERT_EQ(f.Results(0).ErrLevel, 1);
+  EXPECT_NE(f.Results(0).MsgCodes.find("W5549"), std::string::npos) << f.Results(0).MsgCodes;
+  EXPECT_EQ(f.lstResult.SubItem(1, 1), "?");
+  EXPECT_EQ(f.lstResult.SubItem(1, 2), "-");
+  EXPECT_EQ(f.SelectedResult, -1) << "a blocked model is never preselected";
+  EXPECT_EQ(f.lstResult.SelectedItem(), 0);
+  EXPECT_EQ(f.labCounter.Caption(), "");
+  EXPECT_FALSE(f.cmdMsg.Enabled()) << "no row chosen";
+  f.cmdPrint.DoClick();
+  EXPECT_TRUE(ProgramGlobals.PrintResult.Model.empty());
+  // The user chooses the row: its warnings say what stopped the rating; it still cannot be printed.
+  f.lstResult_ItemClick(1);
+  EXPECT_TRUE(f.cmdMsg.Enabled());
+  messages->Messages.clear();
+  f.cmdMsg.DoClick();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find("[W5549]"), std::string::npos) << messages->Messages[0].Prompt;
+  messages->Messages.clear();
+  f.cmdPrint.DoClick();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt, "This result can't be printed: click on the Warning button to see why!");
+  EXPECT_TRUE(ProgramGlobals.PrintResult.Model.empty());
+}
+
+// What the form shows of itself: the Calculate button's tip, a unit row without a placeholder under
+// "Model", and a result list that grows with the window and keeps its designed size when the
+// window is made small again.
+TEST_F(FCondTest, TheResultListGrowsWithTheWindow) {
+  FCond& f = Open();
+  EXPECT_EQ(f.cmdCalculate.ToolTipText(), "Press to start the calculation");
+  EXPECT_EQ(f.lstHeader.ItemText(2), " ");
+  const double width = f.lstResult.Width(), height = f.lstResult.Height();
+  f.Move(0, 0, f.Width() + 3000, f.Height() + 2000);
+  forms::ProcessEventsFor(100);
+  EXPECT_NEAR(f.lstResult.Width(), width + 3000, 200);
+  EXPECT_NEAR(f.lstResult.Height(), height + 2000, 200);
+  EXPECT_EQ(f.lstHeader.Width(), f.lstResult.Width()) << "the header follows the list";
+  // Made small, the window keeps the list at its designed size, however small it is made.
+  f.Move(0, 0, 4000, 3000);
+  forms::ProcessEventsFor(100);
+  const double smallest = f.lstResult.Width();
+  EXPECT_LE(smallest, width);
+  EXPECT_LE(f.lstResult.Height(), height);
+  f.Move(0, 0, 2000, 1500);
+  forms::ProcessEventsFor(100);
+  EXPECT_EQ(f.lstResult.Width(), smallest);
 }

@@ -103,9 +103,10 @@ class CatalogueDuty : public CondenserDatabaseTest {
       }
     }
     EXPECT_GT(rated, 100);
+    // Each shell comes in two tube lengths: a series offers some ten sizes in each configuration.
     for (const auto& [series, n] : modelsPerSeries) {
       EXPECT_GE(n, 5) << series;
-      EXPECT_LE(n, 30) << series;
+      EXPECT_LE(n, 40) << series;
     }
     EXPECT_TRUE(Shown().empty());
   }
@@ -155,10 +156,10 @@ TEST_F(CatalogueDuty, SeriesWithRulesOfTheirOwn) {
   // The marine series takes sea water; the R134a series has factors for R134a alone.
   EXPECT_TRUE(trelm::IsMarineSeries("MQV", "2P"));
   vb::Single corrDP = 1, comm = 1, q = 0, dp = 0;
-  EXPECT_TRUE(trelm::AssignCorrectiveFactors_C("PLOR-E", "PLOR-E32-3", "CU", corrDP, comm, "2P", kR134a, q, dp, 1, -1));
+  EXPECT_TRUE(trelm::AssignCorrectiveFactors_C("PLOR-E", "PLOR-E32-19", "CU", corrDP, comm, "2P", kR134a, q, dp, 1, -1));
   EXPECT_GT(q, 1.0f);
   EXPECT_TRUE(Shown().empty());
-  EXPECT_TRUE(trelm::AssignCorrectiveFactors_C("PLOR-E", "PLOR-E32-3", "CU", corrDP, comm, "2P", 62, q, dp, 1, -1));
+  EXPECT_TRUE(trelm::AssignCorrectiveFactors_C("PLOR-E", "PLOR-E32-19", "CU", corrDP, comm, "2P", 62, q, dp, 1, -1));
   EXPECT_EQ(q, 1.0f);
   EXPECT_EQ(presenter->messages.size(), 1u) << "other refrigerants are rated as theoretical";
   // MJX and MJZ shells above 0.458 m exist: the high-pressure rule of the rating has models to act on.

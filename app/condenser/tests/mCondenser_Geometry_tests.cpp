@@ -24,7 +24,7 @@ class GeometryAssignment : public CondenserDatabaseTest {
 };
 
 TEST_F(GeometryAssignment, CopiesTheModelRecord) {
-  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-6");
+  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-11");
   ratingIn(54) = 7.0f;                   // slots outside the geometry block keep their values
   ratingIn(in::SeriesFactor1) = 0.9f;
   ratingIn(in::Q) = 100000.0f;
@@ -33,7 +33,7 @@ TEST_F(GeometryAssignment, CopiesTheModelRecord) {
   EXPECT_EQ(errText, "untouched");
   EXPECT_EQ(ratingIn(in::NPASSES), 2.0f);
   EXPECT_EQ(ratingIn(in::NTUBES), 156.0f);
-  EXPECT_FLOAT_EQ(ratingIn(in::LTUBE), 3.6f);
+  EXPECT_FLOAT_EQ(ratingIn(in::LTUBE), 1.1f);
   EXPECT_FLOAT_EQ(ratingIn(in::DIshell), 0.406f - 2 * 0.008f);
   EXPECT_FLOAT_EQ(ratingIn(in::RefNozzleDistance), 0.12f + 0.144f);
   EXPECT_FLOAT_EQ(ratingIn(in::FAreaBaffle), 0.35f);
@@ -68,7 +68,7 @@ TEST_F(GeometryAssignment, NozzleDistanceByConfiguration) {
   };
   for (const Case c : {Case{2, 2 * 0.144f}, Case{2.004, 2 * 0.144f}, Case{2.006, 0.264f}, Case{1, 0.264f},
                        Case{3, 0.264f}}) {
-    db::Recordset rs = EditableRecord("MJX417-6", "2P", "CU");
+    db::Recordset rs = EditableRecord("MJX417-11", "2P", "CU");
     rs.SetField("RefNozzleCfg", c.cfg);
     Assign(rs);
     ASSERT_EQ(err, 0);
@@ -77,7 +77,7 @@ TEST_F(GeometryAssignment, NozzleDistanceByConfiguration) {
 }
 
 TEST_F(GeometryAssignment, MeasuredBaffleAreaAndMissingTubesPerPass) {
-  db::Recordset rs = EditableRecord("MJX417-6", "2P", "CU");
+  db::Recordset rs = EditableRecord("MJX417-11", "2P", "CU");
   rs.SetField("FAreaBaffleM", 0.0);
   rs.SetField("NTTxP", com::Null{});
   rs.SetField("NTLINE", "12/14/14");
@@ -111,7 +111,7 @@ TEST_F(GeometryAssignment, DamagedRecordFailsTheModel) {
   };
   for (const Case& c : cases) {
     presenter->messages.clear();
-    db::Recordset rs = EditableRecord("MJX417-6", "2P", "CU");
+    db::Recordset rs = EditableRecord("MJX417-11", "2P", "CU");
     rs.SetField(c.field, c.value);
     Assign(rs);
     EXPECT_EQ(err, c.number) << c.field;
@@ -123,9 +123,9 @@ TEST_F(GeometryAssignment, DamagedRecordFailsTheModel) {
 }
 
 TEST_F(GeometryAssignment, NextModelRewritesEveryGeometrySlot) {
-  db::Recordset big = Models("MJX", "4P", "CU", "MJX617-6");
+  db::Recordset big = Models("MJX", "4P", "CU", "MJX617-11");
   Assign(big);
-  db::Recordset small = EditableRecord("MJX217-3", "1P", "CU");
+  db::Recordset small = EditableRecord("MJX217-10", "1P", "CU");
   small.SetField("NTLINE", "3/5");
   small.SetField("NTTxP", com::Null{});
   Assign(small);

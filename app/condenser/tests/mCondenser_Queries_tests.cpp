@@ -35,10 +35,10 @@ TEST_F(CondenserQueries, ModelDataForAllModelsOrOne) {
     EXPECT_EQ(all.Field("TubeMaterial").ToString(), "CU");
   }
   // ... a model code that one model alone, whatever its letter case.
-  db::Recordset one = Models("mjx", "2p", "cu", "mjx417-6");
-  EXPECT_EQ(Column(one, "Model"), std::vector<std::string>{"MJX417-6"});
+  db::Recordset one = Models("mjx", "2p", "cu", "mjx417-11");
+  EXPECT_EQ(Column(one, "Model"), std::vector<std::string>{"MJX417-11"});
   db::Recordset tube;
-  trelm::GetTubeData_C("MJX", "MJX417-6", "4P", "CU/NI", tube);
+  trelm::GetTubeData_C("MJX", "MJX417-11", "4P", "CU/NI", tube);
   ASSERT_EQ(tube.RecordCount(), 1);
   tube.MoveFirst();
   EXPECT_EQ(tube.Field("NPASSES").ToDouble(), 4);
@@ -48,7 +48,7 @@ TEST_F(CondenserQueries, ModelDataForAllModelsOrOne) {
 TEST_F(CondenserQueries, TextParametersAreMatchedLiterally) {
   // Only a model code that is exactly "%" selects all; "%" anywhere else is an ordinary character,
   // and so are quotes.
-  for (const char* model : {"MJX4%", "%417-6", "MJX417-6%", "' OR '1'='1", "_JX417-6"}) {
+  for (const char* model : {"MJX4%", "%417-6", "MJX417-11%", "' OR '1'='1", "_JX417-6"}) {
     EXPECT_EQ(Models("MJX", "2P", "CU", model).RecordCount(), 0) << model;
   }
   EXPECT_EQ(Models("%", "2P", "CU").RecordCount(), 0);
@@ -111,7 +111,7 @@ TEST_F(CondenserQueries, TubeDescriptionAndNozzles) {
 
   vb::Single in = 0, out = 0;
   vb::Integer cfg = 0;
-  trelm::GetRefNozzle_C("MJX", "MJX417-6", in, out, cfg);
+  trelm::GetRefNozzle_C("MJX", "MJX417-11", in, out, cfg);
   EXPECT_FLOAT_EQ(in, 0.1071f);
   EXPECT_FLOAT_EQ(out, 0.0431f);
   EXPECT_EQ(cfg, 1);

@@ -137,13 +137,15 @@ class CatalogueRating : public condtest::CondenserDatabaseTest {
 };
 
 TEST_F(CatalogueRating, EveryModelOfASeriesAtOneDuty) {
-  // 100 kW on the compact series: every model is rated; the margin grows with the model, the
+  // 100 kW on the compact series: every model is rated; the margin grows with the tube length, the
   // models too large for the water flow are stopped by the engine (approach to the water outlet),
   // and the duty finds models inside the margin window of the selection.
   for (const char* series : {"TQ", "PLOR-E"}) {
   SCOPED_TRACE(series);
   db::Recordset models = Models(series, "2P", "CU");
   vb::Integer index = -1;
+  // Within one shell (the same tubes and water velocity) the longer tubes condense more.
+  std::string previousShell;
   double previousMargin = -1e9;
   int offered = 0;
   for (models.MoveFirst(); !models.Eof(); models.MoveNext()) {
@@ -155,7 +157,10 @@ TEST_F(CatalogueRating, EveryModelOfASeriesAtOneDuty) {
     ASSERT_EQ(r.Messages.LBound(), 0);
     if (r.ErrLevel < trelm::ErrLevel::Blocked && r.MarginOK) {
       const double margin = r.Out(out::Margin);
-      EXPECT_GT(margin, previousMargin) << "a larger model condenses more at the same temperatures";
+      const std::string shell = r.Model.substr(0, r.Model.rfind('-'));
+      if (shell == previousShell)
+        EXPECT_GT(margin, previousMargin) << "a longer model condenses more at the same temperatures";
+      previousShell = shell;
       previousMargin = margin;
       EXPECT_NEAR(r.Out(out::Qcalc), 100000.0 * (1 + margin / 100), 1.0);
       if (r.Out(out::Margin2) >= -1 && r.Out(out::Margin2) <= 75) ++offered;

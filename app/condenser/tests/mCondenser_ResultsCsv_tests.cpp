@@ -37,7 +37,7 @@ trelm::ModelResults TwoRecords() {
   trelm::ModelResults results(0, 1);
   for (int i = 0; i <= 1; ++i) {
     trelm::ModelResult& r = results(i);
-    r.Model = i == 0 ? "MJX263-4" : "MJX217-3";
+    r.Model = i == 0 ? "MJX263-10" : "MJX217-10";
     r.CFG = "2P";
     r.ErrLevel = i == 0 ? -1 : 1;
     r.MarginText = i == 0 ? "+8.1" : "-999";
@@ -98,8 +98,8 @@ TEST_F(CondenserResultsCsv, HeadLinesAndOneLinePerRecordWithEveryOutputSlot) {
     int line;
     std::string first5, slot7, slot201, codes;
   };
-  for (const Row& r : {Row{3, "0,MJX263-4,2P,-1,+8.1", "7.5", "201.5", ""},
-                       Row{4, "1,MJX217-3,2P,1,-999", "-1E+35", "-1E+35", "W5549_0.0096_0.0082_40/"}}) {
+  for (const Row& r : {Row{3, "0,MJX263-10,2P,-1,+8.1", "7.5", "201.5", ""},
+                       Row{4, "1,MJX217-10,2P,1,-999", "-1E+35", "-1E+35", "W5549_0.0096_0.0082_40/"}}) {
     const auto f = Split(lines[r.line], ',');
     ASSERT_EQ(f.size(), 236u) << r.line;
     EXPECT_EQ(f[0] + "," + f[1] + "," + f[2] + "," + f[3] + "," + f[4], r.first5);

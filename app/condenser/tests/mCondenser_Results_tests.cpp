@@ -45,11 +45,11 @@ class ResultRecords : public CondenserDatabaseTest {
 };
 
 TEST_F(ResultRecords, CarriesTheRecordAndTheEngineOutput) {
-  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-6");
+  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-11");
   const com::Array<vb::Single> o = Output(12.34f);
   const ModelResult r = Save(rs, o);
   EXPECT_EQ(r.Series, "MJX");
-  EXPECT_EQ(r.Model, "MJX417-6");
+  EXPECT_EQ(r.Model, "MJX417-11");
   EXPECT_EQ(r.CFG, "2P");
   EXPECT_EQ(r.Version, "");
   EXPECT_EQ(r.DesigOption2, "VS");
@@ -57,11 +57,11 @@ TEST_F(ResultRecords, CarriesTheRecordAndTheEngineOutput) {
   EXPECT_EQ(r.MarginText, "+12.3");
   EXPECT_EQ(r.Margin2Text, "+4.2");
   EXPECT_EQ(r.MarginOK, -1);
-  EXPECT_FLOAT_EQ(r.VolumeR, 270.0f);
-  EXPECT_FLOAT_EQ(r.VolumeB, 110.6f);
-  EXPECT_FLOAT_EQ(r.ReserveR, 12.6f);
+  EXPECT_FLOAT_EQ(r.VolumeR, 82.5f);
+  EXPECT_FLOAT_EQ(r.VolumeB, 45.8f);
+  EXPECT_FLOAT_EQ(r.ReserveR, 3.9f);
   EXPECT_FLOAT_EQ(r.DEXT, 0.406f);
-  EXPECT_FLOAT_EQ(r.Length, 3.85f);
+  EXPECT_FLOAT_EQ(r.Length, 1350.0f) << "the overall length in mm";
   EXPECT_EQ(r.Conn.RefIn.Text, "DN100");
   EXPECT_FLOAT_EQ(r.Conn.RefIn.Size, 0.1071f);
   EXPECT_EQ(r.Conn.RefOut.Text, "DN40");
@@ -92,7 +92,7 @@ TEST_F(ResultRecords, MarginTexts) {
       {5.0f, -300.0f, 4.2f, "-999", "-999", false},    // no dew temperature for the capacity
       {5.0f, 40.3f, kNA, "+5.0", trelm::FormatForDisplay(kNA, "0.0"), true},
   };
-  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-6");
+  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-11");
   for (const Case& c : cases) {
     const ModelResult r = Save(rs, Output(c.m, c.d, c.s));
     EXPECT_EQ(r.MarginText, c.margin) << c.m << " " << c.d;
@@ -111,11 +111,11 @@ TEST_F(ResultRecords, MarginTexts) {
   EXPECT_EQ(comma.MarginText, "+12,3");
   EXPECT_EQ(comma.Conn.RefIn.Text, "Din_i_0,05");
   EXPECT_EQ(comma.Conn.RefOut.Text, "Dout_i_0,025");
-  EXPECT_FLOAT_EQ(comma.VolumeB, 110.6f);
+  EXPECT_FLOAT_EQ(comma.VolumeB, 45.8f);
 }
 
 TEST_F(ResultRecords, OwnNozzlesComeFromTheEngine) {
-  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-6");
+  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-11");
   const ModelResult r = Save(rs, Output(3.0f), 0, "", "", 1);
   EXPECT_EQ(r.Conn.RefIn.Text, "Din_i_0.05");
   EXPECT_FLOAT_EQ(r.Conn.RefIn.Size, 0.05f);
@@ -159,7 +159,7 @@ TEST_F(ResultRecords, ErrorLevelsAndMessages) {
   };
   for (const Case& c : cases) EXPECT_EQ(trelm::GetErrorLevel_C(c.err, c.list), c.level) << c.err << " " << c.list;
 
-  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-6");
+  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-11");
   ModelResult r = Save(rs, Output(1.0f), 0, "W0017_3E-05_4.3E-05_22");
   EXPECT_EQ(r.ErrLevel, 0);
   EXPECT_EQ(r.Messages(0).rfind("[W0017]", 0), 0u) << r.Messages(0);
@@ -183,34 +183,34 @@ TEST_F(ResultRecords, ErrorLevelsAndMessages) {
 TEST_F(ResultRecords, ArrayEndsAtTheNewRecord) {
   results = ModelResults(0, 7);
   results(0).Model = "first";
-  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-6");
+  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-11");
   std::string list;
   trelm::SaveResultNEW_C("2P", "", rs, 3, Output(1.0f), "", 0, 0, list, results);
   EXPECT_EQ(results.UBound(), 3);
   EXPECT_EQ(results(0).Model, "first");
-  EXPECT_EQ(results(3).Model, "MJX417-6");
+  EXPECT_EQ(results(3).Model, "MJX417-11");
   ModelResults fresh;
   trelm::SaveResultNEW_C("2P", "", rs, 0, Output(1.0f), "", 0, 0, list, fresh);
   EXPECT_EQ(fresh.UBound(), 0);
 }
 
 TEST_F(ResultRecords, AsmeApprovalOnlyInTheAsmeVersion) {
-  db::Recordset stamped = EditableRecord("MJX417-6", "2P", "CU");
+  db::Recordset stamped = EditableRecord("MJX417-11", "2P", "CU");
   stamped.SetField("ASME", "ASME VIII-1 U");
   EXPECT_EQ(Save(stamped, Output(1.0f)).ASME, "NA");
 
   trelm::CloseDatabaseConnection();
   trelm::ProgramGlobals.ProductsVersion = trelm::kProductsVersionASME;
   ASSERT_TRUE(trelm::OpenStartUpConnection(""));
-  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-6");
+  db::Recordset rs = Models("MJX", "2P", "CU", "MJX417-11");
   ASSERT_EQ(rs.RecordCount(), 1);
   EXPECT_EQ(Save(rs, Output(1.0f)).ASME, rs.Field("ASME").ToString());
   EXPECT_NE(results(0).ASME, "NA");
 }
 
 TEST_F(ResultRecords, ModelWithANullFieldIsNotReportedAsRated) {
-  db::Recordset good = Models("MJX", "2P", "CU", "MJX417-6");
-  db::Recordset broken = EditableRecord("MJX517-6", "2P", "CU");
+  db::Recordset good = Models("MJX", "2P", "CU", "MJX417-11");
+  db::Recordset broken = EditableRecord("MJX517-11", "2P", "CU");
   broken.SetField("VolumeB", com::Null{});
   std::string list;
   trelm::SaveResultNEW_C("2P", "", good, 0, Output(3.0f), "", 0, 0, list, results);
@@ -220,7 +220,7 @@ TEST_F(ResultRecords, ModelWithANullFieldIsNotReportedAsRated) {
   EXPECT_EQ(presenter->messages[0].prompt.rfind("Error 94\r\n", 0), 0u);
   EXPECT_NE(presenter->messages[0].prompt.find("ROUTINE: SaveResultNEW_C"), std::string::npos);
   const ModelResult& r = results(1);
-  EXPECT_EQ(r.Model, "MJX517-6");
+  EXPECT_EQ(r.Model, "MJX517-11");
   EXPECT_GE(r.ErrLevel, trelm::ErrLevel::Blocked);
   EXPECT_EQ(r.MarginOK, 0);
   EXPECT_EQ(r.MarginText, "-999");
@@ -228,7 +228,7 @@ TEST_F(ResultRecords, ModelWithANullFieldIsNotReportedAsRated) {
   // The result list offers the sound model alone, and a run of the broken one alone offers none.
   trelm::FilterResults(results, -1.0f, 75.0f, out::Margin2, -999);
   ASSERT_EQ(results.UBound(), 0);
-  EXPECT_EQ(results(0).Model, "MJX417-6");
+  EXPECT_EQ(results(0).Model, "MJX417-11");
   ModelResults alone;
   trelm::SaveResultNEW_C("2P", "", broken, 0, Output(2.0f), "", 0, 0, list, alone);
   trelm::FilterResults(alone, -1.0f, 75.0f, out::Margin2, -999);

@@ -134,9 +134,9 @@ TEST_F(SeriesVersion, SecondaryFluidTemperatures) {
 
 TEST_F(SeriesVersion, PedCategoryFollowsTheDesignPressureOfTheVersion) {
   // The rating gives each model the PED category of its refrigerant volume at the gauge design
-  // pressure of the version chosen. TQ16-2 (27.1 litres, 32 bar(g), 45 bar(g) in the HP version)
-  // lies at about 870 and 1220 bar litres, on either side of the limit of 1000.
-  db::Recordset rs = Models("TQ", "2P", "CU", "TQ16-2");
+  // pressure of the version chosen. TQ21-13 (28.7 litres, 32 bar(g), 45 bar(g) in the HP version)
+  // lies at about 920 and 1290 bar litres, on either side of the limit of 1000.
+  db::Recordset rs = Models("TQ", "2P", "CU", "TQ21-13");
   ASSERT_EQ(rs.RecordCount(), 1);
   const com::Variant volume = rs.Field("VolumeR");
   const auto category = [&](vb::Single t, vb::Single p, vb::Single fluid) {

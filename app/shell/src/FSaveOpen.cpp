@@ -116,6 +116,8 @@ FSaveOpen::FSaveOpen() : Form("FSaveOpen", forms::FormKind::Window) {
       dirList_Open();
     }
   };
+  // A click on a file chooses it, as in the desktop's own file dialogs; OK then takes it.
+  filList.Click = [this] { filList_Choose(); };
   filList.DblClick = [this] { filList_Choose(); };
   filList.KeyPress = [this](vb::Integer& k) {
     if (k == 13) {
@@ -148,7 +150,9 @@ void FSaveOpen::Form_Load() {
   step([&] { drvList.Move(dirList.Left(), LblComment.Top(), drvList.Width(), drvList.Height()); });
   const bool save = SaveOpenParams.SaveMode != 0;
   SetCaption(save ? "Save File" : "Open File");
-  txtSearchSpec.SetLocked(!save);
+  // The name box takes a typed name in both modes; a typed name of no file is the caller's to
+  // report, as it reads the file (the batch forms change the name before they read it).
+  txtSearchSpec.SetLocked(false);
   LblComment.SetCaption(SaveOpenParams.FileTypeText);
   // The lists start in the program's working folder, then move to the requested one.
   step([&] { SetFolder(fs::current_path()); });

@@ -3,7 +3,8 @@
 // filtered by one pattern, a file-name box and a folder-path box. Every file the user picks goes
 // through it; the request and the answer are SaveOpenParams (mSaveOpen).
 //
-// The name box takes a plain name (letters, digits, the underscore and the characters above "z"):
+// A click on a file puts its name into the name box; a name can be typed in both modes. The name box takes a plain name (letters, digits,
+// the underscore and the characters above "z"):
 // what is typed or pasted can never name a file outside the folder the dialog shows. Another folder
 // is reached only by navigating there (folder list, drive list or "Set Path").
 #include <filesystem>

@@ -35,12 +35,10 @@ ModelResults OneEmptyRecord() { return ModelResults(0, 0); }
 void FilterResults(ModelResults& results, vb::Single minMargin, vb::Single maxMargin, vb::Integer slot,
                    vb::Long limit) {
   const int32_t upper = results.UBound();
-  if (upper == 0) {
-    // A single rated model stays offered whatever its margin, but not when its rating was
-    // blocked or failed: such a model must never be selectable.
-    if (results(0).ErrLevel >= 1) results = OneEmptyRecord();
-    return;
-  }
+  // A single rated model stays in the list whatever its margin and level: the user chose it and
+  // sees its result, blocked or not. Its level keeps a blocked one from being offered
+  // (FindBestResultIndex) or printed.
+  if (upper == 0) return;
   const ModelResults work = results;
   int32_t last = upper;
   if (limit >= 0) {
@@ -99,42 +97,50 @@ void SortResult(vb::Integer slot, ModelResults& results) {
 vb::Integer FindBestResultIndex(const ModelResults& results, vb::Integer column, bool smallestNonNegative) {
   try {
     const int32_t lo = results.LBound(), hi = results.UBound();
+    // A blocked or failed rating is listed for the user to see why, but never chosen for him.
+    const auto offerable = [&](int32_t i) { return results(i).ErrLevel < 1; };
+    const auto fallback = [&](int32_t preferred) -> vb::Integer {
+      if (offerable(preferred)) return static_cast<vb::Integer>(preferred);
+      for (int32_t i = lo; i <= hi; ++i)
+        if (offerable(i)) return static_cast<vb::Integer>(i);
+      return -1;
+    };
     if (results(hi).Series == "ZW") {
       vb::Single best = -kSearchBound;
       vb::Integer index = 0;
       bool found = false;
       for (int32_t i = 0; i <= hi; ++i) {
         const vb::Single d = results(i).Out(column) - results(i).Out(11);
-        if (d > 0 && d > best) {
+        if (offerable(i) && d > 0 && d > best) {
           best = d;
           index = static_cast<vb::Integer>(i);
           found = true;
         }
       }
-      return found ? index : 0;
+      return found ? index : fallback(0);
     }
     if (smallestNonNegative) {
       vb::Single best = kSearchBound;
-      vb::Integer index = static_cast<vb::Integer>(hi);
+      vb::Integer index = -1;
       for (int32_t i = lo; i <= hi; ++i) {
         const vb::Single v = results(i).Out(column);
-        if (v >= 0 && v < kSearchBound && v < best) {
+        if (offerable(i) && v >= 0 && v < kSearchBound && v < best) {
           best = v;
           index = static_cast<vb::Integer>(i);
         }
       }
-      return index;
+      return index >= 0 ? index : fallback(hi);
     }
     vb::Single best = kSearchBound;
-    vb::Integer index = 0;
+    vb::Integer index = -1;
     for (int32_t i = lo; i <= hi; ++i) {
       const vb::Single v = std::fabs(results(i).Out(column));
-      if (v < kSearchBound && v < best) {
+      if (offerable(i) && v < kSearchBound && v < best) {
         best = v;
         index = static_cast<vb::Integer>(i);
       }
     }
-    return index;
+    return index >= 0 ? index : fallback(0);
   } catch (const vb::Error& e) {
     ShowErrorReport(e.Number(), e.Description(), "");
   }

@@ -19,8 +19,7 @@ inline bool IsFatalResult(const ModelResult& r) { return r.ErrLevel == 2; }
 // examines the whole list; limit >= 0 examines records 0 to limit only and drops the rest, and a
 // list of at most limit + 1 records is left as it is. When no record passes, the list is one empty
 // record (empty CFG: no model can be offered).
-// A list of a single record is not filtered for its margin; a single record that the rating blocked
-// or failed (ErrLevel 1 or more) is not offered either and the list becomes one empty record.
+// A list of a single record is left as it is, whatever its margin and level.
 void FilterResults(ModelResults& results, vb::Single minMargin, vb::Single maxMargin, vb::Integer slot,
                    vb::Long limit);
 
@@ -32,6 +31,8 @@ void SortResult(vb::Integer slot, ModelResults& results);
 // The row to preselect. Series "ZW" (last record): the record with the largest positive
 // Out(column) - Out(11), else 0. smallestNonNegative: the smallest Out(column) in [0, 1E35), else
 // the upper bound. Otherwise the smallest |Out(column)| below 1E35, else 0. First of equal values.
+// A record that the rating blocked or failed (ErrLevel 1 or more) is never chosen: where the rule
+// would fall back on one, the first other record is taken, and -1 when every record is blocked.
 // An error is reported ("Error ") and gives 0.
 vb::Integer FindBestResultIndex(const ModelResults& results, vb::Integer column, bool smallestNonNegative);
 

@@ -76,4 +76,8 @@ std::string FileErrorToMessageCode(vb::Long errorNumber) {
   return code;
 }
 
+std::string FileWriteErrorText(vb::Long number, const std::string& description, const std::string& file) {
+  return "Error " + std::to_string(number) + "\r\n" + description + "\r\nThe file " + file + " has not been written.";
+}
+
 }  // namespace trelm

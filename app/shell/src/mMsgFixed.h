@@ -37,6 +37,10 @@ vb::Long ShowProgramMessage(vb::Integer kind, const std::string& text, const std
 vb::Long ShowErrorReport(vb::Long number, const std::string& description, const std::string& routine,
                          const std::string& prefix = "Error ");
 
+// The text of an error that stopped a file from being written: "Error ", the number, CR LF, the
+// description, CR LF and which file was not written, so that the user knows where to look.
+std::string FileWriteErrorText(vb::Long number, const std::string& description, const std::string& file);
+
 // The message code of a file error: 53 (file not found) "ME53", 76 (path not found) "ME76", any
 // other number n "ME0" followed by n (7 gives "ME07", 61 gives "ME061").
 void FileErrorToMessageCode(vb::Long errorNumber, std::string& code);

@@ -98,7 +98,7 @@ TEST_F(SaveOpenTest, LoadShowsTheStartFolderWithTheMatchingFilesOnly) {
 
   auto o = Open(false, "*.csv", jobs);
   EXPECT_EQ(o->Caption(), "Open File");
-  EXPECT_TRUE(o->txtSearchSpec.Locked());
+  EXPECT_FALSE(o->txtSearchSpec.Locked()) << "a file to open can be named by typing it";
 }
 
 TEST_F(SaveOpenTest, SaveFormsThePathFromTheFolderTheNameAndTheSuffix) {
@@ -164,7 +164,10 @@ TEST_F(SaveOpenTest, OpenNeedsANameAndTakesAChosenFile) {
 
   // Choosing the file puts its name without the last four characters in the box; the suffix of
   // the pattern is added again (the batch forms take the doubled "_IN" off themselves).
+  // A single click chooses the file, as a double click does.
   f->filList.SetListIndex(0);
+  EXPECT_EQ(f->txtSearchSpec.Text(), "plant_IN");
+  f->txtSearchSpec.SetText("");
   f->filList.DblClick();
   EXPECT_EQ(f->txtSearchSpec.Text(), "plant_IN");
   f->CmdOK.DoClick();

@@ -58,7 +58,7 @@ TEST_F(DatabaseTest, AnotherDatabaseFileAndTheConnectionTest) {
   trelm::TestDatabaseConnection();
   ASSERT_EQ(presenter->messages.size(), 1u);
   EXPECT_EQ(presenter->messages[0].title, "Test db connection");
-  EXPECT_EQ(presenter->messages[0].prompt, "Database successfully open (get model = MJX217-3)!");
+  EXPECT_EQ(presenter->messages[0].prompt, "Database successfully open (get model = MJX217-10)!");
 
   // A copy holding one model of its own: after the change the test reports that model.
   const fs::path other = root / "data" / "site.db";

@@ -67,12 +67,13 @@ TEST(FilterResults, SingleModel) {
   ModelResults clean = List({Rated("only", -1, 40.0f)});
   trelm::FilterResults(clean, -2.0f, 10.0f, kMarginSlot, -999);
   EXPECT_EQ(clean(0).Model, "only");
-  // ... but a single blocked or failed rating is never offered.
+  // ... and so does a single blocked or failed rating: the user sees why it was refused.
   for (vb::Integer level : {1, 2}) {
     ModelResults blocked = List({Rated("only", level, 1.0f)});
     trelm::FilterResults(blocked, -2.0f, 10.0f, kMarginSlot, -999);
     ASSERT_EQ(blocked.UBound(), 0);
-    EXPECT_EQ(blocked(0).CFG, "") << level;
+    EXPECT_EQ(blocked(0).Model, "only") << level;
+    EXPECT_EQ(blocked(0).ErrLevel, level);
   }
 }
 
@@ -143,6 +144,31 @@ TEST_F(ResultsWithMessages, FindBestResultIndex) {
   EXPECT_TRUE(presenter->messages.empty());
   EXPECT_EQ(trelm::FindBestResultIndex(List({ModelResult{}}), kMarginSlot, false), 0);
   EXPECT_EQ(presenter->messages.size(), 1u);
+}
+
+TEST_F(ResultsWithMessages, FindBestResultIndexNeverChoosesABlockedRating) {
+  struct Case {
+    std::vector<ModelResult> list;
+    bool smallestNonNegative;
+    vb::Integer expected;
+  };
+  const std::vector<Case> cases = {
+      // The margin closest to zero belongs to a blocked rating: the next closest is chosen.
+      {{Rated("a", -1, 30.0f), Rated("b", 1, 0.5f), Rated("c", 0, -5.0f)}, false, 2},
+      {{Rated("a", -1, 30.0f), Rated("b", 2, 0.5f), Rated("c", 0, 10.0f)}, true, 2},
+      // No margin to go by: the first record, or the first one not blocked.
+      {{Rated("a", 1, kNA), Rated("b", -1, kNA)}, false, 1},
+      {{Rated("a", -1, kNA), Rated("b", 1, kNA)}, true, 0},
+      // Every record blocked, a single one included: nothing is chosen.
+      {{Rated("only", 1, kNA)}, false, -1},
+      {{Rated("a", 1, 1.0f), Rated("b", 2, 2.0f)}, false, -1},
+      {{Rated("z0", 1, 5.0f, true, "ZW"), Rated("z1", -1, 1.0f, true, "ZW")}, false, 1},
+  };
+  for (size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(trelm::FindBestResultIndex(List(cases[i].list), kMarginSlot, cases[i].smallestNonNegative),
+              cases[i].expected)
+        << "case " << i;
+  EXPECT_TRUE(presenter->messages.empty());
 }
 
 TEST(ModelDesignation, CircuitMarksAndPassCodes) {

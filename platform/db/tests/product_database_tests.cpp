@@ -68,12 +68,12 @@ TEST_P(ProductDatabase, EverySavedQueryRuns) {
        {{"[Series?]", Text, "MJX"}, {"[CFG?]", Text, "2P"}, {"[BrineCode?]", Single, vb::Single(10001)}}},
       {"C_GetSeries", {{"[CFG?]", Text, "2P"}, {"[BrineCode?]", Single, vb::Single(-1)}, {"[TubeMaterial?]", Text, "CU"}}},
       {"C_GetTubeDescription", {{"[ID_TUBE?]", Int, vb::Integer(1)}, {"[TubeMaterial?]", Text, "CU"}}},
-      {"C_GetRefNozzle", {{"[Series?]", Text, "MJX"}, {"[Model?]", Text, "MJX417-6"}}},
+      {"C_GetRefNozzle", {{"[Series?]", Text, "MJX"}, {"[Model?]", Text, "MJX417-11"}}},
       {"C_GetMaxPressure", {{"[SERIES?]", Text, "MJX"}}},
       {"C_GetVelocityRange", {{"[ID_TUBE?]", Int, vb::Integer(1)}, {"[CFG?]", Text, "2P"}, {"[TubeMaterial?]", Text, "CU"}}},
-      {"C_GetCorrectiveFactors_M", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-6"}}},
-      {"C_GetCorrectiveFactors_T", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-6"}}},
-      {"C_GetCorrectiveFactors_C", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-6"}}},
+      {"C_GetCorrectiveFactors_M", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-11"}}},
+      {"C_GetCorrectiveFactors_T", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-11"}}},
+      {"C_GetCorrectiveFactors_C", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-11"}}},
   };
   for (const auto& [name, params] : calls) {
     db::Recordset rs = RunQuery(cn, name, params);
@@ -87,10 +87,10 @@ TEST_P(ProductDatabase, CondenserQueriesAnswerAsTheRatingExpects) {
                {{"[Model?]", Text, model}, {"[Series?]", Text, series}, {"[CFG?]", Text, cfg}, {"[TubeMaterial?]", Text, tube}});
   };
   db::Recordset all = collect("%", "MJX", "2P", "CU");
-  db::Recordset one = collect("mjx417-6", "mjx", "2p", "cu");  // the database ignores letter case
+  db::Recordset one = collect("mjx417-11", "mjx", "2p", "cu");  // the database ignores letter case
   ASSERT_EQ(one.RecordCount(), 1);
   one.MoveFirst();
-  EXPECT_EQ(one.Field("Model").ToString(), "MJX417-6");
+  EXPECT_EQ(one.Field("Model").ToString(), "MJX417-11");
   EXPECT_GT(all.RecordCount(), 3);
   EXPECT_EQ(collect("MJX4%", "MJX", "2P", "CU").RecordCount(), 0) << "a model code is no pattern";
 
@@ -176,7 +176,9 @@ TEST_P(ProductDatabase, CatalogueIsPhysicallyConsistent) {
         EXPECT_GT(f("HL1"), f("DEtip") / 2) << id;
         EXPECT_LT(f("HL1"), dishell / 2) << id;
         EXPECT_LT(f("DLTUBE"), f("LTUBE") / 10) << id;
-        EXPECT_GT(f("Length"), f("LTUBE")) << id;
+        // The overall length in mm: the tubes and the two water boxes.
+        EXPECT_GT(f("Length"), 1000 * f("LTUBE")) << id;
+        EXPECT_LT(f("Length"), 1000 * f("LTUBE") + 600) << id;
         for (const char* nozzle : {"refin", "refout", "BRINEIN", "BRINEOUT"}) EXPECT_LT(f(nozzle), dishell) << id;
         EXPECT_GT(f("refin"), f("refout")) << id << ": the vapour nozzle is the larger";
         EXPECT_GT(f("VolumeR"), 0) << id;

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -13,7 +14,9 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "detail.h"
@@ -412,6 +415,51 @@ std::function<int(const std::string&)>& DocumentOpener() {
 }
 }  // namespace
 
+namespace {
+
+// True when a mailcap file (those of MAILCAPS, else the user's and the system's) has a view entry
+// for the MIME type: the desktop handler falls back on them where no desktop is running.
+bool MailcapViews(const std::string& mime) {
+  const char* env = std::getenv("MAILCAPS");
+  std::vector<std::string> files;
+  if (env != nullptr) {
+    std::string list = env;
+    for (size_t at = 0; at <= list.size();) {
+      const size_t colon = std::min(list.find(':', at), list.size());
+      if (colon > at) files.push_back(list.substr(at, colon - at));
+      at = colon + 1;
+    }
+  } else {
+    if (const char* home = std::getenv("HOME")) files.push_back(std::string(home) + "/.mailcap");
+    files.push_back("/etc/mailcap");
+  }
+  const std::string slashStar = mime.substr(0, mime.find('/')) + "/*";
+  for (const std::string& f : files) {
+    std::ifstream in(f);
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::string type = QString::fromStdString(line.substr(0, line.find(';'))).trimmed().toStdString();
+      if (line.find(';') != std::string::npos && (type == mime || type == slashStar)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DesktopHandlesType(const std::string& mime) {
+  detail::EnsureSession();
+  const QString query = QStandardPaths::findExecutable("xdg-mime");
+  if (!query.isEmpty()) {
+    QProcess p;
+    p.start(query, {"query", "default", Q(mime)});
+    if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+        !p.readAllStandardOutput().trimmed().isEmpty())
+      return true;
+  }
+  return MailcapViews(mime);
+}
+
 int OpenWithDesktop(const std::string& path) {
   if (DocumentOpener()) return DocumentOpener()(path);
   namespace fs = std::filesystem;
@@ -424,6 +472,10 @@ int OpenWithDesktop(const std::string& path) {
   detail::EnsureSession();
   const QString handler = QStandardPaths::findExecutable("xdg-open");
   if (handler.isEmpty()) return 31;
+  // The handler is started apart from the program and reports nothing back: a document that no
+  // installed program views (a PDF without a PDF viewer) is found out here, before it is started.
+  const QString mime = QMimeDatabase().mimeTypeForFile(Q(file.string())).name();
+  if (!DesktopHandlesType(mime.toStdString())) return 31;
   // The path is one argument of the handler: nothing in it is read by a shell.
   if (!QProcess::startDetached(handler, {Q(fs::absolute(file, ec).string())})) return 31;
   return 42;
@@ -493,9 +545,12 @@ std::string QtMessagePresenter::AskText(const std::string& prompt, const std::st
                                         bool& cancelled) {
   detail::EnsureSession();
   bool ok = false;
+  // The prompt's label is the buddy of the answer box, where a single "&" would mark a shortcut key
+  // and vanish; an input box shows its prompt as written ("R&D Version ...").
+  const QString shown = Q(prompt).replace(QLatin1Char('&'), QLatin1String("&&"));
   detail::NestedEventLoop loop;
   const QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                             title.empty() ? QApplication::applicationName() : Q(title), Q(prompt),
+                                             title.empty() ? QApplication::applicationName() : Q(title), shown,
                                              QLineEdit::Normal, Q(defaultText), &ok);
   cancelled = !ok;
   return ok ? S(text) : std::string();

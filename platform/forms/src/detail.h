@@ -1,6 +1,7 @@
 #pragma once
 // Inside the control layer: the Qt windows behind forms and the session-wide hooks.
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -35,6 +36,7 @@ class FormWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   Form* form_;

@@ -56,6 +56,11 @@ void UnregisterLoaded(Form& form) {
   ReleaseLater(std::move(keep));
 }
 
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (form_) form_->RaiseResize();
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
   bool cancel = false;
   if (form_) RunEvent(form_, "Form", "QueryUnload", [&] { form_->RaiseCloseRequest(cancel); });
@@ -315,6 +320,13 @@ void Form::UnloadSilently() {
   auto self = weak_from_this().lock();
   FinishUnload();
 }
+
+void Form::RaiseResize() {
+  if (loaded_ && !loading_ && !unloading_) Form_Resize();
+}
+
+double Form::ScaleWidth() const { return window_->body ? window_->body->width() * kTwipsPerPixel : width_; }
+double Form::ScaleHeight() const { return window_->body ? window_->body->height() * kTwipsPerPixel : height_; }
 
 void Form::RaiseCloseRequest(bool& cancel) {
   if (unloading_ || !loaded_) return;  // closed by Unload itself

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPalette>
+#include <QStandardPaths>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -658,6 +659,43 @@ TEST(Documents, TheDesktopOpenerReportsWhatIsMissing) {
   EXPECT_EQ(OpenWithDesktop((dir / "no folder" / "manual.pdf").string()), 3);
   EXPECT_EQ(OpenWithDesktop((dir / "manual.pdf").string()), 31);
   ::setenv("PATH", oldPath.c_str(), 1);
+  fs::remove_all(dir);
+}
+
+// A desktop handler that is there but has no program for the document's type: the document is not
+// handed to it, where it would fail unseen.
+TEST(Documents, ADocumentTypeWithoutViewerIsReportedBeforeTheHandlerStarts) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("forms_viewers_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "config");
+  fs::create_directories(dir / "data" / "applications");
+  std::ofstream(dir / "manual.pdf") << "%PDF-1.4";
+  std::ofstream(dir / "mailcap") << "# nothing views PDF here\ntext/plain; less '%s'\n";
+  // The desktop's associations and the mailcap files of this test only.
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const auto& [name, value] :
+       std::vector<std::pair<std::string, std::string>>{{"XDG_CONFIG_HOME", (dir / "config").string()},
+                                                        {"XDG_CONFIG_DIRS", (dir / "config").string()},
+                                                        {"XDG_DATA_HOME", (dir / "data").string()},
+                                                        {"XDG_DATA_DIRS", (dir / "data").string()},
+                                                        {"MAILCAPS", (dir / "mailcap").string()}}) {
+    const char* old = std::getenv(name.c_str());
+    saved.emplace_back(name, old ? old : "\x01");
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  EXPECT_FALSE(DesktopHandlesType("application/pdf"));
+  EXPECT_TRUE(DesktopHandlesType("text/plain")) << "from the mailcap file";
+  if (!QStandardPaths::findExecutable("xdg-open").isEmpty())
+    EXPECT_EQ(OpenWithDesktop((dir / "manual.pdf").string()), 31);
+  // A PDF viewer installed on the desktop.
+  std::ofstream(dir / "data" / "applications" / "viewer.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=application/pdf;\n";
+  std::ofstream(dir / "config" / "mimeapps.list") << "[Default Applications]\napplication/pdf=viewer.desktop\n";
+  if (!QStandardPaths::findExecutable("xdg-mime").isEmpty()) EXPECT_TRUE(DesktopHandlesType("application/pdf"));
+  for (const auto& [name, value] : saved) {
+    if (value == "\x01") ::unsetenv(name.c_str());
+    else ::setenv(name.c_str(), value.c_str(), 1);
+  }
   fs::remove_all(dir);
 }
 

@@ -63,8 +63,12 @@ void InstallQtMessagePresenter();
 
 // Opens a document with the program the desktop associates with its type (the desktop handler
 // xdg-open, started with the path as its one argument, never through a shell). Returns a code above
-// 32 on success, else 2 file not found, 3 folder not found, 31 no handler for the document.
+// 32 on success, else 2 file not found, 3 folder not found, 31 no handler or no program that views
+// the document's type.
 int OpenWithDesktop(const std::string& path);
+// True when the desktop has a program for the MIME type ("application/pdf"): a default
+// application of the desktop's MIME associations, or a view entry of a mailcap file.
+bool DesktopHandlesType(const std::string& mime);
 // Tests replace the opener (nullptr restores the desktop's).
 void SetDocumentOpener(std::function<int(const std::string& path)> opener);
 

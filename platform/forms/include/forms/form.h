@@ -69,6 +69,9 @@ class Form : public com::Object {
   void Move(double left, double top, double width, double height);
   // Lengths are always twips; 1 is the only scale mode and setting it changes nothing.
   vb::Integer ScaleMode() const { return 1; }
+  // The inside of the window as it is now (enlarged, maximised), in twips: where the controls lie.
+  double ScaleWidth() const;
+  double ScaleHeight() const;
   void SetScaleMode(vb::Integer mode);
   std::string FontName() const;
   void SetFontName(const std::string& name);
@@ -117,10 +120,13 @@ class Form : public com::Object {
   void KeyFromControl(Control& control, int stage, vb::Integer& code, vb::Integer shift);
   void RaiseCloseRequest(bool& cancel);
   void NoteUserInput() { inputsChangedByUser_ = true; }
+  void RaiseResize();
 
  protected:
   virtual void Form_Load() {}
   virtual void Form_Activate() {}
+  // The window changed its size (the user enlarged or maximised it): controls may follow.
+  virtual void Form_Resize() {}
   virtual void Form_QueryUnload(bool& cancel, vb::Integer unloadMode) {}
   virtual void Form_Unload(bool& cancel) {}
   virtual void Form_Terminate() {}
