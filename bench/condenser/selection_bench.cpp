@@ -5,12 +5,18 @@
 // 38 to 43 degC taking 200 kW of R134a condensing at 44.5 degC, which that catalogue's models can be
 // rated for. The form is loaded but never shown (its controls work unshown, on the offscreen
 // platform); message boxes are answered by a scripted presenter so that nothing waits for a user.
-// Target: below 50 ms per run (a selection should answer the button at once, even with the largest
-// series).
+// Target: below 1.2 ms per run on the largest series of the sample catalogue (six models).
+//
+// The second case times a series of 96 models: the benchmark's own copy of the product database
+// gets the MJX series' two-pass models repeated under new names (with their correction factors)
+// until the series holds 96 two-pass models, whatever the catalogue holds of it. Target: below
+// 12 ms per run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +94,11 @@ void TypeBrine(FCond& f, vb::Integer index, const std::string& text) {
   f.txtBrine_LostFocus(index);
 }
 
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // The message boxes the scripted presenter has answered so far.
 std::vector<forms::ScriptedPresenter::Shown>& Shown() { return Session().messages->presenter->Messages; }
 
@@ -100,6 +111,7 @@ std::string ShownTexts() {
 // A program folder of its own (libraries and property data linked to the assembled folder, the data
 // folder copied: the form writes its defaults there), the session started and the form loaded on the
 // largest series with the duty entered. Returns an empty text, or why the run cannot be timed.
+std::string ChooseAndCheck();
 std::string Prepare() {
   Selection& s = Session();
   const fs::path program(TRELM_PROGRAM_DIR);
@@ -116,10 +128,21 @@ std::string Prepare() {
   FCond& f = *s.form;
   if (!f.IsLoaded()) return "the condenser form did not load:" + ShownTexts();
 
-  // The largest series, chosen in the combos as the user chooses it: configuration, a tube material
-  // that offers the series and suits the refrigerant, the series, all its models.
   std::tie(s.series, s.passCode) = LargestSeries(f.PassCode);
   if (s.series.empty()) return "the product database holds no condenser model";
+  return ChooseAndCheck();
+}
+
+// The session's series and configuration chosen in the combos as the user chooses them, the duty
+// entered, and one checked run in R&D mode and one as the user runs it. Returns an empty text, or
+// why the run cannot be timed.
+std::string ChooseAndCheck() {
+  Selection& s = Session();
+  FCond& f = *s.form;
+  // Configuration, a tube material that offers the series and suits the refrigerant, the series,
+  // all its models.
+  s.tubeMaterial.clear();
+  s.candidates = 0;
   const auto cfgIndex = [&]() -> vb::Integer {
     for (vb::Integer i = 0; i < f.cboConfiguration.ListCount(); ++i)
       if (trelm::GetPassCode(i) == s.passCode) return i;
@@ -177,6 +200,50 @@ void TearDown() {
   s.messages.reset();
 }
 
+// Makes the MJX series hold 96 two-pass models in the benchmark's own database: its two-pass models
+// repeated under the names "<model>~<n>", their correction factors with them. Returns an empty
+// text, or why the series cannot be made.
+std::string GrowMjxSeries() {
+  constexpr int kModels = 96;
+  db::Connection& cn = *ProgramGlobals.DbConnection;
+  db::Recordset table;
+  table.OpenTable(ProgramGlobals.DbConnection, "C_Models");
+  int present = 0;
+  for (table.MoveFirst(); !table.Eof(); table.MoveNext())
+    if (Upper(table.Field("Series").ToString()) == "MJX" && Upper(table.Field("CFG").ToString()) == "2P") ++present;
+  std::vector<std::string> columns;
+  for (int i = 0; i < table.FieldCount(); ++i) columns.push_back(table.FieldName(i));
+  table.Close();
+  if (present == 0) return "the product database holds no two-pass model of the MJX series";
+  const int originals = present;
+  std::string names, copied;
+  for (const std::string& c : columns) {
+    names += (names.empty() ? "\"" : ", \"") + c + "\"";
+    const std::string q = "\"" + c + "\"";
+    copied += (copied.empty() ? "" : ", ") +
+              (c == "Index" ? q + " + {n} * 1000000" : c == "Model" ? q + " || '~{n}'" : q);
+  }
+  std::string script;
+  for (int n = 1; present < kModels; ++n) {
+    const int take = std::min(kModels - present, originals);
+    auto withN = [&](std::string text) {
+      for (size_t at; (at = text.find("{n}")) != std::string::npos;) text.replace(at, 3, std::to_string(n));
+      return text;
+    };
+    script += withN("INSERT INTO C_Models (" + names + ") SELECT " + copied +
+                    " FROM C_Models WHERE Series = 'MJX' AND CFG = '2P' AND \"Index\" < 1000000"
+                    " ORDER BY \"Index\" LIMIT " + std::to_string(take) + ";\n");
+    script += withN("INSERT INTO C_CORRECTIVE_FACTORS (Family, SERIES, MODEL, REFCODE, \"ALL\", Factor, RowOrder)"
+                    " SELECT Family, SERIES, MODEL || '~{n}', REFCODE, \"ALL\", Factor, RowOrder"
+                    " FROM C_CORRECTIVE_FACTORS WHERE SERIES = 'MJX' AND MODEL NOT LIKE '%~%';\n");
+    present += take;
+  }
+  db::ExecuteScript(cn, script);
+  Session().series = "MJX";
+  Session().passCode = "2P";
+  return ChooseAndCheck();
+}
+
 void BM_CondenserSelection_LargestSeries(benchmark::State& state) {
   Selection& s = Session();
   FCond& f = *s.form;
@@ -192,6 +259,15 @@ void BM_CondenserSelection_LargestSeries(benchmark::State& state) {
   state.counters["candidates"] = static_cast<double>(s.candidates);
 }
 BENCHMARK(BM_CondenserSelection_LargestSeries)->Unit(benchmark::kMillisecond);
+
+void BM_CondenserSelection_Mjx96Models(benchmark::State& state) {
+  if (const std::string error = GrowMjxSeries(); !error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  BM_CondenserSelection_LargestSeries(state);
+}
+BENCHMARK(BM_CondenserSelection_Mjx96Models)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

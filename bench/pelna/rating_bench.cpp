@@ -1,6 +1,6 @@
 // Cost of one condenser rating as the condenser selection makes it: MakeRatingNEW called by name on
 // the plain-tube model PLOR-E27-3 2P (R134a condensing at 40 degC, water 30 to 35 degC, dew search
-// on). Target: below 1 ms per rating. Two cases: the refrigerant property set computed in every
+// on). Target: below 120 us per rating. Two cases: the refrigerant property set computed in every
 // call, and reused from the previous call (the selection computes it once per duty and reuses it
 // for every further model).
 #include <benchmark/benchmark.h>

@@ -1,10 +1,12 @@
-// Targets: a saturated-property call through the object interface below 1 microsecond; reading the
-// data file below 50 ms.
+// Targets: a saturated-property call by name below 1 microsecond, and through the engines' path
+// (the calculator's declared interface, as the engines call it) below 60 ns; reading the data file
+// below 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "com/object.h"
+#include "engine_common/ST_mPhysProp.h"
 #include "engine_common/ST_mVortax.h"
 #include "vb/types.h"
 #include "vortax/FluidData.h"
@@ -63,6 +65,33 @@ void Superheated(benchmark::State& state) {
   }
 }
 BENCHMARK(Superheated);
+
+// The same look-ups as the engines make them: st::GetPhysProp on the thread's objects, which calls
+// the calculator through its declared interface.
+void EnginesPath(benchmark::State& state, vb::Long fluid, st::PhysPropCode code, bool byPressure) {
+  Objects c(fluid);
+  st::EngineObjects g;
+  g.oPhysPropCalculator = c.o.calculator;
+  g.oPhysPropSetting = c.o.setting;
+  double t = -7.3, p = 3.1e5;
+  for (auto _ : state) {
+    if (byPressure) {
+      p = p > 1.5e6 ? 3.1e5 : p * 1.013;
+      benchmark::DoNotOptimize(st::GetPhysProp(g, code, vb::NotAvailableDbl, p, st::kVapourState, st::kTubeSide));
+    } else {
+      t = t > 40 ? -7.3 : t + 0.37;
+      benchmark::DoNotOptimize(st::GetPhysProp(g, code, t, vb::NotAvailableDbl, st::kLiquidState, st::kTubeSide));
+    }
+  }
+}
+void EnginesPath_SaturatedByTemperature(benchmark::State& state) {
+  EnginesPath(state, 81, st::PhysPropCode::DensityLiq, false);
+}
+BENCHMARK(EnginesPath_SaturatedByTemperature);
+void EnginesPath_SaturatedByPressure(benchmark::State& state) {
+  EnginesPath(state, 1004, st::PhysPropCode::EnthalpyVap, true);
+}
+BENCHMARK(EnginesPath_SaturatedByPressure);
 
 // Reading and checking the whole data file.
 void LoadDataFile(benchmark::State& state) {

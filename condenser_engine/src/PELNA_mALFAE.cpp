@@ -7,6 +7,7 @@
 #include "com/array.h"
 #include "com/object.h"
 #include "engine_common/ST_mERROR.h"
+#include "engine_common/ST_mMathObject.h"
 #include "vb/convert.h"
 #include "vb/format.h"
 #include "vb/math.h"
@@ -24,10 +25,6 @@ double Frame(std::string_view name, double r0, vb::Long& lngErr, std::string& sE
   double result = r0;
   if (!st::ErrorFrame(name, lngErr, sErrMsg, [&] { result = body(); })) return r0;
   return result;
-}
-
-double MathCall(std::string_view name, double x) {
-  return com::Call(PelnaGlobals().oMathObject, name, x).ToDouble();
 }
 
 // Blocking finding of a method switch: the list holds only its entry.
@@ -112,7 +109,7 @@ double Get_FloodingAngle(double s_t, double theta, double h, double Do, double s
       B = vb::Div(4 * sigma * std::cos(theta), rho_l * g * Do * s_t);
     }
     if (B > 2) return 0.0;  // the capillary rise covers the whole circumference
-    return MathCall("d_aCos", B - 1);
+    return st::MathACos(PelnaGlobals(), B - 1);
   });
 }
 
@@ -133,8 +130,7 @@ double Get_ALFAE_FF(double dT, double h, double t, double theta, double p, doubl
     coefficients(2) = -0.02642;
     coefficients(3) = 0.00553;
     coefficients(4) = -0.001363;
-    double x = phi;
-    const double zeta = com::Call(PelnaGlobals().oMathObject, "EvaluatePolynomium", x, coefficients).ToDouble();
+    const double zeta = st::MathPolynomial(PelnaGlobals(), phi, coefficients);
     // Condensate retained on the flanks and at the roots within the unflooded arc. tan(phi/2) / phi and
     // phi / sin(phi) take their limits 1/2 and 1 when the whole circumference is flooded.
     const double tanHalfOverPhi = phi > 0 ? std::tan(phi / 2) / phi : 0.5;
@@ -165,7 +161,7 @@ double Get_ALFAE_FF(double dT, double h, double t, double theta, double p, doubl
       const double alphaT = vb::Div(qt, dTt), alphaF = vb::Div(qf, dTf);
       const double m = vb::Sqr(vb::Div(2 * alphaF, kw * tt));
       const double beta = vb::Div(alphaT, m * kw);
-      const double C = MathCall("d_Cosh", m * h), S = MathCall("d_Sinh", m * h);
+      const double C = st::MathCosh(PelnaGlobals(), m * h), S = st::MathSinh(PelnaGlobals(), m * h);
       const double dTtNew = vb::Div(dT, C + beta * S);
       const double dTfNew = vb::Div(dT, m * h) * vb::Div(S + beta * (C - 1), C + beta * S);
       // Flooded arc: the fin conducts from its tip through the retained condensate.

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "ST_mUtility_cond.h"
-#include "com/object.h"
 #include "engine_common/ST_mERROR.h"
+#include "engine_common/ST_mMathObject.h"
 #include "vb/format.h"
 #include "vb/math.h"
 
@@ -103,8 +103,7 @@ double Get_ALFAI_S(double V, double Nt, double Np, double Tb, double Tw, double 
     // Turbulent flow with the entrance correction (1 + (Di/L)^(2/3)).
     const auto nuT = [&](double re) {
       std::string logErr;
-      double x = re;
-      const double log10 = com::Call(PelnaGlobals().oMathObject, "d_Log10", x, logErr).ToDouble();
+      const double log10 = st::MathLog10(PelnaGlobals(), re, logErr);
       const double f8 = vb::Pow(1.82 * log10 - 1.64, -2) / 8;
       return (1 + vb::Pow(dOverL, 2.0 / 3)) * f8 * (re - 1000) * pr /
              (1 + 12.7 * vb::Sqr(f8) * (vb::Pow(pr, 2.0 / 3) - 1));

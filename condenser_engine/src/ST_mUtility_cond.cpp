@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "ST_mUtility_cond.h"
-#include "com/object.h"
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/MORVI_mCorrection.h"
 #include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mMathObject.h"
 #include "vb/convert.h"
 #include "vb/format.h"
 #include "vb/math.h"
@@ -30,7 +30,7 @@ void InitializeSubcParameters(double dblH, double dblD, double& dblTheta, double
   st::ErrorFrame("InitializeSubcParameters", lngErr, sErrMsg, [&] {
     const double R = dblD / 2;
     double x = 1 - vb::Div(dblH, R);
-    const double halfAngle = com::Call(PelnaGlobals().oMathObject, "d_aCos", x).ToDouble();
+    const double halfAngle = st::MathACos(PelnaGlobals(), x);
     // The math library answers a cosine outside -1..1 (a pool above the shell or below its bottom)
     // with its not-available marker instead of failing; that is an invalid argument here.
     if (!(std::abs(halfAngle) < 1e30)) vb::Raise(vb::err::InvalidCall);
@@ -103,12 +103,36 @@ void CheckTubeWallBoiling(double wTi, double wTu, double dblTvap, vb::Long lngBr
   CheckBrineBoiling(tw, lngBrineCode, sngConc, dblTlimitUser, dblPasses, boCheck, lngErr, sErrMsg, boFlagA, boFlagB);
 }
 
+BrineBoilingScope::Memo& BrineBoilingScope::Current() {
+  thread_local Memo memo;
+  return memo;
+}
+
+BrineBoilingScope::BrineBoilingScope() : outer_(Current()) {
+  Current() = Memo{};
+  Current().active = true;
+}
+
+BrineBoilingScope::~BrineBoilingScope() { Current() = outer_; }
+
+vb::Single BrineBoilingScope::BoilingTemperature(vb::Long lngBrineCode, vb::Single sngConc) {
+  Memo& memo = Current();
+  if (memo.active && memo.known && memo.code == lngBrineCode && memo.conc == sngConc) return memo.boiling;
+  const vb::Single boiling = vb::CSng(GetProp(C::SatTemperature, 0, NA, st::kLiquidState, st::kTubeSide));
+  if (memo.active) {
+    memo.known = true;
+    memo.code = lngBrineCode;
+    memo.conc = sngConc;
+    memo.boiling = boiling;
+  }
+  return boiling;
+}
+
 void CheckBrineBoiling(vb::Single sngTwall, vb::Long lngBrineCode, vb::Single sngConc, double dblTlimitUser,
                        double dblPasses, vb::Integer boCheck, vb::Long& lngErr, std::string& sErrMsg,
                        vb::Integer boFlagA, vb::Integer boFlagB) {
-  vb::Single tlim = lngBrineCode == kUserFluidCode
-                        ? vb::CSng(dblTlimitUser)
-                        : vb::CSng(GetProp(C::SatTemperature, 0, NA, st::kLiquidState, st::kTubeSide));
+  vb::Single tlim = lngBrineCode == kUserFluidCode ? vb::CSng(dblTlimitUser)
+                                                   : BrineBoilingScope::BoilingTemperature(lngBrineCode, sngConc);
   if (!(tlim >= -275)) tlim = 100;  // boiling temperature unknown: water's at one atmosphere
   const vb::Single margin = tlim - sngTwall;
   if (margin > 0 && margin >= 1) return;

@@ -94,6 +94,34 @@ void CheckBrineBoiling(vb::Single sngTwall, vb::Long lngBrineCode, vb::Single sn
                        double dblPasses, vb::Integer boCheck, vb::Long& lngErr, std::string& sErrMsg,
                        vb::Integer boFlagA, vb::Integer boFlagB);
 
+// The brine's boiling temperature stays the same through a rating (its fluid, concentration and
+// pressure do not change there), but the wall is checked against it in every wall iteration. While
+// a rating holds this scope on its thread, CheckBrineBoiling asks the property component once per
+// fluid and concentration and reuses the answer; outside every scope each check asks anew. Scopes
+// nest, each starting without a known value.
+class BrineBoilingScope {
+ public:
+  BrineBoilingScope();
+  ~BrineBoilingScope();
+  BrineBoilingScope(const BrineBoilingScope&) = delete;
+  BrineBoilingScope& operator=(const BrineBoilingScope&) = delete;
+
+  // The component's boiling temperature of the tube-side fluid as a Single (degC), from the
+  // thread's innermost scope when it already holds it for this fluid and concentration.
+  static vb::Single BoilingTemperature(vb::Long lngBrineCode, vb::Single sngConc);
+
+ private:
+  struct Memo {
+    bool active = false;
+    bool known = false;
+    vb::Long code = 0;
+    vb::Single conc = 0;
+    vb::Single boiling = 0;  // degC, as the component answered it
+  };
+  static Memo& Current();
+  Memo outer_;  // the enclosing scope's, given back at the end
+};
+
 // ---- Rating helpers -------------------------------------------------------------------------------
 
 // Temperature (degC) of superheated vapour at dblP whose enthalpy equals a target, by regula falsi on

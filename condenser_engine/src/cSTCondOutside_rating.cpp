@@ -79,6 +79,7 @@ void cSTCondOutside::RateCondenser(bool newer, std::string_view routine, com::Ar
   namespace K = CondRatingCheck;
   namespace O = CondRatingOut;
   st::ErrorFrame(routine, lngErr, sErrMsg, [&] {
+    const BrineBoilingScope boiling;  // the brine's boiling temperature, asked once per rating
     PelnaGlobalsBlock& G = PelnaGlobals();
     const auto in = [&](int s) -> double { return sngIN(s); };
     const auto chk = [&](int s) -> double { return sngCheckValue(s); };

@@ -122,6 +122,39 @@ TEST_F(BrineBoiling, UnknownOrUserBoilingTemperatureIsTakenAs100) {
   EXPECT_EQ(msg, "W0810_69.50_69.00_1/");
 }
 
+TEST_F(BrineBoiling, ARatingScopeAsksTheComponentOncePerFluid) {
+  const auto check = [](vb::Single wall, vb::Long code, vb::Single conc) {
+    vb::Long err = 0;
+    std::string msg;
+    CheckBrineBoiling(wall, code, conc, NA, 2, 1, err, msg, 0, 0);
+    return msg;
+  };
+  size_t before = fluid->calls.size();
+  check(99.3f, 1, 0);
+  check(99.3f, 1, 0);
+  EXPECT_EQ(fluid->calls.size(), before + 2);  // outside a rating every check asks
+  {
+    const BrineBoilingScope rating;
+    before = fluid->calls.size();
+    EXPECT_EQ(check(99.3f, 1, 0), "W0810_99.30_99.00_1/");
+    EXPECT_EQ(check(101.5f, 1, 0), "W0811_101.50_100.00_1/");
+    EXPECT_EQ(check(98.0f, 1, 0), "");
+    EXPECT_EQ(fluid->calls.size(), before + 1);
+    check(99.3f, 1, 20);  // another concentration is asked again
+    EXPECT_EQ(fluid->calls.size(), before + 2);
+    {
+      const BrineBoilingScope inner;  // a nested rating starts without a known value
+      check(99.3f, 1, 20);
+      EXPECT_EQ(fluid->calls.size(), before + 3);
+    }
+    check(99.3f, 1, 20);
+    EXPECT_EQ(fluid->calls.size(), before + 3);
+  }
+  // A value the component changes after the rating is seen by the next check.
+  fluid->brineBoil = 80;
+  EXPECT_EQ(check(79.5f, 1, 0), "W0810_79.50_79.00_1/");
+}
+
 TEST_F(BrineBoiling, TubeWallIsTheMeanOfLastPassBrineAndVapour) {
   fluid->brineBoil = 60;
   std::string msg;

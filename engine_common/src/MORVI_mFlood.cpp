@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MORVI_mCheckEntries.h"
+#include "engine_common/ST_mMathObject.h"
 #include "engine_common/ST_mPhysProp.h"
 #include "vb/convert.h"
 #include "vb/math.h"
@@ -124,8 +125,7 @@ namespace {
 // Arc cosine from the thread's math object. Outside -1..1 the math object answers its marker, which
 // is no angle: a chord outside the shell is raised as an invalid argument instead.
 double ACos(double x) {
-  double arg = x;
-  const double a = com::Call(MorviGlobals().oMathObject, "d_aCos", arg).ToDouble();
+  const double a = MathACos(MorviGlobals(), x);
   if (std::abs(a) > 1e30) vb::Raise(vb::err::InvalidCall, "Chord distance outside the shell: 2h/D = " + vb::CStr(x));
   return a;
 }

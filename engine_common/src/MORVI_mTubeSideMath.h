@@ -6,6 +6,7 @@
 
 #include "com/object.h"
 #include "engine_common/MORVI_mDeclare.h"
+#include "engine_common/ST_mMathObject.h"
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/math.h"
@@ -26,16 +27,10 @@ inline double Code(double v) { return vb::Round(v, 3); }
 
 // Base-10 logarithm from the thread's math object; errText receives its domain message (empty when x
 // was in the domain).
-inline double Log10(double x, std::string& errText) {
-  double arg = x;
-  return com::Call(MorviGlobals().oMathObject, "d_Log10", arg, errText).ToDouble();
-}
+inline double Log10(double x, std::string& errText) { return MathLog10(MorviGlobals(), x, errText); }
 
 // Arc cosine in radians from the thread's math object.
-inline double ACos(double x) {
-  double arg = x;
-  return com::Call(MorviGlobals().oMathObject, "d_aCos", arg).ToDouble();
-}
+inline double ACos(double x) { return MathACos(MorviGlobals(), x); }
 
 // The integration loops count their steps in a 16-bit integer and end when the count equals N, so N
 // must be a whole number from 1 to 32767; anything else would run the counter into its overflow

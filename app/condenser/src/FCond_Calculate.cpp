@@ -254,6 +254,8 @@ void FCond::cmdCalculate_Click() {
     std::string prevSeries, prevModel, prevDext;
     vb::Integer prevTube = -1;
     vb::Integer index = -1;
+    // The run reads the same tables for every model: one read lock for the whole run.
+    const db::ReadTransaction reading(ProgramGlobals.DbConnection);
     GetModelData_C(series, modelFilter, PassCode, tubeMaterial, rs);
     if (!rs.IsOpen()) return;
     const vb::Integer brineFluid = cboBrine.ListIndex();

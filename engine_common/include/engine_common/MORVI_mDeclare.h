@@ -9,8 +9,16 @@
 #include <array>
 #include <string>
 
+#include "com/interface.h"
 #include "com/object.h"
 #include "vb/types.h"
+
+namespace vortax {
+class IPhysPropCalculator;
+}
+namespace quorval {
+class IQuorvalrary;
+}
 
 namespace st {
 
@@ -188,6 +196,10 @@ struct EngineObjects {
   com::ObjectPtr oPhysPropSetting;     // the property component's settings (folder, fluids)
   com::ObjectPtr oMathObject;          // cQuorvalrary of the math library
   std::string sPhysPropErr;            // error text argument of every property call; never read
+  // The declared interfaces of the calculator and of the math object, through which the property
+  // look-ups and the math functions are called (by name for an object without them).
+  com::InterfaceOf<vortax::IPhysPropCalculator> physPropEarly;
+  com::InterfaceOf<quorval::IQuorvalrary> mathEarly;
 };
 
 // The evaporator engine's per-thread module state.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "com/guid.h"
+#include "com/interface.h"
 #include "com/module.h"
 #include "com/object.h"
 #include "com/server.h"
@@ -193,3 +194,62 @@ TEST(ComModule, LibraryNamesMapToSharedObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A declared interface and a class that offers it beside its methods by name.
+class ITwice {
+ public:
+  static constexpr std::string_view kIID = "{0C3A9E11-5B2D-4E70-9A61-2F4B8D300001}";
+  virtual double Twice(double& x) = 0;
+
+ protected:
+  ~ITwice() = default;
+};
+
+class EarlySample : public com::Dispatch<EarlySample>, public ITwice {
+ public:
+  static constexpr std::string_view kClassName = "cEarlySample";
+  static const com::MethodTable<EarlySample>& Methods() {
+    static const com::MethodTable<EarlySample> table = [] {
+      com::MethodTable<EarlySample> t;
+      t.Add("Twice", &EarlySample::Twice);
+      return t;
+    }();
+    return table;
+  }
+  void* QueryInterface(const com::Guid& iid) override {
+    return com::ImplementsInterfaces<EarlySample, ITwice>(*this, iid);
+  }
+  double Twice(double& x) override { return 2 * x; }
+};
+
+}  // namespace
+
+TEST(ComInterface, AnObjectOffersItsDeclaredInterfaceAndAnswersAsByName) {
+  const com::ObjectPtr early = std::make_shared<EarlySample>();
+  const com::ObjectPtr byNameOnly = std::make_shared<Sample>();
+  ITwice* typed = com::QueryInterface<ITwice>(early);
+  ASSERT_NE(typed, nullptr);
+  double x = 1.25;
+  EXPECT_EQ(typed->Twice(x), com::Call(early, "Twice", x).ToDouble());
+  EXPECT_EQ(com::QueryInterface<ITwice>(byNameOnly), nullptr);
+  EXPECT_EQ(com::QueryInterface<ITwice>(com::ObjectPtr()), nullptr);
+}
+
+TEST(ComInterface, TheViewOfASlotFollowsWhatTheSlotHolds) {
+  com::InterfaceOf<ITwice> view;
+  com::ObjectPtr slot = std::make_shared<EarlySample>();
+  ITwice* first = view.Of(slot);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(view.Of(slot), first);
+  slot = std::make_shared<Sample>();  // replaced by an object reached by name only
+  EXPECT_EQ(view.Of(slot), nullptr);
+  slot = std::make_shared<EarlySample>();
+  EXPECT_NE(view.Of(slot), nullptr);
+  // The view keeps nothing alive: an emptied slot frees its object, and is answered as empty.
+  std::weak_ptr<com::Object> watch = slot;
+  slot.reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(view.Of(slot), nullptr);
+}

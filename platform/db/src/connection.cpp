@@ -24,7 +24,13 @@ bool HasDatabaseHeader(const std::filesystem::path& file) {
 Connection::Connection() = default;
 
 Connection::~Connection() {
+  FinalizeCompiled();
   if (handle_) sqlite3_close_v2(handle_);
+}
+
+void Connection::FinalizeCompiled() {
+  for (auto& [sql, statement] : compiled_) sqlite3_finalize(statement);
+  compiled_.clear();
 }
 
 sqlite3* Connection::Handle() const {
@@ -83,9 +89,21 @@ void Connection::Open(const std::filesystem::path& file) {
 
 void Connection::Close() {
   if (!handle_) vb::Raise(errnum::ObjectClosed, "Operation is not allowed when the object is closed.");
+  FinalizeCompiled();
   sqlite3_close_v2(handle_);
   handle_ = nullptr;
   readOnly_ = false;
+}
+
+ReadTransaction::ReadTransaction(const ConnectionPtr& connection) {
+  if (!connection || !connection->IsOpen() || !sqlite3_get_autocommit(connection->Handle())) return;
+  if (sqlite3_exec(connection->Handle(), "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK) connection_ = connection;
+}
+
+ReadTransaction::~ReadTransaction() {
+  if (!connection_ || !connection_->IsOpen()) return;
+  sqlite3* h = connection_->Handle();
+  if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "COMMIT;", nullptr, nullptr, nullptr);
 }
 
 void ExecuteScript(Connection& connection, const std::string& script) {

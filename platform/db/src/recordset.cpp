@@ -23,23 +23,42 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
             "current record.");
 }
 
-// A prepared statement that finalises itself.
+// Compiles a statement; a text the engine refuses raises QueryNotFound (a missing table or column)
+// or CommandFailed.
+sqlite3_stmt* Compile(Connection& cn, const std::string& sql, const std::string& what) {
+  sqlite3_stmt* stmt = nullptr;
+  const int rc = sqlite3_prepare_v2(cn.Handle(), sql.c_str(), -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    const std::string text = sqlite3_errmsg(cn.Handle());
+    if (text.rfind("no such table", 0) == 0 || text.rfind("no such column", 0) == 0) {
+      cn.Fail(errnum::QueryNotFound,
+              "The database engine cannot find the input table or query '" + what +
+                  "'. Make sure it exists and that its name is spelled correctly.",
+              rc, text);
+    }
+    cn.Fail(errnum::CommandFailed, "The database engine could not run '" + what + "': " + text, rc, text);
+  }
+  return stmt;
+}
+
+// A compiled statement for one run: finalised afterwards when compiled for this run alone, reset
+// and unbound for the next run when it is the connection's kept statement of a saved query.
 class Statement {
  public:
-  Statement(Connection& cn, const std::string& sql, const std::string& what) : cn_(cn) {
-    const int rc = sqlite3_prepare_v2(cn.Handle(), sql.c_str(), -1, &stmt_, nullptr);
-    if (rc != SQLITE_OK) {
-      const std::string text = sqlite3_errmsg(cn.Handle());
-      if (text.rfind("no such table", 0) == 0 || text.rfind("no such column", 0) == 0) {
-        cn.Fail(errnum::QueryNotFound,
-                "The database engine cannot find the input table or query '" + what +
-                    "'. Make sure it exists and that its name is spelled correctly.",
-                rc, text);
-      }
-      cn.Fail(errnum::CommandFailed, "The database engine could not run '" + what + "': " + text, rc, text);
+  Statement(Connection& cn, const std::string& sql, const std::string& what)
+      : cn_(cn), stmt_(Compile(cn, sql, what)), kept_(false) {}
+  struct Kept {};
+  Statement(Connection& cn, const std::string& sql, const std::string& what, Kept)
+      : cn_(cn), stmt_(cn.CompiledStatement(sql, what)), kept_(true) {}
+  ~Statement() {
+    if (!kept_) {
+      sqlite3_finalize(stmt_);
+      return;
     }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   sqlite3_stmt* get() const { return stmt_; }
@@ -48,6 +67,7 @@ class Statement {
  private:
   Connection& cn_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool kept_ = false;
 };
 
 com::Variant ColumnValue(sqlite3_stmt* st, int i) {
@@ -147,6 +167,14 @@ std::vector<std::string> TableColumns(Connection& cn, std::string_view table) {
 
 }  // namespace
 
+sqlite3_stmt* Connection::CompiledStatement(const std::string& sql, const std::string& what) {
+  Handle();  // a closed connection fails here
+  if (const auto it = compiled_.find(sql); it != compiled_.end()) return it->second;
+  sqlite3_stmt* stmt = Compile(*this, sql, what);
+  compiled_.emplace(sql, stmt);
+  return stmt;
+}
+
 void Recordset::RequireOpen() const {
   if (!open_) vb::Raise(errnum::ObjectClosed, "Operation is not allowed when the object is closed.");
 }
@@ -194,7 +222,7 @@ void Recordset::Open(const Command& command, CursorType cursor) {
               0, "");
     }
   }
-  Statement st(cn, query->Sql, query->Name);
+  Statement st(cn, query->Sql, query->Name, Statement::Kept{});
   for (size_t k = 0; k < bound.size(); ++k) {
     const std::string placeholder = ":" + NormalizeParameterName(query->Parameters[k]);
     const int index = sqlite3_bind_parameter_index(st.get(), placeholder.c_str());

@@ -294,6 +294,47 @@ TEST_F(DbTest, FilterShowsMatchingRowsOnly) {
   EXPECT_EQ(ErrorOf([&] { editable.Filter("Name", "speed"); }), db::errnum::NotUpdatable);
 }
 
+// A saved query is compiled once per connection and re-bound at every run: each run answers for
+// its own parameters, sees what was written in between, and a closed and reopened connection
+// compiles it anew. A read transaction spans runs and leaves the connection writable after it.
+TEST_F(DbTest, RepeatedRunsOfAQueryAnswerForTheirOwnParameters) {
+  const auto codesAbove = [&](float size) {
+    db::Command cmd(cn, "T_PartsAbove");
+    cmd.Append({"Size", db::ParamType::Single, 0, com::Variant(size)});
+    db::Recordset rs;
+    rs.Open(cmd, db::CursorType::Keyset);
+    std::string codes;
+    for (; !rs.Eof(); rs.MoveNext()) codes += rs.Field(0).ToString() + " ";
+    return codes;
+  };
+  const std::string all = codesAbove(0.04f);
+  {
+    const db::ReadTransaction reading(cn);
+    EXPECT_EQ(codesAbove(0.04f), all);
+    EXPECT_EQ(codesAbove(1e9f), "");
+    EXPECT_EQ(codesAbove(0.04f), all);
+    EXPECT_EQ(ErrorOf([&] { ByName(com::Variant(com::Null{})); }), 0);
+  }
+  db::Recordset limits;
+  limits.OpenTable(cn, "Limits", {"Name", "High"}, {"Name"});
+  limits.MoveFirst();
+  limits.SetField("High", 7.0);
+  limits.UpdateBatch();  // no transaction is left open by the reading
+  db::Recordset check;
+  check.OpenTable(cn, "Limits", {"High"}, {"Name"});
+  check.MoveFirst();
+  EXPECT_DOUBLE_EQ(check.Field("High").ToDouble(), 7.0);
+  cn->Close();
+  cn->Open(file);
+  EXPECT_EQ(codesAbove(0.04f), all);
+  EXPECT_EQ(ErrorOf([&] {
+              db::Command cmd(cn, "T_Missing");
+              db::Recordset rs;
+              rs.Open(cmd);
+            }),
+            db::errnum::QueryNotFound);
+}
+
 TEST(DbBuild, FailedScriptLeavesNoFile) {
   const fs::path file = fs::temp_directory_path() / ("trelmdb_fail_" + std::to_string(::getpid()) + ".db");
   EXPECT_THROW(db::BuildDatabase(file, {"CREATE TABLE A (x);", "INSERT INTO B VALUES (1);"}), vb::Error);

@@ -556,14 +556,19 @@ void ListView::SetSelectedItem(vb::Long item) {
 }
 void ListView::AutoSizeColumns() {
   QTreeWidget& t = Tree(Widget());
-  // The widest item text of each column (the header is not measured).
+  // The widest item text of each column (the header is not measured). A bold cell is wider than
+  // its text in the list's font; the two measures are made once for the whole list.
+  QFont boldFont = t.font();
+  boldFont.setBold(true);
+  QFont regularFont = t.font();
+  regularFont.setBold(false);
+  const QFontMetrics regular(regularFont), bold(boldFont);
   for (int c = 0; c < t.columnCount(); ++c) {
     int widest = 0;
     for (int i = 0; i < t.topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = t.topLevelItem(i);
-      QFont font = t.font();
-      font.setBold(item->font(c).bold());  // a bold cell is wider than its text in the list's font
-      widest = std::max(widest, QFontMetrics(font).horizontalAdvance(item->text(c)));
+      const QFontMetrics& metrics = item->font(c).bold() ? bold : regular;
+      widest = std::max(widest, metrics.horizontalAdvance(item->text(c)));
     }
     t.setColumnWidth(c, widest + 12);
   }

@@ -9,12 +9,14 @@
 #include <mutex>
 #include <string>
 
+#include "com/interface.h"
 #include "com/module.h"
 #include "com/object.h"
 #include "com/server.h"
 #include "vb/types.h"
 #include "vortax/Errors.h"
 #include "vortax/FluidData.h"
+#include "vortax/IPhysPropCalculator.h"
 #include "vortax/PropertyModel.h"
 
 namespace vortax {
@@ -78,17 +80,20 @@ struct SideSelection {
 };
 thread_local SideSelection tSides[3];  // sides 1 and 2
 
-// Runs f; a component error writes its detail into the caller's error text and is raised on with
-// the component's number and fixed text.
+// Runs f; a component error writes its detail into the caller's error text (when there is one) and
+// is raised on with the component's number and fixed text.
 template <class F>
-auto Guarded(com::Variant& errText, F&& f) {
+auto Guarded(std::string* errText, F&& f) {
   try {
     return f();
   } catch (const VortaxError& e) {
-    if (errText.IsRef() && errText.Get<std::string>()) errText.Assign(com::Variant(e.detail()));
+    if (errText) *errText = e.detail();
     throw vb::Error(e.Number(), e.Description(), "CLVortax");
   }
 }
+
+// The caller's error-text variable behind an argument by name, or none.
+std::string* ErrorTextOf(com::Variant& errText) { return errText.IsRef() ? errText.Get<std::string>() : nullptr; }
 
 const SideSelection& Selected(int side) {
   if (side != 1 && side != 2) Fail(Fault::FluidNotSet, "no fluid side " + std::to_string(side));
@@ -126,8 +131,7 @@ class CPhysPropGlobalSetting : public com::Dispatch<CPhysPropGlobalSetting> {
   // Selects the fluid of one side for this thread. The data file is read here; an unknown code or a
   // concentration outside the fluid's table leaves the side without a fluid.
   void SetPhysPropFluid(vb::Integer side, vb::Long code, vb::Single concentration) {
-    com::Variant none;
-    Guarded(none, [&] {
+    Guarded(nullptr, [&] {
       if (side != 1 && side != 2) Fail(Fault::InvalidProperty, "no fluid side " + std::to_string(side));
       SideSelection& s = tSides[side];
       s = SideSelection{};
@@ -152,52 +156,76 @@ class CPhysPropGlobalSetting : public com::Dispatch<CPhysPropGlobalSetting> {
   }
 };
 
-class CPhysPropCalculator : public com::Dispatch<CPhysPropCalculator> {
+// The calculator answers by name and through its declared interface; both reach the same
+// evaluation, so both give the same values and errors.
+class CPhysPropCalculator : public com::Dispatch<CPhysPropCalculator>, public IPhysPropCalculator {
  public:
   static constexpr std::string_view kClassName = "CLVortax.CPhysPropCalculator";
   static const com::MethodTable<CPhysPropCalculator>& Methods();
 
+  void* QueryInterface(const com::Guid& iid) override {
+    return com::ImplementsInterfaces<CPhysPropCalculator, IPhysPropCalculator>(*this, iid);
+  }
+
+  // ---- by name
   // One property of the side's fluid. Temperature degC and pressure Pa, NotAvailable for the one
   // not given; the state is 0 (liquid), 1 (vapour), a vapour quality, or NotAvailable for a
   // constant. errText receives the detail of a refusal.
-  double GetPhysProp(vb::Long code, const com::Variant& t, const com::Variant& p, const com::Variant& state,
-                     const com::Variant& side, com::Variant errText) {
-    return Guarded(errText, [&] {
+  double GetPhysPropByName(vb::Long code, const com::Variant& t, const com::Variant& p, const com::Variant& state,
+                           const com::Variant& side, com::Variant errText) {
+    return Guarded(ErrorTextOf(errText), [&] {
       const SideSelection& s = Selected(SideOf(side));
       return Evaluate(*s.fluid, s.conc, code, t.ToDouble(), p.ToDouble(), state.ToDouble());
     });
   }
 
-  // values(i) = property codes(i) at the two-phase state (t, p, quality x).
-  void Get2phData(const com::Variant& t, const com::Variant& p, const com::Variant& x, const com::Variant& side,
-                  com::Variant& codes, com::Variant& values) {
-    com::Variant none;
-    Guarded(none, [&] {
+  // values(i) = property codes(i) at the two-phase state (t, p, quality x); codes 32- or 16-bit,
+  // values double or Single.
+  void Get2phDataByName(const com::Variant& t, const com::Variant& p, const com::Variant& x, const com::Variant& side,
+                        com::Variant& codes, com::Variant& values) {
+    Guarded(nullptr, [&] {
       const SideSelection& s = Selected(SideOf(side));
       const double tt = t.ToDouble(), pp = p.ToDouble(), xx = x.ToDouble();
-      std::vector<int32_t> list;
-      int32_t lower = 0;
-      if (auto* a = codes.Get<com::Array<vb::Long>>()) {
-        lower = a->LBound();
-        for (int32_t i = a->LBound(); i <= a->UBound(); ++i) list.push_back((*a)(i));
-      } else if (auto* b = codes.Get<com::Array<vb::Integer>>()) {
-        lower = b->LBound();
-        for (int32_t i = b->LBound(); i <= b->UBound(); ++i) list.push_back((*b)(i));
-      } else {
-        vb::Raise(vb::err::TypeMismatch);
-      }
-      auto put = [&](auto& arr) {
-        if (!arr.IsAllocated()) arr.ReDim({{lower, lower + static_cast<int32_t>(list.size()) - 1}});
-        for (size_t k = 0; k < list.size(); ++k) {
-          const int32_t i = lower + static_cast<int32_t>(k);
-          using E = std::remove_reference_t<decltype(arr(i))>;
-          arr(i) = static_cast<E>(Evaluate(*s.fluid, s.conc, list[k], tt, pp, xx));
-        }
-      };
-      if (auto* v = values.Get<com::Array<double>>()) put(*v);
-      else if (auto* w = values.Get<com::Array<vb::Single>>()) put(*w);
+      if (auto* a = codes.Get<com::Array<vb::Long>>()) PutTwoPhase(s, tt, pp, xx, *a, values);
+      else if (auto* b = codes.Get<com::Array<vb::Integer>>()) PutTwoPhase(s, tt, pp, xx, *b, values);
       else vb::Raise(vb::err::TypeMismatch);
     });
+  }
+
+  // ---- through IPhysPropCalculator
+  double GetPhysProp(vb::Long code, vb::Single t, vb::Single p, vb::Single state, vb::Integer side,
+                     std::string& errText) override {
+    return Guarded(&errText, [&] {
+      const SideSelection& s = Selected(SideNumber(side));
+      return Evaluate(*s.fluid, s.conc, code, t, p, state);
+    });
+  }
+
+  void Get2phData(double t, double p, double x, vb::Integer side, com::Array<vb::Long>& codes,
+                  com::Array<double>& values) override {
+    Guarded(nullptr, [&] { FillTwoPhase(Selected(SideNumber(side)), t, p, x, codes, values); });
+  }
+
+ private:
+  static int SideNumber(vb::Integer side) { return (side == 1 || side == 2) ? side : 0; }
+
+  // The values of the codes' properties at one two-phase state into values (dimensioned like codes
+  // when not allocated).
+  template <class Code, class Value>
+  static void FillTwoPhase(const SideSelection& s, double t, double p, double x, const com::Array<Code>& codes,
+                           com::Array<Value>& values) {
+    const int32_t lower = codes.LBound(), upper = codes.UBound();
+    if (!values.IsAllocated()) values.ReDim({{lower, upper}});
+    for (int32_t i = lower; i <= upper; ++i)
+      values(i) = static_cast<Value>(Evaluate(*s.fluid, s.conc, codes(i), t, p, x));
+  }
+  template <class Code>
+  static void PutTwoPhase(const SideSelection& s, double t, double p, double x, const com::Array<Code>& codes,
+                          com::Variant& values) {
+    codes.LBound();  // an unallocated code list is refused (error 9) before the values are looked at
+    if (auto* v = values.Get<com::Array<double>>()) FillTwoPhase(s, t, p, x, codes, *v);
+    else if (auto* w = values.Get<com::Array<vb::Single>>()) FillTwoPhase(s, t, p, x, codes, *w);
+    else vb::Raise(vb::err::TypeMismatch);
   }
 };
 
@@ -215,7 +243,8 @@ const com::MethodTable<CPhysPropGlobalSetting>& CPhysPropGlobalSetting::Methods(
 const com::MethodTable<CPhysPropCalculator>& CPhysPropCalculator::Methods() {
   static const com::MethodTable<CPhysPropCalculator> table = [] {
     com::MethodTable<CPhysPropCalculator> t;
-    t.Add("GetPhysProp", &CPhysPropCalculator::GetPhysProp).Add("Get2phData", &CPhysPropCalculator::Get2phData);
+    t.Add("GetPhysProp", &CPhysPropCalculator::GetPhysPropByName)
+        .Add("Get2phData", &CPhysPropCalculator::Get2phDataByName);
     return t;
   }();
   return table;

@@ -437,6 +437,23 @@ double EvaluateSecondary(const Fluid& f, double conc, int32_t code, double t, do
 
 }  // namespace
 
+namespace {
+
+// ln of the saturation pressure of Wagner and Pruss (below) at T (K) and its derivative d ln p / dT,
+// 1/K: ln p = ln pc + Tc/T s(tau), tau = 1 - T/Tc, so d ln p/dT = -(s'(tau) + Tc/T s(tau)) / T.
+void WaterLnSaturationPressure(double T, double& lnP, double& slope) {
+  const double tau = 1.0 - T / kWaterTc;
+  const double s = -7.85951783 * tau + 1.84408259 * std::pow(tau, 1.5) - 11.7866497 * std::pow(tau, 3) +
+                   22.6807411 * std::pow(tau, 3.5) - 15.9618719 * std::pow(tau, 4) + 1.80122502 * std::pow(tau, 7.5);
+  const double ds = -7.85951783 + 1.5 * 1.84408259 * std::sqrt(tau) - 3 * 11.7866497 * tau * tau +
+                    3.5 * 22.6807411 * std::pow(tau, 2.5) - 4 * 15.9618719 * tau * tau * tau +
+                    7.5 * 1.80122502 * std::pow(tau, 6.5);
+  lnP = std::log(kWaterPc) + kWaterTc / T * s;
+  slope = -(ds + kWaterTc / T * s) / T;
+}
+
+}  // namespace
+
 double WaterSaturationPressure(double tC) {
   const double T = tC + kKelvin;
   if (!(T >= 273.16 - 1e-6 && T <= kWaterTc))
@@ -451,14 +468,22 @@ double WaterSaturationTemperature(double p) {
   const double pLow = WaterSaturationPressure(0.01);
   if (!(p >= pLow * (1 - 1e-9) && p <= kWaterPc))
     Fail(Fault::InvalidProperty, "water: pressure " + Num(p) + " Pa outside its saturation line");
-  // ln p rises monotonically with T: bisection, then it is exact to the last digits.
-  double lo = 0.01, hi = kWaterTc - kKelvin;
+  // Newton's method on ln p(T), which rises monotonically and smoothly with T. The start takes ln p
+  // as linear in 1/T through the normal boiling point (373.124 K), with the slope L/R of about
+  // 4900 K that water's heat of vaporisation gives; from there four or five steps reach the last
+  // digits anywhere on the line.
+  const double tLow = 0.01 + kKelvin, tHigh = kWaterTc;
   const double lp = std::log(p);
-  for (int k = 0; k < 200 && hi - lo > 1e-12; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    if (std::log(WaterSaturationPressure(mid)) < lp) lo = mid; else hi = mid;
+  double T = std::clamp(1.0 / (1.0 / 373.124 - (lp - std::log(kStandardAtmosphere)) / 4900.0), tLow, tHigh);
+  for (int k = 0; k < 30; ++k) {
+    double lnPs = 0, slope = 0;
+    WaterLnSaturationPressure(T, lnPs, slope);
+    const double next = std::clamp(T - (lnPs - lp) / slope, tLow, tHigh);
+    const bool settled = std::abs(next - T) <= 1e-12 * T;
+    T = next;
+    if (settled) break;
   }
-  return 0.5 * (lo + hi);
+  return T - kKelvin;
 }
 
 bool AcceptsConcentration(const Fluid& f, double conc) {

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "com/guid.h"
 #include "com/variant.h"
 #include "vb/error.h"
 
@@ -34,6 +35,9 @@ class Object : public std::enable_shared_from_this<Object> {
   // Calls the method `name` with `args` (in the order the method declares its parameters).
   virtual Variant Invoke(std::string_view name, std::span<Variant> args) = 0;
   virtual std::string_view ClassName() const = 0;
+  // The object's early-bound interface of identifier iid (see com/interface.h), or nullptr when it
+  // implements none of that identifier: then it is reached by name only.
+  virtual void* QueryInterface(const Guid& iid) { return nullptr; }
 };
 
 std::string LowerName(std::string_view name);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "com/variant.h"
@@ -19,6 +20,7 @@
 #include "vb/types.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -77,13 +79,36 @@ class Connection {
   [[noreturn]] void Fail(vb::Long number, const std::string& description, int engineCode, const std::string& engineText);
   void ClearErrors() { errors_.clear(); }
 
+  // The compiled statement of a saved query's text on this connection: compiled at its first use
+  // and kept until the connection closes, so that a query run for every model of a selection is
+  // compiled once and only re-bound. The caller resets it after each use. A text that does not
+  // compile raises as it would every time (what names the query in the message).
+  sqlite3_stmt* CompiledStatement(const std::string& sql, const std::string& what);
+
  private:
+  void FinalizeCompiled();
+
+  std::unordered_map<std::string, sqlite3_stmt*> compiled_;
   sqlite3* handle_ = nullptr;
   std::filesystem::path path_;
   bool readOnly_ = false;
   std::vector<ProviderError> errors_;
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// One read transaction over many queries (a selection run reads the same tables once per model):
+// the database file is locked for reading once instead of at every query. Nothing is written
+// inside it; within a transaction already open, or on a closed connection, it does nothing.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(const ConnectionPtr& connection);
+  ~ReadTransaction();
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  ConnectionPtr connection_;  // set while this transaction is open
+};
 
 // Parameter types, numbered as the program names them.
 enum class ParamType : int {
