@@ -3,6 +3,7 @@
 // reference outside the library mutex, writes the results and returns a short status.
 #include "tavrin32.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -54,6 +55,29 @@ int16_t line_property(const char* fluid, double T, double* out, Member member) {
     });
 }
 
+// The critical isochore is fitted over a bounded range of temperature, from just above the
+// critical temperature up to 100 K above it (the T_min and T_max of its pressure equation):
+// outside that range its queries are refused rather than extrapolated. A record whose critical
+// pressure equation has no finite range is not checked.
+bool outside_critical_range(const Equations& record, double T) {
+    const auto* P = dynamic_cast<const PropertyEquation*>(record.bnd_p_T_C.get());
+    if (!P || !std::isfinite(P->T_min) || !std::isfinite(P->T_max)) return false;
+    // A temperature found by inversion may sit at an end to the solver's tolerance.
+    constexpr double margin = 1e-6;  // K
+    return !(T >= P->T_min - margin && T <= P->T_max + margin);
+}
+
+int16_t critical_line_property(const char* fluid, double T, double* out, Member member) {
+    if (!out) return error;
+    return guarded([&] {
+        const auto record = fluid_record(fluid);
+        if (!record) return report_query_error(fluid, T, nan_input, -1, *out);
+        const auto& equation = (*record).*member;
+        if (!equation || outside_critical_range(*record, T)) return static_cast<int>(error);
+        return equation->evaluate(T, *out);
+    });
+}
+
 int16_t line_volume(const char* fluid, double T, double* out, Member member) {
     if (!out) return error;
     return guarded([&] {
@@ -99,7 +123,7 @@ int16_t critical_derived(const char* fluid, double T, double* out, LiquidForm li
     return guarded([&] {
         const auto record = fluid_record(fluid);
         if (!record) return report_query_error(fluid, T, nan_input, -1, *out);
-        if (!record->fluid || !record->eos) return static_cast<int>(error);
+        if (!record->fluid || !record->eos || outside_critical_range(*record, T)) return static_cast<int>(error);
         const double v = record->fluid->v_crit;
         double l = nan_input, g = nan_input;
         if (liquid(record.get(), T, v, l) != 0 || vapour(record->eos.get(), T, v, g) != 0)
@@ -154,7 +178,12 @@ int16_t line_inversion(const char* fluid, double p, double* out, Line line) {
     return guarded([&] {
         const auto record = fluid_record(fluid);
         if (!record) return static_cast<int>(error);
-        return line_temperature(record.get(), line, p, *out);
+        const int status = line_temperature(record.get(), line, p, *out);
+        if (status == 0 && line == Line::critical && outside_critical_range(*record, *out)) {
+            *out = std::numeric_limits<double>::quiet_NaN();
+            return static_cast<int>(error);
+        }
+        return status;
     });
 }
 
@@ -316,25 +345,25 @@ extern "C" {
 
 // Line properties.
 TAVRIN_EXPORT int16_t p_B_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_p_T_B); }
-TAVRIN_EXPORT int16_t p_C_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_p_T_C); }
+TAVRIN_EXPORT int16_t p_C_T(const char* f, double T, double* o) { return critical_line_property(f, T, o, &Equations::bnd_p_T_C); }
 TAVRIN_EXPORT int16_t p_D_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_p_T_D); }
 TAVRIN_EXPORT int16_t h_B_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_h_T_B); }
-TAVRIN_EXPORT int16_t h_C_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_h_T_C); }
+TAVRIN_EXPORT int16_t h_C_T(const char* f, double T, double* o) { return critical_line_property(f, T, o, &Equations::bnd_h_T_C); }
 TAVRIN_EXPORT int16_t h_D_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_h_T_D); }
 TAVRIN_EXPORT int16_t s_B_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_s_T_B); }
-TAVRIN_EXPORT int16_t s_C_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_s_T_C); }
+TAVRIN_EXPORT int16_t s_C_T(const char* f, double T, double* o) { return critical_line_property(f, T, o, &Equations::bnd_s_T_C); }
 TAVRIN_EXPORT int16_t s_D_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_s_T_D); }
 TAVRIN_EXPORT int16_t visc_B_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_visc_T_B); }
-TAVRIN_EXPORT int16_t visc_C_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_visc_T_C); }
+TAVRIN_EXPORT int16_t visc_C_T(const char* f, double T, double* o) { return critical_line_property(f, T, o, &Equations::bnd_visc_T_C); }
 TAVRIN_EXPORT int16_t visc_D_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_visc_T_D); }
 TAVRIN_EXPORT int16_t cond_B_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_cond_T_B); }
-TAVRIN_EXPORT int16_t cond_C_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_cond_T_C); }
+TAVRIN_EXPORT int16_t cond_C_T(const char* f, double T, double* o) { return critical_line_property(f, T, o, &Equations::bnd_cond_T_C); }
 TAVRIN_EXPORT int16_t cond_D_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_cond_T_D); }
 TAVRIN_EXPORT int16_t surf_B_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_surf_T_B); }
-TAVRIN_EXPORT int16_t surf_C_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_surf_T_C); }
+TAVRIN_EXPORT int16_t surf_C_T(const char* f, double T, double* o) { return critical_line_property(f, T, o, &Equations::bnd_surf_T_C); }
 TAVRIN_EXPORT int16_t surf_D_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_surf_T_D); }
 TAVRIN_EXPORT int16_t cp_B_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_cp_T_B); }
-TAVRIN_EXPORT int16_t cp_C_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_cp_T_C); }
+TAVRIN_EXPORT int16_t cp_C_T(const char* f, double T, double* o) { return critical_line_property(f, T, o, &Equations::bnd_cp_T_C); }
 TAVRIN_EXPORT int16_t cp_D_T(const char* f, double T, double* o) { return line_property(f, T, o, &Equations::bnd_cp_T_D); }
 TAVRIN_EXPORT int16_t v_B_T(const char* f, double T, double* o) { return line_volume(f, T, o, &Equations::bnd_v_T_B); }
 TAVRIN_EXPORT int16_t v_D_T(const char* f, double T, double* o) { return line_volume(f, T, o, &Equations::bnd_v_T_D); }

@@ -20,7 +20,10 @@
 //    1/kappa = 300 p_crit (1.02 - T/T_crit), the expansivity from the bubble volume, and
 //    dh = (1 - T beta) (-dv / kappa), ds = (beta / kappa) dv at constant T;
 //  - transport properties: liquid ones from the bubble line, vapour ones as series in
-//    T and ln v fitted to the superheated grid.
+//    T and ln v fitted to the superheated grid;
+//  - where critical_<fluid>.csv is present (states at the critical density from just above the
+//    critical temperature up to 100 K above it), the critical-isochore equations bnd_*_T_C as
+//    series in T over that range, and the critical volume of the fluid data from its density.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -160,6 +163,85 @@ double interp(const std::vector<double>& xs, const std::vector<double>& ys, doub
     return ys[n - 1] + (ys[n - 1] - ys[n - 2]) / (xs[n - 1] - xs[n - 2]) * (x - xs[n - 1]);
 }
 
+// The critical-isochore equations from the table of states at the critical density: series in T
+// over the table's range, from its critical temperature (second comment line) to its last state.
+// Pressure, heat capacity and the transport properties are fitted as logarithms. Close to the
+// critical temperature cp and the conductivity of the pure fluids rise steeply (they diverge at
+// the critical point); the series follow them there only roughly.
+//
+// The table's entropy has the origin of its source, which for the blends differs from the one of
+// this file (integrated from the saturated tables). It is shifted onto this file's origin at the
+// critical point, where the bubble and the dew line meet: the mean of the saturated entropies at
+// the table's end, continued to the critical temperature, against the table's first entropy
+// continued back to it.
+void fit_critical_isochore(const Table& crit, const std::vector<double>& T, const std::vector<double>& sl,
+                           const std::vector<double>& sv, double T_record_max,
+                           const std::shared_ptr<TAVRIN::BaseFluid>& fluid,
+                           TAVRIN::DocumentBuilder& doc) {
+    std::vector<double> Tk = crit.column("T_C");
+    for (auto& t : Tk) t += kelvin;
+    const double Tc = std::stod(crit.meta.at("critical_temperature_C")) + kelvin;
+    const double a = std::min(Tc, Tk.front()), b = Tk.back();
+    const std::size_t m = Tk.size(), n = T.size();
+    // Entropy origin at the critical point.
+    auto mean_line = [&](const std::vector<double>& l, const std::vector<double>& g, std::size_t i) {
+        return 0.5 * (l[i] + g[i]);
+    };
+    const double slope_sat = (mean_line(sl, sv, n - 1) - mean_line(sl, sv, n - 6)) / (T[n - 1] - T[n - 6]);
+    const double s_sat_c = mean_line(sl, sv, n - 1) + slope_sat * (Tc - T[n - 1]);
+    const auto s_tab = crit.column("s_J_kgK");
+    const double slope_tab = (s_tab[std::min<std::size_t>(3, m - 1)] - s_tab[0]) /
+                             (Tk[std::min<std::size_t>(3, m - 1)] - Tk[0]);
+    const double s_tab_c = s_tab[0] - slope_tab * (Tk[0] - Tc);
+    std::vector<double> s = s_tab;
+    const double shift = s_sat_c - s_tab_c;
+    for (auto& v : s) v += shift;
+    std::cout << "  critical isochore: entropy shift " << shift << " J/(kg K)\n";
+
+    const int N = static_cast<int>(std::min<std::size_t>(24, m > 4 ? m - 2 : m));
+    struct CritFit {
+        const char* key;
+        std::vector<double> y;
+        bool log;
+    };
+    const CritFit fits[] = {{"bnd_p_T_C", crit.column("P_Pa"), true},
+                            {"bnd_h_T_C", crit.column("h_J_kg"), false},
+                            {"bnd_s_T_C", s, false},
+                            {"bnd_cp_T_C", crit.column("cp_J_kgK"), true},
+                            {"bnd_visc_T_C", crit.column("mu_Pa_s"), true},
+                            {"bnd_cond_T_C", crit.column("k_W_mK"), true}};
+    std::cout << "  critical isochore:";
+    for (const auto& f : fits) {
+        // The pressure series reaches on, straight in ln p, to the record's upper temperature,
+        // where the inversion T_C_p starts its search; its answers stay limited to the table.
+        std::vector<double> x = Tk, y = f.y;
+        double end = b;
+        if (std::string(f.key) == "bnd_p_T_C" && T_record_max > b) {
+            const std::size_t j = m > 5 ? m - 6 : 0;
+            const double slope = (std::log(y[m - 1]) - std::log(y[j])) / (x[m - 1] - x[j]);
+            for (double t = b + 1; t <= T_record_max + 5; t += 1) {
+                x.push_back(t);
+                y.push_back(y[m - 1] * std::exp(slope * (t - b)));
+            }
+            end = x.back();
+        }
+        // The heat capacity falls steeply from the critical point: it takes more terms.
+        const int terms = std::string(f.key) == "bnd_cp_T_C"
+                              ? static_cast<int>(std::min<std::size_t>(40, m > 4 ? m - 2 : m))
+                              : N;
+        auto e = line_equation(x, y, f.log, terms, a, end);
+        e.T_min = a;
+        e.T_max = b;
+        e.data_source = "tabulated states on the critical isochore";
+        e.setFluid(fluid);
+        const double scale = f.log ? 0 : (*std::max_element(f.y.begin(), f.y.end()) -
+                                          *std::min_element(f.y.begin(), f.y.end()));
+        std::cout << " " << f.key << "=" << max_rel_error(e, Tk, f.y, scale);
+        doc.setEquation(f.key, e);
+    }
+    std::cout << "\n";
+}
+
 void fit_fluid(const std::string& source, const std::string& output, const std::string& name) {
     const Table sat = read_table(source + "/refrigerant_" + name + ".csv");
     const Table sh = read_table(source + "/superheated_" + name + ".csv");
@@ -210,11 +292,16 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
     fluid->molar_mass = M;
     fluid->T_crit = Tc;
     fluid->p_crit = pc;
-    // Critical volume: the mean of the saturated volumes extrapolated to T_crit (rectilinear
-    // diameter).
-    fluid->v_crit = 2.0 / (1 / vl.back() + 1 / vv.back() +
-                           ((1 / vl[n - 1] + 1 / vv[n - 1]) - (1 / vl[n - 6] + 1 / vv[n - 6])) / (T[n - 1] - T[n - 6]) *
-                               (Tc - T[n - 1]));
+    // Critical volume: that of the critical-isochore table, else the mean of the saturated
+    // volumes extrapolated to T_crit (rectilinear diameter).
+    const bool has_critical = std::ifstream(source + "/critical_" + name + ".csv").good();
+    const Table crit = has_critical ? read_table(source + "/critical_" + name + ".csv") : Table{};
+    if (has_critical)
+        fluid->v_crit = 1 / std::stod(crit.meta.at("critical_density_kg_m3"));
+    else
+        fluid->v_crit = 2.0 / (1 / vl.back() + 1 / vv.back() +
+                               ((1 / vl[n - 1] + 1 / vv[n - 1]) - (1 / vl[n - 6] + 1 / vv[n - 6])) /
+                                   (T[n - 1] - T[n - 6]) * (Tc - T[n - 1]));
     record.fluid = fluid;
     record.author = "trelm property data";
     record.date = "2026-12-15";
@@ -271,6 +358,11 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
     }
     for (std::size_t i = 0; i < n; ++i) v_hi = std::max(v_hi, vv[i]);
     // Include the dew states themselves in the vapour fit.
+    // Their transport properties stay out of the vapour transport fit: the superheated table holds
+    // its own states at no superheat, and for the blends mixed from their components the two
+    // tables mix them by different rules (the saturated table at the blend's temperature, the
+    // superheated one at its temperature and pressure), which would pull the fit between them.
+    const std::size_t first_dew_state = grid.size();
     for (std::size_t i = 0; i < n; ++i)
         grid.push_back(Point{T[i], vv[i], pd[i], hv[i], sv[i], muv[i], kv[i], true});
     T_lo = std::min(T_lo, Ta);
@@ -323,14 +415,15 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
     // Vapour: ln p, h and s as series in T and ln v.
     {
         std::vector<double> x, y, zp, zh, zs, w, xm, ym, zmu, zk, wm;
-        for (const auto& g : grid) {
+        for (std::size_t gi = 0; gi < grid.size(); ++gi) {
+            const Point& g = grid[gi];
             x.push_back(g.T);
             y.push_back(std::log(g.v));
             zp.push_back(std::log(g.p));
             zh.push_back(g.h);
             zs.push_back(g.s);
             w.push_back(g.measured ? 1.0 : 0.3);
-            if (g.measured) {
+            if (g.measured && gi < first_dew_state) {
                 xm.push_back(g.T);
                 ym.push_back(std::log(g.v));
                 zmu.push_back(std::log(g.mu));
@@ -421,6 +514,8 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         doc.setEquation("cond_Tv_L", liquid(zk, 1, true));
         doc.setEquation("surf_Tv_L", liquid(zsig, 1, true));
     }
+
+    if (has_critical) fit_critical_isochore(crit, T, sl, sv, record.T_max, fluid, doc);
 
     const std::string path = output + "/" + name + ".ref";
     const std::string failure = TAVRIN::write_fluid_file(path, doc.text(), TAVRIN::fluid_key_text());

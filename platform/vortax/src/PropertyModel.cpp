@@ -66,28 +66,51 @@ struct RefEval {
   }
 
   // The public saturation line: above the last tabulated state the line is closed towards the
-  // critical point, straight in ln p against 1/T (the saturation line ends there), so that the
-  // saturation temperature of a pressure near or above the critical one is the critical
-  // temperature rather than a refusal. Below the table it is refused.
+  // critical point, so that the saturation temperature of a pressure near or above the critical one
+  // is the critical temperature rather than a refusal. Below the table it is refused. The closure
+  // is the parabola in ln p against -1/T that leaves the table's end with the curve's own value and
+  // slope and ends at the critical point: a straight chord would bend the line there (the slope of
+  // the blends' lines, whose tables stop 7 to 13 K short of the critical point, would jump by up to
+  // 30 %). Closure: y(u) = y0 + s0 d + c d^2 with d = u - u0.
+  struct Closure {
+    double u0, y0, s0, c, u1, y1;
+    double Y(double u) const {
+      const double d = u - u0;
+      return y0 + (s0 + c * d) * d;
+    }
+    // The u of a ln p between y0 and y1 (the parabola rises over [u0, u1]).
+    double U(double y) const {
+      const double dy = y - y0;
+      return u0 + 2 * dy / (s0 + std::sqrt(std::max(0.0, s0 * s0 + 4 * c * dy)));
+    }
+  };
   bool CanClose(bool dew) const {
     const Curve& c = Line(dew);
     return r.tCrit > Tmax() && std::log(r.pCrit) > c.y.back();
   }
-  double PublicP(double t, bool dew) const {
-    if (t > Tmax() + kTempTolerance && t <= r.tCrit + kTempTolerance && CanClose(dew)) {
-      const Curve& c = Line(dew);
-      const double u0 = c.x.back(), u1 = U(r.tCrit), y0 = c.y.back(), y1 = std::log(r.pCrit);
-      const double u = U(std::min(t, r.tCrit));
-      return std::exp(y0 + (y1 - y0) * (u - u0) / (u1 - u0));
+  Closure Close(bool dew) const {
+    const Curve& c = Line(dew);
+    Closure k{c.x.back(), c.y.back(), c.m.back(), 0, U(r.tCrit), std::log(r.pCrit)};
+    const double d = k.u1 - k.u0;
+    k.c = (k.y1 - k.y0 - k.s0 * d) / (d * d);
+    // A parabola that would turn back before the critical point (not met by the tables) gives way
+    // to the chord.
+    if (!(k.s0 > 0) || !(k.s0 + 2 * k.c * d > 0)) {
+      k.s0 = (k.y1 - k.y0) / d;
+      k.c = 0;
     }
+    return k;
+  }
+  double PublicP(double t, bool dew) const {
+    if (t > Tmax() + kTempTolerance && t <= r.tCrit + kTempTolerance && CanClose(dew))
+      return std::exp(Close(dew).Y(U(std::min(t, r.tCrit))));
     return P(t, dew);
   }
   double PublicT(double p, bool dew) const {
     const Curve& c = Line(dew);
     if (p > 0 && std::log(p) > c.y.back() + kLnPTolerance && CanClose(dew)) {
       if (p >= r.pCrit) return r.tCrit;
-      const double u0 = c.x.back(), u1 = U(r.tCrit), y0 = c.y.back(), y1 = std::log(r.pCrit);
-      return TFromU(u0 + (u1 - u0) * (std::log(p) - y0) / (y1 - y0));
+      return TFromU(Close(dew).U(std::log(p)));
     }
     return T(p, dew);
   }
@@ -272,6 +295,67 @@ double EvaluateRefrigerant(const Fluid& f, int32_t code, double t, double p, dou
 
 // ---------------------------------------------------------------- secondary fluids
 
+double FreezingOf(const Fluid& f, double conc);
+
+// How far the strongest row of a secondary fluid is continued below its first tabulated state
+// along its end slope: two steps of the 2 K tables, which reaches the row's own freezing point
+// (a row starts at the first even degree above it).
+constexpr double kOwnSlopeReach = 4.0;  // K
+
+// A row of a secondary fluid continued below its first tabulated temperature into the
+// supercooled liquid, where a more concentrated solution is still liquid: along the curve of the
+// next stronger row (continued in turn), shifted to meet this row at its first state, so that the
+// row keeps its offset to its neighbour where it has no data of its own. The strongest row runs
+// on along its end slope, at most kOwnSlopeReach. Returns false below what can be reached.
+bool ExtendedRow(const Fluid& f, size_t k, int column, double t, double& out) {
+  const auto& rows = f.sec.rows;
+  const Curve& c = rows[k].col[column];
+  if (t >= c.x.front() - kTempTolerance) {
+    out = c.At(std::clamp(t, c.x.front(), c.x.back()));
+    return true;
+  }
+  if (k + 1 < rows.size()) {
+    double there = 0, joint = 0;
+    if (!ExtendedRow(f, k + 1, column, t, there) || !ExtendedRow(f, k + 1, column, c.x.front(), joint)) return false;
+    out = there + (c.y.front() - joint);
+    return true;
+  }
+  if (t < c.x.front() - kOwnSlopeReach - kTempTolerance) return false;
+  out = c.y.front() + c.m.front() * (t - c.x.front());
+  return true;
+}
+
+// A state between (or on) concentration rows that is liquid for its own concentration but lies
+// below the first tabulated temperature of a row it needs: interpolated across the rows continued
+// by ExtendedRow. A state below its concentration's freezing point is frozen and refused.
+double SecondaryBelowRows(const Fluid& f, int column, double t, double conc, size_t i, bool onRow) {
+  const auto& rows = f.sec.rows;
+  const double tf = FreezingOf(f, conc);
+  if (t < tf - kTempTolerance)
+    Invalid(f, "temperature " + Num(t) + " degC below the freezing point at " + Num(conc) + " % (" + Num(tf) +
+                   " degC)");
+  auto beyond = [&] {
+    Invalid(f, "temperature " + Num(t) + " degC below the table at " + Num(conc) + " % (the tables of its " +
+                   "concentrations do not reach it)");
+  };
+  double v = 0;
+  if (onRow) {
+    if (!ExtendedRow(f, i, column, t, v)) beyond();
+    return v;
+  }
+  auto covers = [&](size_t k) { return t >= rows[k].col[column].x.front() - kTempTolerance; };
+  double xs[4], ys[4];
+  size_t n = 0;
+  const size_t first = (i > 0 && covers(i - 1)) ? i - 1 : i;
+  const size_t last = (i + 2 < rows.size() && covers(i + 2)) ? i + 2 : i + 1;
+  for (size_t k = first; k <= last; ++k) {
+    xs[n] = rows[k].conc;
+    if (!ExtendedRow(f, k, column, t, ys[n])) beyond();
+    ++n;
+  }
+  return LocalPchip(xs, ys, n, conc);
+}
+
 double SecondaryColumn(const Fluid& f, int column, double t, double conc) {
   const auto& rows = f.sec.rows;
   auto covers = [&](size_t k) {
@@ -287,18 +371,31 @@ double SecondaryColumn(const Fluid& f, int column, double t, double conc) {
     Invalid(f, "temperature " + Num(t) + " degC outside the table at " + Num(rows[k].conc) + " % (" +
                    Num(c.x.front()) + " to " + Num(c.x.back()) + " degC)");
   };
+  // Below a row's first state (but not above its last): the rows continued into the supercooled
+  // liquid, for a state that is liquid at its own concentration.
+  auto below = [&](size_t k) { return t < rows[k].col[column].x.front() - kTempTolerance; };
   double v;
   size_t i = 0;
   while (i + 2 < rows.size() && rows[i + 1].conc <= conc) ++i;
   if (rows.size() == 1 || std::fabs(conc - rows[i].conc) < 1e-9) {
-    if (!covers(i)) refuse(i);
-    v = at(i);
+    if (!covers(i)) {
+      if (rows.size() == 1 || !below(i)) refuse(i);
+      v = SecondaryBelowRows(f, column, t, conc, i, true);
+    } else {
+      v = at(i);
+    }
   } else if (std::fabs(conc - rows[i + 1].conc) < 1e-9) {
-    if (!covers(i + 1)) refuse(i + 1);
-    v = at(i + 1);
+    if (!covers(i + 1)) {
+      if (!below(i + 1)) refuse(i + 1);
+      v = SecondaryBelowRows(f, column, t, conc, i + 1, true);
+    } else {
+      v = at(i + 1);
+    }
+  } else if (!covers(i) || !covers(i + 1)) {
+    if (!covers(i) && !below(i)) refuse(i);
+    if (!covers(i + 1) && !below(i + 1)) refuse(i + 1);
+    v = SecondaryBelowRows(f, column, t, conc, i, false);
   } else {
-    if (!covers(i)) refuse(i);
-    if (!covers(i + 1)) refuse(i + 1);
     double xs[4], ys[4];
     size_t n = 0;
     const size_t first = (i > 0 && covers(i - 1)) ? i - 1 : i;
