@@ -30,6 +30,15 @@ class Host : public forms::Form {
   forms::Image& imaDraw = Add<forms::Image>("imaDraw");
 };
 
+// The page margins the preview window sets before a datasheet is built: 1.5 cm at the top and the
+// bottom, 2 cm at the sides.
+inline void SetPageMargins(Host& host) {
+  host.vp.VpMargins(50, "1.5 cm");
+  host.vp.VpMargins(52, "1.5 cm");
+  host.vp.VpMargins(49, "2 cm");
+  host.vp.VpMargins(51, "2 cm");
+}
+
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,6 +50,7 @@ class SessionTest : public ::testing::Test {
            ("trelm_sheet_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
     ASSERT_TRUE(condtest::StartProgramSession(program, root));
     host = std::make_unique<Host>();
+    SetPageMargins(*host);
     // 15 December 2026, noon UTC.
     trelm::SetDatasheetClock([] { return std::chrono::system_clock::from_time_t(1797336000); });
   }

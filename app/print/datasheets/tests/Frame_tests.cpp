@@ -184,6 +184,7 @@ TEST_F(FrameTest, TheDrawingPageComesLastAndIsCounted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host = std::make_unique<sheettest::Host>();
+    sheettest::SetPageMargins(*host);
     if (c.picture) host->imaDraw.LoadPicture(file);
     DatasheetArgs a = Args(1, c.exportToWord);
     record.Out(3) = 1;
