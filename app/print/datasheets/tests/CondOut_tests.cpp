@@ -31,10 +31,6 @@ class CondSheetTest : public sheettest::SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     if (IsSkipped()) return;
-    ProgramGlobals.PgmName = "TRELM";
-    ProgramGlobals.PgmVersion = "v3.2";
-    ProgramGlobals.CustomerName = "Nordic Cold Storage AB";
-    ProgramGlobals.CustomerReference = "Offer 2026-0117";
     ProgramGlobals.PrintPED = true;
   }
 

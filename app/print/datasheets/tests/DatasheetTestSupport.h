@@ -49,6 +49,11 @@ class SessionTest : public ::testing::Test {
     root = fs::temp_directory_path() /
            ("trelm_sheet_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
     ASSERT_TRUE(condtest::StartProgramSession(program, root));
+    // The program and the customer as the printout header shows them.
+    trelm::ProgramGlobals.PgmName = "TRELM";
+    trelm::ProgramGlobals.PgmVersion = "v3.2";
+    trelm::ProgramGlobals.CustomerName = "Nordic Cold Storage AB";
+    trelm::ProgramGlobals.CustomerReference = "Offer 2026-0117";
     host = std::make_unique<Host>();
     SetPageMargins(*host);
     // 15 December 2026, noon UTC.

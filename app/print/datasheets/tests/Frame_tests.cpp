@@ -31,10 +31,6 @@ class FrameTest : public sheettest::SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     if (IsSkipped()) return;
-    ProgramGlobals.PgmName = "TRELM";
-    ProgramGlobals.PgmVersion = "v3.2";
-    ProgramGlobals.CustomerName = "Nordic Cold AB";
-    ProgramGlobals.CustomerReference = "Offer 117";
     labels = Labels();
     record.Series = "MJX";
     record.Model = "MJX417-6";
@@ -76,7 +72,7 @@ TEST_F(FrameTest, TheFrameLaysOutTitleCustomerTableRowsAndNotes) {
   EXPECT_EQ(p[3], "WATER-COOLED CONDENSER");
   EXPECT_EQ(p[4], "TRELM V3.2");
   EXPECT_EQ(TableCells(d, 0), (std::vector<std::vector<std::string>>{
-                                  {"Customer", "Nordic Cold AB"}, {"Reference", "Offer 117"}, {"Date", "15.12.2026"}}));
+                                  {"Customer", "Nordic Cold Storage AB"}, {"Reference", "Offer 2026-0117"}, {"Date", "15.12.2026"}}));
   EXPECT_EQ(TableCells(d, 1), (std::vector<std::vector<std::string>>{
                                   {"", "Series", "MJX", ""}, {"", "Required capacity", "100.0", "kW"},
                                   {"", "TUBE SIDE", "", ""}}));
