@@ -85,6 +85,21 @@ TEST_F(FrameTest, TheFrameLaysOutTitleCustomerTableRowsAndNotes) {
   EXPECT_EQ(d.Pictures.size(), 1u) << "the logo of the page header";
 }
 
+TEST_F(FrameTest, AMissingLogoCostsTheLogoAndOneMessage) {
+  ProgramGlobals.AppPath = (root / "nowhere").string() + "/";
+  host->vp.VpOpenDocument();
+  FillHeader(host->vp, labels, 0);
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt.substr(0, 5), "53 - ");
+  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: FillHeader"), std::string::npos);
+  EXPECT_EQ(messages->Messages[0].Title, "ERROR");
+  EXPECT_EQ(Paragraphs(host->vp.Model()).size(), 3u) << "company block and two empty paragraphs";
+  EXPECT_TRUE(host->vp.Model().Pictures.empty());
+  const auto header = host->vp.VpStyleStore().Find("Header");
+  ASSERT_TRUE(header.has_value());
+  EXPECT_EQ(host->vp.CurrentFormat(), *header) << "the header style stays in force";
+}
+
 TEST_F(FrameTest, TheMessageStepWritesVersionWarningsAndTheMembersCodes) {
   struct Case {
     std::string name;
