@@ -139,7 +139,33 @@ int WritePictures(const QString& folder) {
     p.setFont(f);
     p.drawText(QRectF(0, 262, 640, 24), Qt::AlignCenter, "Rating and selection for refrigeration plants");
   }
-  const bool ok = icon.save(folder + "/logo.ico", "ICO") && splash.save(folder + "/trelm.jpg", "JPG", 90);
+  // The company mark of the datasheets' page header: 600 x 240 pixels at 96 dpi, drawn at 30 % it
+  // is 4.8 cm wide and stays on the paper at 15.5 cm from its left edge.
+  QImage logo(600, 240, QImage::Format_RGB32);
+  {
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(logo.rect(), Qt::white);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 70, 140));
+    p.drawRoundedRect(QRectF(8, 8, 224, 224), 36, 36);
+    DrawExchanger(p, QRectF(24, 40, 192, 160), QColor(200, 215, 235), QColor(230, 120, 40));
+    p.setPen(QColor(20, 70, 140));
+    QFont f("Liberation Sans", 40, QFont::Bold);
+    p.setFont(f);
+    p.drawText(QRectF(250, 40, 340, 90), Qt::AlignLeft | Qt::AlignVCenter, "TRELM");
+    f.setPointSize(15);
+    f.setBold(false);
+    p.setFont(f);
+    p.setPen(QColor(60, 60, 60));
+    p.drawText(QRectF(250, 130, 340, 70), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+               "Shell & Tube Heat Exchangers");
+  }
+  // 96 dots per inch: 3780 dots per metre.
+  logo.setDotsPerMeterX(3780);
+  logo.setDotsPerMeterY(3780);
+  const bool ok = icon.save(folder + "/logo.ico", "ICO") && splash.save(folder + "/trelm.jpg", "JPG", 90) &&
+                  logo.save(folder + "/logo.jpg", "JPG", 92);
   if (!ok) std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder));
   return ok ? 0 : 1;
 }

@@ -46,9 +46,10 @@ struct Layout {
 Layout LayOut(const Document& document);
 
 // Padding inside a table cell: between the text and the cell's left and right edges, and above and
-// below the text of a row.
+// below the text of a row. Half a point above and below keeps a datasheet's main table of 43 rows,
+// its header, messages and notes on one A4 page, as the customer expects it.
 inline constexpr double kCellPaddingX = 0.1 * kTwipsPerCm;
-inline constexpr double kCellPaddingY = 1.0 * kTwipsPerPoint;
+inline constexpr double kCellPaddingY = 0.5 * kTwipsPerPoint;
 
 // The face a font name stands for on this machine.
 std::string ResolveFontFamily(const std::string& name);

@@ -1,0 +1,249 @@
+// The datasheet generator frame, its step runner, the family table and the drawing page.
+#include "mPrintRoutine_Frame.h"
+
+#include <QString>
+
+#include <ctime>
+#include <map>
+
+#include "forms/controls.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Messages.h"
+#include "mMsgFixed.h"
+#include "print/print_preview.h"
+#include "vb/error.h"
+
+namespace trelm {
+
+namespace {
+
+DatasheetClock& Clock() {
+  static DatasheetClock clock;
+  return clock;
+}
+
+const std::vector<std::string>* CondenserWarnings() { return &ProgramGlobals.CondenserWarnings; }
+
+// The family of generators: what each one's frame has of its own. Later datasheets add their rows.
+const std::vector<DatasheetFamilyMember>& Family() {
+  static const std::vector<DatasheetFamilyMember> family = {
+      {"GenerateDoc_CondOutNEW", "CondOut", "", &CondenserWarnings, true, "GenerateDoc_CondOut"},
+  };
+  return family;
+}
+
+constexpr const char* kFontName = "Arial";
+constexpr const char* kHighPressureVersion = "W0045";
+constexpr const char* kHighTemperatureVersion = "W0046";
+
+bool Contains(const std::string& text, const std::string& code) { return text.find(code) != std::string::npos; }
+
+// The message texts of the record, in index order (none when the list is not allocated).
+std::vector<std::string> MessageTexts(const ModelResult& r) {
+  std::vector<std::string> texts;
+  if (!r.Messages.IsAllocated()) return texts;
+  for (vb::Long i = r.Messages.LBound(); i <= r.Messages.UBound(); ++i) texts.push_back(r.Messages(i));
+  return texts;
+}
+
+// The message step: version warnings, then the warnings of the member's list or, after an engine
+// error, the stored texts unchanged.
+void MessageStep(DatasheetRun& run, const DatasheetFamilyMember& member, const std::vector<std::string>& entries) {
+  DatasheetArgs& a = run.args;
+  const ModelResult& r = a.DocResult;
+  const std::vector<std::string> texts = MessageTexts(r);
+  const auto translated = [&](const std::string& code) {
+    run.Step([&] { a.vp.VpDefaultText(GetTranslatedMessage(entries, a.Labels.Items(), code)); });
+  };
+  if (member.VersionWarnings) {
+    for (const std::string& text : texts) {
+      if (Contains(text, kHighPressureVersion)) {
+        translated(kHighPressureVersion);
+        break;
+      }
+      if (Contains(text, kHighTemperatureVersion)) translated(kHighTemperatureVersion);
+    }
+  }
+  if (r.ErrLevel == ErrLevel::Warning) {
+    for (const std::string& text : texts)
+      for (const std::string& code : *member.WarningCodes())
+        if (Contains(text, code)) translated(code);
+  } else if (r.EngineErr > 0) {
+    for (const std::string& text : texts) run.Step([&] { a.vp.VpDefaultText(text); });
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> FrameKeys() {
+  return [] {
+    std::vector<std::string> k = {"CondOut", "DesupOut", "Evap", "CondIn", "EvapAndHP", "FloodedEvap", "PedExempt",
+                                  "AsmeNA", "Notes", "Customer", "Reference", "Date", kHighPressureVersion,
+                                  kHighTemperatureVersion};
+    for (const auto* list : {&ProgramGlobals.CondenserWarnings, &ProgramGlobals.DesuperheaterWarnings,
+                             &ProgramGlobals.EvaporatorWarnings})
+      k.insert(k.end(), list->begin(), list->end());
+    return k;
+  }();
+}
+
+std::string UpperCase(std::string text) { return QString::fromStdString(text).toUpper().toStdString(); }
+
+const DatasheetFamilyMember& FamilyMember(const std::string& generator) {
+  for (const DatasheetFamilyMember& m : Family())
+    if (m.Generator == generator) return m;
+  vb::Raise(vb::err::InvalidCall, "No datasheet generator " + generator);
+}
+
+void SetDatasheetClock(DatasheetClock clock) { Clock() = std::move(clock); }
+
+std::string DatasheetDate() {
+  const auto now = Clock() ? Clock()() : std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%d.%m.%Y", &local);
+  return buf;
+}
+
+// ---- The step runner
+
+void DatasheetRun::Step(const std::function<void()>& step) {
+  if (ended_) return;
+  try {
+    step();
+  } catch (const vb::Error& e) {
+    if (e.Number() == vb::err::TypeMismatch) {
+      ShowProgramMessage(msgkind::Critical, "Attention: type mismatch", "Warning!", "", "", "", routine_);
+    } else {
+      ShowProgramMessage(msgkind::Critical, std::to_string(e.Number()) + " - " + e.Description(), "ERROR", "", "", "",
+                         routine_);
+      ended_ = true;
+    }
+  }
+}
+
+void DatasheetRun::BeginTable(const std::string& format) {
+  format_ = format;
+  firstRow_ = true;
+}
+
+void DatasheetRun::AddRow(RowMark mark) {
+  Step([&] {
+    if (firstRow_) args.vp.VpTableText(format_, "", rowText_);
+    else args.vp.VpTableText(format_, "", rowText_, std::nullopt, std::nullopt, true);
+    firstRow_ = false;
+  });
+  if (mark == RowMark::None) return;
+  Step([&] { args.vp.VpCellProperty(25, static_cast<vb::Long>(args.vp.VpCellProperty(1))) = true; });
+  if (mark == RowMark::Heading)
+    Step([&] { args.vp.VpCellProperty(26, static_cast<vb::Long>(args.vp.VpCellProperty(1))) = true; });
+}
+
+void DatasheetRun::Row(const std::function<std::vector<std::string>()>& cells, RowMark mark) {
+  Step([&] { rowText_ = JoinTableRow(cells()); });
+  AddRow(mark);
+}
+
+void DatasheetRun::LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
+                            RowMark mark) {
+  Row(
+      [&] {
+        std::vector<std::string> row = {"", args.Labels.Item(key)};
+        for (std::string& c : cells()) row.push_back(std::move(c));
+        return row;
+      },
+      mark);
+}
+
+void DatasheetRun::BlankRow() {
+  Step([&] { rowText_ = " "; });
+  AddRow(RowMark::None);
+}
+
+void DatasheetRun::Heading(const std::string& key) {
+  Row([&] { return std::vector<std::string>{"", UpperCase(args.Labels.Item(key))}; }, RowMark::Heading);
+}
+
+// ---- The frame
+
+void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
+                       const std::function<void(DatasheetRun&)>& rows) {
+  DatasheetRun run(a, member.Routine);
+  print::PrintPreview& vp = a.vp;
+  LabelDictionary& labels = a.Labels;
+  std::vector<std::string> entries;
+  run.Step([&] { entries = SplitText(a.DocResult.MsgCodes, "/"); });
+  run.Step([&] { vp.VpFontProperties().SetName(kFontName); });
+  run.Step([&] { vp.VpFontProperties().SetSize(10); });
+  run.Step([&] { vp.VpOpenDocument(); });
+  run.Step([&] { FillHeader(vp, labels, a.ExportToWord); });
+  // Title line and program line.
+  run.Step([&] { vp.VpFontProperties().SetBold(true); });
+  run.Step([&] { vp.VpFontProperties().SetSize(14); });
+  run.Step([&] { vp.VpFontProperties().SetItalic(false); });
+  run.Step([&] { vp.VpAlignment(1); });
+  run.Step([&] { vp.VpDefaultText(member.TitleKey.empty() ? member.FixedTitle : labels.Item(member.TitleKey)); });
+  run.Step([&] { vp.VpFontProperties().SetSize(12); });
+  run.Step([&] { vp.VpDefaultText(labels.Item("PgmName") + " " + UpperCase(labels.Item("PgmVersion"))); });
+  run.Step([&] { vp.VpFontProperties().SetSize(10); });
+  run.Step([&] { vp.VpAlignment(0); });
+  run.Step([&] { vp.VpFontProperties().SetBold(false); });
+  run.Step([&] { AddEmptyParagraphs(vp, 1); });
+  // Customer table.
+  run.Step([&] { vp.VpTableGroupOpen(); });
+  run.Step([&] { vp.VpTableOption(0); });
+  run.BeginTable(kCustomerTableFormat);
+  run.Row([&] { return std::vector<std::string>{labels.Item("Customer"), labels.Item("CustomerName")}; });
+  run.Row([&] { return std::vector<std::string>{labels.Item("Reference"), labels.Item("CustomerReference")}; });
+  run.Row([&] { return std::vector<std::string>{labels.Item("Date"), DatasheetDate()}; });
+  run.Step([&] { vp.VpTableGroupClose(); });
+  run.Step([&] { AddEmptyParagraphs(vp, 1); });
+  // Main table.
+  run.Step([&] { vp.VpFontProperties().SetSize(10); });
+  run.Step([&] { vp.VpFontProperties().SetBold(false); });
+  run.Step([&] { vp.VpTableGroupOpen(); });
+  run.Step([&] { vp.VpTableOption(0); });
+  run.BeginTable(kMainTableFormat);
+  rows(run);
+  run.Step([&] { vp.VpTableGroupClose(); });
+  run.Step([&] { AddEmptyParagraphs(vp, 1); });
+  if (member.WarningCodes != nullptr && !run.Ended()) MessageStep(run, member, entries);
+  // Notes.
+  run.Step([&] { AddEmptyParagraphs(vp, 1); });
+  run.Step([&] { vp.VpFontProperties().SetBold(true); });
+  run.Step([&] { vp.VpFontProperties().SetSize(10); });
+  run.Step([&] { vp.VpAlignment(0); });
+  run.Step([&] { vp.VpDefaultText(UpperCase(labels.Item("Notes"))); });
+  run.Step([&] { vp.VpFontProperties().SetBold(false); });
+  const com::Array<std::string>& notes = a.DocResult.SpareList;
+  if (notes.IsAllocated())
+    for (vb::Long i = notes.LBound(); i <= notes.UBound(); ++i)
+      if (!notes(i).empty()) run.Step([&] { vp.VpDefaultText(notes(i)); });
+  run.Step([&] { ProgramGlobals.DocumentPageCount = static_cast<vb::Integer>(vp.VpPageTotal()); });
+  if (a.AddDrawing == 0) {
+    run.Step([&] { vp.VpCloseDocument(); });
+    return;
+  }
+  run.Step([&] { AddDrawingPage(vp, a.imaDraw, a.DocResult.Series, a.DocResult.Model, labels, a.ExportToWord); });
+  run.Step([&] { ProgramGlobals.DocumentPageCount = static_cast<vb::Integer>(vp.VpPageTotal()); });
+}
+
+// ---- The drawing page
+
+void AddDrawingPage(print::PrintPreview& vp, forms::Image& imaDraw, const std::string& series, const std::string& model,
+                    LabelDictionary& labels, vb::Integer exportToWord) {
+  vp.VpPageBreak();
+  FillHeader(vp, labels, exportToWord);
+  vp.VpAlignment(1);
+  vp.VpFontProperties().SetItalic(false).SetSize(12).SetBold(true);
+  vp.VpDefaultText(UpperCase(labels.Item("PgmName")) + " " + UpperCase(labels.Item("PgmVersion")));
+  WriteParagraph(vp, series + " : " + model, 0, kFontName, true, false, false, 10);
+  if (exportToWord == 0) vp.VpPicture(imaDraw, "3 cm", "5 cm", "35%", "35%");
+  vp.VpCloseDocument();
+}
+
+std::string GetDrawingFileName() { return ""; }
+
+}  // namespace trelm

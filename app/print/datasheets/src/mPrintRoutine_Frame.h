@@ -1,0 +1,122 @@
+#pragma once
+// The frame every datasheet generator runs: page header, title and program line, customer table,
+// main table of the member's rows, message paragraphs, notes, page count and, on request, the
+// drawing page; and the step runner it runs under.
+//
+// Error model: every step (a property setting, a paragraph, a row text, a table call, a row mark
+// or a routine call) runs under the generator's handler. Error 13 shows "Attention: type mismatch"
+// (kind 1, "Warning!", the member's routine text) and the next step runs. Any other error shows its
+// number, " - " and its description ("ERROR") and ends the run: no later step runs, the document
+// stays open and ProgramGlobals.DocumentPageCount keeps its earlier value.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LabelDictionary.h"
+#include "mPrintRoutine.h"
+#include "shell/SharedRecords.h"
+
+namespace forms {
+class Image;
+}
+namespace print {
+class PrintPreview;
+}
+
+namespace trelm {
+
+// The arguments of every datasheet generator, in this order. The printed record's note lines are
+// DocResult.SpareList (the three note lines of the print dialog in the preview window's copy).
+struct DatasheetArgs {
+  print::PrintPreview& vp;
+  LabelDictionary& Labels;
+  vb::Integer AddDrawing = 0;  // non-zero: end with the drawing page
+  ModelResult& DocResult;
+  forms::Image& imaDraw;       // the drawing picture (none: the drawing page has no picture)
+  vb::Integer ExportToWord = 0;  // non-zero: built for the word-processor export, no pictures
+};
+
+// What a generator's frame has of its own.
+struct DatasheetFamilyMember {
+  std::string Generator;
+  std::string TitleKey;    // dictionary key of the title line; empty: FixedTitle
+  std::string FixedTitle;  // the title when there is no key
+  // The warning codes of the message step; nullptr: no message step.
+  const std::vector<std::string>* (*WarningCodes)() = nullptr;
+  bool VersionWarnings = false;  // the W0045 / W0046 paragraphs before the warnings
+  std::string Routine;           // routine line of the generator's messages
+};
+
+// The family table entry of a generator (error 5 for a name the table does not hold).
+const DatasheetFamilyMember& FamilyMember(const std::string& generator);
+
+// The date of the customer table is taken from this clock; tests fix it (nullptr: the system clock).
+using DatasheetClock = std::function<std::chrono::system_clock::time_point()>;
+void SetDatasheetClock(DatasheetClock clock);
+// The date of the clock as "dd.mm.yyyy", local time.
+std::string DatasheetDate();
+
+// The column formats of the customer table and of the main table (indent, label, value, unit).
+inline constexpr const char* kCustomerTableFormat = "<+2.5cm|<+14 cm";
+inline constexpr const char* kMainTableFormat = "<+1.5cm|<+7 cm|<+5 cm|<+3 cm";
+
+// How a main-table row is marked after it is added.
+enum class RowMark { None, Key, Heading };  // Key: bold (25); Heading: bold and shaded (25, 26)
+
+// One run of a generator: its steps under the handler, and the rows of its tables.
+class DatasheetRun {
+ public:
+  DatasheetRun(DatasheetArgs& args, std::string routine) : args(args), routine_(std::move(routine)) {}
+
+  // Runs one step under the handler (nothing once the run has ended).
+  void Step(const std::function<void()>& step);
+  bool Ended() const { return ended_; }
+
+  // Begins a table: its first row begins it, every later row is appended.
+  void BeginTable(const std::string& format);
+  // A row of cells (built in a step of its own: a failing cell keeps the previous row text, as the
+  // frame's resumption does), added and marked.
+  void Row(const std::function<std::vector<std::string>()>& cells, RowMark mark = RowMark::None);
+  // A label row: empty indent cell, the text of the key, then the cells given.
+  void LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
+                RowMark mark = RowMark::None);
+  void BlankRow();                        // the row text " "
+  void Heading(const std::string& key);  // empty indent cell and the key's text in upper case
+
+  DatasheetArgs& args;
+
+ private:
+  void AddRow(RowMark mark);
+  std::string routine_;
+  bool ended_ = false;
+  std::string format_;
+  bool firstRow_ = true;
+  std::string rowText_;
+};
+
+// Runs the frame of `member` with the rows written by `rows` in the main table.
+void RunDatasheetFrame(DatasheetArgs& args, const DatasheetFamilyMember& member,
+                       const std::function<void(DatasheetRun&)>& rows);
+
+// The drawing page: a page break, the page header, the program line and "series : model" centred,
+// the drawing picture at 3 cm, 5 cm, 35 % unless exporting, and the end of the document. No
+// handler of its own: its errors go to the generator's.
+void AddDrawingPage(print::PrintPreview& vp, forms::Image& imaDraw, const std::string& series, const std::string& model,
+                    LabelDictionary& labels, vb::Integer exportToWord);
+// The drawing file of a model for the print dialog: there is none, always the empty text.
+std::string GetDrawingFileName();
+
+// The condenser datasheet of the condenser rating form (application code 8).
+void GenerateDoc_CondOutNEW(DatasheetArgs& args);
+
+// The dictionary keys each part reads: the frame (titles of the family, table labels, notes, the
+// approval texts, the message codes it translates) and the condenser datasheet's rows (labels, pass
+// texts, secondary-fluid codes). Both shipped language files hold every one of them.
+std::vector<std::string> FrameKeys();
+const std::vector<std::string>& CondOutKeys();
+
+// Upper case of a text (ASCII letters; labels keep their accented letters).
+std::string UpperCase(std::string text);
+
+}  // namespace trelm
