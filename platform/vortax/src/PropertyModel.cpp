@@ -33,6 +33,23 @@ std::string Num(double v) {
 double U(double tC) { return -1.0 / (tC + kKelvin); }
 double TFromU(double u) { return -1.0 / u - kKelvin; }
 
+// Monotone cubic across the table rows next to x: rows i and i + 1 around it, and the row before and
+// the row after them where those cover the state. key(k) is row k's coordinate (a dew temperature,
+// a concentration), value(k) the row's value at the state.
+template <class Covers, class Key, class Value>
+double PchipAcrossRows(size_t i, size_t rowCount, Covers covers, Key key, Value value, double x) {
+  double xs[4], ys[4];
+  size_t n = 0;
+  const size_t first = (i > 0 && covers(i - 1)) ? i - 1 : i;
+  const size_t last = (i + 2 < rowCount && covers(i + 2)) ? i + 2 : i + 1;
+  for (size_t k = first; k <= last; ++k) {
+    xs[n] = key(k);
+    ys[n] = value(k);
+    ++n;
+  }
+  return LocalPchip(xs, ys, n, x);
+}
+
 // ---------------------------------------------------------------- refrigerants
 
 struct RefEval {
@@ -173,16 +190,9 @@ struct RefEval {
       dep = rows[i + 1].dep[vcol].At(std::min(sh, rows[i + 1].dep[vcol].x.back()));
     } else {
       if (!covers(i) || !covers(i + 1)) Invalid(f, "superheat " + Num(sh) + " K beyond the table");
-      double xs[4], ys[4];
-      size_t n = 0;
-      const size_t first = (i > 0 && covers(i - 1)) ? i - 1 : i;
-      const size_t last = (i + 2 < rows.size() && covers(i + 2)) ? i + 2 : i + 1;
-      for (size_t k = first; k <= last; ++k) {
-        xs[n] = rows[k].tDew;
-        ys[n] = rows[k].dep[vcol].At(std::min(sh, rows[k].dep[vcol].x.back()));
-        ++n;
-      }
-      dep = LocalPchip(xs, ys, n, td);
+      dep = PchipAcrossRows(
+          i, rows.size(), covers, [&](size_t k) { return rows[k].tDew; },
+          [&](size_t k) { return rows[k].dep[vcol].At(std::min(sh, rows[k].dep[vcol].x.back())); }, td);
     }
     const double base = SatLog(scol, td);
     return VapColumnIsLog(vcol) ? std::exp(base + dep) : base + dep;
@@ -344,16 +354,14 @@ double SecondaryBelowRows(const Fluid& f, int column, double t, double conc, siz
     return v;
   }
   auto covers = [&](size_t k) { return t >= rows[k].col[column].x.front() - kTempTolerance; };
-  double xs[4], ys[4];
-  size_t n = 0;
-  const size_t first = (i > 0 && covers(i - 1)) ? i - 1 : i;
-  const size_t last = (i + 2 < rows.size() && covers(i + 2)) ? i + 2 : i + 1;
-  for (size_t k = first; k <= last; ++k) {
-    xs[n] = rows[k].conc;
-    if (!ExtendedRow(f, k, column, t, ys[n])) beyond();
-    ++n;
-  }
-  return LocalPchip(xs, ys, n, conc);
+  return PchipAcrossRows(
+      i, rows.size(), covers, [&](size_t k) { return rows[k].conc; },
+      [&](size_t k) {
+        double y = 0;
+        if (!ExtendedRow(f, k, column, t, y)) beyond();
+        return y;
+      },
+      conc);
 }
 
 double SecondaryColumn(const Fluid& f, int column, double t, double conc) {
@@ -396,16 +404,7 @@ double SecondaryColumn(const Fluid& f, int column, double t, double conc) {
     if (!covers(i + 1) && !below(i + 1)) refuse(i + 1);
     v = SecondaryBelowRows(f, column, t, conc, i, false);
   } else {
-    double xs[4], ys[4];
-    size_t n = 0;
-    const size_t first = (i > 0 && covers(i - 1)) ? i - 1 : i;
-    const size_t last = (i + 2 < rows.size() && covers(i + 2)) ? i + 2 : i + 1;
-    for (size_t k = first; k <= last; ++k) {
-      xs[n] = rows[k].conc;
-      ys[n] = at(k);
-      ++n;
-    }
-    v = LocalPchip(xs, ys, n, conc);
+    v = PchipAcrossRows(i, rows.size(), covers, [&](size_t k) { return rows[k].conc; }, at, conc);
   }
   return LiqColumnIsLog(column) ? std::exp(v) : v;
 }
