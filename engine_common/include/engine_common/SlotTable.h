@@ -9,8 +9,8 @@
 // (name, unit kind, meaning). Writers of CSV headings, by-name echoes and R&D listings read the
 // table; code that fills or reads an array uses the constants. A new array is one list and two lines:
 //
-//     #define MYENGINE_MY_ARRAY(X) \
-//         X(0, Capacity, Power, "required capacity") \
+//     #define MYENGINE_MY_ARRAY(X)                              (line continuations elided)
+//         X(0, Capacity, Power, "required capacity")
 //         X(3, InletTemperature, Temperature, "secondary fluid in")
 //     namespace myengine::MyArray {
 //     MYENGINE_MY_ARRAY(ST_SLOT_CONSTANT)
