@@ -193,44 +193,47 @@ void FCondBrineDP::LayOut() {
   for (vb::Integer i = 0; i <= 2; ++i) {
     labColumn(i).SetCaption(cols[i]);
     labColumn(i).SetAlignment(2);
-    labColumn(i).Move(1000 + 760 * i, 230, 740, 255);
-    txtRe(i).Move(1000 + 760 * i, 480, 740, boxH);
-    txtVel(i).Move(1000 + 760 * i, 820, 740, boxH);
+    labColumn(i).Move(860 + 950 * i, 230, 940, 255);
+    txtRe(i).Move(860 + 950 * i, 480, 940, boxH);
+    txtVel(i).Move(860 + 950 * i, 820, 940, boxH);
   }
   labRe.SetCaption("Re");
-  labRe.Move(120, 500, 850, boxH);
+  labRe.Move(120, 500, 730, boxH);
   labVel.SetCaption("Vel (m/s)");
-  labVel.Move(120, 840, 850, boxH);
+  labVel.Move(120, 840, 730, boxH);
+  // DP = A + B * X + C * X2, the boxes between their signs.
   const char* poly[] = {"DP=", "+", "* X +", "* X2"};
-  const double polyLeft[] = {120, 1420, 2510, 3800};
-  const double polyWidth[] = {400, 200, 420, 420};
+  const double polyLeft[] = {120, 1420, 2500, 3880};
+  const double polyWidth[] = {380, 150, 450, 450};
   for (vb::Integer i = 0; i <= 3; ++i) {
     labPoly(i).SetCaption(poly[i]);
     labPoly(i).Move(polyLeft[i], 1200, polyWidth[i], boxH);
   }
-  for (vb::Integer i = 0; i <= 2; ++i) txtCoeff(i).Move(520 + 1090 * i + (i > 0 ? 100 * i : 0), 1180, 880, boxH);
+  const double coeffLeft[] = {500, 1580, 2960};
+  for (vb::Integer i = 0; i <= 2; ++i) txtCoeff(i).Move(coeffLeft[i], 1180, 900, boxH);
   const double valLeft[] = {120, 2300, 3500, 4900, 6200};
-  const double valWidth[] = {2150, 1150, 1350, 1250, 1600};
+  const double valWidth[] = {2150, 1150, 1350, 1250, 1400};
   for (vb::Integer i = 0; i <= 4; ++i) labVal(i).Move(valLeft[i], 1500, valWidth[i], 240);
 
   fraDP.SetCaption("Pressure drop (kPa)");
-  fraDP.Move(4350, 150, 4700, 1020);
+  fraDP.Move(3720, 150, 5400, 1020);
   // Columns: nozzle in, nozzle out, bends, entrance and exit, friction along the tubes.
   const char* dpCols[] = {"Nozzle IN", "Nozzle OUT", "Bends", "Tube Cnc", "Tube Dst", "% DPtot"};
   for (vb::Integer i = 0; i <= 4; ++i) {
     labDP(i).SetCaption(dpCols[i]);
     labDP(i).SetAlignment(2);
-    labDP(i).Move(900 + 750 * i, 200, 730, 240);
-    txtDP(i).Move(900 + 750 * i, 420, 730, 270);
+    labDP(i).SetFontSize(7.5);  // five captions side by side over narrow boxes
+    labDP(i).Move(720 + 930 * i, 200, 925, 240);
+    txtDP(i).Move(720 + 930 * i, 420, 925, 270);
   }
   labDP(5).SetCaption(dpCols[5]);
-  labDP(5).Move(80, 720, 800, 240);
+  labDP(5).Move(60, 720, 650, 240);
   // The shares span the columns they sum: both nozzles, bends with entrance and exit, the tubes.
-  txtPerc(0).Move(900, 700, 1480, 270);
-  txtPerc(1).Move(2400, 700, 1480, 270);
-  txtPerc(2).Move(3900, 700, 730, 270);
+  txtPerc(0).Move(720, 700, 1855, 270);
+  txtPerc(1).Move(2580, 700, 1855, 270);
+  txtPerc(2).Move(4440, 700, 925, 270);
   cmdWarning.SetCaption("Warnings");
-  cmdWarning.Move(7700, 1200, 1350, 340);
+  cmdWarning.Move(7730, 1230, 1350, 340);
   for (forms::TextBox* b : txtRe.Elements()) b->SetAlignment(1);
   for (auto* arr : {&txtRe, &txtVel, &txtCoeff, &txtDP, &txtPerc})
     for (forms::TextBox* b : arr->Elements()) {

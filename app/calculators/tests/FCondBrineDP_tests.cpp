@@ -4,7 +4,10 @@
 // one point fail or adds a warning, as the engine does for a blocking check.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <cmath>
@@ -538,6 +541,27 @@ TEST_F(FCondBrineDPResearchTest, EachMenuChoiceOpensAWindowWithItsOwnEngineAndRe
   for (auto& w : open) w->UnloadSilently();
   main->UnloadSilently();
   trelm::FContainer::Instance().reset();
+}
+
+// A window with the curves of a series and the details of a point, saved as a picture when
+// TRELM_FCONDBRINEDP_SCREENSHOT names a file (TRELM_FCONDBRINEDP_RD: in R&D mode, one model).
+TEST_F(FCondBrineDPTest, Screenshot) {
+  const char* file = std::getenv("TRELM_FCONDBRINEDP_SCREENSHOT");
+  if (file == nullptr) GTEST_SKIP() << "TRELM_FCONDBRINEDP_SCREENSHOT not set";
+  const bool rd = std::getenv("TRELM_FCONDBRINEDP_RD") != nullptr;
+  ProgramGlobals.RDVersion = rd;
+  FCondBrineDP& f = Open();
+  Choose(f, "2", "CU", "MJX", rd ? "MJX217-10" : "-- ALL --");
+  f.Text1(0).SetText("30");
+  Range(f, "1", "2.5", "0.25");
+  f.cmdCalculate.DoClick();
+  ASSERT_GE(f.lstResult.ItemCount(), 1);
+  f.lstResult.SetSelectedItem(3);
+  f.lstResult_ItemClick(3);
+  forms::ProcessEventsFor(300);
+  QWidget* window = f.Body()->window();
+  ASSERT_GT(window->width(), 0);
+  ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
 }
 
 }  // namespace
