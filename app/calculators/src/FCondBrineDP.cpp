@@ -24,12 +24,6 @@ constexpr const char* kCaption = "Calculation of tube side pressure drop";
 // "Invalid property value": the previous model is not in the new list.
 constexpr vb::Long kInvalidPropertyValue = 380;
 
-std::string ProgramFolder() {
-  std::string p = ProgramGlobals.AppPath;
-  if (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.pop_back();
-  return p;
-}
-
 // The modified-data panel: caption (with the box's unit) and tooltip of each box.
 struct MoreBox {
   const char* Caption;
@@ -345,7 +339,8 @@ void FCondBrineDP::Form_Load() {
     LastFolder = ProgramGlobals.AppPath + "jobs/";
     if (ProgramGlobals.RDVersion) AddedCurves.assign(1, DPCurveResult{});
 
-    Engine = st::CreateObjectFromDll(ProgramFolder() + "\\Pelna.dll", "cSTCondOutside");
+    // The engine library beside the program (AppPath ends with the path separator).
+    Engine = st::CreateObjectFromDll(ProgramGlobals.AppPath + "Pelna.dll", "cSTCondOutside");
     lngErr = 0;
     sErrMsg.clear();
     const std::string folder = GetFluidDataFolder();
@@ -463,16 +458,7 @@ void FCondBrineDP::Form_KeyPress(vb::Integer& keyAscii) {
 }
 
 void FCondBrineDP::Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) {
-  if (keyCode != forms::key::Up && keyCode != forms::key::Down) return;
-  for (forms::Control* c : Controls()) {
-    if (c->TypeName() == "TextBox" && c->HasFocus()) {
-      const bool up = keyCode == forms::key::Up;
-      keyCode = 0;
-      if (up) SendShiftTab();
-      else SendTab();
-      return;
-    }
-  }
+  ArrowKeyMovesFromTextBox(*this, keyCode);
 }
 
 }  // namespace trelm

@@ -238,4 +238,12 @@ TEST_F(PressureDropMessages, APointsMessagesAreItsOwnLinesAndAFailureNamesItsNum
   EXPECT_TRUE(Prompts().empty());
 }
 
+TEST_F(PressureDropMessages, TheCatalogueRefusesAPressureDropCorrectionOfZero) {
+  Connect();
+  // The correction multiplies every component and divides the total into its shares: it must be
+  // above 0. A commercial correction of 0 stands for none and is kept.
+  EXPECT_THROW(db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE C_Models SET CorrDP = 0;"), vb::Error);
+  EXPECT_NO_THROW(db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE C_Models SET CommCorrDP = 0;"));
+}
+
 }  // namespace
