@@ -206,6 +206,67 @@ TEST_F(FCondBrineDPTest, TheInputChecksNameWhatIsMissingAndMoveTheFocusThere) {
   EXPECT_TRUE(f.cmdCalculate.HasFocus());
 }
 
+TEST_F(FCondBrineDPTest, TheEntryBoxesRefuseValuesOutsideTheirRanges) {
+  FCondBrineDP& f = Open();
+  Select(f.cboBrine, "User-defined fluid");
+  Select(f.cboBrine, "Water");
+  struct Case {
+    forms::ControlArray<forms::TextBox>* boxes;
+    vb::Integer index;
+    const char* text;
+    bool accepted;
+  } cases[] = {
+      {&f.Text1, 0, "-50", false},  {&f.Text1, 0, "-49.9", true}, {&f.Text1, 0, "100", true},
+      {&f.Text1, 0, "100.001", false}, {&f.Text1, 1, "10", true}, {&f.Text1, 1, "4000", true},
+      {&f.Text1, 1, "4001", false}, {&f.Text1, 2, "0.1", true},  {&f.Text1, 2, "0.09", false},
+      {&f.Text2, 0, "0.05", true},  {&f.Text2, 2, "0.04", false}, {&f.Text2, 1, "", true},
+      {&f.Text2, 1, "abc", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in box " + std::to_string(c.index));
+    forms::TextBox& box = (*c.boxes)(c.index);
+    box.SetText(c.text);
+    messages->Messages.clear();
+    bool cancel = false;
+    c.boxes->Validate(c.index, cancel);
+    EXPECT_EQ(cancel, !c.accepted);
+  }
+  // The strict lower bound of the temperature names itself.
+  f.Text1(0).SetText("-50");
+  messages->Messages.clear();
+  bool cancel = false;
+  f.Text1.Validate(0, cancel);
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt.rfind("Input value must be higher than ", 0), 0u) << messages->Messages[0].Prompt;
+}
+
+TEST_F(FCondBrineDPTest, AGlycolIsLabelledWithItsConcentrationAndIsDenserThanWater) {
+  FCondBrineDP& f = Open();
+  Choose(f, "2", "SS", "MJZ", "MJZ418-19");
+  Range(f, "1.5", "", "");
+  f.Text1(0).SetText("20");
+  f.cmdCalculate.DoClick();
+  ASSERT_EQ(f.Curves.size(), 1u);
+  const DPCurveResult water = f.Curves[0];
+  EXPECT_EQ(water.Brine, "Water");
+  Select(f.cboBrine, "Ethylene glycol");
+  Choose(f, "2", "SS", "MJZ", "MJZ418-19");
+  EXPECT_TRUE(f.txtConc.Enabled());
+  f.txtConc.SetText("12.50");
+  f.Text1(0).SetText("20");
+  Range(f, "1.5", "", "");
+  f.cmdCalculate.DoClick();
+  for (const auto& m : messages->Messages) ADD_FAILURE() << "unexpected message: " << m.Prompt;
+  ASSERT_EQ(f.Curves.size(), 1u);
+  const DPCurveResult& glycol = f.Curves[0];
+  EXPECT_EQ(glycol.Brine, "Ethylene glycol 12.5");
+  EXPECT_GT(glycol.Density, water.Density);
+  EXPECT_GT(glycol.Viscosity, water.Viscosity);
+  // The same velocity in the same tubes: the more viscous and denser fluid loses more pressure.
+  EXPECT_NEAR(glycol.Res[0][R::VelTube], water.Res[0][R::VelTube], 1e-4);
+  EXPECT_GT(glycol.Res[0][R::DPTot], water.Res[0][R::DPTot]);
+}
+
 TEST_F(FCondBrineDPTest, EveryModelOfASeriesGetsItsCurveAndThePhysicsHolds) {
   Sql("DELETE FROM C_Models WHERE Series = 'MJZ' AND Model NOT IN ('MJZ263-17', 'MJZ318-18', 'MJZ418-19');");
   FCondBrineDP& f = Open();
