@@ -115,6 +115,13 @@ class FCondBrineDPTest : public ::testing::Test {
     f.Text2(1).SetText(max);
     f.Text2(2).SetText(step);
   }
+  // A listed fluid at temperature t (degC) over the range, then Calculate.
+  static void Rate(FCondBrineDP& f, const std::string& t, const std::string& min, const std::string& max,
+                   const std::string& step) {
+    f.Text1(0).SetText(t);
+    Range(f, min, max, step);
+    f.cmdCalculate.DoClick();
+  }
   static double Kpa(const trelm::DPPoint& p) { return p[R::DPTot] / 1000.0; }
   static double CurveAt(const DPCurveResult& c, double x) { return c.Fit[1] + c.Fit[2] * x + c.Fit[3] * x * x; }
 
@@ -253,9 +260,7 @@ TEST_F(FCondBrineDPTest, AGlycolIsLabelledWithItsConcentrationAndIsDenserThanWat
   Choose(f, "2", "SS", "MJZ", "MJZ418-19");
   EXPECT_TRUE(f.txtConc.Enabled());
   f.txtConc.SetText("12.50");
-  f.Text1(0).SetText("20");
-  Range(f, "1.5", "", "");
-  f.cmdCalculate.DoClick();
+  Rate(f, "20", "1.5", "", "");
   for (const auto& m : messages->Messages) ADD_FAILURE() << "unexpected message: " << m.Prompt;
   ASSERT_EQ(f.Curves.size(), 1u);
   const DPCurveResult& glycol = f.Curves[0];
@@ -271,9 +276,7 @@ TEST_F(FCondBrineDPTest, EveryModelOfASeriesGetsItsCurveAndThePhysicsHolds) {
   Sql("DELETE FROM C_Models WHERE Series = 'MJZ' AND Model NOT IN ('MJZ263-17', 'MJZ318-18', 'MJZ418-19');");
   FCondBrineDP& f = Open();
   Choose(f, "2", "SS", "MJZ", "-- ALL --");
-  f.Text1(0).SetText("30");
-  Range(f, "1", "2", "0.25");
-  f.cmdCalculate.DoClick();
+  Rate(f, "30", "1", "2", "0.25");
   for (const auto& m : messages->Messages) ADD_FAILURE() << "unexpected message: " << m.Prompt;
 
   EXPECT_EQ(probe->calls, 15);
@@ -448,9 +451,7 @@ TEST_F(FCondBrineDPTest, TheCsvOfTwoModelsAndATargetThatCannotBeWritten) {
   Sql("DELETE FROM C_Models WHERE Series = 'MJZ' AND Model NOT IN ('MJZ263-17', 'MJZ318-18');");
   FCondBrineDP& f = Open();
   Choose(f, "2", "SS", "MJZ", "-- ALL --");
-  f.Text1(0).SetText("30");
-  Range(f, "1", "2", "0.25");
-  f.cmdCalculate.DoClick();
+  Rate(f, "30", "1", "2", "0.25");
   ASSERT_EQ(f.Curves.size(), 2u);
   fs::path target = root / "jobs" / "curves.csv";
   forms::SetModalHook([&](forms::Form& shown) {
@@ -505,9 +506,7 @@ class FCondBrineDPResearchTest : public FCondBrineDPTest {
 
 TEST_F(FCondBrineDPResearchTest, EditedTubeDataAndTheWholeTextOfAMessageHoldingASlash) {
   FCondBrineDP& f = OpenOnOneModel();
-  f.Text1(0).SetText("30");
-  Range(f, "1", "2", "0.5");
-  f.cmdCalculate.DoClick();
+  Rate(f, "30", "1", "2", "0.5");
   ASSERT_EQ(f.Curves.size(), 1u);
   EXPECT_EQ(f.txtMore(0).Text(), trelm::FormatForDisplay(f.Curves[0].Res[0][R::NTubes], "0"));
   EXPECT_TRUE(f.chkMore.Enabled());
@@ -537,9 +536,7 @@ TEST_F(FCondBrineDPResearchTest, EditedTubeDataAndTheWholeTextOfAMessageHoldingA
 
 TEST_F(FCondBrineDPResearchTest, KeptRunsAreListedTogetherOnceAndAnotherModelForgetsThem) {
   FCondBrineDP& f = OpenOnOneModel();
-  f.Text1(0).SetText("30");
-  Range(f, "1", "2", "0.5");
-  f.cmdCalculate.DoClick();
+  Rate(f, "30", "1", "2", "0.5");
   f.cmdAdd.DoClick();
   f.Text1(0).SetText("40");
   Range(f, "1", "2", "0.25");  // another range: five points against three
@@ -593,9 +590,7 @@ TEST_F(FCondBrineDPResearchTest, EachMenuChoiceOpensAWindowWithItsOwnEngineAndRe
   EXPECT_NE(open[0]->Engine.get(), open[1]->Engine.get());
   FCondBrineDP& a = *open[0];
   Choose(a, "2", "SS", "MJZ", "MJZ418-19");
-  a.Text1(0).SetText("30");
-  Range(a, "1", "2", "0.5");
-  a.cmdCalculate.DoClick();
+  Rate(a, "30", "1", "2", "0.5");
   EXPECT_EQ(a.lstResult.ItemCount(), 3);
   EXPECT_TRUE(open[1]->Curves.empty());
   EXPECT_EQ(open[1]->lstResult.ItemCount(), 0);
@@ -613,9 +608,7 @@ TEST_F(FCondBrineDPTest, Screenshot) {
   ProgramGlobals.RDVersion = rd;
   FCondBrineDP& f = Open();
   Choose(f, "2", "CU", "MJX", rd ? "MJX217-10" : "-- ALL --");
-  f.Text1(0).SetText("30");
-  Range(f, "1", "2.5", "0.25");
-  f.cmdCalculate.DoClick();
+  Rate(f, "30", "1", "2.5", "0.25");
   ASSERT_GE(f.lstResult.ItemCount(), 1);
   f.lstResult.SetSelectedItem(3);
   f.lstResult_ItemClick(3);
