@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "FCond.h"
+#include "FCondBrineDP.h"
 #include "FContainer.h"
 #include "FStartup.h"
 #include "forms/application.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
                                 trelm::SelectedPrinter = name;
                               }});
   trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachCondenserForms);
+  trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachCalculatorForms);
   {
     auto splash = std::make_shared<trelm::FStartup>();
     splash->Load();  // the loaded forms keep it until its first timer tick

@@ -106,8 +106,8 @@ CREATE TABLE C_Models (
   FlagALFAE       REAL NOT NULL,       -- shell-side condensation method (1 fin-efficiency, 2 constant)
   FlagBell        REAL NOT NULL,       -- vapour-resistance term for blends (0 Dittus-Boelter, 1 Rohsenow)
   ID_STD          REAL NOT NULL,       -- below 0: special (non-standard) construction
-  CorrDP          REAL NOT NULL,       -- correction of the water pressure drop
-  CommCorrDP      REAL NOT NULL,       -- commercial correction of the water pressure drop
+  CorrDP          REAL NOT NULL CHECK (CorrDP > 0),  -- correction of the water pressure drop (a factor)
+  CommCorrDP      REAL NOT NULL,       -- commercial correction of the water pressure drop (0 or below: none, 1)
   WMAX            REAL NOT NULL,       -- maximum water flow, m3/h
   VolumeR         REAL NOT NULL,       -- refrigerant-side volume, dm3
   VolumeB         REAL NOT NULL,       -- water-side volume, dm3

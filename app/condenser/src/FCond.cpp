@@ -491,16 +491,7 @@ void FCond::Form_KeyPress(vb::Integer& keyAscii) {
 }
 
 void FCond::Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) {
-  if (keyCode != forms::key::Up && keyCode != forms::key::Down) return;
-  for (forms::Control* c : Controls()) {
-    if (c->TypeName() == "TextBox" && c->HasFocus()) {
-      const bool up = keyCode == forms::key::Up;
-      keyCode = 0;
-      if (up) SendShiftTab();
-      else SendTab();
-      return;
-    }
-  }
+  ArrowKeyMovesFromTextBox(*this, keyCode);
 }
 
 // ---- Display helpers -----------------------------------------------------------------------------

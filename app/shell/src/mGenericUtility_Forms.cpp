@@ -292,6 +292,19 @@ void KeyUpMoveField(vb::Integer keyCode) {
   else if (keyCode == forms::key::Down) forms::SendKeys("{tab}");
 }
 
+void ArrowKeyMovesFromTextBox(const forms::Form& form, vb::Integer& keyCode) {
+  if (keyCode != forms::key::Up && keyCode != forms::key::Down) return;
+  for (forms::Control* c : form.Controls()) {
+    if (c->TypeName() == "TextBox" && c->HasFocus()) {
+      const bool up = keyCode == forms::key::Up;
+      keyCode = 0;
+      if (up) SendShiftTab();
+      else SendTab();
+      return;
+    }
+  }
+}
+
 void SendTab() { forms::SendTab(); }
 void SendShiftTab() { forms::SendShiftTab(); }
 

@@ -56,6 +56,10 @@ void SetConcentrationBox(const FluidListEntry& fluid, forms::TextBox& box);
 void KeyPressNextField(vb::Integer& keyAscii);
 // Up arrow (38) moves the focus to the previous control, down arrow (40) to the next.
 void KeyUpMoveField(vb::Integer keyCode);
+// The KeyDown of a form that previews its keys: while a text box of the form has the focus, the
+// up arrow moves it to the previous control and the down arrow to the next, and the key is
+// discarded (keyCode 0); from any other control the arrows keep their own meaning.
+void ArrowKeyMovesFromTextBox(const forms::Form& form, vb::Integer& keyCode);
 void SendTab();
 void SendShiftTab();
 // Selects the whole text of the box.
