@@ -139,26 +139,27 @@ int WritePictures(const QString& folder) {
     p.setFont(f);
     p.drawText(QRectF(0, 262, 640, 24), Qt::AlignCenter, "Rating and selection for refrigeration plants");
   }
-  // The company mark of the datasheets' page header: 600 x 240 pixels at 96 dpi, drawn at 30 % it
-  // is 4.8 cm wide and stays on the paper at 15.5 cm from its left edge.
-  QImage logo(600, 240, QImage::Format_RGB32);
+  // The company mark of the datasheets' page header: 600 x 180 pixels at 96 dpi, drawn at 30 % it
+  // is 4.8 cm wide and 1.4 cm high, so that placed 1.5 cm from the top and 15.5 cm from the left
+  // edge of the paper it ends above the centred title, even a long translated one.
+  QImage logo(600, 180, QImage::Format_RGB32);
   {
     QPainter p(&logo);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(logo.rect(), Qt::white);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 70, 140));
-    p.drawRoundedRect(QRectF(8, 8, 224, 224), 36, 36);
-    DrawExchanger(p, QRectF(24, 40, 192, 160), QColor(200, 215, 235), QColor(230, 120, 40));
+    p.drawRoundedRect(QRectF(6, 6, 168, 168), 28, 28);
+    DrawExchanger(p, QRectF(18, 30, 144, 120), QColor(200, 215, 235), QColor(230, 120, 40));
     p.setPen(QColor(20, 70, 140));
     QFont f("Liberation Sans", 40, QFont::Bold);
     p.setFont(f);
-    p.drawText(QRectF(250, 40, 340, 90), Qt::AlignLeft | Qt::AlignVCenter, "TRELM");
+    p.drawText(QRectF(200, 20, 390, 80), Qt::AlignLeft | Qt::AlignVCenter, "TRELM");
     f.setPointSize(15);
     f.setBold(false);
     p.setFont(f);
     p.setPen(QColor(60, 60, 60));
-    p.drawText(QRectF(250, 130, 340, 70), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+    p.drawText(QRectF(200, 100, 390, 60), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                "Shell & Tube Heat Exchangers");
   }
   // 96 dots per inch: 3780 dots per metre.
