@@ -97,10 +97,7 @@ void SaveResultNEW_C(const std::string& cfg, const std::string& version, db::Rec
       r->MarginOK = -1;
       r->Margin2Text = SignedMarginText(s);
     }
-    r->VolumeB = OneDecimalValue(records.Field("VolumeB"));
-    r->VolumeR = OneDecimalValue(records.Field("VolumeR"));
-    r->ReserveR = OneDecimalValue(records.Field("ReserveR"));
-    r->DEXT = records.Field("DEXT").ToSingle();
+    RecordModelVolumes(records, *r);
     RecordConnections(records, r->Conn, ownNozzles != 0, ratingOut);
     r->CFG = cfg;
     r->Version = version;
@@ -132,18 +129,8 @@ void SaveResult_C(const std::string& cfg, db::Recordset& records, vb::Integer in
     r->ASME = "NA";
     if (ProgramGlobals.ProductsVersion == kProductsVersionASME) r->ASME = FieldText(records, "ASME");
 
-    const vb::Single m = ratingOut(out::Margin);
-    if (m > kNotComputed) {
-      r->MarginText = SignedMarginText(m);
-      r->MarginOK = -1;
-    } else {
-      r->MarginText = "-999";
-      r->MarginOK = 0;
-    }
-    r->VolumeB = OneDecimalValue(records.Field("VolumeB"));
-    r->VolumeR = OneDecimalValue(records.Field("VolumeR"));
-    r->ReserveR = OneDecimalValue(records.Field("ReserveR"));
-    r->DEXT = records.Field("DEXT").ToSingle();
+    RecordMargin(*r, ratingOut(out::Margin));
+    RecordModelVolumes(records, *r);
     r->EngineErr = lngErr;
     r->MsgCodes = sErrMsg;
     RecordConnections(records, r->Conn, false, ratingOut);

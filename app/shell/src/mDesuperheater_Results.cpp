@@ -12,8 +12,6 @@ namespace trelm {
 namespace {
 // The margin slot of the desuperheater's output array (shared with the condenser's), in %.
 constexpr int kMarginSlot = 68;
-// Engine values at or below half of NotAvailable were not computed.
-constexpr vb::Single kNotComputed = -5E34f;
 
 bool Holds(const std::string& list, const std::string& code) { return list.find(code) != std::string::npos; }
 }  // namespace
@@ -41,18 +39,8 @@ void SaveResult_D(const std::string& cfg, const std::string& version, db::Record
     r->Model = records.Field("Model").ToString();
     r->ASME = "NA";
     if (ProgramGlobals.ProductsVersion == kProductsVersionASME) r->ASME = records.Field("ASME").ToString();
-    const vb::Single margin = ratingOut(kMarginSlot);
-    if (margin > kNotComputed) {
-      r->MarginText = SignedMarginText(margin);
-      r->MarginOK = -1;
-    } else {
-      r->MarginText = "-999";
-      r->MarginOK = 0;
-    }
-    r->VolumeB = OneDecimalValue(records.Field("VolumeB"));
-    r->VolumeR = OneDecimalValue(records.Field("VolumeR"));
-    r->ReserveR = OneDecimalValue(records.Field("ReserveR"));
-    r->DEXT = records.Field("DEXT").ToSingle();
+    RecordMargin(*r, ratingOut(kMarginSlot));
+    RecordModelVolumes(records, *r);
     r->EngineErr = lngErr;
     r->MsgCodes = sErrMsg;
     RecordModelConnections(records, r->Conn);

@@ -14,6 +14,8 @@ namespace trelm {
 
 namespace {
 constexpr const char* kCrLf = "\r\n";
+// Engine values at or below half of NotAvailable were not computed.
+constexpr vb::Single kNotComputed = -5E34f;
 }  // namespace
 
 void ResizeResults(ModelResults& results, vb::Integer index) {
@@ -28,6 +30,23 @@ std::string SignedMarginText(vb::Single margin) {
   std::string text = FormatForDisplay(margin, "0.0");
   if (vb::CDbl(text) > 0) text = "+" + text;
   return text;
+}
+
+void RecordMargin(ModelResult& r, vb::Single margin) {
+  if (margin > kNotComputed) {
+    r.MarginText = SignedMarginText(margin);
+    r.MarginOK = -1;
+  } else {
+    r.MarginText = "-999";
+    r.MarginOK = 0;
+  }
+}
+
+void RecordModelVolumes(const db::Recordset& records, ModelResult& r) {
+  r.VolumeB = OneDecimalValue(records.Field("VolumeB"));
+  r.VolumeR = OneDecimalValue(records.Field("VolumeR"));
+  r.ReserveR = OneDecimalValue(records.Field("ReserveR"));
+  r.DEXT = records.Field("DEXT").ToSingle();
 }
 
 vb::Single OneDecimalValue(const com::Variant& value) {

@@ -81,6 +81,13 @@ void ResizeResults(ModelResults& results, vb::Integer index);
 // gives "0.0").
 std::string SignedMarginText(vb::Single margin);
 
+// The margin of a rating (%) as the record holds it: its text and MarginOK -1, or "-999" and
+// MarginOK 0 when the engine computed none (a value at or below half of NotAvailable).
+void RecordMargin(ModelResult& r, vb::Single margin);
+
+// The sizes of the model record: VolumeB, VolumeR and ReserveR rounded to one decimal, then DEXT.
+void RecordModelVolumes(const db::Recordset& records, ModelResult& r);
+
 // A value of the model record rounded to one decimal through the format "0.0", as the result lists
 // show volumes.
 vb::Single OneDecimalValue(const com::Variant& value);

@@ -19,15 +19,14 @@ using Cells = SheetCells;
 
 void CondenserRows(DatasheetRun& run) {
   ModelResult& r = run.args.DocResult;
-  const auto withUnit = [&r](int s, vb::Integer quantity) { return SlotCells(r, s, quantity); };
   const auto secondaryTemperatures = [&] { return TemperaturePairCells(r, slot::wTi, slot::wTuCalcMatch); };
 
   run.LabelRow("Series", [&] { return Cells{r.Series}; });
   run.LabelRow(
       "Model",
       [&] {
-        if (ProgramGlobals.ProductsVersion == kProductsVersionASME && r.ASME != "NA")
-          return Cells{r.Model + " (" + r.ASME + ")"};
+        const std::string approved = ApprovedModelName(r);
+        if (!approved.empty()) return Cells{approved};
         return Cells{BuildDesignation_Cond(r.Model, r.Refrigerant, r.Brine, r.DesigOption1, r.Version, r.DesigOption2,
                                            r.DesigOption3, r.DesigOption4, r.CFG)};
       },
@@ -39,28 +38,28 @@ void CondenserRows(DatasheetRun& run) {
   run.LabelRow("Temperature_Req", secondaryTemperatures);
   run.LabelRow("Margin", [&] { return Cells{r.MarginText, "%"}; }, RowMark::Key);
   ApprovalRows(run);
-  run.LabelRow("Surface", [&] { return withUnit(slot::Sext, q::Area); });
+  SlotRows(run, {{"Surface", slot::Sext, q::Area}});
   run.BlankRow();
 
   run.Heading("TubeSide");
   SecondaryFluidRow(run);
   run.LabelRow("FluidTemperature", secondaryTemperatures);
-  run.LabelRow("FluidFlow", [&] { return withUnit(slot::wMV, q::VolumeFlowRate); });
-  run.LabelRow("FluidDP", [&] { return withUnit(slot::wDPTotMatch, q::PressureDrop); });
-  run.LabelRow("VelocityTube", [&] { return withUnit(slot::wVelTubeMatch, q::Velocity); });
-  run.LabelRow("Fouling", [&] { return withUnit(slot::InFoulingInt, q::FoulingFactor); });
+  SlotRows(run, {{"FluidFlow", slot::wMV, q::VolumeFlowRate},
+                 {"FluidDP", slot::wDPTotMatch, q::PressureDrop},
+                 {"VelocityTube", slot::wVelTubeMatch, q::Velocity},
+                 {"Fouling", slot::InFoulingInt, q::FoulingFactor}});
   MeanPropertyRows(run, slot::wDensityMatch, slot::wCpMatch, slot::wConductivityMatch, slot::wViscosityMatch);
   run.BlankRow();
 
   run.Heading("ShellSide");
   run.LabelRow("Fluid", [&] { return Cells{r.Refrigerant}; }, RowMark::Key);
-  run.LabelRow("InVapT", [&] { return withUnit(slot::Res43, q::Temperature); });
-  run.LabelRow("DTsuph", [&] { return withUnit(slot::rDTsuph, q::TemperatureDifference); });
-  run.LabelRow("DewCondT", [&] { return withUnit(slot::rTdew, q::Temperature); });
-  run.LabelRow("DewCondP", [&] { return withUnit(slot::rPcond, q::Pressure); });
-  run.LabelRow("DTsubc", [&] { return withUnit(slot::rDTsubc, q::TemperatureDifference); });
-  run.LabelRow("FluidFlow", [&] { return withUnit(slot::rMFRMatch, q::MassFlowRate); });
-  run.LabelRow("FluidDP", [&] { return withUnit(slot::rDPTotMatch, q::ShellSidePressureDrop); });
+  SlotRows(run, {{"InVapT", slot::Res43, q::Temperature},
+                 {"DTsuph", slot::rDTsuph, q::TemperatureDifference},
+                 {"DewCondT", slot::rTdew, q::Temperature},
+                 {"DewCondP", slot::rPcond, q::Pressure},
+                 {"DTsubc", slot::rDTsubc, q::TemperatureDifference},
+                 {"FluidFlow", slot::rMFRMatch, q::MassFlowRate},
+                 {"FluidDP", slot::rDPTotMatch, q::ShellSidePressureDrop}});
   DewTemperatureForDutyRow(run, slot::rTdewMatch);
   run.BlankRow();
 

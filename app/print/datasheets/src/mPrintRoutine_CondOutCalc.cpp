@@ -20,16 +20,14 @@ using Cells = SheetCells;
 void CalculatedCapacityRows(DatasheetRun& run) {
   ModelResult& r = run.args.DocResult;
   LabelDictionary& labels = run.args.Labels;
-  const auto withUnit = [&r](int s, vb::Integer quantity) { return SlotCells(r, s, quantity); };
 
   run.LabelRow("Series", [&] { return Cells{r.Series}; });
   // The catalogue name; under ASME products an approved model carries its approval.
   run.LabelRow(
       "Model",
       [&] {
-        if (ProgramGlobals.ProductsVersion == kProductsVersionASME && r.ASME != "NA")
-          return Cells{r.Model + " (" + r.ASME + ")"};
-        return Cells{r.Model};
+        const std::string approved = ApprovedModelName(r);
+        return Cells{approved.empty() ? r.Model : approved};
       },
       RowMark::Key);
   run.LabelRow("Configuration", [&] { return Cells{GetPassText(r.CFG, labels)}; }, RowMark::Key);
@@ -39,33 +37,33 @@ void CalculatedCapacityRows(DatasheetRun& run) {
   // The duty asked for, with the secondary-fluid outlet at the dew temperature that gives it.
   run.LabelRow("Capacity_Req", [&] { return RequiredCapacityCells(r, slot::Qcalc, slot::Margin); });
   run.LabelRow("Temperature_Req", [&] { return TemperaturePairCells(r, slot::wTi, slot::wTuCalcMatch); });
-  run.LabelRow("Capacity_Cal", [&] { return withUnit(slot::Qcalc, q::Capacity); }, RowMark::Key);
+  SlotRows(run, {{"Capacity_Cal", slot::Qcalc, q::Capacity, RowMark::Key}});
   run.LabelRow("Margin", [&] { return Cells{r.MarginText, "%"}; }, RowMark::Key);
   ApprovalRows(run);
-  run.LabelRow("Surface", [&] { return withUnit(slot::Sext, q::Area); });
+  SlotRows(run, {{"Surface", slot::Sext, q::Area}});
   run.BlankRow();
 
   // Both sides as rated at the entered dew temperature.
   run.Heading("TubeSide");
   SecondaryFluidRow(run);
   run.LabelRow("FluidTemperature", [&] { return TemperaturePairCells(r, slot::wTi, slot::wTuCalc); });
-  run.LabelRow("FluidFlow", [&] { return withUnit(slot::wMV, q::VolumeFlowRate); });
-  run.LabelRow("FluidDP", [&] { return withUnit(slot::wDPTot, q::PressureDrop); });
-  run.LabelRow("VelocityTube", [&] { return withUnit(slot::wVelTube, q::Velocity); });
-  run.LabelRow("Fouling", [&] { return withUnit(slot::InFoulingInt, q::FoulingFactor); });
+  SlotRows(run, {{"FluidFlow", slot::wMV, q::VolumeFlowRate},
+                 {"FluidDP", slot::wDPTot, q::PressureDrop},
+                 {"VelocityTube", slot::wVelTube, q::Velocity},
+                 {"Fouling", slot::InFoulingInt, q::FoulingFactor}});
   MeanPropertyRows(run, slot::wDensity, slot::wCp, slot::wConductivity, slot::wViscosity);
   run.BlankRow();
 
   run.Heading("ShellSide");
   run.LabelRow("Fluid", [&] { return Cells{r.Refrigerant}; }, RowMark::Key);
-  run.LabelRow("InVapT", [&] { return withUnit(slot::Res43, q::Temperature); });
-  run.LabelRow("DTsuph", [&] { return withUnit(slot::rDTsuph, q::TemperatureDifference); });
-  run.LabelRow("DewCondT", [&] { return withUnit(slot::rTdew, q::Temperature); });
-  run.LabelRow("DewCondP", [&] { return withUnit(slot::rPcond, q::Pressure); });
-  run.LabelRow("BubT", [&] { return withUnit(slot::Res46, q::Temperature); });
-  run.LabelRow("DTsubc", [&] { return withUnit(slot::rDTsubc, q::TemperatureDifference); });
-  run.LabelRow("FluidFlow", [&] { return withUnit(slot::rMFR, q::MassFlowRate); });
-  run.LabelRow("FluidDP", [&] { return withUnit(slot::rDPTot, q::ShellSidePressureDrop); });
+  SlotRows(run, {{"InVapT", slot::Res43, q::Temperature},
+                 {"DTsuph", slot::rDTsuph, q::TemperatureDifference},
+                 {"DewCondT", slot::rTdew, q::Temperature},
+                 {"DewCondP", slot::rPcond, q::Pressure},
+                 {"BubT", slot::Res46, q::Temperature},
+                 {"DTsubc", slot::rDTsubc, q::TemperatureDifference},
+                 {"FluidFlow", slot::rMFR, q::MassFlowRate},
+                 {"FluidDP", slot::rDPTot, q::ShellSidePressureDrop}});
   DewTemperatureForDutyRow(run, slot::rTdewMatch);
   run.BlankRow();
   VolumeAndConnectionRows(run);

@@ -20,11 +20,10 @@ namespace q = UnitQuantity;
 using Cells = SheetCells;
 
 // The option letter of every desuperheater designation.
-constexpr const char* kDesuperheaterOption = "R";
+const std::string kDesuperheaterOption = "R";
 
 void DesuperheaterRows(DatasheetRun& run) {
   ModelResult& r = run.args.DocResult;
-  const auto withUnit = [&r](int s, vb::Integer quantity) { return SlotCells(r, s, quantity); };
 
   run.LabelRow("Series", [&] { return Cells{r.Series}; });
   run.LabelRow(
@@ -38,31 +37,32 @@ void DesuperheaterRows(DatasheetRun& run) {
   run.LabelRow("NPshell", [&] { return Cells{FormatForDisplay(r.Out(cond::NPASSES), "0")}; });
   run.LabelRow("TubeMaterial", [&] { return Cells{r.TubeMaterial}; }, RowMark::Key);
   run.BlankRow();
-  run.LabelRow("Capacity_Req", [&] { return withUnit(cond::Q, q::Capacity); });
+  SlotRows(run, {{"Capacity_Req", cond::Q, q::Capacity}});
   run.LabelRow("Margin", [&] { return Cells{r.MarginText, "%"}; }, RowMark::Key);
   ApprovalRows(run);
-  run.LabelRow("Surface", [&] { return withUnit(cond::Sext, q::Area); });
+  SlotRows(run, {{"Surface", cond::Sext, q::Area}});
   run.BlankRow();
 
+  // The temperatures as entered, on both sides.
   run.Heading("TubeSide");
   SecondaryFluidRow(run);
   run.LabelRow("Temperature2_Req", [&] { return TemperaturePairCells(r, cond::wTi, desup::wTu); });
-  run.LabelRow("FluidFlow", [&] { return withUnit(cond::wMV, q::VolumeFlowRate); });
-  run.LabelRow("FluidDP", [&] { return withUnit(cond::wDPTot, q::PressureDrop); });
-  run.LabelRow("VelocityTube", [&] { return withUnit(desup::wVelTube, q::Velocity); });
-  run.LabelRow("Fouling", [&] { return withUnit(cond::InFoulingInt, q::FoulingFactor); });
+  SlotRows(run, {{"FluidFlow", cond::wMV, q::VolumeFlowRate},
+                 {"FluidDP", cond::wDPTot, q::PressureDrop},
+                 {"VelocityTube", desup::wVelTube, q::Velocity},
+                 {"Fouling", cond::InFoulingInt, q::FoulingFactor}});
   MeanPropertyRows(run, cond::wDensity, cond::wCp, cond::wConductivity, cond::wViscosity);
   run.BlankRow();
 
   run.Heading("ShellSide");
   run.LabelRow("Fluid", [&] { return Cells{r.Refrigerant}; }, RowMark::Key);
   run.LabelRow("Temperature2_Req", [&] { return TemperaturePairCells(r, desup::rTi, desup::rTu); });
-  run.LabelRow("InletPressure", [&] { return withUnit(desup::rPin, q::Pressure); });
-  run.LabelRow("DewCondT", [&] { return withUnit(desup::rTdew, q::Temperature); });
-  run.LabelRow("FluidFlow", [&] { return withUnit(desup::rMFR, q::MassFlowRate); });
-  run.LabelRow("FluidDP", [&] { return withUnit(cond::rDPTot, q::PressureDrop); });
-  run.LabelRow("VelNozzleIn", [&] { return withUnit(cond::rVelNozzleIn, q::Velocity); });
-  run.LabelRow("VelNozzleOut", [&] { return withUnit(cond::rVelNozzleOut, q::Velocity); });
+  SlotRows(run, {{"InletPressure", desup::rPin, q::Pressure},
+                 {"DewCondT", desup::rTdew, q::Temperature},
+                 {"FluidFlow", desup::rMFR, q::MassFlowRate},
+                 {"FluidDP", cond::rDPTot, q::PressureDrop},
+                 {"VelNozzleIn", cond::rVelNozzleIn, q::Velocity},
+                 {"VelNozzleOut", cond::rVelNozzleOut, q::Velocity}});
   run.BlankRow();
   VolumeAndConnectionRows(run);
 }

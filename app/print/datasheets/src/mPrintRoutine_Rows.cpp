@@ -36,6 +36,16 @@ SheetCells RequiredCapacityCells(const ModelResult& r, int calculated, int margi
   return {ValueCell(Ratio(1, Available(r.Out(calculated)), divisor), q::Capacity), UnitCell(q::Capacity)};
 }
 
+void SlotRows(DatasheetRun& run, std::initializer_list<SlotRow> rows) {
+  const ModelResult& r = run.args.DocResult;
+  for (const SlotRow& row : rows) run.LabelRow(row.Key, [&] { return SlotCells(r, row.Slot, row.Quantity); }, row.Mark);
+}
+
+std::string ApprovedModelName(const ModelResult& r) {
+  if (ProgramGlobals.ProductsVersion == kProductsVersionASME && r.ASME != "NA") return r.Model + " (" + r.ASME + ")";
+  return "";
+}
+
 void ApprovalRows(DatasheetRun& run) {
   const ModelResult& r = run.args.DocResult;
   LabelDictionary& labels = run.args.Labels;

@@ -5,6 +5,7 @@
 // The desuperheater's output array keeps the condenser's slot numbers for the quantities both
 // hold (fluid code and concentration, properties, pressure drops, fouling), so one set of rows
 // serves both. Values are read in calculation units; a value that is not available prints "-".
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,20 @@ SheetCells TemperaturePairCells(const ModelResult& r, int inlet, int outlet);
 // in % (margin = (Qcalc - Q) * 100 / Q, so Q = Qcalc / (1 + margin / 100)): "-" when either is
 // not available or the margin is -100 % (no capacity calculated).
 SheetCells RequiredCapacityCells(const ModelResult& r, int calculated, int margin);
+
+// A row of one output slot: the label of the key, the slot's value in the quantity and its unit.
+struct SlotRow {
+  const char* Key;
+  int Slot;
+  vb::Integer Quantity;
+  RowMark Mark = RowMark::None;
+};
+// The rows in their order.
+void SlotRows(DatasheetRun& run, std::initializer_list<SlotRow> rows);
+
+// The catalogue name of the model, with its approval in brackets under ASME products when it has
+// one; empty for a model of CE products or without approval.
+std::string ApprovedModelName(const ModelResult& r);
 
 // The PED category (CE products) or, for a model without approval, the approval row (ASME
 // products), each only when the print dialog asks for it; both marked.

@@ -111,15 +111,7 @@ TEST_F(CalcSheetTest, ARatedCondenserPrintsDutyAndCalculatedCapacityWithBothSide
 TEST_F(CalcSheetTest, ValuesTheEngineDidNotComputePrintADashAndTheSheetGoesOn) {
   const ModelResult rated = Rated();
   ASSERT_FALSE(rated.Model.empty());
-  struct Case {
-    std::string name;
-    int slot;
-    vb::Single value;
-    std::string label;
-    int n;
-    std::string cell, unit;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<SlotCase> cases = {
       {"margin -100: no calculated capacity", slot::Margin, -100, "Required capacity", 0, "-", "kW"},
       {"capacity not available", slot::Qcalc, kNotAvailable, "Calculated capacity", 0, "-", "kW"},
       {"capacity not available: no duty either", slot::Qcalc, kNotAvailable, "Required capacity", 0, "-", "kW"},
@@ -132,18 +124,7 @@ TEST_F(CalcSheetTest, ValuesTheEngineDidNotComputePrintADashAndTheSheetGoesOn) {
       {"outlet of the rating not available", slot::wTuCalc, kNotAvailable, "Temperature in / out", 0, "30.0 / -",
        "°C"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ModelResult r = rated;
-    r.Out(c.slot) = c.value;
-    const Rows rows = BuildCalc(r);
-    EXPECT_TRUE(Prompts().empty()) << Prompts().front();
-    EXPECT_FALSE(host->vp.IsOpen()) << "the sheet is complete";
-    EXPECT_EQ(rows.size(), 43u);
-    const auto row = RowOf(rows, c.label, c.n);
-    EXPECT_EQ(row[2], c.cell);
-    EXPECT_EQ(row[3], c.unit);
-  }
+  ExpectSlotCases(rated, cases, &GenerateDoc_CondOut, 43);
 }
 
 // The design-version notices stand before the warnings, whichever message carries them.

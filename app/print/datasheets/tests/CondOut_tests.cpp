@@ -110,15 +110,7 @@ TEST_F(CondSheetTest, ValuesTheEngineDidNotComputePrintADashAndTheSheetGoesOn) {
   ProgramGlobals.ActiveUnitSystem = kSI;
   const ModelResult rated = RateAndHandOver();
   ASSERT_FALSE(rated.Model.empty());
-  struct Case {
-    std::string name;
-    int slot;
-    vb::Single value;
-    std::string label;
-    int n;
-    std::string cell, unit;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<SlotCase> cases = {
       {"margin -100: no calculated capacity", slot::Margin, -100, "Required capacity", 0, "-", "kW"},
       {"capacity not available", slot::Qcalc, kNotAvailable, "Required capacity", 0, "-", "kW"},
       {"pressure drop not available", slot::wDPTotMatch, kNotAvailable, "Pressure drop", 0, "-", "kPa"},
@@ -130,18 +122,7 @@ TEST_F(CondSheetTest, ValuesTheEngineDidNotComputePrintADashAndTheSheetGoesOn) {
        0, "0.5", "°C"},
       {"brine concentration empty", slot::BrineConc, kNotAvailable, "Fluid", 0, "Water", ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ModelResult r = rated;
-    r.Out(c.slot) = c.value;
-    const Rows rows = Build(r);
-    EXPECT_TRUE(Prompts().empty()) << Prompts().front();
-    EXPECT_FALSE(host->vp.IsOpen()) << "the sheet is complete";
-    EXPECT_EQ(rows.size(), 43u);
-    const auto row = RowOf(rows, c.label, c.n);
-    EXPECT_EQ(row[2], c.cell);
-    EXPECT_EQ(row[3], c.unit);
-  }
+  ExpectSlotCases(rated, cases, &GenerateDoc_CondOutNEW, 43);
 }
 
 TEST_F(CondSheetTest, TheSheetSavedAsPdfReadsAsTheCustomerSeesIt) {

@@ -73,6 +73,34 @@ class CondSheetTest : public SessionTest {
   }
   static double Number(const std::string& text) { return vb::CDbl(text); }
 
+  // One output slot set to a value the engine leaves when it computed nothing, and the cells of the
+  // row (the n-th with that label) that must show it.
+  struct SlotCase {
+    std::string name;
+    int slot;
+    vb::Single value;
+    std::string label;
+    int n;
+    std::string cell, unit;
+  };
+  // Each case on a copy of `rated`: the sheet is complete, quiet, with all its rows, and the row
+  // shows the case's cells.
+  void ExpectSlotCases(const trelm::ModelResult& rated, const std::vector<SlotCase>& cases, Generator generator,
+                       std::size_t rowCount) {
+    for (const SlotCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      trelm::ModelResult r = rated;
+      r.Out(c.slot) = c.value;
+      const Rows rows = Build(r, 0, generator);
+      EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+      EXPECT_FALSE(host->vp.IsOpen()) << "the sheet is complete";
+      EXPECT_EQ(rows.size(), rowCount);
+      const auto row = RowOf(rows, c.label, c.n);
+      EXPECT_EQ(row[2], c.cell);
+      EXPECT_EQ(row[3], c.unit);
+    }
+  }
+
   trelm::LabelDictionary labels;
 };
 
