@@ -8,6 +8,7 @@
 #include "mCondenser_Support.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Messages.h"
+#include "mGenericUtility_Results.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -29,69 +30,16 @@ constexpr vb::Single kNoDewTemperature = -300.0f;
 constexpr std::array<const char*, 11> kFatalCodes = {"W5001", "W5003", "W5006", "W5007", "W5015", "W5016",
                                                      "W5017", "W5018", "W5022", "W5830", "W5835"};
 
-// A margin in percent with one decimal, "+" in front of a positive one.
-std::string SignedMargin(vb::Single value) {
-  std::string text = FormatForDisplay(value, "0.0");
-  if (vb::CDbl(text) > 0) text = "+" + text;
-  return text;
-}
-
-// A volume rounded to one decimal as the result lists show it.
-vb::Single OneDecimal(const com::Variant& value) {
-  return vb::CSng(vb::CDbl(FormatForDisplay(value.ToSingle(), "0.0")));
-}
-
-// The array grows or shrinks to 0 To index and keeps what it held.
-void ResizeResults(ModelResults& results, vb::Integer index) {
-  if (results.IsAllocated()) {
-    results.ReDimPreserve(index);
-  } else {
-    results.ReDim({{0, index}});
-  }
-}
-
+// The connections of the model record; with the user's own nozzles the refrigerant ones as the
+// engine used them.
 void RecordConnections(const db::Recordset& records, Connections& conn, bool fromEngine,
                        const com::Array<vb::Single>& ratingOut) {
-  if (!fromEngine) {
-    conn.RefIn.Size = records.Field("refin").ToSingle();
-    conn.RefOut.Size = records.Field("refout").ToSingle();
-    conn.RefIn.Text = FieldText(records, "REFIN_String");
-    conn.RefOut.Text = FieldText(records, "REFOUT_String");
-  } else {
-    // The user's own nozzles, as the engine used them.
-    conn.RefIn.Size = ratingOut(out::refin);
-    conn.RefOut.Size = ratingOut(out::refout);
-    conn.RefIn.Text = "Din_i_" + vb::CStr(ratingOut(out::refin));
-    conn.RefOut.Text = "Dout_i_" + vb::CStr(ratingOut(out::refout));
-  }
-  conn.BrineIn.Size = records.Field("BRINEIN").ToSingle();
-  conn.BrineOut.Size = records.Field("BRINEOUT").ToSingle();
-  conn.BrineIn.Text = FieldText(records, "BRINEIN_String");
-  conn.BrineOut.Text = FieldText(records, "BRINEOUT_String");
-}
-
-// The texts of the status list, or the error text of an engine that failed; the level last.
-void RecordMessages(ModelResult& r, vb::Long lngErr, std::string& sErrMsg) {
-  r.Messages = com::Array<std::string>(0, 0);
-  if (lngErr != 0 && lngErr != kWarningListError) {
-    r.Messages(0) = "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg;
-    r.ErrLevel = ErrLevel::Fatal;
-    return;
-  }
-  GetMessage(sErrMsg, r.Messages);
-  r.ErrLevel = GetErrorLevel_C(lngErr, sErrMsg);
-}
-
-// A record that could not be written completely is no rated model: it is reported and kept out
-// of the models offered (not a calculated margin, level "blocked"), whatever was written before.
-void MarkNotRated(ModelResult& r, const vb::Error& e, const char* routine) {
-  ShowErrorReport(e.Number(), e.Description(), routine);
-  r.MarginText = "-999";
-  r.Margin2Text = "-999";
-  r.MarginOK = 0;
-  r.Messages = com::Array<std::string>(0, 0);
-  r.Messages(0) = "Error " + vb::CStr(static_cast<vb::Long>(e.Number())) + kCrLf + e.Description();
-  r.ErrLevel = ErrLevel::Blocked;
+  RecordModelConnections(records, conn);
+  if (!fromEngine) return;
+  conn.RefIn.Size = ratingOut(out::refin);
+  conn.RefOut.Size = ratingOut(out::refout);
+  conn.RefIn.Text = "Din_i_" + vb::CStr(ratingOut(out::refin));
+  conn.RefOut.Text = "Dout_i_" + vb::CStr(ratingOut(out::refout));
 }
 
 }  // namespace
@@ -145,14 +93,11 @@ void SaveResultNEW_C(const std::string& cfg, const std::string& version, db::Rec
       r->Margin2Text = "-999";
       r->MarginOK = 0;
     } else {
-      r->MarginText = SignedMargin(m);
+      r->MarginText = SignedMarginText(m);
       r->MarginOK = -1;
-      r->Margin2Text = SignedMargin(s);
+      r->Margin2Text = SignedMarginText(s);
     }
-    r->VolumeB = OneDecimal(records.Field("VolumeB"));
-    r->VolumeR = OneDecimal(records.Field("VolumeR"));
-    r->ReserveR = OneDecimal(records.Field("ReserveR"));
-    r->DEXT = records.Field("DEXT").ToSingle();
+    RecordModelVolumes(records, *r);
     RecordConnections(records, r->Conn, ownNozzles != 0, ratingOut);
     r->CFG = cfg;
     r->Version = version;
@@ -161,7 +106,7 @@ void SaveResultNEW_C(const std::string& cfg, const std::string& version, db::Rec
     r->EngineErr = lngErr;
     r->MsgCodes = sErrMsg;
     r->Length = records.Field("Length").ToSingle();
-    RecordMessages(*r, lngErr, sErrMsg);
+    RecordMessages(*r, lngErr, sErrMsg, &GetErrorLevel_C);
   } catch (const vb::Error& e) {
     if (r != nullptr) {
       MarkNotRated(*r, e, "SaveResultNEW_C");
@@ -184,25 +129,15 @@ void SaveResult_C(const std::string& cfg, db::Recordset& records, vb::Integer in
     r->ASME = "NA";
     if (ProgramGlobals.ProductsVersion == kProductsVersionASME) r->ASME = FieldText(records, "ASME");
 
-    const vb::Single m = ratingOut(out::Margin);
-    if (m > kNotComputed) {
-      r->MarginText = SignedMargin(m);
-      r->MarginOK = -1;
-    } else {
-      r->MarginText = "-999";
-      r->MarginOK = 0;
-    }
-    r->VolumeB = OneDecimal(records.Field("VolumeB"));
-    r->VolumeR = OneDecimal(records.Field("VolumeR"));
-    r->ReserveR = OneDecimal(records.Field("ReserveR"));
-    r->DEXT = records.Field("DEXT").ToSingle();
+    RecordMargin(*r, ratingOut(out::Margin));
+    RecordModelVolumes(records, *r);
     r->EngineErr = lngErr;
     r->MsgCodes = sErrMsg;
     RecordConnections(records, r->Conn, false, ratingOut);
     r->CFG = cfg;
     r->Length = records.Field("Length").ToSingle();
     std::string list = sErrMsg;
-    RecordMessages(*r, lngErr, list);
+    RecordMessages(*r, lngErr, list, &GetErrorLevel_C);
   } catch (const vb::Error& e) {
     if (r != nullptr) {
       MarkNotRated(*r, e, "SaveResult_C");

@@ -5,8 +5,13 @@
 #include <string>
 
 #include "com/variant.h"
+#include "vb/error.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
+
+namespace db {
+class Recordset;
+}
 
 namespace trelm {
 
@@ -66,5 +71,41 @@ vb::Single ScaledRatio(vb::Single k, vb::Single a, vb::Single b);
 // header without version and date is refused. An error reading version.dat is reported ("Error ",
 // routine "BadImportedFile") and the file is accepted.
 bool BadImportedFile(const std::string& header);
+
+// ---- Writing the result record of a rated model (the rating applications' result writers)
+
+// The list grows or shrinks to 0 To index and keeps what it held.
+void ResizeResults(ModelResults& results, vb::Integer index);
+
+// A margin in percent with one decimal, "+" in front of one that is positive as formatted (0.01
+// gives "0.0").
+std::string SignedMarginText(vb::Single margin);
+
+// The margin of a rating (%) as the record holds it: its text and MarginOK -1, or "-999" and
+// MarginOK 0 when the engine computed none (a value at or below half of NotAvailable).
+void RecordMargin(ModelResult& r, vb::Single margin);
+
+// The sizes of the model record: VolumeB, VolumeR and ReserveR rounded to one decimal, then DEXT.
+void RecordModelVolumes(const db::Recordset& records, ModelResult& r);
+
+// A value of the model record rounded to one decimal through the format "0.0", as the result lists
+// show volumes.
+vb::Single OneDecimalValue(const com::Variant& value);
+
+// The four connections of the model record: sizes refin, refout, BRINEIN, BRINEOUT, then their
+// texts REFIN_String, REFOUT_String, BRINEIN_String, BRINEOUT_String (a Null field is error 94).
+void RecordModelConnections(const db::Recordset& records, Connections& conn);
+
+// The message texts of the rating and its error level: after an engine run-time error (a code other
+// than 0 and 500000) the one text "Error " code CR LF the engine's text and level 2, without
+// looking up the list; otherwise one text per entry of the list (one empty text for an empty list)
+// and the level that `level` gives the status pair.
+void RecordMessages(ModelResult& r, vb::Long lngErr, std::string& sErrMsg,
+                    vb::Integer (*level)(vb::Long lngErr, const std::string& sErrMsg));
+
+// A record that could not be written completely is no rated model: the error is reported under the
+// writer's routine and the record is kept out of the models offered (margins "-999", not
+// calculated, the error as its one message, level 1), whatever was written before.
+void MarkNotRated(ModelResult& r, const vb::Error& e, const std::string& routine);
 
 }  // namespace trelm

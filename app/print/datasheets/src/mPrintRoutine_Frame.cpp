@@ -23,11 +23,16 @@ DatasheetClock& Clock() {
 }
 
 const std::vector<std::string>* CondenserWarnings() { return &ProgramGlobals.CondenserWarnings; }
+const std::vector<std::string>* DesuperheaterWarnings() { return &ProgramGlobals.DesuperheaterWarnings; }
 
 // The family of generators: what each one's frame has of its own. Later datasheets add their rows.
 const std::vector<DatasheetFamilyMember>& Family() {
   static const std::vector<DatasheetFamilyMember> family = {
       {"GenerateDoc_CondOutNEW", "CondOut", "", &CondenserWarnings, true, "GenerateDoc_CondOut"},
+      {"GenerateDoc_CondOut", "CondOut", "", &CondenserWarnings, true, "GenerateDoc_CondOut"},
+      // The desuperheater's own warning list: the condenser's list holds codes its rating never
+      // gives and lacks those it does (W0040 to W0042).
+      {"GenerateDoc_DesupOut", "DesupOut", "", &DesuperheaterWarnings, false, "GenerateDoc_DesupOut"},
   };
   return family;
 }

@@ -109,12 +109,20 @@ std::string GetDrawingFileName();
 
 // The condenser datasheet of the condenser rating form (application code 8).
 void GenerateDoc_CondOutNEW(DatasheetArgs& args);
+// The condenser datasheet of the calculated-capacity variant (application code 1): the capacity
+// calculated at the entered dew temperature beside the duty asked for.
+void GenerateDoc_CondOut(DatasheetArgs& args);
+// The desuperheater datasheet (application code 4). Sets DocResult.DesigOption1 to "R" and lets the
+// designation write DesigOption2 and DesigOption3.
+void GenerateDoc_DesupOut(DatasheetArgs& args);
 
 // The dictionary keys each part reads: the frame (titles of the family, table labels, notes, the
-// approval texts, the message codes it translates) and the condenser datasheet's rows (labels, pass
-// texts, secondary-fluid codes). Both shipped language files hold every one of them.
+// approval texts, the message codes it translates) and each datasheet's rows (labels, pass texts,
+// secondary-fluid codes). Both shipped language files hold every one of them.
 std::vector<std::string> FrameKeys();
 const std::vector<std::string>& CondOutKeys();
+const std::vector<std::string>& CondOutCalcKeys();
+const std::vector<std::string>& DesupOutKeys();
 
 // Upper case of a text (ASCII letters; labels keep their accented letters).
 std::string UpperCase(std::string text);

@@ -3,82 +3,21 @@
 // engine did not compute.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "DatasheetTestSupport.h"
-#include "FCond.h"
+#include "CondenserSheetSupport.h"
 #include "PELNA_mArrays.h"
 #include "mDatabase.h"
-#include "mGenericUtility.h"
-#include "vb/convert.h"
 
 namespace {
 
 using namespace trelm;
-using sheettest::Paragraphs;
-using sheettest::TableCells;
+using sheettest::CondSheetTest;
+using sheettest::Rows;
 namespace slot = pelna::CondRatingOut;
-using Rows = std::vector<std::vector<std::string>>;
 
 constexpr vb::Integer kSI = 0, kUS = 2;
-
-class CondSheetTest : public sheettest::SessionTest {
- protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    if (IsSkipped()) return;
-    ProgramGlobals.PrintPED = true;
-  }
-
-  // Rates the series of the form's defaults as the user does (secondary fluid from `in` to `out` in
-  // the active unit system, the duty `duty`), selects the first listed model and hands it to printing.
-  ModelResult RateAndHandOver(const std::string& in = "30", const std::string& out = "35",
-                              const std::string& duty = "250") {
-    auto form = FCond::ShowNew();
-    FCond& f = *form;
-    for (const auto& [box, text] : std::vector<std::pair<vb::Integer, std::string>>{{3, in}, {4, out}, {0, duty}}) {
-      f.txtBrine(box).SetText(text);
-      f.txtBrine_LostFocus(box);
-    }
-    f.cmdCalculate.DoClick();
-    EXPECT_GE(f.lstResult.ItemCount(), 1);
-    for (const auto& m : messages->Messages) ADD_FAILURE() << m.Prompt;
-    if (f.lstResult.ItemCount() == 0) return {};
-    f.lstResult_ItemClick(1);
-    f.SetPrintData();
-    form->UnloadSilently();
-    messages->Messages.clear();
-    // The preview window's copy: the print dialog's note lines.
-    ModelResult r = ProgramGlobals.PrintResult;
-    r.SpareList = com::Array<std::string>(0, 2);
-    r.SpareList(0) = "Rated with the fouling factor of the enquiry.";
-    r.SpareList(1) = "";
-    r.SpareList(2) = "Delivery 6 weeks from order.";
-    return r;
-  }
-
-  // Builds the sheet; the main table's rows.
-  Rows Build(ModelResult& r, vb::Integer drawing = 0) {
-    labels = Labels();
-    DatasheetArgs a{host->vp, labels, drawing, r, host->imaDraw, 0};
-    GenerateDoc_CondOutNEW(a);
-    return TableCells(host->vp.Model(), 1);
-  }
-  // The row of a label (the n-th one with that label).
-  static std::vector<std::string> RowOf(const Rows& rows, const std::string& label, int n = 0) {
-    for (const auto& row : rows)
-      if (row.size() > 1 && row[1] == label && n-- == 0) return row;
-    ADD_FAILURE() << "no row " << label;
-    return {"", "", "", ""};
-  }
-  static double Number(const std::string& text) { return vb::CDbl(text); }
-
-  LabelDictionary labels;
-};
 
 TEST_F(CondSheetTest, ARatedModelPrintsItsRowsInSiUnits) {
   ProgramGlobals.ActiveUnitSystem = kSI;
@@ -171,15 +110,7 @@ TEST_F(CondSheetTest, ValuesTheEngineDidNotComputePrintADashAndTheSheetGoesOn) {
   ProgramGlobals.ActiveUnitSystem = kSI;
   const ModelResult rated = RateAndHandOver();
   ASSERT_FALSE(rated.Model.empty());
-  struct Case {
-    std::string name;
-    int slot;
-    vb::Single value;
-    std::string label;
-    int n;
-    std::string cell, unit;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<SlotCase> cases = {
       {"margin -100: no calculated capacity", slot::Margin, -100, "Required capacity", 0, "-", "kW"},
       {"capacity not available", slot::Qcalc, kNotAvailable, "Required capacity", 0, "-", "kW"},
       {"pressure drop not available", slot::wDPTotMatch, kNotAvailable, "Pressure drop", 0, "-", "kPa"},
@@ -191,22 +122,11 @@ TEST_F(CondSheetTest, ValuesTheEngineDidNotComputePrintADashAndTheSheetGoesOn) {
        0, "0.5", "°C"},
       {"brine concentration empty", slot::BrineConc, kNotAvailable, "Fluid", 0, "Water", ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ModelResult r = rated;
-    r.Out(c.slot) = c.value;
-    const Rows rows = Build(r);
-    EXPECT_TRUE(Prompts().empty()) << Prompts().front();
-    EXPECT_FALSE(host->vp.IsOpen()) << "the sheet is complete";
-    EXPECT_EQ(rows.size(), 43u);
-    const auto row = RowOf(rows, c.label, c.n);
-    EXPECT_EQ(row[2], c.cell);
-    EXPECT_EQ(row[3], c.unit);
-  }
+  ExpectSlotCases(rated, cases, &GenerateDoc_CondOutNEW, 43);
 }
 
 TEST_F(CondSheetTest, TheSheetSavedAsPdfReadsAsTheCustomerSeesIt) {
-  if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+  if (!sheettest::HavePoppler())
     GTEST_SKIP() << "poppler-utils are not installed (scripts/setup installs them)";
   ProgramGlobals.ActiveUnitSystem = kSI;
   ModelResult r = RateAndHandOver();
@@ -216,36 +136,9 @@ TEST_F(CondSheetTest, TheSheetSavedAsPdfReadsAsTheCustomerSeesIt) {
   r.MsgCodes = "W0037_0.4_0.5_16/";
   r.ErrLevel = ErrLevel::Warning;
   Build(r);
-  const std::string pdf = (root / "datasheet.pdf").string();
-  print::PdfControl control;
-  control.PdfWriteFromVp(host->vp, pdf);
-  const std::string text = (root / "datasheet.txt").string();
-  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + text + "'").c_str()), 0);
-  std::vector<std::string> lines;
-  {
-    std::FILE* f = std::fopen(text.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char buf[1024];
-    while (std::fgets(buf, sizeof buf, f)) lines.emplace_back(buf);
-    std::fclose(f);
-  }
-  // Texts that stand on one line, in this order.
-  const auto onOneLine = [&](const std::vector<std::string>& parts) {
-    for (const std::string& line : lines) {
-      std::size_t at = 0;
-      bool all = true;
-      for (const std::string& p : parts) {
-        at = line.find(p, at);
-        if (at == std::string::npos) {
-          all = false;
-          break;
-        }
-        at += p.size();
-      }
-      if (all) return true;
-    }
-    return false;
-  };
+  // The page as a picture, for a look (TRELM_DATASHEET_PNG names the file stem to keep it).
+  const std::vector<std::string> lines =
+      sheettest::PdfTextLines(host->vp, (root / "datasheet").string(), "TRELM_DATASHEET_PNG");
   for (const auto& parts : std::vector<std::vector<std::string>>{
            {"WATER-COOLED CONDENSER"},
            {"TRELM V3.2"},
@@ -262,11 +155,7 @@ TEST_F(CondSheetTest, TheSheetSavedAsPdfReadsAsTheCustomerSeesIt) {
            {"NOTES"},
            {"Rated with the fouling factor of the enquiry."},
            {"Delivery 6 weeks from order."}})
-    EXPECT_TRUE(onOneLine(parts)) << parts.front();
-  // The page as a picture, for a look (TRELM_DATASHEET_PNG names the file stem to keep it).
-  const char* keep = std::getenv("TRELM_DATASHEET_PNG");
-  const std::string stem = keep && *keep ? keep : (root / "datasheet").string();
-  EXPECT_EQ(std::system(("pdftoppm -r 70 -png -singlefile '" + pdf + "' '" + stem + "'").c_str()), 0);
+    EXPECT_TRUE(sheettest::OnOneLine(lines, parts)) << parts.front();
 }
 
 }  // namespace

@@ -80,14 +80,14 @@ TEST_F(LanguageFileTest, GetStringsReadsTheFileAsItsFormatSays) {
 }
 
 // The language files the program ships: each loads quietly, holds no header key, and holds every
-// key the frame and the condenser datasheet read.
+// key the frame and the datasheets read.
 TEST_F(LanguageFileTest, TheShippedLanguageFilesHoldEveryKeyTheDatasheetsRead) {
   const fs::path language = fs::path(TRELM_PROGRAM_DIR) / "language";
   if (!fs::exists(language / "steng.txt")) GTEST_SKIP() << "the program folder is not assembled";
   trelm::SetWarnings();
   std::vector<std::string> keys = trelm::FrameKeys();
-  const std::vector<std::string>& rows = trelm::CondOutKeys();
-  keys.insert(keys.end(), rows.begin(), rows.end());
+  for (const auto* rows : {&trelm::CondOutKeys(), &trelm::CondOutCalcKeys(), &trelm::DesupOutKeys()})
+    keys.insert(keys.end(), rows->begin(), rows->end());
   const std::vector<std::string> headerKeys = {"UCompany", "UAddress", "UZip", "UCity", "UCountry",
                                                "UName", "UPhone", "UFax", "UEMail", "PgmName",
                                                "PgmVersion", "PgmDate", "CustomerName", "CustomerReference"};

@@ -1,0 +1,114 @@
+// Main-table rows shared by the datasheets of the condenser engine's results.
+#include "mPrintRoutine_Rows.h"
+
+#include "PELNA_mArrays.h"
+#include "mGenericUtility.h"
+#include "vb/convert.h"
+
+namespace trelm {
+
+namespace {
+
+namespace slot = pelna::CondRatingOut;
+namespace q = UnitQuantity;
+
+// A found dew temperature at or below this marks a search that was not made.
+constexpr vb::Single kNotSearched = -300;
+
+// Volumes are held in thousandths of the calculation unit (dm3), the overall length in mm.
+CellValue Thousandth(vb::Single v) { return Ratio(1, Available(v), 1000); }
+
+}  // namespace
+
+SheetCells SlotCells(const ModelResult& r, int s, vb::Integer quantity) {
+  return {ValueCell(Available(r.Out(s)), quantity), UnitCell(quantity)};
+}
+
+SheetCells TemperaturePairCells(const ModelResult& r, int inlet, int outlet) {
+  return {ValueCell(Available(r.Out(inlet)), q::Temperature) + " / " +
+              ValueCell(Available(r.Out(outlet)), q::Temperature),
+          UnitCell(q::Temperature)};
+}
+
+SheetCells RequiredCapacityCells(const ModelResult& r, int calculated, int margin) {
+  const CellValue m = Available(r.Out(margin));
+  const CellValue divisor = m ? CellValue(*m / 100 + 1) : std::nullopt;
+  return {ValueCell(Ratio(1, Available(r.Out(calculated)), divisor), q::Capacity), UnitCell(q::Capacity)};
+}
+
+void SlotRows(DatasheetRun& run, std::initializer_list<SlotRow> rows) {
+  const ModelResult& r = run.args.DocResult;
+  for (const SlotRow& row : rows) run.LabelRow(row.Key, [&] { return SlotCells(r, row.Slot, row.Quantity); }, row.Mark);
+}
+
+std::string ApprovedModelName(const ModelResult& r) {
+  if (ProgramGlobals.ProductsVersion == kProductsVersionASME && r.ASME != "NA") return r.Model + " (" + r.ASME + ")";
+  return "";
+}
+
+void ApprovalRows(DatasheetRun& run) {
+  const ModelResult& r = run.args.DocResult;
+  LabelDictionary& labels = run.args.Labels;
+  if (!ProgramGlobals.PrintPED) return;
+  if (ProgramGlobals.ProductsVersion == kProductsVersionCE) {
+    run.LabelRow("PedCategory", [&] { return SheetCells{GetPEDText(r.PEDCategory, labels.Item("PedExempt")), "-"}; },
+                 RowMark::Key);
+  } else if (r.ASME == "NA") {
+    run.LabelRow("AsmeApproval",
+                 [&] { return SheetCells{GetAsmeText(r.Series, r.ASME, labels.Item("AsmeNA"), ""), "-"}; },
+                 RowMark::Key);
+  }
+}
+
+void SecondaryFluidRow(DatasheetRun& run) {
+  const ModelResult& r = run.args.DocResult;
+  run.LabelRow(
+      "Fluid",
+      [&] {
+        return SheetCells{
+            GetFluidDisplayName(vb::CInt(r.Out(slot::BrineCode)), r.Out(slot::BrineConc), r.OtherFluid, run.args.Labels)};
+      },
+      RowMark::Key);
+}
+
+void MeanPropertyRows(DatasheetRun& run, int density, int specificHeat, int conductivity, int viscosity) {
+  const ModelResult& r = run.args.DocResult;
+  const bool own = r.OtherFluid.InUse != 0;
+  const auto row = [&](const char* key, vb::Single user, int engineSlot, vb::Integer quantity) {
+    run.LabelRow(key, [&] {
+      return SheetCells{FormatValueCell(own, user, r.Out(engineSlot), quantity), UnitCell(quantity)};
+    });
+  };
+  row("MeanDensity", r.OtherFluid.Density, density, q::Density);
+  row("MeanSpecificHeat", r.OtherFluid.SpecificHeat, specificHeat, q::SpecificHeat);
+  row("MeanConductivity", r.OtherFluid.Conductivity, conductivity, q::ThermalConductivity);
+  row("MeanViscosity", r.OtherFluid.Viscosity, viscosity, q::DynamicViscosity);
+}
+
+void DewTemperatureForDutyRow(DatasheetRun& run, int s) {
+  const ModelResult& r = run.args.DocResult;
+  run.LabelRow("DewCondTNew", [&] {
+    const vb::Single found = r.Out(s);
+    return SheetCells{found > kNotSearched ? ValueCell(found, q::Temperature) : kNoValueCell, UnitCell(q::Temperature)};
+  });
+}
+
+void VolumeAndConnectionRows(DatasheetRun& run) {
+  const ModelResult& r = run.args.DocResult;
+  run.LabelRow("RefVolume", [&] {
+    return SheetCells{ValueCell(Thousandth(r.VolumeR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
+  });
+  run.LabelRow("BrineVolume",
+               [&] { return SheetCells{ValueCell(Thousandth(r.VolumeB), q::BrineVolume), UnitCell(q::BrineVolume)}; });
+  run.LabelRow("RefReserve", [&] {
+    return SheetCells{ValueCell(Thousandth(r.ReserveR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
+  });
+  run.LabelRow("Dimensions", [&] {
+    return SheetCells{ValueCell(Available(r.DEXT), q::Length) + " x " + ValueCell(Thousandth(r.Length), q::Length),
+                      UnitCell(q::Length)};
+  });
+  run.LabelRow("BrineConn", [&] { return SheetCells{r.Conn.BrineIn.Text + " - " + r.Conn.BrineOut.Text}; });
+  run.LabelRow("RefConn", [&] { return SheetCells{r.Conn.RefIn.Text + " - " + r.Conn.RefOut.Text}; });
+}
+
+}  // namespace trelm

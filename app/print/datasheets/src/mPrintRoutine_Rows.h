@@ -1,0 +1,57 @@
+#pragma once
+// Main-table rows that the datasheets of the condenser engine's results share: the value and unit
+// cells of an output slot, the approval rows, the secondary fluid with its mean properties, the
+// dew temperature found for the duty, and the volumes, dimensions and connections of the model.
+// The desuperheater's output array keeps the condenser's slot numbers for the quantities both
+// hold (fluid code and concentration, properties, pressure drops, fouling), so one set of rows
+// serves both. Values are read in calculation units; a value that is not available prints "-".
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "mPrintRoutine_Frame.h"
+
+namespace trelm {
+
+using SheetCells = std::vector<std::string>;
+
+// The value cell of output slot `slot` in `quantity`, and the unit cell of that quantity.
+SheetCells SlotCells(const ModelResult& r, int slot, vb::Integer quantity);
+// "in / out" of two temperature slots, and the temperature unit.
+SheetCells TemperaturePairCells(const ModelResult& r, int inlet, int outlet);
+// The duty the rating was asked for, computed back from the calculated capacity and the margin
+// in % (margin = (Qcalc - Q) * 100 / Q, so Q = Qcalc / (1 + margin / 100)): "-" when either is
+// not available or the margin is -100 % (no capacity calculated).
+SheetCells RequiredCapacityCells(const ModelResult& r, int calculated, int margin);
+
+// A row of one output slot: the label of the key, the slot's value in the quantity and its unit.
+struct SlotRow {
+  const char* Key;
+  int Slot;
+  vb::Integer Quantity;
+  RowMark Mark = RowMark::None;
+};
+// The rows in their order.
+void SlotRows(DatasheetRun& run, std::initializer_list<SlotRow> rows);
+
+// The catalogue name of the model, with its approval in brackets under ASME products when it has
+// one; empty for a model of CE products or without approval.
+std::string ApprovedModelName(const ModelResult& r);
+
+// The PED category (CE products) or, for a model without approval, the approval row (ASME
+// products), each only when the print dialog asks for it; both marked.
+void ApprovalRows(DatasheetRun& run);
+// The secondary fluid: the user's own fluid, or the name of the fluid code of slot 1 with the
+// concentration of slot 2; marked.
+void SecondaryFluidRow(DatasheetRun& run);
+// The four mean properties of the secondary fluid: the user's values when the user-defined fluid is
+// in use, the engine's (these slots) otherwise.
+void MeanPropertyRows(DatasheetRun& run, int density, int specificHeat, int conductivity, int viscosity);
+// The dew temperature found for the entered capacity; "-" when no search was made (the engine
+// leaves -300 or less there), still with the temperature unit.
+void DewTemperatureForDutyRow(DatasheetRun& run, int slot);
+// Refrigerant and secondary-fluid volumes, refrigerant reserve, shell diameter x length, and the
+// connections of both fluids.
+void VolumeAndConnectionRows(DatasheetRun& run);
+
+}  // namespace trelm
