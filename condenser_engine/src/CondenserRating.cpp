@@ -25,11 +25,8 @@ namespace O = CondRatingOut;
 
 CondenserRating::CondenserRating(cSTCondOutside& engine, bool newer, const st::RatingArrays& arrays,
                                  const st::EngineStatus& status)
-    : engine(engine),
+    : ShellRating(engine, arrays, status),
       newer(newer),
-      a(arrays),
-      status(status),
-      G(PelnaGlobals()),
       hAssumed(1, kMaxOutletIterations),
       hCalc(1, kMaxOutletIterations),
       hQ(1, kMaxOutletIterations),
@@ -61,7 +58,7 @@ void CondenserRating::Run() {
 // the tube layout.
 void CondenserRating::ReadInputs() {
   const auto in = [&](int s) { return a.In(s); };
-  x = ReadShellRatingInputs(engine, a, newer);
+  ReadShellInputs(newer);
   ShellRatingLimits& lim = x.limits;
   TdewMin = a.Limit(K::TdewMin);
   if (newer) {
@@ -92,7 +89,7 @@ void CondenserRating::ReadInputs() {
     SeriesFactor2 = in(I::SeriesFactor2);
   }
   HL1 = in(I::HL1);
-  SetTubePitches(x, status);
+  SetTubePitches();
 
   // Tube lines of the subcooling zone, lowest first.
   std::vector<double> lineList{0};
@@ -111,12 +108,12 @@ void CondenserRating::ReadInputs() {
   SR = vb::Div(x.tube.SextM, x.tube.SintM);
   NTsc0 = lineList[0] / 2;
 
-  WriteDutyEcho(a, x);
+  WriteDutyEcho();
   a.Put(O::rDTsuph, rDTsuph);
   a.Put(O::rDTsubc, rDTsubc);
   a.Put(O::wTuCalcMatch, x.wTu);
 
-  CheckTubeLayout(x, status);
+  CheckTubeLayout();
   TolTdew = a.Limit(K::TolTdew);
   TolwTu = a.Limit(K::TolwTu);
   BrineAtSubcEnd = IsCounterCurrentFlow(x.NPASSES, x.flags.FlowArrangement);
@@ -154,7 +151,7 @@ void CondenserRating::CheckInputs() {
                          sErrMsg, 0, -1);
     status.Check();
   }
-  flow = CheckBrineFlow(x, newer, {O::wWMAX, O::wVelTubeMatch, O::wWMIN}, a, status);
+  flow = CheckBrineFlow(newer, {O::wWMAX, O::wVelTubeMatch, O::wWMIN});
 }
 
 // The pool of the lowest tube line and the wall resistance.
@@ -189,28 +186,16 @@ void CondenserRating::TubeSidePressureDrops() {
   }
 }
 
+// The tube side's pressure drop of one block at its mean brine temperature.
 void CondenserRating::PutTubeSide(int off, double tMean) {
-  const ShellRatingInputs& c = x;
-  double rho = c.brine.RhoLiq, mu = c.brine.MuLiq, w = 0, re = 0;
-  DPResults& dpTube = x.dpTube;
-  NozzleData& brineNoz = x.brineNoz;
-  Get_DPTUBE(c.wMV, c.shell.NTUBES, c.NPASSES, tMean, c.flags, c.tube.Inside, c.tube.LTUBE,
-             vb::Div(c.tube.Inside.Dbase, c.shell.TubePitch), brineNoz, rho, mu, w, re, dpTube, status.lngErr,
+  double rho = x.brine.RhoLiq, mu = x.brine.MuLiq, w = 0, re = 0;
+  Get_DPTUBE(x.wMV, x.shell.NTUBES, x.NPASSES, tMean, x.flags, x.tube.Inside, x.tube.LTUBE,
+             vb::Div(x.tube.Inside.Dbase, x.shell.TubePitch), x.brineNoz, rho, mu, w, re, x.dpTube, status.lngErr,
              status.sErrMsg);
   status.Check();
   if (off == 0) a.Put(O::wVelTube, w);
   a.Put(O::wREYtube + off, re);
-  a.Put(O::FFtube + off, dpTube.FF);
-  a.Put(O::wVelNozzleIn + off, brineNoz.VelIn);
-  a.Put(O::wReyNozzleIn + off, brineNoz.ReyIn);
-  a.Put(O::wVelNozzleOut + off, brineNoz.VelOut);
-  a.Put(O::wReyNozzleOut + off, brineNoz.ReyOut);
-  a.Put(O::wDPNozzleIn + off, dpTube.DPNozzleIn);
-  a.Put(O::wDPNozzleOut + off, dpTube.DPNozzleOut);
-  a.Put(O::wDPTubeDistributed + off, dpTube.DPTubeDistributed);
-  a.Put(O::wDPTubeConcentrated + off, dpTube.DPTubeConcentrated);
-  a.Put(O::wDPBend + off, dpTube.DPBend);
-  a.Put(O::wDPTot + off, dpTube.DPTot);
+  PutTubeSideDrops(off);
 }
 
 // Echoes of the switches and of the geometry as used.
@@ -227,16 +212,7 @@ void CondenserRating::WriteEchoes() {
   for (int s = 0; s < 3; ++s) put(O::FlagALFAI + s, in(I::FlagALFAI + s));
   put(O::SubcTreated, in(I::SubcTreated));
   for (int s = I::NPRef; s <= I::sRatio; ++s) put(O::NPRef + (s - I::NPRef), in(s));
-  put(O::HTubePitch, x.shell.HTubePitch);
-  put(O::TubeDisposition, in(I::TubeDisposition));
-  put(O::VTubePitch, x.shell.VTubePitch);
-  for (int s = I::SextM; s <= I::FinThE; ++s) put(O::SextM + (s - I::SextM), in(s));
-  put(O::ThetaRad, x.tube.Outside.Theta);
-  for (int s = I::FinPitch; s <= I::ExtSurfaceFlag; ++s) put(O::FinPitch + (s - I::FinPitch), in(s));
-  put(O::InFoulingExt, x.FoulingExt);
-  put(O::TubePitch, x.shell.TubePitch);
-  for (int s = I::SintM; s <= I::IntSurfaceFlag; ++s) put(O::SintM + (s - I::SintM), in(s));
-  put(O::InFoulingInt, x.FoulingInt);
+  WriteTubeEcho(in(I::Gamma));
   for (int s = I::XTCoefficient; s <= I::CorrFactorDP; ++s) put(O::InXTCoefficient + (s - I::XTCoefficient), in(s));
 }
 

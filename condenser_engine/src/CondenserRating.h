@@ -17,10 +17,8 @@
 #include <string>
 
 #include "PELNA_mDeclare.h"
-#include "ShellRatingInputs.h"
+#include "ShellRating.h"
 #include "com/array.h"
-#include "engine_common/ST_mERROR.h"
-#include "engine_common/ST_mRatingArrays.h"
 
 namespace pelna {
 
@@ -30,21 +28,15 @@ class cSTCondOutside;
 inline constexpr int kMaxDewIterations = 41;
 inline constexpr int kMaxOutletIterations = 41;
 
-struct CondenserRating {
+struct CondenserRating : ShellRating {
   CondenserRating(cSTCondOutside& engine, bool newer, const st::RatingArrays& arrays, const st::EngineStatus& status);
 
   // The whole rating, step by step.
   void Run();
 
-  // ---- Context --------------------------------------------------------------------------------------
-  cSTCondOutside& engine;
   const bool newer;
-  const st::RatingArrays a;
-  const st::EngineStatus status;
-  PelnaGlobalsBlock& G;
 
-  // ---- Inputs (ReadInputs) -------------------------------------------------------------------------
-  ShellRatingInputs x;
+  // ---- Inputs beside the shared ones (ReadInputs) ---------------------------------------------------
   double TdewMin = 0, TdewMax = 0;                  // degC, check values
   double TolTdew = 0, TolwTu = 0;                   // %, K
   double rTdew = 0, rDTsuph = 0, rDTsubc = 0;       // entered dew temperature, superheat, subcooling
@@ -113,7 +105,6 @@ struct CondenserRating {
   void PutSubcooling(int off);
   void PutOverall(int off, double tDew, double tOut);
   void PutTubeSide(int off, double tMean);
-  void Warn(const char* code);
 };
 
 }  // namespace pelna

@@ -24,10 +24,6 @@ namespace K = CondRatingCheck;
 namespace O = CondRatingOut;
 }  // namespace
 
-void CondenserRating::Warn(const char* code) {
-  status.sErrMsg = st::AddWarning(status.sErrMsg, code, vb::NotAvailable, vb::NotAvailable, 18);
-}
-
 // Passes of the search: the refrigerant states of the pass's dew temperature, the zones rated at it
 // (block A written in the first pass), then the next estimate until the capacity is met.
 void CondenserRating::SearchDewTemperature() {
@@ -95,12 +91,12 @@ void CondenserRating::SearchDewTemperature() {
     if (lastDev > 2 * TolTdew) {
       if (newer) status.Block(st::AddWarning("", "W5036", vb::NotAvailable, vb::NotAvailable, 18));
       // The older policy completes block A but keeps the result marked as blocked (see Run).
-      Warn("W5036");
+      Warn("W5036", 18);
       searchFailed = true;
       skipBlockB = true;
       lngErr = 0;
     } else {
-      Warn("W0036");
+      Warn("W0036", 18);
     }
   }
   if (newer) sErrMsg = st::MergeWarnings(sErrMsg, preLoop);
@@ -236,14 +232,7 @@ void CondenserRating::PutShellSide(int off, double mFlow) {
   put(O::Res47, Pout);
   put(O::Res48, Tliq);
   put(O::rMFR, mFlow);
-  put(O::rVelNozzleIn, x.refNoz.VelIn);
-  put(O::rReyNozzleIn, x.refNoz.ReyIn);
-  put(O::rVelNozzleOut, x.refNoz.VelOut);
-  put(O::rReyNozzleOut, x.refNoz.ReyOut);
-  put(O::rDPNozzleIn, x.dpShell.DPNozzleIn);
-  put(O::rDPNozzleOut, x.dpShell.DPNozzleOut);
-  put(O::rDPShell, x.dpShell.DPShell);
-  put(O::rDPTot, x.dpShell.DPTot);
+  PutShellSideDrops(off);
   put(O::rAlfa, AlfaCond);
   put(O::wAlfa, AlfaI);
   put(O::Kcond, Kcond);

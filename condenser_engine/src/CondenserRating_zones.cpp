@@ -73,7 +73,7 @@ void CondenserRating::RateZones() {
   if (!converged) {
     if (std::abs(hDiff(kMaxOutletIterations)) > 2 * TolwTu_ || hDev(kMaxOutletIterations) * hDev(1) < 0)
       status.Block(st::AddWarning("", "W5034", vb::NotAvailable, vb::NotAvailable, 18));
-    Warn("W0034");
+    Warn("W0034", 18);
   }
 }
 
@@ -193,7 +193,7 @@ void CondenserRating::CondensingWall(double TmCond) {
     dTe = dTeNew;
     dTi = dTiNew;
   } while (!wallConverged && k < kMaxWallIterations);
-  if (k >= kMaxWallIterations) Warn("W0035");
+  if (k >= kMaxWallIterations) Warn("W0035", 18);
 }
 
 // Brine balance of the first pass: the outlet at which the brine takes the condensing zone's heat

@@ -19,13 +19,13 @@
 #include "PELNA_mArrays.h"
 #include "PELNA_mDP.h"
 #include "ST_mUtility_cond.h"
-#include "ShellRatingInputs.h"
+#include "ShellRating.h"
 #include "cSTCondOutside.h"
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mEffectiveness.h"
 #include "engine_common/ST_mEngineSetup.h"
 #include "engine_common/ST_mFTE.h"
-#include "engine_common/ST_mRatingArrays.h"
+#include "engine_common/ST_mRatingRecord.h"
 #include "engine_common/ST_mUtility.h"
 #include "vb/convert.h"
 #include "vb/format.h"
@@ -64,19 +64,14 @@ double Effectiveness(double C, double NTU, vb::Integer code, bool counterCurrent
 }
 
 // One desuperheater rating: its context, inputs, the state of its iterations and its steps.
-struct DesuperheaterRating {
+struct DesuperheaterRating : ShellRating {
   DesuperheaterRating(cSTCondOutside& engine, bool byNTU, const st::RatingArrays& arrays,
                       const st::EngineStatus& status)
-      : engine(engine), byNTU(byNTU), a(arrays), status(status), G(PelnaGlobals()) {}
+      : ShellRating(engine, arrays, status), byNTU(byNTU) {}
 
-  cSTCondOutside& engine;
   const bool byNTU;
-  const st::RatingArrays a;
-  const st::EngineStatus status;
-  PelnaGlobalsBlock& G;
 
-  // Inputs.
-  ShellRatingInputs x;
+  // Inputs beside the shared ones.
   double rMFR = 0, rTi = 0, rTu = 0, rPin = 0;  // vapour flow kg/s, inlet and outlet degC, inlet Pa
   double SR = 0, Sext = 0, Rw = 0;               // surface ratio, outside surface m2, wall resistance
   bool cc = false;                               // counter-current
@@ -106,7 +101,7 @@ struct DesuperheaterRating {
 
   // The shared inputs, the vapour side's own, the derived geometry, the echo and the tube layout.
   void ReadInputs() {
-    x = ReadShellRatingInputs(engine, a, byNTU);
+    ReadShellInputs(byNTU);
     rMFR = a.In(D::rMFR);
     rTi = a.In(D::rTi);
     rTu = a.In(D::rTu);
@@ -114,17 +109,17 @@ struct DesuperheaterRating {
     if (!byNTU) G.dblReuseRPP = a.In(I::ReusePhysProp);
     x.shell.BaffleSpacing = vb::Div(x.L, x.shell.BaffleNumber + 1);
     SR = vb::Div(x.tube.SextM, x.tube.SintM);
-    SetTubePitches(x, status);
+    SetTubePitches();
     Sext = x.Surface(x.shell.NTUBES);
 
-    WriteDutyEcho(a, x);
+    WriteDutyEcho();
     a.Put(DO::rTi, rTi);
     a.Put(DO::rMFR, rMFR);
     a.Put(DO::wTu, x.wTu);
     a.Put(DO::rTu, rTu);
     a.Put(DO::rPin, rPin);
 
-    CheckTubeLayout(x, status);
+    CheckTubeLayout();
     cc = IsCounterCurrentFlow(x.NPASSES, x.flags.FlowArrangement);
   }
 
@@ -150,7 +145,7 @@ struct DesuperheaterRating {
     CheckDesupInputData(x.wTi, x.wTu, x.wMV, vapour.Tdew, rPin, rTi, rTu, rMFR, x.Q, a.sngCheckValue, cc,
                         status.lngErr, status.sErrMsg);
     status.Check();
-    flow = CheckBrineFlow(x, byNTU, {DO::wWMAX, DO::wVelTube, DO::wWMIN}, a, status);
+    flow = CheckBrineFlow(byNTU, {DO::wWMAX, DO::wVelTube, DO::wWMIN});
   }
 
   // Shell-side pressure drop with the vapour set as it stands; the outlet pressure.
@@ -205,7 +200,7 @@ struct DesuperheaterRating {
       dTt = dTtNew;
     } while (!converged && k < kMaxWallIterations);
     if (k >= kMaxWallIterations)
-      sErrMsg = st::AddWarning(sErrMsg, "W0035", vb::NotAvailable, vb::NotAvailable, 18);
+      Warn("W0035", 18);
   }
 
   // Tube side at the mean brine temperature: Reynolds check and pressure drop.
@@ -256,7 +251,7 @@ struct DesuperheaterRating {
       Pprev = Pout;
     } while (!pressureSettled && p < kMaxPressureIterations);
     if (p >= kMaxPressureIterations)
-      status.sErrMsg = st::AddWarning(status.sErrMsg, "W0585", vb::NotAvailable, vb::NotAvailable, 18);
+      Warn("W0585", 18);
     WarnShellDrop();
   }
 
@@ -299,7 +294,7 @@ struct DesuperheaterRating {
       wOut = wNew;
       rOut = rNew;
       if (n >= kMaxNtuIterations) {
-        status.sErrMsg = st::AddWarning(status.sErrMsg, "W0580", vb::NotAvailable, vb::NotAvailable, 18);
+        Warn("W0580", 18);
         break;
       }
     }
@@ -322,35 +317,16 @@ struct DesuperheaterRating {
   // Mean differences, film and wall results, both sides' pressure drops and the vapour's properties.
   void WriteResults() {
     const auto put = [&](int s, double v) { a.Put(s, v); };
-    const DPResults& dpTube = x.dpTube;
-    const DPResults& dpShell = x.dpShell;
     put(DO::DTML, LMTD);
     put(DO::wTmean, Tm);
     put(DO::DTeff, DTeff);
     put(DO::TFactor, F);
     put(DO::DTshell, dTs);
     put(DO::DTtube, dTt);
-    put(O::FFtube, dpTube.FF);
-    put(O::wVelNozzleIn, x.brineNoz.VelIn);
-    put(O::wReyNozzleIn, x.brineNoz.ReyIn);
-    put(O::wVelNozzleOut, x.brineNoz.VelOut);
-    put(O::wReyNozzleOut, x.brineNoz.ReyOut);
-    put(O::wDPNozzleIn, dpTube.DPNozzleIn);
-    put(O::wDPNozzleOut, dpTube.DPNozzleOut);
-    put(O::wDPTubeDistributed, dpTube.DPTubeDistributed);
-    put(O::wDPTubeConcentrated, dpTube.DPTubeConcentrated);
-    put(O::wDPBend, dpTube.DPBend);
-    put(O::wDPTot, dpTube.DPTot);
+    PutTubeSideDrops(0);
     put(DO::rTdew, vapour.Tdew);
     put(DO::rPout, Pout);
-    put(O::rVelNozzleIn, x.refNoz.VelIn);
-    put(O::rReyNozzleIn, x.refNoz.ReyIn);
-    put(O::rVelNozzleOut, x.refNoz.VelOut);
-    put(O::rReyNozzleOut, x.refNoz.ReyOut);
-    put(O::rDPNozzleIn, dpShell.DPNozzleIn);
-    put(O::rDPNozzleOut, dpShell.DPNozzleOut);
-    put(O::rDPShell, dpShell.DPShell);
-    put(O::rDPTot, dpShell.DPTot);
+    PutShellSideDrops(0);
     put(DO::rAlfa, alphaE);
     put(DO::wAlfa, alphaI);
     put(DO::K, Kall);
@@ -381,18 +357,7 @@ struct DesuperheaterRating {
     for (int s = I::NPRef; s <= I::CONDUCTIVITY; ++s) put(O::NPRef + (s - I::NPRef), in(s));
     put(O::InRefNozzleDistance, 0);
     for (int s = I::refin; s <= I::sRatio; ++s) put(O::refin + (s - I::refin), in(s));
-    put(O::HTubePitch, x.shell.HTubePitch);
-    put(O::TubeDisposition, in(I::TubeDisposition));
-    put(O::VTubePitch, x.shell.VTubePitch);
-    for (int s = I::SextM; s <= I::FinThE; ++s) put(O::SextM + (s - I::SextM), in(s));
-    put(O::ThetaRad, x.tube.Outside.Theta);
-    put(O::FinPitch, in(I::FinPitch));
-    put(O::Gamma, 0);
-    put(O::ExtSurfaceFlag, in(I::ExtSurfaceFlag));
-    put(O::InFoulingExt, x.FoulingExt);
-    put(O::TubePitch, x.shell.TubePitch);
-    for (int s = I::SintM; s <= I::IntSurfaceFlag; ++s) put(O::SintM + (s - I::SintM), in(s));
-    put(O::InFoulingInt, x.FoulingInt);
+    WriteTubeEcho(0);
     for (int s = I::FFenh; s <= I::Flag86; ++s) put(O::FFenh + (s - I::FFenh), in(s));
   }
 };

@@ -1,4 +1,4 @@
-#include "ShellRatingInputs.h"
+#include "ShellRating.h"
 
 #include "PELNA_mArrays.h"
 #include "ST_mUtility_cond.h"
@@ -9,11 +9,14 @@ namespace pelna {
 
 double ShellRatingInputs::Surface(double nt) const { return st::Get_QfromDT(nt, tube.LeadingDoubles(), tube.SextM); }
 
-ShellRatingInputs ReadShellRatingInputs(cSTCondOutside& engine, const st::RatingArrays& a, bool laterChecks) {
+ShellRating::ShellRating(cSTCondOutside& engine, const st::RatingArrays& arrays, const st::EngineStatus& status)
+    : st::RatingRecord{arrays, status}, engine(engine), G(PelnaGlobals()) {}
+
+void ShellRating::ReadShellInputs(bool laterChecks) {
   namespace I = CondRatingIn;
   namespace K = CondRatingCheck;
   const auto in = [&](int s) { return a.In(s); };
-  ShellRatingInputs x;
+  x = ShellRatingInputs{};
   engine.InitTubeSideProperties(x.brine);
 
   ShellRatingLimits& lim = x.limits;
@@ -108,17 +111,16 @@ ShellRatingInputs ReadShellRatingInputs(cSTCondOutside& engine, const st::Rating
   }
   x.L = tube.LTUBE - tube.DLTUBE;
   x.nozzleFactor = Get_NozzleCfgFactor(flags.RefNozzleCfg);
-  return x;
 }
 
-void SetTubePitches(ShellRatingInputs& x, const st::EngineStatus& status) {
+void ShellRating::SetTubePitches() {
   x.shell.HTubePitch = Get_HTubePitch(x.flags.TubeDisposition, x.shell.TubePitch, status.lngErr, status.sErrMsg);
   status.Check();
   x.shell.VTubePitch = Get_VTubePitch(x.flags.TubeDisposition, x.shell.TubePitch, status.lngErr, status.sErrMsg);
   status.Check();
 }
 
-void WriteDutyEcho(const st::RatingArrays& a, const ShellRatingInputs& x) {
+void ShellRating::WriteDutyEcho() const {
   namespace O = CondRatingOut;
   a.Put(O::BrineCode, x.brineCode);
   a.Put(O::BrineConc, x.conc);
@@ -129,14 +131,13 @@ void WriteDutyEcho(const st::RatingArrays& a, const ShellRatingInputs& x) {
   a.Put(O::Sext, x.Surface(x.shell.NTUBES));
 }
 
-void CheckTubeLayout(ShellRatingInputs& x, const st::EngineStatus& status) {
+void ShellRating::CheckTubeLayout() {
   CheckShellTubeCount(x.shell, status.lngErr, status.sErrMsg);
   status.Check();
   x.flags.FlowCode = Get_FlowArrangementCode(x.NPASSES, x.NPRef);
 }
 
-BrineFlowCheck CheckBrineFlow(const ShellRatingInputs& x, bool laterChecks, const BrineFlowSlots& slots,
-                              const st::RatingArrays& a, const st::EngineStatus& status) {
+BrineFlowCheck ShellRating::CheckBrineFlow(bool laterChecks, const BrineFlowSlots& slots) const {
   const ShellRatingLimits& lim = x.limits;
   const CondShellGeometry& shell = x.shell;
   const double Di = x.tube.Inside.Dbase;
@@ -167,6 +168,54 @@ BrineFlowCheck CheckBrineFlow(const ShellRatingInputs& x, bool laterChecks, cons
     status.Check();
   }
   return r;
+}
+
+void ShellRating::PutShellSideDrops(int off) const {
+  namespace O = CondRatingOut;
+  const auto put = [&](int s, double v) { a.Put(s + off, v); };
+  put(O::rVelNozzleIn, x.refNoz.VelIn);
+  put(O::rReyNozzleIn, x.refNoz.ReyIn);
+  put(O::rVelNozzleOut, x.refNoz.VelOut);
+  put(O::rReyNozzleOut, x.refNoz.ReyOut);
+  put(O::rDPNozzleIn, x.dpShell.DPNozzleIn);
+  put(O::rDPNozzleOut, x.dpShell.DPNozzleOut);
+  put(O::rDPShell, x.dpShell.DPShell);
+  put(O::rDPTot, x.dpShell.DPTot);
+}
+
+void ShellRating::PutTubeSideDrops(int off) const {
+  namespace O = CondRatingOut;
+  const auto put = [&](int s, double v) { a.Put(s + off, v); };
+  put(O::FFtube, x.dpTube.FF);
+  put(O::wVelNozzleIn, x.brineNoz.VelIn);
+  put(O::wReyNozzleIn, x.brineNoz.ReyIn);
+  put(O::wVelNozzleOut, x.brineNoz.VelOut);
+  put(O::wReyNozzleOut, x.brineNoz.ReyOut);
+  put(O::wDPNozzleIn, x.dpTube.DPNozzleIn);
+  put(O::wDPNozzleOut, x.dpTube.DPNozzleOut);
+  put(O::wDPTubeDistributed, x.dpTube.DPTubeDistributed);
+  put(O::wDPTubeConcentrated, x.dpTube.DPTubeConcentrated);
+  put(O::wDPBend, x.dpTube.DPBend);
+  put(O::wDPTot, x.dpTube.DPTot);
+}
+
+void ShellRating::WriteTubeEcho(double gamma) const {
+  namespace I = CondRatingIn;
+  namespace O = CondRatingOut;
+  const auto in = [&](int s) { return a.In(s); };
+  const auto put = [&](int s, double v) { a.Put(s, v); };
+  put(O::HTubePitch, x.shell.HTubePitch);
+  put(O::TubeDisposition, in(I::TubeDisposition));
+  put(O::VTubePitch, x.shell.VTubePitch);
+  for (int s = I::SextM; s <= I::FinThE; ++s) put(O::SextM + (s - I::SextM), in(s));
+  put(O::ThetaRad, x.tube.Outside.Theta);
+  put(O::FinPitch, in(I::FinPitch));
+  put(O::Gamma, gamma);
+  put(O::ExtSurfaceFlag, in(I::ExtSurfaceFlag));
+  put(O::InFoulingExt, x.FoulingExt);
+  put(O::TubePitch, x.shell.TubePitch);
+  for (int s = I::SintM; s <= I::IntSurfaceFlag; ++s) put(O::SintM + (s - I::SintM), in(s));
+  put(O::InFoulingInt, x.FoulingInt);
 }
 
 }  // namespace pelna
