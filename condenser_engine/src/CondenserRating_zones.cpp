@@ -39,7 +39,7 @@ double CondenserRating::Overall(double alfaI, double alfaE) const {
 // Iterates the brine outlet (in the first pass of the dew search only; later the entered outlet
 // holds) until the calculated outlet meets the assumed one.
 void CondenserRating::RateZones() {
-  const double wTi = x.wTi, Q = x.Q, TolwTu_ = TolwTu;
+  const double wTi = x.wTi, Q = x.Q;
   ToutA = ToutC = x.wTu;
   int j = 0;
   bool converged = false;
@@ -56,7 +56,7 @@ void CondenserRating::RateZones() {
       hDev(j) = (Qc - Q) * 100 / Q;
     }
     hDiff(j) = ToutC - ToutA;
-    if (std::abs(hDiff(j)) < vb::Round(TolwTu_, 3)) {
+    if (std::abs(hDiff(j)) < vb::Round(TolwTu, 3)) {
       ToutA = (ToutA + ToutC) / 2;
       converged = true;
     } else {
@@ -71,7 +71,7 @@ void CondenserRating::RateZones() {
     }
   } while (!converged && j < kMaxOutletIterations);
   if (!converged) {
-    if (std::abs(hDiff(kMaxOutletIterations)) > 2 * TolwTu_ || hDev(kMaxOutletIterations) * hDev(1) < 0)
+    if (std::abs(hDiff(kMaxOutletIterations)) > 2 * TolwTu || hDev(kMaxOutletIterations) * hDev(1) < 0)
       status.Block(st::AddWarning("", "W5034", vb::NotAvailable, vb::NotAvailable, 18));
     Warn("W0034", 18);
   }
