@@ -6,6 +6,11 @@
 // MakeRatingDesuperheater_NTU predicts what a model does: from the inlet temperatures it iterates
 // the effectiveness-NTU method until both outlet temperatures settle, and reports the capacity and
 // its margin against the required one.
+//
+// Both run as the steps of DesuperheaterRating on its state record, as the condenser rating does
+// (CondenserRating.h): the shared inputs and checks of ShellRatingInputs.h, then the rating of the
+// chosen method, then the outputs. A step that ends the rating throws st::StatusStop.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,11 +19,13 @@
 #include "PELNA_mArrays.h"
 #include "PELNA_mDP.h"
 #include "ST_mUtility_cond.h"
+#include "ShellRating.h"
 #include "cSTCondOutside.h"
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mEffectiveness.h"
 #include "engine_common/ST_mEngineSetup.h"
 #include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mRatingRecord.h"
 #include "engine_common/ST_mUtility.h"
 #include "vb/convert.h"
 #include "vb/format.h"
@@ -29,6 +36,10 @@ namespace pelna {
 namespace {
 
 constexpr double NA = vb::NotAvailableDbl;
+namespace I = CondRatingIn;
+namespace D = DesupRatingIn;
+namespace O = CondRatingOut;
+namespace DO = DesupRatingOut;
 
 // Passes of the wall iteration, of the outlet-pressure iteration and of the outer NTU iteration.
 constexpr int kMaxWallIterations = 26;
@@ -52,6 +63,305 @@ double Effectiveness(double C, double NTU, vb::Integer code, bool counterCurrent
   return vb::Div(x - 1, x - C);
 }
 
+// One desuperheater rating: its context, inputs, the state of its iterations and its steps.
+struct DesuperheaterRating : ShellRating {
+  DesuperheaterRating(cSTCondOutside& engine, bool byNTU, const st::RatingArrays& arrays,
+                      const st::EngineStatus& status)
+      : ShellRating(engine, arrays, status), byNTU(byNTU) {}
+
+  const bool byNTU;
+
+  // Inputs beside the shared ones.
+  double rMFR = 0, rTi = 0, rTu = 0, rPin = 0;  // vapour flow kg/s, inlet and outlet degC, inlet Pa
+  double SR = 0, Sext = 0, Rw = 0;               // surface ratio, outside surface m2, wall resistance
+  bool cc = false;                               // counter-current
+  CondFluidProperties vapour;
+  BrineFlowCheck flow;
+
+  // State of the rating.
+  double DPshell = 0, Pout = 0;                  // shell-side drop and outlet pressure, Pa
+  double LMTD = 0, F = 0, DTeff = 0;             // mean difference, T factor, corrected difference
+  double alphaE = 0, alphaI = 0, Kall = 0, dTs = 0, dTt = 0, velTube = 0;
+  double Tm = 0;                                 // mean brine temperature
+
+  void Run() {
+    status.lngErr = 0;
+    st::FillSingleArray(a.sngOUT, NA);
+    ReadInputs();
+    ComputeProperties();
+    CheckInputs();
+    if (byNTU)
+      RateByNTU();
+    else
+      RateByLMTD();
+    WriteResults();
+    WriteEchoes();
+    engine.AssignPhysPropBrine(x.brineCode, x.brine, a.sngOUT, true, status.lngErr, status.sErrMsg);
+  }
+
+  // The shared inputs, the vapour side's own, the derived geometry, the echo and the tube layout.
+  void ReadInputs() {
+    ReadShellInputs(byNTU);
+    rMFR = a.In(D::rMFR);
+    rTi = a.In(D::rTi);
+    rTu = a.In(D::rTu);
+    rPin = a.In(D::rPin);
+    if (!byNTU) G.dblReuseRPP = a.In(I::ReusePhysProp);
+    x.shell.BaffleSpacing = vb::Div(x.L, x.shell.BaffleNumber + 1);
+    SR = vb::Div(x.tube.SextM, x.tube.SintM);
+    SetTubePitches();
+    Sext = x.Surface(x.shell.NTUBES);
+
+    WriteDutyEcho();
+    a.Put(DO::rTi, rTi);
+    a.Put(DO::rMFR, rMFR);
+    a.Put(DO::wTu, x.wTu);
+    a.Put(DO::rTu, rTu);
+    a.Put(DO::rPin, rPin);
+
+    CheckTubeLayout();
+    cc = IsCounterCurrentFlow(x.NPASSES, x.flags.FlowArrangement);
+  }
+
+  // The superheated vapour's property set: the NTU method's own; the LMTD method's in the module's
+  // set, computed or reused from the previous rating on this thread.
+  void ComputeProperties() {
+    const double Pmax = x.limits.Pmax;
+    if (byNTU) {
+      vapour.RefCode = x.refCode;
+      CalculateDesupRPP(rTi, rTu, rPin, rPin, Pmax, vapour, status.lngErr, status.sErrMsg);
+      status.Check();
+    } else {
+      G.CondPhysProp.RefCode = x.refCode;
+      if (!(vb::Round(G.dblReuseRPP, 3) > 0)) {
+        CalculateDesupRPP(rTi, rTu, rPin, rPin, Pmax, G.CondPhysProp, status.lngErr, status.sErrMsg);
+        status.Check();
+      }
+      vapour = G.CondPhysProp;
+    }
+  }
+
+  void CheckInputs() {
+    CheckDesupInputData(x.wTi, x.wTu, x.wMV, vapour.Tdew, rPin, rTi, rTu, rMFR, x.Q, a.sngCheckValue, cc,
+                        status.lngErr, status.sErrMsg);
+    status.Check();
+    flow = CheckBrineFlow(byNTU, {DO::wWMAX, DO::wVelTube, DO::wWMIN});
+  }
+
+  // Shell-side pressure drop with the vapour set as it stands; the outlet pressure.
+  void ShellDrop() {
+    Get_DPSHELL_1PH(rMFR, rPin, x.tube.Outside.Dtip, x.tube.Outside.Dbase, x.shell, x.tube.LTUBE, x.tube.DLTUBE,
+                    x.flags.ExtSurfaceFlag, x.refNoz, x.dpShell, vapour, x.flags.TubeDisposition, x.flags.FlagDPE,
+                    status.lngErr, status.sErrMsg);
+    status.Check();
+    DPshell = x.dpShell.DPTot;
+    Pout = rPin - DPshell;
+  }
+
+  void WarnShellDrop() {
+    if (DPshell / 100000 > kShellDropWarning)
+      status.sErrMsg = st::AddWarning(status.sErrMsg, "W0042", vb::Format(DPshell, "0"), vb::NotAvailable, 17);
+  }
+
+  // Corrected mean temperature difference of the four terminal temperatures.
+  void MeanDifference(double wOut, double rOut) {
+    const double wTi = x.wTi;
+    double dt1 = cc ? rOut - wTi : rOut - wOut;
+    double dt2 = cc ? rTi - wOut : rTi - wTi;
+    LMTD = engine.CalculateDTML(dt1, dt2, status.lngErr, status.sErrMsg);
+    status.Check();
+    F = st::Get_TFactor(x.flags.FlowCode, wTi, wOut, rTi, rOut, status.lngErr, status.sErrMsg);
+    status.Check();
+    DTeff = F * LMTD;
+  }
+
+  // Tube wall: the film drops split the mean difference in proportion to the film resistances.
+  void WallIteration(double TmBrine) {
+    vb::Long& lngErr = status.lngErr;
+    std::string& sErrMsg = status.sErrMsg;
+    const double TolWallT = x.limits.TolWallT;
+    dTs = dTt = DTeff / 2;
+    bool converged = false;
+    int k = 0;
+    do {
+      ++k;
+      alphaE = CalculateALFAEdesup(x.flags, vapour, rMFR, dTs, x.tube, x.shell, lngErr, sErrMsg);
+      status.Check();
+      const double Tw = TmBrine + dTt;
+      alphaI = CalculateALFAI(x.flags.FlagALFAI, x.tube.SintM, x.wMV, x.shell.NTUBES, x.NPASSES, TmBrine, Tw,
+                              x.tube.Inside, x.L, x.brine, velTube, lngErr, sErrMsg);
+      status.Check();
+      Kall = vb::Div(1, flow.Rfi * SR + vb::Div(SR, alphaI) + Rw + x.FoulingExt + vb::Div(1, alphaE));
+      Kall = x.CorrFactorQ * Kall * x.nozzleFactor;
+      const double dTsNew = vb::Div(DTeff * Kall, alphaE);
+      const double dTtNew = vb::Div(DTeff * Kall * SR, alphaI);
+      converged = std::abs(dTsNew - dTs) < TolWallT && std::abs(dTtNew - dTt) < TolWallT;
+      dTs = dTsNew;
+      dTt = dTtNew;
+    } while (!converged && k < kMaxWallIterations);
+    if (k >= kMaxWallIterations)
+      Warn("W0035", 18);
+  }
+
+  // Tube side at the mean brine temperature: Reynolds check and pressure drop.
+  void TubeSide(double TmBrine) {
+    CheckBrineReynolds(x.wMV, x.shell.NTUBES, x.NPASSES, x.tube.Inside.Dbase, TmBrine, x.brine.RhoLiq, x.brine.MuLiq,
+                       x.limits.ReMin, status.lngErr, status.sErrMsg);
+    status.Check();
+    double rho = x.brine.RhoLiq, mu = x.brine.MuLiq, re = 0;
+    Get_DPTUBE(x.wMV, x.shell.NTUBES, x.NPASSES, TmBrine, x.flags, x.tube.Inside, x.tube.LTUBE,
+               vb::Div(x.tube.Inside.Dbase, x.shell.TubePitch), x.brineNoz, rho, mu, velTube, re, x.dpTube,
+               status.lngErr, status.sErrMsg);
+    status.Check();
+    a.Put(O::wREYtube, re);
+  }
+
+  void WallResistance() {
+    const CondTubeData& tube = x.tube;
+    Rw = tube.SextM * vb::Log(vb::Div(tube.Outside.Dbase, tube.Inside.Dbase)) / (6.2831852 * tube.CONDUCTIVITY);
+  }
+
+  // The entered duty: the surface it needs against the model's, at the entered temperatures.
+  void RateByLMTD() {
+    WallResistance();
+    Tm = (x.wTi + x.wTu) / 2;
+    ShellDrop();
+    WarnShellDrop();
+    MeanDifference(x.wTu, rTu);
+    WallIteration(Tm);
+    const double Sreq = vb::Div(x.Q, Kall * DTeff);
+    a.Put(DO::Result, Sreq);
+    a.Put(DO::Margin, (Sext - Sreq) * 100 / Sreq);
+    TubeSide(Tm);
+    a.Put(DO::wVelTube, velTube);
+    st::CheckTFactor(2, x.flags.FlowCode, x.wTi, x.wTu, rTi, rTu, status.lngErr, status.sErrMsg);
+    status.Check();
+  }
+
+  // Outlet pressure and the outlet vapour's properties at it, iterated together.
+  void OutletPressure(double& Pprev) {
+    int p = 0;
+    bool pressureSettled = false;
+    do {
+      ++p;
+      ShellDrop();
+      CalculateDesupRPP(rTi, rTu, rPin, Pout, x.limits.Pmax, vapour, status.lngErr, status.sErrMsg);
+      status.Check();
+      pressureSettled = std::abs(Pout - Pprev) / Pprev < 0.001;
+      Pprev = Pout;
+    } while (!pressureSettled && p < kMaxPressureIterations);
+    if (p >= kMaxPressureIterations)
+      Warn("W0585", 18);
+    WarnShellDrop();
+  }
+
+  // What the model does from the inlet temperatures: effectiveness and NTU, iterated until both
+  // outlet temperatures settle.
+  void RateByNTU() {
+    const double wTi = x.wTi, wMV = x.wMV;
+    WallResistance();
+    Tm = (wTi + x.wTu) / 2;
+    double wOut = x.wTu, rOut = rTu, Pprev = rPin;
+    bool brineSettled = false, vapourSettled = false;
+    double eps = 0, NTU = 0, Cmin = 0, Cmax = 0, C = 0, Qcalc = 0, wNew = x.wTu;
+    for (int n = 1;; ++n) {
+      OutletPressure(Pprev);
+
+      // Heat-capacity rates and the largest heat flow the inlet temperatures allow.
+      Tm = (wTi + wOut) / 2;
+      const double Cb = engine.GetBrineCapacityRate(st::kTubeSide, wMV, Tm, x.brine);
+      const double Cr = rMFR * (vapour.CpVapIn + vapour.CpVap) / 2;
+      Cmin = std::min(Cb, Cr);
+      Cmax = std::max(Cb, Cr);
+      C = vb::Div(Cmin, Cmax);
+      if (C < 1e-5) C = 0;
+      const double Qmax = std::abs(wTi - rTi) * Cmin;
+
+      MeanDifference(wOut, rOut);
+      WallIteration(Tm);
+      NTU = vb::Div(Kall * Sext, Cmin);
+      eps = Effectiveness(C, NTU, x.flags.FlowCode, vb::CInt(vb::Round(x.flags.FlowArrangement, 2)) != 0,
+                          status.sErrMsg, status.lngErr);
+      status.Check();
+      Qcalc = eps * Qmax;
+      const double rNew = rTi > wTi ? rTi - vb::Div(Qcalc, Cr) : rTi + vb::Div(Qcalc, Cr);
+      wNew = rTi > wTi ? wTi + vb::Div(Qcalc, Cb) : wTi - vb::Div(Qcalc, Cb);
+      TubeSide(Tm);
+
+      if (std::abs(wOut - wNew) < a.In(D::ConvTol2)) brineSettled = true;
+      if (std::abs(rOut - rNew) < a.In(D::ConvTol1)) vapourSettled = true;
+      if (brineSettled && vapourSettled) break;
+      wOut = wNew;
+      rOut = rNew;
+      if (n >= kMaxNtuIterations) {
+        Warn("W0580", 18);
+        break;
+      }
+    }
+    st::CheckTFactor(2, x.flags.FlowCode, wTi, wOut, rTi, rOut, status.lngErr, status.sErrMsg);
+    status.Check();
+    a.Put(DO::Result, Qcalc);
+    a.Put(DO::Margin, (Qcalc - x.Q) * 100 / x.Q);
+    a.Put(DO::rTuCalc, rOut);
+    a.Put(DO::wTuCalc, wOut);
+    a.Put(DO::Epsilon, eps);
+    a.Put(DO::NTU, NTU);
+    a.Put(DO::Cmin, Cmin);
+    a.Put(DO::Cmax, Cmax);
+    a.Put(DO::CapacityRatio, C);
+    a.Put(DO::ConvTol1, a.In(D::ConvTol1));
+    a.Put(DO::ConvTol2, a.In(D::ConvTol2));
+    Tm = (wTi + wNew) / 2;
+  }
+
+  // Mean differences, film and wall results, both sides' pressure drops and the vapour's properties.
+  void WriteResults() {
+    const auto put = [&](int s, double v) { a.Put(s, v); };
+    put(DO::DTML, LMTD);
+    put(DO::wTmean, Tm);
+    put(DO::DTeff, DTeff);
+    put(DO::TFactor, F);
+    put(DO::DTshell, dTs);
+    put(DO::DTtube, dTt);
+    PutTubeSideDrops(0);
+    put(DO::rTdew, vapour.Tdew);
+    put(DO::rPout, Pout);
+    PutShellSideDrops(0);
+    put(DO::rAlfa, alphaE);
+    put(DO::wAlfa, alphaI);
+    put(DO::K, Kall);
+    put(DO::VapInCp, vapour.CpVapIn);
+    put(DO::VapInCp + 1, vapour.LambdaVapIn);
+    put(DO::VapInCp + 2, vapour.RhoVapIn);
+    put(DO::VapInCp + 3, vapour.MuVapIn);
+    put(DO::VapInH, vapour.Hin);
+    put(DO::VapOutCp, vapour.CpVap);
+    put(DO::VapOutCp + 1, vapour.LambdaVap);
+    put(DO::VapOutCp + 2, vapour.RhoVap);
+    put(DO::VapOutCp + 3, vapour.MuVap);
+    put(DO::VapOutH, vapour.Hout);
+  }
+
+  // Echoes of the switches and of the geometry as used.
+  void WriteEchoes() {
+    const auto in = [&](int s) { return a.In(s); };
+    const auto put = [&](int s, double v) { a.Put(s, v); };
+    put(O::FlowArrangement, in(I::FlowArrangement));
+    if (!byNTU) put(O::ReusePhysProp, G.dblReuseRPP);
+    put(O::FlagDPI, in(I::FlagDPI));
+    put(O::FlagDPE, in(I::FlagDPE));
+    put(O::Case147, x.flags.FlowCode);
+    put(O::FlagALFAI, in(I::FlagALFAI));
+    put(O::FlagALFAE, in(I::FlagALFAE));
+    put(DO::BaffleSpacing, x.shell.BaffleSpacing);
+    for (int s = I::NPRef; s <= I::CONDUCTIVITY; ++s) put(O::NPRef + (s - I::NPRef), in(s));
+    put(O::InRefNozzleDistance, 0);
+    for (int s = I::refin; s <= I::sRatio; ++s) put(O::refin + (s - I::refin), in(s));
+    WriteTubeEcho(0);
+    for (int s = I::FFenh; s <= I::Flag86; ++s) put(O::FFenh + (s - I::FFenh), in(s));
+  }
+};
+
 }  // namespace
 
 void cSTCondOutside::MakeRatingDesuperheater(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
@@ -68,394 +378,9 @@ void cSTCondOutside::MakeRatingDesuperheater_NTU(com::Array<vb::Single>& sngIN, 
 void cSTCondOutside::RateDesuperheater(bool byNTU, std::string_view routine, com::Array<vb::Single>& sngIN,
                                        com::Array<vb::Single>& sngCheckValue, com::Array<vb::Single>& sngOUT,
                                        vb::Long& lngErr, std::string& sErrMsg) {
-  namespace I = CondRatingIn;
-  namespace D = DesupRatingIn;
-  namespace K = CondRatingCheck;
-  namespace O = CondRatingOut;
-  namespace DO = DesupRatingOut;
   st::ErrorFrame(routine, lngErr, sErrMsg, [&] {
-    PelnaGlobalsBlock& G = PelnaGlobals();
-    const auto in = [&](int s) -> double { return sngIN(s); };
-    const auto chk = [&](int s) -> double { return sngCheckValue(s); };
-    const auto put = [&](int s, double v) { sngOUT(s) = vb::CSng(v); };
-    const auto failed = [&] { return lngErr > 0; };
-
-    lngErr = 0;
-    st::FillSingleArray(sngOUT, NA);
-    CondFluidProperties brine;
-    InitTubeSideProperties(brine);
-
-    // Limits and inputs.
-    const double ReMin = chk(K::ReMin), Vmin1 = chk(K::Vmin1), Vmin2 = chk(K::Vmin2), Vmax1 = chk(K::Vmax1),
-                 Vmax2 = chk(K::Vmax2), FoulingIntMin = chk(K::FoulingIntMin), FoulingIntMax = chk(K::FoulingIntMax),
-                 Pmax = chk(K::Pmax), TolWallT = chk(K::TolWallT);
-    double VnozMax1 = NA, VnozMax2 = NA, WMAX = NA;
-    if (byNTU) {
-      VnozMax1 = chk(K::VnozMax1);
-      VnozMax2 = chk(K::VnozMax2);
-      WMAX = chk(K::WMAX);
-    }
-    const vb::Long brineCode = FluidCode(in(I::BrineCode));
-    const double conc = in(I::BrineConc);
-    brine.RefCode = brineCode;
-    if (brineCode == kUserFluidCode) {
-      brine.CpLiq = in(I::UserFluidCp);
-      brine.LambdaLiq = in(I::UserFluidConductivity);
-      brine.RhoLiq = in(I::UserFluidDensity);
-      brine.MuLiq = in(I::UserFluidViscosity);
-      brine.Tfreeze = in(I::UserFluidFreezing);
-    }
-    const vb::Long refCode = FluidCode(in(I::RefCode));
-    const double Q = in(I::Q), wTi = in(I::wTi), wTu = in(I::wTu), wMV = in(I::wMV), FoulingInt = in(I::FoulingInt);
-    const double rMFR = in(D::rMFR), rTi = in(D::rTi), rTu = in(D::rTu), rPin = in(D::rPin);
-    const double FoulingExt = in(I::FoulingExt);
-    if (!byNTU) G.dblReuseRPP = in(I::ReusePhysProp);
-    CondMethodFlags flags;
-    flags.FlowArrangement = in(I::FlowArrangement);
-    flags.FlagDPI = in(I::FlagDPI);
-    flags.FlagDPE = in(I::FlagDPE);
-    flags.FlagALFAI = in(I::FlagALFAI);
-    flags.FlagALFAE = in(I::FlagALFAE);
-    const double NPRef = in(I::NPRef), NPASSES = in(I::NPASSES);
-    CondShellGeometry shell;
-    CondTubeData tube;
-    TubeGeometry& outside = tube.Outside;
-    TubeGeometry& inside = tube.Inside;
-    NozzleData refNoz, brineNoz;
-    DPResults dpShell, dpTube;
-    shell.NTUBES = in(I::NTUBES);
-    shell.NTALIGNED = in(I::NTALIGNED);
-    tube.LTUBE = in(I::LTUBE);
-    tube.DLTUBE = in(I::DLTUBE);
-    shell.DIshell = in(I::DIshell);
-    flags.RefNozzleCfg = in(I::RefNozzleCfg);
-    shell.FAreaBaffle = in(I::FAreaBaffle);
-    shell.BaffleNumber = in(I::BaffleNumber);
-    tube.CONDUCTIVITY = in(I::CONDUCTIVITY);
-    refNoz.Din = in(I::refin);
-    refNoz.Dout = in(I::refout);
-    brineNoz.Din = in(I::BRINEIN);
-    brineNoz.Dout = in(I::BRINEOUT);
-    dpTube.sRatio = in(I::sRatio);
-    shell.TubePitch = in(I::TubePitch);
-    flags.TubeDisposition = in(I::TubeDisposition);
-    tube.SextM = in(I::SextM);
-    outside.Dbase = in(I::DEbase);
-    outside.Dtip = in(I::DEtip);
-    outside.FinHeight = in(I::FinHE);
-    outside.FinThickness = in(I::FinThE);
-    outside.Theta = in(I::Theta) / 180 * kPi;
-    outside.FinPitch = in(I::FinPitch);
-    flags.ExtSurfaceFlag = in(I::ExtSurfaceFlag);
-    tube.SintM = in(I::SintM);
-    inside.Dbase = in(I::DIbase);
-    inside.Dtip = in(I::DItip);
-    inside.NStart = in(I::NSTART);
-    inside.FinHeight = in(I::FinHI);
-    inside.HelixAngle = in(I::Alfa);
-    dpTube.FFenh = in(I::FFenh);
-    dpTube.FBEND = in(I::Factor83);
-    const double CorrFactorQ = in(I::CorrFactorQ);
-    dpTube.DPCorrFactor = in(I::CorrFactorDP);
-    if (byNTU) {
-      shell.NTTxP1 = in(I::NTTxP1);
-      shell.NTTxP2 = in(I::NTTxP2);
-      shell.NTTxP3 = in(I::NTTxP3);
-      shell.NTTxP4 = in(I::NTTxP4);
-    }
-
-    // Derived geometry.
-    const double L = tube.LTUBE - tube.DLTUBE;
-    shell.BaffleSpacing = vb::Div(L, shell.BaffleNumber + 1);
-    const double SR = vb::Div(tube.SextM, tube.SintM);
-    shell.HTubePitch = Get_HTubePitch(flags.TubeDisposition, shell.TubePitch, lngErr, sErrMsg);
-    if (failed()) return;
-    shell.VTubePitch = Get_VTubePitch(flags.TubeDisposition, shell.TubePitch, lngErr, sErrMsg);
-    if (failed()) return;
-    const double nozzleFactor = Get_NozzleCfgFactor(flags.RefNozzleCfg);
-    const double Sext = st::Get_QfromDT(shell.NTUBES, tube.LeadingDoubles(), tube.SextM);
-
-    put(O::BrineCode, brineCode);
-    put(O::BrineConc, conc);
-    put(O::RefCode, refCode);
-    put(O::Q, Q);
-    put(O::wMV, wMV);
-    put(O::wTi, wTi);
-    put(O::Sext, Sext);
-    put(DO::rTi, rTi);
-    put(DO::rMFR, rMFR);
-    put(DO::wTu, wTu);
-    put(DO::rTu, rTu);
-    put(DO::rPin, rPin);
-
-    CheckShellTubeCount(shell, lngErr, sErrMsg);
-    if (failed()) return;
-    flags.FlowCode = Get_FlowArrangementCode(NPASSES, NPRef);
-    const bool cc = IsCounterCurrentFlow(NPASSES, flags.FlowArrangement);
-
-    // Superheated-vapour property set.
-    CondFluidProperties vapour;
-    if (byNTU) {
-      vapour.RefCode = refCode;
-      CalculateDesupRPP(rTi, rTu, rPin, rPin, Pmax, vapour, lngErr, sErrMsg);
-      if (failed()) return;
-    } else {
-      G.CondPhysProp.RefCode = refCode;
-      if (!(vb::Round(G.dblReuseRPP, 3) > 0)) {
-        CalculateDesupRPP(rTi, rTu, rPin, rPin, Pmax, G.CondPhysProp, lngErr, sErrMsg);
-        if (failed()) return;
-      }
-      vapour = G.CondPhysProp;
-    }
-
-    CheckDesupInputData(wTi, wTu, wMV, vapour.Tdew, rPin, rTi, rTu, rMFR, Q, sngCheckValue, cc, lngErr, sErrMsg);
-    if (failed()) return;
-    CheckFoulingInt(FoulingInt, FoulingIntMin, FoulingIntMax, lngErr, sErrMsg);
-    if (failed()) return;
-    const double Rfi = FoulingInt - FoulingIntMin;
-    double velCheck = 0;
-    if (byNTU) {
-      double wmax = 0;
-      CheckMaxBrineFlow(wMV, WMAX, wmax, Vmax2, VnozMax2, shell.NTUBES, shell.NTTxP1, shell.NTTxP2, shell.NTTxP3,
-                        shell.NTTxP4, NPASSES, inside.Dbase, brineNoz.Din, lngErr, sErrMsg);
-      if (failed()) return;
-      put(DO::wWMAX, wmax);
-    }
-    CheckTubeVelocity(wMV, velCheck, shell.NTUBES, shell.NTTxP1, shell.NTTxP2, shell.NTTxP3, shell.NTTxP4, NPASSES,
-                      inside.Dbase, Vmin1, Vmin2, Vmax1, Vmax2, lngErr, sErrMsg);
-    if (failed()) return;
-    if (byNTU) {
-      put(DO::wVelTube, velCheck);
-      double wmin = 0;
-      Get_MinBrineFlow(wmin, Vmin1, shell.NTUBES, shell.NTTxP1, shell.NTTxP2, shell.NTTxP3, shell.NTTxP4, NPASSES,
-                       inside.Dbase, lngErr, sErrMsg);
-      if (failed()) return;
-      put(DO::wWMIN, wmin);
-      CheckBrineNozzleVelocity(wMV, brineNoz.Din, VnozMax1, VnozMax2, lngErr, sErrMsg);
-      if (failed()) return;
-    }
-
-    // Shell-side pressure drop with the vapour set as it stands; the outlet pressure.
-    double DPshell = 0, Pout = rPin;
-    const auto shellDrop = [&] {
-      Get_DPSHELL_1PH(rMFR, rPin, outside.Dtip, outside.Dbase, shell, tube.LTUBE, tube.DLTUBE, flags.ExtSurfaceFlag,
-                      refNoz, dpShell, vapour, flags.TubeDisposition, flags.FlagDPE, lngErr, sErrMsg);
-      if (failed()) return;
-      DPshell = dpShell.DPTot;
-      Pout = rPin - DPshell;
-    };
-    const auto warnShellDrop = [&] {
-      if (DPshell / 100000 > kShellDropWarning)
-        sErrMsg = st::AddWarning(sErrMsg, "W0042", vb::Format(DPshell, "0"), vb::NotAvailable, 17);
-    };
-
-    // Corrected mean temperature difference of the four terminal temperatures.
-    double LMTD = 0, F = 0, DTeff = 0;
-    const auto meanDifference = [&](double wOut, double rOut) {
-      double dt1 = cc ? rOut - wTi : rOut - wOut;
-      double dt2 = cc ? rTi - wOut : rTi - wTi;
-      LMTD = CalculateDTML(dt1, dt2, lngErr, sErrMsg);
-      if (failed()) return;
-      F = st::Get_TFactor(flags.FlowCode, wTi, wOut, rTi, rOut, lngErr, sErrMsg);
-      if (failed()) return;
-      DTeff = F * LMTD;
-    };
-
-    // Tube wall: the film drops split the mean difference in proportion to the film resistances.
-    double alphaE = 0, alphaI = 0, Kall = 0, dTs = 0, dTt = 0, velTube = 0;
-    const double Rw = tube.SextM * vb::Log(vb::Div(outside.Dbase, inside.Dbase)) / (6.2831852 * tube.CONDUCTIVITY);
-    const auto wallIteration = [&](double Tm) {
-      dTs = dTt = DTeff / 2;
-      bool converged = false;
-      int k = 0;
-      do {
-        ++k;
-        alphaE = CalculateALFAEdesup(flags, vapour, rMFR, dTs, tube, shell, lngErr, sErrMsg);
-        if (failed()) return;
-        const double Tw = Tm + dTt;
-        alphaI = CalculateALFAI(flags.FlagALFAI, tube.SintM, wMV, shell.NTUBES, NPASSES, Tm, Tw, inside, L, brine,
-                                velTube, lngErr, sErrMsg);
-        if (failed()) return;
-        Kall = vb::Div(1, Rfi * SR + vb::Div(SR, alphaI) + Rw + FoulingExt + vb::Div(1, alphaE));
-        Kall = CorrFactorQ * Kall * nozzleFactor;
-        const double dTsNew = vb::Div(DTeff * Kall, alphaE);
-        const double dTtNew = vb::Div(DTeff * Kall * SR, alphaI);
-        converged = std::abs(dTsNew - dTs) < TolWallT && std::abs(dTtNew - dTt) < TolWallT;
-        dTs = dTsNew;
-        dTt = dTtNew;
-      } while (!converged && k < kMaxWallIterations);
-      if (k >= kMaxWallIterations)
-        sErrMsg = st::AddWarning(sErrMsg, "W0035", vb::NotAvailable, vb::NotAvailable, 18);
-    };
-
-    // Tube side at the mean brine temperature: Reynolds check and pressure drop.
-    const auto tubeSide = [&](double Tm) {
-      CheckBrineReynolds(wMV, shell.NTUBES, NPASSES, inside.Dbase, Tm, brine.RhoLiq, brine.MuLiq, ReMin, lngErr,
-                         sErrMsg);
-      if (failed()) return;
-      double rho = brine.RhoLiq, mu = brine.MuLiq, re = 0;
-      Get_DPTUBE(wMV, shell.NTUBES, NPASSES, Tm, flags, inside, tube.LTUBE, vb::Div(inside.Dbase, shell.TubePitch),
-                 brineNoz, rho, mu, velTube, re, dpTube, lngErr, sErrMsg);
-      if (failed()) return;
-      put(O::wREYtube, re);
-    };
-
-    double Tm = (wTi + wTu) / 2, wOut = wTu, rOut = rTu;
-    if (!byNTU) {
-      shellDrop();
-      if (failed()) return;
-      warnShellDrop();
-      meanDifference(wTu, rTu);
-      if (failed()) return;
-      wallIteration(Tm);
-      if (failed()) return;
-      const double Sreq = vb::Div(Q, Kall * DTeff);
-      put(DO::Result, Sreq);
-      put(DO::Margin, (Sext - Sreq) * 100 / Sreq);
-      tubeSide(Tm);
-      if (failed()) return;
-      put(DO::wVelTube, velTube);
-    } else {
-      double Pprev = rPin;
-      bool brineSettled = false, vapourSettled = false;
-      double eps = 0, NTU = 0, Cmin = 0, Cmax = 0, C = 0, Qcalc = 0, wNew = wTu;
-      for (int n = 1;; ++n) {
-        // Outlet pressure and the outlet vapour's properties at it.
-        int p = 0;
-        bool pressureSettled = false;
-        do {
-          ++p;
-          shellDrop();
-          if (failed()) return;
-          CalculateDesupRPP(rTi, rTu, rPin, Pout, Pmax, vapour, lngErr, sErrMsg);
-          if (failed()) return;
-          pressureSettled = std::abs(Pout - Pprev) / Pprev < 0.001;
-          Pprev = Pout;
-        } while (!pressureSettled && p < kMaxPressureIterations);
-        if (p >= kMaxPressureIterations)
-          sErrMsg = st::AddWarning(sErrMsg, "W0585", vb::NotAvailable, vb::NotAvailable, 18);
-        warnShellDrop();
-
-        // Heat-capacity rates and the largest heat flow the inlet temperatures allow.
-        Tm = (wTi + wOut) / 2;
-        const double Cb = GetBrineCapacityRate(st::kTubeSide, wMV, Tm, brine);
-        const double Cr = rMFR * (vapour.CpVapIn + vapour.CpVap) / 2;
-        Cmin = std::min(Cb, Cr);
-        Cmax = std::max(Cb, Cr);
-        C = vb::Div(Cmin, Cmax);
-        if (C < 1e-5) C = 0;
-        const double Qmax = std::abs(wTi - rTi) * Cmin;
-
-        meanDifference(wOut, rOut);
-        if (failed()) return;
-        wallIteration(Tm);
-        if (failed()) return;
-        NTU = vb::Div(Kall * Sext, Cmin);
-        eps = Effectiveness(C, NTU, flags.FlowCode, vb::CInt(vb::Round(flags.FlowArrangement, 2)) != 0, sErrMsg,
-                            lngErr);
-        if (failed()) return;
-        Qcalc = eps * Qmax;
-        const double rNew = rTi > wTi ? rTi - vb::Div(Qcalc, Cr) : rTi + vb::Div(Qcalc, Cr);
-        wNew = rTi > wTi ? wTi + vb::Div(Qcalc, Cb) : wTi - vb::Div(Qcalc, Cb);
-        tubeSide(Tm);
-        if (failed()) return;
-
-        if (std::abs(wOut - wNew) < in(D::ConvTol2)) brineSettled = true;
-        if (std::abs(rOut - rNew) < in(D::ConvTol1)) vapourSettled = true;
-        if (brineSettled && vapourSettled) break;
-        wOut = wNew;
-        rOut = rNew;
-        if (n >= kMaxNtuIterations) {
-          sErrMsg = st::AddWarning(sErrMsg, "W0580", vb::NotAvailable, vb::NotAvailable, 18);
-          break;
-        }
-      }
-      st::CheckTFactor(2, flags.FlowCode, wTi, wOut, rTi, rOut, lngErr, sErrMsg);
-      if (failed()) return;
-      put(DO::Result, Qcalc);
-      put(DO::Margin, (Qcalc - Q) * 100 / Q);
-      put(DO::rTuCalc, rOut);
-      put(DO::wTuCalc, wOut);
-      put(DO::Epsilon, eps);
-      put(DO::NTU, NTU);
-      put(DO::Cmin, Cmin);
-      put(DO::Cmax, Cmax);
-      put(DO::CapacityRatio, C);
-      put(DO::ConvTol1, in(D::ConvTol1));
-      put(DO::ConvTol2, in(D::ConvTol2));
-      Tm = (wTi + wNew) / 2;
-    }
-    if (!byNTU) {
-      st::CheckTFactor(2, flags.FlowCode, wTi, wTu, rTi, rTu, lngErr, sErrMsg);
-      if (failed()) return;
-    }
-
-    // Outputs.
-    put(DO::DTML, LMTD);
-    put(DO::wTmean, Tm);
-    put(DO::DTeff, DTeff);
-    put(DO::TFactor, F);
-    put(DO::DTshell, dTs);
-    put(DO::DTtube, dTt);
-    put(O::FFtube, dpTube.FF);
-    put(O::wVelNozzleIn, brineNoz.VelIn);
-    put(O::wReyNozzleIn, brineNoz.ReyIn);
-    put(O::wVelNozzleOut, brineNoz.VelOut);
-    put(O::wReyNozzleOut, brineNoz.ReyOut);
-    put(O::wDPNozzleIn, dpTube.DPNozzleIn);
-    put(O::wDPNozzleOut, dpTube.DPNozzleOut);
-    put(O::wDPTubeDistributed, dpTube.DPTubeDistributed);
-    put(O::wDPTubeConcentrated, dpTube.DPTubeConcentrated);
-    put(O::wDPBend, dpTube.DPBend);
-    put(O::wDPTot, dpTube.DPTot);
-    put(DO::rTdew, vapour.Tdew);
-    put(DO::rPout, Pout);
-    put(O::rVelNozzleIn, refNoz.VelIn);
-    put(O::rReyNozzleIn, refNoz.ReyIn);
-    put(O::rVelNozzleOut, refNoz.VelOut);
-    put(O::rReyNozzleOut, refNoz.ReyOut);
-    put(O::rDPNozzleIn, dpShell.DPNozzleIn);
-    put(O::rDPNozzleOut, dpShell.DPNozzleOut);
-    put(O::rDPShell, dpShell.DPShell);
-    put(O::rDPTot, dpShell.DPTot);
-    put(DO::rAlfa, alphaE);
-    put(DO::wAlfa, alphaI);
-    put(DO::K, Kall);
-    put(DO::VapInCp, vapour.CpVapIn);
-    put(DO::VapInCp + 1, vapour.LambdaVapIn);
-    put(DO::VapInCp + 2, vapour.RhoVapIn);
-    put(DO::VapInCp + 3, vapour.MuVapIn);
-    put(DO::VapInH, vapour.Hin);
-    put(DO::VapOutCp, vapour.CpVap);
-    put(DO::VapOutCp + 1, vapour.LambdaVap);
-    put(DO::VapOutCp + 2, vapour.RhoVap);
-    put(DO::VapOutCp + 3, vapour.MuVap);
-    put(DO::VapOutH, vapour.Hout);
-    put(O::FlowArrangement, in(I::FlowArrangement));
-    if (!byNTU) put(O::ReusePhysProp, G.dblReuseRPP);
-    put(O::FlagDPI, in(I::FlagDPI));
-    put(O::FlagDPE, in(I::FlagDPE));
-    put(O::Case147, flags.FlowCode);
-    put(O::FlagALFAI, in(I::FlagALFAI));
-    put(O::FlagALFAE, in(I::FlagALFAE));
-    put(DO::BaffleSpacing, shell.BaffleSpacing);
-    for (int s = I::NPRef; s <= I::CONDUCTIVITY; ++s) put(O::NPRef + (s - I::NPRef), in(s));
-    put(O::InRefNozzleDistance, 0);
-    for (int s = I::refin; s <= I::sRatio; ++s) put(O::refin + (s - I::refin), in(s));
-    put(O::HTubePitch, shell.HTubePitch);
-    put(O::TubeDisposition, in(I::TubeDisposition));
-    put(O::VTubePitch, shell.VTubePitch);
-    for (int s = I::SextM; s <= I::FinThE; ++s) put(O::SextM + (s - I::SextM), in(s));
-    put(O::ThetaRad, outside.Theta);
-    put(O::FinPitch, in(I::FinPitch));
-    put(O::Gamma, 0);
-    put(O::ExtSurfaceFlag, in(I::ExtSurfaceFlag));
-    put(O::InFoulingExt, FoulingExt);
-    put(O::TubePitch, shell.TubePitch);
-    for (int s = I::SintM; s <= I::IntSurfaceFlag; ++s) put(O::SintM + (s - I::SintM), in(s));
-    put(O::InFoulingInt, FoulingInt);
-    for (int s = I::FFenh; s <= I::Flag86; ++s) put(O::FFenh + (s - I::FFenh), in(s));
-    AssignPhysPropBrine(brineCode, brine, sngOUT, true, lngErr, sErrMsg);
+    DesuperheaterRating rating(*this, byNTU, {sngIN, sngCheckValue, sngOUT}, {lngErr, sErrMsg});
+    rating.Run();
   });
 }
 

@@ -77,4 +77,19 @@ std::string AddWarning(const std::string& list, std::string_view code, const com
   return out;
 }
 
+std::string MergeWarnings(std::string list, const std::string& extra) {
+  size_t start = 0;
+  while (start < extra.size()) {
+    size_t end = extra.find('/', start);
+    if (end == std::string::npos) end = extra.size();
+    const std::string entry = extra.substr(start, end - start);
+    if (!entry.empty()) {
+      const std::string code = entry.substr(0, entry.find('_'));
+      if (list.find(code + "_") == std::string::npos) list += entry + "/";
+    }
+    start = end + 1;
+  }
+  return list;
+}
+
 }  // namespace st

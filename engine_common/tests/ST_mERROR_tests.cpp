@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_common/ST_mERROR.h"
 #include "vb/convert.h"
 #include "vb/math.h"
@@ -74,6 +76,63 @@ TEST(ErrorFrame, ReportsTheFirstFaultUnderTheProcedureName) {
   EXPECT_TRUE(st::ErrorFrame("Fine", lngErr, sErrMsg, [] {}));
   EXPECT_EQ(lngErr, 0);
   EXPECT_EQ(sErrMsg, "W0001_1_1_18/");  // not cleared on entry
+}
+
+TEST(ErrorFrame, AStoppedBodyLeavesTheStatusPairAsTheStepSetIt) {
+  // A step that blocks, and a step that stops after a called procedure reported a failure: the
+  // frame ends the body there, reports no run-time error and keeps the pair; a warning alone and a
+  // negative status do not stop.
+  struct Case {
+    const char* what;
+    std::function<void(const st::EngineStatus&)> step;
+    vb::Long lngErr;
+    std::string sErrMsg;
+  };
+  const Case cases[] = {
+      {"blocks", [](const st::EngineStatus& s) { s.Block(st::AddWarning(s.sErrMsg, "W5025", "0.50", "x", 0)); },
+       500000, "W0001_1_1_18/W5025_0.50_x_0/"},
+      {"callee failed",
+       [](const st::EngineStatus& s) {
+         s.lngErr = 1030;
+         s.sErrMsg = "[VORTAX.DLL] Fluid not set!";
+         s.Check();
+       },
+       1030, "[VORTAX.DLL] Fluid not set!"},
+      {"negative status",
+       [](const st::EngineStatus& s) {
+         s.lngErr = -1;
+         s.Check();
+       },
+       -1, "W0001_1_1_18/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vb::Long lngErr = 77;
+    std::string sErrMsg = "W0001_1_1_18/";
+    bool after = false;
+    const bool ok = st::ErrorFrame("Rate", lngErr, sErrMsg, [&] {
+      c.step({lngErr, sErrMsg});
+      after = true;
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(lngErr, c.lngErr);
+    EXPECT_EQ(sErrMsg, c.sErrMsg);
+    EXPECT_EQ(after, c.lngErr <= 0);
+  }
+}
+
+TEST(MergeWarnings, AppendsTheEntriesWhoseCodeTheListLacks) {
+  struct Case { std::string list, extra, expected; };
+  const Case cases[] = {
+      {"", "W0045_a_b_18/W0037_0.58_0.90_16/", "W0045_a_b_18/W0037_0.58_0.90_16/"},
+      {"W0037_0.60_0.90_16/", "W0045_a_b_18/W0037_0.58_0.90_16/", "W0037_0.60_0.90_16/W0045_a_b_18/"},
+      // Codes are compared whole: W003 does not hide W0037.
+      {"W003_1_1_1/", "W0037_0.58_0.90_16/", "W003_1_1_1/W0037_0.58_0.90_16/"},
+      // Empty entries and a last entry without its '/' are taken as entries.
+      {"W0001_1_1_18/", "//W0804_3.40_2.30_16", "W0001_1_1_18/W0804_3.40_2.30_16/"},
+      {"W0001_1_1_18/", "", "W0001_1_1_18/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(st::MergeWarnings(c.list, c.extra), c.expected) << c.extra;
 }
 
 }  // namespace

@@ -6,9 +6,15 @@
 // four errors, any other value a run-time error (sErrMsg: description, CR LF, procedure name).
 //
 // A warning list is a text of entries "Code_Value_Limit_Quantity/", each code at most once.
+//
+// A rating is written as a list of steps on a state record. A step that has to end the rating (a
+// blocking check of its own, or a called procedure that reported lngErr > 0) throws StatusStop with
+// the status pair already set; the procedure's ErrorFrame ends the body there and the caller sees the
+// pair as it stands, exactly as if the body had returned at that point.
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "com/variant.h"
 #include "vb/error.h"
@@ -25,6 +31,28 @@ inline constexpr vb::Long kPhysPropFileNotOpened = 1010;
 inline constexpr vb::Long kPhysPropInvalidProperty = 1020;
 inline constexpr vb::Long kPhysPropFluidNotSet = 1030;
 
+// The early end of an engine procedure whose status pair already holds what the caller is to see.
+struct StatusStop {};
+
+// The status pair of one engine call as the steps of a procedure see it: they read and extend the
+// warning list, and end the procedure on a failure.
+struct EngineStatus {
+  vb::Long& lngErr;
+  std::string& sErrMsg;
+
+  bool Failed() const { return lngErr > 0; }
+  // Ends the procedure when a called procedure reported a failure (lngErr > 0) through the pair.
+  void Check() const {
+    if (lngErr > 0) throw StatusStop{};
+  }
+  // Ends the procedure as blocked by a check; `list` is the whole warning list then reported.
+  [[noreturn]] void Block(std::string list) const {
+    lngErr = kBlockingCheck;
+    sErrMsg = std::move(list);
+    throw StatusStop{};
+  }
+};
+
 // Fills the status pair from a run-time error caught in procedure `procName`. The text replaces
 // whatever sErrMsg held, collected warnings included.
 void BuildErrorMessage(std::string_view procName, const vb::Error& error, vb::Long& lngErr, std::string& sErrMsg);
@@ -35,14 +63,22 @@ void BuildErrorMessage(std::string_view procName, const vb::Error& error, vb::Lo
 std::string AddWarning(const std::string& list, std::string_view code, const com::Variant& value,
                        const com::Variant& limit, vb::Long quantity);
 
+// The list with the entries of `extra` appended whose code the list does not hold yet (an entry's
+// code is what stands before its first '_'; entries of `extra` keep their order). A rating that
+// starts its list afresh for an iteration puts back with it the warnings of the checks before it.
+std::string MergeWarnings(std::string list, const std::string& extra);
+
 // The frame of an engine procedure with an error handler: lngErr is set to 0, the body runs, and a
 // run-time error in it ends the body and is reported through the status pair under `procName`.
-// Returns false when an error was caught.
+// A StatusStop ends the body and leaves the pair as the body set it. Returns false when a run-time
+// error was caught.
 template <class Body>
 bool ErrorFrame(std::string_view procName, vb::Long& lngErr, std::string& sErrMsg, Body&& body) {
   lngErr = kEngineOk;
   try {
     body();
+    return true;
+  } catch (const StatusStop&) {
     return true;
   } catch (const vb::Error& e) {
     BuildErrorMessage(procName, e, lngErr, sErrMsg);

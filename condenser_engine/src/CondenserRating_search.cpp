@@ -1,0 +1,277 @@
+// The condenser rating's dew-temperature search and the blocks it writes: block A at the entered dew
+// temperature (first pass), block B at the dew temperature that transfers the entered capacity, and
+// the coefficient margin of the newer policy.
+#include <cmath>
+#include <string>
+
+#include "CondenserRating.h"
+#include "PELNA_mArrays.h"
+#include "PELNA_mDP.h"
+#include "ST_mUtility_cond.h"
+#include "cSTCondOutside.h"
+#include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mUtility.h"
+#include "vb/convert.h"
+#include "vb/format.h"
+#include "vb/math.h"
+
+namespace pelna {
+
+namespace {
+constexpr double NA = vb::NotAvailableDbl;
+using C = st::PhysPropCode;
+namespace K = CondRatingCheck;
+namespace O = CondRatingOut;
+}  // namespace
+
+// Passes of the search: the refrigerant states of the pass's dew temperature, the zones rated at it
+// (block A written in the first pass), then the next estimate until the capacity is met.
+void CondenserRating::SearchDewTemperature() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  const double Q = x.Q, wTi = x.wTi, wTu = x.wTu;
+  const std::string preLoop = sErrMsg;
+  bool exhausted = false;
+  double lastDev = 0;
+  for (;;) {
+    ++i;
+    if (G.dblReuseRPP < 0 && i > 1) {
+      CalculateCondRPP(Tdew, rDTsubc, rDTsuph, x.limits.Pmax, G.CondPhysProp, lngErr, sErrMsg);
+      status.Check();
+    }
+    if (newer && i > 1) {
+      lngErr = 0;
+      sErrMsg.clear();
+    }
+    engine.AssignPP_1(x.refCode, Tdew, rDTsuph, rDTsubc, Tin, Pin, Hin, Tbub, Tliq, Hout, lngErr, sErrMsg);
+    status.Check();
+    mRef = vb::Div(Q, Hin - Hout);
+    if (engine.IsDewSearchBlocked(i, BrineAtSubcEnd, Tdew, wTu, Tbub)) break;
+    if (x.brineCode == kUserFluidCode) {
+      rhoSc = x.brine.RhoLiq;
+      cpSc = x.brine.CpLiq;
+    } else {
+      const double t = vb::CSng(BrineAtSubcEnd ? wTi : wTu);
+      rhoSc = GetProp(C::DensityLiq, t, NA, 0, st::kTubeSide);
+      cpSc = GetProp(C::CpLiq, t, NA, 0, st::kTubeSide);
+    }
+    RateZones();
+    if (i == 1) WriteBlockA();
+    if (RateOnly) break;
+
+    const double dev = std::abs(Qcond + Qsc - Q) * 100 / Q;
+    lastDev = dev;
+    if (!(dev > TolTdew)) {
+      foundTdew = Tdew;
+      break;
+    }
+    double ta = BrineAtSubcEnd ? Tdew - wTu : Tdew - wTi, tb = BrineAtSubcEnd ? Tbub - wTi : Tbub - wTu;
+    const double DTMLq = engine.CalculateDTML(ta, tb, lngErr, sErrMsg);
+    status.Check();
+    const double Kq = vb::Div(Qcond + Qsc, (Scon + Ssc) * DTMLq);
+    const double flux = vb::Div(Q, Scon + Ssc);
+    const double estimate = st::Get_TcondFromLMTD(flux, Kq, wTi, wTu, Tdew, Tbub, BrineAtSubcEnd);
+    hDew(i) = Tdew;
+    hDewDev(i) = (Qcond + Qsc - Q) * 100 / Q;
+    Tdew = engine.NextDewTemperatureEstimate(static_cast<vb::Integer>(i), hDew, hDewDev, estimate);
+    foundTdew = Tdew;
+    if (engine.CheckSubcoolingLimit(BrineAtSubcEnd, Tbub, wTi, wTu, rDTsubc, a.Limit(K::DTsubcMaxFactor), lngErr,
+                                    sErrMsg)) {
+      if (newer) status.Block(st::AddWarning(sErrMsg, "W5036", vb::NotAvailable, vb::NotAvailable, 18));
+      skipBlockB = true;
+      break;
+    }
+    status.Check();
+    if (i >= kMaxDewIterations) {
+      exhausted = true;
+      break;
+    }
+  }
+  if (exhausted) {
+    if (lastDev > 2 * TolTdew) {
+      if (newer) status.Block(st::AddWarning("", "W5036", vb::NotAvailable, vb::NotAvailable, 18));
+      // The older policy completes block A but keeps the result marked as blocked (see Run).
+      Warn("W5036", 18);
+      searchFailed = true;
+      skipBlockB = true;
+      lngErr = 0;
+    } else {
+      Warn("W0036", 18);
+    }
+  }
+  if (newer) sErrMsg = st::MergeWarnings(sErrMsg, preLoop);
+  noBlockB = RateOnly || skipBlockB;
+}
+
+// The T-factor check of the current pass's zone temperatures.
+void CondenserRating::CheckTFactor() {
+  if (BrineAtSubcEnd)
+    st::CheckTFactor(static_cast<vb::Integer>(i), x.flags.FlowCode, Tz, ToutA, Tdew, Tbub, status.lngErr,
+                     status.sErrMsg);
+  else
+    st::CheckTFactor(static_cast<vb::Integer>(i), x.flags.FlowCode, x.wTi, Tz, Tdew, Tbub, status.lngErr,
+                     status.sErrMsg);
+  status.Check();
+}
+
+// Block A, at the entered dew temperature: the approach of the brine outlet, the brine's Reynolds
+// number, the T factor and the wall boiling (later checks), then the zones and the shell side.
+void CondenserRating::WriteBlockA() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  const double wTi = x.wTi;
+  const double approach = BrineAtSubcEnd ? rTdew - ToutC : Tliq - ToutC;
+  if (vb::Round(approach, 2) < 0.5)
+    status.Block(st::AddWarning("", "W5025", vb::Format(0.5, "0.00"), vb::NotAvailable, 0));
+  CheckBrineReynolds(x.wMV, x.shell.NTUBES, x.NPASSES, x.tube.Inside.Dbase, (wTi + ToutC) / 2, x.brine.RhoLiq,
+                     x.brine.MuLiq, x.limits.ReMin, lngErr, sErrMsg);
+  status.Check();
+  CheckTFactor();
+  if (newer) {
+    CheckTubeWallBoiling(wTi, ToutC, rTdew + rDTsuph, x.brineCode, vb::CSng(x.conc), NA, x.NPASSES, -1, lngErr,
+                         sErrMsg, -1, 0);
+    status.Check();
+  }
+  if (SubcTreated) PutSubcooling(0);
+  const double mFlowA = vb::Div(Qcond + Qsc, Hin - Hout);
+  ShellSide(mFlowA, "W0590", "W0595", "W0596");
+  a.Put(O::wTuCalc, ToutC);
+  a.Put(O::wTmean, (wTi + ToutC) / 2);
+  a.Put(O::DTMLcond, DTMLcond);
+  a.Put(O::TFactor, F);
+  a.Put(O::Res26, dTe);
+  a.Put(O::Res27, dTi);
+  a.Put(O::Res43, Tdew + rDTsuph);
+  a.Put(O::rTdew, rTdew);
+  PutShellSide(0, mFlowA);
+  PutOverall(0, rTdew, ToutC);
+}
+
+// Block B: the dew temperature that transfers the entered capacity, checked (later checks) and
+// written with the zones and the shell side of the search's last pass.
+void CondenserRating::WriteBlockB() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  const double wTi = x.wTi, wTu = x.wTu;
+  if (newer) {
+    CheckCondTdewFound(wTi, wTu, foundTdew, Tbub, rDTsubc, rDTsuph, TdewMin, upper, a.sngCheckValue,
+                       BrineAtSubcEnd, lngErr, sErrMsg);
+    status.Check();
+    CheckTdewFoundMax(rTdew, foundTdew, rDTsuph, lngErr, sErrMsg);
+    status.Check();
+    CheckTubeWallBoiling(wTi, wTu, foundTdew + rDTsuph, x.brineCode, vb::CSng(x.conc), NA, x.NPASSES, -1, lngErr,
+                         sErrMsg, 0, 0);
+    status.Check();
+  }
+  constexpr int off = O::kMatchOffset;
+  if (SubcTreated) PutSubcooling(off);
+  const double mFlowB = vb::Div(x.Q, Hin - Hout);
+  ShellSide(mFlowB, "W0600", "W0601", "W0602");
+  CheckTFactor();
+  a.Put(O::wTmeanMatch, (wTi + wTu) / 2);
+  a.Put(O::DTMLcondMatch, DTMLcond);
+  a.Put(O::TFactorMatch, F);
+  a.Put(O::Res26Match, dTe);
+  a.Put(O::Res27Match, dTi);
+  a.Put(O::Res43Match, Tin);
+  a.Put(O::rTdewMatch, foundTdew);
+  PutShellSide(off, mFlowB);
+  PutOverall(off, foundTdew, wTu);
+}
+
+// Coefficient margin: the available mean coefficient against the one the duty needs at the entered
+// temperatures.
+void CondenserRating::WriteCoefficientMargin() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  bool cc = BrineAtSubcEnd;
+  double ta = Tbub0, tb = Tz, tc = Tbub0 - rDTsubc, td = x.wTi, dt1 = 0, dt2 = 0;
+  engine.CalculateDT(cc, ta, tb, tc, td, dt1, dt2, lngErr, sErrMsg);
+  status.Check();
+  const double DTMLsc0 = engine.CalculateDTML(dt1, dt2, lngErr, sErrMsg);
+  status.Check();
+  ta = rTdew, tb = x.wTu, tc = Tbub0, td = Tz;
+  engine.CalculateDT(cc, ta, tb, tc, td, dt1, dt2, lngErr, sErrMsg);
+  status.Check();
+  const double DTMLcond0 = engine.CalculateDTML(dt1, dt2, lngErr, sErrMsg) * FDTMLsuph * F;
+  status.Check();
+  const double EMTD = engine.CalculateEMTD(DTMLsc0, DTMLcond0, Qsc, Qcond, lngErr, sErrMsg);
+  status.Check();
+  const double Kreq = st::CalculateKmean(x.Q, Scon + Ssc, EMTD, lngErr, sErrMsg);
+  status.Check();
+  double Kavail = Kcond;
+  if (!(Ssc == 0 && Ksc == 0)) {
+    Kavail = vb::Div(1, engine.CalculateEMTD(vb::Div(1, Ksc), vb::Div(1, Kcond), Ssc, Scon, lngErr, sErrMsg));
+    status.Check();
+  }
+  a.Put(O::Margin2, (vb::Div(Kavail, Kreq) - 1) * 100);
+}
+
+// The refrigerant side's shell pressure drop and its checks for one mass flow.
+void CondenserRating::ShellSide(double mFlow, const char* wDrop, const char* wIn, const char* wOut) {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  Get_DPSHELL(mFlow, G.CondPhysProp.Pdew, x.tube.Outside.Dtip, x.shell, x.tube.LTUBE, x.tube.DLTUBE,
+              x.flags.ExtSurfaceFlag, x.flags.RefNozzleCfg, poolArea, x.refNoz, x.dpShell, lngErr, sErrMsg);
+  status.Check();
+  Pout = Pin - x.dpShell.DPTot;
+  std::string code = wDrop;
+  engine.CheckTdrop(Pin, Pout, code, lngErr, sErrMsg);
+  status.Check();
+  std::string cIn = wIn, cOut = wOut;
+  engine.CheckVelocityInOut(x.refNoz.VelIn, x.refNoz.VelOut, cIn, cOut, lngErr, sErrMsg);
+  status.Check();
+}
+
+// The refrigerant-side outputs of one block, at the offset of that block.
+void CondenserRating::PutShellSide(int off, double mFlow) {
+  const auto put = [&](int s, double v) { a.Put(s + off, v); };
+  const double Q = x.Q;
+  put(O::rPcond, Pin);
+  put(O::Res46, Tbub);
+  put(O::Res47, Pout);
+  put(O::Res48, Tliq);
+  put(O::rMFR, mFlow);
+  PutShellSideDrops(off);
+  put(O::rAlfa, AlfaCond);
+  put(O::wAlfa, AlfaI);
+  put(O::Kcond, Kcond);
+  put(O::Scon, Scon);
+  put(O::Qcond, Qcond);
+  put(O::RBell, RBell);
+  put(O::Res66, rowFactor);
+  put(O::Qcalc, Qcond + Qsc);
+  put(O::Margin, (Qcond + Qsc - Q) * 100 / Q);
+}
+
+void CondenserRating::PutSubcooling(int off) {
+  const auto put = [&](int s, double v) { a.Put(s + off, v); };
+  put(O::Qsc, Qsc);
+  put(O::Ksc, Ksc);
+  put(O::rAlfaSc, alfaEsc);
+  put(O::wAlfaSc, alfaIsc);
+  put(O::DTMLsc, DTMLsc);
+  put(O::wTzone, Tz);
+  put(O::HLiquid, poolH);
+  put(O::NTflooded, NTsc);
+  put(O::Ssc, Ssc);
+  put(O::Res20, vLiq);
+}
+
+// Mean difference of the whole exchanger from its terminal differences, and the mean coefficient.
+void CondenserRating::PutOverall(int off, double tDew, double tOut) {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  bool cc = BrineAtSubcEnd;
+  double ta = tDew, tb = tOut, tc = Tbub, td = x.wTi, dt1 = 0, dt2 = 0;
+  engine.CalculateDT(cc, ta, tb, tc, td, dt1, dt2, lngErr, sErrMsg);
+  status.Check();
+  const double dtml = engine.CalculateDTML(dt1, dt2, lngErr, sErrMsg) * FDTMLsuph;
+  status.Check();
+  a.Put(O::DTML + off, dtml);
+  const double km = st::CalculateKmean(Qcond + Qsc, Scon + Ssc, dtml, lngErr, sErrMsg);
+  status.Check();
+  a.Put(O::K + off, km);
+}
+
+}  // namespace pelna
