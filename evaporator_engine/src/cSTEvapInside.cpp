@@ -205,9 +205,6 @@ void cSTEvapInside::MakeOilHeaterRating_NTU(com::Array<vb::Single>&, com::Array<
                                             com::Array<vb::Single>&, vb::Long&, std::string&) {
   NotBuiltYet("MakeOilHeaterRating_NTU");
 }
-void cSTEvapInside::CalculateALFAE(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
-  NotBuiltYet("CalculateALFAE");
-}
 void cSTEvapInside::CalculateALFAIvap(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
   NotBuiltYet("CalculateALFAIvap");
 }
@@ -216,9 +213,6 @@ void cSTEvapInside::CalculateALFAIcon(com::Array<double>&, com::Array<double>&, 
 }
 void cSTEvapInside::CalculateALFAIsuph(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
   NotBuiltYet("CalculateALFAIsuph");
-}
-void cSTEvapInside::CalculateDPSHELL(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
-  NotBuiltYet("CalculateDPSHELL");
 }
 void cSTEvapInside::CalculateDPTUBEsuph(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
   NotBuiltYet("CalculateDPTUBEsuph");

@@ -40,6 +40,12 @@ TEST(SlotTables, EveryNameFindsOneSlot) {
   ExpectNamesFindOneSlot(morvi::EvapFluidPropRes::kSlots, morvi::EvapFluidPropRes::kUpper);
   ExpectNamesFindOneSlot(morvi::InsideCondFluidPropRes::kSlots, morvi::InsideCondFluidPropRes::kUpper);
   ExpectNamesFindOneSlot(morvi::BrinePropRes::kSlots, morvi::BrinePropRes::kUpper);
+  ExpectNamesFindOneSlot(morvi::ALFAEInput::kSlots, morvi::ALFAEInput::kUpper);
+  ExpectNamesFindOneSlot(morvi::ALFAEOutput::kSlots, morvi::ALFAEOutput::kUpper);
+  ExpectNamesFindOneSlot(morvi::DPShellInput::kSlots, morvi::DPShellInput::kUpper);
+  ExpectNamesFindOneSlot(morvi::DPShellOutput::kSlots, morvi::DPShellOutput::kUpper);
+  ExpectNamesFindOneSlot(morvi::DPShellOutputBD::kSlots, morvi::DPShellOutput::kUpper);
+  ExpectNamesFindOneSlot(morvi::DPShellOutputWJ::kSlots, morvi::DPShellOutput::kUpper);
   // Block B repeats block A: the twin of each A slot 14..63 measures the same quantity.
   for (int k = Out::Res14; k <= Out::Res63; ++k) {
     const st::SlotInfo* a = st::FindSlot(Out::kSlots, k);

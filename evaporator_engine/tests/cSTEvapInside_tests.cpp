@@ -122,8 +122,8 @@ TEST(EvapEngine, EveryMethodOfTheInterfaceIsReachedByName) {
                            "MakeDesupRating", "MakeOilHeaterRating", "MakeOilHeaterRating_NTU"})
     notBuilt(name, in, check, out, e, m);
   notBuilt("MakeFloodRating", in, check, d1, d2, d3, d4, out, e, m);
-  for (const char* name : {"CalculateDryoutQuality", "CalculateALFAE", "CalculateALFAIvap", "CalculateALFAIcon",
-                           "CalculateALFAIsuph", "CalculateDPSHELL", "CalculateDPTUBEsuph", "CalculateDPTUBE2ph"})
+  for (const char* name : {"CalculateDryoutQuality", "CalculateALFAIvap", "CalculateALFAIcon", "CalculateALFAIsuph",
+                           "CalculateDPTUBEsuph", "CalculateDPTUBE2ph"})
     notBuilt(name, dIn, dOut, e, m);
 
   // One built method by name from the library, with its by-value and by-reference arguments.

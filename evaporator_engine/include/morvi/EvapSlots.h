@@ -11,6 +11,7 @@
 //   EvapFluidPropRes    Single(0 To 70)   property table of an evaporating refrigerant
 //   InsideCondFluidPropRes Single(0 To 50) property table of a refrigerant condensing in the tubes
 //   BrinePropRes        Single(0 To 4)    properties of a secondary fluid at one temperature
+//   ALFAEInput/Output, DPShellInput/Output  Double arrays of the single shell-side quantities
 //
 // Units are the engine's SI calculation units: degC, K, W, m, m2, m3/s, Pa, J/kg.
 // Slots not listed are not used.
@@ -479,6 +480,134 @@
   X(3, Viscosity, Viscosity, "dynamic viscosity") \
   X(4, Freezing, Temperature, "freezing temperature")
 
+// The single-quantity methods' arrays of Doubles: the shell-side coefficient and pressure drop.
+#define MORVI_ALFAE_INPUT(X) \
+  X(0, VolumeFlow, VolumeFlow, "secondary-fluid volume flow") \
+  X(1, RhoSec, Density, "density (read for code 9999 only)") \
+  X(2, CpSec, SpecificHeat, "specific heat (read for code 9999 only)") \
+  X(3, LambdaSec, Conductivity, "thermal conductivity (read for code 9999 only)") \
+  X(4, MuSec, Viscosity, "dynamic viscosity (read for code 9999 only; also the wall viscosity then)") \
+  X(5, BulkTemperature, Temperature, "mean temperature of the secondary fluid") \
+  X(6, WallTemperature, Temperature, "tube wall temperature, for the wall viscosity") \
+  X(7, ViscositySelector, None, "wall-viscosity exponent: 1 gives 0.14, 2 gives 0.25, other none") \
+  X(8, ShellPasses, None, "number of secondary-fluid passes") \
+  X(9, Layout, None, "tube-layout code (1 to 4)") \
+  X(10, Method, None, "0 = Bell-Delaware") \
+  X(12, Droot, Length, "fin root diameter; the outside diameter of a plain tube") \
+  X(13, Do, Length, "outside diameter over the fins") \
+  X(14, FinThickness, Length, "fin thickness") \
+  X(15, FinsPerLength, None, "fins per metre") \
+  X(16, Ds, Length, "shell inside diameter") \
+  X(17, Pitch, Length, "tube pitch") \
+  X(19, Dotl, Length, "outer tube limit diameter") \
+  X(20, Nt, None, "number of tubes") \
+  X(21, Ntw, None, "tubes in one baffle window") \
+  X(22, Nss, None, "sealing-strip pairs") \
+  X(23, Db, Length, "baffle outside diameter") \
+  X(24, Dhole, Length, "diameter of the tube holes in the baffles") \
+  X(25, Hw, Length, "window height from the baffle edge") \
+  X(26, Nb, None, "number of baffles") \
+  X(27, L1, Length, "baffle spacing, first field") \
+  X(28, L2, Length, "baffle spacing, second field") \
+  X(29, L3, Length, "central baffle spacing") \
+  X(30, L4, Length, "baffle spacing, fourth field") \
+  X(31, L5, Length, "baffle spacing, fifth field") \
+  X(32, PassLaneWidth, Length, "pass-lane width (the bypass lanes count half of it)") \
+  X(33, FluidCode, None, "secondary-fluid code; 9999 = the properties of slots 1 to 4") \
+  X(34, SextM, AreaPerLength, "outer surface per metre of tube")
+
+#define MORVI_ALFAE_OUTPUT(X) \
+  X(0, Alpha, HeatTransferCoefficient, "shell-side coefficient referred to the outer surface SextM") \
+  X(1, Ji, None, "Colburn factor of the ideal tube bank") \
+  X(2, JB, None, "bundle-bypass correction") \
+  X(3, JC, None, "baffle-cut correction") \
+  X(4, JL, None, "baffle-leakage correction") \
+  X(5, JR, None, "laminar-flow correction") \
+  X(6, JS, None, "unequal-end-spacing correction")
+
+#define MORVI_DPSHELL_INPUT(X) \
+  X(0, VolumeFlow, VolumeFlow, "secondary-fluid volume flow") \
+  X(1, RhoSec, Density, "density (read for code 9999 only)") \
+  X(2, MuSec, Viscosity, "dynamic viscosity (read for code 9999 only)") \
+  X(3, BulkTemperature, Temperature, "mean temperature of the secondary fluid") \
+  X(4, WallTemperature, Temperature, "tube wall temperature") \
+  X(5, ViscositySelector, None, "wall-viscosity exponent: 1 gives 0.14, 2 gives 0.25, other none") \
+  X(6, ShellPasses, None, "number of secondary-fluid passes (Wills-Johnston: one)") \
+  X(7, Layout, None, "tube-layout code (1 to 4)") \
+  X(8, Method, None, "0 = Bell-Delaware, 1 = Wills-Johnston") \
+  X(11, Droot, Length, "fin root diameter; the outside diameter of a plain tube") \
+  X(12, Do, Length, "outside diameter over the fins") \
+  X(13, FinThickness, Length, "fin thickness") \
+  X(14, FinsPerLength, None, "fins per metre") \
+  X(15, Ds, Length, "shell inside diameter") \
+  X(17, Pitch, Length, "tube pitch") \
+  X(18, Dotl, Length, "outer tube limit diameter") \
+  X(19, Nt, None, "number of tubes") \
+  X(20, Ntw, None, "tubes in one baffle window") \
+  X(21, Nss, None, "sealing-strip pairs") \
+  X(22, Db, Length, "baffle outside diameter") \
+  X(23, Dhole, Length, "diameter of the tube holes in the baffles") \
+  X(24, Hw, Length, "window height from the baffle edge") \
+  X(25, Nb, None, "number of baffles") \
+  X(26, L1, Length, "baffle spacing, first field") \
+  X(27, L2, Length, "baffle spacing, second field") \
+  X(28, L3, Length, "central baffle spacing") \
+  X(29, L4, Length, "baffle spacing, fourth field") \
+  X(30, L5, Length, "baffle spacing, fifth field") \
+  X(31, Lpl, Length, "pass-lane width, taken whole") \
+  X(32, Thickness, Length, "baffle thickness") \
+  X(33, DiameterIn, Length, "inlet nozzle diameter") \
+  X(34, DiameterOut, Length, "outlet nozzle diameter") \
+  X(35, CorrectionFactor, None, "factor on the total pressure drop") \
+  X(36, NozzleParameter, None, "parameter of the nozzle loss coefficient (the ratings pass 0.1)") \
+  X(37, TurnLossCoefficient, None, "loss coefficient of a pass turnaround") \
+  X(38, FluidCode, None, "secondary-fluid code; 9999 = the properties of slots 1 and 2") \
+  X(39, NPassLanes, None, "number of pass lanes") \
+  X(40, FrictionMultiplier, None, "multiplier of the ideal friction factor")
+
+// Slots 0 to 7 for both methods; 8 onwards by method (DPShellOutputBD, DPShellOutputWJ).
+#define MORVI_DPSHELL_OUTPUT(X) \
+  X(0, DPTotal, PressureDifference, "total: turnaround, bundle and nozzle losses times the factor") \
+  X(1, CorrectionFactor, None, "factor on the total, as used") \
+  X(2, DPNozzleIn, PressureDifference, "inlet-nozzle pressure drop") \
+  X(3, ReNozzleIn, None, "Reynolds number in the inlet nozzle") \
+  X(4, VelNozzleIn, Velocity, "velocity in the inlet nozzle") \
+  X(5, DPNozzleOut, PressureDifference, "outlet-nozzle pressure drop") \
+  X(6, ReNozzleOut, None, "Reynolds number in the outlet nozzle") \
+  X(7, VelNozzleOut, Velocity, "velocity in the outlet nozzle")
+
+#define MORVI_DPSHELL_OUTPUT_BD(X) \
+  X(8, DPIdealSpace, PressureDifference, "Bell-Delaware: ideal cross-flow drop of one baffle space") \
+  X(9, DPCross, PressureDifference, "Bell-Delaware: cross flow of the central baffle spaces") \
+  X(10, DPWindow, PressureDifference, "Bell-Delaware: windows") \
+  X(11, DPEnds, PressureDifference, "Bell-Delaware: end zones") \
+  X(12, DPBundle, PressureDifference, "Bell-Delaware: bundle, (9 + 10 + 11) x slot 20") \
+  X(13, DPTurnaround, PressureDifference, "Bell-Delaware: pass turnarounds") \
+  X(14, RB, None, "Bell-Delaware: bypass correction") \
+  X(15, RL, None, "Bell-Delaware: leakage correction") \
+  X(16, RS, None, "Bell-Delaware: end-zone correction") \
+  X(17, Friction, None, "Bell-Delaware: ideal friction factor times the multiplier") \
+  X(18, Re, None, "Bell-Delaware: cross-flow Reynolds number") \
+  X(19, Velocity, Velocity, "Bell-Delaware: cross-flow velocity") \
+  X(20, ReFactor, None, "Bell-Delaware: Reynolds-number correction of the bundle drop")
+
+#define MORVI_DPSHELL_OUTPUT_WJ(X) \
+  X(8, DPInletEnd, PressureDifference, "Wills-Johnston: inlet end zone") \
+  X(9, DPOutletEnd, PressureDifference, "Wills-Johnston: outlet end zone") \
+  X(10, DPSpace, PressureDifference, "Wills-Johnston: one central baffle space, 11 + 12") \
+  X(11, DPSeries, PressureDifference, "Wills-Johnston: across the resistance in series") \
+  X(12, DPCrossBypass, PressureDifference, "Wills-Johnston: across cross flow and bypass in parallel") \
+  X(13, LowReFactor, None, "Wills-Johnston: low-Reynolds factor of the cross-flow stream") \
+  X(14, DPBundle, PressureDifference, "Wills-Johnston: bundle") \
+  X(18, Re, None, "Wills-Johnston: Reynolds number of the cross-flow stream") \
+  X(19, Velocity, Velocity, "Wills-Johnston: velocity of the cross-flow stream") \
+  X(20, ReFactor, None, "Wills-Johnston: Reynolds-number correction of the bundle drop") \
+  X(21, MassMain, MassFlow, "Wills-Johnston: mass flow of the main branch") \
+  X(22, MassCross, MassFlow, "Wills-Johnston: mass flow of the cross-flow stream") \
+  X(23, Spare23, None, "0") \
+  X(24, Spare24, None, "0") \
+  X(25, Spare25, None, "0")
+
 // clang-format on
 
 namespace morvi {
@@ -535,5 +664,45 @@ inline constexpr st::SlotInfo kSlots[] = {MORVI_BRINE_PROP_RES(ST_SLOT_ROW)};
 static_assert(st::SlotsAscending(kSlots));
 inline constexpr int kUpper = 4;
 }  // namespace BrinePropRes
+
+namespace ALFAEInput {
+MORVI_ALFAE_INPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_ALFAE_INPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = 34;
+}  // namespace ALFAEInput
+
+namespace ALFAEOutput {
+MORVI_ALFAE_OUTPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_ALFAE_OUTPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = 6;
+}  // namespace ALFAEOutput
+
+namespace DPShellInput {
+MORVI_DPSHELL_INPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_DPSHELL_INPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = 40;
+}  // namespace DPShellInput
+
+namespace DPShellOutput {
+MORVI_DPSHELL_OUTPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_DPSHELL_OUTPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = 25;
+}  // namespace DPShellOutput
+
+namespace DPShellOutputBD {
+MORVI_DPSHELL_OUTPUT_BD(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_DPSHELL_OUTPUT_BD(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+}  // namespace DPShellOutputBD
+
+namespace DPShellOutputWJ {
+MORVI_DPSHELL_OUTPUT_WJ(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_DPSHELL_OUTPUT_WJ(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+}  // namespace DPShellOutputWJ
 
 }  // namespace morvi
