@@ -169,9 +169,6 @@ double cSTEvapInside::Check_Geometry_Angle(double method, double layout, const s
 
 // ---- Methods of later steps -----------------------------------------------------------------------
 
-void cSTEvapInside::CalculateDryoutQuality(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
-  NotBuiltYet("CalculateDryoutQuality");
-}
 void cSTEvapInside::MakeEvapRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
                                    vb::Long&, std::string&) {
   NotBuiltYet("MakeEvapRating");
@@ -204,21 +201,6 @@ void cSTEvapInside::MakeOilHeaterRating(com::Array<vb::Single>&, com::Array<vb::
 void cSTEvapInside::MakeOilHeaterRating_NTU(com::Array<vb::Single>&, com::Array<vb::Single>&,
                                             com::Array<vb::Single>&, vb::Long&, std::string&) {
   NotBuiltYet("MakeOilHeaterRating_NTU");
-}
-void cSTEvapInside::CalculateALFAIvap(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
-  NotBuiltYet("CalculateALFAIvap");
-}
-void cSTEvapInside::CalculateALFAIcon(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
-  NotBuiltYet("CalculateALFAIcon");
-}
-void cSTEvapInside::CalculateALFAIsuph(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
-  NotBuiltYet("CalculateALFAIsuph");
-}
-void cSTEvapInside::CalculateDPTUBEsuph(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
-  NotBuiltYet("CalculateDPTUBEsuph");
-}
-void cSTEvapInside::CalculateDPTUBE2ph(com::Array<double>&, com::Array<double>&, vb::Long&, std::string&) {
-  NotBuiltYet("CalculateDPTUBE2ph");
 }
 
 }  // namespace morvi

@@ -63,8 +63,8 @@ class StandInComponent : public com::Dispatch<StandInComponent> {
 // The engine object of this program, on this thread's module state.
 class EngineTest : public ::testing::Test {
  protected:
-  // The real component of the program folder, with `refrigerant` on side 2 and, when given, a
-  // secondary fluid on side 1.
+  // The real component of the program folder, with `refrigerant` on side 2 (none for 0) and, when
+  // given, a secondary fluid on side 1.
   void UseComponent(vb::Long refrigerant, vb::Long brine = 0, vb::Single concentration = 0) {
     auto& g = st::MorviGlobals();
     if (!RealObjects().calculator) CreateComponentObjects();
@@ -76,7 +76,7 @@ class EngineTest : public ::testing::Test {
     std::string m;
     com::Call(*engine, "SetWorkingFolder_CAS", kProgram + "/tavrin", e, m);
     ASSERT_EQ(e, 0) << m;
-    SetFluid(kRefSide, refrigerant);
+    if (refrigerant != 0) SetFluid(kRefSide, refrigerant);
     if (brine != 0) SetFluid(kBrineSide, brine, concentration);
   }
   void SetFluid(vb::Integer side, vb::Long code, vb::Single concentration = 0) {

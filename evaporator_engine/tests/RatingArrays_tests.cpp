@@ -46,6 +46,16 @@ TEST(SlotTables, EveryNameFindsOneSlot) {
   ExpectNamesFindOneSlot(morvi::DPShellOutput::kSlots, morvi::DPShellOutput::kUpper);
   ExpectNamesFindOneSlot(morvi::DPShellOutputBD::kSlots, morvi::DPShellOutput::kUpper);
   ExpectNamesFindOneSlot(morvi::DPShellOutputWJ::kSlots, morvi::DPShellOutput::kUpper);
+  ExpectNamesFindOneSlot(morvi::ALFAIvapInput::kSlots, morvi::ALFAIvapInput::kUpper);
+  ExpectNamesFindOneSlot(morvi::ALFAIconInput::kSlots, morvi::ALFAIconInput::kUpper);
+  ExpectNamesFindOneSlot(morvi::ALFAIsuphInput::kSlots, morvi::ALFAIsuphInput::kUpper);
+  ExpectNamesFindOneSlot(morvi::ALFAIOutput::kSlots, morvi::ALFAIOutput::kUpper);
+  ExpectNamesFindOneSlot(morvi::DryoutInput::kSlots, morvi::DryoutInput::kUpper);
+  ExpectNamesFindOneSlot(morvi::DryoutOutput::kSlots, morvi::DryoutOutput::kUpper);
+  ExpectNamesFindOneSlot(morvi::DPTubeSuphInput::kSlots, morvi::DPTubeSuphInput::kUpper);
+  ExpectNamesFindOneSlot(morvi::DPTubeSuphOutput::kSlots, morvi::DPTubeSuphOutput::kUpper);
+  ExpectNamesFindOneSlot(morvi::DPTube2phInput::kSlots, morvi::DPTube2phInput::kUpper);
+  ExpectNamesFindOneSlot(morvi::DPTube2phOutput::kSlots, morvi::DPTube2phOutput::kUpper);
   // Block B repeats block A: the twin of each A slot 14..63 measures the same quantity.
   for (int k = Out::Res14; k <= Out::Res63; ++k) {
     const st::SlotInfo* a = st::FindSlot(Out::kSlots, k);

@@ -107,7 +107,6 @@ TEST(EvapEngine, EveryMethodOfTheInterfaceIsReachedByName) {
 
   // The methods of later steps, called with their full argument lists.
   com::Array<vb::Single> in(0, 101), check(0, 25), out(0, 220), d1(0, 1), d2(0, 1), d3(0, 1), d4(0, 1);
-  com::Array<double> dIn(0, 30), dOut(0, 30);
   vb::Long e = 0;
   std::string m;
   const auto notBuilt = [&](const char* name, auto&&... args) {
@@ -122,9 +121,6 @@ TEST(EvapEngine, EveryMethodOfTheInterfaceIsReachedByName) {
                            "MakeDesupRating", "MakeOilHeaterRating", "MakeOilHeaterRating_NTU"})
     notBuilt(name, in, check, out, e, m);
   notBuilt("MakeFloodRating", in, check, d1, d2, d3, d4, out, e, m);
-  for (const char* name : {"CalculateDryoutQuality", "CalculateALFAIvap", "CalculateALFAIcon", "CalculateALFAIsuph",
-                           "CalculateDPTUBEsuph", "CalculateDPTUBE2ph"})
-    notBuilt(name, dIn, dOut, e, m);
 
   // One built method by name from the library, with its by-value and by-reference arguments.
   ASSERT_EQ(SetUpFluid(engine, kR134a).lngErr, 0);

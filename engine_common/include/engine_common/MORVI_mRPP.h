@@ -47,6 +47,13 @@ void CalculateRPP_MONOPHASE(double& dblTin, double& dblTout, FluidProperties& re
 // pressure at dblTdew (side 1). 0 after an error.
 double Get_Xi_Theo_ZW(double& dblTdew, double& dblTCbub, double& dblDTsubc, vb::Long& lngErr, std::string& sErrMsg);
 
+// What an evaporating set (CalculateRPP) of the fluid `code` from these inputs holds, with the
+// saturation source of the thread's boCASFluid: the request every user of the kept set makes.
+inline KeptSetRecord EvaporatingSetRecord(vb::Long code, bool boCASFluid, double tdew, double dtsuph, double tcbub,
+                                          double dtsubc, double xi, double dpvap, double dpsuph, vb::Integer mode) {
+  return {KeptSetKind::Evaporating, code, boCASFluid, {tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph, double(mode)}};
+}
+
 // The kept refrigerant set of the rating drivers (MorviGlobals().FluidProperties). A driver reuses
 // it only when its reuse switch (the rating input ReusePhysProp, rounded to 3 decimals) is above 0
 // and the set it needs is the one the set holds (kind, fluid, inputs); otherwise compute(rec) fills

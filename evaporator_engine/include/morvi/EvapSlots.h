@@ -12,9 +12,12 @@
 //   InsideCondFluidPropRes Single(0 To 50) property table of a refrigerant condensing in the tubes
 //   BrinePropRes        Single(0 To 4)    properties of a secondary fluid at one temperature
 //   ALFAEInput/Output, DPShellInput/Output  Double arrays of the single shell-side quantities
+//   ALFAI..Input, Dryout.., DPTube..       Double arrays of the single tube-side quantities
 //
 // Units are the engine's SI calculation units: degC, K, W, m, m2, m3/s, Pa, J/kg.
 // Slots not listed are not used.
+#include <iterator>
+
 #include "engine_common/SlotTable.h"
 
 // clang-format off
@@ -84,7 +87,7 @@
   X(68, DItip, Length, "internal tip diameter") \
   X(69, FinHI, Length, "internal fin height") \
   X(70, FinThI, Length, "internal fin thickness") \
-  X(71, ThetaI, AngleDegrees, "internal fin angle") \
+  X(71, ThetaI, AngleRadians, "internal fin angle") \
   X(72, NFinI, None, "number of internal fins") \
   X(73, FinPitchI, Length, "internal fin pitch") \
   X(74, AlfaI, AngleDegrees, "internal helix angle") \
@@ -315,7 +318,7 @@
   X(173, DItip, Length, "copy of the input DItip") \
   X(174, FinHI, Length, "copy of the input FinHI") \
   X(175, FinThI, Length, "copy of the input FinThI") \
-  X(176, ThetaI, AngleDegrees, "copy of the input ThetaI") \
+  X(176, ThetaI, AngleRadians, "copy of the input ThetaI") \
   X(177, NFinI, None, "copy of the input NFinI") \
   X(178, FinPitchI, Length, "copy of the input FinPitchI") \
   X(179, InAlfaI, AngleDegrees, "copy of the input AlfaI (internal helix angle)") \
@@ -608,6 +611,132 @@
   X(24, Spare24, None, "0") \
   X(25, Spare25, None, "0")
 
+// The tube-side single quantities: coefficients, dry-out qualities and friction pressure drops.
+#define MORVI_ALFAIVAP_INPUT(X) \
+  X(0, FluidCode, None, "refrigerant code") \
+  X(1, Tdew, Temperature, "dew temperature") \
+  X(2, DTsuph, TemperatureDifference, "superheat") \
+  X(3, Tcond, Temperature, "condensing temperature of the liquid fed to the valve") \
+  X(4, DTsubc, TemperatureDifference, "subcooling of that liquid") \
+  X(5, Xi, None, "inlet vapour quality (negative: from the liquid before the valve)") \
+  X(6, DPvap, PressureDifference, "pressure drop of the evaporation zone") \
+  X(7, DPsuph, PressureDifference, "pressure drop of the superheating zone") \
+  X(8, Quality, None, "0 or more: the coefficient at this quality; negative: the zone mean through dry-out") \
+  X(9, FlagALFAIgas, None, "vapour-only correlation: 0 Dittus-Boelter, 1 Gnielinski smooth, 2 rippled") \
+  X(10, FlagALFAI, None, "evaporation correlation: 0 Gungor-Winterton, 1 Cavallini rippled") \
+  X(11, IntSurfaceFlag, None, "0 smooth tube, otherwise rippled") \
+  X(12, DIbase, Length, "inner fin-root diameter") \
+  X(13, DItip, Length, "inner fin-tip diameter (the bore of a smooth tube)") \
+  X(14, AlfaI, AngleDegrees, "helix angle of the fins") \
+  X(15, FinHI, Length, "internal fin height") \
+  X(16, NstartI, None, "starts of the finning") \
+  X(17, ThetaI, AngleRadians, "fin apex angle") \
+  X(18, SintM, AreaPerLength, "inner surface per metre the coefficient is referred to") \
+  X(19, Steps, None, "integration steps of the zone mean") \
+  X(20, Poly, None, "above 0: listed refrigerants from the one-value saturation routines") \
+  X(21, MassVelocity, MassVelocity, "refrigerant mass velocity") \
+  X(22, HeatFlux, HeatFlux, "heat flux") \
+  X(23, OilMassPct, Percent, "oil content") \
+  X(24, OilViscosity, Viscosity, "oil viscosity")
+
+#define MORVI_ALFAICON_INPUT(X) \
+  X(0, FluidCode, None, "refrigerant code") \
+  X(1, Tdew, Temperature, "condensing dew temperature") \
+  X(2, DTwall, TemperatureDifference, "saturation-to-wall temperature difference") \
+  X(3, Quality, None, "0 or more: the coefficient at this quality; negative: the mean from slot 5 to 6") \
+  X(4, DPcon, PressureDifference, "condensing pressure drop") \
+  X(5, QualityIn, None, "quality at the start of the zone") \
+  X(6, QualityOut, None, "quality at the end of the zone") \
+  X(10, FlagALFAI, None, "condensation correlation: 0 Cavallini, 1 Kedzierski, 2 Cavallini rippled") \
+  X(11, IntSurfaceFlag, None, "0 smooth tube, otherwise rippled") \
+  X(12, DIbase, Length, "inner fin-root diameter") \
+  X(13, DItip, Length, "inner fin-tip diameter (the bore of a smooth tube)") \
+  X(14, AlfaI, AngleDegrees, "helix angle of the fins") \
+  X(15, FinHI, Length, "internal fin height") \
+  X(16, NstartI, None, "starts of the finning") \
+  X(17, ThetaI, AngleRadians, "fin apex angle") \
+  X(18, SintM, AreaPerLength, "inner surface per metre the coefficient is referred to") \
+  X(19, Steps, None, "integration steps of the zone mean") \
+  X(20, Poly, None, "above 0: listed refrigerants from the one-value saturation routines") \
+  X(21, MassVelocity, MassVelocity, "refrigerant mass velocity") \
+  X(22, Unused22, None, "read, without effect")
+
+#define MORVI_ALFAISUPH_INPUT(X) \
+  X(0, Unused0, None, "must exist; not read") \
+  X(1, Tdew, Temperature, "dew temperature: saturated vapour at its pressure") \
+  X(2, MassVelocity, MassVelocity, "refrigerant mass velocity") \
+  X(3, Unused3, None, "must exist; not read") \
+  X(4, DIbase, Length, "inner fin-root diameter") \
+  X(5, DItip, Length, "inner fin-tip diameter (the bore of a smooth tube)") \
+  X(6, SintM, AreaPerLength, "inner surface per metre (0: not referred to it)") \
+  X(7, Selector, None, "0 Dittus-Boelter, 1 Gnielinski smooth, 2 Gnielinski rippled")
+
+// Slot 0 of the output of the three coefficient methods.
+#define MORVI_ALFAI_OUTPUT(X) \
+  X(0, Alpha, HeatTransferCoefficient, "tube-side coefficient")
+
+#define MORVI_DRYOUT_INPUT(X) \
+  X(0, Unused0, None, "must exist; not read") \
+  X(1, Tdew, Temperature, "dew temperature") \
+  X(2, MassVelocity, MassVelocity, "refrigerant mass velocity") \
+  X(3, HeatFlux, HeatFlux, "heat flux") \
+  X(4, IntSurfaceFlag, None, "0 smooth tube, otherwise rippled") \
+  X(5, DIbase, Length, "inner fin-root diameter") \
+  X(6, DItip, Length, "inner fin-tip diameter (the bore of a smooth tube)")
+
+#define MORVI_DRYOUT_OUTPUT(X) \
+  X(0, QualityInception, None, "quality at which dry-out begins") \
+  X(1, QualityCompletion, None, "quality at which dry-out is complete") \
+  X(2, ReVapour, None, "vapour Reynolds number d G / mu_v") \
+  X(3, Boiling, None, "boiling number q / (h_lv G)") \
+  X(4, WeberVapour, None, "vapour Weber number G^2 d / (rho_v sigma)") \
+  X(5, Froude, None, "Froude number G^2 / (g d rho_v (rho_l - rho_v))")
+
+#define MORVI_DPTUBESUPH_INPUT(X) \
+  X(0, ReusePhysProp, None, "0: compute the kept refrigerant set from slots 6 to 12; otherwise reuse it") \
+  X(1, PropertyChoice, None, "0: means of saturated and outlet vapour; otherwise saturated vapour") \
+  X(2, TubeType, None, "0 smooth (Blasius), 1 rippled (Mori)") \
+  X(3, Length, Length, "tube length") \
+  X(4, DItip, Length, "inner diameter, fin-tip diameter of a rippled tube") \
+  X(5, DIbase, Length, "fin-root diameter of a rippled tube") \
+  X(6, Tdew, Temperature, "dew temperature") \
+  X(7, DTsuph, TemperatureDifference, "superheat") \
+  X(8, Tcond, Temperature, "condensing temperature of the liquid fed to the valve") \
+  X(9, DTsubc, TemperatureDifference, "subcooling of that liquid") \
+  X(10, Xi, None, "inlet vapour quality (negative: from the liquid before the valve)") \
+  X(11, DPvap, PressureDifference, "pressure drop of the evaporation zone") \
+  X(12, DPsuph, PressureDifference, "pressure drop of the superheating zone") \
+  X(13, MassVelocity, MassVelocity, "refrigerant mass velocity") \
+  X(14, FluidCode, None, "refrigerant code")
+
+#define MORVI_DPTUBESUPH_OUTPUT(X) \
+  X(0, DP, PressureDifference, "friction pressure drop") \
+  X(1, Friction, None, "Fanning friction factor") \
+  X(2, Re, None, "Reynolds number d G / mu")
+
+#define MORVI_DPTUBE2PH_INPUT(X) \
+  X(0, ReusePhysProp, None, "0: compute the kept refrigerant set; otherwise reuse it") \
+  X(1, RoughnessSwitch, None, "1 or more: roughness constant 0.3, otherwise 0.18") \
+  X(2, Method, None, "0 smooth, 1 rippled") \
+  X(3, Length, Length, "tube length") \
+  X(4, MassVelocity, MassVelocity, "refrigerant mass velocity") \
+  X(5, Tdew, Temperature, "dew temperature") \
+  X(6, DTsuph, TemperatureDifference, "superheat") \
+  X(7, Tcond, Temperature, "condensing temperature of the liquid fed to the valve") \
+  X(8, DTsubc, TemperatureDifference, "subcooling of that liquid") \
+  X(9, Xi, None, "inlet vapour quality (negative: from the liquid before the valve)") \
+  X(10, QualityOut, None, "quality at the end of the stretch") \
+  X(11, DPvap, PressureDifference, "pressure drop of the evaporation zone") \
+  X(12, DPsuph, PressureDifference, "pressure drop of the superheating zone") \
+  X(13, Steps, None, "integration steps") \
+  X(14, DItip, Length, "tube diameter of the friction calculation") \
+  X(15, FinHI, Length, "internal fin height") \
+  X(16, AlfaI, AngleDegrees, "helix angle of the fins") \
+  X(17, FrictionMultiplier, None, "multiplier of the liquid and vapour friction factors")
+
+#define MORVI_DPTUBE2PH_OUTPUT(X) \
+  X(0, DP, PressureDifference, "two-phase friction pressure drop from the set's inlet quality")
+
 // clang-format on
 
 namespace morvi {
@@ -704,5 +833,75 @@ MORVI_DPSHELL_OUTPUT_WJ(ST_SLOT_CONSTANT)
 inline constexpr st::SlotInfo kSlots[] = {MORVI_DPSHELL_OUTPUT_WJ(ST_SLOT_ROW)};
 static_assert(st::SlotsAscending(kSlots));
 }  // namespace DPShellOutputWJ
+
+namespace ALFAIvapInput {
+MORVI_ALFAIVAP_INPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_ALFAIVAP_INPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = kSlots[std::size(kSlots) - 1].index;
+}  // namespace ALFAIvapInput
+
+namespace ALFAIconInput {
+MORVI_ALFAICON_INPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_ALFAICON_INPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = kSlots[std::size(kSlots) - 1].index;
+}  // namespace ALFAIconInput
+
+namespace ALFAIsuphInput {
+MORVI_ALFAISUPH_INPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_ALFAISUPH_INPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = kSlots[std::size(kSlots) - 1].index;
+}  // namespace ALFAIsuphInput
+
+namespace ALFAIOutput {
+MORVI_ALFAI_OUTPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_ALFAI_OUTPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = kSlots[std::size(kSlots) - 1].index;
+}  // namespace ALFAIOutput
+
+namespace DryoutInput {
+MORVI_DRYOUT_INPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_DRYOUT_INPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = kSlots[std::size(kSlots) - 1].index;
+}  // namespace DryoutInput
+
+namespace DryoutOutput {
+MORVI_DRYOUT_OUTPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_DRYOUT_OUTPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = kSlots[std::size(kSlots) - 1].index;
+}  // namespace DryoutOutput
+
+namespace DPTubeSuphInput {
+MORVI_DPTUBESUPH_INPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_DPTUBESUPH_INPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = kSlots[std::size(kSlots) - 1].index;
+}  // namespace DPTubeSuphInput
+
+namespace DPTubeSuphOutput {
+MORVI_DPTUBESUPH_OUTPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_DPTUBESUPH_OUTPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = kSlots[std::size(kSlots) - 1].index;
+}  // namespace DPTubeSuphOutput
+
+namespace DPTube2phInput {
+MORVI_DPTUBE2PH_INPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_DPTUBE2PH_INPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = kSlots[std::size(kSlots) - 1].index;
+}  // namespace DPTube2phInput
+
+namespace DPTube2phOutput {
+MORVI_DPTUBE2PH_OUTPUT(ST_SLOT_CONSTANT)
+inline constexpr st::SlotInfo kSlots[] = {MORVI_DPTUBE2PH_OUTPUT(ST_SLOT_ROW)};
+static_assert(st::SlotsAscending(kSlots));
+inline constexpr int kUpper = kSlots[std::size(kSlots) - 1].index;
+}  // namespace DPTube2phOutput
 
 }  // namespace morvi
