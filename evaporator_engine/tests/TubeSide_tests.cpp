@@ -186,6 +186,14 @@ TEST_F(TubeSide, EvaporationCoefficientInPlainAndMicrofinTubes) {
     EXPECT_GT(mean, vapour);
     EXPECT_LT(mean, peak);
   }
+  // A zone mean in no steps is an error, reported under the routine that found it.
+  auto noSteps = Evaporation(kPlain, 200, -1);
+  noSteps(V::Steps) = 0;
+  const auto failed = Call("CalculateALFAIvap", noSteps);
+  EXPECT_GT(lngErr, 0);
+  EXPECT_NE(lngErr, 500000);
+  EXPECT_NE(sErrMsg.find("\r\n"), std::string::npos) << sErrMsg;
+  EXPECT_EQ(failed(0), kMarker);
   // An evaporation correlation it does not know blocks and leaves the output.
   auto in = Evaporation(kPlain, 200, 0.3);
   in(V::FlagALFAI) = 2;
