@@ -50,8 +50,10 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   // Overall coefficient Qnom / (A dblDTML), W/(m2 K), with A = (TubL - TubDL) SperMeter TubN.
   double CalculateOHTC(double& Qnom, double& dblDTML, double& SperMeter, double& TubL, double& TubDL, double& TubN,
                        vb::Long& lngErr, std::string& sErrMsg);
+  // Dry-out inception and completion qualities with their groups (DryoutInput, DryoutOutput).
   void CalculateDryoutQuality(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
                               std::string& sErrMsg);
+  // The rating drivers (not built yet).
   void MakeEvapRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                       com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
   void MakeEvapRatingNEW(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
@@ -90,21 +92,28 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                                           vb::Single rDPsuph, vb::Single rDPcon, vb::Single& sngPoly,
                                           vb::Long& lngCode, com::Array<vb::Single>& sngRes, vb::Long& lngErr,
                                           std::string& sErrMsg);
+  // Shell-side coefficient of a bundle by Bell-Delaware (ALFAEInput, ALFAEOutput).
   void CalculateALFAE(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr, std::string& sErrMsg);
+  // Evaporation coefficient in a tube (ALFAIvapInput, ALFAIOutput).
   void CalculateALFAIvap(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
                          std::string& sErrMsg);
+  // Condensation coefficient in a tube (ALFAIconInput, ALFAIOutput).
   void CalculateALFAIcon(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
                          std::string& sErrMsg);
+  // Coefficient of saturated vapour flowing alone in a tube (ALFAIsuphInput, ALFAIOutput).
   void CalculateALFAIsuph(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
                           std::string& sErrMsg);
   // Density, specific heat, conductivity, viscosity (Pa s) and freezing temperature of the fluid of
   // side iSide at sngt into sngRes(0..4).
   void CalculateBrineProperties(vb::Single sngt, com::Array<vb::Single>& sngRes, vb::Integer& iSide, vb::Long& lngErr,
                                 std::string& sErrMsg);
+  // Shell-side pressure drop by Bell-Delaware or Wills-Johnston (DPShellInput, DPShellOutput).
   void CalculateDPSHELL(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
                         std::string& sErrMsg);
+  // Friction pressure drop of vapour in a tube on the kept refrigerant set (DPTubeSuphInput/Output).
   void CalculateDPTUBEsuph(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
                            std::string& sErrMsg);
+  // Two-phase friction pressure drop on the kept refrigerant set (DPTube2phInput/Output).
   void CalculateDPTUBE2ph(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
                           std::string& sErrMsg);
   // Heat balance of the secondary fluid: the unknown of iCase (1 inlet temperature, 2 outlet
