@@ -125,9 +125,11 @@ void cSTCondOutside::CalculateBrineProperties(vb::Single sngT, com::Array<vb::Si
 void cSTCondOutside::CalculateTPref(vb::Single sngT, vb::Single sngP, vb::Single sngX, vb::Single& sngValue,
                                     vb::Long& lngErr, std::string& sErrMsg) {
   st::ErrorFrame("CalculateTPref", lngErr, sErrMsg, [&] {
-    constexpr vb::Single kNotGiven = vb::NotAvailable / 2;
-    if (sngP < kNotGiven) sngValue = RefS(C::SatPressure, sngT, NA, sngX);
-    else if (sngT < kNotGiven) sngValue = RefS(C::SatTemperature, NA, sngP, sngX);
+    switch (st::SaturationQueryOf(sngT, sngP)) {
+      case st::SaturationQuery::Pressure: sngValue = RefS(C::SatPressure, sngT, NA, sngX); break;
+      case st::SaturationQuery::Temperature: sngValue = RefS(C::SatTemperature, NA, sngP, sngX); break;
+      case st::SaturationQuery::None: break;
+    }
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include "ST_mUtility_cond.h"
 #include "cSTCondOutside.h"
+#include "engine_common/ST_mBrineBalance.h"
 #include "engine_common/ST_mERROR.h"
 #include "vb/convert.h"
 #include "vb/error.h"
@@ -27,10 +28,6 @@ vb::Single Div(vb::Single a, vb::Single b) {
   return Checked(a / b);
 }
 
-// The mean-temperature iteration: at most 51 passes, the last one's result kept.
-constexpr int kMaxPasses = 50;
-constexpr vb::Single kMeanTolerance = 0.1f;  // K
-
 // Density and specific heat of the brine at tm on `side`, written into ro and cp.
 void BrineDensityCp(vb::Single tm, vb::Integer side, vb::Single& ro, vb::Single& cp) {
   ro = vb::CSng(GetProp(C::DensityLiq, tm, NA, st::kLiquidState, side));
@@ -38,10 +35,10 @@ void BrineDensityCp(vb::Single tm, vb::Integer side, vb::Single& ro, vb::Single&
 }
 
 // The unknown brine temperature of a balance: the inlet (inlet = true) from the outlet, or the outlet
-// from the inlet, for the heat flow q and the volume flow mv; ro and cp at the mean temperature.
+// from the inlet, for the heat flow q and the volume flow mv; ro and cp at the mean temperature. The
+// condenser heats its brine.
 vb::Single BrineTemperature(bool inlet, vb::Single known, vb::Single q, vb::Single mv, vb::Single ro, vb::Single cp) {
-  const vb::Single rise = Div(q, Checked(mv * ro * cp));
-  return Checked(inlet ? known - rise : known + rise);
+  return st::BrineEndTemperature(inlet, st::BrineFlow::Heated, known, q, mv, ro, cp);
 }
 
 // Iterates the brine's mean temperature for an unknown inlet or outlet temperature. Calls `onPass`
@@ -49,19 +46,9 @@ vb::Single BrineTemperature(bool inlet, vb::Single known, vb::Single q, vb::Sing
 template <class OnPass>
 bool IterateMeanTemperature(bool inlet, vb::Single known, vb::Single q, vb::Single mv, vb::Integer side,
                             vb::Single& ro, vb::Single& cp, OnPass onPass) {
-  vb::Single tm = known;
-  int pass = 0;
-  bool converged = false;
-  do {
-    ++pass;
-    BrineDensityCp(tm, side, ro, cp);
-    const vb::Single unknown = BrineTemperature(inlet, known, q, mv, ro, cp);
-    onPass(unknown);
-    const vb::Single next = (unknown + known) / 2;
-    converged = std::abs(next - tm) < kMeanTolerance;
-    tm = next;
-  } while (!converged && pass <= kMaxPasses);
-  return pass > kMaxPasses;
+  return st::IterateBrineMeanTemperature(
+      inlet, st::BrineFlow::Heated, known, q, mv, ro, cp,
+      [side](vb::Single tm, vb::Single& r, vb::Single& c) { BrineDensityCp(tm, side, r, c); }, onPass);
 }
 
 }  // namespace

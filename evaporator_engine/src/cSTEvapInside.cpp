@@ -1,4 +1,8 @@
+// The class frame of the evaporator engine: its method table, class initialisation, set-up methods,
+// the temperature differences and the geometry check, and the class factory of libMorvi.so.
 #include "cSTEvapInside.h"
+
+#include <cmath>
 
 #include "com/module.h"
 #include "com/server.h"
@@ -7,21 +11,59 @@
 #include "engine_common/ST_mEngineSetup.h"
 #include "engine_common/ST_mPhysProp.h"
 #include "vb/convert.h"
+#include "vb/format.h"
+#include "vb/math.h"
 
 namespace morvi {
 
 namespace {
 // An address inside this library, to find the folder the library lies in.
 void LibraryAnchor() {}
+
+// Every entry this class makes itself carries quantity 18: no unit conversion of its values.
+constexpr vb::Long kNoUnit = 18;
 }  // namespace
+
+void NotBuiltYet(std::string_view method) {
+  vb::Raise(vb::err::ObjectErrorBase + 1, std::string(method) + " is not built yet", "Morvi");
+}
 
 const com::MethodTable<cSTEvapInside>& cSTEvapInside::Methods() {
   static const com::MethodTable<cSTEvapInside> table = [] {
+    using E = cSTEvapInside;
     com::MethodTable<cSTEvapInside> t;
-    t.Add("WriteArrayToCSV", &cSTEvapInside::WriteArrayToCSV)
-        .Add("SetFluid_CAS", &cSTEvapInside::SetFluid_CAS)
-        .Add("SetWorkingFolder_CAS", &cSTEvapInside::SetWorkingFolder_CAS)
-        .Add("Test_CAS", &cSTEvapInside::Test_CAS);
+    t.Add("CalculateMeanRefTemperature", &E::CalculateMeanRefTemperature)
+        .Add("CalculateInletQuality", &E::CalculateInletQuality)
+        .Add("CalculateTPref", &E::CalculateTPref)
+        .Add("CalculateDTML", &E::CalculateDTML)
+        .Add("CalculateOHTC", &E::CalculateOHTC)
+        .Add("CalculateDryoutQuality", &E::CalculateDryoutQuality)
+        .Add("MakeEvapRating", &E::MakeEvapRating)
+        .Add("MakeEvapRatingNEW", &E::MakeEvapRatingNEW)
+        .Add("MakeFloodRating", &E::MakeFloodRating)
+        .Add("MakeCondRating", &E::MakeCondRating)
+        .Add("MakeCondRatingNEW", &E::MakeCondRatingNEW)
+        .Add("MakeDesupRating", &E::MakeDesupRating)
+        .Add("MakeOilHeaterRating", &E::MakeOilHeaterRating)
+        .Add("MakeOilHeaterRating_NTU", &E::MakeOilHeaterRating_NTU)
+        .Add("CalculateDT", &E::CalculateDT)
+        .Add("CalculateEvaporatingFluidProperties", &E::CalculateEvaporatingFluidProperties)
+        .Add("CalculateTCbub", &E::CalculateTCbub)
+        .Add("CalculateCondensingFluidProperties", &E::CalculateCondensingFluidProperties)
+        .Add("CalculateALFAE", &E::CalculateALFAE)
+        .Add("CalculateALFAIvap", &E::CalculateALFAIvap)
+        .Add("CalculateALFAIcon", &E::CalculateALFAIcon)
+        .Add("CalculateALFAIsuph", &E::CalculateALFAIsuph)
+        .Add("CalculateBrineProperties", &E::CalculateBrineProperties)
+        .Add("CalculateDPSHELL", &E::CalculateDPSHELL)
+        .Add("CalculateDPTUBEsuph", &E::CalculateDPTUBEsuph)
+        .Add("CalculateDPTUBE2ph", &E::CalculateDPTUBE2ph)
+        .Add("BalanceBrineSide", &E::BalanceBrineSide)
+        .Add("BalanceCondSide", &E::BalanceCondSide)
+        .Add("WriteArrayToCSV", &E::WriteArrayToCSV)
+        .Add("SetFluid_CAS", &E::SetFluid_CAS)
+        .Add("SetWorkingFolder_CAS", &E::SetWorkingFolder_CAS)
+        .Add("Test_CAS", &E::Test_CAS);
     return t;
   }();
   return table;
@@ -30,6 +72,8 @@ const com::MethodTable<cSTEvapInside>& cSTEvapInside::Methods() {
 cSTEvapInside::cSTEvapInside() {
   st::InitializeEngineObjects(st::MorviGlobals(), com::ModuleFolder(reinterpret_cast<const void*>(&LibraryAnchor)));
 }
+
+// ---- Set-up methods -------------------------------------------------------------------------------
 
 void cSTEvapInside::WriteArrayToCSV(com::Array<vb::Single>& sngOUT, std::string& sCSVfile, vb::Long& lngErr,
                                     std::string& sErrMsg, std::optional<std::string> sWhichData) {
@@ -55,6 +99,108 @@ void cSTEvapInside::Test_CAS(vb::Single& sngt, vb::Single& sngX, com::Array<vb::
     for (int k = 0; k < 3; ++k)
       sngResult(k) = vb::CSng(st::GetPhysProp(st::MorviGlobals(), kCodes[k], sngt, vb::NotAvailableDbl, sngX, iSide));
   });
+}
+
+// ---- Temperature differences and geometry check ---------------------------------------------------
+
+double cSTEvapInside::CalculateDTML(double& DT1, double& DT2, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  if (!st::ErrorFrame("CalculateDTML", lngErr, sErrMsg, [&] {
+        if (DT1 * DT2 < 0) {
+          // A temperature cross: the logarithmic mean does not exist.
+          lngErr = st::kBlockingCheck;
+          sErrMsg = st::AddWarning("", "W5577", vb::NotAvailable, vb::NotAvailable, kNoUnit);
+          return;
+        }
+        // Within 0.01 K of each other the differences are their own mean (and ln(1) would divide by 0).
+        if (std::abs(DT1 - DT2) > 0.01)
+          result = vb::Div(std::abs(DT1) - std::abs(DT2), vb::Log(vb::Div(DT1, DT2)));
+        else
+          result = std::abs(DT1);
+      }))
+    return 0;
+  return result;
+}
+
+void cSTEvapInside::CalculateDT(bool& boCounterCurrent, double& rTdew, double& wTu, double& rTstart, double& wTi,
+                                double& DT1, double& DT2, vb::Long& lngErr, std::string& sErrMsg) {
+  st::ErrorFrame("CalculateDT", lngErr, sErrMsg, [&] {
+    if (boCounterCurrent) {
+      DT1 = wTi - rTdew;
+      DT2 = wTu - rTstart;
+    } else {
+      DT1 = wTi - rTstart;
+      DT2 = wTu - rTdew;
+    }
+    if (DT1 * DT2 < 0) {
+      // The secondary fluid crosses the refrigerant temperature at one end.
+      lngErr = st::kBlockingCheck;
+      if (DT1 <= 0) sErrMsg = st::AddWarning("", "W5504", vb::Format(DT1, "0.00"), vb::NotAvailable, kNoUnit);
+      if (DT2 <= 0) sErrMsg = st::AddWarning("", "W5503", vb::Format(DT2, "0.00"), vb::NotAvailable, kNoUnit);
+    }
+  });
+}
+
+double cSTEvapInside::CalculateOHTC(double& Qnom, double& dblDTML, double& SperMeter, double& TubL, double& TubDL,
+                                    double& TubN, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  if (!st::ErrorFrame("CalculateOHTC", lngErr, sErrMsg, [&] {
+        const double area = (TubL - TubDL) * SperMeter * TubN;  // exchanging surface, m2
+        result = vb::Div(Qnom, vb::Checked(area * dblDTML));
+      }))
+    return 0;
+  return result;
+}
+
+double cSTEvapInside::Check_Geometry_Angle(double method, double layout, const std::string& code, vb::Long& lngErr,
+                                           std::string& sErrMsg) {
+  double result = layout;
+  if (!st::ErrorFrame("Check_Geometry_Angle", lngErr, sErrMsg, [&] {
+        // Bell-Delaware's correction factors know the rotated triangular layout (4) only as the
+        // triangular one (1).
+        if (vb::Round(method, 3) == 0 && vb::Round(layout - 4, 3) == 0) {
+          result = 1;
+          sErrMsg = st::AddWarning(sErrMsg, code, vb::NotAvailable, vb::NotAvailable, kNoUnit);
+        }
+      }))
+    return layout;
+  return result;
+}
+
+// ---- Methods of later steps -----------------------------------------------------------------------
+
+void cSTEvapInside::MakeEvapRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
+                                   vb::Long&, std::string&) {
+  NotBuiltYet("MakeEvapRating");
+}
+void cSTEvapInside::MakeEvapRatingNEW(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
+                                      vb::Long&, std::string&) {
+  NotBuiltYet("MakeEvapRatingNEW");
+}
+void cSTEvapInside::MakeFloodRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
+                                    com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
+                                    com::Array<vb::Single>&, vb::Long&, std::string&) {
+  NotBuiltYet("MakeFloodRating");
+}
+void cSTEvapInside::MakeCondRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
+                                   vb::Long&, std::string&) {
+  NotBuiltYet("MakeCondRating");
+}
+void cSTEvapInside::MakeCondRatingNEW(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
+                                      vb::Long&, std::string&) {
+  NotBuiltYet("MakeCondRatingNEW");
+}
+void cSTEvapInside::MakeDesupRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
+                                    vb::Long&, std::string&) {
+  NotBuiltYet("MakeDesupRating");
+}
+void cSTEvapInside::MakeOilHeaterRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
+                                        vb::Long&, std::string&) {
+  NotBuiltYet("MakeOilHeaterRating");
+}
+void cSTEvapInside::MakeOilHeaterRating_NTU(com::Array<vb::Single>&, com::Array<vb::Single>&,
+                                            com::Array<vb::Single>&, vb::Long&, std::string&) {
+  NotBuiltYet("MakeOilHeaterRating_NTU");
 }
 
 }  // namespace morvi

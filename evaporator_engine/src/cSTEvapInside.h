@@ -1,10 +1,18 @@
 #pragma once
 // cSTEvapInside: the rating engine for refrigerant inside the tubes (dry-expansion evaporators and
 // the same models used as heat-pump condensers). Each instance is a facade over the thread's module
-// state: the property component's objects, the math object and the cached fluid record are shared
+// state: the property component's objects, the math object and the kept refrigerant set are shared
 // by every instance on a thread.
+//
+// Every public method sets lngErr to 0 on entry (sErrMsg is never cleared) and reports through its
+// last two parameters: 500000 with a warning list when a check stops it, 1000-1030 for the property
+// component's errors, any other number for a run-time error (text, CR LF, the method's name). The
+// refrigerant is fluid side 2 of the property component, the secondary fluid side 1.
+//
+// The rating arrays and the property tables are described slot by slot in morvi/EvapSlots.h.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "com/array.h"
 #include "com/object.h"
@@ -20,6 +28,104 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   // Class initialisation: fills the thread's empty object slots; a failure fails the creation.
   cSTEvapInside();
 
+  // ---- Public methods, in the order of the interface ----------------------------------------------
+
+  // Mean refrigerant temperature sngTmean = (sngTdew + sngTx) / 2, degC. Evaporator (boEvap True):
+  // sngTx is the temperature after the expansion valve, where the liquid condensed at sngTc and
+  // subcooled by sngDTsubc enters at the dew pressure of sngTdew (both optional values needed then).
+  // Condenser: sngTx is the bubble temperature at that dew pressure.
+  void CalculateMeanRefTemperature(bool& boEvap, vb::Single& sngTdew, vb::Single& sngTmean, vb::Single& sngTx,
+                                   vb::Single& sngPoly, vb::Long& lngCode, vb::Long& lngErr, std::string& sErrMsg,
+                                   std::optional<vb::Single> sngTc, std::optional<vb::Single> sngDTsubc);
+  // Vapour quality after the expansion valve at the dew pressure of sngTdew, of the liquid condensed
+  // at sngTc and subcooled by sngDTsubc; not limited to 0..1.
+  void CalculateInletQuality(vb::Single& sngTdew, vb::Single& sngTc, vb::Single& sngDTsubc, vb::Single& sngPoly,
+                             vb::Long& lngCode, vb::Single& sngXi, vb::Long& lngErr, std::string& sErrMsg);
+  // Saturation pressure at sngt (sngP not given) or saturation temperature at sngP (sngt not given),
+  // at the state or quality sngX; a value beyond the critical one comes back NotAvailable.
+  void CalculateTPref(vb::Single sngt, vb::Single sngP, vb::Single sngX, vb::Single& sngValue, vb::Long& lngErr,
+                      std::string& sErrMsg);
+  // Logarithmic mean of two terminal temperature differences, K; opposite signs block with W5577.
+  double CalculateDTML(double& DT1, double& DT2, vb::Long& lngErr, std::string& sErrMsg);
+  // Overall coefficient Qnom / (A dblDTML), W/(m2 K), with A = (TubL - TubDL) SperMeter TubN.
+  double CalculateOHTC(double& Qnom, double& dblDTML, double& SperMeter, double& TubL, double& TubDL, double& TubN,
+                       vb::Long& lngErr, std::string& sErrMsg);
+  // Dry-out inception and completion qualities with their groups (DryoutInput, DryoutOutput).
+  void CalculateDryoutQuality(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
+                              std::string& sErrMsg);
+  // The rating drivers (not built yet).
+  void MakeEvapRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
+                      com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  void MakeEvapRatingNEW(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
+                         com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  void MakeFloodRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
+                       com::Array<vb::Single>& sngDtl_db, com::Array<vb::Single>& sngtlie_db,
+                       com::Array<vb::Single>& sngEv_m_db, com::Array<vb::Single>& sngEv_q_db,
+                       com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  void MakeCondRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
+                      com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  void MakeCondRatingNEW(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
+                         com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  void MakeDesupRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
+                       com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  void MakeOilHeaterRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
+                           com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  void MakeOilHeaterRating_NTU(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
+                               com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  // Terminal temperature differences: counter-current DT1 = wTi - rTdew, DT2 = wTu - rTstart;
+  // co-current DT1 = wTi - rTstart, DT2 = wTu - rTdew. A temperature cross blocks with W5504 (at DT1)
+  // or W5503 (at DT2); both differences are returned either way.
+  void CalculateDT(bool& boCounterCurrent, double& rTdew, double& wTu, double& rTstart, double& wTi, double& DT1,
+                   double& DT2, vb::Long& lngErr, std::string& sErrMsg);
+  // The property table of an evaporating refrigerant into sngRes(0..70); all NotAvailable when the
+  // set fails.
+  void CalculateEvaporatingFluidProperties(vb::Single rTdew, vb::Single rDTsuph, vb::Single rTCbub, vb::Single rDTsubc,
+                                           vb::Single rXi, vb::Single rDPvap, vb::Single rDPsuph, vb::Single& sngPoly,
+                                           vb::Long& lngCode, com::Array<vb::Single>& sngRes, vb::Long& lngErr,
+                                           std::string& sErrMsg);
+  // Bubble temperature at the condensing pressure sngPcond and the subcooling of a liquid at sngTliq.
+  void CalculateTCbub(vb::Single sngPcond, vb::Single sngTliq, vb::Single& sngPoly, vb::Long& lngCode,
+                      vb::Single& sngTCbub, vb::Single& sngDTsubc, vb::Long& lngErr, std::string& sErrMsg);
+  // The property table of a refrigerant condensing in the tubes into sngRes(0..50); all NotAvailable
+  // when the set fails.
+  void CalculateCondensingFluidProperties(vb::Single rTdew, vb::Single rDTsubc, vb::Single rDTsuph, vb::Single rPmax,
+                                          vb::Single rDPsuph, vb::Single rDPcon, vb::Single& sngPoly,
+                                          vb::Long& lngCode, com::Array<vb::Single>& sngRes, vb::Long& lngErr,
+                                          std::string& sErrMsg);
+  // Shell-side coefficient of a bundle by Bell-Delaware (ALFAEInput, ALFAEOutput).
+  void CalculateALFAE(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr, std::string& sErrMsg);
+  // Evaporation coefficient in a tube (ALFAIvapInput, ALFAIOutput).
+  void CalculateALFAIvap(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
+                         std::string& sErrMsg);
+  // Condensation coefficient in a tube (ALFAIconInput, ALFAIOutput).
+  void CalculateALFAIcon(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
+                         std::string& sErrMsg);
+  // Coefficient of saturated vapour flowing alone in a tube (ALFAIsuphInput, ALFAIOutput).
+  void CalculateALFAIsuph(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
+                          std::string& sErrMsg);
+  // Density, specific heat, conductivity, viscosity (Pa s) and freezing temperature of the fluid of
+  // side iSide at sngt into sngRes(0..4).
+  void CalculateBrineProperties(vb::Single sngt, com::Array<vb::Single>& sngRes, vb::Integer& iSide, vb::Long& lngErr,
+                                std::string& sErrMsg);
+  // Shell-side pressure drop by Bell-Delaware or Wills-Johnston (DPShellInput, DPShellOutput).
+  void CalculateDPSHELL(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
+                        std::string& sErrMsg);
+  // Friction pressure drop of vapour in a tube on the kept refrigerant set (DPTubeSuphInput/Output).
+  void CalculateDPTUBEsuph(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
+                           std::string& sErrMsg);
+  // Two-phase friction pressure drop on the kept refrigerant set (DPTube2phInput/Output).
+  void CalculateDPTUBE2ph(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
+                          std::string& sErrMsg);
+  // Heat balance of the secondary fluid: the unknown of iCase (1 inlet temperature, 2 outlet
+  // temperature, 3 volume flow, 4 duty) from the three others; cooled for boEvap True, heated for
+  // False. sngRO and sngCP return the properties used (given for code 9999).
+  double BalanceBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb::Single& sngCP, vb::Long lngCode, vb::Single sngTi,
+                          vb::Single sngTu, vb::Single sngMV, vb::Single sngQ, vb::Integer& iSide, bool& boEvap,
+                          vb::Long& lngErr, std::string& sErrMsg);
+  // Refrigerant mass flow that condenses fully at sngP for the duty sngQ (iCase 1), kg/s; sngDH returns
+  // the latent heat used.
+  double BalanceCondSide(vb::Integer& iCase, vb::Long lngCode, vb::Single sngP, vb::Single sngQ, vb::Single sngM,
+                         vb::Integer& iSide, vb::Single& sngDH, vb::Long& lngErr, std::string& sErrMsg);
   void WriteArrayToCSV(com::Array<vb::Single>& sngOUT, std::string& sCSVfile, vb::Long& lngErr, std::string& sErrMsg,
                        std::optional<std::string> sWhichData);
   void SetFluid_CAS(vb::Long lngFluidCode, vb::Single sngConcentration, vb::Integer& iSide, vb::Long& lngErr,
@@ -30,6 +136,27 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   // on side iSide, into sngResult(0..2).
   void Test_CAS(vb::Single& sngt, vb::Single& sngX, com::Array<vb::Single>& sngResult, vb::Integer& iSide,
                 vb::Long& lngErr, std::string& sErrMsg);
+
+  // ---- Used by the rating drivers; not reachable by name ----------------------------------------
+
+  // The tube-layout code the shell-side method may use: the Bell-Delaware method (flag 0) rates the
+  // rotated triangular layout 4 as the triangular layout 1 and appends the warning `code`; any other
+  // pair keeps the layout. Procedure name "Check_Geometry_Angle".
+  double Check_Geometry_Angle(double method, double layout, const std::string& code, vb::Long& lngErr,
+                              std::string& sErrMsg);
+  // Copies the model and option inputs of a completed rating into their echo slots of the output
+  // array, bit for bit; `flag` False exchanges the two refrigerant connections.
+  void CopyInputsToOutput(bool flag, const com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngOUT);
+
+ private:
+  // The saturation states of the expansion valve: the dew pressure at sngTdew and the quality after
+  // expanding the liquid condensed at sngTc, subcooled by sngDTsubc, to it. False when a one-value
+  // routine failed (lngErr above 0).
+  bool FlashToDewPressure(vb::Single sngTdew, vb::Single sngTc, vb::Single sngDTsubc, vb::Long lngCode,
+                          vb::Single& pdew, vb::Single& x, vb::Long& lngErr, std::string& sErrMsg);
 };
+
+// Raises the run-time error of a method that this build does not provide yet.
+[[noreturn]] void NotBuiltYet(std::string_view method);
 
 }  // namespace morvi

@@ -2,6 +2,7 @@
 // through the property component in the program folder's tavrin folder.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <thread>
 
 #include "com/object.h"
@@ -77,6 +78,56 @@ TEST(EvapEngine, MissingDataFolderIsReportedAsAPropertyError) {
   EXPECT_TRUE(s.lngErr == 1000 || s.lngErr == 1010) << s.lngErr << " " << s.sErrMsg;
   // Put the thread back on the real data for the tests that follow.
   ASSERT_EQ(SetUpFluid(engine, kR134a).lngErr, 0);
+}
+
+// The whole interface by name from the library: every method is there (a call without arguments
+// asks for them, error 449, where an unknown name is error 438), and the methods of later steps say
+// that they are not built yet.
+TEST(EvapEngine, EveryMethodOfTheInterfaceIsReachedByName) {
+  auto engine = NewEngine();
+  const char* const kInterface[] = {
+      "CalculateMeanRefTemperature", "CalculateInletQuality", "CalculateTPref", "CalculateDTML", "CalculateOHTC",
+      "CalculateDryoutQuality", "MakeEvapRating", "MakeEvapRatingNEW", "MakeFloodRating", "MakeCondRating",
+      "MakeCondRatingNEW", "MakeDesupRating", "MakeOilHeaterRating", "MakeOilHeaterRating_NTU", "CalculateDT",
+      "CalculateEvaporatingFluidProperties", "CalculateTCbub", "CalculateCondensingFluidProperties",
+      "CalculateALFAE", "CalculateALFAIvap", "CalculateALFAIcon", "CalculateALFAIsuph", "CalculateBrineProperties",
+      "CalculateDPSHELL", "CalculateDPTUBEsuph", "CalculateDPTUBE2ph", "BalanceBrineSide", "BalanceCondSide",
+      "WriteArrayToCSV", "SetFluid_CAS", "SetWorkingFolder_CAS", "Test_CAS"};
+  static_assert(std::size(kInterface) == 32);
+  const auto errorOf = [&](const char* name) {
+    try {
+      com::Call(engine, name);
+    } catch (const vb::Error& e) {
+      return e.Number();
+    }
+    return 0;
+  };
+  for (const char* name : kInterface) EXPECT_EQ(errorOf(name), 449) << name;
+  EXPECT_EQ(errorOf("MakeRatingNEW"), 438);  // the condenser engine's, not this one's
+
+  // The methods of later steps, called with their full argument lists.
+  com::Array<vb::Single> in(0, 101), check(0, 25), out(0, 220), d1(0, 1), d2(0, 1), d3(0, 1), d4(0, 1);
+  vb::Long e = 0;
+  std::string m;
+  const auto notBuilt = [&](const char* name, auto&&... args) {
+    try {
+      com::Call(engine, name, args...);
+      ADD_FAILURE() << name << " answered";
+    } catch (const vb::Error& err) {
+      EXPECT_EQ(err.Description(), std::string(name) + " is not built yet");
+    }
+  };
+  for (const char* name : {"MakeEvapRating", "MakeEvapRatingNEW", "MakeCondRating", "MakeCondRatingNEW",
+                           "MakeDesupRating", "MakeOilHeaterRating", "MakeOilHeaterRating_NTU"})
+    notBuilt(name, in, check, out, e, m);
+  notBuilt("MakeFloodRating", in, check, d1, d2, d3, d4, out, e, m);
+
+  // One built method by name from the library, with its by-value and by-reference arguments.
+  ASSERT_EQ(SetUpFluid(engine, kR134a).lngErr, 0);
+  vb::Single value = vb::NotAvailable;
+  com::Call(engine, "CalculateTPref", 0.0f, vb::NotAvailable, 1.0f, value, e, m);
+  EXPECT_EQ(e, 0) << m;
+  EXPECT_NEAR(value, 293e3, 3e3);
 }
 
 // The evaporating set on the real component: the fields agree with each other and with the fluid.

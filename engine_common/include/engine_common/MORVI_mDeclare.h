@@ -202,10 +202,24 @@ struct EngineObjects {
   com::InterfaceOf<quorval::IQuorvalrary> mathEarly;
 };
 
+// What the kept refrigerant set holds: the kind of set, the fluid and the inputs it was computed
+// from. Empty on a fresh thread and after a computation that failed, so that nothing is reused then.
+enum class KeptSetKind { Empty, Evaporating, Condensing, Desuperheating, SinglePhase };
+struct KeptSetRecord {
+  KeptSetKind kind = KeptSetKind::Empty;
+  vb::Long lngCode = 0;
+  bool boCASFluid = true;  // whence the saturation values came
+  // The set routine's inputs in its own argument order (temperatures degC, differences K, qualities,
+  // pressures and pressure drops Pa, the routine's mode); unused places stay 0.
+  std::array<double, 8> inputs{};
+  bool operator==(const KeptSetRecord&) const = default;
+};
+
 // The evaporator engine's per-thread module state.
 struct MorviGlobalsBlock : EngineObjects {
   bool boCASFluid = true;  // saturation values from the property component (true) or the one-value wrappers
-  st::FluidProperties FluidProperties;
+  st::FluidProperties FluidProperties;  // the kept refrigerant set of the rating drivers
+  KeptSetRecord keptSet;                // what FluidProperties holds
   double dblReuseRPP = 0;  // copy of the rating input ReusePhysProp
 };
 

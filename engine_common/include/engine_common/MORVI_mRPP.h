@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine_common/MORVI_mDeclare.h"
+#include "vb/convert.h"
 #include "vb/types.h"
 
 namespace st {
@@ -45,6 +46,29 @@ void CalculateRPP_MONOPHASE(double& dblTin, double& dblTout, FluidProperties& re
 // Theoretical inlet quality of the flooded evaporator: the liquid-line state flashed to the dew
 // pressure at dblTdew (side 1). 0 after an error.
 double Get_Xi_Theo_ZW(double& dblTdew, double& dblTCbub, double& dblDTsubc, vb::Long& lngErr, std::string& sErrMsg);
+
+// What an evaporating set (CalculateRPP) of the fluid `code` from these inputs holds, with the
+// saturation source of the thread's boCASFluid: the request every user of the kept set makes.
+inline KeptSetRecord EvaporatingSetRecord(vb::Long code, bool boCASFluid, double tdew, double dtsuph, double tcbub,
+                                          double dtsubc, double xi, double dpvap, double dpsuph, vb::Integer mode) {
+  return {KeptSetKind::Evaporating, code, boCASFluid, {tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph, double(mode)}};
+}
+
+// The kept refrigerant set of the rating drivers (MorviGlobals().FluidProperties). A driver reuses
+// it only when its reuse switch (the rating input ReusePhysProp, rounded to 3 decimals) is above 0
+// and the set it needs is the one the set holds (kind, fluid, inputs); otherwise compute(rec) fills
+// the set as with the switch at 0, and the record says what it now holds (empty when compute left
+// lngErr above 0). Drivers that always compute pass a switch of 0. Returns true when the set was
+// reused.
+template <class Compute>
+bool TakeKeptRefrigerantSet(MorviGlobalsBlock& g, const KeptSetRecord& request, double reuseSwitch, vb::Long& lngErr,
+                            Compute&& compute) {
+  if (vb::Round(reuseSwitch, 3) > 0 && request.kind != KeptSetKind::Empty && g.keptSet == request) return true;
+  g.keptSet = KeptSetRecord{};
+  compute(g.FluidProperties);
+  if (!(lngErr > 0)) g.keptSet = request;
+  return false;
+}
 
 // False when the "use polynomials" option is set (sngPoly > 0) for one of the refrigerants that had
 // polynomial fits of their own; true otherwise.

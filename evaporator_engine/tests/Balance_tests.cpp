@@ -1,0 +1,197 @@
+// The heat balances by name: the secondary fluid closes Q = rho cp V |dT| with its properties at the
+// mean temperature, cooled in an evaporator and heated in a condenser; the refrigerant condensing
+// fully carries Q = m (hV - hL).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EvapTestSupport.h"
+#include "engine_common/ST_mPhysProp.h"
+
+namespace {
+
+using namespace morvi_test;
+using C = st::PhysPropCode;
+
+class Balance : public EngineTest {
+ protected:
+  double Brine(vb::Integer iCase, vb::Long code, vb::Single ti, vb::Single tu, vb::Single mv, vb::Single q, bool evap) {
+    vb::Integer side = kBrineSide;
+    return com::Call(*engine, "BalanceBrineSide", iCase, ro, cp, code, ti, tu, mv, q, side, evap, lngErr, sErrMsg)
+        .ToDouble();
+  }
+  static double BrineProp(C code, double t) {
+    return st::GetPhysProp(st::MorviGlobals(), code, t, vb::NotAvailableDbl, 0, kBrineSide);
+  }
+  vb::Single ro = 0, cp = 0;
+};
+
+// The values of a fluid whose properties the user gives (code 9999): no property look-up at all.
+TEST_F(Balance, UserFluidCases) {
+  UseStandIn([](C, vb::Single, vb::Single, vb::Single, vb::Integer) -> double {
+    ADD_FAILURE() << "no look-up expected";
+    return 0;
+  });
+  struct Case {
+    const char* name;
+    vb::Integer iCase;
+    vb::Single ti, tu, mv, q;
+    bool evap;
+    double expected;
+  };
+  const Case cases[] = {
+      {"inlet of a cooled fluid", 1, NA, 7, 0.5f, 1e7f, true, 12},
+      {"inlet of a heated fluid", 1, NA, 7, 0.5f, 1e7f, false, 2},
+      {"outlet of a cooled fluid", 2, 12, NA, 0.5f, 1e7f, true, 7},
+      {"outlet of a heated fluid", 2, 2, NA, 0.5f, 1e7f, false, 7},
+      {"volume flow", 3, 12, 7, NA, 1e7f, true, 0.5},
+      {"volume flow, temperatures exchanged", 3, 7, 12, NA, 1e7f, true, 0.5},
+      {"duty", 4, 12, 7, 0.5f, NA, true, 1e7},
+      {"duty, temperatures exchanged", 4, 7, 12, 0.5f, NA, false, 1e7},
+      {"no quantity sought (0)", 0, 12, 7, 0.5f, 1e7f, true, 0},
+      {"no quantity sought (5)", 5, 12, 7, 0.5f, 1e7f, true, 0},
+  };
+  for (const Case& c : cases) {
+    ro = 1000;
+    cp = 4000;
+    sErrMsg = "W0001_1_1_18/";
+    EXPECT_DOUBLE_EQ(Brine(c.iCase, 9999, c.ti, c.tu, c.mv, c.q, c.evap), c.expected) << c.name;
+    EXPECT_EQ(lngErr, 0) << c.name;
+    EXPECT_EQ(sErrMsg, "W0001_1_1_18/") << c.name;
+    EXPECT_EQ(ro, 1000) << c.name;  // the caller's properties stay
+    EXPECT_EQ(cp, 4000) << c.name;
+  }
+}
+
+// Water and 30 % ethylene glycol from the property component: every case closes the balance with
+// the properties at the final mean temperature, and cases 3 and 4 invert each other.
+class BrineFluid : public Balance, public ::testing::WithParamInterface<std::pair<vb::Long, vb::Single>> {};
+
+TEST_P(BrineFluid, EachCaseClosesTheBalanceAtTheMeanTemperature) {
+  const auto [code, conc] = GetParam();
+  UseComponent(kR134a, code, conc);
+  const vb::Single q = 200e3f, mv = 0.01f;  // 200 kW on 10 l/s: about 5 K
+  for (bool evap : {true, false}) {
+    SCOPED_TRACE(evap ? "cooled" : "heated");
+    // Outlet from the inlet.
+    const vb::Single ti = 12;
+    const vb::Single tu = vb::CSng(Brine(2, code, ti, NA, mv, q, evap));
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    if (evap) EXPECT_LT(tu, ti);
+    else EXPECT_GT(tu, ti);
+    const double tm = (ti + tu) / 2;
+    const double rho = BrineProp(C::DensityLiq, tm), c = BrineProp(C::CpLiq, tm);
+    EXPECT_NEAR(rho * c * mv * std::abs(tu - ti), q, 5e-3 * q);
+    // The properties returned are those of the last pass, within the iteration's 0.1 K.
+    EXPECT_NEAR(cp, c, 1e-3 * c);
+
+    // Inlet from the outlet gives the inlet back.
+    EXPECT_NEAR(Brine(1, code, NA, tu, mv, q, evap), ti, 0.02);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+
+    // Flow and duty: positive either way, and each the inverse of the other.
+    const double flow = Brine(3, code, ti, tu, NA, q, evap);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    EXPECT_NEAR(flow, mv, 5e-3 * mv);
+    const double duty = Brine(4, code, ti, tu, vb::CSng(flow), NA, evap);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    EXPECT_NEAR(duty, q, 1e-5 * q);
+    EXPECT_NEAR(rho * c * flow * std::abs(tu - ti), q, 5e-3 * q);
+  }
+  // More flow, smaller temperature change.
+  const double small = 12 - Brine(2, code, 12, NA, 2 * mv, q, true);
+  const double large = 12 - Brine(2, code, 12, NA, mv, q, true);
+  EXPECT_NEAR(small, large / 2, 0.02 * large);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaterAndGlycol, BrineFluid,
+                         ::testing::Values(std::pair<vb::Long, vb::Single>{kWater, 0},
+                                           std::pair<vb::Long, vb::Single>{kEthyleneGlycol, 30}));
+
+TEST_F(Balance, GlycolIsDenserAndTakesLessHeatThanWater) {
+  // 30 % glycol: denser and of lower specific heat, so the same duty cools it further.
+  UseComponent(kR134a, kWater);
+  const double dtWater = 12 - Brine(2, kWater, 12, NA, 0.01f, 200e3f, true);
+  const vb::Single roWater = ro, cpWater = cp;
+  UseComponent(kR134a, kEthyleneGlycol, 30);
+  const double dtGlycol = 12 - Brine(2, kEthyleneGlycol, 12, NA, 0.01f, 200e3f, true);
+  EXPECT_GT(ro, roWater);
+  EXPECT_LT(cp, cpWater);
+  EXPECT_GT(dtGlycol, dtWater);
+}
+
+TEST_F(Balance, FaultsComeBackAsErrors) {
+  UseComponent(kR134a, kWater);
+  // Equal temperatures leave no flow to find: a division by zero.
+  sErrMsg = "W0001_1_1_18/";
+  EXPECT_EQ(Brine(3, kWater, 10, 10, NA, 1e5f, true), 0);
+  EXPECT_EQ(lngErr, 11);
+  EXPECT_EQ(sErrMsg, "Division by zero\r\nBalanceBrineSide");
+  // No flow: no outlet temperature.
+  EXPECT_EQ(Brine(2, kWater, 10, NA, 0, 1e5f, true), 0);
+  EXPECT_EQ(lngErr, 11);
+}
+
+// A specific heat that jumps at 30 degC makes the mean temperature swing across 30 degC: the pass
+// limit ends the iteration with one W0032.
+TEST_F(Balance, PassLimitOfTheMeanTemperatureIteration) {
+  UseStandIn([](C code, vb::Single t, vb::Single, vb::Single, vb::Integer side) -> double {
+    EXPECT_EQ(side, kBrineSide);
+    return code == C::DensityLiq ? 1000.0 : (t < 30 ? 1000.0 : 4000.0);
+  });
+  const vb::Single mv = 0.001f, q = 40000;  // 40 K at cp 1000, 10 K at cp 4000
+  for (int call = 0; call < 2; ++call) {
+    sErrMsg = call == 0 ? "W0001_1_1_18/" : sErrMsg;
+    standIn->calls.clear();
+    const double tu = Brine(2, 1, 20, NA, mv, q, false);
+    EXPECT_EQ(lngErr, 0);
+    EXPECT_EQ(standIn->calls.size(), 2u * 51);
+    EXPECT_EQ(sErrMsg, "W0001_1_1_18/W0032_-1E+35_-1E+35_18/");  // once, also on the second call
+    EXPECT_GT(tu, 55);  // the 51st pass ran at a mean below 30 degC
+  }
+  // A fluid that barely changes settles in the second pass (first pass already when dT < 0.2 K).
+  UseStandIn([](C code, vb::Single t, vb::Single, vb::Single, vb::Integer) -> double {
+    return code == C::DensityLiq ? 1000.0 : 4000.0 + t;
+  });
+  sErrMsg.clear();
+  Brine(2, 1, 20, NA, 0.01f, 200e3f, true);
+  EXPECT_EQ(standIn->calls.size(), 4u);
+  standIn->calls.clear();
+  Brine(2, 1, 20, NA, 0.01f, 4e3f, true);  // 0.1 K
+  EXPECT_EQ(standIn->calls.size(), 2u);
+  EXPECT_EQ(sErrMsg, "");
+}
+
+TEST_F(Balance, RefrigerantMassFlowOfACondenser) {
+  UseComponent(kR134a);
+  vb::Single p = vb::CSng(st::GetPhysProp(st::MorviGlobals(), C::SatPressure, 40, vb::NotAvailableDbl, 1, kRefSide));
+  vb::Integer iCase = 1, side = kRefSide;
+  vb::Single dh = -1;
+  const vb::Single q = 100e3f;
+  const double m = com::Call(*engine, "BalanceCondSide", iCase, vb::Long(kR134a), p, q, vb::Single(0), side, dh,
+                             lngErr, sErrMsg)
+                       .ToDouble();
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const double hv = st::GetPhysProp(st::MorviGlobals(), C::EnthalpyVap, vb::NotAvailableDbl, p, 1, kRefSide);
+  const double hl = st::GetPhysProp(st::MorviGlobals(), C::EnthalpyLiq, vb::NotAvailableDbl, p, 0, kRefSide);
+  EXPECT_NEAR(dh, hv - hl, 1);  // R134a at 40 degC: about 163 kJ/kg
+  EXPECT_NEAR(dh, 163e3, 5e3);
+  EXPECT_NEAR(m * dh, q, 1e-5 * q);
+  // Any other case: nothing computed, the latent heat left alone.
+  iCase = 2;
+  dh = -1;
+  EXPECT_EQ(com::Call(*engine, "BalanceCondSide", iCase, vb::Long(kR134a), p, q, vb::Single(0), side, dh, lngErr,
+                      sErrMsg)
+                .ToDouble(),
+            0);
+  EXPECT_EQ(lngErr, 0);
+  EXPECT_EQ(dh, -1);
+  // A zero latent heat is reported under the name the balance has always had.
+  UseStandIn([](C, vb::Single, vb::Single, vb::Single, vb::Integer) -> double { return 2e5; });
+  iCase = 1;
+  com::Call(*engine, "BalanceCondSide", iCase, vb::Long(kR134a), p, q, vb::Single(0), side, dh, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 11);
+  EXPECT_EQ(sErrMsg, "Division by zero\r\nBalanceRefSide");
+}
+
+}  // namespace
