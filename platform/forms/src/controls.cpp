@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "detail.h"
@@ -358,7 +359,11 @@ void CommandButton::LoadPicture(const std::string& path) {
   if (!image.load(Q(path))) vb::Raise(481);  // invalid picture
   const QPixmap pm = QPixmap::fromImage(image);
   b.setIcon(QIcon(pm));
-  b.setIconSize(pm.size());
+  // A picture taller or wider than the button leaves it a small border, scaled down as a whole.
+  const QSize room(std::max(1, b.width() - 6), std::max(1, b.height() - 6));
+  b.setIconSize(pm.width() <= room.width() && pm.height() <= room.height()
+                    ? pm.size()
+                    : pm.size().scaled(room, Qt::KeepAspectRatio));
 }
 void CommandButton::SetPicture(DrawnPicture) {
   QPushButton& b = static_cast<QPushButton&>(RequireWidget());

@@ -488,6 +488,10 @@ TEST(Properties, PictureButtonsShowAFileOrADrawnPicture) {
   EXPECT_TRUE(f->file.HasPicture());
   EXPECT_EQ(f->file.ToolTipText(), "Print");
   EXPECT_EQ(static_cast<QPushButton*>(f->file.Widget())->iconSize(), QSize(24, 20));
+  // In a button too low for it the picture keeps its proportions and a border.
+  f->file.Move(0, 0, 600, 240);  // 40 x 16 pixels
+  f->file.LoadPicture((dir / "print.bmp").string());
+  EXPECT_EQ(static_cast<QPushButton*>(f->file.Widget())->iconSize(), QSize(12, 10));
   f->drawn.SetPicture(CommandButton::DrawnPicture::Magnifier);
   EXPECT_TRUE(f->drawn.HasPicture());
   EXPECT_EQ(static_cast<QPushButton*>(f->drawn.Widget())->iconSize(), QSize(16, 15));

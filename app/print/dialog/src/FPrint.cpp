@@ -44,7 +44,7 @@ vb::Integer PrintedCode() { return ProgramGlobals.PrintResult.AppCode; }
 
 FPrint::FPrint() : Form("FPrint", forms::FormKind::Window) {
   SetCaption("Print calculation");
-  Move(Left(), Top(), 462 * kTw, 392 * kTw);
+  Move(Left(), Top(), 456 * kTw, 344 * kTw);
   Place();
 
   Text1.KeyPress = [](vb::Integer, vb::Integer& k) { KeyPressNextField(k); };
@@ -77,7 +77,7 @@ bool FPrint::MakeFileTypes() {
 }
 
 void FPrint::Place() {
-  Frame1.Move(8 * kTw, 2 * kTw, 440 * kTw, 346 * kTw);
+  Frame1.Move(8 * kTw, 2 * kTw, 440 * kTw, 334 * kTw);
   // The five text fields one under another, each right of its label.
   const double fieldLeft = 122, fieldWidth = 306;
   const struct {

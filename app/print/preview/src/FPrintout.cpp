@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "forms/application.h"
 #include "mDatasheetDispatch.h"
 #include "mGenericUtility_Forms.h"
 #include "mMsgFixed.h"
@@ -42,6 +43,18 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// The designed window shows less than half of an A4 page at zoom 100: the window opens as wide as
+// the page at that zoom (with the preview's margins and scroll bar) and nearly as high as the
+// screen, as far as the screen allows, never smaller than designed. The layout follows on resize.
+constexpr double kA4WidthTwips = 11906;       // 210 mm
+constexpr double kPreviewFrameTwips = 56 * 15;  // the grey ground beside the page and the scroll bar
+void OpenWideEnoughForAPage(FPrintout& w) {
+  const double wanted = kA4WidthTwips + kPreviewFrameTwips + 2 * w.vp.Left();
+  const double width = std::max(kDesignWidth, std::min(wanted, 0.95 * forms::ScreenWidthTwips()));
+  const double height = std::max(kDesignHeight, 0.9 * forms::ScreenHeightTwips());
+  w.Move(w.Left(), w.Top(), width, height);
+}
+
 }  // namespace
 
 FPrintout::FPrintout() : Form("FPrintout", forms::FormKind::Window) {
@@ -75,6 +88,7 @@ void FPrintout::Form_Load() {
   imaDraw.SetVisible(false);
   PassOver([&] { cmdPrint.LoadPicture(draw + "print.bmp"); });
   PassOver([&] { CmdPrintSetup.LoadPicture(draw + "prnset.bmp"); });
+  PassOver([&] { OpenWideEnoughForAPage(*this); });
   PassOver([&] { CenterFormOverMainWindow(*this); });
 
   try {
