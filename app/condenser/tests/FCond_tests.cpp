@@ -1266,7 +1266,8 @@ TEST_F(FCondTest, PrintHandsTheSelectedRecordWithItsContextOn) {
   FCond& f = Open();
   auto lastMessage = [&] { return messages->Messages.empty() ? std::string() : messages->Messages.back().Prompt; };
   std::vector<std::string> dialogs;  // the forms shown modally, with the model they were shown for
-  forms::SetModalHook([&](forms::Form& shown) { dialogs.push_back(shown.Name() + " " + ProgramGlobals.PrintResult.Model); });
+  forms::SetModalHook(
+      [&](forms::Form& shown) { dialogs.push_back(shown.Name() + " " + ProgramGlobals.PrintResult.Model); });
   messages->Messages.clear();
   f.cmdPrint.DoClick();
   EXPECT_EQ(lastMessage(), "You must do a calculation before printing!");

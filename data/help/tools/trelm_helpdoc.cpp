@@ -120,7 +120,8 @@ void DrawSheet(QPainter& p, const QRectF& r) {
   p.setBrush(Qt::white);
   p.drawRect(r);
   p.setPen(QPen(QColor(20, 70, 140), 1));
-  for (double y = r.top() + 3; y < r.bottom() - 2; y += 3) p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+  for (double y = r.top() + 3; y < r.bottom() - 2; y += 3)
+    p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
 }
 
 void DrawPrinter(QPainter& p) {
@@ -234,8 +235,9 @@ int WritePictures(const QString& folder) {
   const bool pictures = icon.save(folder + "/logo.ico", "ICO") && splash.save(folder + "/trelm.jpg", "JPG", 90) &&
                         logo.save(folder + "/logo.jpg", "JPG", 92);
   bool buttons = true;
-  for (const auto& [which, name] : {std::pair{ButtonPicture::Print, "print.bmp"}, std::pair{ButtonPicture::PrinterSetup, "prnset.bmp"},
-                                    std::pair{ButtonPicture::Preview, "preview.bmp"}, std::pair{ButtonPicture::Save, "save.bmp"}})
+  for (const auto& [which, name] :
+       {std::pair{ButtonPicture::Print, "print.bmp"}, std::pair{ButtonPicture::PrinterSetup, "prnset.bmp"},
+        std::pair{ButtonPicture::Preview, "preview.bmp"}, std::pair{ButtonPicture::Save, "save.bmp"}})
     buttons = ButtonImage(which).save(folder + "/" + name, "BMP") && buttons;
   const bool ok = pictures && buttons;
   if (!ok) std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder));

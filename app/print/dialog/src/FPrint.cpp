@@ -30,14 +30,6 @@ constexpr const char* kOilHeaterLanguageFile = "steng.txt";
 // The two languages of the flooded-evaporator datasheet.
 constexpr const char* kFloodedLanguages[] = {"Italiano", "English"};
 
-template <class F>
-void PassOver(F&& step) {
-  try {
-    step();
-  } catch (const vb::Error&) {
-  }
-}
-
 vb::Integer PrintedCode() { return ProgramGlobals.PrintResult.AppCode; }
 
 }  // namespace
@@ -131,12 +123,12 @@ void FPrint::Place() {
 
 void FPrint::Form_Load() {
   const std::string draw = ProgramGlobals.AppPath + "draw/";
-  PassOver([&] { SetIcon(draw + "logo.ico"); });
-  PassOver([&] { cmdPrint.LoadPicture(draw + "print.bmp"); });
-  PassOver([&] { CmdPreview.LoadPicture(draw + "preview.bmp"); });
-  PassOver([&] { cmdSave.LoadPicture(draw + "save.bmp"); });
+  vb::ResumeNext([&] { SetIcon(draw + "logo.ico"); });
+  vb::ResumeNext([&] { cmdPrint.LoadPicture(draw + "print.bmp"); });
+  vb::ResumeNext([&] { CmdPreview.LoadPicture(draw + "preview.bmp"); });
+  vb::ResumeNext([&] { cmdSave.LoadPicture(draw + "save.bmp"); });
   SetCaption("Print calculation");
-  PassOver([&] { CenterFormOverMainWindow(*this); });
+  vb::ResumeNext([&] { CenterFormOverMainWindow(*this); });
 
   chkPED.SetCaption(ProgramGlobals.ProductsVersion == kProductsVersionASME ? "Show ASME/UL approval"
                                                                           : "Show PED category");
@@ -147,7 +139,8 @@ void FPrint::Form_Load() {
   chkPED.SetValue(ProgramGlobals.PrintPED ? forms::CheckBox::Checked : forms::CheckBox::Unchecked);
   const ApplicationCodeSet& codes = ProgramGlobals.ApplicationCodes;
   if (PrintedCode() == codes.OilHeater) {
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&cboLanguage, &lblLanguage, &cmdSaveLanguage, &chkPED})
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&cboLanguage, &lblLanguage, &cmdSaveLanguage, &chkPED})
       c->SetVisible(false);
   } else if (PrintedCode() == codes.FloodedEvaporator) {
     chkPED.SetVisible(false);

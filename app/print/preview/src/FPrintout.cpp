@@ -29,15 +29,6 @@ constexpr double kRowGap = 200, kAfterMagnifier = 100, kAfterZoom = 250, kBetwee
 constexpr const char* kNotPrinted = "The datasheet could not be completed: nothing was printed.";
 constexpr const char* kNotWritten = "The datasheet could not be completed: no file was written.";
 
-// Runs a step whose failure changes nothing that matters (a picture, a placement).
-template <class F>
-void PassOver(F&& step) {
-  try {
-    step();
-  } catch (const vb::Error&) {
-  }
-}
-
 std::string Upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
@@ -83,13 +74,13 @@ FPrintout::FPrintout() : Form("FPrintout", forms::FormKind::Window) {
 void FPrintout::Form_Load() {
   // The window's pictures and place: a picture that cannot be read stays empty.
   const std::string draw = ProgramGlobals.AppPath + "draw/";
-  PassOver([&] { SetIcon(draw + "logo.ico"); });
-  if (!ExportToWord && !DrawingFile.empty()) PassOver([&] { imaDraw.LoadPicture(DrawingFile); });
+  vb::ResumeNext([&] { SetIcon(draw + "logo.ico"); });
+  if (!ExportToWord && !DrawingFile.empty()) vb::ResumeNext([&] { imaDraw.LoadPicture(DrawingFile); });
   imaDraw.SetVisible(false);
-  PassOver([&] { cmdPrint.LoadPicture(draw + "print.bmp"); });
-  PassOver([&] { CmdPrintSetup.LoadPicture(draw + "prnset.bmp"); });
-  PassOver([&] { OpenWideEnoughForAPage(*this); });
-  PassOver([&] { CenterFormOverMainWindow(*this); });
+  vb::ResumeNext([&] { cmdPrint.LoadPicture(draw + "print.bmp"); });
+  vb::ResumeNext([&] { CmdPrintSetup.LoadPicture(draw + "prnset.bmp"); });
+  vb::ResumeNext([&] { OpenWideEnoughForAPage(*this); });
+  vb::ResumeNext([&] { CenterFormOverMainWindow(*this); });
 
   try {
     vp.VpStartSwitch(false);
@@ -159,7 +150,7 @@ void FPrintout::PrintDocument() {
   vp.SetVisible(false);
   // The preview comes back at its zoom whatever the printer does.
   const auto restore = [&] {
-    PassOver([&] { vp.VpZoom(zoom); });
+    vb::ResumeNext([&] { vp.VpZoom(zoom); });
     vp.SetVisible(true);
   };
   try {
@@ -186,24 +177,24 @@ void FPrintout::Form_Resize() { Arrange(ScaleWidth(), ScaleHeight()); }
 
 void FPrintout::Arrange(double innerWidth, double innerHeight) {
   // A window too small for positive sizes leaves the statement that fails without effect.
-  PassOver([&] {
+  vb::ResumeNext([&] {
     vp.Move(vp.Left(), vp.Top(), innerWidth - 2 * vp.Left(), vp.Height());
   });
-  PassOver([&] { vp.Move(vp.Left(), vp.Top(), vp.Width(), innerHeight - vp.Top() - vp.Left()); });
+  vb::ResumeNext([&] { vp.Move(vp.Left(), vp.Top(), vp.Width(), innerHeight - vp.Top() - vp.Left()); });
   const double row = vp.Top() + vp.Height() + kRowGap;
-  PassOver([&] { Command1.Move(vp.Left(), row, Command1.Width(), Command1.Height()); });
-  PassOver([&] {
+  vb::ResumeNext([&] { Command1.Move(vp.Left(), row, Command1.Width(), Command1.Height()); });
+  vb::ResumeNext([&] {
     TxtZoom.Move(Command1.Left() + Command1.Width() + kAfterMagnifier, row, TxtZoom.Width(), TxtZoom.Height());
   });
-  PassOver([&] {
+  vb::ResumeNext([&] {
     CmdPrintSetup.Move(TxtZoom.Left() + TxtZoom.Width() + kAfterZoom, row, CmdPrintSetup.Width(),
                        CmdPrintSetup.Height());
   });
-  PassOver([&] {
+  vb::ResumeNext([&] {
     cmdPrint.Move(CmdPrintSetup.Left() + CmdPrintSetup.Width() + kBetweenButtons, row, cmdPrint.Width(),
                   cmdPrint.Height());
   });
-  PassOver([&] {
+  vb::ResumeNext([&] {
     cmdClose.Move(cmdPrint.Left() + cmdPrint.Width() + kBetweenButtons, row, cmdClose.Width(), cmdClose.Height());
   });
 }
