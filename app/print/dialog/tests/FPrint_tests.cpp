@@ -234,15 +234,11 @@ TEST_F(PrintDialogTest, EnterAndTheArrowKeysMoveTheFocus) {
   FPrint& d = Open(8);
   d.Show(false);
   QApplication::setActiveWindow(d.Body());
-  const auto press = [](int key, const char* text) {
+  // A key pressed and released where the focus is, as the keyboard delivers it.
+  const auto press = [](int key, const char*) {
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr);
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
-    QApplication::sendEvent(w, &down);
-    if (QWidget* now = QApplication::focusWidget()) {
-      QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
-      QApplication::sendEvent(now, &up);
-    }
+    QTest::keyClick(w, static_cast<Qt::Key>(key));
     forms::DoEvents();
   };
   struct Step {
