@@ -1,8 +1,9 @@
 // The condenser form's two buttons on the selected result: the warnings of that model and the
-// handoff of the model with its print context to printing.
+// handoff of the model with its print context to the print dialog.
 #include <string>
 
 #include "FCond.h"
+#include "FPrint.h"
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
@@ -83,12 +84,7 @@ void FCond::cmdPrint_Click() {
   }
   SetPrintData();
   ProgramGlobals.HeatPumpPrintable = false;
-  // The record and its print context wait in PrintResult for the print dialog, which this version
-  // of the program does not have yet.
-  ShowProgramMessage(msgkind::Notice,
-                     "Printing is not available in this version of the program: the datasheet of model " +
-                         ProgramGlobals.PrintResult.Model + " cannot be printed or saved to a file yet.",
-                     "WARNING");
+  ShowPrintDialog();
 }
 
 }  // namespace trelm

@@ -1261,10 +1261,13 @@ TEST_F(FCondTest, WarningsShowTheMessagesMeantForTheUser) {
 }
 
 // The Print button: refusals without a result or for a blocked one; otherwise the selected record
-// with its print context waits in PrintResult.
+// with its print context goes to PrintResult and the print dialog opens over it.
 TEST_F(FCondTest, PrintHandsTheSelectedRecordWithItsContextOn) {
   FCond& f = Open();
   auto lastMessage = [&] { return messages->Messages.empty() ? std::string() : messages->Messages.back().Prompt; };
+  std::vector<std::string> dialogs;  // the forms shown modally, with the model they were shown for
+  forms::SetModalHook(
+      [&](forms::Form& shown) { dialogs.push_back(shown.Name() + " " + ProgramGlobals.PrintResult.Model); });
   messages->Messages.clear();
   f.cmdPrint.DoClick();
   EXPECT_EQ(lastMessage(), "You must do a calculation before printing!");
@@ -1298,16 +1301,19 @@ TEST_F(FCondTest, PrintHandsTheSelectedRecordWithItsContextOn) {
   f.cmdPrint.DoClick();
   EXPECT_EQ(lastMessage(), "This result can't be printed: click on the Warning button to see why!");
   EXPECT_TRUE(ProgramGlobals.PrintResult.Model.empty());
+  EXPECT_TRUE(dialogs.empty()) << "no dialog for a refused record";
   ProgramGlobals.RDVersion = true;
   f.cmdPrint.DoClick();
   EXPECT_EQ(ProgramGlobals.PrintResult.Model, f.Results(1).Model);
+  EXPECT_EQ(dialogs, std::vector<std::string>{"FPrint " + f.Results(1).Model});
   ProgramGlobals.RDVersion = false;
 
   f.lstResult_ItemClick(1);
   messages->Messages.clear();
+  dialogs.clear();
   f.cmdPrint.DoClick();
-  ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_NE(lastMessage().find("Printing is not available"), std::string::npos) << lastMessage();
+  EXPECT_TRUE(messages->Messages.empty()) << lastMessage();
+  EXPECT_EQ(dialogs, std::vector<std::string>{"FPrint " + f.Results(0).Model});
   const trelm::ModelResult& p = ProgramGlobals.PrintResult;
   EXPECT_EQ(p.Model, f.Results(0).Model);
   EXPECT_EQ(p.Out.Elements(), f.Results(0).Out.Elements()) << "the engine output travels with the record";

@@ -51,8 +51,6 @@ void ReadCrptDataFile(const std::string& path, std::vector<std::string>& lines, 
 
 void WriteCrptDataFile(const std::string& path, const std::vector<std::string>& lines, vb::Integer& failed) {
   failed = 0;
-  const std::filesystem::path target(path);
-  const std::filesystem::path temp = target.string() + ".new";
   try {
     const ScrambleSettings& s = CurrentScrambleSettings();
     std::vector<std::string> stored;
@@ -63,21 +61,12 @@ void WriteCrptDataFile(const std::string& path, const std::vector<std::string>& 
       stored.push_back(CrptDataScramble(latin1, s.DataOffset));
     }
     stored.push_back(CrptDataScramble(s.DataMarker, s.DataOffset));
-    {
-      // The folder must exist; the replacement file is written beside the target.
-      std::error_code ec;
-      if (!target.parent_path().empty() && !std::filesystem::is_directory(target.parent_path(), ec))
-        vb::Raise(vb::err::PathNotFound);
+    vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
       vb::ScopedFile file(temp, vb::OpenMode::Output, vb::Encoding::Bytes);
       for (const std::string& line : stored) vb::PrintLine(file.Number(), line);
       file.Close();
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) vb::Raise(75);  // path/file access error: the target cannot be replaced
+    });
   } catch (const vb::Error& e) {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
     failed = kTrue;
     ShowFileError(e, "WriteCrptDataFile");
   }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "FContainer.h"
 #include "forms/application.h"
 #include "mGenericUtility.h"
 #include "mMsgFixed.h"
@@ -377,6 +378,11 @@ void CenterFormOnScreen(forms::Form& form) {
 void CenterFormInMDI(forms::Form& form, const forms::Form& container) {
   form.SetTop(container.Top() + std::abs(container.Height() - form.Height()) / 2);
   form.SetLeft(container.Left() + std::abs(container.Width() - form.Width()) / 2);
+}
+
+void CenterFormOverMainWindow(forms::Form& form) {
+  if (const auto& main = FContainer::Instance(); main && main->IsLoaded()) CenterFormInMDI(form, *main);
+  else CenterFormOnScreen(form);
 }
 
 void InstallFormEventServices() {

@@ -88,6 +88,9 @@ void UnloadFormsByTag(std::string& keepTag, std::string& keepName);
 // Places a form in the middle of the screen, or of the main window.
 void CenterFormOnScreen(forms::Form& form);
 void CenterFormInMDI(forms::Form& form, const forms::Form& container);
+// A dialog of its own placed over the program's main window (CenterFormInMDI), or in the middle of
+// the screen while there is no main window (tests, start-up).
+void CenterFormOverMainWindow(forms::Form& form);
 
 // The program's side of the control layer's event handling, installed by InitSession: a run-time
 // error that leaves an event handler is shown as every error handler of the program shows one

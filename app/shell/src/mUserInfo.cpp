@@ -52,7 +52,6 @@ void LoadUserInfo() {
 }
 
 bool WriteMyInfo(const std::string& path, const std::vector<std::string>& values) {
-  const std::string temp = path + ".new";
   try {
     std::error_code ec;
     // A file the user may not change stays unchanged (the replacement below would not ask).
@@ -60,18 +59,14 @@ bool WriteMyInfo(const std::string& path, const std::vector<std::string>& values
       vb::ScopedFile probe(path, vb::OpenMode::Append);
       probe.Close();
     }
-    {
+    vb::ReplaceFile(path, [&](const fs::path& temp) {
       vb::ScopedFile f(temp, vb::OpenMode::Output);
       for (int i = 0; i < kUserInfoLines; ++i)
         vb::PrintLine(f.Number(), i < static_cast<int>(values.size()) ? values[i] : std::string());
       f.Close();
-    }
-    fs::rename(temp, path, ec);
-    if (ec) vb::Raise(75, "Path/File access error (" + ec.message() + ")");
+    });
     return true;
   } catch (const vb::Error& e) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
     ShowFileError(e, "SaveMyInfo");
     return false;
   }

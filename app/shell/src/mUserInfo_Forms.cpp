@@ -48,8 +48,7 @@ void PlaceHeaderForm(forms::Form& form) {
   } catch (const vb::Error&) {
     // the window keeps the desktop's icon
   }
-  if (const auto& main = FContainer::Instance(); main && main->IsLoaded()) CenterFormInMDI(form, *main);
-  else CenterFormOnScreen(form);
+  CenterFormOverMainWindow(form);
 }
 
 void ReadHeaderBoxes(forms::ControlArray<forms::TextBox>& boxes, const std::string& path) {

@@ -19,6 +19,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -110,6 +111,73 @@ void DrawExchanger(QPainter& p, const QRectF& r, const QColor& shell, const QCol
   }
 }
 
+// The pictures of the print dialog's and the preview window's buttons: 32 x 32 pixels on the
+// button face's grey, drawn with the same few colours as the program's mark.
+enum class ButtonPicture { Print, PrinterSetup, Preview, Save };
+
+void DrawSheet(QPainter& p, const QRectF& r) {
+  p.setPen(QPen(QColor(60, 60, 60), 1));
+  p.setBrush(Qt::white);
+  p.drawRect(r);
+  p.setPen(QPen(QColor(20, 70, 140), 1));
+  for (double y = r.top() + 3; y < r.bottom() - 2; y += 3)
+    p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+}
+
+void DrawPrinter(QPainter& p) {
+  DrawSheet(p, QRectF(9.5, 3.5, 13, 11));
+  p.setPen(QPen(QColor(50, 50, 50), 1));
+  p.setBrush(QColor(150, 155, 165));
+  p.drawRoundedRect(QRectF(3.5, 13.5, 25, 10), 2, 2);
+  p.setBrush(QColor(90, 95, 105));
+  p.drawRect(QRectF(7.5, 21.5, 17, 5));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(80, 200, 80));
+  p.drawEllipse(QRectF(23, 16, 3, 3));
+}
+
+QImage ButtonImage(ButtonPicture which) {
+  QImage image(32, 32, QImage::Format_RGB32);
+  image.fill(QColor(240, 240, 240));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  switch (which) {
+    case ButtonPicture::Print:
+      DrawPrinter(p);
+      break;
+    case ButtonPicture::PrinterSetup:
+      DrawPrinter(p);
+      // A spanner over the printer's corner.
+      p.setPen(QPen(QColor(230, 120, 40), 3, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(17, 29), QPointF(27, 19));
+      p.setPen(QPen(QColor(230, 120, 40), 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawArc(QRectF(24, 14, 7, 7), 200 * 16, 250 * 16);
+      break;
+    case ButtonPicture::Preview:
+      DrawSheet(p, QRectF(4.5, 2.5, 17, 23));
+      p.setPen(QPen(QColor(40, 40, 40), 2.2));
+      p.setBrush(QColor(200, 225, 250, 200));
+      p.drawEllipse(QRectF(12, 12, 11, 11));
+      p.setPen(QPen(QColor(40, 40, 40), 3.5, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(22, 22), QPointF(28.5, 28.5));
+      break;
+    case ButtonPicture::Save:
+      // A diskette.
+      p.setPen(QPen(QColor(15, 45, 95), 1));
+      p.setBrush(QColor(20, 70, 140));
+      p.drawRoundedRect(QRectF(4.5, 4.5, 23, 23), 2, 2);
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(8.5, 4.5, 15, 9));
+      p.setBrush(QColor(190, 195, 205));
+      p.drawRect(QRectF(9.5, 18.5, 13, 9));
+      p.setBrush(QColor(20, 70, 140));
+      p.drawRect(QRectF(18.5, 6.5, 3, 5));
+      break;
+  }
+  return image;
+}
+
 int WritePictures(const QString& folder) {
   QImage icon(48, 48, QImage::Format_ARGB32);
   icon.fill(Qt::transparent);
@@ -165,8 +233,14 @@ int WritePictures(const QString& folder) {
   // 96 dots per inch: 3780 dots per metre.
   logo.setDotsPerMeterX(3780);
   logo.setDotsPerMeterY(3780);
-  const bool ok = icon.save(folder + "/logo.ico", "ICO") && splash.save(folder + "/trelm.jpg", "JPG", 90) &&
-                  logo.save(folder + "/logo.jpg", "JPG", 92);
+  const bool pictures = icon.save(folder + "/logo.ico", "ICO") && splash.save(folder + "/trelm.jpg", "JPG", 90) &&
+                        logo.save(folder + "/logo.jpg", "JPG", 92);
+  bool buttons = true;
+  for (const auto& [which, name] :
+       {std::pair{ButtonPicture::Print, "print.bmp"}, std::pair{ButtonPicture::PrinterSetup, "prnset.bmp"},
+        std::pair{ButtonPicture::Preview, "preview.bmp"}, std::pair{ButtonPicture::Save, "save.bmp"}})
+    buttons = ButtonImage(which).save(folder + "/" + name, "BMP") && buttons;
+  const bool ok = pictures && buttons;
   if (!ok) std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder));
   return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "detail.h"
@@ -349,6 +351,38 @@ void CommandButton::SetBackColor(vb::Long color) {
   w.setPalette(p);
 }
 void CommandButton::Refresh() { RequireWidget().repaint(); }
+void CommandButton::LoadPicture(const std::string& path) {
+  QPushButton& b = static_cast<QPushButton&>(RequireWidget());
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(vb::err::FileNotFound);
+  QImage image;
+  if (!image.load(Q(path))) vb::Raise(481);  // invalid picture
+  const QPixmap pm = QPixmap::fromImage(image);
+  b.setIcon(QIcon(pm));
+  // A picture taller or wider than the button leaves it a small border, scaled down as a whole.
+  const QSize room(std::max(1, b.width() - 6), std::max(1, b.height() - 6));
+  b.setIconSize(pm.width() <= room.width() && pm.height() <= room.height()
+                    ? pm.size()
+                    : pm.size().scaled(room, Qt::KeepAspectRatio));
+}
+void CommandButton::SetPicture(DrawnPicture) {
+  QPushButton& b = static_cast<QPushButton&>(RequireWidget());
+  // A lens ring with a light glass and a handle to the lower right, on a transparent ground.
+  QPixmap pm(16, 15);
+  pm.fill(Qt::transparent);
+  {
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.6));
+    p.setBrush(QColor(200, 225, 250));
+    p.drawEllipse(QRectF(1.5, 1.5, 8.5, 8.5));
+    p.setPen(QPen(QColor(40, 40, 40), 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.5, 9.0), QPointF(14.0, 13.5));
+  }
+  b.setIcon(QIcon(pm));
+  b.setIconSize(pm.size());
+}
+bool CommandButton::HasPicture() const { return !static_cast<QPushButton&>(RequireWidget()).icon().isNull(); }
 void Label::Refresh() { RequireWidget().repaint(); }
 void CommandButton::DoClick() {
   if (!Enabled()) return;

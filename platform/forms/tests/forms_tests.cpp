@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
+#include <QPushButton>
 #include <QPalette>
 #include <QStandardPaths>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <unistd.h>
 
 #include "com/object.h"
@@ -452,6 +455,47 @@ TEST(Properties, PointersAndButtonColours) {
   f->cmd.SetBackColor(color::ButtonFace);
   EXPECT_EQ(f->cmd.Widget()->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
   f->Unload();
+}
+
+// A picture button shows the picture of a file, or one the program draws; a file that is missing
+// or no picture is refused with its error and leaves the button as it was.
+TEST(Properties, PictureButtonsShowAFileOrADrawnPicture) {
+  class Pictures : public Form {
+   public:
+    Pictures() : Form("FPictures", FormKind::Window) {}
+    CommandButton& file = Add<CommandButton>("file");
+    CommandButton& drawn = Add<CommandButton>("drawn");
+  };
+  auto f = std::make_shared<Pictures>();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("forms_pictures_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  QImage bmp(24, 20, QImage::Format_RGB32);
+  bmp.fill(Qt::darkBlue);
+  ASSERT_TRUE(bmp.save(QString::fromStdString((dir / "print.bmp").string()), "BMP"));
+  std::ofstream(dir / "broken.bmp") << "no picture";
+  for (const auto& [name, error] : std::vector<std::pair<std::string, int>>{{"missing.bmp", 53}, {"broken.bmp", 481}}) {
+    SCOPED_TRACE(name);
+    try {
+      f->file.LoadPicture((dir / name).string());
+      ADD_FAILURE() << "no error";
+    } catch (const vb::Error& e) {
+      EXPECT_EQ(e.Number(), error);
+    }
+    EXPECT_FALSE(f->file.HasPicture());
+  }
+  f->file.LoadPicture((dir / "print.bmp").string());
+  f->file.SetToolTipText("Print");
+  EXPECT_TRUE(f->file.HasPicture());
+  EXPECT_EQ(f->file.ToolTipText(), "Print");
+  EXPECT_EQ(static_cast<QPushButton*>(f->file.Widget())->iconSize(), QSize(24, 20));
+  // In a button too low for it the picture keeps its proportions and a border.
+  f->file.Move(0, 0, 600, 240);  // 40 x 16 pixels
+  f->file.LoadPicture((dir / "print.bmp").string());
+  EXPECT_EQ(static_cast<QPushButton*>(f->file.Widget())->iconSize(), QSize(12, 10));
+  f->drawn.SetPicture(CommandButton::DrawnPicture::Magnifier);
+  EXPECT_TRUE(f->drawn.HasPicture());
+  EXPECT_EQ(static_cast<QPushButton*>(f->drawn.Widget())->iconSize(), QSize(16, 15));
+  std::filesystem::remove_all(dir);
 }
 
 class Probe : public DispatchForm<Probe> {

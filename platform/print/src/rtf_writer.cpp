@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "vb/error.h"
+#include "vb/textfile.h"
 
 namespace print {
 
@@ -231,27 +232,11 @@ void WriteRtf(const Document& document, const Layout& layout, const std::string&
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, ec)) vb::Raise(err::PathNotFound, "The folder of " + path + " does not exist", "PrintPreview");
-  if (fs::is_directory(target, ec)) vb::Raise(err::FileAccess, path + " is a folder", "PrintPreview");
-  const fs::path temp = target.string() + ".part" + std::to_string(::getpid());
-  {
+  vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out || !out.flush()) {
-      out.close();
-      fs::remove(temp, ec);
-      vb::Raise(err::FileAccess, "The file " + path + " cannot be written", "PrintPreview");
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    vb::Raise(err::FileAccess, "The file " + path + " cannot be written", "PrintPreview");
-  }
+    if (!out || !out.flush()) vb::Raise(err::FileAccess, "The file " + path + " cannot be written", "PrintPreview");
+  });
 }
 
 }  // namespace print

@@ -299,4 +299,23 @@ void ScopedFile::Close() {
   vb::Close(number_);
 }
 
+void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (path.empty() || !fs::is_directory(folder, ec)) Raise(err::PathNotFound);
+  if (fs::is_directory(path, ec)) Raise(kPathFileAccessError, path.string() + " is a folder");
+  // The new content waits under the target's name with ".new" after it.
+  const fs::path temp = path.string() + ".new";
+  try {
+    write(temp);
+    if (!fs::is_regular_file(temp, ec)) Raise(kPathFileAccessError, "Nothing was written for " + path.string());
+    fs::rename(temp, path, ec);
+    if (ec) Raise(kPathFileAccessError, "Path/File access error (" + ec.message() + ")");
+  } catch (...) {
+    fs::remove(temp, ec);
+    throw;
+  }
+}
+
 }  // namespace vb

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "vb/convert.h"
@@ -165,6 +166,51 @@ TEST_F(TextFileTest, ScopedFileClosesWhenAnErrorUnwinds) {
             }),
             vb::err::TypeMismatch);
   EXPECT_FALSE(vb::IsOpen(number));
+}
+
+// A file rewritten in place is replaced whole or not at all: whatever fails on the way, the old
+// content stays and no temporary file is left beside it.
+TEST_F(TextFileTest, ReplaceFileSwapsInTheWholeNewContentOrLeavesTheOld) {
+  const fs::path target = Write("settings.txt", "old\r\n");
+  const auto writeLine = [](const std::string& line) {
+    return [line](const fs::path& temp) {
+      vb::ScopedFile f(temp, vb::OpenMode::Output);
+      vb::PrintLine(f.Number(), line);
+      f.Close();
+    };
+  };
+  vb::ReplaceFile(target, writeLine("new"));
+  EXPECT_EQ(Bytes(target), "new\r\n");
+
+  struct Case {
+    std::string name;
+    fs::path path;
+    std::function<void(const fs::path&)> write;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"the writer fails half way", target,
+       [](const fs::path& temp) {
+         vb::ScopedFile f(temp, vb::OpenMode::Output);
+         vb::PrintLine(f.Number(), "half");
+         vb::Raise(vb::err::InvalidCall);
+       },
+       vb::err::InvalidCall},
+      {"the writer writes nothing", target, [](const fs::path&) {}, 75},
+      {"the folder does not exist", dir / "missing" / "settings.txt", writeLine("x"), vb::err::PathNotFound},
+      {"the target is a folder", dir, writeLine("x"), 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      vb::ReplaceFile(c.path, c.write);
+      ADD_FAILURE() << "no error";
+    } catch (const vb::Error& e) {
+      EXPECT_EQ(e.Number(), c.error);
+    }
+    EXPECT_EQ(Bytes(target), "new\r\n");
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), target) << "left behind: " << e.path();
+  }
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ struct DatasheetArgs {
   ModelResult& DocResult;
   forms::Image& imaDraw;       // the drawing picture (none: the drawing page has no picture)
   vb::Integer ExportToWord = 0;  // non-zero: built for the word-processor export, no pictures
+  // Only for the sheets that read them: the evaporator view (True) or the heat-pump view (False)
+  // of the evaporator sheets, and the evaporator record of the combined evaporator and heat-pump
+  // sheets (nullptr for every other sheet).
+  bool EvaporatorView = false;
+  ModelResult* DocResult2 = nullptr;
 };
 
 // What a generator's frame has of its own.

@@ -180,6 +180,7 @@ struct ModelResult {
   std::string DesigOption3;
   com::Array<vb::Single> In;  // the engine input array (batch forms)
   vb::Integer SpareInt = 0;
+  // The note lines of the printout (the preview window's copy: the print dialog's three lines).
   com::Array<std::string> SpareList;
   std::string SpareText1;
   std::string SpareText2;
@@ -192,6 +193,9 @@ struct ModelResult {
   vb::Single OilHeaterValue2 = 0;
   vb::Single OilHeaterValue3 = 0;
   vb::Single OilHeaterValue4 = 0;
+  // The customer of the printout (the preview window's copy only; the print dialog's texts).
+  std::string CustomerName;
+  std::string CustomerReference;
   friend bool operator==(const ModelResult&, const ModelResult&) = default;
 };
 

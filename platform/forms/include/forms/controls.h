@@ -142,6 +142,15 @@ class CommandButton : public Control {
   vb::Long BackColor() const { return backColor_; }
   void SetBackColor(vb::Long color);
   void Refresh();
+  // A picture button (graphical style): the picture of a file, shown at its own size in the middle
+  // of the button (scaled down to leave a border when the button is smaller), beside the caption
+  // when there is one. A missing file is error 53, a file that is
+  // no picture error 481; either leaves the button as it was.
+  void LoadPicture(const std::string& path);
+  // A picture the program draws itself (a button whose picture ships with no file).
+  enum class DrawnPicture { Magnifier };  // a 16 x 15 magnifying glass
+  void SetPicture(DrawnPicture picture);
+  bool HasPicture() const;
 
  private:
   vb::Long backColor_ = color::ButtonFace;

@@ -52,4 +52,14 @@ class __attribute__((visibility("default"))) Error : public std::runtime_error {
 [[noreturn]] void Raise(int32_t number);
 [[noreturn]] void Raise(int32_t number, std::string description, std::string source = {});
 
+// One statement under "On Error Resume Next": a run-time error it raises is passed over and the
+// caller goes on with its next statement (a picture that cannot be read, a placement that fails).
+template <class Statement>
+void ResumeNext(Statement&& statement) {
+  try {
+    statement();
+  } catch (const Error&) {
+  }
+}
+
 }  // namespace vb

@@ -10,6 +10,7 @@
 // Errors raised (vb::Error): 52 bad file number, 53 file not found, 54 bad file mode, 55 file already
 // open, 62 input past end of file, 75 path/file access error, 76 path not found.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -81,5 +82,14 @@ class ScopedFile {
   Integer number_ = 0;
   bool open_ = false;
 };
+
+// Replaces the file at `path` as a whole or not at all: `write` writes the new content to the
+// temporary path it is given (the target's path with ".new" appended), and only once it has returned
+// is that file renamed over the target (a rename within one folder is atomic, so a reader sees the
+// old file or the new one, never a part). When `write` raises, or the rename fails, the temporary
+// file is removed, the old file stays as it was and the error goes on to the caller: 76 when the
+// target's folder does not exist, 75 when the target is a folder or cannot be replaced, else what
+// `write` raised. Every file of the program that is rewritten in place goes through here.
+void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write);
 
 }  // namespace vb
