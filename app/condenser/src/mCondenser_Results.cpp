@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mCondenser.h"
 #include "mCondenser_Support.h"
 #include "mGenericUtility.h"
@@ -90,7 +90,7 @@ void MarkNotRated(ModelResult& r, const vb::Error& e, const char* routine) {
   r.Margin2Text = "-999";
   r.MarginOK = 0;
   r.Messages = com::Array<std::string>(0, 0);
-  r.Messages(0) = "Error " + vb::CStr(static_cast<vb::Long>(e.Number())) + kCrLf + e.Description();
+  r.Messages(0) = vb::ErrorText(e);
   r.ErrLevel = ErrLevel::Blocked;
 }
 

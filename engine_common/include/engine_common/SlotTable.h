@@ -54,6 +54,7 @@ enum class SlotUnit {
     AngleDegrees,             // "deg °"
     AngleRadians,             // "rad"
     Seconds,                  // "s"
+    HeatCapacityRate,         // "W/K": mass flow times specific heat
 };
 
 // The column text of a unit kind in the program's CSV files.
@@ -86,6 +87,7 @@ constexpr std::string_view UnitText(SlotUnit u) {
         case SlotUnit::AngleDegrees: return "deg \u00b0";
         case SlotUnit::AngleRadians: return "rad";
         case SlotUnit::Seconds: return "s";
+        case SlotUnit::HeatCapacityRate: return "W/K";
     }
     return "-";
 }

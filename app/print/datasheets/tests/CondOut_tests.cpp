@@ -11,7 +11,7 @@
 
 #include "DatasheetTestSupport.h"
 #include "FCond.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mDatabase.h"
 #include "mGenericUtility.h"
 #include "vb/convert.h"
