@@ -463,32 +463,24 @@
 namespace pelna {
 
 namespace CondRatingIn {
-PELNA_COND_RATING_IN(ST_SLOT_CONSTANT)
-inline constexpr st::SlotInfo kSlots[] = {PELNA_COND_RATING_IN(ST_SLOT_ROW)};
-static_assert(st::SlotsAscending(kSlots));
+ST_SLOT_TABLE(PELNA_COND_RATING_IN)
 inline constexpr int kUpper = 108;
 }  // namespace CondRatingIn
 
 namespace CondRatingCheck {
-PELNA_COND_RATING_CHECK(ST_SLOT_CONSTANT)
-inline constexpr st::SlotInfo kSlots[] = {PELNA_COND_RATING_CHECK(ST_SLOT_ROW)};
-static_assert(st::SlotsAscending(kSlots));
+ST_SLOT_TABLE(PELNA_COND_RATING_CHECK)
 inline constexpr int kUpper = 21;
 }  // namespace CondRatingCheck
 
 namespace CondRatingOut {
-PELNA_COND_RATING_OUT(ST_SLOT_CONSTANT)
-inline constexpr st::SlotInfo kSlots[] = {PELNA_COND_RATING_OUT(ST_SLOT_ROW)};
-static_assert(st::SlotsAscending(kSlots));
+ST_SLOT_TABLE(PELNA_COND_RATING_OUT)
 // Block B slot k holds the quantity of block A slot k - kMatchOffset.
 inline constexpr int kMatchOffset = 66;
 inline constexpr int kUpper = 201;
 }  // namespace CondRatingOut
 
 namespace CondFluidPropRes {
-PELNA_COND_FLUID_PROP_RES(ST_SLOT_CONSTANT)
-inline constexpr st::SlotInfo kSlots[] = {PELNA_COND_FLUID_PROP_RES(ST_SLOT_ROW)};
-static_assert(st::SlotsAscending(kSlots));
+ST_SLOT_TABLE(PELNA_COND_FLUID_PROP_RES)
 // Offsets within each group of six, from its first slot (VapIn, VapDew, LiqBubble, LiqOut).
 inline constexpr int kTemperature = 0, kEnthalpy = 1, kDensity = 2, kSpecificHeat = 3, kConductivity = 4,
                      kViscosity = 5;
@@ -496,23 +488,17 @@ inline constexpr int kUpper = 34;
 }  // namespace CondFluidPropRes
 
 namespace BrinePropRes {
-PELNA_BRINE_PROP_RES(ST_SLOT_CONSTANT)
-inline constexpr st::SlotInfo kSlots[] = {PELNA_BRINE_PROP_RES(ST_SLOT_ROW)};
-static_assert(st::SlotsAscending(kSlots));
+ST_SLOT_TABLE(PELNA_BRINE_PROP_RES)
 inline constexpr int kUpper = 4;
 }  // namespace BrinePropRes
 
 namespace DesupRatingIn {
-PELNA_DESUP_RATING_IN(ST_SLOT_CONSTANT)
-inline constexpr st::SlotInfo kSlots[] = {PELNA_DESUP_RATING_IN(ST_SLOT_ROW)};
-static_assert(st::SlotsAscending(kSlots));
+ST_SLOT_TABLE(PELNA_DESUP_RATING_IN)
 inline constexpr int kUpper = 108;
 }  // namespace DesupRatingIn
 
 namespace DesupRatingOut {
-PELNA_DESUP_RATING_OUT(ST_SLOT_CONSTANT)
-inline constexpr st::SlotInfo kSlots[] = {PELNA_DESUP_RATING_OUT(ST_SLOT_ROW)};
-static_assert(st::SlotsAscending(kSlots));
+ST_SLOT_TABLE(PELNA_DESUP_RATING_OUT)
 inline constexpr int kUpper = 200;
 }  // namespace DesupRatingOut
 
