@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "PELNA_mDP.h"
 #include "ST_mUtility_cond.h"
 #include "cSTCondOutside.h"

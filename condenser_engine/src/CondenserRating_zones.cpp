@@ -7,7 +7,7 @@
 #include "CondenserRating.h"
 #include "PELNA_mALFAE.h"
 #include "PELNA_mALFAI.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "ST_mUtility_cond.h"
 #include "cSTCondOutside.h"
 #include "engine_common/ST_mFTE.h"

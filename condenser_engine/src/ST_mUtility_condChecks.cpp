@@ -1,7 +1,7 @@
 // Input-range and geometry checks of the condenser and desuperheater ratings.
 #include <string>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "ST_mUtility_cond.h"
 #include "engine_common/ST_mERROR.h"
 #include "vb/convert.h"

@@ -1,6 +1,6 @@
 #include "ShellRating.h"
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "ST_mUtility_cond.h"
 #include "cSTCondOutside.h"
 #include "engine_common/ST_mUtility.h"

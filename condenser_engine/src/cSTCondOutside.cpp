@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "PELNA_mDP.h"
 #include "ST_mUtility_cond.h"
 #include "com/module.h"
@@ -115,10 +115,10 @@ void cSTCondOutside::CalculateBrineProperties(vb::Single sngT, com::Array<vb::Si
   st::ErrorFrame("CalculateBrineProperties", lngErr, sErrMsg, [&] {
     const auto brine = [&](C code) { return GetProp(code, sngT, NA, st::kLiquidState, kBrine); };
     sngRes(BrinePropRes::Density) = vb::CSng(brine(C::DensityLiq));
-    sngRes(BrinePropRes::SpecificHeat) = vb::CSng(brine(C::CpLiq));
+    sngRes(BrinePropRes::Cp) = vb::CSng(brine(C::CpLiq));
     sngRes(BrinePropRes::Conductivity) = vb::CSng(brine(C::ConductivityLiq));
     sngRes(BrinePropRes::Viscosity) = vb::CSng(brine(C::ViscosityLiq) / 1000);
-    sngRes(BrinePropRes::Tfreeze) = vb::CSng(brine(C::FreezingTemperature));
+    sngRes(BrinePropRes::Freezing) = vb::CSng(brine(C::FreezingTemperature));
   });
 }
 

@@ -16,7 +16,7 @@
 
 #include "PELNA_mALFAE.h"
 #include "PELNA_mALFAI.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "PELNA_mDP.h"
 #include "ST_mUtility_cond.h"
 #include "ShellRating.h"

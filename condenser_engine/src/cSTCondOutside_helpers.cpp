@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "ST_mUtility_cond.h"
 #include "cSTCondOutside.h"
 #include "engine_common/ST_mERROR.h"

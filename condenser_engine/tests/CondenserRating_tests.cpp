@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "com/array.h"
 #include "com/object.h"
 #include "engine_common/MORVI_mDeclare.h"
@@ -137,18 +137,18 @@ TEST_F(PelnaByName, BrinePropertiesOfWaterAndAGlycol) {
     ASSERT_EQ(lngErr, 0) << sErrMsg;
     using P = st::PhysPropCode;
     EXPECT_FLOAT_EQ(res(BrinePropRes::Density), vb::Single(Component(P::DensityLiq, c.t, NA, 0, 2)));
-    EXPECT_FLOAT_EQ(res(BrinePropRes::SpecificHeat), vb::Single(Component(P::CpLiq, c.t, NA, 0, 2)));
+    EXPECT_FLOAT_EQ(res(BrinePropRes::Cp), vb::Single(Component(P::CpLiq, c.t, NA, 0, 2)));
     EXPECT_FLOAT_EQ(res(BrinePropRes::Conductivity), vb::Single(Component(P::ConductivityLiq, c.t, NA, 0, 2)));
     EXPECT_FLOAT_EQ(res(BrinePropRes::Viscosity), vb::Single(Component(P::ViscosityLiq, c.t, NA, 0, 2) / 1000));
-    EXPECT_FLOAT_EQ(res(BrinePropRes::Tfreeze), vb::Single(Component(P::FreezingTemperature, c.t, NA, 0, 2)));
+    EXPECT_FLOAT_EQ(res(BrinePropRes::Freezing), vb::Single(Component(P::FreezingTemperature, c.t, NA, 0, 2)));
     if (c.code == kWater) {
       EXPECT_NEAR(res(BrinePropRes::Density), 998.2, 1.0);
-      EXPECT_NEAR(res(BrinePropRes::SpecificHeat), 4182, 10);
+      EXPECT_NEAR(res(BrinePropRes::Cp), 4182, 10);
       EXPECT_NEAR(res(BrinePropRes::Viscosity), 1.0e-3, 0.05e-3);
     } else {
-      EXPECT_LT(res(BrinePropRes::Tfreeze), -10);  // a 30 % glycol protects to about -15 degC
+      EXPECT_LT(res(BrinePropRes::Freezing), -10);  // a 30 % glycol protects to about -15 degC
       EXPECT_GT(res(BrinePropRes::Density), 1030);
-      EXPECT_LT(res(BrinePropRes::SpecificHeat), 4000);
+      EXPECT_LT(res(BrinePropRes::Cp), 4000);
     }
   }
 }

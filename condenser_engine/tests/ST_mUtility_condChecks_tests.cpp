@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "CondModelFluid.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "ST_mUtility_cond.h"
 
 namespace {

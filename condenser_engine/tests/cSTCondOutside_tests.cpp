@@ -6,7 +6,7 @@
 
 #include "CondModelFluid.h"
 #include "engine_common/ST_mERROR.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "cSTCondOutside.h"
 
 namespace {
@@ -112,10 +112,10 @@ TEST_F(CondMethods, BrineProperties) {
   ASSERT_EQ(lngErr, 0);
   ASSERT_EQ(res.UBound(), 4);
   EXPECT_FLOAT_EQ(res(BrinePropRes::Density), 996);
-  EXPECT_FLOAT_EQ(res(BrinePropRes::SpecificHeat), 4220);
+  EXPECT_FLOAT_EQ(res(BrinePropRes::Cp), 4220);
   EXPECT_FLOAT_EQ(res(BrinePropRes::Conductivity), 0.6f);
   EXPECT_FLOAT_EQ(res(BrinePropRes::Viscosity), 0.001f);
-  EXPECT_FLOAT_EQ(res(BrinePropRes::Tfreeze), 0);
+  EXPECT_FLOAT_EQ(res(BrinePropRes::Freezing), 0);
   for (const auto& c : fluid->calls) EXPECT_EQ(c.side, 2);
 }
 

@@ -1,5 +1,6 @@
 // The pressure-drop calculator window: controls and layout, load, the chain of selections, the
 // entry boxes, the keyboard and the Add button of the modified-data panel.
+#include "vb/text.h"
 #include "FCondBrineDP.h"
 
 #include "FContainer.h"
@@ -19,7 +20,7 @@
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 constexpr const char* kCaption = "Calculation of tube side pressure drop";
 // "Invalid property value": the previous model is not in the new list.
 constexpr vb::Long kInvalidPropertyValue = 380;
@@ -412,7 +413,7 @@ void FCondBrineDP::cboSeries_Click() {
     ClearResults(false);
   } catch (const vb::Error& e) {
     if (e.Number() == kInvalidPropertyValue) return;
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Warning!");
+    ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!");
   }
 }
 

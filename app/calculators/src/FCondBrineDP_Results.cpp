@@ -1,5 +1,6 @@
 // The pressure-drop calculator's results: the header and point lists, the details of one point,
 // the emptying of the results, and the Save, Show and Warnings buttons.
+#include "vb/text.h"
 #include "FCondBrineDP.h"
 
 #include "FSaveOpen.h"
@@ -15,7 +16,7 @@
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 // The rows of a curve share one colour, blue and black by turns, so that curves can be told apart.
 constexpr vb::Long kBlue = 0xFF0000;  // RGB(0, 0, 255)
 constexpr vb::Long kBlack = 0;
@@ -74,7 +75,7 @@ void FCondBrineDP::ShowResult() {
     SelectedItem = 1;
     if (lstResult.ItemCount() > 0) lstResult.SetSelectedItem(SelectedItem);
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Warning!", "", "",
+    ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!", "", "",
                        "", "ShowResult");
   }
 }

@@ -1,5 +1,6 @@
 // The pressure-drop calculator's run: the input checks, the fluid and range inputs, one engine
 // call per point and model, the curve of each model and the fluid kept with it.
+#include "vb/text.h"
 #include "FCondBrineDP.h"
 
 #include "mCondenser.h"
@@ -16,16 +17,15 @@
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 constexpr double NA = vb::NotAvailable;
 
-std::string ErrorText(const vb::Error& e) { return "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(); }
 
 // A failure inside an input routine: shown, and its number becomes the run's status so that the
 // run stops (a failure without a number of its own counts as an invalid call).
 void ReportInputFailure(const vb::Error& e, const char* routine, vb::Long& status) {
   status = e.Number() > 0 ? e.Number() : vb::err::InvalidCall;
-  ShowProgramMessage(msgkind::Notice, ErrorText(e), "Warning!", "", "", "", routine);
+  ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!", "", "", "", routine);
 }
 }  // namespace
 
@@ -169,7 +169,7 @@ void FCondBrineDP::cmdCalculate_Click() {
     SetMousePointer(forms::pointer::Default);
   } catch (const vb::Error& e) {
     SetMousePointer(forms::pointer::Default);
-    ShowProgramMessage(msgkind::Notice, ErrorText(e), "Warning!");
+    ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!");
   }
 }
 
@@ -269,7 +269,7 @@ void FCondBrineDP::CalculateDPcurve(bool velocityInput, const DPCurveResult& cur
     lngErr = err;
     ShowProgramMessage(msgkind::Notice, text, "Warning!", "", "", "", "CalculateDPcurve");
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, ErrorText(e), "Warning!", "", "", "", "CalculateDPcurve");
+    ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!", "", "", "", "CalculateDPcurve");
   }
 }
 

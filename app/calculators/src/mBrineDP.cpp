@@ -1,4 +1,5 @@
 // Tube-side pressure-drop curves: range, point values, point messages, list positions, CSV text.
+#include "vb/text.h"
 #include "mBrineDP.h"
 
 #include "com/array.h"
@@ -11,7 +12,7 @@
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 }  // namespace
 
 std::vector<double> RangePoints(double min, std::optional<double> max, double step) {

@@ -23,14 +23,15 @@
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/math.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 constexpr vb::Single NA = vb::NotAvailable;
 
-std::string ErrorText(const vb::Error& e) { return "Error " + std::to_string(e.Number()) + kCrLf + e.Description(); }
+using vb::ErrorText;
 
 // The program folder without its trailing separator.
 std::string ProgramFolder() {

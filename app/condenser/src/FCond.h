@@ -18,6 +18,7 @@
 #include "db/db.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "mCondenser_Selection.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -175,6 +176,9 @@ class FCond : public forms::DispatchForm<FCond> {
   // ---- Engine input and checks -----------------------------------------------------------------
   // Writes the duty, fluids, switches and the model record's flags and geometry into sngIN.
   void AssignInputData(db::Recordset& rsModel, com::Array<vb::Single>& sngIN, vb::Long& err, std::string& errText);
+  // The form's duty and choices as the selection run takes them.
+  CondenserDuty GatherDuty() const;
+  CondenserChoice GatherChoice() const;
   // The entered duty; True when the run may go on (the failing check's message has been shown).
   bool CheckInputData(vb::Single& tvapInMax, vb::Single& tvapInMaxAlt);
   // The secondary-fluid temperatures after the balance; True when the run may go on.

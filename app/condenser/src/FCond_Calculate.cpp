@@ -6,23 +6,24 @@
 #include "FSaveOpen.h"
 #include "mCondenser_ResultsCsv.h"
 #include "mSaveOpen.h"
-#include "PELNA_mArrays.h"
 #include "mCondenser.h"
 #include "mCondenser_CheckValues.h"
+#include "mCondenser_Selection.h"
 #include "mFormResolution.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Messages.h"
 #include "mGenericUtility_Results.h"
 #include "mMsgFixed.h"
+#include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
 constexpr vb::Integer kMarginSlot = pelna::CondRatingOut::Margin2;
 // Colours of the result marks (RGB, red in the low byte).
 constexpr vb::Long kGreen = 0x00FF00, kOrange = 255 + 128 * 256, kRed = 0x0000FF;
@@ -30,28 +31,6 @@ namespace chk = pelna::CondRatingCheck;
 namespace out = pelna::CondRatingOut;
 
 void Warn(vb::Integer kind, const std::string& text) { ShowProgramMessage(kind, text, "Warning!", "", "", "", ""); }
-
-// The rated models of a run: those the rating blocked or failed, and those rated whose coefficient
-// margin lies outside the margin window.
-struct RunCounts {
-  int Rated = 0, Blocked = 0, OutsideWindow = 0;
-};
-RunCounts CountRatedModels(const ModelResults& results, vb::Single minMargin, vb::Single maxMargin) {
-  RunCounts c;
-  if (results(0).CFG.empty()) return c;
-  for (const ModelResult& r : results.Elements()) {
-    ++c.Rated;
-    const vb::Single m = r.Out(kMarginSlot);
-    if (r.ErrLevel >= 1) ++c.Blocked;
-    else if (!(minMargin <= m && m <= maxMargin)) ++c.OutsideWindow;
-  }
-  return c;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The result table: caption, unit quantity, and whether the column shows only in R&D mode.
 struct ResultColumn {
@@ -158,7 +137,7 @@ void FCond::ShowResult() {
     }
     UpdateWarningsButton();
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, "Error " + std::to_string(e.Number()) + kCrLf + e.Description(), "Warning!",
+    ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!",
                        "", "", "", "ShowResult");
   }
 }
@@ -176,7 +155,6 @@ bool FCond::HasSelectedResult() const {
 // ---- Selection run -------------------------------------------------------------------------------
 
 void FCond::cmdCalculate_Click() {
-  db::Recordset rs;
   struct Done {  // every way out clears the run's state
     FCond& f;
     ~Done() {
@@ -198,8 +176,8 @@ void FCond::cmdCalculate_Click() {
     if (!IsMaterialCompatible(cboTubeMat.Text(), FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode))
       return Warn(msgkind::Notice,
                   "The selected refrigerant is not compatible with the selected tube material: change your input data!");
-    if (Upper(cboSeries.Text()) == "PLOR-E" && Upper(cboRef.Text()) != "R134A") {
-      Warn(msgkind::Notice, "The selected series is optimized for R134a: use another series with " + cboRef.Text() + " !");
+    if (const std::string notice = CatalogueRefrigerantNotice(cboSeries.Text(), cboRef.Text()); !notice.empty()) {
+      Warn(msgkind::Notice, notice);
       if (!rd) return;
     }
     const vb::Single tApproval = GetApprovalTemperature(txtRef(1).Text());
@@ -212,10 +190,7 @@ void FCond::cmdCalculate_Click() {
     }
     CopyCheckValues_C(CondRatingCheck);
     GetSeriesVersion_C(CondRatingCheck, cboSeries.Text(), VapourInletTemp, pApproval, SeriesVersion, VersionMessage);
-    if (Upper(cboBrine.Text()) == "SEA WATER") {
-      CondRatingCheck(chk::VnozMax1) *= 0.8f;
-      CondRatingCheck(chk::VnozMax2) *= 0.8f;
-    }
+    DerateBrineNozzleVelocities(CondRatingCheck, cboBrine.Text());
     if (chkResult.Value() != 1)
       return Warn(msgkind::Notice, "Nothing to calculate. Please check that the \"Find Tdew to get the entered capacity\" "
                                    "check-box is ticked!");
@@ -244,117 +219,73 @@ void FCond::cmdCalculate_Click() {
 
     SetMousePointer(forms::pointer::Hourglass);
     labCounter.SetVisible(true);
-    const std::string modelFilter = cboModel.ListIndex() == 0 ? "%" : cboModel.Text();
-    for (int i = 0; i <= kCondRatingInUpper; ++i) CondRatingIn(i) = vb::NotAvailable;
-    CondRatingIn(pelna::CondRatingIn::ReusePhysProp) = chkPhysProp.Value() != 0 ? -1.0f : 0.0f;
-    const std::string series = cboSeries.Text();
-    GetPassFactors_C(series, PassCode, Subcooling, BrineInletTemp, CondRatingIn(pelna::CondRatingIn::SeriesFactor1),
-                     CondRatingIn(pelna::CondRatingIn::SeriesFactor2));
-    const std::string tubeMaterial = cboTubeMat.Text();
-    std::string prevSeries, prevModel, prevDext;
-    vb::Integer prevTube = -1;
-    vb::Integer index = -1;
-    // The run reads the same tables for every model: one read lock for the whole run.
-    const db::ReadTransaction reading(ProgramGlobals.DbConnection);
-    GetModelData_C(series, modelFilter, PassCode, tubeMaterial, rs);
-    if (!rs.IsOpen()) return;
-    const vb::Integer brineFluid = cboBrine.ListIndex();
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-      lngErr = 0;
-      sErrMsg.clear();
-      const std::string model = rs.Field("Model").ToString();
+    SelectionEvents events;
+    events.Message = [](const SelectionMessage& m) { Warn(m.Kind, m.Text); };
+    events.Progress = [this](const std::string& model) {
       labCounter.SetCaption(model);
       labCounter.Refresh();
-      if (cboFlow.ListIndex() == 1 && rs.Field("NPASSES").ToDouble() > 1) continue;
-      AssignInputData(rs, CondRatingIn, lngErr, sErrMsg);
-      if (lngErr != 0) continue;
-      const std::string recSeries = rs.Field("Series").ToString();
-      if (cboCorr.ListIndex() >= 1) {
-        vb::Single corrDP = rs.Field("CorrDP").ToSingle(), commCorrDP = rs.Field("CommCorrDP").ToSingle();
-        if (!AssignCorrectiveFactors_C(recSeries, model, rs.Field("TubeMaterial").ToString(), corrDP, commCorrDP,
-                                       PassCode, vb::CLng(CondRatingIn(pelna::CondRatingIn::RefCode)),
-                                       CondRatingIn(pelna::CondRatingIn::CorrFactorQ),
-                                       CondRatingIn(pelna::CondRatingIn::CorrFactorDP), cboCorr.ListIndex(), CorrRefCode))
-          return;
-      }
-      const vb::Integer idTube = vb::CInt(rs.Field("ID_TUBE").ToDouble());
-      const std::string dext = rs.Field("DEXT").ToString();
-      const bool tubeChanged = recSeries != prevSeries || idTube != prevTube;
-      if (tubeChanged) AssignVelocityRange_C(CondRatingCheck, idTube, rs.Field("CFG").ToString(), tubeMaterial);
-      bool endLoop = false;
-      if (recSeries == "TQ" || recSeries == "TW") {
-      } else if (recSeries == "MJX" || recSeries == "MJZ") {
-        if ((dext != prevDext || idTube != prevTube) && rs.Field("DEXT").ToDouble() > 0.458 &&
-            SeriesVersion == kVersionHighPressure) {
-          CondRatingCheck(chk::Pmax) = 3.1e6f;
-          SeriesVersion.clear();
-          const std::string text = recSeries + " series: shell diameters 508, 559 and 610" +
-                                   " mm are not availble in the high pressure version!";
-          Warn(rd ? msgkind::Notice : msgkind::Critical, text);
-          endLoop = !rd;
-        }
-      } else if (tubeChanged) {
-        const std::string ref = cboRef.Text();
-        const bool blocked = (recSeries == "MQV" || recSeries == "MQVB")
-                                 ? ref == "R32"
-                                 : ref == "R410A" || ref == "R452B" || ref == "R454B" || ref == "DR5" || ref == "R32";
-        if (blocked) {
-          Warn(msgkind::Notice, "This series is not approved with " + ref + "!");
-          SeriesVersion.clear();
-          endLoop = !rd;
-        }
-      }
-      if (endLoop) break;
-      ConvertFlowPerHour_C(CondRatingCheck(chk::WMAX), rs.Field("WMAX").ToSingle());
-      com::Call(Engine, "MakeRatingNEW", CondRatingIn, CondRatingCheck, CondRatingOut, lngErr, sErrMsg);
-      ResultShown = true;
-      if (FluidAt(ProgramGlobals.CondBrines, brineFluid).FluidCode == kSeaWaterCode)
-        CondRatingOut(out::BrineCode) = kSeaWaterCode;
-      RemoveDuplicateCodes(sErrMsg);  // each entry once, no closing "/"
-      ++index;
-      SaveResultNEW_C(PassCode, SeriesVersion, rs, index, CondRatingOut, DesigOption, OwnNozzles, lngErr, sErrMsg,
-                      Results);
-      const vb::Single ps = (CondRatingCheck(chk::Pmax) / 100000 - 1) / CondRatingCheck(chk::PdesignReduction);
-      Results(index).PEDCategory = GetPEDcategory(rs.Field("VolumeR"), com::Variant(CondRatingIn(pelna::CondRatingIn::RefCode)),
-                                                  com::Variant(ps), 1.0f);
-      if (IsFatalResult(Results(index))) {
-        const ModelResult& r = Results(index);
-        const std::string first = r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : std::string();
-        Warn(msgkind::Critical, first + kCrLf + "End of calculation");
-        break;
-      }
-      if (CondRatingIn(pelna::CondRatingIn::ReusePhysProp) == 0) CondRatingIn(pelna::CondRatingIn::ReusePhysProp) = 1;
-      prevTube = idTube;
-      prevSeries = recSeries;
-      prevModel = model;
-      prevDext = dext;
-    }
-    if (CondRatingIn(pelna::CondRatingIn::ReusePhysProp) > 0) CondRatingIn(pelna::CondRatingIn::ReusePhysProp) = 0;
-
-    const RunCounts counts = CountRatedModels(Results, MarginMin, MarginMax);
-    if (!rd) FilterResults(Results, MarginMin, MarginMax, kMarginSlot, -999);
-    bool found = false;
-    for (vb::Integer i = 0; i <= Results.UBound(); ++i)
-      if (Results(i).MarginOK) found = true;
-    if ((Results(0).CFG.empty() || Results.UBound() > 0) && !found) {
-      // What became of the rated models tells the user which input to change.
-      std::string text = "No model has been calculated: check your input data";
-      if (counts.Rated > 0)
-        text += kCrLf + std::to_string(counts.Rated) + " models rated: " + std::to_string(counts.Blocked) +
-                " blocked by the checks of the rating, " + std::to_string(counts.OutsideWindow) +
-                " with a coefficient margin outside " + FormatForDisplay(MarginMin, "0") + " % to +" +
-                FormatForDisplay(MarginMax, "0") + " %.";
-      Warn(msgkind::Notice, text);
-    } else {
-      SortResult(kMarginSlot, Results);
-      if (!rd) FilterResults(Results, MarginMin, MarginMax, kMarginSlot, 5);
-      ShowResult();
-    }
-    rs.Close();
+    };
+    SelectionResult run = RunSelection_C(GatherDuty(), GatherChoice(), Engine, events);
+    Results = std::move(run.Results);
+    CondRatingCheck = std::move(run.Check);
+    CondRatingIn = std::move(run.In);
+    CondRatingOut = std::move(run.Out);
+    SeriesVersion = std::move(run.SeriesVersion);
+    DesigOption = std::move(run.DesigOption);
+    OwnNozzles = run.OwnNozzles;
+    ResultShown = run.Rated && !run.Failed;
+    if (run.Listed) ShowResult();
   } catch (const vb::Error& e) {
     ResultShown = false;
-    Warn(msgkind::Notice, "Error " + std::to_string(e.Number()) + kCrLf + e.Description());
+    Warn(msgkind::Notice, vb::ErrorText(e));
   }
+}
+
+CondenserDuty FCond::GatherDuty() const {
+  CondenserDuty d;
+  d.BrineIndex = cboBrine.ListIndex();
+  d.BrineFluidCode = FluidAt(ProgramGlobals.CondBrines, cboBrine.ListIndex()).FluidCode;
+  d.BrineConcText = txtBrine(1).Text();
+  d.OtherFluid = OtherFluid;
+  d.RefCode = FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode;
+  d.Refrigerant = cboRef.Text();
+  d.Capacity = Capacity;
+  d.BrineInletTemp = BrineInletTemp;
+  d.BrineOutletTemp = BrineOutletTemp;
+  d.BrineFlow = BrineFlow;
+  d.BrineFouling = BrineFouling;
+  d.DewTemp = DewTemp;
+  d.VapourInletTemp = VapourInletTemp;
+  d.Subcooling = Subcooling;
+  d.RefFouling = RefFouling;
+  d.FindTdew = chkResult.Value() != 0;
+  d.CounterCurrent = cboFlow.ListIndex() == 0;
+  d.SuphTreated = chkSuph.Value() != 0;
+  d.SubcTreated = chkSubc.Value() != 0;
+  d.RecomputeProperties = chkPhysProp.Value() != 0;
+  d.NozzlesOffered = cboModel.ListIndex() > 0 && ProgramGlobals.RDVersion;
+  d.OwnNozzles = chkRefNoz.Value() == forms::CheckBox::Checked;
+  d.NozzleInText = txtDin.Text();
+  d.NozzleInCountText = txtNConnIn.Text();
+  d.NozzleOutText = txtDout.Text();
+  d.NozzleOutCountText = txtNConnOut.Text();
+  return d;
+}
+
+CondenserChoice FCond::GatherChoice() const {
+  CondenserChoice c;
+  c.Series = cboSeries.Text();
+  c.Model = cboModel.ListIndex() == 0 ? "%" : cboModel.Text();
+  c.PassCode = PassCode;
+  c.TubeMaterial = cboTubeMat.Text();
+  c.Correction = cboCorr.ListIndex();
+  c.CorrRefCode = CorrRefCode;
+  c.SeriesVersion = SeriesVersion;
+  c.Check = CondRatingCheck;
+  c.MarginMin = MarginMin;
+  c.MarginMax = MarginMax;
+  c.RDVersion = ProgramGlobals.RDVersion;
+  return c;
 }
 
 // ---- Result file ---------------------------------------------------------------------------------
@@ -369,8 +300,7 @@ void FCond::cmdSave_Click() {
   if (target.empty()) return;
   // The hourglass and a red button while the file is written.
   SetMousePointer(forms::pointer::Hourglass);
-  LastJobFolder = SaveOpenParams.StartFolder;
-  if (!LastJobFolder.empty() && LastJobFolder.back() != '/') LastJobFolder += '/';
+  LastJobFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
   cmdSave.SetBackColor(0x0000FF);
   cmdSave.Refresh();
   SaveResultsToCSV_C(Results, target);

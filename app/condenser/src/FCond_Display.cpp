@@ -10,11 +10,12 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 
 // Concentration of a secondary fluid, %.
 constexpr vb::Integer kConcentration = 25;
@@ -25,10 +26,6 @@ constexpr vb::Integer kRefTags[] = {UnitQuantity::Temperature,   UnitQuantity::T
                                     UnitQuantity::TemperatureDifference, UnitQuantity::FoulingFactor,
                                     UnitQuantity::Temperature,   UnitQuantity::Temperature};
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 }  // namespace
 
 void FCond::SetUnitTags() {
@@ -110,7 +107,7 @@ void FCond::UpdateUnits(vb::Integer& /*fromSystem*/, vb::Integer& toSystem) {
     RefreshUnitValues(-1, toSystem);
     UpdatingUnits = false;
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, "Error " + std::to_string(e.Number()) + kCrLf + e.Description(), "Warning!",
+    ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!",
                        "", "", "", Name() + "/UpdateUnits");
     UpdatingUnits = false;
   }
@@ -120,7 +117,7 @@ void FCond::FillCapacityRanges(vb::Integer fromSystem, vb::Integer toSystem) {
   const vb::Integer selected = cboQRange.ListIndex();
   cboQRange.Clear();
   const UnitTableEntry& unit = ProgramGlobals.UnitTable(toSystem, UnitQuantity::Capacity);
-  const std::string label = Lower(unit.Label);
+  const std::string label = vb::LCase(unit.Label);
   std::string format = unit.DisplayFormat;
   if (label.find("kw") != std::string::npos || label.find("kbtu/h") != std::string::npos) format = "0";
   else if (label.find("ton") != std::string::npos) format = "0.0";

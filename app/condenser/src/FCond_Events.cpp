@@ -19,19 +19,16 @@
 #include "vb/error.h"
 #include "vb/format.h"
 #include "vb/msgbox.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 constexpr vb::Single NA = vb::NotAvailable;
 
-std::string ErrorText(const vb::Error& e) { return "Error " + std::to_string(e.Number()) + kCrLf + e.Description(); }
+using vb::ErrorText;
 vb::Single BoxValue(const forms::TextBox& box) { return vb::CSng(vb::CDbl(box.Text())); }
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 void Notice(const std::string& text) { ShowProgramMessage(msgkind::Notice, text, "Warning!"); }
 
 const FluidListEntry& SelectedBrine(const forms::ComboBox& combo) {
@@ -111,8 +108,8 @@ void FCond::cboSeries_Click() {
 }
 
 void FCond::ApplySeriesRefrigerant() {
-  if (Upper(cboSeries.Text()) == "PLOR-E") {
-    cboRef.SetListIndex(FindComboIndex(cboRef, "R134a"));
+  if (const std::string only = SeriesRefrigerant_C(cboSeries.Text()); !only.empty()) {
+    cboRef.SetListIndex(FindComboIndex(cboRef, only));
     cboRef.SetEnabled(ProgramGlobals.RDVersion);
   } else {
     cboRef.SetEnabled(true);
@@ -420,55 +417,7 @@ bool FCond::CheckBalanceInputData() {
 // ---- Engine input --------------------------------------------------------------------------------
 
 void FCond::AssignInputData(db::Recordset& rsModel, com::Array<vb::Single>& sngIN, vb::Long& err, std::string& errText) {
-  try {
-    auto ticked = [](const forms::CheckBox& c) { return c.Value() != 0 ? vb::Single(1) : vb::Single(0); };
-    sngIN(1) = GetCondenserBrineCode(cboBrine.ListIndex());
-    sngIN(2) = txtBrine(1).Text().empty() ? NA : BoxValue(txtBrine(1));
-    for (int i = 3; i <= 7; ++i) sngIN(i) = NA;
-    if (OtherFluid.InUse) {
-      sngIN(3) = OtherFluid.SpecificHeat;
-      sngIN(4) = OtherFluid.Conductivity;
-      sngIN(5) = OtherFluid.Density;
-      sngIN(6) = OtherFluid.Viscosity;
-      sngIN(7) = OtherFluid.FreezingPoint;
-    }
-    sngIN(8) = FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode;
-    sngIN(11) = Capacity;
-    sngIN(12) = BrineInletTemp;
-    sngIN(13) = BrineOutletTemp;
-    sngIN(14) = BrineFlow;
-    sngIN(15) = BrineFouling;
-    sngIN(20) = DewTemp;
-    sngIN(21) = VapourInletTemp - DewTemp;
-    sngIN(22) = Subcooling;
-    sngIN(23) = RefFouling;
-    sngIN(25) = ticked(chkResult);
-    sngIN(26) = cboFlow.ListIndex() == 0 ? vb::Single(1) : vb::Single(0);
-    const char* flags[] = {"FlagDPI", "FlagDPE", "FlagALFAI", "FlagALFAE", "FlagBell"};
-    for (int k = 0; k < 5; ++k) sngIN(28 + k) = rsModel.Field(flags[k]).ToSingle();
-    sngIN(33) = ticked(chkSuph);
-    sngIN(34) = ticked(chkSubc);
-    DesigOption.clear();
-    if (rsModel.Field("ID_STD").ToDouble() < 0) DesigOption = "S";
-    AssignGeometricInputData_C(rsModel, sngIN, err, errText);
-    if (!(cboModel.ListIndex() > 0 && ProgramGlobals.RDVersion)) return;
-    if (chkRefNoz.Value() == forms::CheckBox::Checked) {
-      if (!txtDin.Text().empty())
-        sngIN(47) = vb::CSng(BoxValue(txtDin) * std::sqrt(static_cast<double>(vb::CInt(vb::CDbl(txtNConnIn.Text())))) / 1000.0);
-      if (!txtDout.Text().empty())
-        sngIN(48) = vb::CSng(BoxValue(txtDout) * std::sqrt(static_cast<double>(vb::CInt(vb::CDbl(txtNConnOut.Text())))) / 1000.0);
-      OwnNozzles = 1;
-      DesigOption = "S";
-    } else {
-      OwnNozzles = 0;
-      DesigOption.clear();
-    }
-  } catch (const vb::Error& e) {
-    err = e.Number();
-    errText = e.Description();
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(err) + kCrLf + errText, "Warning!", "", "", "",
-                       "AssignInputData");
-  }
+  AssignInputData_C(GatherDuty(), rsModel, sngIN, DesigOption, OwnNozzles, err, errText);
 }
 
 }  // namespace trelm

@@ -19,11 +19,12 @@
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/textfile.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 constexpr const char* kTag = "CondOut";
 
 std::string Separator() { return ProgramGlobals.DecimalSeparator.empty() ? std::string(".") : ProgramGlobals.DecimalSeparator; }
@@ -38,7 +39,7 @@ std::string NextNumberText(vb::Integer f) { return ReplaceAll(vb::InputText(f), 
 vb::Single NextSingle(vb::Integer f) { return vb::CSng(vb::CDbl(NextNumberText(f))); }
 vb::Integer NextInteger(vb::Integer f) { return vb::CInt(vb::CDbl(NextNumberText(f))); }
 
-std::string ErrorText(const vb::Error& e) { return "Error " + std::to_string(e.Number()) + kCrLf + e.Description(); }
+using vb::ErrorText;
 
 // The values of a job file after its two heading lines, in calculation units, as read before any of
 // them reaches the form. An empty number line is a box left empty.
@@ -116,8 +117,7 @@ bool FCond::Export2File(std::string& path) {
     SaveOpenParams.StartFolder = StripTrailingBackslash(LastJobFolder);
     target = ShowSaveOpenDialog();
     if (target.empty()) return true;
-    LastJobFolder = SaveOpenParams.StartFolder;
-    if (!LastJobFolder.empty() && LastJobFolder.back() != '/') LastJobFolder += '/';
+    LastJobFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
   }
   // The lines go to a file beside the target, which replaces the target only once complete: a
   // failed export never leaves a damaged job file where a good one was.
@@ -194,8 +194,7 @@ bool FCond::ImportFromFile(std::string& path) {
     source = ShowSaveOpenDialog();
     if (source.empty()) return true;
     // The next file dialog of the form opens where this file was found.
-    LastJobFolder = SaveOpenParams.StartFolder;
-    if (!LastJobFolder.empty() && LastJobFolder.back() != '/') LastJobFolder += '/';
+    LastJobFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
     ImportingJobFile = true;
   }
   auto reject = [&](vb::Integer kind, const std::string& text) {
@@ -210,8 +209,7 @@ bool FCond::ImportFromFile(std::string& path) {
       const vb::Integer f = file.Number();
       if (BadImportedFile(vb::LineInput(f)))
         return reject(msgkind::Notice, "The imported file is not compatible with the current program version!");
-      std::string tag = NextText(f);
-      for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const std::string tag = vb::UCase(NextText(f));
       if (tag != "CONDOUT")
         return reject(msgkind::Notice, "The imported file is not compatible with the current application!");
       // The whole file is read before the form changes: a short or damaged file leaves every box as it was.

@@ -7,11 +7,12 @@
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 // The design-version messages (high-pressure and high-temperature version needed), shown with the
 // condenser warnings whatever the warning list holds.
 constexpr const char* kHighTemperatureVersion = "W0046";

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mCondenser_Support.h"
 #include "mGenericUtility.h"
 #include "mMsgFixed.h"
@@ -14,13 +14,14 @@
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/math.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace condenser_detail {
 
 void ReportError(vb::Integer kind, const vb::Error& e, const std::string& routine) {
-  ShowProgramMessage(kind, "Error " + vb::CStr(static_cast<vb::Long>(e.Number())) + kCrLf + e.Description(), kTitle, "",
+  ShowProgramMessage(kind, vb::ErrorText(e), kTitle, "",
                      "", "", routine);
 }
 
@@ -269,12 +270,57 @@ const char* kTheoretical = " are theoretical and not validated.";
 
 }  // namespace
 
+namespace {
+
+CorrectionRow CurrentCorrectionRow(const db::Recordset& records) {
+  return {records.Field("REFCODE"), records.Field("ALL"), records.Field("Factor")};
+}
+
+// Every row of an open query (moving to the first row of an empty one is an error).
+std::vector<CorrectionRow> ReadCorrectionRows(db::Recordset& records) {
+  std::vector<CorrectionRow> rows;
+  if (records.RecordCount() == 0) return rows;
+  for (records.MoveFirst(); !records.Eof(); records.MoveNext()) rows.push_back(CurrentCorrectionRow(records));
+  return rows;
+}
+
+// The first row whose field equals the value as a recordset filter compares them.
+const CorrectionRow* FirstMatch(const std::vector<CorrectionRow>& rows, com::Variant CorrectionRow::*field,
+                                const com::Variant& value) {
+  for (const CorrectionRow& r : rows)
+    if (db::FilterMatch(r.*field, value)) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+const std::vector<CorrectionRow>& CorrectiveFactorRows::Of(const std::string& query, const std::string& series,
+                                                           const std::string& model) {
+  const auto key = std::make_pair(query, vb::UCase(series));
+  auto found = read_.find(key);
+  if (found == read_.end()) {
+    // C_GetCorrectiveFactors_M becomes C_GetSeriesCorrectiveFactors_M: the same family, every model.
+    const std::string seriesQuery = "C_GetSeries" + query.substr(std::string("C_Get").size());
+    db::Recordset records;
+    OpenSavedQuery(records, seriesQuery, {TextParam("[SERIES?]", series)});
+    Models models;
+    if (records.RecordCount() > 0)
+      for (records.MoveFirst(); !records.Eof(); records.MoveNext())
+        models[vb::UCase(FieldText(records, "MODEL"))].push_back(CurrentCorrectionRow(records));
+    found = read_.emplace(key, std::move(models)).first;
+  }
+  static const std::vector<CorrectionRow> kNone;
+  const auto rows = found->second.find(vb::UCase(model));
+  return rows == found->second.end() ? kNone : rows->second;
+}
+
 bool AssignCorrectiveFactors_C(const std::string& series, const std::string& model, const std::string& tubeMaterial,
                                vb::Single& corrDP, vb::Single& commCorrDP, const std::string& cfg, vb::Long refCode,
-                               vb::Single& capacityFactor, vb::Single& dpFactor, vb::Long choice, vb::Long refRefCode) {
+                               vb::Single& capacityFactor, vb::Single& dpFactor, vb::Long choice, vb::Long refRefCode,
+                               CorrectiveFactorRows* run) {
   capacityFactor = 1.0f;
   try {
-    const bool referenceCase = series == kReferenceSeries && Upper(tubeMaterial) != "CU";
+    const bool referenceCase = series == kReferenceSeries && vb::UCase(tubeMaterial) != "CU";
     if (referenceCase) {
       corrDP = 1.0f;
       commCorrDP = 1.0f;
@@ -293,17 +339,22 @@ bool AssignCorrectiveFactors_C(const std::string& series, const std::string& mod
                          kTitle, "", "", "", "AssignCorrectiveFactors_C");
       return true;
     }
-    db::Recordset records;
-    OpenSavedQuery(records, query, {TextParam("[SERIES?]", lookupSeries), TextParam("[MODEL?]", lookupModel)});
-    if (records.RecordCount() == 0) return true;
+    std::vector<CorrectionRow> own;
+    if (!run) {
+      db::Recordset records;
+      OpenSavedQuery(records, query, {TextParam("[SERIES?]", lookupSeries), TextParam("[MODEL?]", lookupModel)});
+      own = ReadCorrectionRows(records);
+    }
+    const std::vector<CorrectionRow>& rows = run ? run->Of(query, lookupSeries, lookupModel) : own;
+    if (rows.empty()) return true;
 
     // The first row whose code list holds the refrigerant looked for.
     const bool byReference = refRefCode >= 0;
     const vb::Long wanted = byReference ? refRefCode : refCode;
     std::string matched = "-999";
     bool found = false;
-    for (records.MoveFirst(); !records.Eof() && !found; records.MoveNext()) {
-      const std::string codes = FieldText(records, "REFCODE");
+    for (const CorrectionRow& row : rows) {
+      const std::string codes = row.RefCodes.ToString();
       for (const std::string& part : SplitText(codes, "/")) {
         if (vb::CLng(vb::CDbl(part)) == wanted) {
           matched = codes;
@@ -311,10 +362,11 @@ bool AssignCorrectiveFactors_C(const std::string& series, const std::string& mod
           break;
         }
       }
+      if (found) break;
     }
-    records.Filter("REFCODE", com::Variant(matched));
-    if (found && !records.Eof()) {
-      capacityFactor = records.Field("Factor").ToSingle();
+    const CorrectionRow* chosen = FirstMatch(rows, &CorrectionRow::RefCodes, com::Variant(matched));
+    if (found && chosen) {
+      capacityFactor = chosen->Factor.ToSingle();
       return true;
     }
     if (byReference) {
@@ -324,9 +376,8 @@ bool AssignCorrectiveFactors_C(const std::string& series, const std::string& mod
                          kTitle, "", "", "", "AssignCorrectiveFactors_C");
       return false;
     }
-    records.Filter("ALL", com::Variant(vb::Long(1)));
-    if (!records.Eof()) {
-      capacityFactor = records.Field("Factor").ToSingle();
+    if (const CorrectionRow* all = FirstMatch(rows, &CorrectionRow::All, com::Variant(vb::Long(1)))) {
+      capacityFactor = all->Factor.ToSingle();
     } else {
       ShowProgramMessage(msgkind::Notice,
                          std::string("The correction factors related with the selected refrigerant") +

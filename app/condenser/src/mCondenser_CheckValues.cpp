@@ -1,14 +1,18 @@
 #include "mCondenser_CheckValues.h"
 
+#include <utility>
+
 #include "db/db.h"
 #include "mCondenser_Support.h"
 #include "mMsgFixed.h"
+#include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
 
 namespace trelm {
 
 using namespace condenser_detail;
+namespace chk = pelna::CondRatingCheck;
 
 void CopyCheckValues_C(com::Array<vb::Single>& check) {
   const auto& values = ProgramGlobals.CondCheckValues;
@@ -23,16 +27,18 @@ void GetVelocityRange_C(com::Array<vb::Single>& check, vb::Integer idTube, const
                    {IntegerParam("[ID_TUBE?]", idTube), TextParam("[CFG?]", cfg), TextParam("[TubeMaterial?]", tubeMaterial)});
     if (records.RecordCount() > 0) {
       records.MoveFirst();
-      const char* fields[] = {"Vmin1", "Vmin2", "Vmax1", "Vmax2"};
+      // The fields carry the names of the check-value slots they fill.
+      constexpr std::pair<int, const char*> kRange[] = {
+          {chk::Vmin1, "Vmin1"}, {chk::Vmin2, "Vmin2"}, {chk::Vmax1, "Vmax1"}, {chk::Vmax2, "Vmax2"}};
       vb::Single v[4];
-      for (int k = 0; k < 4; ++k) v[k] = records.Field(fields[k]).ToSingle();
-      for (int k = 0; k < 4; ++k) check(1 + k) = v[k];
+      for (int k = 0; k < 4; ++k) v[k] = records.Field(kRange[k].second).ToSingle();
+      for (int k = 0; k < 4; ++k) check(kRange[k].first) = v[k];
     } else {
       // The usual range of a copper tube when the catalogue has none for this one.
-      check(1) = 0.5f;
-      check(2) = 1.2f;
-      check(3) = 2.0f;
-      check(4) = 2.5f;
+      check(chk::Vmin1) = 0.5f;
+      check(chk::Vmin2) = 1.2f;
+      check(chk::Vmax1) = 2.0f;
+      check(chk::Vmax2) = 2.5f;
     }
     records.Close();
   } catch (const vb::Error& e) {

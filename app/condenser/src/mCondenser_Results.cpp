@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mCondenser.h"
 #include "mCondenser_Support.h"
 #include "mGenericUtility.h"

@@ -3,238 +3,81 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
+#include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 
-// The named columns: their names, units and (from the sixth) the output slot they show.
+namespace out = pelna::CondRatingOut;
+
+// The named columns: the five of the record, then those that show an output slot (with the slot's
+// unit text).
 struct NamedColumn {
   const char* Name;
-  const char* Unit;
-  int Slot;
+  int Slot;           // -1: a field of the record
+  const char* Unit;   // the unit text of a record field
 };
 constexpr NamedColumn kNamed[] = {
-    {"N", "-", -1},          {"Model", "-", -1},      {"CFG", "-", -1},         {"iErr", "-", -1},
-    {"Margin", "%", -1},     {"Qcalc", "W", 67},      {"K", "W/m2K", 70},       {"DTML", "\u00b0C", 69},
-    {"Stot", "m2", 7},       {"Qsc", "W", 11},        {"Ksc", "W/m2K", 12},     {"DTMLsc", "\u00b0C", 15},
-    {"Ssc", "m2", 19},       {"Qcond", "W", 64},      {"Kcond", "W/m2K", 62},   {"DTMLcond", "\u00b0C", 24},
-    {"Scon", "m2", 63},      {"wDP", "Pa", 40},       {"wVel", "m/s", 28},      {"Margin", "%", 134},
-    {"Qcalc", "W", 133},     {"K", "W/m2K", 136},     {"DTML", "\u00b0C", 135}, {"Stot", "m2", 7},
-    {"Qsc", "W", 77},        {"Ksc", "W/m2K", 78},    {"DTMLsc", "\u00b0C", 81}, {"Ssc", "m2", 85},
-    {"Qcond", "W", 130},     {"Kcond", "W/m2K", 128}, {"DTMLcond", "\u00b0C", 90}, {"Scon", "m2", 129},
-    {"wDP", "Pa", 106},      {"wVel", "m/s", 94}};
+    {"N", -1, "-"},
+    {"Model", -1, "-"},
+    {"CFG", -1, "-"},
+    {"iErr", -1, "-"},
+    {"Margin", -1, "%"},
+    {"Qcalc", out::Qcalc, nullptr},
+    {"K", out::K, nullptr},
+    {"DTML", out::DTML, nullptr},
+    {"Stot", out::Sext, nullptr},
+    {"Qsc", out::Qsc, nullptr},
+    {"Ksc", out::Ksc, nullptr},
+    {"DTMLsc", out::DTMLsc, nullptr},
+    {"Ssc", out::Ssc, nullptr},
+    {"Qcond", out::Qcond, nullptr},
+    {"Kcond", out::Kcond, nullptr},
+    {"DTMLcond", out::DTMLcond, nullptr},
+    {"Scon", out::Scon, nullptr},
+    {"wDP", out::wDPTot, nullptr},
+    {"wVel", out::wVelTube, nullptr},
+    {"Margin", out::MarginMatch, nullptr},
+    {"Qcalc", out::QcalcMatch, nullptr},
+    {"K", out::KMatch, nullptr},
+    {"DTML", out::DTMLMatch, nullptr},
+    {"Stot", out::Sext, nullptr},
+    {"Qsc", out::QscMatch, nullptr},
+    {"Ksc", out::KscMatch, nullptr},
+    {"DTMLsc", out::DTMLscMatch, nullptr},
+    {"Ssc", out::SscMatch, nullptr},
+    {"Qcond", out::QcondMatch, nullptr},
+    {"Kcond", out::KcondMatch, nullptr},
+    {"DTMLcond", out::DTMLcondMatch, nullptr},
+    {"Scon", out::SconMatch, nullptr},
+    {"wDP", out::wDPTotMatch, nullptr},
+    {"wVel", out::wVelTubeMatch, nullptr}};
 
-// The unit texts of the output slots 1 to 200.
-constexpr const char* kSlotUnits[200] = {
-    "-",
-    "%",
-    "-",
-    "W",
-    "m3/s",
-    "\u00b0C",
-    "m2",
-    "\u00b0C",
-    "\u00b0C",
-    "-",
-    "W",
-    "W/m2K",
-    "W/m2K",
-    "W/m2K",
-    "\u00b0C",
-    "\u00b0C",
-    "m",
-    "-",
-    "m2",
-    "m/s",
-    "-",
-    "\u00b0C",
-    "\u00b0C",
-    "\u00b0C",
-    "-",
-    "\u00b0C",
-    "\u00b0C",
-    "m/s",
-    "-",
-    "-",
-    "m/s",
-    "-",
-    "m/s",
-    "-",
-    "Pa",
-    "Pa",
-    "Pa",
-    "Pa",
-    "Pa",
-    "Pa",
-    "-",
-    "-",
-    "\u00b0C",
-    "\u00b0C",
-    "Pa",
-    "\u00b0C",
-    "Pa",
-    "\u00b0C",
-    "kg/s",
-    "m/s",
-    "-",
-    "m/s",
-    "-",
-    "Pa",
-    "Pa",
-    "Pa",
-    "Pa",
-    "-",
-    "-",
-    "W/m2K",
-    "W/m2K",
-    "W/m2K",
-    "m2",
-    "W",
-    "m2K/W",
-    "-",
-    "W",
-    "%",
-    "\u00b0C",
-    "W/m2K",
-    "J/kgK",
-    "W/mK",
-    "kg/m3",
-    "kg/ms",
-    "\u00b0C",
-    "-",
-    "W",
-    "W/m2K",
-    "W/m2K",
-    "W/m2K",
-    "\u00b0C",
-    "\u00b0C",
-    "m",
-    "-",
-    "m2",
-    "m/s",
-    "-",
-    "\u00b0C",
-    "\u00b0C",
-    "\u00b0C",
-    "-",
-    "\u00b0C",
-    "\u00b0C",
-    "m/s",
-    "-",
-    "-",
-    "m/s",
-    "-",
-    "m/s",
-    "-",
-    "Pa",
-    "Pa",
-    "Pa",
-    "Pa",
-    "Pa",
-    "Pa",
-    "-",
-    "-",
-    "\u00b0C",
-    "\u00b0C",
-    "Pa",
-    "\u00b0C",
-    "Pa",
-    "\u00b0C",
-    "kg/s",
-    "m/s",
-    "-",
-    "m/s",
-    "-",
-    "Pa",
-    "Pa",
-    "Pa",
-    "Pa",
-    "-",
-    "-",
-    "W/m2K",
-    "W/m2K",
-    "W/m2K",
-    "m2",
-    "W",
-    "m2K/W",
-    "-",
-    "W",
-    "%",
-    "\u00b0C",
-    "W/m2K",
-    "J/kgK",
-    "W/mK",
-    "kg/m3",
-    "kg/ms",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "m",
-    "m",
-    "m",
-    "-",
-    "-",
-    "-",
-    "W/mK",
-    "m",
-    "m",
-    "m",
-    "m",
-    "m",
-    "-",
-    "m",
-    "-",
-    "m",
-    "m2/m",
-    "m",
-    "m",
-    "m",
-    "m",
-    "rad",
-    "m",
-    "-",
-    "-",
-    "m2K/W",
-    "-",
-    "m2/m",
-    "m",
-    "m",
-    "-",
-    "m",
-    "deg \u00b0",
-    "-",
-    "m2K/W",
-    "-",
-    "W/m2K",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-",
-    "-"};
+// The unit row covers the output slots 1 to 200 (slot 201 has no unit column). Its texts are those
+// of the slot table, except three slots the file has always labelled "-": the tube pitch echo and
+// the two brine-flow limits.
+constexpr int kUnitSlots = 200;
+constexpr int kDashedSlots[] = {out::TubePitch, out::wWMAX, out::wWMIN};
+
+std::string_view SlotUnitText(int slot) {
+  for (int dashed : kDashedSlots)
+    if (slot == dashed) return "-";
+  const st::SlotInfo* row = st::FindSlot(out::kSlots, slot);
+  return row ? st::UnitText(row->unit) : st::UnitText(st::SlotUnit::None);
+}
+
+std::string ColumnUnit(const NamedColumn& c) { return c.Slot < 0 ? c.Unit : std::string(SlotUnitText(c.Slot)); }
 
 // The file's texts are single-byte: the degree sign of the unit texts becomes byte B0.
 std::string Ansi(std::string s) {
@@ -257,8 +100,8 @@ bool SaveResultsToCSV_C(const ModelResults& results, const std::string& path) {
     for (const NamedColumn& c : kNamed) names += std::string(c.Name) + ",";
     const int upper = results(results.LBound()).Out.IsAllocated() ? results(results.LBound()).Out.UBound() : 0;
     for (int k = 1; k <= upper; ++k) names += std::to_string(k) + ",";
-    for (const NamedColumn& c : kNamed) units += std::string(units.empty() ? "" : ",") + c.Unit;
-    for (const char* u : kSlotUnits) units += std::string(",") + u;
+    for (const NamedColumn& c : kNamed) units += std::string(units.empty() ? "" : ",") + ColumnUnit(c);
+    for (int k = 1; k <= kUnitSlots; ++k) units += "," + std::string(SlotUnitText(k));
     file << names << kCrLf << Ansi(units) << kCrLf;
     for (vb::Integer i = results.LBound(); i <= results.UBound(); ++i) {
       const ModelResult& r = results(i);

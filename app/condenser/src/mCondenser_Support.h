@@ -10,11 +10,12 @@
 #include "db/db.h"
 #include "vb/error.h"
 #include "vb/types.h"
+#include "vb/text.h"
 
 namespace trelm::condenser_detail {
 
 inline constexpr const char* kTitle = "Warning!";
-inline constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 // Text parameters of the saved queries are fixed-size character fields.
 inline constexpr int kTextParamSize = 50;
 
@@ -32,11 +33,6 @@ void OpenSavedQuery(db::Recordset& records, const std::string& query, std::vecto
 // A field of the current row as text (Null is error 94).
 inline std::string FieldText(const db::Recordset& records, std::string_view field) {
   return records.Field(field).ToString();
-}
-
-inline std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
 }
 
 }  // namespace trelm::condenser_detail

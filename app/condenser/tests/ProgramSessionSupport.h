@@ -29,10 +29,13 @@ inline bool ProgramFolderAssembled(const std::filesystem::path& program) {
 
 // Makes root a program folder copied from program and starts the program's session on it: the
 // start-up settings, the program information, the screen, the product database connection, "." as
-// the decimal separator and the SI unit system. False when the database does not open.
-inline bool StartProgramSession(const std::filesystem::path& program, const std::filesystem::path& root) {
+// the decimal separator and the SI unit system. False when the database does not open. Without
+// windows the desktop session is not started and the screen is not read: what a run of the modules
+// alone needs (the selection module's tests and benchmark).
+inline bool StartProgramSession(const std::filesystem::path& program, const std::filesystem::path& root,
+                                bool windows = true) {
   namespace fs = std::filesystem;
-  forms::StartSession();
+  if (windows) forms::StartSession();
   fs::remove_all(root);
   fs::create_directories(root / "jobs");
   for (const auto& entry : fs::directory_iterator(program)) {
@@ -43,8 +46,9 @@ inline bool StartProgramSession(const std::filesystem::path& program, const std:
   trelm::SetProgramFolder(root);
   trelm::InitSession();
   trelm::GetPgmInfo();
-  trelm::GetScreenResolution({forms::ScreenWidthTwips(), forms::ScreenHeightTwips(), forms::TwipsPerPixelX(),
-                              forms::TwipsPerPixelY()});
+  if (windows)
+    trelm::GetScreenResolution({forms::ScreenWidthTwips(), forms::ScreenHeightTwips(), forms::TwipsPerPixelX(),
+                                forms::TwipsPerPixelY()});
   if (!trelm::OpenStartUpConnection("")) return false;
   vb::SetDecimalSeparator('.');
   trelm::ProgramGlobals.DecimalSeparator = ".";

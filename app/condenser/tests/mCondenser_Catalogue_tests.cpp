@@ -8,7 +8,7 @@
 #include <map>
 
 #include "CondenserTestSupport.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mCondenser.h"
 #include "mDatabase.h"
 

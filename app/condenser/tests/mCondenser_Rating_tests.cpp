@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "CondenserTestSupport.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "com/object.h"
 #include "engine_common/ST_mObjectLoader.h"
 #include "mCondenser.h"

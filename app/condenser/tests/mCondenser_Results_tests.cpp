@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CondenserTestSupport.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mCondenser.h"
 #include "mDatabase.h"
 #include "mGenericUtility.h"

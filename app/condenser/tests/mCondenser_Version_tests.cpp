@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CondenserTestSupport.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mCondenser.h"
 #include "mGenericUtility_Results.h"
 

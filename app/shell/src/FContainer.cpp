@@ -18,15 +18,16 @@
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 constexpr const char* kTag = "FContainer";
 
 void ShowLoadError(const vb::Error& e, const std::string& routine, const std::string& form = "") {
-  ShowProgramMessage(msgkind::Notice, "Error " + std::to_string(e.Number()) + kCrLf + e.Description(), "Warning!", form,
+  ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!", form,
                      "", "", routine);
 }
 

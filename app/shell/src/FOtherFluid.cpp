@@ -139,7 +139,7 @@ void FOtherFluid::UpdateUnits(vb::Integer&, vb::Integer& newSystem) {
     }
     RewriteBoxes(newSystem);
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, "Error " + std::to_string(e.Number()) + "\r\n" + e.Description(), "Warning!",
+    ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!",
                        "", "", "", forms::Form::Name() + "/UpdateUnits");
   }
 }

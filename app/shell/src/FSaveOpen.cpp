@@ -12,6 +12,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
+#include "vb/text.h"
 
 namespace trelm {
 
@@ -21,12 +22,7 @@ namespace {
 
 constexpr double kTw = forms::kTwipsPerPixel;  // the layout below is drawn in pixels of the design screen
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-bool LessIgnoringCase(const std::string& a, const std::string& b) { return Lower(a) < Lower(b); }
+bool LessIgnoringCase(const std::string& a, const std::string& b) { return vb::LCase(a) < vb::LCase(b); }
 
 // The characters the name box refuses as they are typed: the blank and the punctuation between it
 // and "0", between "9" and "A", "[" to "^" and the back quote. The separator, the full stop (so
@@ -42,7 +38,7 @@ bool IsRefusedInName(unsigned char c) { return c < 32 || c == 127 || IsRefusedKe
 // A file-list pattern as the desktop's file lists match it: "*" any run of characters, "?" one
 // character, letters in either case.
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
-  const std::string n = Lower(name), p = Lower(pattern);
+  const std::string n = vb::LCase(name), p = vb::LCase(pattern);
   size_t i = 0, j = 0, star = std::string::npos, mark = 0;
   while (i < n.size()) {
     if (j < p.size() && (p[j] == '?' || p[j] == n[i])) {
@@ -327,9 +323,9 @@ void FSaveOpen::CmdOK_Click() {
     // The list is read again first, so that a file written since the folder was opened is asked
     // about too.
     FillFileList();
-    const std::string file = Lower(fs::path(path).filename().string());
+    const std::string file = vb::LCase(fs::path(path).filename().string());
     for (vb::Integer i = 0; i < filList.ListCount(); ++i) {
-      if (Lower(filList.List(i)) != file) continue;
+      if (vb::LCase(filList.List(i)) != file) continue;
       const int answer = vb::MsgBox("The file already exists. Are you sure you want to overwrite it?",
                                     vb::mb::YesNo | vb::mb::Exclamation, "Warning!");
       if (answer != vb::answer::Yes) {

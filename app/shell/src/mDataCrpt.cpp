@@ -15,7 +15,7 @@ namespace {
 constexpr vb::Integer kTrue = -1;
 
 void ShowFileError(const vb::Error& e, const char* routine) {
-  ShowProgramMessage(msgkind::Critical, "Error " + std::to_string(e.Number()) + "\r\n" + e.Description(), "Warning!",
+  ShowProgramMessage(msgkind::Critical, vb::ErrorText(e), "Warning!",
                      "", "", "", routine);
 }
 

@@ -8,11 +8,12 @@
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "vb/textfile.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 // The database engine as the connection settings name it.
 constexpr const char* kProvider = "SQLite";
 }  // namespace

@@ -11,6 +11,7 @@
 #include "vb/error.h"
 #include "vb/format.h"
 #include "vb/math.h"
+#include "vb/text.h"
 
 namespace trelm {
 
@@ -19,7 +20,7 @@ namespace {
 constexpr double kZeroCelsius = 273.15;  // K
 constexpr double kFahrenheitPerKelvin = 1.8;
 constexpr double kFahrenheitOffset = 32.0;
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 
 enum class TemperatureScale { Celsius, Kelvin, Fahrenheit, Unknown };
 
@@ -58,11 +59,6 @@ std::string Join(const std::vector<std::string>& entries, size_t count, const ch
     out += entries[i];
   }
   return out;
-}
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
 }
 
 // The automatic pattern for a number whose general text is t.
@@ -167,7 +163,7 @@ vb::Long RemoveDuplicates(std::vector<std::string>& entries) {
   vb::Long repeats = 0;
   std::set<std::string> seen;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (!seen.insert(Lower(entries[i])).second) {
+    if (!seen.insert(vb::LCase(entries[i])).second) {
       entries[i].clear();
       ++repeats;
     } else if (repeats > 0) {

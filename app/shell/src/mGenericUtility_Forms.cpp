@@ -14,15 +14,11 @@
 #include "vb/error.h"
 #include "vb/math.h"
 #include "vb/msgbox.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t");
@@ -118,7 +114,7 @@ bool IsAcceptedNumberText(const std::string& text, const std::string& numberType
                           const std::string& minMode, std::optional<double> maximum, const std::string& maxMode) {
   if (text.empty()) return true;
   if (!IsTypedNumber(text)) return false;
-  const std::string type = Lower(numberType);
+  const std::string type = vb::LCase(numberType);
   const bool whole = type == "integer" || type == "long";
   if (!whole && type != "single" && type != "double") return true;
   try {
@@ -131,8 +127,8 @@ bool IsAcceptedNumberText(const std::string& text, const std::string& numberType
 
 bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit) {
   forms::Beep();
-  const std::string m = Lower(mode);
-  const bool lower = Lower(bound) == "min";
+  const std::string m = vb::LCase(mode);
+  const bool lower = vb::LCase(bound) == "min";
   std::string text;
   if (m == "str") text = "You can enter not more than " + limit + " characters";
   else if (m == "s") text = (lower ? "Input value must be higher than " : "Input value must be lower than ") + limit;
@@ -153,13 +149,13 @@ bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const s
   }
   if (text.empty()) return true;
 
-  const std::string kind = Lower(dataKind);
+  const std::string kind = vb::LCase(dataKind);
   if (kind == "numeric") {
     if (!IsTypedNumber(text)) {
       forms::Beep();
       return false;
     }
-    const std::string type = Lower(numberType);
+    const std::string type = vb::LCase(numberType);
     const bool whole = type == "integer" || type == "long";
     const bool real = type == "single" || type == "double";
     if (!whole && !real) return true;
@@ -336,9 +332,9 @@ void FillComboFromArray(forms::ComboBox& combo, const std::vector<FluidListEntry
 
 vb::Integer FindComboIndex(const forms::ComboBox& combo, const std::string& text) {
   if (combo.ListCount() == 0 || text.empty()) return 0;
-  const std::string wanted = Lower(text);
+  const std::string wanted = vb::LCase(text);
   for (vb::Integer i = 0; i < combo.ListCount(); ++i)
-    if (Lower(combo.List(i)) == wanted) return i;
+    if (vb::LCase(combo.List(i)) == wanted) return i;
   return 0;
 }
 

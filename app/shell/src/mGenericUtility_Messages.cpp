@@ -8,11 +8,12 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 constexpr const char* kPlaceholder = "%V";
 
 const std::string& Part(const std::vector<std::string>& parts, size_t i) {

@@ -3,6 +3,7 @@
 // and the record that could not be written).
 #include <string>
 
+#include "vb/text.h"
 #include "db/db.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Messages.h"
@@ -13,7 +14,7 @@
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 // Engine values at or below half of NotAvailable were not computed.
 constexpr vb::Single kNotComputed = -5E34f;
 }  // namespace
@@ -82,7 +83,7 @@ void MarkNotRated(ModelResult& r, const vb::Error& e, const std::string& routine
   r.Margin2Text = "-999";
   r.MarginOK = 0;
   r.Messages = com::Array<std::string>(0, 0);
-  r.Messages(0) = "Error " + vb::CStr(static_cast<vb::Long>(e.Number())) + kCrLf + e.Description();
+  r.Messages(0) = vb::ErrorText(e);
   r.ErrLevel = ErrLevel::Blocked;
 }
 

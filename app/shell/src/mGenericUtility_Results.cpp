@@ -13,6 +13,7 @@
 #include "vb/error.h"
 #include "vb/math.h"
 #include "vb/textfile.h"
+#include "vb/text.h"
 
 namespace trelm {
 
@@ -20,11 +21,6 @@ namespace {
 
 // The bound of the searches: values at or beyond it in magnitude are "not available".
 constexpr vb::Single kSearchBound = 1e35f;
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 vb::Single OutSlot(const ModelResult& r, vb::Integer slot) { return r.Out(slot); }
 
@@ -217,7 +213,7 @@ std::string GetPEDcategory(const com::Variant& volume, const com::Variant& fluid
 
 bool IsMaterialCompatible(const std::string& tubeMaterial, vb::Single refrigerantCode) {
   if (refrigerantCode != 48.0f && refrigerantCode != 5138.0f) return true;
-  const std::string m = Upper(tubeMaterial);
+  const std::string m = vb::UCase(tubeMaterial);
   return m != "CU" && m != "CU/NI";
 }
 
@@ -240,7 +236,7 @@ bool BadImportedFile(const std::string& header) {
       file.Close();
     }
     const std::vector<std::string> parts = SplitText(header, "/");
-    if (Upper(parts[0]) != Upper(ProgramGlobals.PgmName)) return true;
+    if (vb::UCase(parts[0]) != vb::UCase(ProgramGlobals.PgmName)) return true;
     // A first line without version and date is no job-file header of this program.
     if (parts.size() < 3) return true;
     if (std::find(versions.begin(), versions.end(), parts[1]) == versions.end()) return true;

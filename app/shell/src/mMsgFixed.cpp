@@ -3,15 +3,16 @@
 #include <exception>
 
 #include "vb/msgbox.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kLineBreak = "\r\n";
+using vb::kCrLf;
 
 void AppendContextLine(std::string& text, const char* label, const std::string& value) {
   if (value.empty()) return;
-  text += kLineBreak;
+  text += kCrLf;
   text += label;
   text += value;
 }
@@ -52,7 +53,7 @@ vb::Long ShowProgramMessage(vb::Integer kind, const std::string& text, const std
 
 vb::Long ShowErrorReport(vb::Long number, const std::string& description, const std::string& routine,
                          const std::string& prefix) {
-  std::string text = prefix + std::to_string(number) + kLineBreak + description;
+  std::string text = prefix + std::to_string(number) + kCrLf + description;
   return ShowProgramMessage(msgkind::Notice, text, "Warning!", "", "", "", routine);
 }
 
@@ -77,7 +78,7 @@ std::string FileErrorToMessageCode(vb::Long errorNumber) {
 }
 
 std::string FileWriteErrorText(vb::Long number, const std::string& description, const std::string& file) {
-  return "Error " + std::to_string(number) + "\r\n" + description + "\r\nThe file " + file + " has not been written.";
+  return "Error " + std::to_string(number) + kCrLf + description + kCrLf + "The file " + file + " has not been written.";
 }
 
 }  // namespace trelm

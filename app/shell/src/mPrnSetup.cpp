@@ -7,6 +7,7 @@
 
 #include "vb/error.h"
 #include "vb/textfile.h"
+#include "vb/text.h"
 
 namespace trelm {
 
@@ -32,11 +33,7 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
+bool SameName(const std::string& a, const std::string& b) { return vb::EqualNoCase(a, b); }
 
 // The value of key in section of a profile file; false when the file, the section or the key is
 // missing.

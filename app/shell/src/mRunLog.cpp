@@ -6,18 +6,13 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
 #include "vb/textfile.h"
+#include "vb/text.h"
 
 namespace trelm {
 
-namespace {
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-}  // namespace
 
 void OpenCloseLogFile(const std::string& mode) {
-  const std::string m = Upper(mode);
+  const std::string m = vb::UCase(mode);
   try {
     if (m == "OPEN") {
       vb::Close(ProgramGlobals.LogFileNumber);

@@ -9,4 +9,8 @@ std::string StripTrailingBackslash(std::string& path) {
   return path;
 }
 
+std::string WithTrailingSeparator(const std::string& folder) {
+  return folder.empty() || folder.back() == '/' ? folder : folder + '/';
+}
+
 }  // namespace trelm

@@ -31,4 +31,7 @@ extern SaveOpenParamsRecord SaveOpenParams;
 // the root (it names the drive, as "C:" does on a desktop with drive letters).
 std::string StripTrailingBackslash(std::string& path);
 
+// The folder path with its closing separator, as the forms keep their last folder ("" stays "").
+std::string WithTrailingSeparator(const std::string& folder);
+
 }  // namespace trelm

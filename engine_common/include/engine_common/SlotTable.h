@@ -7,15 +7,13 @@
 //
 // from which a header makes both the named index constants and a constexpr table of SlotInfo rows
 // (name, unit kind, meaning). Writers of CSV headings, by-name echoes and R&D listings read the
-// table; code that fills or reads an array uses the constants. A new array is one list and two lines:
+// table; code that fills or reads an array uses the constants. A new array is one list and one line:
 //
 //     #define MYENGINE_MY_ARRAY(X)                              (line continuations elided)
 //         X(0, Capacity, Power, "required capacity")
 //         X(3, InletTemperature, Temperature, "secondary fluid in")
 //     namespace myengine::MyArray {
-//     MYENGINE_MY_ARRAY(ST_SLOT_CONSTANT)
-//     inline constexpr st::SlotInfo kSlots[] = {MYENGINE_MY_ARRAY(ST_SLOT_ROW)};
-//     static_assert(st::SlotsAscending(kSlots));
+//     ST_SLOT_TABLE(MYENGINE_MY_ARRAY)
 //     }
 
 #include <cstddef>
@@ -54,6 +52,7 @@ enum class SlotUnit {
     AngleDegrees,             // "deg °"
     AngleRadians,             // "rad"
     Seconds,                  // "s"
+    HeatCapacityRate,         // "W/K": mass flow times specific heat
 };
 
 // The column text of a unit kind in the program's CSV files.
@@ -86,6 +85,7 @@ constexpr std::string_view UnitText(SlotUnit u) {
         case SlotUnit::AngleDegrees: return "deg \u00b0";
         case SlotUnit::AngleRadians: return "rad";
         case SlotUnit::Seconds: return "s";
+        case SlotUnit::HeatCapacityRate: return "W/K";
     }
     return "-";
 }
@@ -127,3 +127,8 @@ constexpr const SlotInfo* FindSlot(const SlotInfo (&rows)[N], std::string_view n
 // The two expansions of a slot list row: a named index constant, and a table row.
 #define ST_SLOT_CONSTANT(index, name, unit, meaning) inline constexpr int name = index;
 #define ST_SLOT_ROW(index, name, unit, meaning) ::st::SlotInfo{index, #name, ::st::SlotUnit::unit, meaning},
+// Both, in the namespace of the array: the constants, kSlots and the check of its order.
+#define ST_SLOT_TABLE(LIST)                                          \
+  LIST(ST_SLOT_CONSTANT)                                             \
+  inline constexpr ::st::SlotInfo kSlots[] = {LIST(ST_SLOT_ROW)};    \
+  static_assert(::st::SlotsAscending(kSlots));

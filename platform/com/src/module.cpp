@@ -1,4 +1,5 @@
 #include "com/module.h"
+#include "vb/text.h"
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -14,9 +15,7 @@ std::string LibraryFileName(const std::string& dllName) {
   std::string base = dllName;
   if (base.size() > 3 && base.compare(base.size() - 3, 3, ".so") == 0) return base;
   if (base.size() > 4) {
-    std::string ext = base.substr(base.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".dll") base.resize(base.size() - 4);
+    if (vb::LCase(base.substr(base.size() - 4)) == ".dll") base.resize(base.size() - 4);
   }
   return "lib" + base + ".so";
 }

@@ -5,6 +5,7 @@
 
 #include "db/db.h"
 #include "product_queries.h"
+#include "vb/text.h"
 
 namespace db {
 
@@ -12,17 +13,13 @@ std::string NormalizeParameterName(std::string_view name) {
   std::string out;
   for (char c : name) {
     if (c == '[' || c == ']' || c == '?' || c == ':' || c == '@') continue;
-    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    out += c;
   }
-  return out;
+  return vb::UCase(out);
 }
 
 namespace {
-std::string Key(std::string_view name) {
-  std::string k;
-  for (char c : name) k += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return k;
-}
+std::string Key(std::string_view name) { return vb::UCase(std::string(name)); }
 
 struct Registry {
   std::mutex mutex;

@@ -45,6 +45,14 @@ WHERE Family = ')") + family + R"(' AND SERIES = :SERIES COLLATE NOCASE AND MODE
 ORDER BY "ALL", RowOrder;)";
 }
 
+// The correction factors of every model of a series in one configuration family, each model's rows
+// in the order of CorrectionQuery.
+std::string SeriesCorrectionQuery(const char* family) {
+  return std::string(R"(SELECT MODEL, REFCODE, "ALL", Factor FROM C_CORRECTIVE_FACTORS
+WHERE Family = ')") + family + R"(' AND SERIES = :SERIES COLLATE NOCASE
+ORDER BY "ALL", RowOrder;)";
+}
+
 }  // namespace
 
 std::vector<SavedQuery> ProductQueries() {
@@ -104,6 +112,10 @@ WHERE ID_TUBE = :ID_TUBE AND CFG = :CFG COLLATE NOCASE AND TubeMaterial = :TUBEM
   q.push_back({"C_GetCorrectiveFactors_M", CorrectionQuery("M"), {"[SERIES?]", "[MODEL?]"}});
   q.push_back({"C_GetCorrectiveFactors_T", CorrectionQuery("T"), {"[SERIES?]", "[MODEL?]"}});
   q.push_back({"C_GetCorrectiveFactors_C", CorrectionQuery("C"), {"[SERIES?]", "[MODEL?]"}});
+  // The same rows for every model of a series, read once per selection run.
+  q.push_back({"C_GetSeriesCorrectiveFactors_M", SeriesCorrectionQuery("M"), {"[SERIES?]"}});
+  q.push_back({"C_GetSeriesCorrectiveFactors_T", SeriesCorrectionQuery("T"), {"[SERIES?]"}});
+  q.push_back({"C_GetSeriesCorrectiveFactors_C", SeriesCorrectionQuery("C"), {"[SERIES?]"}});
   return q;
 }
 

@@ -6,16 +6,13 @@
 #include <limits>
 
 #include "db/db.h"
+#include "vb/text.h"
 
 namespace db {
 
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
+using vb::EqualNoCase;
 
 [[noreturn]] void RaiseNoCurrentRecord() {
   vb::Raise(errnum::NoCurrentRecord,
@@ -408,13 +405,11 @@ const com::Variant& Recordset::Field(int index) const {
   return rows_[static_cast<size_t>(position_)].values[static_cast<size_t>(index)];
 }
 
-namespace {
 bool FilterMatch(const com::Variant& field, const com::Variant& value) {
   if (field.IsNull() || value.IsNull()) return false;
   if (field.IsNumeric() && value.IsNumeric()) return field.ToDouble() == value.ToDouble();
   return EqualNoCase(field.ToString(), value.ToString());
 }
-}  // namespace
 
 void Recordset::Filter(std::string_view field, const com::Variant& value) {
   RequireOpen();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "vb/text.h"
+
 namespace vb {
 
 std::string ErrorText(int32_t number) {
@@ -44,6 +46,8 @@ std::string ErrorText(int32_t number) {
 }
 
 Error::Error(int32_t number) : Error(number, ErrorText(number)) {}
+
+std::string ErrorText(const Error& e) { return "Error " + std::to_string(e.Number()) + kCrLf + e.Description(); }
 
 Error::Error(int32_t number, std::string description, std::string source)
     : std::runtime_error(description),

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mGenericUtility.h"
 #include "mPrintRoutine_Frame.h"
 #include "mPrintRoutine_Rows.h"

@@ -7,6 +7,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
 #include "mPrintRoutine.h"
+#include "vb/text.h"
 
 namespace trelm {
 
@@ -105,8 +106,7 @@ std::string BuildDesignation_Evap(const std::string& series, const std::string& 
   std::string r, b;
   GetRefrigerantLetter(r, refrigerant);
   GetSeaWaterLetter(b, brine);
-  std::string upper = configuration;
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  const std::string upper = vb::UCase(configuration);
   std::string ltPart;
   if (upper == "LT") {
     ltPart = configuration;

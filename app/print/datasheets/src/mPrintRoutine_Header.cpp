@@ -9,11 +9,12 @@
 #include "mPrintRoutine.h"
 #include "print/print_preview.h"
 #include "vb/error.h"
+#include "vb/text.h"
 
 namespace trelm {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using vb::kCrLf;
 
 // Runs one step of the page header; a failure is shown and the header goes on.
 template <class Step>

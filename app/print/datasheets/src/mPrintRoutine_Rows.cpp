@@ -1,7 +1,7 @@
 // Main-table rows shared by the datasheets of the condenser engine's results.
 #include "mPrintRoutine_Rows.h"
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mGenericUtility.h"
 #include "vb/convert.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CondenserSheetSupport.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CondenserSheetSupport.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mDatabase.h"
 
 namespace {

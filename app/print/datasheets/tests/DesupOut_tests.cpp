@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CondenserSheetSupport.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "com/object.h"
 #include "engine_common/ST_mObjectLoader.h"
 #include "mCondenser.h"

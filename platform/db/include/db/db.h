@@ -147,6 +147,10 @@ std::vector<std::string> SavedQueryNames();
 // The parameter name as matched: without "[", "]" and "?", in capitals ("[Code?]" -> "CODE").
 std::string NormalizeParameterName(std::string_view name);
 
+// The equality of a recordset filter: texts compared without regard to letter case, numbers by
+// value, Null matching nothing.
+bool FilterMatch(const com::Variant& field, const com::Variant& value);
+
 class Recordset;
 
 // A saved query to run on a connection, with the parameters appended so far.

@@ -49,6 +49,9 @@ class __attribute__((visibility("default"))) Error : public std::runtime_error {
   std::string source_;
 };
 
+// "Error <number>" CR LF description: the text of the program's error notices.
+std::string ErrorText(const Error& e);
+
 [[noreturn]] void Raise(int32_t number);
 [[noreturn]] void Raise(int32_t number, std::string description, std::string source = {});
 
