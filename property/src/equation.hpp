@@ -71,9 +71,12 @@ class TransportEquation : public PropertyEquation {};
 // Pressure, enthalpy and entropy as functions of temperature T and specific volume v.
 class EquationOfState : public PropertyEquation {
 public:
-    // Absolute temperature step and relative volume step of the finite-difference derivatives.
-    double dT_step = 0.025;
-    double dv_step = 0.0005;
+    // Absolute temperature step (K) and relative volume step of the finite-difference
+    // derivatives, as constructed.
+    static constexpr double default_dT_step = 0.025;
+    static constexpr double default_dv_step = 0.0005;
+    double dT_step = default_dT_step;
+    double dv_step = default_dv_step;
 
     virtual Eigen::MatrixXd pressureCoefficients() const = 0;
     virtual Eigen::MatrixXd caloricCoefficients() const = 0;

@@ -176,8 +176,9 @@ TEST_P(ShippedFluid, RoundTripsAndFlashesConverge) {
         const double T = sat.get(i, "T_C") + kelvin;
         EXPECT_NEAR(value(T_B_p, fluid(), value(p_B_T, fluid(), T)), T, 1e-6);
         EXPECT_NEAR(value(T_D_p, fluid(), value(p_D_T, fluid(), T)), T, 1e-6);
-        // The compressed-liquid model holds up to 25 K below the critical temperature.
-        if (T > sat.T_crit - 25.0) continue;
+        // The compressed-liquid model holds up to 10 K below the critical temperature; for the
+        // blends mixed from their components, whose tables end 7 to 13 K below it, up to 25 K.
+        if (T > sat.T_crit - (sat.mixed ? 25.0 : 10.0)) continue;
         // Compressed liquid 5 bar above the bubble pressure.
         const double p = value(p_B_T, fluid(), T) + 5e5;
         double v = 0;
@@ -187,15 +188,10 @@ TEST_P(ShippedFluid, RoundTripsAndFlashesConverge) {
         const double h = value(h_L_Tv, fluid(), T, v), s = value(s_L_Tv, fluid(), T, v);
         double T2 = 0, v2 = 0;
         ASSERT_EQ(Tv_L_hp(fluid(), h, p, &T2, &v2), 0) << T;
-        // Open: R407F's (h, p) and (p, s) flashes at its table's lowest temperature stop 0.03 K
-        // beside the state.
-        const bool known_miss = std::string(fluid()) == "R407F" && i == 0;
-        if (!known_miss) {
-            EXPECT_NEAR(T2, T, 1e-5);
-            EXPECT_NEAR(v2 / v, 1.0, 1e-8);
-        }
+        EXPECT_NEAR(T2, T, 1e-5);
+        EXPECT_NEAR(v2 / v, 1.0, 1e-8);
         ASSERT_EQ(Tv_L_ps(fluid(), p, s, &T2, &v2), 0) << T;
-        if (!known_miss) EXPECT_NEAR(T2, T, 1e-5);
+        EXPECT_NEAR(T2, T, 1e-5);
     }
     // Every state of the superheated grid is recovered from (h, p), (p, s) and (h, s).
     const Table sh = superheated();
@@ -218,6 +214,23 @@ TEST_P(ShippedFluid, RoundTripsAndFlashesConverge) {
         }
         if (failures > 5) break;
     }
+}
+
+// The compressed-liquid model meets the bubble line: at the bubble-line volume its heat capacity
+// (a difference along the isobar, through the liquid volume solve) is the fitted saturated-liquid
+// heat capacity within 0.5 %, and its enthalpy the bubble-line enthalpy within 0.05 %, over the
+// whole liquid range of the fluid's table.
+TEST_P(ShippedFluid, CompressedLiquidMeetsTheBubbleLine) {
+    const Table sat = saturated();
+    Worst cp, h;
+    for (std::size_t i = 0; i < sat.rows.size(); ++i) {
+        const double T = sat.get(i, "T_C") + kelvin;
+        const double v = value(v_B_T, fluid(), T);
+        cp.add(value(cp_L_Tv, fluid(), T, v), value(cp_B_T, fluid(), T), T);
+        h.add(value(h_L_Tv, fluid(), T, v), value(h_B_T, fluid(), T), T);
+    }
+    EXPECT_LT(cp.error, 5e-3) << "heat capacity at " << cp.at;
+    EXPECT_LT(h.error, 5e-4) << "enthalpy at " << h.at;
 }
 
 TEST_P(ShippedFluid, VapourEntropyIsConsistentWithEnthalpy) {

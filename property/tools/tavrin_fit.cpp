@@ -16,9 +16,9 @@
 //    the glide, along each superheated isobar ds = dh / T;
 //  - a Chebyshev equation of state of the vapour, ln p, h and s as series in T and ln v,
 //    fitted to the superheated grid continued to the grid's highest temperature;
-//  - a compressed-liquid model around the bubble line, linear in v at each T: the bulk modulus
-//    1/kappa = 300 p_crit (1.02 - T/T_crit), the expansivity from the bubble volume, and
-//    dh = (1 - T beta) (-dv / kappa), ds = (beta / kappa) dv at constant T;
+//  - a compressed-liquid model around the fitted bubble line, linear in v at each T, with the
+//    bulk modulus 1/kappa = 300 p_crit (1.02 - T/T_crit) and the enthalpy and entropy slopes that
+//    give the line's heat capacity along the isobar through the bubble state;
 //  - transport properties: liquid ones from the bubble line, vapour ones as series in
 //    T and ln v fitted to the superheated grid;
 //  - where critical_<fluid>.csv is present (states at the critical density from just above the
@@ -26,6 +26,7 @@
 //    series in T over that range, and the critical volume of the fluid data from its density.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -110,6 +111,39 @@ Eigen::VectorXd fit1(const std::vector<double>& x, const std::vector<double>& y,
     return A.colPivHouseholderQr().solve(r);
 }
 
+// Derivatives dT_k/dt of the Chebyshev T-vector at t: T_k' = k U_(k-1).
+Eigen::VectorXd dtvec(int n, double t) {
+    Eigen::VectorXd D(n);
+    double u_prev = 0, u = 1;  // U_(k-2), U_(k-1)
+    D(0) = 0;
+    for (int k = 1; k < n; ++k) {
+        D(k) = k * u;
+        const double next = 2 * t * u - u_prev;
+        u_prev = u;
+        u = next;
+    }
+    return D;
+}
+
+// Least-squares Chebyshev series of one variable over [a, b] through values y at x and, with the
+// weights ws (in K), slopes dy at the same x.
+Eigen::VectorXd fit1_with_slopes(const std::vector<double>& x, const std::vector<double>& y,
+                                 const std::vector<double>& dy, const std::vector<double>& ws, int n, double a,
+                                 double b) {
+    const auto m = static_cast<Eigen::Index>(x.size());
+    Eigen::MatrixXd A(2 * m, n);
+    Eigen::VectorXd r(2 * m);
+    for (Eigen::Index i = 0; i < m; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double t = norm(x[k], a, b);
+        A.row(i) = tvec(n, t).transpose();
+        r(i) = y[k];
+        A.row(m + i) = dtvec(n, t).transpose() * (2 / (b - a)) * ws[k];
+        r(m + i) = dy[k] * ws[k];
+    }
+    return A.colPivHouseholderQr().solve(r);
+}
+
 // Least-squares Chebyshev series of two variables over [a, b] x [c, d], weighted.
 Eigen::MatrixXd fit2(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                      const std::vector<double>& w, int n, int m, double a, double b, double c, double d) {
@@ -141,6 +175,22 @@ TAVRIN::Chebyshev line_equation(const std::vector<double>& T, const std::vector<
     e.T_max = b;
     e.data_source = "tabulated saturated states";
     return e;
+}
+
+// The table continued straight below its first state (in the logarithm for a logarithmic fit),
+// with the slope at that state of the parabola through the first three, to `reach` K below it in
+// steps of 0.5 K: a line's series then runs smoothly into the range below the table where the
+// liquid solvers bracket their roots, instead of turning at the end of its data.
+void continue_below(std::vector<double>& T, std::vector<double>& y, bool log, double reach) {
+    auto f = [&](double v) { return log ? std::log(v) : v; };
+    const double h = T[1] - T[0];
+    const double slope = (-3 * f(y[0]) + 4 * f(y[1]) - f(y[2])) / (2 * h);
+    const double T0 = T[0], y0 = f(y[0]);
+    for (double d = 0.5; d <= reach + 1e-9; d += 0.5) {
+        const double v = y0 - slope * d;
+        T.insert(T.begin(), T0 - d);
+        y.insert(y.begin(), log ? std::exp(v) : v);
+    }
 }
 
 double max_rel_error(const TAVRIN::TavrinEquation& e, const std::vector<double>& T, const std::vector<double>& y,
@@ -389,7 +439,10 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
     TAVRIN::DocumentBuilder doc;
     doc.setRecordFields(record);
     const int N = 30;
-    const double a = Ta - 0.5, b = Tb + 0.5;
+    // The lines' range reaches 2 K below the table (continued straight there) and half a kelvin
+    // above its last state.
+    const double below = 2.0;
+    const double a = Ta - below, b = Tb + 0.5;
     struct LineFit {
         const char* key;
         const std::vector<double>* y;
@@ -401,16 +454,51 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                              {"bnd_cp_T_D", &cpv, true},    {"bnd_visc_T_B", &mul, true}, {"bnd_visc_T_D", &muv, true},
                              {"bnd_cond_T_B", &kl, true},   {"bnd_cond_T_D", &kv, true},  {"bnd_surf_T_B", &sigma, true},
                              {"bnd_surf_T_D", &sigma, true}};
+    std::map<std::string, TAVRIN::Chebyshev> fitted;
     std::cout << name << ":";
     for (const auto& l : lines) {
-        auto e = line_equation(T, *l.y, l.log, N, a, b);
+        std::vector<double> Tx = T, yx = *l.y;
+        continue_below(Tx, yx, l.log, below);
+        auto e = line_equation(Tx, yx, l.log, N, a, b);
         e.setFluid(fluid);
+        fitted.emplace(l.key, e);
         const double scale = l.log ? 0 : (*std::max_element(l.y->begin(), l.y->end()) -
                                           *std::min_element(l.y->begin(), l.y->end()));
         std::cout << " " << l.key << "=" << max_rel_error(e, T, *l.y, scale);
         doc.setEquation(l.key, e);
     }
     std::cout << "\n";
+    // The bubble-line enthalpy is fitted to its slope as well, dhB/dT = cp + (1 - T beta) vB dpB/dT,
+    // so that its derivative agrees with the heat capacity that the compressed-liquid model meets
+    // (a fit to the values alone, rounded to 0.1 J/kg in the table, leaves its slope up to a per
+    // cent beside cp at the ends of the range). The pressure term rests on the expansivity beta of
+    // the liquid model's bulk modulus; where it is more than a small part of the slope (q above
+    // 1e-3, towards the critical point) the slopes count less and the values decide.
+    {
+        std::vector<double> slope(n), weight(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t i0 = i == 0 ? 0 : i - 1, i1 = i + 1 < n ? i + 1 : i;
+            const double dTi = T[i1] - T[i0], dpB = (pb[i1] - pb[i0]) / dTi;
+            const double inv_kappa = 300.0 * pc * (1.02 - T[i] / Tc);
+            const double beta = (vl[i1] - vl[i0]) / dTi / vl[i] + dpB / inv_kappa;
+            const double term = (1 - T[i] * beta) * vl[i] * dpB;
+            const double q = std::fabs(term) / cpl[i];
+            slope[i] = cpl[i] + term;
+            weight[i] = 1.0 / (1.0 + (q / 1e-3) * (q / 1e-3));
+        }
+        std::vector<double> Tx = T, hx = hl;
+        continue_below(Tx, hx, false, below);
+        const std::size_t added = Tx.size() - n;
+        slope.insert(slope.begin(), added, slope.front());
+        weight.insert(weight.begin(), added, 0.0);
+        TAVRIN::Chebyshev e = fitted.at("bnd_h_T_B");
+        e.setCoefficients(Eigen::MatrixXd(fit1_with_slopes(Tx, hx, slope, weight, N, a, b)));
+        const double span = *std::max_element(hl.begin(), hl.end()) - *std::min_element(hl.begin(), hl.end());
+        std::cout << "  bnd_h_T_B with slopes: " << max_rel_error(e, T, hl, span) << "\n";
+        fitted.erase("bnd_h_T_B");
+        fitted.emplace("bnd_h_T_B", e);
+        doc.setEquation("bnd_h_T_B", e);
+    }
 
     // Vapour: ln p, h and s as series in T and ln v.
     {
@@ -469,35 +557,112 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         doc.setEquation("cond_Tv_V", K);
     }
 
-    // Compressed liquid, linear in v at each temperature.
+    // Compressed liquid, linear in v at each temperature, built on the fitted bubble line so that
+    // at the bubble volume it gives the line's own pressure, enthalpy and entropy and, along the
+    // isobar through it, the line's heat capacity:
+    //   p = pB - K (v - vB) / vB, h = hB + c_h (v - vB), s = sB + c_s (v - vB),
+    // with the bulk modulus K = 1/kappa, c_h = -(1 - T beta) K (the enthalpy's pressure dependence
+    // v (1 - T beta)) and T c_s = c_h + K (dh = T ds + v dp at constant T).
+    // Along the bubble line dhB/dT = cp + (1 - T beta) vB dpB/dT, so that the table's heat
+    // capacity gives X = 1 - T beta, hence the expansivity beta, and with beta = vB'/vB + pB' kappa
+    // the compressibility. The library's heat capacity is the difference quotient along the isobar
+    // over the step dT of the equation of state, down from the bubble state at T to the compressed
+    // liquid at t = T - dT; X is taken from that same quotient,
+    //   cp(T) dT = hB(T) - hB(t) - X(t) vB(t) (pB(T) - pB(t)),
+    // so that the model's quotient is the line's cp(T) (a derivative would fall short of it by a
+    // per cent near the critical point, where cp rises steeply).
+    // This determination holds where the pressure term is a fair part of the slope: a relative
+    // inconsistency e of the fitted lines makes X uncertain by e / sigma (sigma = vB pB' / cp) and
+    // the compressibility by e / g of itself, g = sigma T pB' / K0 with the rough modulus
+    // K0 = 300 p_crit (1.02 - T/T_crit) (g is 1e-6 at the coldest states, 1e-2 near the critical
+    // point); its reliability is w = g^4 / (g^4 + 0.002^4).
+    // The bulk modulus itself must be smooth in T (the surfaces are series in T whose values at the
+    // bubble line are small differences of terms of the size of K): it is the power law
+    // K = c p_crit (1 - T/T_crit)^m fitted in logarithms to the table's own modulus, weighted by w
+    // (m comes out at 1.4 to 1.7; near the critical point the liquid is 10 to 100 times softer
+    // than K0). X blends the model liquid's X0 = 1 - T (vB'/vB + pB'/K) with the table's,
+    // X = X0 + w (X_cp - X0): where w is 1 the heat capacity is the line's, elsewhere it meets it
+    // within the small inconsistency of the fitted lines.
     {
-        std::vector<double> x, y, zp, zh, zs, zmu, zk, zsig, w;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double inv_kappa = 300.0 * pc * (1.02 - T[i] / Tc);
-            const std::size_t i0 = i == 0 ? 0 : i - 1, i1 = i + 1 < n ? i + 1 : i;
-            // Isobaric expansivity from the slope of the bubble volume, which also carries the
-            // compression by the rising saturation pressure.
-            const double beta = (vl[i1] - vl[i0]) / (T[i1] - T[i0]) / vl[i] +
-                                (pb[i1] - pb[i0]) / (T[i1] - T[i0]) / inv_kappa;
-            for (double f : {0.9, 0.95, 1.0}) {
-                const double v = vl[i] * f, dv = v - vl[i];
-                x.push_back(T[i]);
-                y.push_back(v);
-                zp.push_back(pb[i] - inv_kappa * dv / vl[i]);
-                zh.push_back(hl[i] - (1 - T[i] * beta) * inv_kappa * dv);
-                zs.push_back(sl[i] + beta * inv_kappa * dv);
-                zmu.push_back(std::log(mul[i]));
-                zk.push_back(std::log(kl[i]));
-                zsig.push_back(std::log(sigma[i]));
-                w.push_back(1.0);
-            }
+        auto line = [&](const char* key, double t) {
+            double out = 0;
+            fitted.at(key).evaluate(t, out);
+            return out;
+        };
+        const double dT = TAVRIN::EquationOfState::default_dT_step;
+        // The bubble-line quantities at t and their quotients over [t, t + dT].
+        struct Bubble {
+            double t, pB, vB, hB, sB, cp, dpB, dvB, dhB;
+        };
+        auto bubble = [&](double t) {
+            const double up = t + dT;
+            Bubble q{t, line("bnd_p_T_B", t), line("bnd_v_T_B", t), line("bnd_h_T_B", t), line("bnd_s_T_B", t),
+                     line("bnd_cp_T_B", up), 0, 0, 0};
+            q.dpB = (line("bnd_p_T_B", up) - q.pB) / dT;
+            q.dvB = (line("bnd_v_T_B", up) - q.vB) / dT;
+            q.dhB = (line("bnd_h_T_B", up) - q.hB) / dT;
+            return q;
+        };
+        const double la = a, lb = b;
+        auto x_of_cp = [](const Bubble& q) { return (q.dhB - q.cp) / (q.vB * q.dpB); };
+        auto reliability = [&](const Bubble& q) {
+            const double K0 = 300.0 * pc * (1.02 - q.t / Tc);
+            const double g = q.vB * q.dpB / q.cp * q.t * q.dpB / K0, g4 = std::pow(g / 2e-3, 4);
+            return g4 / (1 + g4);
+        };
+        // Every 0.25 K over the table's range: the fine grid keeps the series in T from swinging
+        // between the table's rows, where the lines curve most (near the critical point).
+        std::vector<Bubble> states;
+        for (double t = la; t <= Tb + 1e-9; t += 0.25) states.push_back(bubble(t));
+        // The bulk modulus K = c p_crit tau^m, tau = 1 - T/T_crit, from the table's states.
+        double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (const auto& q : states) {
+            const double kappa = ((1 - x_of_cp(q)) / q.t - q.dvB / q.vB) / q.dpB;
+            const double wq = reliability(q);
+            if (q.t < Ta || q.t > Tb || !(kappa > 0) || !(wq > 1e-3)) continue;
+            const double lt = std::log(1 - q.t / Tc), lk = std::log(1 / (kappa * pc));
+            sw += wq;
+            sx += wq * lt;
+            sy += wq * lk;
+            sxx += wq * lt * lt;
+            sxy += wq * lt * lk;
         }
-        const double la = a, lb = b, va = vl.front() * 0.85, vb = vl.back() * 1.05;
-        auto liquid = [&](const std::vector<double>& z, int ny, bool log_z) {
+        const double m_K = (sw * sxy - sx * sy) / (sw * sxx - sx * sx), c_K = std::exp((sy - m_K * sx) / sw);
+        if (!(m_K > 0 && c_K > 0)) throw std::runtime_error("no liquid bulk modulus from the table");
+        std::cout << "  liquid bulk modulus " << c_K << " p_crit (1 - T/T_crit)^" << m_K << "\n";
+        struct Model {
+            double p, h, s;
+        };
+        auto model = [&](const Bubble& q, double v) {
+            const double t = q.t, vB = q.vB;
+            const double inv_kappa = c_K * pc * std::pow(1 - t / Tc, m_K);
+            const double X0 = 1 - t * (q.dvB / vB + q.dpB / inv_kappa);
+            const double weight = reliability(q);
+            const double c_h = -(X0 + weight * (x_of_cp(q) - X0)) * inv_kappa;
+            const double c_s = (c_h + inv_kappa) / t;
+            const double dv = v - vB;
+            return Model{q.pB - inv_kappa * dv / vB, q.hB + c_h * dv, q.sB + c_s * dv};
+        };
+        std::vector<double> x, y, zp, zh, zs, zmu, zk, zsig, w;
+        auto add = [&](double t, double v, const Model& m, double tl, double weight) {
+            x.push_back(t);
+            y.push_back(v);
+            zp.push_back(m.p);
+            zh.push_back(m.h);
+            zs.push_back(m.s);
+            zmu.push_back(std::log(line("bnd_visc_T_B", tl)));
+            zk.push_back(std::log(line("bnd_cond_T_B", tl)));
+            zsig.push_back(std::log(line("bnd_surf_T_B", tl)));
+            w.push_back(weight);
+        };
+        for (const auto& q : states)
+            for (double f : {0.9, 0.95, 1.0}) add(q.t, q.vB * f, model(q, q.vB * f), q.t, 1.0);
+        const double va = vl.front() * 0.85, vb = vl.back() * 1.05;
+        auto liquid = [&](const std::vector<double>& z, int nx, int ny, bool log_z) {
             TAVRIN::Chebyshev e;
             e.function->setXRange(la, lb);
             e.function->setYRange(va, vb);
-            e.setCoefficients(fit2(x, y, z, w, N, ny, la, lb, va, vb));
+            e.setCoefficients(fit2(x, y, z, w, nx, ny, la, lb, va, vb));
             e.log_z = log_z;
             e.T_min = la;
             e.T_max = lb;
@@ -507,12 +672,25 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             e.setFluid(fluid);
             return e;
         };
-        doc.setEquation("p_Tv_L", liquid(zp, 2, false));
-        doc.setEquation("h_Tv_L", liquid(zh, 2, false));
-        doc.setEquation("s_Tv_L", liquid(zs, 2, false));
-        doc.setEquation("visc_Tv_L", liquid(zmu, 1, true));
-        doc.setEquation("cond_Tv_L", liquid(zk, 1, true));
-        doc.setEquation("surf_Tv_L", liquid(zsig, 1, true));
+        const int NL = 80;  // terms in T: the surfaces follow the lines up to the critical point
+        const auto P = liquid(zp, NL, 2, false), H = liquid(zh, NL, 2, false), S = liquid(zs, NL, 2, false);
+        // How closely the surfaces meet the fitted lines at the bubble volume.
+        double ep = 0, eh = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double vB = line("bnd_v_T_B", T[i]);
+            double p = 0, h = 0;
+            P.evaluate(T[i], vB, p);
+            H.evaluate(T[i], vB, h);
+            ep = std::max(ep, std::fabs(p / line("bnd_p_T_B", T[i]) - 1));
+            eh = std::max(eh, std::fabs(h / line("bnd_h_T_B", T[i]) - 1));
+        }
+        std::cout << "  liquid at the bubble line: max rel p error " << ep << ", h error " << eh << "\n";
+        doc.setEquation("p_Tv_L", P);
+        doc.setEquation("h_Tv_L", H);
+        doc.setEquation("s_Tv_L", S);
+        doc.setEquation("visc_Tv_L", liquid(zmu, N, 1, true));
+        doc.setEquation("cond_Tv_L", liquid(zk, N, 1, true));
+        doc.setEquation("surf_Tv_L", liquid(zsig, N, 1, true));
     }
 
     if (has_critical) fit_critical_isochore(crit, T, sl, sv, record.T_max, fluid, doc);
