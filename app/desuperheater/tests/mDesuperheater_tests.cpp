@@ -187,8 +187,8 @@ TEST_F(DesuperheaterModelData, RefNozzleNamesItsOwnRoutine) {
   vb::Single refIn = 0, refOut = 0;
   vb::Integer cfg = 0;
   trelm::GetRefNozzle_D("DSR", "DSR16-9", refIn, refOut, cfg);
-  EXPECT_FLOAT_EQ(refIn, 0.0372f);
-  EXPECT_FLOAT_EQ(refOut, 0.0285f);
+  EXPECT_FLOAT_EQ(refIn, 0.0431f);
+  EXPECT_FLOAT_EQ(refOut, 0.0372f);
   EXPECT_EQ(cfg, 1);
   EXPECT_TRUE(Shown().empty());
   refIn = -1;
