@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QWidget>
+#include <cstdlib>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 
 #include "FDesupValidation.h"
 #include "ProgramSessionSupport.h"
+#include "forms/application.h"
 #include "forms/scripted_presenter.h"
 #include "mGenericUtility.h"
 #include "mStartupData.h"
@@ -245,6 +249,23 @@ TEST_F(FDesupValidationTest, MissingEngineIsReportedAndTheWindowStays) {
   EXPECT_NE(presenter->Messages[0].Prompt.find("engine"), std::string::npos);
   EXPECT_TRUE(f.IsLoaded());
   EXPECT_FALSE(fs::exists(root / "desuph" / "x.csv"));
+}
+
+}  // namespace
+
+namespace {
+
+// The window after a run, saved as a picture when TRELM_FDESUPVALIDATION_SCREENSHOT names a file
+// (run under Xvfb with QT_QPA_PLATFORM=xcb to see it as the desktop draws it).
+TEST_F(FDesupValidationTest, Screenshot) {
+  const char* file = std::getenv("TRELM_FDESUPVALIDATION_SCREENSHOT");
+  if (file == nullptr) GTEST_SKIP() << "TRELM_FDESUPVALIDATION_SCREENSHOT not set";
+  FDesupValidation& f = Open();
+  f.txtFile.SetText("bench_results");
+  forms::ProcessEventsFor(300);
+  QWidget* window = f.Body()->window();
+  ASSERT_GT(window->width(), 0);
+  ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
 }
 
 }  // namespace
