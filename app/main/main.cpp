@@ -5,6 +5,7 @@
 #include "FCond.h"
 #include "FCondBrineDP.h"
 #include "FContainer.h"
+#include "FDesupValidation.h"
 #include "FStartup.h"
 #include "forms/application.h"
 #include "mPrnSetup.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
                               }});
   trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachCondenserForms);
   trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachCalculatorForms);
+  trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachDesuperheaterForms);
   {
     auto splash = std::make_shared<trelm::FStartup>();
     splash->Load();  // the loaded forms keep it until its first timer tick

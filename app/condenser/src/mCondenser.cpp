@@ -137,7 +137,7 @@ void GetTubeDescription_C(vb::Integer idTube, const std::string& tubeMaterial, s
 }
 
 void GetRefNozzle_C(const std::string& series, const std::string& model, vb::Single& refIn, vb::Single& refOut,
-                    vb::Integer& nozzleCfg) {
+                    vb::Integer& nozzleCfg, const std::string& routine) {
   try {
     db::Recordset records;
     OpenSavedQuery(records, "C_GetRefNozzle", {TextParam("[Series?]", series), TextParam("[Model?]", model)});
@@ -145,7 +145,7 @@ void GetRefNozzle_C(const std::string& series, const std::string& model, vb::Sin
     refOut = records.Field("refout").ToSingle();
     nozzleCfg = records.Field("RefNozzleCfg").ToInteger();
   } catch (const vb::Error& e) {
-    ReportError(msgkind::Critical, e, "GetRefNozzle_C");
+    ReportError(msgkind::Critical, e, routine);
   }
 }
 

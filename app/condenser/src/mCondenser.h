@@ -62,9 +62,10 @@ void GetSeries_C(db::Recordset& records, const std::string& cfg, vb::Single brin
 void GetTubeDescription_C(vb::Integer idTube, const std::string& tubeMaterial, std::string& description);
 
 // The refrigerant nozzle bores (m) and nozzle configuration of a model. A model without a row is
-// an error (reported); the values not yet read keep what they held.
+// an error, reported with the caller's routine name (the desuperheater module reads its nozzles
+// through this one query too); the values not yet read keep what they held.
 void GetRefNozzle_C(const std::string& series, const std::string& model, vb::Single& refIn, vb::Single& refOut,
-                    vb::Integer& nozzleCfg);
+                    vb::Integer& nozzleCfg, const std::string& routine = "GetRefNozzle_C");
 
 // The secondary-fluid code the series and tube-material queries receive: 10001 for sea water,
 // -1 for every other fluid (the code compared exactly).

@@ -1,0 +1,408 @@
+// The validation run of the desuperheater rating: load, the run over the models and tests files,
+// and the result line of each test.
+#include "FDesupValidation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "FContainer.h"
+#include "PELNA_mArrays.h"
+#include "engine_common/ST_mObjectLoader.h"
+#include "mCondenser.h"
+#include "mDesuperheater.h"
+#include "mFormResolution.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Forms.h"
+#include "mGenericUtility_Messages.h"
+#include "mMsgFixed.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/SharedRecords.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/msgbox.h"
+
+namespace trelm {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace I = pelna::CondRatingIn;
+namespace D = pelna::DesupRatingIn;
+namespace K = pelna::CondRatingCheck;
+namespace O = pelna::CondRatingOut;
+namespace DO = pelna::DesupRatingOut;
+
+constexpr const char* kCrLf = "\r\n";
+// "Path/File access error": the result file cannot be created.
+constexpr int32_t kPathFileAccess = 75;
+constexpr const char* kCaption = "Desuperheater - validation";
+
+// Fields of a test line.
+namespace test {
+constexpr size_t NPbrine = 1, Item = 3, Brine = 6, Conc = 7, Refr = 8, Twie = 9, Twoe = 10, Tri = 11, Tro = 12,
+                 Wwds = 13, dprds = 14, Qwds = 16, Tc = 17, Wrm = 18;
+constexpr size_t kFields = 19;
+}  // namespace test
+// A model line: its item and the input slots 1 to 100.
+constexpr size_t kModelFields = 101;
+constexpr int kInputUpper = 100;
+constexpr int kOutputUpper = 200;
+
+// Balance case codes: the duty is given, the water flow (sngY) and the vapour flow (sngZ) follow.
+constexpr vb::Integer kBalanceJT = 0, kBalanceJB = 2, kBalanceJR = 4;
+
+// A test whose item has no model line: "subscript out of range" in the models file.
+constexpr vb::Long kItemNotFound = vb::err::SubscriptOutOfRange;
+
+constexpr const char* kCaptions[] = {
+    "NOTE", "NPbrine", "Test n.", "Item", "Code", "Oil separator", "Brine", "Conc", "Refr", "Twie", "Twoe", "Tri",
+    "Tro", "Wwds[m3/h]", "dprds[kPa]", "Kds[W/m\xB2K]", "Qwds[W]", "Tc", "Wrm[kg/s]", "Ww(m3/h)", "Ww dev%",
+    "DPw(kPa)", "mR(kg/s)", "mR dev%", "margin(%)", "DPr(kPa)", "DPr dev%", "DPrNozzleIn(kPa)", "DprNozzleOut(kPa)",
+    "DPrShell(kPa)", "AlfaE", "AlfaI", "Kglob", "DTML", "DTeff", "Pin(bar)", "ErrCode", "ErrMsg"};
+static_assert(std::size(kCaptions) == 38);
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+// A line of a text file without its line end (CR LF or LF).
+bool ReadLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+std::ifstream OpenInput(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) vb::Raise(vb::err::FileNotFound, "File not found: " + path.string());
+  return in;
+}
+
+vb::Single FieldSingle(const std::vector<std::string>& f, size_t i) { return vb::CSng(vb::CDbl(f.at(i))); }
+
+// A calculated slot as text: empty while the engine has not calculated it.
+std::string Calculated(vb::Single value, double factor = 1.0) {
+  if (value == vb::NotAvailable) return {};
+  return vb::CStr(vb::CSng(static_cast<double>(value) * factor));
+}
+
+// 100 x (calculated - measured) / measured, stored as Single; empty without a calculated value or
+// with a measured 0 (no reference to deviate from).
+std::string Deviation(vb::Single calculated, double measured) {
+  if (calculated == vb::NotAvailable || measured == 0.0) return {};
+  return vb::CStr(vb::CSng(100.0 * (static_cast<double>(calculated) - measured) / measured));
+}
+
+fs::path DesuphFolder() { return fs::path(ProgramGlobals.AppPath) / "desuph"; }
+
+}  // namespace
+
+FDesupValidation::FDesupValidation() : DispatchForm("FDesupValidation") {
+  LayOut();
+  cmdCalculate.Click = [this] { cmdCalculate_Click(); };
+  cmdClose.Click = [this] { cmdClose_Click(); };
+}
+
+FDesupValidation::~FDesupValidation() = default;
+
+const com::MethodTable<FDesupValidation>& FDesupValidation::Methods() {
+  static const com::MethodTable<FDesupValidation> table = [] {
+    com::MethodTable<FDesupValidation> t;
+    t.Add("cmdCalculate_Click", &FDesupValidation::cmdCalculate_Click);
+    t.Add("cmdClose_Click", &FDesupValidation::cmdClose_Click);
+    return t;
+  }();
+  return table;
+}
+
+std::shared_ptr<FDesupValidation> FDesupValidation::ShowNew() {
+  auto f = forms::DefaultInstance<FDesupValidation>();
+  f->Show();
+  f->Activate();
+  return f;
+}
+
+void AttachDesuperheaterForms(FContainer& main) {
+  main.mnuApplicationDesupValidation.Click = [] { FDesupValidation::ShowNew(); };
+}
+
+void FDesupValidation::LayOut() {
+  SetCaption(kCaption);
+  labDescription.Move(120, 120, 6100, 1500);
+  labDescription.SetWordWrap(true);
+  Label1.SetCaption("Output file");
+  Label1.Move(120, 1800, 1200, 285);
+  txtFile.Move(1400, 1770, 3000, 315);
+  Label2.Move(120, 2280, 6100, 285);
+  cmdCalculate.SetCaption("Calculate");
+  cmdCalculate.SetFontBold(true);
+  cmdCalculate.Move(1400, 2700, 1500, 420);
+  cmdClose.SetCaption("Close");
+  cmdClose.Move(3100, 2700, 1300, 420);
+}
+
+void FDesupValidation::Form_Load() {
+  SetFormFontName(*this, "Arial");
+  Move(Left(), Top(), 6500, 3900);
+  ScaleFormToScreen(*this, "");
+  try {
+    SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
+  } catch (const vb::Error&) {
+    // a program folder without the icon keeps the window's default one
+  }
+  labDescription.SetCaption(std::string("Input files:") + kCrLf + "\\desuph\\DesupPrestazioni_test.csv = experimental data" +
+                            kCrLf + "\\desuph\\DesupDatiModelli_test.csv = models data" + kCrLf + kCrLf +
+                            "Enter the output file name (without extension) to be saved in \\desuph" + kCrLf +
+                            "(fixed extension: csv)");
+  txtFile.SetText("");
+  Label2.SetCaption("");
+  iSideR = 1;
+  iSideB = 2;
+  try {
+    Engine = st::CreateObjectFromDll(ProgramGlobals.AppPath + "Pelna.dll", "cSTCondOutside");
+  } catch (const vb::Error& e) {
+    // The window stays: Calculate says that the engine is missing.
+    Engine.reset();
+    ShowProgramMessage(msgkind::Critical,
+                       "The condenser engine cannot be created:" + std::string(kCrLf) + "Error " +
+                           vb::CStr(static_cast<vb::Long>(e.Number())) + kCrLf + e.Description(),
+                       "Error", Name());
+    return;
+  }
+  lngErr = 0;
+  sErrMsg.clear();
+  const std::string folder = GetFluidDataFolder();
+  com::Call(Engine, "SetWorkingFolder_CAS", folder, lngErr, sErrMsg);
+  if (lngErr > 0) ShowProgramMessage(msgkind::Critical, "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, "Error", Name());
+}
+
+void FDesupValidation::cmdClose_Click() { Unload(); }
+
+std::optional<std::string> FDesupValidation::ResultFileName(const std::string& typed) {
+  const bool separator = typed.find_first_of("/\\") != std::string::npos;
+  const bool parent = typed.find("..") != std::string::npos;
+  const bool badChar = std::any_of(typed.begin(), typed.end(), [](unsigned char c) {
+    return c < 32 || std::string_view(":*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
+  });
+  if (separator || parent || badChar) {
+    vb::MsgBox("The output file name \"" + typed +
+                   "\" cannot be used: enter a name without a folder, \"..\" or any of the characters \\ / : * ? \" < > |",
+               vb::mb::Exclamation, "Warning");
+    return std::nullopt;
+  }
+  const std::string file = typed + ".csv";
+  for (const char* input : {ValidationModelsFile, ValidationTestsFile}) {
+    const std::string in = Upper(input);
+    if (Upper(file) == in || Upper(typed) == in) {
+      vb::MsgBox("The output file cannot replace the input file " + std::string(input) + ": enter another name",
+                 vb::mb::Exclamation, "Warning");
+      return std::nullopt;
+    }
+  }
+  return (DesuphFolder() / file).string();
+}
+
+void FDesupValidation::cmdCalculate_Click() {
+  const std::string typed = txtFile.Text();
+  if (typed.empty()) {
+    vb::MsgBox("Enter the file name to save results!", vb::mb::Information, "Warning");
+    txtFile.SetFocus();
+    return;
+  }
+  const std::optional<std::string> result = ResultFileName(typed);
+  if (!result) {
+    txtFile.SetFocus();
+    return;
+  }
+  if (!Engine) {
+    vb::MsgBox("The condenser engine (Pelna) is missing: the validation cannot run.", vb::mb::Critical, "Error");
+    return;
+  }
+  Run(*result);
+}
+
+std::optional<size_t> FDesupValidation::FindModelRow(const std::string& item, const std::vector<Fields>& models) {
+  const std::string wanted = Upper(item);
+  for (size_t r = 0; r < models.size(); ++r)
+    if (Upper(models[r].at(0)) == wanted) return r;
+  return std::nullopt;
+}
+
+std::string FDesupValidation::ValidationHeading() {
+  std::string line;
+  for (size_t c = 0; c < std::size(kCaptions); ++c) line += (c ? "," : "") + std::string(kCaptions[c]);
+  return line;
+}
+
+void FDesupValidation::WriteValidationLine(std::ostream& file, const Fields& t, const com::Array<vb::Single>& out,
+                                           bool rated, vb::Long err, const std::string& msg) {
+  std::vector<std::string> col;
+  col.reserve(38);
+  for (size_t i = 0; i <= test::Wwds; ++i) col.push_back(t.at(i));
+  // The file's pressure drop is in bar; the result shows kPa.
+  col.push_back(vb::CStr(vb::CDbl(t.at(test::dprds)) * 100.0));
+  for (size_t i = 15; i <= test::Wrm; ++i) col.push_back(t.at(i));
+  const auto slot = [&](int s) { return rated ? out(s) : vb::NotAvailable; };
+  const double wMeasured = vb::CDbl(t.at(test::Wwds)), mMeasured = vb::CDbl(t.at(test::Wrm)),
+               dpMeasured = vb::CDbl(t.at(test::dprds));
+  const vb::Single wCalc = slot(O::wMV) == vb::NotAvailable ? vb::NotAvailable : vb::CSng(slot(O::wMV) * 3600.0);
+  const vb::Single dpBar =
+      slot(O::rDPTot) == vb::NotAvailable ? vb::NotAvailable : vb::CSng(slot(O::rDPTot) / 100000.0);
+  col.push_back(Calculated(wCalc));
+  col.push_back(Deviation(wCalc, wMeasured));
+  col.push_back(Calculated(slot(O::wDPTot), 1e-3));
+  col.push_back(Calculated(slot(DO::rMFR)));
+  col.push_back(Deviation(slot(DO::rMFR), mMeasured));
+  col.push_back(Calculated(slot(O::Margin)));
+  col.push_back(Calculated(slot(O::rDPTot), 1e-3));
+  col.push_back(Deviation(dpBar, dpMeasured));
+  col.push_back(Calculated(slot(O::rDPNozzleIn), 1e-3));
+  col.push_back(Calculated(slot(O::rDPNozzleOut), 1e-3));
+  col.push_back(Calculated(slot(O::rDPShell), 1e-3));
+  col.push_back(Calculated(slot(O::rAlfa)));
+  col.push_back(Calculated(slot(O::wAlfa)));
+  col.push_back(Calculated(slot(O::Kcond)));
+  col.push_back(Calculated(slot(DO::DTML)));
+  col.push_back(Calculated(slot(DO::DTeff)));
+  col.push_back(slot(DO::rPin) == vb::NotAvailable ? std::string() : vb::CStr(static_cast<double>(slot(DO::rPin)) / 100000.0));
+  col.push_back(vb::CStr(err));
+  col.push_back(msg);
+  std::string line;
+  for (size_t c = 0; c < col.size(); ++c) line += (c ? "," : "") + col[c];
+  file << line << kCrLf;
+}
+
+void FDesupValidation::Run(const std::string& resultPath) {
+  std::ifstream models, tests;
+  std::ofstream result;
+  const auto closeAll = [&] {
+    if (models.is_open()) models.close();
+    if (tests.is_open()) tests.close();
+    if (result.is_open()) result.close();
+  };
+  try {
+    com::Array<vb::Single> check(0, K::kUpper);
+    CopyCheckValues_D(check);
+    // The validation's own limits: every measured velocity and pressure is accepted.
+    check(K::Vmin1) = 0.0f;
+    check(K::Vmin2) = 1.2f;
+    check(K::Vmax1) = 3.0f;
+    check(K::Vmax2) = 20.0f;
+    check(K::Pmax) = 5e6f;
+
+    models = OpenInput(DesuphFolder() / ValidationModelsFile);
+    result.open(resultPath, std::ios::binary | std::ios::trunc);
+    if (!result) vb::Raise(kPathFileAccess, "Path/File access error: " + resultPath);
+    result << ValidationHeading() << kCrLf;
+
+    std::vector<Fields> table;
+    std::string line;
+    for (int skip = 0; skip < 3 && ReadLine(models, line); ++skip) {
+    }
+    while (ReadLine(models, line)) {
+      if (line.empty()) continue;
+      Fields f = SplitText(line, ",");
+      if (f.size() < kModelFields)
+        vb::Raise(vb::err::SubscriptOutOfRange, "A line of " + std::string(ValidationModelsFile) + " holds " +
+                                                    vb::CStr(static_cast<vb::Long>(f.size())) + " fields, not " +
+                                                    vb::CStr(static_cast<vb::Long>(kModelFields)));
+      f.resize(kModelFields);
+      table.push_back(std::move(f));
+    }
+    models.close();
+
+    tests = OpenInput(DesuphFolder() / ValidationTestsFile);
+    ReadLine(tests, line);
+    com::Array<vb::Single> in(0, kInputUpper);
+    com::Array<vb::Single> out(0, kOutputUpper);
+    vb::Long counter = 0;
+    while (ReadLine(tests, line)) {
+      if (line.empty()) continue;
+      ++counter;
+      sErrMsg.clear();
+      const Fields t = SplitText(line, ",");
+      if (t.size() < test::kFields)
+        vb::Raise(vb::err::SubscriptOutOfRange, "Test " + vb::CStr(counter) + " of " + ValidationTestsFile +
+                                                    " holds fewer than 19 fields");
+      Label2.SetCaption(vb::CStr(counter) + " - " + t[test::Item]);
+      Label2.Refresh();
+
+      const std::optional<size_t> row = FindModelRow(t[test::Item], table);
+      if (!row) {
+        WriteValidationLine(result, t, out, false, kItemNotFound,
+                            "Item " + t[test::Item] + " is not in the models file " + ValidationModelsFile);
+        continue;
+      }
+      for (int s = 1; s <= kInputUpper; ++s) in(s) = vb::CSng(vb::CDbl(table[*row][static_cast<size_t>(s)]));
+      in(I::BrineCode) = FieldSingle(t, test::Brine);
+      in(I::BrineConc) = FieldSingle(t, test::Conc);
+      in(I::RefCode) = FieldSingle(t, test::Refr);
+      in(I::Q) = FieldSingle(t, test::Qwds);
+      in(I::wTi) = FieldSingle(t, test::Twie);
+      in(I::wTu) = FieldSingle(t, test::Twoe);
+      in(D::rTi) = FieldSingle(t, test::Tri);
+      in(D::rTu) = FieldSingle(t, test::Tro);
+      in(I::NPASSES) = FieldSingle(t, test::NPbrine);
+      in(D::ConvTol1) = 0.01f;
+      in(D::ConvTol2) = 0.01f;
+      // Sea water is the engine's code 1; a user-defined fluid (9999) selects nothing, its
+      // properties stand in slots 3 to 7 of the model line.
+      if (in(I::BrineCode) == kSeaWaterCode) in(I::BrineCode) = 1.0f;
+      lngErr = 0;
+      sErrMsg.clear();
+      if (in(I::BrineCode) != kUserDefinedFluidCode) {
+        vb::Long code = static_cast<vb::Long>(in(I::BrineCode));
+        com::Call(Engine, "SetFluid_CAS", code, in(I::BrineConc), iSideB, lngErr, sErrMsg);
+      }
+      if (lngErr == 0) {
+        vb::Long code = static_cast<vb::Long>(in(I::RefCode));
+        com::Call(Engine, "SetFluid_CAS", code, vb::NotAvailable, iSideR, lngErr, sErrMsg);
+      }
+      if (lngErr != 0) {
+        ReportEngineError(lngErr, sErrMsg, true);
+        closeAll();
+        Label2.SetCaption("");
+        return;
+      }
+      // The inlet pressure: saturation at the condensing temperature plus the measured drop.
+      vb::Single psat = vb::NotAvailable;
+      com::Call(Engine, "CalculateTPref", FieldSingle(t, test::Tc), vb::NotAvailable, vb::Single(0), psat, lngErr,
+                sErrMsg);
+      if (lngErr != 0 || psat == vb::NotAvailable) {
+        if (sErrMsg.empty()) sErrMsg = "No saturation pressure at Tc = " + t[test::Tc];
+        WriteValidationLine(result, t, out, false, lngErr, sErrMsg);
+        continue;
+      }
+      in(D::rPin) = vb::CSng(static_cast<double>(psat) + vb::CDbl(t[test::dprds]) * 100000.0);
+
+      vb::Integer jt = kBalanceJT, jb = kBalanceJB, jr = kBalanceJR;
+      vb::Single ro = vb::NotAvailable, cp = vb::NotAvailable, mv = vb::NotAvailable, rm = vb::NotAvailable;
+      vb::Single x = 0, y = 0, z = 0;
+      vb::Single rti = in(D::rTi), rtu = in(D::rTu), pin = in(D::rPin);
+      vb::Long code = static_cast<vb::Long>(in(I::RefCode));
+      com::Call(Engine, "BalanceBrineSideDesup", jt, jb, jr, ro, cp, code, in(I::wTi), in(I::wTu), mv, in(I::Q), rti,
+                rtu, rm, pin, x, y, z, iSideB, iSideR, lngErr, sErrMsg);
+      if (lngErr > 0) vb::MsgBox("Err=" + vb::CStr(lngErr) + kCrLf + sErrMsg, vb::mb::OKOnly);
+      in(I::wMV) = y;
+      in(D::rMFR) = z;
+
+      lngErr = 0;
+      sErrMsg.clear();
+      com::Call(Engine, "MakeRatingDesuperheater", in, check, out, lngErr, sErrMsg);
+      if (lngErr > 0) vb::MsgBox("Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, vb::mb::OKOnly);
+      WriteValidationLine(result, t, out, true, lngErr, sErrMsg);
+    }
+    closeAll();
+    vb::MsgBox("done!", vb::mb::OKOnly);
+    Label2.SetCaption("");
+  } catch (const vb::Error& e) {
+    closeAll();
+    vb::MsgBox("Err " + vb::CStr(static_cast<vb::Long>(e.Number())) + kCrLf + e.Description(), vb::mb::OKOnly, "Error");
+  }
+}
+
+}  // namespace trelm

@@ -1,0 +1,271 @@
+// The validation run over the shipped files and over small fixture files, on a program folder of
+// its own with the real condenser engine: the result file's layout, the deviations against the
+// measured values, and the tests that cannot be rated (an unknown item, a measured 0, a failed
+// fluid selection), the names that are refused, and the run's own messages.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QWidget>
+#include <cstdlib>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FDesupValidation.h"
+#include "ProgramSessionSupport.h"
+#include "forms/application.h"
+#include "forms/scripted_presenter.h"
+#include "mGenericUtility.h"
+#include "mStartupData.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/msgbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using trelm::FDesupValidation;
+
+std::vector<std::string> Lines(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::vector<std::string> out;
+  std::string l;
+  while (std::getline(in, l)) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FDesupValidationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path program(TRELM_PROGRAM_DIR);
+    if (!condtest::ProgramFolderAssembled(program) || !fs::exists(program / "desuph" / trelm::ValidationTestsFile))
+      GTEST_SKIP() << "the program folder is not assembled";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = fs::temp_directory_path() / ("trelm_fdesupval_" + std::to_string(::getpid()) + "_" + info->name());
+    ASSERT_TRUE(condtest::StartProgramSession(program, root));
+    // The run writes beside its inputs: a folder of this test's own.
+    fs::remove(root / "desuph");
+    fs::copy(program / "desuph", root / "desuph", fs::copy_options::recursive);
+    trelm::GetCheckValues();
+    presenter = std::make_shared<forms::ScriptedPresenter>();
+    previous = vb::SetMessagePresenter(presenter);
+  }
+  void TearDown() override {
+    if (form && form->IsLoaded()) form->UnloadSilently();
+    form.reset();
+    if (previous) vb::SetMessagePresenter(previous);
+    condtest::EndProgramSession(root);
+  }
+  FDesupValidation& Open() {
+    form = FDesupValidation::ShowNew();
+    return *form;
+  }
+  void Run(const std::string& name) {
+    form->txtFile.SetText(name);
+    form->cmdCalculate.DoClick();
+  }
+  std::vector<std::string> Prompts() const {
+    std::vector<std::string> p;
+    for (const auto& m : presenter->Messages) p.push_back(m.Prompt);
+    return p;
+  }
+  void WriteTests(const std::vector<std::string>& tests) {
+    std::ofstream f(root / "desuph" / trelm::ValidationTestsFile, std::ios::binary);
+    f << "heading\r\n";
+    for (const auto& t : tests) f << t << "\r\n";
+  }
+  // The first shipped test line, fields changed by position.
+  std::vector<std::string> ShippedTest(size_t k = 0) {
+    const auto lines = Lines(fs::path(TRELM_PROGRAM_DIR) / "desuph" / trelm::ValidationTestsFile);
+    return trelm::SplitText(lines.at(1 + k), ",");
+  }
+  static std::string Join(const std::vector<std::string>& f) {
+    std::string s;
+    for (size_t i = 0; i < f.size(); ++i) s += (i ? "," : "") + f[i];
+    return s;
+  }
+  fs::path root;
+  std::shared_ptr<FDesupValidation> form;
+  std::shared_ptr<forms::ScriptedPresenter> presenter;
+  std::shared_ptr<vb::MessagePresenter> previous;
+};
+
+TEST_F(FDesupValidationTest, ShippedFilesGiveOneLinePerTestWithSmallDeviations) {
+  FDesupValidation& f = Open();
+  ASSERT_TRUE(f.Engine);
+  Run("result");
+  ASSERT_FALSE(presenter->Messages.empty());
+  EXPECT_EQ(presenter->Messages.back().Prompt, "done!");
+  EXPECT_EQ(f.Label2.Caption(), "");
+  const auto tests = Lines(root / "desuph" / trelm::ValidationTestsFile);
+  const auto out = Lines(root / "desuph" / "result.csv");
+  ASSERT_EQ(out.size(), tests.size());
+  const auto captions = trelm::SplitText(out[0], ",");
+  ASSERT_EQ(captions.size(), 38u);
+  EXPECT_EQ(captions[0], "NOTE");
+  EXPECT_EQ(captions[14], "dprds[kPa]");
+  EXPECT_EQ(captions[37], "ErrMsg");
+  EXPECT_NE(Bytes(root / "desuph" / "result.csv").find("\r\n"), std::string::npos);
+  for (size_t k = 1; k < out.size(); ++k) {
+    const auto t = trelm::SplitText(tests[k], ",");
+    const auto c = trelm::SplitText(out[k], ",");
+    ASSERT_EQ(c.size(), 38u) << out[k];
+    for (size_t i = 0; i <= 13; ++i) EXPECT_EQ(c[i], t[i]) << k;
+    EXPECT_NEAR(vb::CDbl(c[14]), vb::CDbl(t[14]) * 100, 1e-9);
+    EXPECT_EQ(c[36], "0") << out[k];
+    const double ww = vb::CDbl(c[19]), mr = vb::CDbl(c[22]);
+    // The deviations follow from the calculated and measured values ...
+    EXPECT_NEAR(vb::CDbl(c[20]), 100 * (ww - vb::CDbl(t[13])) / vb::CDbl(t[13]), 1e-3) << k;
+    EXPECT_NEAR(vb::CDbl(c[23]), 100 * (mr - vb::CDbl(t[18])) / vb::CDbl(t[18]), 1e-3) << k;
+    EXPECT_NEAR(vb::CDbl(c[26]), 100 * (vb::CDbl(c[25]) / 100 - vb::CDbl(t[14])) / vb::CDbl(t[14]), 1e-2) << k;
+    // ... and are small: the measurements close their own balances.
+    for (size_t dev : {20u, 23u, 26u}) EXPECT_LT(std::abs(vb::CDbl(c[dev])), 5.0) << " column " << dev << ": " << out[k];
+    // The inlet pressure is the saturation pressure at Tc plus the measured drop (bar).
+    EXPECT_GT(vb::CDbl(c[35]), vb::CDbl(t[14]));
+    EXPECT_GT(vb::CDbl(c[32]), 0) << k;
+  }
+}
+
+TEST_F(FDesupValidationTest, TestsThatCannotBeRatedKeepTheirLineAndTheRunGoesOn) {
+  auto unknown = ShippedTest();
+  unknown[3] = "NOSUCH-1";
+  auto zeroFlow = ShippedTest();
+  zeroFlow[13] = "0";
+  auto lowerCase = ShippedTest();
+  for (char& ch : lowerCase[3]) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  WriteTests({Join(unknown), Join(zeroFlow), Join(lowerCase)});
+  Open();
+  Run("cases");
+  EXPECT_EQ(presenter->Messages.back().Prompt, "done!");
+  const auto out = Lines(root / "desuph" / "cases.csv");
+  ASSERT_EQ(out.size(), 4u);
+  const auto u = trelm::SplitText(out[1], ",");
+  ASSERT_EQ(u.size(), 38u);
+  for (size_t i = 19; i <= 35; ++i) EXPECT_EQ(u[i], "") << i;
+  EXPECT_EQ(u[36], "9");
+  EXPECT_NE(u[37].find("NOSUCH-1 is not in the models file"), std::string::npos);
+  const auto z = trelm::SplitText(out[2], ",");
+  EXPECT_NE(z[19], "");
+  EXPECT_EQ(z[20], "") << "no deviation from a measured 0";
+  EXPECT_NE(z[23], "");
+  const auto l = trelm::SplitText(out[3], ",");
+  EXPECT_EQ(l[36], "0") << "items match without regard to case";
+  EXPECT_NE(l[19], "");
+}
+
+TEST_F(FDesupValidationTest, SeaWaterIsRatedAsSeaWaterNotAsThePreviousFluid) {
+  auto glycol = ShippedTest();
+  glycol[6] = "14";
+  glycol[7] = "30";
+  auto sea = ShippedTest();
+  sea[6] = "10001";
+  auto water = ShippedTest();
+  WriteTests({Join(water), Join(glycol), Join(sea), Join(glycol), Join(water)});
+  Open();
+  Run("sea");
+  const auto out = Lines(root / "desuph" / "sea.csv");
+  ASSERT_EQ(out.size(), 6u);
+  std::vector<double> flow;
+  for (size_t k = 1; k < out.size(); ++k) {
+    const auto c = trelm::SplitText(out[k], ",");
+    EXPECT_EQ(c[36], "0") << out[k];
+    flow.push_back(vb::CDbl(c[19]));
+  }
+  // The same duty and temperatures: sea water (a little lower heat capacity per volume than
+  // fresh water) needs a slightly larger flow than fresh water, whatever was rated before it.
+  EXPECT_GT(flow[2], flow[0]);
+  EXPECT_LT(flow[2], flow[0] * 1.05);
+  EXPECT_NEAR(flow[4], flow[0], 1e-4 * flow[0]) << "water after glycol is water again";
+  EXPECT_NEAR(flow[3], flow[1], 1e-4 * flow[1]);
+  EXPECT_GT(std::abs(flow[2] - flow[1]), 1e-4 * flow[1]) << "sea water is not the glycol rated before it";
+}
+
+TEST_F(FDesupValidationTest, FailedFluidSelectionEndsTheRunWithTheEnginesMessage) {
+  auto bad = ShippedTest();
+  bad[8] = "777";
+  WriteTests({Join(ShippedTest()), Join(bad), Join(ShippedTest())});
+  Open();
+  Run("fluid");
+  ASSERT_FALSE(presenter->Messages.empty());
+  EXPECT_NE(presenter->Messages.back().Prompt, "done!");
+  EXPECT_NE(presenter->Messages.back().Prompt.find("Error"), std::string::npos);
+  const auto out = Lines(root / "desuph" / "fluid.csv");
+  EXPECT_EQ(out.size(), 2u) << "the heading and the first test";
+  // The files are closed: a new run replaces the result.
+  WriteTests({Join(ShippedTest())});
+  Run("fluid");
+  EXPECT_EQ(Lines(root / "desuph" / "fluid.csv").size(), 2u);
+  EXPECT_EQ(presenter->Messages.back().Prompt, "done!");
+}
+
+TEST_F(FDesupValidationTest, NamesOfTheRunItself) {
+  WriteTests({});
+  Open();
+  Run("");
+  EXPECT_EQ(Prompts().back(), "Enter the file name to save results!");
+  Run("abc.csv");
+  EXPECT_EQ(Prompts().back(), "done!");
+  EXPECT_TRUE(fs::exists(root / "desuph" / "abc.csv.csv"));
+  EXPECT_EQ(Lines(root / "desuph" / "abc.csv.csv").size(), 1u) << "only the heading";
+}
+
+TEST_F(FDesupValidationTest, RefusedNamesLeaveEveryFileUntouched) {
+  const std::string models = Bytes(root / "desuph" / trelm::ValidationModelsFile);
+  const std::string tests = Bytes(root / "desuph" / trelm::ValidationTestsFile);
+  std::ofstream(root / "outside.csv") << "keep";
+  Open();
+  for (const char* name : {"../outside", "sub/out", "a\\b", "..", "x:y", "q?", "DesupDatiModelli_test",
+                           "desupprestazioni_test.csv"}) {
+    presenter->Messages.clear();
+    Run(name);
+    ASSERT_EQ(presenter->Messages.size(), 1u) << name;
+    EXPECT_NE(presenter->Messages[0].Prompt, "done!") << name;
+  }
+  EXPECT_EQ(Bytes(root / "desuph" / trelm::ValidationModelsFile), models);
+  EXPECT_EQ(Bytes(root / "desuph" / trelm::ValidationTestsFile), tests);
+  EXPECT_EQ(Bytes(root / "outside.csv"), "keep");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(root / "desuph")) ++files;
+  EXPECT_EQ(files, 2u);
+}
+
+TEST_F(FDesupValidationTest, MissingEngineIsReportedAndTheWindowStays) {
+  FDesupValidation& f = Open();
+  f.Engine.reset();
+  presenter->Messages.clear();
+  Run("x");
+  ASSERT_EQ(presenter->Messages.size(), 1u);
+  EXPECT_NE(presenter->Messages[0].Prompt.find("engine"), std::string::npos);
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_FALSE(fs::exists(root / "desuph" / "x.csv"));
+}
+
+}  // namespace
+
+namespace {
+
+// The window after a run, saved as a picture when TRELM_FDESUPVALIDATION_SCREENSHOT names a file
+// (run under Xvfb with QT_QPA_PLATFORM=xcb to see it as the desktop draws it).
+TEST_F(FDesupValidationTest, Screenshot) {
+  const char* file = std::getenv("TRELM_FDESUPVALIDATION_SCREENSHOT");
+  if (file == nullptr) GTEST_SKIP() << "TRELM_FDESUPVALIDATION_SCREENSHOT not set";
+  FDesupValidation& f = Open();
+  f.txtFile.SetText("bench_results");
+  forms::ProcessEventsFor(300);
+  QWidget* window = f.Body()->window();
+  ASSERT_GT(window->width(), 0);
+  ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
+}
+
+}  // namespace
