@@ -148,6 +148,34 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   // array, bit for bit; `flag` False exchanges the two refrigerant connections.
   void CopyInputsToOutput(bool flag, const com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngOUT);
 
+  // ---- Steps of the rating's nested iterations (pure computations; a fault goes to the caller) ----
+
+  // Next trial value of the secondary outlet temperature from the inner-loop history of `count`
+  // passes (lower bound 1): a computed values, b assumed values, c residuals a - b. One pass: the
+  // mean of a(1) and b(1), or b(1) + 0.75 (a(1) - b(1)) with boFirstBlend and a glide above 1 K.
+  // Later passes: on a bracket of zero (a residual >= 0 and one < 0) the straight line through the
+  // two closest passes, written to outB and outA; otherwise the secant through the last two passes
+  // on (b, c) when |c(count)| > 0.1, else the damped step b + 0.25 (a - b). Two equal assumed values
+  // or residuals in the last two passes give no secant and take the damped step as well.
+  static void NextTrialValue(int count, const com::Array<double>& a, const com::Array<double>& b,
+                             const com::Array<double>& c, double& outA, double& outB, bool boFirstBlend, double glide);
+  // Next dew temperature of the search: the zero of the deviation y(x) interpolated between the
+  // closest passes on either side (pass 1 is never used); `fallback` without a bracket.
+  static double InterpolateZeroCrossing(int count, const com::Array<double>& x, const com::Array<double>& y,
+                                        double fallback);
+  // x kept above the refrigerant temperature it faces (a counter-current, b co-current): a value at
+  // or below it becomes a point beyond it by one twentieth of the overshoot.
+  static double LimitStep(bool boCounterCurrent, double x, double a, double b);
+  // The dew temperature to rate: lowered by twice the overlap when the refrigerant start
+  // temperature tIn reaches the secondary temperature at the same end (wTu counter-current, wTi
+  // co-current); boAccepted False then.
+  static double AdjustTdewAtInlet(bool boCounterCurrent, double Tdew, double tIn, double wTi, double wTu,
+                                  bool& boAccepted);
+  // True, with W0539 appended, when the superheat dblValue exceeds dblFactor times the approach of
+  // the secondary fluid (t1 counter-current, t2 co-current) to tRef.
+  static bool CheckApproachLimit(bool boCounterCurrent, double tRef, double t1, double t2, double dblValue,
+                                 double dblFactor, vb::Long& lngErr, std::string& sErrMsg);
+
  private:
   // The saturation states of the expansion valve: the dew pressure at sngTdew and the quality after
   // expanding the liquid condensed at sngTc, subcooled by sngDTsubc, to it. False when a one-value
