@@ -14,7 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "EvapRatingRecords.h"
 #include "com/array.h"
+#include "engine_common/MORVI_mALFAE.h"
+#include "engine_common/MORVI_mGeometry.h"
+#include "engine_common/TubePitchData.h"
 #include "com/object.h"
 #include "vb/types.h"
 
@@ -147,6 +151,30 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   // Copies the model and option inputs of a completed rating into their echo slots of the output
   // array, bit for bit; `flag` False exchanges the two refrigerant connections.
   void CopyInputsToOutput(bool flag, const com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngOUT);
+
+  // ---- The two zones of the refrigerant path (each under its own error frame) --------------------
+
+  // The superheating zone at the refrigerant outlet end for the duty Qcur (W) at the dew temperature
+  // TdewCur and the secondary outlet wTuCur: refrigerant mass flow, superheat duty, zone length and
+  // area, vapour pressure drop and the pressure and secondary temperature at the dew point, into
+  // result(0..20) (slots in suph::). Fouling resistances m2 K/W, FoulingExtNet already less the
+  // minimum. A zone as long as one tube blocks with W5509 (lngErr 500000); the result then holds 0.
+  void Calculate_Superheating(double sRatio, double refout, const RefRatingData& ref, const SecRatingData& sec,
+                              const ModelSwitches& sw, const st::ShellGeometry& shell,
+                              const st::ExtTubeGeometry& tube, const st::TubePitchData& pitch,
+                              const st::BaffleGeometry& baffles, st::FluidProperties& secProps,
+                              const st::FluidProperties& refProps, bool boCounterCurrent, bool boFinFlag,
+                              double Qcur, double TdewCur, double wTuCur, double FoulingInt, double FoulingExtNet,
+                              com::Array<double>& result, vb::Long& lngErr, std::string& sErrMsg);
+  // Where evaporation starts: the quality xStart that the inlet enthalpy has at the start pressure
+  // (outlet pressure + DPsuph + the zone's two-phase drop without its expansion and contraction
+  // parts) and the temperature tStart there, with the zone's two-phase breakdown in dp2ph.
+  void Calculate_EvapStarting(double DPsuph, double Levap, double NCREF, double NPRef, double BendRatio, double mRef,
+                              double G, const st::FluidProperties& refProps, const st::TubeGeometry& finning,
+                              double refin, double sRatio, double FlagDPI, const ModelSwitches& sw,
+                              double TubeDisposition, double Pitch, double FFenhI, double EvapCalcParam2,
+                              com::Array<double>& dp2ph, double& xStart, double& tStart, vb::Long& lngErr,
+                              std::string& sErrMsg);
 
   // ---- Steps of the rating's nested iterations (pure computations; a fault goes to the caller) ----
 
