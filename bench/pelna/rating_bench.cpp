@@ -47,7 +47,7 @@ Setup& Prepared() {
       return s;
     }
     s.in = com::Array<vb::Single>(0, I::kUpper);
-    const auto models = pelna_test::LoadModels("condenser_models.csv");
+    const auto models = rating_fixtures::LoadModels(PELNA_FIXTURES_DIR, "condenser_models.csv");
     for (const auto& [slot, value] : models.at("PLOR-E27-3 2P")) s.in(slot) = static_cast<vb::Single>(value);
     s.in(I::BrineCode) = 46;
     s.in(I::RefCode) = 81;
@@ -61,7 +61,7 @@ Setup& Prepared() {
     s.in(I::FindTdew) = 1;
     s.in(I::FlowArrangement) = 1;
     s.in(I::SuphTreated) = 1;
-    s.check = pelna_test::LoadChecks("check_values.csv", CondRatingCheck::kUpper);
+    s.check = rating_fixtures::LoadChecks(PELNA_FIXTURES_DIR, "check_values.csv", CondRatingCheck::kUpper);
     s.out = com::Array<vb::Single>(0, CondRatingOut::kUpper);
     return s;
   }();

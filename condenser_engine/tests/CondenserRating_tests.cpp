@@ -8,7 +8,7 @@
 #include <string>
 
 #include "pelna/CondSlots.h"
-#include "RatingFixtures.h"
+#include "../../engine_common/tests/RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
 #include "engine_common/ST_mObjectLoader.h"
@@ -43,8 +43,8 @@ class CondenserRating : public ::testing::Test {
     com::Call(engine, "SetWorkingFolder_CAS", tavrin, lngErr, sErrMsg);
     ASSERT_EQ(lngErr, 0) << sErrMsg;
     SelectFluids(kR134a);
-    models = pelna_test::LoadModels("condenser_models.csv");
-    check = pelna_test::LoadChecks("check_values.csv", K::kUpper);
+    models = rating_fixtures::LoadModels(PELNA_FIXTURES_DIR, "condenser_models.csv");
+    check = rating_fixtures::LoadChecks(PELNA_FIXTURES_DIR, "check_values.csv", K::kUpper);
   }
 
   void SelectFluids(vb::Long refrigerant) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "pelna/CondSlots.h"
-#include "RatingFixtures.h"
+#include "../../engine_common/tests/RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
 #include "engine_common/ST_mObjectLoader.h"
@@ -40,8 +40,8 @@ class DesuperheaterRating : public ::testing::Test {
     side = 2;
     com::Call(engine, "SetFluid_CAS", kWater, vb::Single(0), side, lngErr, sErrMsg);
     ASSERT_EQ(lngErr, 0) << sErrMsg;
-    models = pelna_test::LoadModels("desuperheater_models.csv");
-    check = pelna_test::LoadChecks("check_values.csv", K::kUpper);
+    models = rating_fixtures::LoadModels(PELNA_FIXTURES_DIR, "desuperheater_models.csv");
+    check = rating_fixtures::LoadChecks(PELNA_FIXTURES_DIR, "check_values.csv", K::kUpper);
     // The condensing pressure at a dew point of 40 degC.
     vb::Single p = 0;
     com::Call(engine, "CalculateTPref", vb::Single(40), NA, vb::Single(1), p, lngErr, sErrMsg);

@@ -14,7 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "EvapRatingRecords.h"
 #include "com/array.h"
+#include "engine_common/MORVI_mALFAE.h"
+#include "engine_common/MORVI_mGeometry.h"
+#include "engine_common/TubePitchData.h"
 #include "com/object.h"
 #include "vb/types.h"
 
@@ -147,6 +151,58 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   // Copies the model and option inputs of a completed rating into their echo slots of the output
   // array, bit for bit; `flag` False exchanges the two refrigerant connections.
   void CopyInputsToOutput(bool flag, const com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngOUT);
+
+  // ---- The two zones of the refrigerant path (each under its own error frame) --------------------
+
+  // The superheating zone at the refrigerant outlet end for the duty Qcur (W) at the dew temperature
+  // TdewCur and the secondary outlet wTuCur: refrigerant mass flow, superheat duty, zone length and
+  // area, vapour pressure drop and the pressure and secondary temperature at the dew point, into
+  // result(0..20) (slots in suph::). Fouling resistances m2 K/W, FoulingExtNet already less the
+  // minimum. A zone as long as one tube blocks with W5509 (lngErr 500000); the result then holds 0.
+  void Calculate_Superheating(double sRatio, double refout, const RefRatingData& ref, const SecRatingData& sec,
+                              const ModelSwitches& sw, const st::ShellGeometry& shell,
+                              const st::ExtTubeGeometry& tube, const st::TubePitchData& pitch,
+                              const st::BaffleGeometry& baffles, st::FluidProperties& secProps,
+                              const st::FluidProperties& refProps, bool boCounterCurrent, bool boFinFlag,
+                              double Qcur, double TdewCur, double wTuCur, double FoulingInt, double FoulingExtNet,
+                              com::Array<double>& result, vb::Long& lngErr, std::string& sErrMsg);
+  // Where evaporation starts: the quality xStart that the inlet enthalpy has at the start pressure
+  // (outlet pressure + DPsuph + the zone's two-phase drop without its expansion and contraction
+  // parts) and the temperature tStart there, with the zone's two-phase breakdown in dp2ph.
+  void Calculate_EvapStarting(double DPsuph, double Levap, double NCREF, double NPRef, double BendRatio, double mRef,
+                              double G, const st::FluidProperties& refProps, const st::TubeGeometry& finning,
+                              double refin, double sRatio, double FlagDPI, const ModelSwitches& sw,
+                              double TubeDisposition, double Pitch, double FFenhI, double EvapCalcParam2,
+                              com::Array<double>& dp2ph, double& xStart, double& tStart, vb::Long& lngErr,
+                              std::string& sErrMsg);
+
+  // ---- Steps of the rating's nested iterations (pure computations; a fault goes to the caller) ----
+
+  // Next trial value of the secondary outlet temperature from the inner-loop history of `count`
+  // passes (lower bound 1): a computed values, b assumed values, c residuals a - b. One pass: the
+  // mean of a(1) and b(1), or b(1) + 0.75 (a(1) - b(1)) with boFirstBlend and a glide above 1 K.
+  // Later passes: on a bracket of zero (a residual >= 0 and one < 0) the straight line through the
+  // two closest passes, written to outB and outA; otherwise the secant through the last two passes
+  // on (b, c) when |c(count)| > 0.1, else the damped step b + 0.25 (a - b). Two equal assumed values
+  // or residuals in the last two passes give no secant and take the damped step as well.
+  static void NextTrialValue(int count, const com::Array<double>& a, const com::Array<double>& b,
+                             const com::Array<double>& c, double& outA, double& outB, bool boFirstBlend, double glide);
+  // Next dew temperature of the search: the zero of the deviation y(x) interpolated between the
+  // closest passes on either side (pass 1 is never used); `fallback` without a bracket.
+  static double InterpolateZeroCrossing(int count, const com::Array<double>& x, const com::Array<double>& y,
+                                        double fallback);
+  // x kept above the refrigerant temperature it faces (a counter-current, b co-current): a value at
+  // or below it becomes a point beyond it by one twentieth of the overshoot.
+  static double LimitStep(bool boCounterCurrent, double x, double a, double b);
+  // The dew temperature to rate: lowered by twice the overlap when the refrigerant start
+  // temperature tIn reaches the secondary temperature at the same end (wTu counter-current, wTi
+  // co-current); boAccepted False then.
+  static double AdjustTdewAtInlet(bool boCounterCurrent, double Tdew, double tIn, double wTi, double wTu,
+                                  bool& boAccepted);
+  // True, with W0539 appended, when the superheat dblValue exceeds dblFactor times the approach of
+  // the secondary fluid (t1 counter-current, t2 co-current) to tRef.
+  static bool CheckApproachLimit(bool boCounterCurrent, double tRef, double t1, double t2, double dblValue,
+                                 double dblFactor, vb::Long& lngErr, std::string& sErrMsg);
 
  private:
   // The saturation states of the expansion valve: the dew pressure at sngTdew and the quality after

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "FContainer.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "engine_common/ST_mObjectLoader.h"
 #include "mCondenser.h"
 #include "mDesuperheater.h"

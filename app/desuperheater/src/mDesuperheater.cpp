@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mCondenser.h"
 #include "mCondenser_Support.h"
 #include "mGenericUtility.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "ProgramSessionSupport.h"
 #include "com/object.h"
 #include "engine_common/ST_mObjectLoader.h"

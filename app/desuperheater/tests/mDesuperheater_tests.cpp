@@ -6,7 +6,7 @@
 #include <map>
 
 #include "CondenserTestSupport.h"
-#include "PELNA_mArrays.h"
+#include "pelna/CondSlots.h"
 #include "mDesuperheater.h"
 #include "shell/ProgramGlobals.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Model fixtures of the rating tests: the geometry of catalogue models and the check values, read
-// from the CSV files of tests/fixtures. A model file has a header line of names, a line "slot,..."
+// Model fixtures of the engines' rating tests: the geometry of catalogue models and the check
+// values, read from the CSV files of an engine's tests/fixtures folder. A model file has a header line of names, a line "slot,..."
 // with the input slot of each column, and one line per model (first column the model's name); lines
 // starting with '#' are comments. The check file has lines "slot,name,value".
 #include <fstream>
@@ -13,7 +13,7 @@
 #include "com/array.h"
 #include "vb/types.h"
 
-namespace pelna_test {
+namespace rating_fixtures {
 
 inline std::vector<std::string> SplitCsv(const std::string& line) {
   std::vector<std::string> cells;
@@ -36,9 +36,9 @@ inline std::vector<std::string> DataLines(const std::string& path) {
   return lines;
 }
 
-// slot -> value of every model of a model file, by model name.
-inline std::map<std::string, std::map<int, double>> LoadModels(const std::string& file) {
-  const auto lines = DataLines(std::string(PELNA_FIXTURES_DIR) + "/" + file);
+// slot -> value of every model of the model file `file` in folder `dir`, by model name.
+inline std::map<std::string, std::map<int, double>> LoadModels(const std::string& dir, const std::string& file) {
+  const auto lines = DataLines(dir + "/" + file);
   if (lines.size() < 2) throw std::runtime_error("model file without header: " + file);
   const auto slots = SplitCsv(lines[1]);
   std::map<std::string, std::map<int, double>> models;
@@ -50,10 +50,10 @@ inline std::map<std::string, std::map<int, double>> LoadModels(const std::string
   return models;
 }
 
-// The check array of a check file, slots 0..upper.
-inline com::Array<vb::Single> LoadChecks(const std::string& file, int upper) {
+// The check array of the check file `file` in folder `dir`, slots 0..upper.
+inline com::Array<vb::Single> LoadChecks(const std::string& dir, const std::string& file, int upper) {
   com::Array<vb::Single> check(0, upper);
-  const auto lines = DataLines(std::string(PELNA_FIXTURES_DIR) + "/" + file);
+  const auto lines = DataLines(dir + "/" + file);
   for (size_t k = 1; k < lines.size(); ++k) {
     const auto cells = SplitCsv(lines[k]);
     check(std::stoi(cells.at(0))) = static_cast<vb::Single>(std::stod(cells.at(2)));
@@ -61,4 +61,4 @@ inline com::Array<vb::Single> LoadChecks(const std::string& file, int upper) {
   return check;
 }
 
-}  // namespace pelna_test
+}  // namespace rating_fixtures

@@ -1,0 +1,73 @@
+#pragma once
+// The records the dry-expansion evaporator rating passes whole to its zone procedures, and the
+// result arrays in which the zones return their values. Temperatures degC, differences K, pressures
+// Pa, enthalpies J/kg, flows m3/s (secondary) and kg/s (refrigerant).
+#include "com/array.h"
+#include "engine_common/MORVI_mALFAI.h"
+#include "engine_common/MORVI_mDPShell.h"
+#include "vb/types.h"
+
+namespace morvi {
+
+// The refrigerant record, one type for every tube-side driver; each driver fills the fields it
+// needs and leaves the others 0. The evaporator fills rTdew to RefCode, Pdew, Hin, Hlv, Hvap, Hliq
+// and NPRef.
+struct RefRatingData {
+  double rTdew = 0;     // dew temperature rated
+  double rTbub = 0;     // bubble temperature at the dew pressure
+  double rDTsuph = 0;   // outlet superheat
+  double rDTsubc = 0;   // subcooling of the liquid before the valve
+  double rTcdew = 0;    // condensing (dew) temperature of the liquid before the valve
+  double Xi = 0;        // quality after the valve
+  vb::Long RefCode = 0;
+  double Spare1 = 0;    // filled by no driver yet
+  double Pdew = 0;      // dew pressure
+  double Pdew2 = 0;     // second dew pressure: the zone inlet pressure of the heat-pump condenser
+  double TinVap = 0;    // inlet vapour temperature
+  double Pout = 0;      // outlet pressure
+  double DPvap = 0;     // the two pressure drops passed to the property set
+  double DPsuph = 0;
+  double Spare2 = 0;
+  double Spare3 = 0;
+  double ToutLiq = 0;   // outlet liquid temperature
+  double Hin = 0;       // inlet enthalpy
+  double Hlv = 0;       // latent heat
+  double Hvap = 0;      // saturated-vapour enthalpy
+  double Hliq = 0;      // saturated-liquid enthalpy
+  double Spare4 = 0;
+  double NPRef = 0;     // refrigerant passes
+};
+
+// The secondary-fluid record.
+struct SecRatingData {
+  double wTi = 0;        // inlet temperature
+  double wTu = 0;        // outlet temperature
+  double wMV = 0;        // volume flow, m3/s
+  vb::Long BrineCode = 0;
+  vb::Single BrineConc = 0;
+  double Spare1 = 0;
+  double Spare2 = 0;
+  double NPBRINE = 0;    // secondary passes
+};
+
+// The shared model switches and nozzle record under the names the rating uses.
+using ModelSwitches = st::ModelFlags;
+using ShellNozzleData = st::NozzleFlowData;
+
+// Result of the superheating zone, slots 0..20 (slot 20 stays 0).
+namespace suph {
+inline constexpr int mRef = 0, G = 1, Qsuph = 2, Asuph = 3, Lsuph = 4, DPsuph = 5, Pdew = 6, tSecDew = 7, Ki = 8,
+                     DTML = 9, AlphaTube = 10, AlphaShell = 11, Hsuph = 12, DPentrance = 13, DPoutlet = 14,
+                     DPfriction = 15, VelOutlet = 16, ReOutlet = 17, GOutlet = 18, tDewP = 19;
+inline constexpr int kUpper = 20;
+}  // namespace suph
+// Breakdown of the two-phase pressure drop of the evaporation zone, slots 0..15 (0..12 written).
+inline constexpr int kDP2phUpper = 15;
+// Breakdown of the vapour pressure drop of the superheating zone, slots 0..10.
+inline constexpr int kDPshUpper = 10;
+
+inline com::Array<double> SuphZoneResult() { return com::Array<double>(0, suph::kUpper); }
+inline com::Array<double> DP2phResult() { return com::Array<double>(0, kDP2phUpper); }
+inline com::Array<double> DPshResult() { return com::Array<double>(0, kDPshUpper); }
+
+}  // namespace morvi
