@@ -178,3 +178,149 @@ CREATE TABLE C_CORRECTIVE_FACTORS (
   RowOrder INTEGER NOT NULL,
   PRIMARY KEY (Family, SERIES, MODEL, REFCODE)
 );
+
+-- Evaporator series (saved query E_GetSeries, in SortOrder): dry-expansion evaporators, some of
+-- whose models are also offered as heat-pump condensers.
+CREATE TABLE E_SERIES (
+  SERIES      TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+  Description TEXT NOT NULL,
+  SortOrder   INTEGER NOT NULL UNIQUE
+);
+
+-- Evaporator models: one row per model and tube material; the refrigerant flows in the tubes, the
+-- secondary fluid (water or brine) on the shell side. Lengths in m except the overall Length (mm).
+-- The design pressures PSMAX and PSMAXHP are gauge pressures; the rating compares them, times 1E5,
+-- with the absolute dew pressure the approval asks, which errs on the safe side by 1 bar.
+CREATE TABLE E_Models (
+  "Index"         INTEGER NOT NULL PRIMARY KEY,
+  Series          TEXT NOT NULL COLLATE NOCASE REFERENCES E_SERIES (SERIES),
+  Model           TEXT NOT NULL COLLATE NOCASE,  -- one "_" where the circuit mark of the designation goes
+  TubeMaterial    TEXT NOT NULL COLLATE NOCASE,  -- "Cu" copper, "CS" carbon steel, "StS" stainless steel
+  Circuits        TEXT NOT NULL,       -- numbers of refrigerant circuits the model is built with, "/"-separated
+  HeatPump        INTEGER NOT NULL CHECK (HeatPump IN (0, 1)),  -- 1: also offered as heat-pump condenser
+  refin           REAL NOT NULL,       -- refrigerant inlet connection bore, m
+  refout          REAL NOT NULL,       -- refrigerant outlet connection bore, m
+  RCONNIN_String  TEXT NOT NULL,
+  RCONNOUT_String TEXT NOT NULL,
+  BRINEIN         REAL NOT NULL,       -- secondary-fluid inlet nozzle bore, m
+  BRINEOUT        REAL NOT NULL,       -- secondary-fluid outlet nozzle bore, m
+  BRINEIN_String  TEXT NOT NULL,
+  BRINEOUT_String TEXT NOT NULL,
+  sRatio          REAL NOT NULL,       -- model ratio of the tube-side pressure drops
+  NPRef           REAL NOT NULL CHECK (NPRef IN (1, 2, 4)),  -- refrigerant passes
+  NPBRINE         REAL NOT NULL,       -- shell passes
+  DEXT            REAL NOT NULL,       -- shell outside diameter, m
+  Thickness       REAL NOT NULL,       -- shell wall, m
+  DINT            REAL NOT NULL,       -- shell inside diameter, DEXT - 2 Thickness, m
+  TubePitch       REAL NOT NULL,       -- m
+  TubeDisposition REAL NOT NULL,       -- 1 triangular 30 deg, 2 rotated triangular, 3 square, 4 rotated square
+  UTUBE           REAL NOT NULL CHECK (UTUBE IN (0, 1)),
+  CONDUCTIVITY    REAL NOT NULL,       -- tube wall, W/mK
+  LT              REAL NOT NULL,       -- tube length, m
+  DL              REAL,                -- tube length in the tube sheets, not exchanging heat, m
+  DEend           REAL NOT NULL,       -- outside diameter at the plain tube ends, m
+  SextM           REAL NOT NULL,       -- outside surface per metre, m2/m
+  DEbase          REAL NOT NULL,
+  DEtip           REAL NOT NULL,
+  FinHE           REAL NOT NULL,       -- outside fins (0: plain outside), m
+  FinThE          REAL NOT NULL,
+  ThetaE          REAL NOT NULL,
+  NFinE           REAL NOT NULL,
+  FinPitchE       REAL NOT NULL,
+  AlfaE           REAL NOT NULL,
+  NstartE         REAL NOT NULL,
+  ExtSurfaceFlag  REAL NOT NULL,
+  DIend           REAL NOT NULL,       -- inside diameter at the plain tube ends, m
+  SintM           REAL NOT NULL,       -- inside surface per metre, fins included, m2/m
+  DIbase          REAL NOT NULL,       -- inside fin-root diameter, m
+  DItip           REAL NOT NULL,       -- inside fin-tip diameter, DIbase - 2 FinHI, m
+  FinHI           REAL NOT NULL,       -- inside (microfin) fin height, m
+  FinThI          REAL NOT NULL,       -- inside fin thickness, m
+  ThetaI          REAL NOT NULL,       -- inside fin flank angle, deg
+  NFinI           REAL NOT NULL,
+  FinPitchI       REAL NOT NULL,       -- circumferential fin pitch, m
+  AlfaI           REAL NOT NULL,       -- inside helix angle, deg
+  NstartI         REAL NOT NULL,
+  IntSurfaceFlag  REAL NOT NULL CHECK (IntSurfaceFlag IN (0, 1)),  -- 0 smooth inside, 1 microfin
+  DBAFFLE         REAL NOT NULL,       -- baffle diameter, m
+  DHOLE           REAL NOT NULL,       -- tube holes in the baffles, m
+  HW              REAL NOT NULL,       -- baffle window height, m
+  NBAFFLE         REAL NOT NULL,       -- (NBAFFLE + 1) L1 = LT
+  L1              REAL NOT NULL,       -- baffle spacings, m
+  L2              REAL NOT NULL,
+  L3              REAL NOT NULL,
+  L4              REAL NOT NULL,
+  L5              REAL NOT NULL,
+  LPASSLANE       REAL NOT NULL,       -- pass-lane width, m
+  THBAFFLE        REAL NOT NULL,       -- m
+  DOTL            REAL NOT NULL,       -- outer tube limit of the bundle, m
+  NT              REAL NOT NULL,       -- tubes (each leg of a U-tube counts)
+  NTW             REAL NOT NULL,       -- tubes in a baffle window
+  NSS             REAL NOT NULL,       -- sealing-strip pairs
+  NCREF           REAL NOT NULL,       -- refrigerant circuits of the standard build (one of Circuits)
+  NPASSLANE       REAL NOT NULL,
+  FFenhI          REAL NOT NULL,       -- friction enhancement of the tube inside (also the shell-side multiplier)
+  WMAX            REAL NOT NULL,       -- largest secondary-fluid flow, m3/h
+  VH2O            REAL NOT NULL,       -- secondary-fluid side volume, dm3
+  VREF            REAL NOT NULL,       -- refrigerant side volume, dm3
+  Length          REAL NOT NULL,       -- overall length, mm
+  FlagALFAE       REAL NOT NULL,       -- shell-side coefficient method (0 Bell-Delaware)
+  FlagDPE         REAL NOT NULL,       -- shell-side pressure-drop method (0 Bell-Delaware, 1 Wills-Johnston)
+  FlagALFAIvap    REAL NOT NULL,       -- tube-side boiling coefficient switch (1 microfin)
+  FlagDPIvap      REAL NOT NULL,
+  FlagALFAIcon    REAL NOT NULL,       -- tube-side condensation switches (heat pump)
+  FlagDPIcon      REAL NOT NULL,
+  FlagALFAIgas    REAL NOT NULL,
+  FlagDPIgas      REAL NOT NULL,
+  CorrDPBRINE     REAL NOT NULL CHECK (CorrDPBRINE > 0),  -- correction of the shell-side pressure drop
+  PSMAX           REAL NOT NULL,       -- design pressure of the standard version, bar(g)
+  PSMAXHP         REAL NOT NULL,       -- design pressure of the high-pressure version, bar(g)
+  ASME            TEXT NOT NULL,       -- ASME approval text ("NA" when not approved)
+  UNIQUE (Series, Model, TubeMaterial),
+  CHECK (PSMAX <= PSMAXHP)
+);
+
+-- Check values of a series that stand in for the check-value file's (saved query E_GetChkValues).
+CREATE TABLE E_CHK_VALUES (
+  SERIES      TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+  DtSupe_SF   REAL,                    -- smallest superheat as a factor of the approach
+  OutWApprMin REAL                     -- smallest approach at the outlet, K
+);
+
+-- Capacity correction factors of the evaporators (_E) and the heat-pump condensers (_C) by series
+-- and model. REFCODE lists the refrigerant codes a row applies to ("/"-separated); the row with
+-- ALL = 1 applies to every other refrigerant. Comm_CF is the commercial factor (0 or less: none).
+CREATE TABLE E_CORRECTIVE_FACTORS_E (
+  SERIES   TEXT NOT NULL COLLATE NOCASE,
+  MODEL    TEXT NOT NULL COLLATE NOCASE,
+  REFCODE  TEXT NOT NULL,
+  "ALL"    INTEGER NOT NULL CHECK ("ALL" IN (0, 1)),
+  Factor   REAL NOT NULL CHECK (Factor > 0.5 AND Factor < 1.5),
+  Comm_CF  REAL NOT NULL,
+  RowOrder INTEGER NOT NULL,
+  PRIMARY KEY (SERIES, MODEL, REFCODE)
+);
+CREATE TABLE E_CORRECTIVE_FACTORS_C (
+  SERIES   TEXT NOT NULL COLLATE NOCASE,
+  MODEL    TEXT NOT NULL COLLATE NOCASE,
+  REFCODE  TEXT NOT NULL,
+  "ALL"    INTEGER NOT NULL CHECK ("ALL" IN (0, 1)),
+  Factor   REAL NOT NULL CHECK (Factor > 0.5 AND Factor < 1.5),
+  Comm_CF  REAL NOT NULL,
+  RowOrder INTEGER NOT NULL,
+  PRIMARY KEY (SERIES, MODEL, REFCODE)
+);
+
+-- Refrigerant factors of the tube-side coefficient, evaporating (_E) and condensing (_C).
+CREATE TABLE E_CORR_FACTORS_REF_E (
+  REFCODE  TEXT NOT NULL PRIMARY KEY,
+  "ALL"    INTEGER NOT NULL CHECK ("ALL" IN (0, 1)),
+  Factor   REAL NOT NULL CHECK (Factor > 0.5 AND Factor < 1.5),
+  RowOrder INTEGER NOT NULL
+);
+CREATE TABLE E_CORR_FACTORS_REF_C (
+  REFCODE  TEXT NOT NULL PRIMARY KEY,
+  "ALL"    INTEGER NOT NULL CHECK ("ALL" IN (0, 1)),
+  Factor   REAL NOT NULL CHECK (Factor > 0.5 AND Factor < 1.5),
+  RowOrder INTEGER NOT NULL
+);

@@ -53,6 +53,24 @@ WHERE Family = ')") + family + R"(' AND SERIES = :SERIES COLLATE NOCASE
 ORDER BY "ALL", RowOrder;)";
 }
 
+// The evaporator models of a series with one tube material. [NC?] arrives as "%n%" and is matched
+// with LIKE against the circuits the model is built with; [HP?] 1 keeps the models also offered as
+// heat-pump condensers, 0 every model.
+constexpr const char* kEvaporatorModelFilter = R"(
+WHERE m.Series = :SERIES COLLATE NOCASE
+  AND m.TubeMaterial = :TUBEMATERIAL COLLATE NOCASE
+  AND m.Circuits LIKE :NC
+  AND (:HP = 0 OR m.HeatPump = 1))";
+
+std::string EvaporatorCorrectionQuery(const char* table) {
+  return std::string(R"(SELECT REFCODE, "ALL", Factor, Comm_CF FROM )") + table +
+         R"( WHERE SERIES = :SERIES COLLATE NOCASE AND MODEL = :MODEL COLLATE NOCASE ORDER BY RowOrder;)";
+}
+
+std::string EvaporatorRefCorrectionQuery(const char* table) {
+  return std::string(R"(SELECT REFCODE, "ALL", Factor FROM )") + table + " ORDER BY RowOrder;";
+}
+
 }  // namespace
 
 std::vector<SavedQuery> ProductQueries() {
@@ -116,6 +134,26 @@ WHERE ID_TUBE = :ID_TUBE AND CFG = :CFG COLLATE NOCASE AND TubeMaterial = :TUBEM
   q.push_back({"C_GetSeriesCorrectiveFactors_M", SeriesCorrectionQuery("M"), {"[SERIES?]"}});
   q.push_back({"C_GetSeriesCorrectiveFactors_T", SeriesCorrectionQuery("T"), {"[SERIES?]"}});
   q.push_back({"C_GetSeriesCorrectiveFactors_C", SeriesCorrectionQuery("C"), {"[SERIES?]"}});
+  // The evaporator series, in the order of the series list.
+  q.push_back({"E_GetSeries", "SELECT SERIES AS Series FROM E_SERIES ORDER BY SortOrder;", {}});
+  q.push_back({"E_GetPossibleTubeMaterial", R"(SELECT DISTINCT TubeMaterial FROM E_Models
+WHERE Series = :SERIES COLLATE NOCASE ORDER BY TubeMaterial;)",
+               {"[Series?]"}});
+  q.push_back({"E_GetComboModels",
+               std::string("SELECT m.Model AS MODEL FROM E_Models AS m") + kEvaporatorModelFilter +
+                   " ORDER BY m.DEXT, m.Model;",
+               {"[NC?]", "[Series?]", "[TubeMaterial?]", "[HP?]"}});
+  // "%" as model selects every model, any other text exactly that model (an "_" is no wildcard).
+  q.push_back({"E_CollectModelData",
+               std::string("SELECT m.* FROM E_Models AS m") + kEvaporatorModelFilter +
+                   "\n  AND (:MODEL = '%' OR m.Model = :MODEL COLLATE NOCASE)\nORDER BY m.DEXT, m.Model;",
+               {"[Model?]", "[NC?]", "[Series?]", "[TubeMaterial?]", "[HP?]"}});
+  q.push_back({"E_GetChkValues", "SELECT DtSupe_SF, OutWApprMin FROM E_CHK_VALUES WHERE SERIES = :SERIES COLLATE NOCASE;",
+               {"[SERIES?]"}});
+  q.push_back({"E_GetCorrectiveFactors_E", EvaporatorCorrectionQuery("E_CORRECTIVE_FACTORS_E"), {"[SERIES?]", "[MODEL?]"}});
+  q.push_back({"E_GetCorrectiveFactors_C", EvaporatorCorrectionQuery("E_CORRECTIVE_FACTORS_C"), {"[SERIES?]", "[MODEL?]"}});
+  q.push_back({"E_GetCorrFactorsRef_E", EvaporatorRefCorrectionQuery("E_CORR_FACTORS_REF_E"), {}});
+  q.push_back({"E_GetCorrFactorsRef_C", EvaporatorRefCorrectionQuery("E_CORR_FACTORS_REF_C"), {}});
   return q;
 }
 

@@ -2,6 +2,7 @@
 // queries return what the rating expects, and the sample catalogue is physically consistent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numeric>
@@ -74,6 +75,18 @@ TEST_P(ProductDatabase, EverySavedQueryRuns) {
       {"C_GetCorrectiveFactors_M", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-11"}}},
       {"C_GetCorrectiveFactors_T", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-11"}}},
       {"C_GetCorrectiveFactors_C", {{"[SERIES?]", Text, "MJX"}, {"[MODEL?]", Text, "MJX417-11"}}},
+      {"E_GetSeries", {}},
+      {"E_GetPossibleTubeMaterial", {{"[Series?]", Text, "FENWAX2"}}},
+      {"E_GetComboModels",
+       {{"[NC?]", Text, "%2%"}, {"[Series?]", Text, "FENWAX3"}, {"[TubeMaterial?]", Text, "Cu"}, {"[HP?]", Int, vb::Integer(1)}}},
+      {"E_CollectModelData",
+       {{"[Model?]", Text, "%"}, {"[NC?]", Text, "%%%"}, {"[Series?]", Text, "VQ"}, {"[TubeMaterial?]", Text, "Cu"},
+        {"[HP?]", Int, vb::Integer(0)}}},
+      {"E_GetChkValues", {{"[SERIES?]", Text, "QN"}}},
+      {"E_GetCorrectiveFactors_E", {{"[SERIES?]", Text, "FENWAX3"}, {"[MODEL?]", Text, "FX3-27_-20"}}},
+      {"E_GetCorrectiveFactors_C", {{"[SERIES?]", Text, "FENWAX3"}, {"[MODEL?]", Text, "FX3-27_-20"}}},
+      {"E_GetCorrFactorsRef_E", {}},
+      {"E_GetCorrFactorsRef_C", {}},
   };
   for (const auto& [name, params] : calls) {
     db::Recordset rs = RunQuery(cn, name, params);
@@ -226,19 +239,156 @@ TEST_P(ProductDatabase, DefaultCopiesMatchTheEditedTables) {
   }
 }
 
+// The evaporator model queries: the series order the evaporator form relies on, the circuit pattern,
+// the heat-pump selection and the model name that is no pattern.
+TEST_P(ProductDatabase, EvaporatorQueriesAnswerAsTheRatingExpects) {
+  db::Recordset series = RunQuery(cn, "E_GetSeries", {});
+  std::vector<std::string> names;
+  for (; !series.Eof(); series.MoveNext()) names.push_back(series.Field("Series").ToString());
+  EXPECT_EQ(names, (std::vector<std::string>{"VQ", "ZEPHALOR", "FENWAX3", "FENWAX-E", "FENWAX2", "QN"}));
+
+  auto collect = [&](const char* model, const char* nc, const char* series, const char* tube, int hp) {
+    return RunQuery(cn, "E_CollectModelData",
+                    {{"[Model?]", Text, model}, {"[NC?]", Text, nc}, {"[Series?]", Text, series},
+                     {"[TubeMaterial?]", Text, tube}, {"[HP?]", Int, vb::Integer(hp)}});
+  };
+  struct Case {
+    const char *model, *nc, *series, *tube;
+    int hp, rows;
+  };
+  const Case cases[] = {
+      {"%", "%%%", "FENWAX3", "Cu", 0, 7},        // every model, whatever its circuits
+      {"%", "%%%", "FENWAX3", "Cu", 1, 4},        // only those offered as heat-pump condensers
+      {"%", "%3%", "FENWAX3", "Cu", 0, 2},        // built with 3 circuits
+      {"%", "%4%", "FENWAX3", "cu", 0, 3},        // letter case of the material ignored
+      {"%", "%%%", "FENWAX2", "CS", 1, 0},        // FENWAX2 has no heat-pump model
+      {"%", "%%%", "FENWAX2", "StS", 0, 5},       // stainless tubes
+      {"fx2-27_-24", "%%%", "FENWAX2", "CS", 0, 1},
+      {"FX2-27x-24", "%%%", "FENWAX2", "CS", 0, 0},  // "_" in a model name is no wildcard
+      {"FX2%", "%%%", "FENWAX2", "CS", 0, 0},        // nor is "%" inside a name
+      {"%", "%%%", "ZEPHALOR", "CS", 0, 0},          // ZEPHALOR is built with copper only
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(collect(c.model, c.nc, c.series, c.tube, c.hp).RecordCount(), c.rows)
+        << c.model << " " << c.nc << " " << c.series << " " << c.tube << " HP " << c.hp;
+
+  // Rows by shell diameter, then model.
+  db::Recordset vq = collect("%", "%%%", "VQ", "Cu", 0);
+  double lastDext = 0;
+  std::string lastModel;
+  for (; !vq.Eof(); vq.MoveNext()) {
+    const double dext = vq.Field("DEXT").ToDouble();
+    const std::string model = vq.Field("Model").ToString();
+    EXPECT_TRUE(dext > lastDext || (dext == lastDext && model > lastModel)) << model;
+    lastDext = dext;
+    lastModel = model;
+  }
+
+  // The series check values exist for the single-pass series only.
+  EXPECT_EQ(RunQuery(cn, "E_GetChkValues", {{"[SERIES?]", Text, "zephalor"}}).RecordCount(), 1);
+  EXPECT_EQ(RunQuery(cn, "E_GetChkValues", {{"[SERIES?]", Text, "VQ"}}).RecordCount(), 0);
+}
+
+// Every evaporator model is one a maker could build and the rating can read: shell, bundle,
+// baffles, nozzles and volumes agree; its standard circuits are among those it is built with;
+// every correction row names refrigerant codes.
+TEST_P(ProductDatabase, EvaporatorCatalogueIsPhysicallyConsistent) {
+  db::Recordset m;
+  m.OpenTable(cn, "E_Models");
+  int models = 0;
+  for (; !m.Eof(); m.MoveNext(), ++models) {
+    const std::string id = m.Field("Series").ToString() + " " + m.Field("Model").ToString() + " " +
+                           m.Field("TubeMaterial").ToString();
+    const auto f = [&](const char* name) { return m.Field(name).ToDouble(); };
+    const std::string model = m.Field("Model").ToString();
+    EXPECT_EQ(std::count(model.begin(), model.end(), '_'), 1) << id;
+    EXPECT_NEAR(f("DINT"), f("DEXT") - 2 * f("Thickness"), 1e-6) << id;
+    EXPECT_GE(f("DEXT"), 0.168 - 1e-9) << id;
+    EXPECT_LE(f("DEXT"), 0.508 + 1e-9) << id;
+    const double dout = f("DEend"), pitch = f("TubePitch"), nt = f("NT");
+    EXPECT_NEAR(f("SextM"), M_PI * dout, 1e-4) << id;
+    EXPECT_GT(pitch / dout, 1.25) << id;
+    EXPECT_LT(pitch / dout, 1.4) << id;
+    // The tubes fit the tube plate inside the outer tube limit, which lies inside the baffles.
+    EXPECT_LT(nt * 0.866 * pitch * pitch, M_PI / 4 * std::pow(f("DOTL") - dout, 2)) << id;
+    EXPECT_LT(f("DOTL"), f("DBAFFLE")) << id;
+    EXPECT_LT(f("DBAFFLE"), f("DINT")) << id;
+    EXPECT_LE(f("DINT") - f("DBAFFLE"), 0.006) << id;
+    EXPECT_GT(f("DHOLE"), dout) << id;
+    EXPECT_LE(f("DHOLE") - dout, 0.001) << id;
+    // Passes and circuits divide the tubes.
+    const double passes = f("NPRef"), circuits = f("NCREF");
+    EXPECT_EQ(std::fmod(nt, passes * circuits), 0.0) << id;
+    if (f("UTUBE") == 1) EXPECT_EQ(std::fmod(passes, 2.0), 0.0) << id;
+    const std::vector<double> built = Numbers(m.Field("Circuits").ToString());
+    EXPECT_NE(std::find(built.begin(), built.end(), circuits), built.end()) << id;
+    // Inside surface: a plain bore or microfins that narrow it.
+    EXPECT_NEAR(f("DItip"), f("DIbase") - 2 * f("FinHI"), 1e-6) << id;
+    EXPECT_GE(f("SintM"), M_PI * f("DIbase") - 1e-5) << id;
+    EXPECT_LT(f("DIbase"), dout) << id;
+    if (f("IntSurfaceFlag") == 1) {
+      EXPECT_GE(f("FinHI"), 0.00015) << id;
+      EXPECT_LE(f("FinHI"), 0.0002) << id;
+      EXPECT_NEAR(f("AlfaI"), 18, 3) << id;
+    }
+    // Segmental baffles: window 20 to 35 % of the shell, spacing 0.3 to 1 shell diameter, the
+    // spacings making the tube length.
+    EXPECT_GE(f("HW") / f("DINT"), 0.2) << id;
+    EXPECT_LE(f("HW") / f("DINT"), 0.35) << id;
+    EXPECT_GE(f("L1") / f("DINT"), 0.3) << id;
+    EXPECT_LE(f("L1") / f("DINT"), 1.0) << id;
+    EXPECT_NEAR((f("NBAFFLE") + 1) * f("L1"), f("LT"), 0.01) << id;
+    EXPECT_GT(f("NTW"), 0) << id;
+    EXPECT_LT(f("NTW"), nt / 2) << id;
+    // Water nozzles below 3 m/s at the largest flow.
+    EXPECT_LT(f("WMAX") / 3600 / (M_PI / 4 * f("BRINEIN") * f("BRINEIN")), 3.0) << id;
+    EXPECT_LT(f("refin"), f("refout")) << id;
+    // Volumes of the tubes and of the shell around them, and an overall length beyond the tubes.
+    const double tubes = nt * M_PI / 4 * std::pow(f("DIend"), 2) * f("LT") * 1000;
+    const double shell = (M_PI / 4 * f("DINT") * f("DINT") - nt * M_PI / 4 * dout * dout) * f("LT") * 1000;
+    EXPECT_NEAR(f("VREF") / tubes, 1.1, 0.05) << id;
+    EXPECT_NEAR(f("VH2O") / shell, 1.0, 0.05) << id;
+    EXPECT_GT(f("Length"), f("LT") * 1000) << id;
+    EXPECT_LE(f("PSMAX"), f("PSMAXHP")) << id;
+    // Steel tubes for ammonia: the 10 mm plain tube the baffle-hole rule assumes.
+    const std::string tube = m.Field("TubeMaterial").ToString();
+    if (tube != "Cu") {
+      EXPECT_NEAR(dout, 0.010, 1e-9) << id;
+      EXPECT_NEAR(f("DHOLE"), 0.0102, 1e-9) << id;
+      EXPECT_EQ(f("IntSurfaceFlag"), 0) << id;
+    }
+  }
+  EXPECT_GE(models, 30);
+
+  for (const char* table : {"E_CORRECTIVE_FACTORS_E", "E_CORRECTIVE_FACTORS_C", "E_CORR_FACTORS_REF_E",
+                            "E_CORR_FACTORS_REF_C"}) {
+    db::Recordset c;
+    c.OpenTable(cn, table);
+    int general = 0;
+    for (; !c.Eof(); c.MoveNext()) {
+      const std::string refcode = c.Field("REFCODE").ToString();
+      EXPECT_NO_THROW(Numbers(refcode)) << table << " " << refcode;
+      general += c.Field("ALL").ToDouble() == 1;
+    }
+    EXPECT_GT(general, 0) << table;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothVersions, ProductDatabase, ::testing::Values("stgen.db", "stgena.db"));
 
 TEST(ProductDatabaseVersions, AsmeCatalogueCarriesItsApprovals) {
   auto ce = OpenProductDatabase("stgen.db"), asme = OpenProductDatabase("stgena.db");
-  auto approvals = [](const db::ConnectionPtr& cn) {
+  auto approvals = [](const db::ConnectionPtr& cn, const char* table) {
     db::Recordset rs;
-    rs.OpenTable(cn, "C_Models", {"ASME"});
+    rs.OpenTable(cn, table, {"ASME"});
     int stamped = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) stamped += rs.Field(0).ToString() != "NA";
     return stamped;
   };
-  EXPECT_EQ(approvals(ce), 0);
-  EXPECT_GT(approvals(asme), 0);
+  for (const char* table : {"C_Models", "E_Models"}) {
+    EXPECT_EQ(approvals(ce, table), 0) << table;
+    EXPECT_GT(approvals(asme, table), 0) << table;
+  }
 }
 
 }  // namespace
