@@ -108,11 +108,7 @@ void SaveResultNEW_C(const std::string& cfg, const std::string& version, db::Rec
     r->Length = records.Field("Length").ToSingle();
     RecordMessages(*r, lngErr, sErrMsg, &GetErrorLevel_C);
   } catch (const vb::Error& e) {
-    if (r != nullptr) {
-      MarkNotRated(*r, e, "SaveResultNEW_C");
-    } else {
-      ShowErrorReport(e.Number(), e.Description(), "SaveResultNEW_C");
-    }
+    MarkNotRated(r, e, "SaveResultNEW_C");
   }
 }
 
@@ -139,11 +135,7 @@ void SaveResult_C(const std::string& cfg, db::Recordset& records, vb::Integer in
     std::string list = sErrMsg;
     RecordMessages(*r, lngErr, list, &GetErrorLevel_C);
   } catch (const vb::Error& e) {
-    if (r != nullptr) {
-      MarkNotRated(*r, e, "SaveResult_C");
-    } else {
-      ShowErrorReport(e.Number(), e.Description(), "SaveResult_C");
-    }
+    MarkNotRated(r, e, "SaveResult_C");
   }
 }
 

@@ -49,11 +49,7 @@ void SaveResult_D(const std::string& cfg, const std::string& version, db::Record
     r->Length = records.Field("Length").ToSingle();
     RecordMessages(*r, lngErr, sErrMsg, &GetWarningCodes_D);
   } catch (const vb::Error& e) {
-    if (r != nullptr) {
-      MarkNotRated(*r, e, "SaveResult_D");
-    } else {
-      ShowErrorReport(e.Number(), e.Description(), "SaveResult_D");
-    }
+    MarkNotRated(r, e, "SaveResult_D");
   }
 }
 

@@ -77,8 +77,13 @@ void RecordMessages(ModelResult& r, vb::Long lngErr, std::string& sErrMsg,
   r.ErrLevel = level(lngErr, sErrMsg);
 }
 
-void MarkNotRated(ModelResult& r, const vb::Error& e, const std::string& routine) {
+void MarkNotRated(ModelResult* r, const vb::Error& e, const std::string& routine) {
   ShowErrorReport(e.Number(), e.Description(), routine);
+  if (r == nullptr) return;
+  MarkRecordNotRated(*r, e);
+}
+
+void MarkRecordNotRated(ModelResult& r, const vb::Error& e) {
   r.MarginText = "-999";
   r.Margin2Text = "-999";
   r.MarginOK = 0;

@@ -106,6 +106,8 @@ void RecordMessages(ModelResult& r, vb::Long lngErr, std::string& sErrMsg,
 // A record that could not be written completely is no rated model: the error is reported under the
 // writer's routine and the record is kept out of the models offered (margins "-999", not
 // calculated, the error as its one message, level 1), whatever was written before.
-void MarkNotRated(ModelResult& r, const vb::Error& e, const std::string& routine);
+void MarkNotRated(ModelResult* r, const vb::Error& e, const std::string& routine);
+// The record's part of MarkNotRated: no margin, level blocked, the error as its one message.
+void MarkRecordNotRated(ModelResult& r, const vb::Error& e);
 
 }  // namespace trelm
