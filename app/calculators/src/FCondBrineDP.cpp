@@ -1,10 +1,9 @@
 // The pressure-drop calculator window: controls and layout, load, the chain of selections, the
 // entry boxes, the keyboard and the Add button of the modified-data panel.
-#include "vb/text.h"
 #include "FCondBrineDP.h"
 
-#include "FContainer.h"
 #include "engine_common/ST_mObjectLoader.h"
+#include "FContainer.h"
 #include "mCondenser.h"
 #include "mCondenser_Forms.h"
 #include "mDataUtility.h"
@@ -16,6 +15,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/text.h"
 
 namespace trelm {
 

@@ -1,6 +1,5 @@
 // The pressure-drop calculator's results: the header and point lists, the details of one point,
 // the emptying of the results, and the Save, Show and Warnings buttons.
-#include "vb/text.h"
 #include "FCondBrineDP.h"
 
 #include "FSaveOpen.h"
@@ -12,6 +11,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/text.h"
 
 namespace trelm {
 

@@ -1,6 +1,5 @@
 // The pressure-drop calculator's run: the input checks, the fluid and range inputs, one engine
 // call per point and model, the curve of each model and the fluid kept with it.
-#include "vb/text.h"
 #include "FCondBrineDP.h"
 
 #include "mCondenser.h"
@@ -13,6 +12,7 @@
 #include "vb/error.h"
 #include "vb/format.h"
 #include "vb/math.h"
+#include "vb/text.h"
 
 namespace trelm {
 

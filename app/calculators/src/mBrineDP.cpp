@@ -1,5 +1,4 @@
 // Tube-side pressure-drop curves: range, point values, point messages, list positions, CSV text.
-#include "vb/text.h"
 #include "mBrineDP.h"
 
 #include "com/array.h"
@@ -8,6 +7,7 @@
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/math.h"
+#include "vb/text.h"
 
 namespace trelm {
 

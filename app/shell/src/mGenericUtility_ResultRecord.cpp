@@ -3,13 +3,13 @@
 // and the record that could not be written).
 #include <string>
 
-#include "vb/text.h"
 #include "db/db.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Messages.h"
 #include "mGenericUtility_Results.h"
 #include "mMsgFixed.h"
 #include "vb/convert.h"
+#include "vb/text.h"
 
 namespace trelm {
 
