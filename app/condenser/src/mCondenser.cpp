@@ -8,6 +8,7 @@
 
 #include "pelna/CondSlots.h"
 #include "mCondenser_Support.h"
+#include "mDatabase_Corrections.h"
 #include "mGenericUtility.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
@@ -17,35 +18,6 @@
 #include "vb/text.h"
 
 namespace trelm {
-
-namespace condenser_detail {
-
-void ReportError(vb::Integer kind, const vb::Error& e, const std::string& routine) {
-  ShowProgramMessage(kind, vb::ErrorText(e), kTitle, "",
-                     "", "", routine);
-}
-
-db::Parameter TextParam(const char* name, const std::string& value) {
-  return {name, db::ParamType::Char, kTextParamSize, com::Variant(value)};
-}
-db::Parameter SingleParam(const char* name, vb::Single value) {
-  return {name, db::ParamType::Single, 0, com::Variant(value)};
-}
-db::Parameter IntegerParam(const char* name, vb::Integer value) {
-  return {name, db::ParamType::Integer, 0, com::Variant(value)};
-}
-
-void OpenSavedQuery(db::Recordset& records, const std::string& query, std::vector<db::Parameter> params) {
-  if (!ProgramGlobals.DbConnection) {
-    vb::Raise(db::errnum::ObjectClosed, "Operation is not allowed when the object is closed.");
-  }
-  db::Command command(ProgramGlobals.DbConnection, query);
-  for (db::Parameter& p : params) command.Append(std::move(p));
-  if (records.State() == 1) records.Close();
-  records.Open(command, db::CursorType::Keyset);
-}
-
-}  // namespace condenser_detail
 
 using namespace condenser_detail;
 
@@ -270,50 +242,6 @@ const char* kTheoretical = " are theoretical and not validated.";
 
 }  // namespace
 
-namespace {
-
-CorrectionRow CurrentCorrectionRow(const db::Recordset& records) {
-  return {records.Field("REFCODE"), records.Field("ALL"), records.Field("Factor")};
-}
-
-// Every row of an open query (moving to the first row of an empty one is an error).
-std::vector<CorrectionRow> ReadCorrectionRows(db::Recordset& records) {
-  std::vector<CorrectionRow> rows;
-  if (records.RecordCount() == 0) return rows;
-  for (records.MoveFirst(); !records.Eof(); records.MoveNext()) rows.push_back(CurrentCorrectionRow(records));
-  return rows;
-}
-
-// The first row whose field equals the value as a recordset filter compares them.
-const CorrectionRow* FirstMatch(const std::vector<CorrectionRow>& rows, com::Variant CorrectionRow::*field,
-                                const com::Variant& value) {
-  for (const CorrectionRow& r : rows)
-    if (db::FilterMatch(r.*field, value)) return &r;
-  return nullptr;
-}
-
-}  // namespace
-
-const std::vector<CorrectionRow>& CorrectiveFactorRows::Of(const std::string& query, const std::string& series,
-                                                           const std::string& model) {
-  const auto key = std::make_pair(query, vb::UCase(series));
-  auto found = read_.find(key);
-  if (found == read_.end()) {
-    // C_GetCorrectiveFactors_M becomes C_GetSeriesCorrectiveFactors_M: the same family, every model.
-    const std::string seriesQuery = "C_GetSeries" + query.substr(std::string("C_Get").size());
-    db::Recordset records;
-    OpenSavedQuery(records, seriesQuery, {TextParam("[SERIES?]", series)});
-    Models models;
-    if (records.RecordCount() > 0)
-      for (records.MoveFirst(); !records.Eof(); records.MoveNext())
-        models[vb::UCase(FieldText(records, "MODEL"))].push_back(CurrentCorrectionRow(records));
-    found = read_.emplace(key, std::move(models)).first;
-  }
-  static const std::vector<CorrectionRow> kNone;
-  const auto rows = found->second.find(vb::UCase(model));
-  return rows == found->second.end() ? kNone : rows->second;
-}
-
 bool AssignCorrectiveFactors_C(const std::string& series, const std::string& model, const std::string& tubeMaterial,
                                vb::Single& corrDP, vb::Single& commCorrDP, const std::string& cfg, vb::Long refCode,
                                vb::Single& capacityFactor, vb::Single& dpFactor, vb::Long choice, vb::Long refRefCode,
@@ -340,30 +268,14 @@ bool AssignCorrectiveFactors_C(const std::string& series, const std::string& mod
       return true;
     }
     std::vector<CorrectionRow> own;
-    if (!run) {
-      db::Recordset records;
-      OpenSavedQuery(records, query, {TextParam("[SERIES?]", lookupSeries), TextParam("[MODEL?]", lookupModel)});
-      own = ReadCorrectionRows(records);
-    }
-    const std::vector<CorrectionRow>& rows = run ? run->Of(query, lookupSeries, lookupModel) : own;
+    const std::vector<CorrectionRow>& rows = ModelCorrectionRows(run, query, lookupSeries, lookupModel, own);
     if (rows.empty()) return true;
 
     // The first row whose code list holds the refrigerant looked for.
     const bool byReference = refRefCode >= 0;
     const vb::Long wanted = byReference ? refRefCode : refCode;
-    std::string matched = "-999";
     bool found = false;
-    for (const CorrectionRow& row : rows) {
-      const std::string codes = row.RefCodes.ToString();
-      for (const std::string& part : SplitText(codes, "/")) {
-        if (vb::CLng(vb::CDbl(part)) == wanted) {
-          matched = codes;
-          found = true;
-          break;
-        }
-      }
-      if (found) break;
-    }
+    const std::string matched = FindRefCodeList(rows, wanted, found);
     const CorrectionRow* chosen = FirstMatch(rows, &CorrectionRow::RefCodes, com::Variant(matched));
     if (found && chosen) {
       capacityFactor = chosen->Factor.ToSingle();

@@ -12,13 +12,12 @@
 //
 // Units are those of the engine arrays: lengths in m, temperatures in degC, pressures in Pa
 // absolute, capacities in W, volumes in dm3 (litres).
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "com/array.h"
 #include "db/db.h"
+#include "mDatabase_Corrections.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -95,25 +94,7 @@ inline constexpr vb::Long NoCommercial = 2;  // "No comm. corr. (Q/DP)"
 inline constexpr vb::Long General = 3;       // "Gen. corr. on Q"
 }  // namespace CorrectionChoice
 
-// One correction-factor row of a model: the refrigerant codes it holds ("81/5117/52"), whether it
-// is the row for all refrigerants, and the factor, as the product database gives them.
-struct CorrectionRow {
-  com::Variant RefCodes;
-  com::Variant All;
-  com::Variant Factor;
-};
-
-// The correction-factor rows of a selection run, read once per series and configuration family
-// (one query for every model of the series) and handed out per model in the order the per-model
-// query gives them. A model without rows gets none.
-class CorrectiveFactorRows {
- public:
-  const std::vector<CorrectionRow>& Of(const std::string& query, const std::string& series, const std::string& model);
-
- private:
-  using Models = std::map<std::string, std::vector<CorrectionRow>>;  // by model name in capitals
-  std::map<std::pair<std::string, std::string>, Models> read_;          // by query and series in capitals
-};
+// The correction-factor rows (CorrectionRow, CorrectiveFactorRows) are the shell's (mDatabase_Corrections.h).
 
 // The capacity correction factor of a model (from the factory's test results, by configuration
 // family, series, model and refrigerant code, the row for all refrigerants as fallback) and the

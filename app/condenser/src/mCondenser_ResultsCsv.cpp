@@ -1,12 +1,8 @@
 #include "mCondenser_ResultsCsv.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 
-#include "mGenericUtility_Messages.h"
-#include "mMsgFixed.h"
+#include "mGenericUtility_Results.h"
 #include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -88,13 +84,7 @@ std::string Ansi(std::string s) {
 }  // namespace
 
 bool SaveResultsToCSV_C(const ModelResults& results, const std::string& path) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  fs::path temporary = target;
-  temporary += ".part";
-  try {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) vb::Raise(75, "Path/File access error");
+  return WriteResultFile(path, "SaveResultsToCSV_C", [&](std::ostream& file) {
     file << ProgramGlobals.PgmName << " " << ProgramGlobals.PgmVersion << " - " << ProgramGlobals.PgmDate << kCrLf;
     std::string names, units;
     for (const NamedColumn& c : kNamed) names += std::string(c.Name) + ",";
@@ -113,19 +103,7 @@ bool SaveResultsToCSV_C(const ModelResults& results, const std::string& path) {
       line += "," + r.MsgCodes;
       file << line << kCrLf;
     }
-    file.close();
-    if (!file) vb::Raise(61, "Disk full");
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) vb::Raise(75, "Path/File access error");
-    return true;
-  } catch (const vb::Error& e) {
-    std::error_code ec;
-    fs::remove(temporary, ec);
-    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e.Number(), e.Description(), path), "Warning!", "", "", "",
-                       "SaveResultsToCSV_C");
-    return false;
-  }
+  });
 }
 
 }  // namespace trelm

@@ -95,7 +95,7 @@ void AssignGeometricInputData_D(db::Recordset& rs, com::Array<vb::Single>& sngIN
   } catch (const vb::Error& e) {
     lngErr = e.Number();
     sErrMsg = e.Description();
-    condenser_detail::ReportError(msgkind::Critical, e, "AssignGeometricInputData_D");
+    ReportError(msgkind::Critical, e, "AssignGeometricInputData_D");
   }
 }
 

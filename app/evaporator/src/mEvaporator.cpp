@@ -1,7 +1,11 @@
+// The evaporator database module: model queries, the series' check values, the geometry of the
+// engine input and the application's check values and correction switches.
 #include "mEvaporator.h"
 
 #include <string_view>
 
+#include "forms/controls.h"
+#include "mDatabase.h"
 #include "mMsgFixed.h"
 #include "morvi/EvapSlots.h"
 #include "shell/ProgramGlobals.h"
@@ -11,6 +15,9 @@
 namespace trelm {
 
 namespace {
+
+// The "[NC?]" parameter: the circuits text between two wildcards.
+std::string CircuitsPattern(const std::string& nc) { return "%" + nc + "%"; }
 
 namespace in = morvi::EvapRatingIn;
 
@@ -55,6 +62,84 @@ constexpr GeometrySlot kGeometrySlots[] = {
 
 }  // namespace
 
+void GetSeries_E(db::Recordset& records) {
+  try {
+    OpenSavedQuery(records, "E_GetSeries", {});
+  } catch (const vb::Error& e) {
+    ReportError(msgkind::Critical, e, "GetSeries_E");
+  }
+}
+
+void GetPossibleTubeMaterial_E(const std::string& series, db::Recordset& records) {
+  try {
+    OpenSavedQuery(records, "E_GetPossibleTubeMaterial", {TextParam("[Series?]", series)});
+  } catch (const vb::Error& e) {
+    ReportError(msgkind::Critical, e, "GetPossibleTubeMaterial_E");
+  }
+}
+
+void GetComboModels_E(db::Recordset& records, vb::Integer hp, const std::string& series,
+                      const std::string& tubeMaterial, const std::string& nc) {
+  try {
+    OpenSavedQuery(records, "E_GetComboModels",
+                   {TextParam("[NC?]", CircuitsPattern(nc)), TextParam("[Series?]", series),
+                    TextParam("[TubeMaterial?]", tubeMaterial), IntegerParam("[HP?]", hp)});
+  } catch (const vb::Error& e) {
+    ReportError(msgkind::Critical, e, "GetComboModels_E");
+  }
+}
+
+void GetModelData_E(const std::string& series, const std::string& model, const std::string& nc,
+                    const std::string& tubeMaterial, vb::Integer hp, db::Recordset& records) {
+  try {
+    records = db::Recordset();
+    OpenSavedQuery(records, "E_CollectModelData",
+                   {TextParam("[Model?]", model), TextParam("[NC?]", CircuitsPattern(nc)),
+                    TextParam("[Series?]", series), TextParam("[TubeMaterial?]", tubeMaterial),
+                    IntegerParam("[HP?]", hp)});
+  } catch (const vb::Error& e) {
+    ReportError(msgkind::Critical, e, "GetModelData_E");
+  }
+}
+
+bool AssignSeriesChkVal_E(const std::string& series, vb::Single& dtSupeSF, vb::Single& outWApprMin) {
+  // Bounds from the values in force: the series may raise the superheat factor and lower the
+  // approach, never the other way.
+  const vb::Single lower = dtSupeSF >= 0 ? dtSupeSF : 0.7f;
+  const vb::Single upper = outWApprMin >= 0 ? outWApprMin : 2.5f;
+  db::Recordset records;
+  // Each step on its own: the one passed-over error goes on with the next, any other ends here.
+  bool failed = false;
+  auto step = [&](auto&& action) {
+    if (failed) return;
+    try {
+      action();
+    } catch (const vb::Error& e) {
+      if (e.Number() == kPassedOverDbError) return;
+      ReportError(msgkind::Critical, e, "AssignSeriesChkVal_E");
+      failed = true;
+    }
+  };
+  bool none = false;
+  step([&] { OpenSavedQuery(records, "E_GetChkValues", {TextParam("[SERIES?]", series)}); });
+  step([&] { none = records.RecordCount() == 0; });
+  if (failed) return false;
+  if (none) return true;
+  step([&] { records.MoveFirst(); });
+  step([&] { dtSupeSF = records.Field("DtSupe_SF").ToSingle(); });
+  step([&] { outWApprMin = records.Field("OutWApprMin").ToSingle(); });
+  if (failed) return false;
+  if (dtSupeSF < lower) dtSupeSF = lower;
+  if (outWApprMin > upper) outWApprMin = upper;
+  return true;
+}
+
+vb::Single GetBrineCode_E(vb::Integer index) {
+  const auto& brines = ProgramGlobals.EvapBrines;
+  if (index < 0 || static_cast<size_t>(index) >= brines.size()) vb::Raise(vb::err::SubscriptOutOfRange);
+  return brines[static_cast<size_t>(index)].FluidCode;
+}
+
 void AssignGeometricInputData_E(db::Recordset& records, com::Array<vb::Single>& ratingIn, vb::Long& err,
                                 std::string& errText) {
   err = 0;
@@ -76,6 +161,17 @@ void AssignGeometricInputData_E(db::Recordset& records, com::Array<vb::Single>& 
 
 void AssignMaxBrineFlow_E(bool /*boEvap*/, db::Recordset& records, com::Array<vb::Single>& checkValues) {
   checkValues(morvi::EvapRatingCheck::WMAX) = vb::CSng(records.Field("WMAX").ToDouble() / 3600.0);
+}
+
+void AssignCorrExclusions_E(bool boEvap, const forms::ListBox& lstICorr, com::Array<vb::Single>& checkValues) {
+  namespace chk = morvi::EvapRatingCheck;
+  constexpr vb::Single kApplies = -999.0f, kExcluded = 0.0f;
+  checkValues(chk::ExclSizeCorr) = kApplies;
+  checkValues(chk::ExclLowTCorr) = kApplies;
+  // Only the developers may leave the corrections out, and only for the evaporator.
+  if (!(ProgramGlobals.RDVersion && boEvap)) return;
+  checkValues(chk::ExclSizeCorr) = lstICorr.Selected(0) ? kExcluded : kApplies;
+  checkValues(chk::ExclLowTCorr) = lstICorr.Selected(1) ? kExcluded : kApplies;
 }
 
 void SetSeriesRefFactor_E(bool boEvap, const std::string& series, vb::Long refCode, vb::Single& factor) {

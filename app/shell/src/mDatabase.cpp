@@ -1,6 +1,7 @@
 #include "mDatabase.h"
 
 #include <exception>
+#include <utility>
 
 #include "db/db.h"
 #include "mMsgFixed.h"
@@ -119,6 +120,26 @@ void TestDatabaseConnection() {
     ShowProgramMessage(msgkind::Critical, "Err " + std::to_string(e.Number()) + kCrLf + e.Description(),
                        "Critical Error");
   }
+}
+
+db::Parameter TextParam(const char* name, const std::string& value) {
+  return {name, db::ParamType::Char, kTextParamSize, com::Variant(value)};
+}
+db::Parameter SingleParam(const char* name, vb::Single value) {
+  return {name, db::ParamType::Single, 0, com::Variant(value)};
+}
+db::Parameter IntegerParam(const char* name, vb::Integer value) {
+  return {name, db::ParamType::Integer, 0, com::Variant(value)};
+}
+
+void OpenSavedQuery(db::Recordset& records, const std::string& query, std::vector<db::Parameter> params) {
+  if (!ProgramGlobals.DbConnection) {
+    vb::Raise(db::errnum::ObjectClosed, "Operation is not allowed when the object is closed.");
+  }
+  db::Command command(ProgramGlobals.DbConnection, query);
+  for (db::Parameter& p : params) command.Append(std::move(p));
+  if (records.State() == 1) records.Close();
+  records.Open(command, db::CursorType::Keyset);
 }
 
 }  // namespace trelm

@@ -7,12 +7,11 @@
 // user name or password (the fields of ProgramGlobals stay empty).
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "db/db.h"
 #include "vb/types.h"
-
-namespace db {
-class Connection;
-}
 
 namespace trelm {
 
@@ -39,6 +38,33 @@ bool OpenStartUpConnection(const std::string& path);
 // and the new one opened as at start-up. Returns false when the new file could not be opened
 // (the message has been shown; the program then ends as at start-up).
 bool ChangeDatabaseConnection(const std::string& path);
+
+// ---- Saved queries of the rating modules
+//
+// Every query of the database modules runs on ProgramGlobals.DbConnection with its parameters bound
+// by name, never pasted into the statement: texts as fixed-size character fields, the
+// secondary-fluid code as a Single, identifiers and switches as 16-bit integers.
+
+// The error number the database procedures pass over (a parameter the provider could not check):
+// they go on with their next step. This database layer never raises it.
+inline constexpr vb::Long kPassedOverDbError = -2147217890;
+
+// Text parameters of the saved queries are character fields of at most 50 characters.
+inline constexpr int kTextParamSize = 50;
+
+db::Parameter TextParam(const char* name, const std::string& value);
+db::Parameter SingleParam(const char* name, vb::Single value);
+db::Parameter IntegerParam(const char* name, vb::Integer value);
+
+// Runs a saved query on the program's connection into records (closed first when open), as a
+// read-only keyset whose record count is exact. No connection is error 3704; the query's own
+// errors (unknown query, missing parameter, a value too long) are raised to the caller.
+void OpenSavedQuery(db::Recordset& records, const std::string& query, std::vector<db::Parameter> params);
+
+// A field of the current row as text (Null is error 94).
+inline std::string FieldText(const db::Recordset& records, std::string_view field) {
+  return records.Field(field).ToString();
+}
 
 // Closes and releases the program's connection; errors are passed over (exit path).
 void CloseDatabaseConnection();

@@ -1,6 +1,8 @@
 // Writing the result record of one rated model: the pieces every rating application's result
 // writer shares (list size, margin text, rounded volumes, connections, messages and error level,
 // and the record that could not be written).
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "db/db.h"
@@ -10,6 +12,7 @@
 #include "mMsgFixed.h"
 #include "vb/convert.h"
 #include "vb/text.h"
+#include "vb/textfile.h"
 
 namespace trelm {
 
@@ -90,6 +93,24 @@ void MarkRecordNotRated(ModelResult& r, const vb::Error& e) {
   r.Messages = com::Array<std::string>(0, 0);
   r.Messages(0) = vb::ErrorText(e);
   r.ErrLevel = ErrLevel::Blocked;
+}
+
+bool WriteResultFile(const std::string& path, const std::string& routine,
+                     const std::function<void(std::ostream& file)>& write) {
+  try {
+    vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
+      std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+      if (!file) vb::Raise(75, "Path/File access error");
+      write(file);
+      file.close();
+      if (!file) vb::Raise(61, "Disk full");
+    });
+    return true;
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e.Number(), e.Description(), path), "Warning!", "", "", "",
+                       routine);
+    return false;
+  }
 }
 
 }  // namespace trelm

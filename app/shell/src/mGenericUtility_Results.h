@@ -2,6 +2,8 @@
 // The result list of a rating form and the small procedures around one rated model: which models
 // may be offered, their order, the row to preselect, the model designation, the pass code, the
 // PED category, the tube-material check, a scaled ratio and the version check of job files.
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "com/variant.h"
@@ -109,5 +111,13 @@ void RecordMessages(ModelResult& r, vb::Long lngErr, std::string& sErrMsg,
 void MarkNotRated(ModelResult* r, const vb::Error& e, const std::string& routine);
 // The record's part of MarkNotRated: no margin, level blocked, the error as its one message.
 void MarkRecordNotRated(ModelResult& r, const vb::Error& e);
+
+// Writes a result file whole or not at all: write fills the stream of a file beside the target,
+// which then takes the target's place (vb::ReplaceFile). A failure (a folder that does not exist, a
+// target that cannot be replaced, a full disk, an error raised by write) is reported as a notice
+// naming the file, under routine, and gives False: no partial file is left and an existing target
+// stays as it was.
+bool WriteResultFile(const std::string& path, const std::string& routine,
+                     const std::function<void(std::ostream& file)>& write);
 
 }  // namespace trelm

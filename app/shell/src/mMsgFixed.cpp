@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "vb/error.h"
 #include "vb/msgbox.h"
 #include "vb/text.h"
 
@@ -55,6 +56,10 @@ vb::Long ShowErrorReport(vb::Long number, const std::string& description, const 
                          const std::string& prefix) {
   std::string text = prefix + std::to_string(number) + kCrLf + description;
   return ShowProgramMessage(msgkind::Notice, text, "Warning!", "", "", "", routine);
+}
+
+void ReportError(vb::Integer kind, const vb::Error& e, const std::string& routine) {
+  ShowProgramMessage(kind, vb::ErrorText(e), "Warning!", "", "", "", routine);
 }
 
 void FileErrorToMessageCode(vb::Long errorNumber, std::string& code) {

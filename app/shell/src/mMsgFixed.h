@@ -7,6 +7,10 @@
 
 #include "vb/types.h"
 
+namespace vb {
+class Error;
+}
+
 namespace trelm {
 
 // Message kinds and the message-box style each one gets.
@@ -36,6 +40,10 @@ vb::Long ShowProgramMessage(vb::Integer kind, const std::string& text, const std
 // uses "Err " or "Error: ".
 vb::Long ShowErrorReport(vb::Long number, const std::string& description, const std::string& routine,
                          const std::string& prefix = "Error ");
+
+// The report of a module procedure's error handler: "Error <n>" CR LF description, of the given
+// kind, titled "Warning!", with the procedure's name on the routine line.
+void ReportError(vb::Integer kind, const vb::Error& e, const std::string& routine);
 
 // The text of an error that stopped a file from being written: "Error ", the number, CR LF, the
 // description, CR LF and which file was not written, so that the user knows where to look.

@@ -67,6 +67,12 @@ std::string EvaporatorCorrectionQuery(const char* table) {
          R"( WHERE SERIES = :SERIES COLLATE NOCASE AND MODEL = :MODEL COLLATE NOCASE ORDER BY RowOrder;)";
 }
 
+// The same rows for every model of a series, read once per rating run.
+std::string EvaporatorSeriesCorrectionQuery(const char* table) {
+  return std::string(R"(SELECT MODEL, REFCODE, "ALL", Factor, Comm_CF FROM )") + table +
+         R"( WHERE SERIES = :SERIES COLLATE NOCASE ORDER BY RowOrder;)";
+}
+
 std::string EvaporatorRefCorrectionQuery(const char* table) {
   return std::string(R"(SELECT REFCODE, "ALL", Factor FROM )") + table + " ORDER BY RowOrder;";
 }
@@ -152,6 +158,8 @@ WHERE Series = :SERIES COLLATE NOCASE ORDER BY TubeMaterial;)",
                {"[SERIES?]"}});
   q.push_back({"E_GetCorrectiveFactors_E", EvaporatorCorrectionQuery("E_CORRECTIVE_FACTORS_E"), {"[SERIES?]", "[MODEL?]"}});
   q.push_back({"E_GetCorrectiveFactors_C", EvaporatorCorrectionQuery("E_CORRECTIVE_FACTORS_C"), {"[SERIES?]", "[MODEL?]"}});
+  q.push_back({"E_GetSeriesCorrectiveFactors_E", EvaporatorSeriesCorrectionQuery("E_CORRECTIVE_FACTORS_E"), {"[SERIES?]"}});
+  q.push_back({"E_GetSeriesCorrectiveFactors_C", EvaporatorSeriesCorrectionQuery("E_CORRECTIVE_FACTORS_C"), {"[SERIES?]"}});
   q.push_back({"E_GetCorrFactorsRef_E", EvaporatorRefCorrectionQuery("E_CORR_FACTORS_REF_E"), {}});
   q.push_back({"E_GetCorrFactorsRef_C", EvaporatorRefCorrectionQuery("E_CORR_FACTORS_REF_C"), {}});
   return q;

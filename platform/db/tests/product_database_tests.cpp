@@ -85,6 +85,8 @@ TEST_P(ProductDatabase, EverySavedQueryRuns) {
       {"E_GetChkValues", {{"[SERIES?]", Text, "QN"}}},
       {"E_GetCorrectiveFactors_E", {{"[SERIES?]", Text, "FENWAX3"}, {"[MODEL?]", Text, "FX3-27_-20"}}},
       {"E_GetCorrectiveFactors_C", {{"[SERIES?]", Text, "FENWAX3"}, {"[MODEL?]", Text, "FX3-27_-20"}}},
+      {"E_GetSeriesCorrectiveFactors_E", {{"[SERIES?]", Text, "FENWAX3"}}},
+      {"E_GetSeriesCorrectiveFactors_C", {{"[SERIES?]", Text, "FENWAX3"}}},
       {"E_GetCorrFactorsRef_E", {}},
       {"E_GetCorrFactorsRef_C", {}},
   };

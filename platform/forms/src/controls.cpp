@@ -208,6 +208,14 @@ ListBox::ListBox(Form& form, std::string name, QWidget* container) : Control(for
   auto* l = static_cast<QListWidget*>(Widget());
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   QObject::connect(l, &QListWidget::itemClicked, [this](QListWidgetItem*) {
+    // In the check-box style the tick is the click (below); choosing the text alone is not.
+    if (style_ == CheckBoxStyle) return;
+    if (Click) detail::RunEvent(*this, "Click", Click);
+  });
+  // Only the user's ticks reach here: the code's own changes block the list's signals.
+  QObject::connect(l, &QListWidget::itemChanged, [this](QListWidgetItem*) {
+    if (style_ != CheckBoxStyle) return;
+    Parent().NoteUserInput();
     if (Click) detail::RunEvent(*this, "Click", Click);
   });
   QObject::connect(l, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
@@ -223,7 +231,12 @@ void ListBox::AddItem(const std::string& item, vb::Integer index) {
   QListWidget& l = ListW(Widget());
   if (index < 0 || index > l.count()) vb::Raise(kInvalidArgument);
   const QSignalBlocker block(l);
-  l.insertItem(index, Q(item));
+  auto* added = new QListWidgetItem(Q(item));
+  if (style_ == CheckBoxStyle) {
+    added->setFlags(added->flags() | Qt::ItemIsUserCheckable);
+    added->setCheckState(Qt::Unchecked);
+  }
+  l.insertItem(index, added);
   itemData_.insert(itemData_.begin() + index, 0);
 }
 void ListBox::RemoveItem(vb::Integer index) {
@@ -265,6 +278,49 @@ void ListBox::SetItemData(vb::Integer index, vb::Long data) {
   itemData_[index] = data;
 }
 std::string ListBox::Text() const { return List(ListIndex()); }
+
+void ListBox::SetStyle(vb::Integer style) {
+  if (style != Standard && style != CheckBoxStyle) vb::Raise(kInvalidPropertyValue);
+  QListWidget& l = ListW(Widget());
+  const QSignalBlocker block(l);
+  style_ = style;
+  for (int i = 0; i < l.count(); ++i) {
+    QListWidgetItem* item = l.item(i);
+    if (style_ == CheckBoxStyle) {
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(Qt::Unchecked);
+    } else {
+      item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+      item->setData(Qt::CheckStateRole, QVariant());
+    }
+  }
+}
+
+static QListWidgetItem& ListItem(QListWidget& l, vb::Integer index) {
+  constexpr int kInvalidPropertyArrayIndex = 381;
+  if (index < 0 || index >= l.count()) vb::Raise(kInvalidPropertyArrayIndex);
+  return *l.item(index);
+}
+
+bool ListBox::Selected(vb::Integer index) const {
+  QListWidgetItem& item = ListItem(ListW(Widget()), index);
+  return style_ == CheckBoxStyle ? item.checkState() == Qt::Checked : item.isSelected();
+}
+
+void ListBox::SetSelected(vb::Integer index, bool value) {
+  QListWidget& l = ListW(Widget());
+  QListWidgetItem& item = ListItem(l, index);
+  if (Selected(index) == value) return;
+  {
+    const QSignalBlocker block(l);
+    if (style_ == CheckBoxStyle) {
+      item.setCheckState(value ? Qt::Checked : Qt::Unchecked);
+    } else {
+      item.setSelected(value);
+    }
+  }
+  if (Click) Click();
+}
 
 // ---------------------------------------------------------------- CheckBox, OptionButton, CommandButton
 

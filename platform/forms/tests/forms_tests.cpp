@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QStandardPaths>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -137,6 +138,39 @@ TEST(Controls, SettingValuesFromCodeFiresTheUsersEvents) {
   f->chkFlag.DoClick();
   EXPECT_EQ(f->chkFlag.Value(), CheckBox::Unchecked);
   EXPECT_EQ(checkClick, 2);
+  f->Unload();
+}
+
+TEST(Controls, ACheckBoxListTicksAnyNumberOfItemsAndTheUsersTickClicks) {
+  auto f = ShownEntry();
+  int clicks = 0;
+  f->lstItems.Click = [&] { ++clicks; };
+  f->lstItems.AddItem("Exclude size corr.");
+  f->lstItems.SetStyle(ListBox::CheckBoxStyle);
+  f->lstItems.AddItem("Exclude LowT corr.");
+  EXPECT_FALSE(f->lstItems.Selected(0));
+  EXPECT_FALSE(f->lstItems.Selected(1));
+
+  f->lstItems.SetSelected(1, true);
+  f->lstItems.SetSelected(1, true);  // no change: no Click
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(f->lstItems.Selected(0));
+  EXPECT_TRUE(f->lstItems.Selected(1));
+
+  // The user's tick in the box of the first item, as the list widget delivers it.
+  auto* list = static_cast<QListWidget*>(f->lstItems.Widget());
+  ASSERT_TRUE(list->item(0)->flags() & Qt::ItemIsUserCheckable) << "items added before the style get a box too";
+  list->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(f->lstItems.Selected(0));
+  EXPECT_TRUE(f->lstItems.Selected(1)) << "both items stay ticked";
+
+  f->lstItems.SetSelected(0, false);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_FALSE(f->lstItems.Selected(0));
+  EXPECT_EQ(ErrorOf([&] { (void)f->lstItems.Selected(2); }), 381);
+  EXPECT_EQ(ErrorOf([&] { f->lstItems.SetSelected(-1, true); }), 381);
+  EXPECT_EQ(ErrorOf([&] { f->lstItems.SetStyle(2); }), 380);
   f->Unload();
 }
 

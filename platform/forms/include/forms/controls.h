@@ -94,11 +94,22 @@ class ListBox : public Control {
   void SetItemData(vb::Integer index, vb::Long data);
   std::string Text() const;  // the selected item
 
+  // Style CheckBoxStyle puts a check box in front of every item, and any number of items may be
+  // ticked; the user's tick fires Click. Items added before or after the change get the box.
+  static constexpr vb::Integer Standard = 0, CheckBoxStyle = 1;
+  vb::Integer Style() const { return style_; }
+  void SetStyle(vb::Integer style);
+  // Whether an item is ticked (check-box style) or selected (standard style). An index outside
+  // the list is error 381.
+  bool Selected(vb::Integer index) const;
+  void SetSelected(vb::Integer index, bool value);  // fires Click when the item changes
+
   std::function<void()> Click;
   std::function<void()> DblClick;
 
  private:
   std::vector<vb::Long> itemData_;
+  vb::Integer style_ = Standard;
 };
 
 class CheckBox : public Control {

@@ -1,0 +1,208 @@
+// The result record of one rated evaporator or heat-pump condenser model (margin, volumes,
+// configuration, version, connections, messages and error level) and the design version a duty
+// needs.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "mDatabase.h"
+#include "mEvaporator.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Results.h"
+#include "mMsgFixed.h"
+#include "morvi/EvapSlots.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/text.h"
+
+namespace trelm {
+
+namespace {
+
+namespace out = morvi::EvapRatingOut;
+
+// Engine values at or below half of NotAvailable were not computed.
+constexpr vb::Single kNotComputed = -5E34f;
+// The engine's dew temperature for the entered capacity when it found none.
+constexpr vb::Single kNoDewTemperature = -300.0f;
+
+// Codes of the engine that never block a rating, after the program's evaporator warnings.
+constexpr std::array<const char*, 10> kInformationalCodes = {"W0570", "W0571", "W0575", "W0576", "W0650",
+                                                             "W0651", "W0652", "W0653", "W0654", "W0802"};
+// Codes of a stopped rating that make it fatal for the run (W5010 is listed twice, as it always was).
+constexpr std::array<const char*, 30> kFatalCodes = {
+    "W5500", "W5501", "W5505", "W5506", "W5507", "W5508", "W5517", "W5518", "W5524", "W5525",
+    "W5532", "W5542", "W5010", "W5560", "W5561", "W5562", "W5563", "W5564", "W5565", "W5566",
+    "W5567", "W5015", "W5016", "W5021", "W5010", "W5008", "W5011", "W5570", "W5576", "W5830"};
+
+constexpr const char* kConfigStandard = "STD";
+constexpr const char* kConfigLowTemperature = "LT";
+
+// The sizes of the model record: secondary-fluid and refrigerant volumes (dm3) to one decimal, the
+// overall length (mm) to a whole number, the shell diameter (m).
+void RecordEvaporatorSizes(const db::Recordset& records, ModelResult& r) {
+  r.VolumeB = OneDecimalValue(records.Field("VH2O"));
+  r.VolumeR = OneDecimalValue(records.Field("VREF"));
+  r.Length = vb::CSng(vb::CDbl(FormatForDisplay(records.Field("Length").ToSingle(), "0")));
+  r.DEXT = records.Field("DEXT").ToSingle();
+}
+
+// The connections: sizes as the engine used them; in the heat-pump application the engine swaps
+// the refrigerant connections (the vapour enters where the evaporator's vapour leaves), and the
+// texts follow.
+void RecordEvaporatorConnections(bool boEvap, const db::Recordset& records, const com::Array<vb::Single>& ratingOut,
+                                 Connections& conn) {
+  conn.RefIn.Size = ratingOut(out::RefConnIn);
+  conn.RefOut.Size = ratingOut(out::RefConnOut);
+  conn.BrineIn.Size = ratingOut(out::BRINEIN);
+  conn.BrineOut.Size = ratingOut(out::BRINEOUT);
+  conn.RefIn.Text = FieldText(records, boEvap ? "RCONNIN_String" : "RCONNOUT_String");
+  conn.RefOut.Text = FieldText(records, boEvap ? "RCONNOUT_String" : "RCONNIN_String");
+  conn.BrineIn.Text = FieldText(records, "BRINEIN_String");
+  conn.BrineOut.Text = FieldText(records, "BRINEOUT_String");
+}
+
+vb::Integer ErrorLevelOfEvaporator(vb::Long lngErr, const std::string& sErrMsg) {
+  return GetErrorLevel_E(true, lngErr, sErrMsg);
+}
+
+// The record's first part, the same for both writers.
+ModelResult& StartRecord(db::Recordset& records, vb::Integer index, const com::Array<vb::Single>& ratingOut,
+                         const std::string& series, ModelResults& results, ModelResult*& r) {
+  ResizeResults(results, index);
+  r = &results(index);
+  r->Out = ratingOut;
+  r->Series = series;
+  r->Model = FieldText(records, "Model");
+  r->ASME = "NA";
+  if (ProgramGlobals.ProductsVersion == kProductsVersionASME) r->ASME = FieldText(records, "ASME");
+  return *r;
+}
+
+}  // namespace
+
+std::vector<std::string> GetWarningCodes_E() {
+  std::vector<std::string> codes = ProgramGlobals.EvaporatorWarnings;
+  codes.insert(codes.end(), kInformationalCodes.begin(), kInformationalCodes.end());
+  return codes;
+}
+
+vb::Integer GetErrorLevel_E(bool /*boEvap*/, vb::Long lngErr, const std::string& sErrMsg) {
+  if (lngErr == 0) {
+    for (const std::string& code : GetWarningCodes_E())
+      if (!code.empty() && sErrMsg.find(code) != std::string::npos) return ErrLevel::Warning;
+    return ErrLevel::Clean;
+  }
+  for (const char* code : kFatalCodes)
+    if (sErrMsg.find(code) != std::string::npos) return ErrLevel::Fatal;
+  return ErrLevel::Blocked;
+}
+
+void SaveResultNEW_E(bool boEvap, const std::string& version, db::Recordset& records, vb::Integer index,
+                     const com::Array<vb::Single>& ratingOut, vb::Single wallTempLT, const std::string& series,
+                     vb::Long& lngErr, std::string& sErrMsg, ModelResults& results) {
+  ModelResult* r = nullptr;
+  try {
+    StartRecord(records, index, ratingOut, series, results, r);
+    if (ratingOut(out::Res63) <= kNotComputed || ratingOut(out::rTdewMatch) <= kNoDewTemperature) {
+      r->MarginText = "-999";
+      r->MarginOK = 0;
+    } else {
+      r->MarginText = SignedMarginText(ratingOut(out::Res63));
+      r->MarginOK = -1;
+    }
+    RecordEvaporatorSizes(records, *r);
+
+    r->CFG = kConfigStandard;
+    if (boEvap && r->MarginOK != 0) {
+      const std::string s = vb::UCase(r->Series);
+      const vb::Single tDew = ratingOut(out::rTdew);
+      if (s == "ZEPHALOR" || s == "FENWAX-E" || s == "FENWAX3" || s == "FENWAX2") {
+        // The coldest refrigerant of the two ratings: the entered dew temperature, or the found
+        // one's start of evaporation moved to the entered dew temperature.
+        vb::Single t = tDew;
+        const vb::Single shifted = ratingOut(out::rTstartMatch) - ratingOut(out::rTdewMatch) + tDew;
+        if (shifted < t) t = shifted;
+        if (t < wallTempLT) r->CFG = kConfigLowTemperature;
+      } else if (s == "VQ" && vb::Round(static_cast<double>(tDew) - wallTempLT, 4) < 0) {
+        // The VQ low-temperature build: its message list is closed. The engine's status stays as it
+        // is, so that a rating the engine stopped stays stopped.
+        r->CFG = kConfigLowTemperature;
+        if (!sErrMsg.empty() && sErrMsg.back() != '/') sErrMsg += "/";
+      }
+    }
+    r->Version = version;
+    r->EngineErr = lngErr;
+    r->MsgCodes = sErrMsg;
+    RecordEvaporatorConnections(boEvap, records, ratingOut, r->Conn);
+    RecordMessages(*r, lngErr, sErrMsg, &ErrorLevelOfEvaporator);
+  } catch (const vb::Error& e) {
+    MarkNotRated(r, e, "SaveResultNEW_E");
+  }
+}
+
+void SaveResult_E(bool boEvap, db::Recordset& records, vb::Integer index, const com::Array<vb::Single>& ratingOut,
+                  vb::Single wallTempLT, const std::string& series, vb::Long lngErr, const std::string& sErrMsg,
+                  ModelResults& results) {
+  ModelResult* r = nullptr;
+  try {
+    StartRecord(records, index, ratingOut, series, results, r);
+    RecordMargin(*r, ratingOut(out::Res63));
+    RecordEvaporatorSizes(records, *r);
+    r->CFG = kConfigStandard;
+    if (boEvap && r->MarginOK != 0) {
+      vb::Single t = ratingOut(out::rTdew);
+      if (ratingOut(out::rTstart) < t) t = ratingOut(out::rTstart);
+      if (t < wallTempLT) r->CFG = kConfigLowTemperature;
+    }
+    r->EngineErr = lngErr;
+    r->MsgCodes = sErrMsg;
+    RecordEvaporatorConnections(boEvap, records, ratingOut, r->Conn);
+    std::string list = sErrMsg;
+    RecordMessages(*r, lngErr, list, &ErrorLevelOfEvaporator);
+  } catch (const vb::Error& e) {
+    MarkNotRated(r, e, "SaveResult_E");
+  }
+}
+
+bool GetSeriesVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps, vb::Single pReq,
+                        const std::string& series, const std::string& refrigerant, std::string& version) {
+  version = kVersionStandard_E;
+  ps = psMax;
+  // Gauge design pressures (bar) against the absolute pressure (Pa): safe by 1 bar.
+  if (vb::CSng(static_cast<double>(psMax) * 100000.0) >= pReq) return true;
+  const std::string s = vb::UCase(series);
+  const std::string notApproved = "This series is not approved with " + refrigerant + "!";
+  if (s == "QN") {
+    // The low-temperature series has no high-pressure version.
+    ShowProgramMessage(msgkind::Notice, notApproved, "Warning!");
+    return ProgramGlobals.RDVersion;
+  }
+  ps = psMaxHP;
+  if (vb::CSng(static_cast<double>(psMaxHP) * 100000.0) < pReq) {
+    ShowProgramMessage(msgkind::Notice, notApproved, "Warning!");
+    if (!ProgramGlobals.RDVersion) return false;
+    version = kVersionNotApproved_E;
+  } else {
+    ShowProgramMessage(msgkind::Notice, "It is needed the High Pressure version with the selected refrigerant!",
+                       "Warning!");
+    version = kVersionHighPressure_E;
+  }
+  if (s == "VQ" && refrigerant == "R32") version = kVersionR32_E;
+  return true;
+}
+
+bool RecheckModelVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps, vb::Single pReq,
+                           const std::string& series, const std::string& refrigerant, std::string& version) {
+  if (vb::UCase(series) != "ZEPHALOR") return true;
+  // Differences of design pressures to two decimals, as they are listed.
+  auto zero = [](double d) { return vb::CDbl(FormatForDisplay(d, "0.00")) == 0.0; };
+  if (zero(static_cast<double>(psMax) - ps)) {
+    if (version.empty()) return true;
+  } else if (zero(static_cast<double>(psMaxHP) - ps) && !version.empty()) {
+    return true;
+  }
+  return GetSeriesVersion_E(psMax, psMaxHP, ps, pReq, series, refrigerant, version);
+}
+
+}  // namespace trelm

@@ -1,0 +1,58 @@
+// The evaporator result list as a comma-separated file: every output slot of each rated model with
+// the unit line of the application, for spreadsheet work and for checking the engine.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "mEvaporator.h"
+#include "mGenericUtility_Results.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/text.h"
+
+namespace trelm {
+
+namespace {
+
+using vb::kCrLf;
+
+// The first line of the application's unit file in the program's data folder, as it stands
+// (single-byte text). A missing file is error 53.
+std::string UnitLine(bool boEvap) {
+  const std::filesystem::path file =
+      std::filesystem::path(ProgramGlobals.AppPath) / "data" / (boEvap ? "e_head.dat" : "h_head.dat");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) vb::Raise(53, "File not found: " + file.string());
+  std::string line;
+  std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+bool WriteResultHeader_E(bool boEvap, const std::string& /*brine*/, const std::string& /*refrigerant*/,
+                         const ModelResults& results, const std::string& path) {
+  return WriteResultFile(path, "WriteResultHeader_E", [&](std::ostream& file) {
+    const std::string units = UnitLine(boEvap);
+    if (!results.IsAllocated() || !results(results.LBound()).Out.IsAllocated())
+      vb::Raise(vb::err::SubscriptOutOfRange, "The result list holds no rated model");
+    file << ProgramGlobals.PgmName << " " << ProgramGlobals.PgmVersion << " - " << ProgramGlobals.PgmDate << kCrLf;
+    std::string names = "N,Model,iErr,Margin,";
+    const vb::Long upper = results(results.LBound()).Out.UBound();
+    for (vb::Long k = 1; k <= upper; ++k) names += std::to_string(k) + ",";
+    file << names << kCrLf;
+    file << "-,-,-,%," << units << kCrLf;
+    for (vb::Integer i = results.LBound(); i <= results.UBound(); ++i) {
+      const ModelResult& r = results(i);
+      std::string line = vb::CStr(i) + "," + r.Model + "," + vb::CStr(r.ErrLevel) + "," + r.MarginText;
+      if (r.Out.IsAllocated())
+        for (vb::Long k = 1; k <= r.Out.UBound(); ++k) line += "," + vb::CStr(r.Out(k));
+      line += "," + r.MsgCodes;
+      file << line << kCrLf;
+    }
+  });
+}
+
+}  // namespace trelm

@@ -1,0 +1,345 @@
+// The result record of a rated evaporator or heat-pump condenser model from hand-made engine output
+// arrays: margin texts, configuration, connections, messages and error levels, a record that cannot
+// be written, and the design version a duty's pressure needs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EvaporatorTestSupport.h"
+#include "mEvaporator.h"
+#include "mGenericUtility_Results.h"
+#include "morvi/EvapSlots.h"
+
+namespace {
+
+namespace out = morvi::EvapRatingOut;
+constexpr vb::Single kNA = vb::NotAvailable;
+// A message entry without value and limit, as the engine writes it.
+const std::string kUneven = "W0650_-1E+35_-1E+35_18/";
+const std::string kStopped = "W5830_-1E+35_-1E+35_18/";
+
+class EvaporatorResults : public evaptest::EvaporatorDatabaseTest {
+ protected:
+  void SetUp() override {
+    evaptest::EvaporatorDatabaseTest::SetUp();
+    trelm::ProgramGlobals.EvaporatorWarnings = {"W0508", "W0510"};
+  }
+  // An engine output with a rated duty: margin 12.34 %, dew temperatures 2.75 degC entered and
+  // 3.1 degC found, evaporation starting 1.5 K below each, the connections as the engine used them.
+  static com::Array<vb::Single> RatedOutput() {
+    com::Array<vb::Single> o(0, out::kUpper);
+    for (auto& v : o.Elements()) v = kNA;
+    o(out::Res63) = 12.34f;
+    o(out::rTdew) = 2.75f;
+    o(out::rTstart) = 1.25f;
+    o(out::rTdewMatch) = 3.1f;
+    o(out::rTstartMatch) = 1.6f;
+    o(out::RefConnIn) = 0.0166f;
+    o(out::RefConnOut) = 0.0324f;
+    o(out::BRINEIN) = 0.0545f;
+    o(out::BRINEOUT) = 0.0546f;
+    return o;
+  }
+  trelm::ModelResults results;
+};
+
+TEST_F(EvaporatorResults, TheRecordOfARatedModel) {
+  trelm::ProgramGlobals.ProductsVersion = trelm::kProductsVersionASME;
+  trelm::CloseDatabaseConnection();
+  Connect();
+  db::Recordset rs = ModelRecord("VQ", "VQ16_-10");
+  vb::Long err = 0;
+  std::string list = kUneven;
+  trelm::SaveResultNEW_E(true, "HP", rs, 1, RatedOutput(), -5.0f, "VQ", err, list, results);
+  ASSERT_EQ(results.UBound(), 1) << "the list grows to the model's index";
+  const trelm::ModelResult& r = results(1);
+  EXPECT_EQ(r.Series, "VQ");
+  EXPECT_EQ(r.Model, "VQ16_-10");
+  EXPECT_EQ(r.ASME, rs.Field("ASME").ToString());
+  EXPECT_NE(r.ASME, "NA") << "the ASME products carry their approval text";
+  EXPECT_EQ(r.MarginText, "+12.3");
+  EXPECT_EQ(r.MarginOK, -1);
+  EXPECT_FLOAT_EQ(r.VolumeB, 13.4f);
+  EXPECT_FLOAT_EQ(r.VolumeR, 6.0f);
+  EXPECT_EQ(r.Length, 1250.0f);
+  EXPECT_FLOAT_EQ(r.DEXT, 0.168f);
+  EXPECT_EQ(r.CFG, "STD");
+  EXPECT_EQ(r.Version, "HP");
+  EXPECT_EQ(r.EngineErr, 0);
+  EXPECT_EQ(r.MsgCodes, kUneven);
+  EXPECT_EQ(r.Out(out::Res63), 12.34f);
+  EXPECT_EQ(r.Conn.RefIn.Text, "ODF 5/8\"");
+  EXPECT_EQ(r.Conn.RefOut.Text, "ODF 1 3/8\"");
+  EXPECT_FLOAT_EQ(r.Conn.BrineOut.Size, 0.0546f) << "sizes as the engine used them";
+  EXPECT_EQ(r.Conn.BrineIn.Text, "DN50");
+  ASSERT_EQ(r.Messages.UBound(), 0);
+  EXPECT_EQ(r.Messages(0).rfind("[W0650]", 0), 0u) << r.Messages(0);
+  EXPECT_EQ(r.ErrLevel, trelm::ErrLevel::Warning);
+  EXPECT_TRUE(Prompts().empty());
+}
+
+TEST_F(EvaporatorResults, MarginTextsOfBothWriters) {
+  struct Case {
+    vb::Single res63, tdewMatch;
+    const char* rating;  // the rating form's writer
+    const char* batch;   // the batch writer, which does not look at the found dew temperature
+  };
+  const Case cases[] = {
+      {12.34f, 3.1f, "+12.3", "+12.3"}, {0.0f, 3.1f, "0.0", "0.0"},     {0.04f, 3.1f, "0.0", "0.0"},
+      {-7.26f, 3.1f, "-7.3", "-7.3"},   {kNA, 3.1f, "-999", "-999"},    {5.0f, -300.0f, "-999", "+5.0"},
+  };
+  db::Recordset rs = ModelRecord("FENWAX3", "FX3-27_-20");
+  for (const Case& c : cases) {
+    com::Array<vb::Single> o = RatedOutput();
+    o(out::Res63) = c.res63;
+    o(out::rTdewMatch) = c.tdewMatch;
+    vb::Long err = 0;
+    std::string list;
+    trelm::SaveResultNEW_E(true, "", rs, 0, o, -5.0f, "FENWAX3", err, list, results);
+    EXPECT_EQ(results(0).MarginText, c.rating) << c.res63 << " " << c.tdewMatch;
+    EXPECT_EQ(results(0).MarginOK, std::string(c.rating) == "-999" ? 0 : -1);
+    trelm::SaveResult_E(true, rs, 0, o, -5.0f, "FENWAX3", 0, "", results);
+    EXPECT_EQ(results(0).MarginText, c.batch) << c.res63 << " " << c.tdewMatch;
+  }
+}
+
+TEST_F(EvaporatorResults, ErrorLevelsOfTheStatusPair) {
+  struct Case {
+    vb::Long err;
+    std::string list;
+    vb::Integer level;
+  };
+  const Case cases[] = {
+      {0, "", trelm::ErrLevel::Clean},
+      {0, kUneven, trelm::ErrLevel::Warning},                           // one of the engine's informational codes
+      {0, "W0508_1_2_0/", trelm::ErrLevel::Warning},                    // one of the program's evaporator warnings
+      {500000, kUneven, trelm::ErrLevel::Blocked},                      // informational codes count only when rated
+      {500000, kUneven + kStopped, trelm::ErrLevel::Fatal},
+      {500000, "W5010_1_2_0/", trelm::ErrLevel::Fatal},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trelm::GetErrorLevel_E(true, c.err, c.list), c.level) << c.err << " " << c.list;
+
+  // An engine run-time error is fatal whatever its text, which is kept as the one message.
+  db::Recordset rs = ModelRecord("FENWAX3", "FX3-27_-20");
+  vb::Long err = 1010;
+  std::string text = "Property component: fluid not set\r\nMakeEvapRating";
+  trelm::SaveResultNEW_E(true, "", rs, 0, RatedOutput(), -5.0f, "FENWAX3", err, text, results);
+  EXPECT_EQ(results(0).ErrLevel, trelm::ErrLevel::Fatal);
+  EXPECT_EQ(results(0).Messages(0), "Error 1010\r\n" + text);
+  EXPECT_TRUE(trelm::IsFatalResult(results(0)));
+  // An empty list: one empty message.
+  err = 0;
+  text.clear();
+  trelm::SaveResultNEW_E(true, "", rs, 0, RatedOutput(), -5.0f, "FENWAX3", err, text, results);
+  EXPECT_EQ(results(0).ErrLevel, trelm::ErrLevel::Clean);
+  ASSERT_EQ(results(0).Messages.UBound(), 0);
+  EXPECT_EQ(results(0).Messages(0), "");
+}
+
+TEST_F(EvaporatorResults, LowTemperatureConfigurationBySeries) {
+  struct Case {
+    const char* series;
+    const char* model;
+    bool evap;
+    vb::Single tdew, tstart, tstartMatch, tdewMatch;
+    const char* rating;
+    const char* batch;
+  };
+  // Wall-temperature limit -5 degC.
+  const Case cases[] = {
+      {"FENWAX3", "FX3-27_-20", true, -3.0f, -4.0f, -4.0f, -2.0f, "STD", "STD"},
+      // the found start temperature moved to the entered dew temperature: -3 + (-9 + 2) = -10
+      {"FENWAX3", "FX3-27_-20", true, -3.0f, -4.0f, -9.0f, -2.0f, "LT", "STD"},
+      {"FENWAX3", "FX3-27_-20", true, -3.0f, -6.0f, -4.0f, -2.0f, "STD", "LT"},  // the batch looks at the start
+      {"ZEPHALOR", "ZE27_-18", true, -6.0f, -7.0f, -7.0f, -6.0f, "LT", "LT"},
+      {"VQ", "VQ16_-10", true, -7.0f, -8.0f, -8.0f, -7.0f, "LT", "LT"},
+      {"VQ", "VQ16_-10", true, -5.0f, -6.0f, -6.0f, -5.0f, "STD", "LT"},        // on the limit: not below it
+      {"QN", "QN27_-20", true, -12.0f, -13.0f, -13.0f, -12.0f, "STD", "LT"},   // QN has no LT build of its own
+      {"VQ", "VQ16_-10", false, -7.0f, -8.0f, -8.0f, -7.0f, "STD", "STD"},     // heat pump: always standard
+  };
+  for (const Case& c : cases) {
+    db::Recordset rs = ModelRecord(c.series, c.model, "Cu", 0);
+    com::Array<vb::Single> o = RatedOutput();
+    o(out::rTdew) = c.tdew;
+    o(out::rTstart) = c.tstart;
+    o(out::rTstartMatch) = c.tstartMatch;
+    o(out::rTdewMatch) = c.tdewMatch;
+    vb::Long err = 0;
+    std::string list;
+    trelm::SaveResultNEW_E(c.evap, "", rs, 0, o, -5.0f, c.series, err, list, results);
+    EXPECT_EQ(results(0).CFG, c.rating) << c.series << " " << c.tdew << " evap " << c.evap;
+    trelm::SaveResult_E(c.evap, rs, 0, o, -5.0f, c.series, 0, "", results);
+    EXPECT_EQ(results(0).CFG, c.batch) << c.series << " " << c.tdew << " evap " << c.evap;
+  }
+  // No margin: standard whatever the temperatures.
+  db::Recordset rs = ModelRecord("VQ", "VQ16_-10");
+  com::Array<vb::Single> o = RatedOutput();
+  o(out::Res63) = kNA;
+  o(out::rTdew) = -20.0f;
+  vb::Long err = 0;
+  std::string list;
+  trelm::SaveResultNEW_E(true, "", rs, 0, o, -5.0f, "VQ", err, list, results);
+  EXPECT_EQ(results(0).CFG, "STD");
+}
+
+TEST_F(EvaporatorResults, ABlockedVQModelBuiltForLowTemperatureStaysBlocked) {
+  db::Recordset rs = ModelRecord("VQ", "VQ16_-10");
+  com::Array<vb::Single> o = RatedOutput();
+  o(out::rTdew) = -7.0f;  // 2 K below the wall-temperature limit
+  vb::Long err = 500000;
+  std::string list = "W0650_-1E+35_-1E+35_18";  // informational entries only, no closing "/"
+  trelm::SaveResultNEW_E(true, "", rs, 0, o, -5.0f, "VQ", err, list, results);
+  const trelm::ModelResult& r = results(0);
+  EXPECT_EQ(r.CFG, "LT");
+  EXPECT_EQ(r.MsgCodes, "W0650_-1E+35_-1E+35_18/") << "the list is closed";
+  EXPECT_EQ(r.EngineErr, 500000) << "the engine stopped the rating";
+  EXPECT_EQ(err, 500000);
+  EXPECT_EQ(r.ErrLevel, trelm::ErrLevel::Blocked);
+  // It is not offered among the rated models.
+  trelm::ModelResults two = results;
+  two.ReDimPreserve(1);
+  two(1) = r;
+  two(1).ErrLevel = trelm::ErrLevel::Clean;
+  two(1).Out(out::Res63) = 1.0f;
+  two(0).Out(out::Res63) = 1.0f;
+  trelm::FilterResults(two, -1.0f, 75.0f, out::Res63, -999);
+  EXPECT_EQ(two.UBound(), 0);
+  EXPECT_EQ(two(0).ErrLevel, trelm::ErrLevel::Clean);
+}
+
+TEST_F(EvaporatorResults, TheHeatPumpSwapsTheRefrigerantConnectionTexts) {
+  db::Recordset rs = ModelRecord("VQ", "VQ16_-10", "Cu", 1);
+  com::Array<vb::Single> o = RatedOutput();
+  // The engine echoes the connections swapped: the vapour enters through the evaporator's outlet.
+  o(out::RefConnIn) = 0.0324f;
+  o(out::RefConnOut) = 0.0166f;
+  for (bool batch : {false, true}) {
+    vb::Long err = 0;
+    std::string list;
+    if (batch) {
+      trelm::SaveResult_E(false, rs, 0, o, -999.0f, "VQ", 0, "", results);
+    } else {
+      trelm::SaveResultNEW_E(false, "", rs, 0, o, -999.0f, "VQ", err, list, results);
+    }
+    const trelm::Connections& c = results(0).Conn;
+    EXPECT_EQ(c.RefIn.Text, "ODF 1 3/8\"") << batch;
+    EXPECT_FLOAT_EQ(c.RefIn.Size, 0.0324f);
+    EXPECT_EQ(c.RefOut.Text, "ODF 5/8\"");
+    EXPECT_FLOAT_EQ(c.RefOut.Size, 0.0166f);
+    EXPECT_EQ(c.BrineIn.Text, "DN50");
+    EXPECT_EQ(results(0).CFG, "STD");
+  }
+}
+
+TEST_F(EvaporatorResults, ARecordThatCannotBeWrittenIsNotOffered) {
+  db::Recordset good = ModelRecord("FENWAX3", "FX3-27_-20");
+  db::Recordset next = ModelRecord("FENWAX3", "FX3-27_-25");
+  // An output array that ends before the connections the writers read.
+  com::Array<vb::Single> shortOutput(0, 100);
+  for (auto& v : shortOutput.Elements()) v = 1.0f;
+  for (const std::string routine : {"SaveResultNEW_E", "SaveResult_E"}) {
+    presenter->messages.clear();
+    results = trelm::ModelResults();
+    vb::Long err = 0;
+    std::string list;
+    trelm::SaveResultNEW_E(true, "", good, 0, RatedOutput(), -5.0f, "FENWAX3", err, list, results);
+    if (routine == "SaveResult_E") {
+      trelm::SaveResult_E(true, next, 1, shortOutput, -5.0f, "FENWAX3", 0, "", results);
+    } else {
+      trelm::SaveResultNEW_E(true, "", next, 1, shortOutput, -5.0f, "FENWAX3", err, list, results);
+    }
+    const trelm::ModelResult& r = results(1);
+    EXPECT_EQ(r.Model, "FX3-27_-25");
+    EXPECT_EQ(r.MarginText, "-999") << routine;
+    EXPECT_EQ(r.MarginOK, 0);
+    EXPECT_EQ(r.ErrLevel, trelm::ErrLevel::Blocked) << routine << ": a record not written is no rated model";
+    ASSERT_EQ(r.Messages.UBound(), 0);
+    EXPECT_EQ(r.Messages(0).rfind("Error 9\r\n", 0), 0u) << r.Messages(0);
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_NE(Prompts()[0].find("ROUTINE: " + routine), std::string::npos) << Prompts()[0];
+
+    trelm::ModelResults offered = results;
+    trelm::FilterResults(offered, -1.0f, 75.0f, out::Res63, -999);
+    ASSERT_EQ(offered.UBound(), 0) << routine;
+    EXPECT_EQ(offered(0).Model, "FX3-27_-20");
+  }
+}
+
+TEST_F(EvaporatorResults, TheVersionADutysPressureNeeds) {
+  struct Case {
+    const char* series;
+    const char* refrigerant;
+    vb::Single psMax, psMaxHP, pReq;
+    bool rd;
+    bool result;
+    const char* version;
+    vb::Single ps;
+    const char* message;  // "" none
+  };
+  const char* kHP = "It is needed the High Pressure version with the selected refrigerant!";
+  const Case cases[] = {
+      {"FENWAX3", "R407C", 25, 42, 2.4E6f, false, true, "", 25, ""},
+      {"FENWAX3", "R407C", 25, 42, 2.5E6f, false, true, "", 25, ""},  // on the design pressure
+      {"FENWAX3", "R410A", 25, 42, 3.1E6f, false, true, "HP", 42, kHP},
+      {"VQ", "R32", 30, 45, 3.1E6f, false, true, "ZQ", 45, kHP},
+      {"VQ", "R32", 30, 45, 2.9E6f, false, true, "", 30, ""},
+      {"FENWAX3", "R744", 25, 42, 5.0E6f, false, false, "", 42, "This series is not approved with R744!"},
+      {"FENWAX3", "R744", 25, 42, 5.0E6f, true, true, "N/A", 42, "This series is not approved with R744!"},
+      {"QN", "R410A", 28, 28, 3.1E6f, false, false, "", 28, "This series is not approved with R410A!"},
+      {"qn", "R410A", 28, 28, 3.1E6f, true, true, "", 28, "This series is not approved with R410A!"},
+  };
+  for (const Case& c : cases) {
+    presenter->messages.clear();
+    trelm::ProgramGlobals.RDVersion = c.rd;
+    vb::Single ps = -1;
+    std::string version = "old";
+    EXPECT_EQ(trelm::GetSeriesVersion_E(c.psMax, c.psMaxHP, ps, c.pReq, c.series, c.refrigerant, version), c.result)
+        << c.series << " " << c.pReq << " rd " << c.rd;
+    EXPECT_EQ(version, c.version) << c.series << " " << c.pReq;
+    EXPECT_EQ(ps, c.ps) << c.series << " " << c.pReq;
+    if (*c.message) {
+      ASSERT_EQ(Prompts().size(), 1u);
+      EXPECT_EQ(Prompts()[0], c.message);
+      EXPECT_EQ(presenter->messages[0].title, "Warning!");
+    } else {
+      EXPECT_TRUE(Prompts().empty()) << c.series << " " << c.pReq;
+    }
+  }
+}
+
+TEST_F(EvaporatorResults, ZephalorModelsAreCheckedAgainstTheirOwnDesignPressure) {
+  // The first ZEPHALOR model decided the standard version at 16 bar(g); the larger shells are
+  // built for 18 bar(g).
+  vb::Single ps = 16;
+  std::string version;
+  EXPECT_TRUE(trelm::RecheckModelVersion_E(16.001f, 25, ps, 1.7E6f, "ZEPHALOR", "R1234ze(E)", version));
+  EXPECT_EQ(ps, 16) << "equal to two decimals: no new check";
+  EXPECT_TRUE(trelm::RecheckModelVersion_E(18, 25, ps, 1.7E6f, "ZEPHALOR", "R1234ze(E)", version));
+  EXPECT_EQ(ps, 18) << "decided again for this model";
+  EXPECT_EQ(version, "");
+  // A duty above the smaller shells' standard pressure: the high-pressure version in force ...
+  ps = 25;
+  version = "HP";
+  EXPECT_TRUE(trelm::RecheckModelVersion_E(16, 25, ps, 1.7E6f, "ZEPHALOR", "R1234ze(E)", version));
+  EXPECT_EQ(version, "HP");
+  EXPECT_TRUE(Prompts().empty());
+  // ... holds for a model of the same pressures; a model whose standard version suffices goes back.
+  EXPECT_TRUE(trelm::RecheckModelVersion_E(18, 25, ps, 1.7E6f, "ZEPHALOR", "R1234ze(E)", version));
+  EXPECT_EQ(version, "HP") << "PSMAXHP equals the pressure in force";
+  ps = 18;
+  version = "";
+  EXPECT_TRUE(trelm::RecheckModelVersion_E(16, 25, ps, 1.7E6f, "ZEPHALOR", "R1234ze(E)", version));
+  EXPECT_EQ(version, "HP");
+  EXPECT_EQ(ps, 25);
+  // Outside R&D mode a model that no version of it holds is skipped; other series are never
+  // checked again.
+  ps = 16;
+  version = "";
+  EXPECT_FALSE(trelm::RecheckModelVersion_E(18, 25, ps, 2.7E6f, "ZEPHALOR", "R1234ze(E)", version));
+  ps = 25;
+  version = "";
+  EXPECT_TRUE(trelm::RecheckModelVersion_E(16, 25, ps, 9E6f, "FENWAX3", "R1234ze(E)", version));
+  EXPECT_EQ(ps, 25);
+}
+
+}  // namespace
