@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <system_error>
@@ -199,22 +200,7 @@ class RtfBuilder {
 
   // A picture as a shape in front of the text, placed on the page as our layout places it.
   static std::string Shape(const PlacedPicture& p) {
-    if (p.Image.Empty()) return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    p.Image.Image().save(&buffer, "PNG");
-    std::string s = "{\\shp{\\*\\shpinst\\shpleft" + std::to_string(Tw(p.Left)) + "\\shptop" + std::to_string(Tw(p.Top)) +
-                    "\\shpright" + std::to_string(Tw(p.Left + p.Width)) + "\\shpbottom" +
-                    std::to_string(Tw(p.Top + p.Height)) +
-                    "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0"
-                    "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw" +
-                    std::to_string(p.Image.Image().width()) + "\\pich" + std::to_string(p.Image.Image().height()) +
-                    "\\picwgoal" + std::to_string(Tw(p.Width)) + "\\pichgoal" + std::to_string(Tw(p.Height)) + "\n";
-    const QByteArray hex = png.toHex();
-    for (qsizetype i = 0; i < hex.size(); i += 128) s += hex.mid(i, 128).toStdString() + "\n";
-    s += "}}}}}";
-    return s;
+    return RtfShape(p.Image, {ShapePlacement::Origin::Page, p.Left, p.Top, p.Width, p.Height});
   }
 
   const Document& doc_;
@@ -223,7 +209,47 @@ class RtfBuilder {
   std::string pending_;  // pictures waiting for the next paragraph to anchor them
 };
 
+// A shape property: name and value.
+std::string Property(const char* name, long value) {
+  return std::string("{\\sp{\\sn ") + name + "}{\\sv " + std::to_string(value) + "}}";
+}
+
+// Shape lengths other than the shape's own box are English metric units: 914400 to the inch.
+constexpr double kEmuPerTwip = 914400.0 / kTwipsPerInch;
+long Emu(double twips) { return std::lround(twips * kEmuPerTwip); }
+
 }  // namespace
+
+std::string RtfShape(const Picture& picture, const ShapePlacement& at) {
+  if (picture.Empty()) return {};
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.Image().save(&buffer, "PNG");
+  const bool page = at.From == ShapePlacement::Origin::Page;
+  std::string s = "{\\shp{\\*\\shpinst\\shpleft" + std::to_string(Tw(at.Left)) + "\\shptop" +
+                  std::to_string(Tw(at.Top)) + "\\shpright" + std::to_string(Tw(at.Left + at.Width)) +
+                  "\\shpbottom" + std::to_string(Tw(at.Top + at.Height));
+  // Page: in front of the text (wrap 3). Paragraph: square wrapping (2) with text on both sides (0).
+  s += page ? "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0"
+            : "\\shpfhdr0\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore\\shpwr2\\shpwrk0\\shpfblwtxt0\\shpz0";
+  s += Property("shapeType", 75);  // a picture frame
+  if (!page) {
+    s += Property("posrelh", 2) + Property("posrelv", 2);  // from the column, from the paragraph
+    s += Property("fFilled", 0) + Property("fillOpacity", 65536);  // no fill; opacity 1.0 in 16.16
+    s += Property("fLine", 0) + Property("lineWidth", Emu(at.LineWidth)) + Property("lineOpacity", 65536);
+    s += Property("fLockAspectRatio", 1) + Property("fLockAnchor", 0);
+    s += Property("dxWrapDistLeft", Emu(at.WrapLeft)) + Property("dxWrapDistRight", Emu(at.WrapRight)) +
+         Property("dyWrapDistTop", Emu(at.WrapTop)) + Property("dyWrapDistBottom", Emu(at.WrapBottom));
+  }
+  s += "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw" + std::to_string(picture.Image().width()) + "\\pich" +
+       std::to_string(picture.Image().height()) + "\\picwgoal" + std::to_string(Tw(at.Width)) + "\\pichgoal" +
+       std::to_string(Tw(at.Height)) + "\n";
+  const QByteArray hex = png.toHex();
+  for (qsizetype i = 0; i < hex.size(); i += 128) s += hex.mid(i, 128).toStdString() + "\n";
+  s += "}}}}}";
+  return s;
+}
 
 std::string RtfText(const Document& document, const Layout& layout) { return RtfBuilder(document, layout).Build(); }
 
@@ -237,6 +263,16 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
     if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out || !out.flush()) vb::Raise(err::FileAccess, "The file " + path + " cannot be written", "PrintPreview");
   });
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(err::FileNotFound);
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) vb::Raise(err::FileAccess);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) vb::Raise(err::FileAccess);
+  return bytes;
 }
 
 }  // namespace print

@@ -320,10 +320,6 @@ void FPrint::SaveToPDF(const std::string& path) {
   if (window && window->IsLoaded()) window->Unload();
 }
 
-void FPrint::SaveToDOC(const std::string&) {
-  ShowProgramMessage(msgkind::Notice, "Saving as a Word document is not available yet.", "WARNING");
-}
-
 void FPrint::cmdSaveLanguage_Click() {
   try {
     const vb::Integer record = ChosenLanguageRecord();

@@ -2,9 +2,9 @@
 // The print dialog "Print calculation": the user's way from a model chosen in a rating form to its
 // datasheet. It collects the print type, the printout language, the customer reference and name,
 // two note lines, a permanent note and whether the approval row is printed, and offers preview,
-// print, save as PDF (or Word), "Save as default" for the language, and close. Every preview,
-// print and save creates a new preview window (FPrintout), hands it the dialog's settings and lets
-// its load build the datasheet; the dialog draws nothing itself.
+// print, save as PDF or as a Word document, "Save as default" for the language, and close. Every
+// preview, print and save creates a new preview window (FPrintout), hands it the dialog's settings
+// and lets its load build the datasheet; the dialog draws nothing itself.
 //
 // The rating form copies the chosen model into ProgramGlobals.PrintResult (its AppCode names the
 // datasheet) and sets ProgramGlobals.HeatPumpPrintable before it shows a new dialog modally
@@ -40,7 +40,12 @@ class FPrint : public forms::Form {
   void SetDataForPrintout(FPrintout& window, bool exportToWord);
   // The datasheet as a PDF file at path, written whole or not at all; reports its own failures.
   void SaveToPDF(const std::string& path);
-  // The datasheet as a Word document: not available yet, says so and writes nothing.
+  // The datasheet as a Word document at path: a hidden preview window renders it into the work
+  // file jobs/dummy.rtf, and the document is written at path under the name chosen (its content
+  // RTF, which Word and LibreOffice open) with the draw folder's logo floating at the top right of
+  // the first page and, when the datasheet has more pages, of the second. Written whole or not at
+  // all; reports its own failures. A logo that cannot be read is reported and the document is
+  // written without logos.
   void SaveToDOC(const std::string& path);
 
   // The list-file record of the chosen language; -1 when none is chosen.

@@ -1,10 +1,11 @@
-// From the condenser form to paper and PDF: a duty rated in the form, its Print button, the print
-// dialog, the preview window with the condenser datasheet, the PDF saved through the file dialog
-// and the printout on a test printer.
+// From the condenser form to paper, PDF and Word: a duty rated in the form, its Print button, the
+// print dialog, the preview window with the condenser datasheet, the PDF and the Word document saved
+// through the file dialog and the printout on a test printer.
 //
 // With TRELM_PRINT_SCREENSHOTS naming a folder, the dialog and the preview window are kept there as
-// pictures (print_dialog.png, print_preview.png), with the PDF and its pages (datasheet-1.png); run the test
-// under Xvfb with QT_QPA_PLATFORM=xcb to see them as the desktop draws them.
+// pictures (print_dialog.png, print_preview.png), with the PDF and its pages (datasheet-1.png) and
+// the Word documents (export.doc, export_drawing.doc); run the test under Xvfb with
+// QT_QPA_PLATFORM=xcb to see them as the desktop draws them.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,118 @@ TEST_F(CondenserPrintTest, ARatedCondenserReachesThePreviewThePdfAndThePrinter) 
     fs::copy_file(pdf, fs::path(dir) / "datasheet.pdf", fs::copy_options::overwrite_existing);
     std::system(("pdftoppm -r 70 -png '" + pdf.string() + "' '" + dir + "/datasheet'").c_str());
   }
+}
+
+// The texts of a document in the order written: each paragraph's lines, each row's cells.
+std::vector<std::string> TextsInOrder(const print::Document& d) {
+  std::vector<std::string> texts;
+  const auto add = [&](const std::string& t) {
+    // Plain texts only: how a converter spells other characters is its own affair.
+    if (t.find_first_not_of(' ') == std::string::npos) return;
+    for (unsigned char ch : t)
+      if (ch >= 0x80) return;
+    texts.push_back(t);
+  };
+  for (const print::Block& b : d.Blocks) {
+    if (b.What == print::Block::Kind::Paragraph) {
+      std::istringstream lines(d.Paragraphs[b.Index].Text);
+      for (std::string l; std::getline(lines, l);) add(l.substr(0, l.find('\r')));
+    } else if (b.What == print::Block::Kind::TableRow) {
+      for (const print::Cell& c : d.RowOf(b).Cells)
+        if (!c.Covered) add(c.Text);
+    }
+  }
+  return texts;
+}
+
+// Each text found after the one before it; the first that is not, or "".
+std::string MissingInOrder(const std::string& text, const std::vector<std::string>& wanted) {
+  std::size_t at = 0;
+  for (const std::string& w : wanted) {
+    const std::size_t found = text.find(w, at);
+    if (found == std::string::npos) return w;
+    at = found + w.size();
+  }
+  return "";
+}
+
+int Logos(const std::string& rtf) {
+  int n = 0;
+  for (std::size_t at = rtf.find("{\\shp{"); at != std::string::npos; at = rtf.find("{\\shp{", at + 1)) ++n;
+  return n;
+}
+
+TEST_F(CondenserPrintTest, ARatedCondenserIsSavedAsAWordDocumentWithItsLogos) {
+  if (std::system("command -v unrtf >/dev/null 2>&1") != 0) GTEST_SKIP() << "unrtf is not installed (scripts/setup installs it)";
+  ProgramGlobals.ActiveUnitSystem = 0;
+  auto form = FCond::ShowNew();
+  FCond& f = *form;
+  for (const auto& [box, text] : std::vector<std::pair<vb::Integer, std::string>>{{3, "30"}, {4, "36"}, {0, "250"}}) {
+    f.txtBrine(box).SetText(text);
+    f.txtBrine_LostFocus(box);
+  }
+  f.cmdCalculate.DoClick();
+  ASSERT_GE(f.lstResult.ItemCount(), 1);
+  f.lstResult_ItemClick(1);
+
+  // The datasheet as the preview shows it, then saved as a Word document without and with the
+  // drawing page.
+  std::vector<std::string> previewTexts;
+  std::vector<std::string> names = {"export", "export_drawing"};
+  std::size_t saved = 0;
+  forms::SetModalHook([&](forms::Form& window) {
+    if (window.Name() == "FPrint") {
+      auto& d = static_cast<FPrint&>(window);
+      d.Text1(0).SetText("Offer 2026-0117");
+      d.Text1(1).SetText("Nordic Cold Storage AB");
+      d.Text1(2).SetText("Rated with the fouling factor of the enquiry.");
+      d.CmdPreview.DoClick();
+      d.optExtension(0).SetValue(true);
+      EXPECT_EQ(d.optExtension(0).Caption(), "MS Word");
+      d.cmdSave.DoClick();
+      EXPECT_EQ(ProgramGlobals.DocumentPageCount, 1);
+      d.ChkDraw.SetValue(forms::CheckBox::Checked);
+      d.cmdSave.DoClick();
+      EXPECT_EQ(ProgramGlobals.DocumentPageCount, 2);
+      d.ChkDraw.SetValue(forms::CheckBox::Unchecked);
+      d.cmdClose.DoClick();
+    } else if (window.Name() == "FPrintout") {
+      auto& w = static_cast<FPrintout&>(window);
+      previewTexts = TextsInOrder(w.vp.Model());
+      w.cmdClose.DoClick();
+    } else if (window.Name() == "FSaveOpen") {
+      auto& s = static_cast<FSaveOpen&>(window);
+      EXPECT_EQ(SaveOpenParams.FileTypeText, "MS Word 97 (*.doc)");
+      s.txtSearchSpec.SetText(names.at(saved++));
+      s.CmdOK.DoClick();
+    }
+  });
+  f.cmdPrint.DoClick();
+  form->UnloadSilently();
+  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+  ASSERT_EQ(saved, 2u);
+  ASSERT_GT(previewTexts.size(), 40u);
+
+  const fs::path one = root / "jobs" / "export.doc", two = root / "jobs" / "export_drawing.doc";
+  ASSERT_TRUE(fs::exists(one) && fs::exists(two));
+  // The datasheet's texts in the preview's order, as a word processor reads them.
+  const std::string text = previewtest::Output("unrtf --text --nopict '" + one.string() + "' 2>/dev/null");
+  EXPECT_EQ(MissingInOrder(text, previewTexts), "");
+  EXPECT_NE(text.find("Nordic Cold Storage AB"), std::string::npos);
+  // One logo for the one page; the drawing page has a logo of its own, after the page break.
+  EXPECT_EQ(Logos(Read(one)), 1);
+  const std::string withDrawing = Read(two);
+  EXPECT_EQ(Logos(withDrawing), 2);
+  const std::size_t second = withDrawing.rfind("{\\shp{");
+  EXPECT_LT(withDrawing.find("\\page"), second) << "the second logo stands on the second page";
+  // The work file holds the last render: the one with the drawing page, without logos.
+  const std::string work = Read(root / "jobs" / "dummy.rtf");
+  EXPECT_EQ(Logos(work), 0);
+  EXPECT_NE(work.find("\\page"), std::string::npos);
+
+  if (const std::string dir = ScreenshotFolder(); !dir.empty())
+    for (const fs::path& doc : {one, two})
+      fs::copy_file(doc, fs::path(dir) / doc.filename(), fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

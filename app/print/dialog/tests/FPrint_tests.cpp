@@ -338,7 +338,7 @@ TEST_F(PrintDialogTest, APrintThatFailsIsReported) {
 }
 
 // The save action: the file dialog asks for the file type chosen, starts in the jobs folder and
-// then in the folder of the last save; a PDF is written, a Word document is not available yet.
+// then in the folder of the last save; a PDF or a Word document is written there.
 TEST_F(PrintDialogTest, SaveOffersTheFileTypeAndTheLastFolder) {
   std::vector<GeneratorCall> calls;
   GeneratorScope sheet("GenerateDoc_CondOutNEW", Recording("GenerateDoc_CondOutNEW", calls));
@@ -372,10 +372,10 @@ TEST_F(PrintDialogTest, SaveOffersTheFileTypeAndTheLastFolder) {
 
   d.optExtension(0).SetValue(true);
   d.cmdSave.DoClick();
-  ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_EQ(messages->Messages[0].Prompt, "Saving as a Word document is not available yet.");
-  EXPECT_FALSE(fs::exists(offers / "sheet3.doc"));
-  EXPECT_EQ(calls.size(), 2u) << "no datasheet is built for it";
+  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+  EXPECT_EQ(calls.size(), 3u);
+  EXPECT_EQ(Read(offers / "sheet3.doc").rfind("{\\rtf1", 0), 0u) << "the name chosen, a document word processors open";
+  EXPECT_EQ(d.MousePointer(), forms::pointer::Default);
   d.cmdClose.DoClick();
   Open(8).cmdSave.DoClick();
 

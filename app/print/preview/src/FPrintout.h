@@ -32,7 +32,7 @@ class FPrintout : public forms::Form {
   std::string DrawingFile;       // the drawing picture's path; empty: none
   std::string LanguageFileName;  // the label file in the language folder ("steng.txt")
   vb::Integer ExportToWord = 0;  // non-zero: the RTF work file of the Word export is written too
-  std::string ExportFileName;    // the Word document's path (".doc"), for the export only
+  std::string ExportFileName;    // the export's ".doc" name; the RTF work file is written beside it as ".rtf"
   vb::Integer PrintType = 0;     // the print dialog's print type (1 and 2 matter for codes 3 and 9)
   // Filled by the load (GetResult).
   ModelResult DocResult;   // the record the datasheet prints
