@@ -17,6 +17,8 @@ void Fluid::Build() {
   if (kind == FluidKind::Refrigerant) {
     ref.lnPBub.Build();
     ref.lnPDew.Build();
+    ref.lnPBub.BuildInverse();
+    ref.lnPDew.BuildInverse();
     for (Curve& c : ref.sat) c.Build();
     for (auto& row : ref.superheat)
       for (Curve& c : row.dep) c.Build();

@@ -49,27 +49,112 @@ size_t FindInterval(std::span<const double> x, double v) {
   return static_cast<size_t>(it - x.begin()) - 1;
 }
 
-double Curve::Inverse(double yv) const {
-  // The data are ascending in y too; find the interval, then solve the cubic by Newton steps kept
-  // inside the interval by bisection.
-  const size_t i = FindInterval(y, yv);
-  double lo = x[i], hi = x[i + 1];
-  double t = lo + (hi - lo) * (yv - y[i]) / (y[i + 1] - y[i]);
-  for (int k = 0; k < 60; ++k) {
-    const double f = HermiteAt(x, y, m, i, t) - yv;
-    if (f > 0) hi = t; else lo = t;
-    const double h = x[i + 1] - x[i];
-    const double s = (t - x[i]) / h;
-    // derivative of the Hermite cubic
-    const double dh00 = (6 * s * s - 6 * s) / h, dh10 = 3 * s * s - 4 * s + 1, dh01 = (-6 * s * s + 6 * s) / h,
-                 dh11 = 3 * s * s - 2 * s;
-    const double df = dh00 * y[i] + dh10 * m[i] + dh01 * y[i + 1] + dh11 * m[i + 1];
-    double next = (df > 0) ? t - f / df : 0.5 * (lo + hi);
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    if (std::fabs(next - t) <= 1e-15 * std::max(1.0, std::fabs(t))) return next;
-    t = next;
+void KnotIndex::Build(std::span<const double> knots) {
+  below.clear();
+  origin = scale = 0;
+  const size_t n = knots.size();
+  if (n < 2) return;
+  double narrowest = knots[1] - knots[0];
+  for (size_t k = 1; k < n; ++k) {
+    if (!(knots[k] > knots[k - 1])) return;
+    narrowest = std::min(narrowest, knots[k] - knots[k - 1]);
   }
-  return t;
+  // Two buckets to the narrowest interval, but at most 64 to an average one: a table with one very
+  // close pair of knots then takes a step more near it.
+  const double range = knots[n - 1] - knots[0];
+  const size_t count = static_cast<size_t>(std::ceil(std::min(2 * range / narrowest, 64.0 * static_cast<double>(n - 1))));
+  origin = knots[0];
+  scale = static_cast<double>(count) / range;
+  below.assign(count, 0);
+  // below(b) = the knots whose bucket (by Find's own arithmetic) is lower than b; the last knot is
+  // never counted, so that Find may look at the knot after them.
+  auto bucketOf = [&](double v) {
+    const double pos = (v - origin) * scale;
+    return pos >= static_cast<double>(count) ? count : static_cast<size_t>(pos);
+  };
+  size_t k = 0;
+  for (size_t b = 0; b < count; ++b) {
+    while (k + 1 < n && bucketOf(knots[k]) < b) ++k;
+    below[b] = static_cast<uint32_t>(k);
+  }
+}
+
+void Curve::BuildInverse() {
+  inverse.clear();
+  yIndex.Build(y);
+  const size_t n = y.size();
+  if (yIndex.Empty() || x.size() != n || m.size() != n) {
+    yIndex = KnotIndex{};
+    return;
+  }
+  // The Hermite cubic of x(y) with the monotone slopes of x against y, in w = (y - y(i)) / dy:
+  // s = a w + (3 - 2 a - b) w^2 + (a + b - 2) w^3, a and b its end slopes ds/dw.
+  const std::vector<double> slopes = PchipSlopes(y, x);
+  inverse.resize(3 * (n - 1));
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const double h = x[i + 1] - x[i], dy = y[i + 1] - y[i];
+    const double a = slopes[i] * dy / h, b = slopes[i + 1] * dy / h;
+    inverse[3 * i] = a / dy;
+    inverse[3 * i + 1] = (3 - 2 * a - b) / (dy * dy);
+    inverse[3 * i + 2] = (a + b - 2) / (dy * dy * dy);
+  }
+}
+
+namespace {
+// Newton's error after a step is about |y''/(2 y')| step^2 (in the interval's own coordinate, 0 to
+// 1): the root is taken once that is below this, some ten times the rounding of the cubic's value
+// near the root.
+constexpr double kSettled = 1e-13;
+}  // namespace
+
+void Curve::Root(double yv, double& num, double& den) const {
+  const size_t i = yIndex.Empty() ? FindInterval(y, yv) : yIndex.Find(y, yv);
+  // The interval's cubic in s = (x - x0) / h: y = y0 + b s + c s^2 + d s^3.
+  const double x0 = x[i], h = x[i + 1] - x0, y0 = y[i], dy = y[i + 1] - y0;
+  const double b = h * m[i], e = h * m[i + 1];
+  const double c = 3 * dy - 2 * b - e, d = b + e - 2 * dy;
+  const double offset = y0 - yv;
+  auto value = [&](double s) { return (offset + s * b) + (s * s) * (c + s * d); };  // y(s) - yv
+  auto slope = [&](double s) { return b + s * (2 * c + 3 * d * s); };
+  // Start on the inverse line (or on the chord).
+  double s;
+  if (inverse.empty()) {
+    s = -offset / dy;
+  } else {
+    const double w = -offset;
+    const double* k = &inverse[3 * i];
+    s = w * k[0] + (w * w) * (k[1] + w * k[2]);
+  }
+  s = std::clamp(s, 0.0, 1.0);
+  // From the inverse line one Newton step reaches the root: the step s - f/f' is kept as the
+  // quotient (s f' - f) / f', whose division is the only one (and x = x0 + h s follows as
+  // (x0 f' + h (s f' - f)) / f'). Taken when it stays inside the interval and the error it leaves,
+  // f'' f^2 / (2 f'^3), is settled.
+  {
+    const double f = value(s), df = slope(s);
+    const double q = s * df - f;
+    if (df > 0 && q >= 0 && q <= df &&
+        0.5 * std::fabs(2 * c + 6 * d * s) * (f * f) <= kSettled * (df * df * df)) {
+      num = x0 * df + h * q;
+      den = df;
+      return;
+    }
+  }
+  // Otherwise Newton steps kept inside the interval by bisection.
+  double lo = 0, hi = 1;
+  for (int k = 0; k < 60; ++k) {
+    const double f = value(s);
+    if (f > 0) hi = s; else lo = s;
+    const double df = slope(s);
+    double next = s - f / df;
+    const bool newton = df > 0 && next >= lo && next <= hi;
+    if (!newton) next = 0.5 * (lo + hi);
+    const double step = next - s;
+    s = next;
+    if (newton ? 0.5 * std::fabs(2 * c + 6 * d * s) * step * step <= kSettled * df : std::fabs(step) <= kSettled) break;
+  }
+  num = x0 + h * s;
+  den = 1;
 }
 
 double LocalPchip(const double* xs, const double* ys, size_t n, double v) {

@@ -79,7 +79,8 @@ struct RefEval {
     if (lp < c.y.front() - kLnPTolerance || lp > c.y.back() + kLnPTolerance)
       Invalid(f, "pressure " + Num(p) + " Pa outside the saturated table (" + Num(std::exp(c.y.front())) + " to " +
                      Num(std::exp(c.y.back())) + " Pa)");
-    return TFromU(c.Inverse(std::clamp(lp, c.y.front(), c.y.back())));
+    // T = -1/u - 273.15 K with 1/u taken with the inversion's own division.
+    return -c.InverseReciprocal(std::clamp(lp, c.y.front(), c.y.back())) - kKelvin;
   }
 
   // The public saturation line: above the last tabulated state the line is closed towards the

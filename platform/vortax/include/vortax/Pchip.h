@@ -3,7 +3,9 @@
 // harmonic-mean slopes of Fritsch and Butland 1984): between two data points the curve stays
 // within their values, so a property table interpolated this way never overshoots, and a monotone
 // table gives a monotone (hence invertible) curve.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -26,17 +28,70 @@ inline double HermiteAt(std::span<const double> x, std::span<const double> y, st
   return h00 * y[i] + h10 * h * m[i] + h01 * y[i + 1] + h11 * h * m[i + 1];
 }
 
+// The interval of a value among ascending knots found in constant time: the knots' range cut into
+// equal buckets half as wide as the narrowest interval, so that a bucket holds at most one knot.
+// Each bucket keeps the number of knots that lie wholly below it, found with the same rounding a
+// value's bucket is found with: a knot of a lower bucket lies below the value, one of a higher
+// bucket above it, and only the bucket's own knot (if any) is compared.
+struct KnotIndex {
+  std::vector<uint32_t> below;
+  double origin = 0, scale = 0;  // the first knot; buckets per unit
+
+  // Empty when there are fewer than two knots or they do not ascend strictly.
+  void Build(std::span<const double> knots);
+  bool Empty() const { return below.empty(); }
+  // The interval [knots(i), knots(i+1)] that holds v, as FindInterval gives it (on an inner knot, the
+  // interval that starts there or the one that ends there: both give the knot's value).
+  size_t Find(std::span<const double> knots, double v) const {
+    const ptrdiff_t last = static_cast<ptrdiff_t>(knots.size()) - 2;
+    const double pos = (v - origin) * scale;
+    if (!(pos >= 0)) return 0;
+    if (pos >= static_cast<double>(below.size())) return static_cast<size_t>(last);
+    const ptrdiff_t k = below[static_cast<size_t>(pos)];
+    ptrdiff_t i = std::clamp<ptrdiff_t>(k - 1 + (knots[static_cast<size_t>(k)] <= v), 0, last);
+    // A bucket holds more than one knot only where the table has a very close pair (see Build).
+    while (i < last && knots[static_cast<size_t>(i) + 1] <= v) ++i;
+    return static_cast<size_t>(i);
+  }
+};
+
 // A tabulated curve y(x) with its slopes.
 struct Curve {
   std::vector<double> x, y, m;
+  KnotIndex xIndex;
+  // The inverse line of a curve that rises strictly (empty for any other): the monotone cubic of x
+  // against y on the same knots, the start of Inverse, held per interval as the three coefficients
+  // of s = (x - x(i)) / h in powers of y - y(i); with the index of the knots in y.
+  std::vector<double> inverse;
+  KnotIndex yIndex;
 
-  void Build() { m = PchipSlopes(x, y); }
+  void Build() {
+    m = PchipSlopes(x, y);
+    xIndex.Build(x);
+  }
+  // Builds the inverse line as well, when y rises strictly; call after Build.
+  void BuildInverse();
   bool Empty() const { return x.size() < 2; }
   double Front() const { return x.front(); }
   double Back() const { return x.back(); }
-  double At(double v) const { return HermiteAt(x, y, m, FindInterval(x, v), v); }
+  size_t Interval(double v) const { return xIndex.Empty() ? FindInterval(x, v) : xIndex.Find(x, v); }
+  double At(double v) const { return HermiteAt(x, y, m, Interval(v), v); }
   // The x at which the (ascending) curve takes the value yv, inside [x.front(), x.back()].
-  double Inverse(double yv) const;
+  double Inverse(double yv) const {
+    double num, den;
+    Root(yv, num, den);
+    return num / den;
+  }
+  // 1 / Inverse(yv), in the same one division (a curve against -1/T gives T by it).
+  double InverseReciprocal(double yv) const {
+    double num, den;
+    Root(yv, num, den);
+    return den / num;
+  }
+
+ private:
+  // The root as a quotient num / den.
+  void Root(double yv, double& num, double& den) const;
 };
 
 // Monotone cubic through up to four points (xs ascending, n = 2..4) evaluated at v, where v lies
