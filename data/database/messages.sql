@@ -12,7 +12,7 @@
 INSERT INTO Messages (Code, Message) VALUES
 -- Shell-side and tube-side correlations: iterations and ranges of validity
 ('W0010', 'Shell-side condensation: the fin-efficiency iteration did not settle within 50 passes; the condensing coefficient is approximate.'),
-('W0017', 'Tube-side fouling factor %V is below the minimum of %V recommended for this secondary fluid; the rating may be optimistic.'),
+('W0017', 'Fouling factor %V is below the minimum of %V recommended for this secondary fluid; the rating may be optimistic.'),
 ('W0020', 'Internally enhanced tube: helix angle %V lies outside the range of 25 to 45 deg of the tube-side heat-transfer correlation.'),
 ('W0021', 'Internally enhanced tube: rib height ratio e/Di %V lies outside the range 0.024 to 0.041 of the tube-side heat-transfer correlation.'),
 ('W0025', 'Internally enhanced tube: helix angle %V lies outside the range of 25 to 45 deg of the friction-factor correlation.'),

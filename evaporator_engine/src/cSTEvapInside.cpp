@@ -169,14 +169,6 @@ double cSTEvapInside::Check_Geometry_Angle(double method, double layout, const s
 
 // ---- Methods of later steps -----------------------------------------------------------------------
 
-void cSTEvapInside::MakeEvapRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                   vb::Long&, std::string&) {
-  NotBuiltYet("MakeEvapRating");
-}
-void cSTEvapInside::MakeEvapRatingNEW(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                      vb::Long&, std::string&) {
-  NotBuiltYet("MakeEvapRatingNEW");
-}
 void cSTEvapInside::MakeFloodRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
                                     com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
                                     com::Array<vb::Single>&, vb::Long&, std::string&) {

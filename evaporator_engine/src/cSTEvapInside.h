@@ -57,7 +57,9 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   // Dry-out inception and completion qualities with their groups (DryoutInput, DryoutOutput).
   void CalculateDryoutQuality(com::Array<double>& dblIN, com::Array<double>& dblOUT, vb::Long& lngErr,
                               std::string& sErrMsg);
-  // The rating drivers (not built yet).
+  // Dry-expansion evaporator rating of one model for one duty (EvapRatingIn, EvapRatingCheck,
+  // EvapRatingOut); MakeEvapRating is the older policy of the same rating. No error trap: a run-time
+  // fault is raised to the caller. The other drivers are not built yet.
   void MakeEvapRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                       com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
   void MakeEvapRatingNEW(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,

@@ -117,8 +117,7 @@ TEST(EvapEngine, EveryMethodOfTheInterfaceIsReachedByName) {
       EXPECT_EQ(err.Description(), std::string(name) + " is not built yet");
     }
   };
-  for (const char* name : {"MakeEvapRating", "MakeEvapRatingNEW", "MakeCondRating", "MakeCondRatingNEW",
-                           "MakeDesupRating", "MakeOilHeaterRating", "MakeOilHeaterRating_NTU"})
+  for (const char* name : {"MakeCondRating", "MakeCondRatingNEW", "MakeDesupRating", "MakeOilHeaterRating", "MakeOilHeaterRating_NTU"})
     notBuilt(name, in, check, out, e, m);
   notBuilt("MakeFloodRating", in, check, d1, d2, d3, d4, out, e, m);
 

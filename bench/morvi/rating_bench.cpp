@@ -1,0 +1,111 @@
+// Cost of one dry-expansion evaporator rating as the evaporator selection makes it: MakeEvapRatingNEW
+// called by name on each model fixture (R134a evaporating at 2 degC, water 12 to 7 degC, 100 kW,
+// dew search on). Target: below 1 ms per rating. Each model twice: the refrigerant property set
+// computed in every call, and reused from the previous call (the selection computes it once per duty
+// and reuses it for every further model).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "RatingFixtures.h"
+#include "com/array.h"
+#include "com/object.h"
+#include "engine_common/ST_mObjectLoader.h"
+#include "morvi/EvapSlots.h"
+
+namespace {
+
+using namespace morvi;
+namespace I = EvapRatingIn;
+
+struct Setup {
+  com::ObjectPtr engine;
+  com::Array<vb::Single> check;
+  std::string error;
+};
+
+Setup& Prepared() {
+  static Setup s = [] {
+    Setup s;
+    const std::filesystem::path program = TRELM_PROGRAM_DIR;
+    if (!std::filesystem::exists(program / "libVortaxn.so")) {
+      s.error = "the property component is not in the program folder";
+      return s;
+    }
+    s.engine = st::CreateObjectFromDll(std::string(TRELM_PROGRAM_DIR) + "\\Morvi.dll", "cSTEvapInside");
+    vb::Long err = 0;
+    std::string msg;
+    std::string tavrin = (program / "tavrin").string();
+    com::Call(s.engine, "SetWorkingFolder_CAS", tavrin, err, msg);
+    vb::Integer side = 1;
+    com::Call(s.engine, "SetFluid_CAS", vb::Long(46), vb::Single(0), side, err, msg);
+    side = 2;
+    com::Call(s.engine, "SetFluid_CAS", vb::Long(81), vb::Single(0), side, err, msg);
+    if (err != 0) {
+      s.error = msg;
+      return s;
+    }
+    s.check = rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "check_values.csv", EvapRatingCheck::kUpper);
+    return s;
+  }();
+  return s;
+}
+
+com::Array<vb::Single> Inputs(const std::string& model) {
+  static const auto models = rating_fixtures::LoadModels(MORVI_FIXTURES_DIR, "evaporator_models.csv");
+  com::Array<vb::Single> in(0, I::kUpper);
+  for (const auto& [slot, value] : models.at(model)) in(slot) = static_cast<vb::Single>(value);
+  in(I::BrineCode) = 46;
+  in(I::RefCode) = 81;
+  in(I::Q) = 100000;
+  in(I::wTi) = 12;
+  in(I::wTu) = 7;
+  in(I::wMV) = 0.00477f;
+  in(I::FoulingExt) = 0.000017f;
+  in(I::rTdew) = 2;
+  in(I::rDTsuph) = 5;
+  in(I::rTcdew) = 40;
+  in(I::rDTsubc) = 3;
+  in(I::Input22) = -1;
+  in(I::FindTdew) = 1;
+  in(I::FlowArrangement) = 1;
+  in(I::Mode35) = 1;
+  return in;
+}
+
+void Rate(benchmark::State& state, const std::string& model, float reuse) {
+  Setup& s = Prepared();
+  if (!s.error.empty()) {
+    state.SkipWithError(s.error.c_str());
+    return;
+  }
+  auto in = Inputs(model);
+  com::Array<vb::Single> out(0, EvapRatingOut::kUpper);
+  vb::Long err = 0;
+  std::string msg;
+  com::Call(s.engine, "MakeEvapRatingNEW", in, s.check, out, err, msg);  // leaves a property set to reuse
+  in(I::ReusePhysProp) = reuse;
+  for (auto _ : state) {
+    msg.clear();
+    com::Call(s.engine, "MakeEvapRatingNEW", in, s.check, out, err, msg);
+    if (err != 0) {
+      state.SkipWithError(("rating failed: " + msg).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(out(EvapRatingOut::QCalcMatch));
+  }
+}
+
+void BM_MakeEvapRatingNEW_PlainTube(benchmark::State& state) { Rate(state, "EVP-205-100P", 0); }
+void BM_MakeEvapRatingNEW_PlainTube_ReusedProperties(benchmark::State& state) { Rate(state, "EVP-205-100P", 1); }
+void BM_MakeEvapRatingNEW_Microfin(benchmark::State& state) { Rate(state, "EVP-205-100M", 0); }
+void BM_MakeEvapRatingNEW_Microfin_ReusedProperties(benchmark::State& state) { Rate(state, "EVP-205-100M", 1); }
+BENCHMARK(BM_MakeEvapRatingNEW_PlainTube)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeEvapRatingNEW_PlainTube_ReusedProperties)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeEvapRatingNEW_Microfin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeEvapRatingNEW_Microfin_ReusedProperties)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

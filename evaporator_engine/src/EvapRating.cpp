@@ -1,0 +1,320 @@
+// The dry-expansion evaporator rating's driver and its steps before and after the dew-temperature
+// search: the inputs, the refrigerant property set, the input checks, the model with its corrections
+// and limits, the checks of the search's result with block B, and the shell-side pressure drops.
+#include "EvapRating.h"
+
+#include <cmath>
+
+#include "cSTEvapInside.h"
+#include "engine_common/MORVI_mCheck.h"
+#include "engine_common/MORVI_mCheckRating.h"
+#include "engine_common/MORVI_mCorrection.h"
+#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mEngineSetup.h"
+#include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mUtility.h"
+#include "morvi/EvapSlots.h"
+#include "vb/convert.h"
+#include "vb/format.h"
+#include "vb/math.h"
+
+namespace morvi {
+
+namespace {
+constexpr double NA = vb::NotAvailableDbl;
+namespace I = EvapRatingIn;
+namespace K = EvapRatingCheck;
+namespace O = EvapRatingOut;
+// The code of a secondary fluid whose properties the caller gives (input slots 3 to 7).
+constexpr vb::Long kUserFluidCode = 9999;
+// Ethylene and propylene glycol: their pressure-drop factor is corrected for concentration.
+constexpr vb::Long kGlycolCodes[] = {14, 15};
+constexpr vb::Long kNoUnit = 18;
+}  // namespace
+
+EvapRating::EvapRating(cSTEvapInside& engine, bool newer, const st::RatingArrays& arrays,
+                       const st::EngineStatus& status)
+    : InsideRating(engine, arrays, status),
+      newer(newer),
+      SH(SuphZoneResult()),
+      EV(DP2phResult()),
+      hTrial(1, kMaxBalanceSteps),
+      hBal(1, kMaxBalanceSteps),
+      hQ(1, kMaxBalanceSteps),
+      hDev(1, kMaxBalanceSteps),
+      hDiff(1, kMaxBalanceSteps),
+      sTdew(1, kMaxOuterPasses),
+      sDev(1, kMaxOuterPasses),
+      sEst(1, kMaxOuterPasses),
+      sQ(1, kMaxOuterPasses) {}
+
+void EvapRating::Run() {
+  status.lngErr = 0;
+  st::FillSingleArray(a.sngOUT, NA);
+  st::InitBrineProperties(sec);
+  ReadInputs();
+  TakePropertySet();
+  CheckInputs();
+  PrepareModel();
+  SearchDewTemperature();
+  AfterSearch();
+  ShellSidePressureDrops();
+  engine.CopyInputsToOutput(true, a.sngIN, a.sngOUT);
+}
+
+void EvapRating::WarnValues(const char* code, double v1, double v2, vb::Long quantity) const {
+  status.sErrMsg = st::AddWarning(status.sErrMsg, code, vb::Format(v1, "0.00"), vb::Format(v2, "0.00"), quantity);
+}
+
+// The duty, the fluids, the refrigerant states entered and the check values.
+void EvapRating::ReadInputs() {
+  const auto in = [&](int s) { return a.In(s); };
+  const auto lim = [&](int s) { return a.Limit(s); };
+  FoulingExtMin = lim(K::FoulingExtMin);
+  FoulingExtMax = lim(K::FoulingExtMax);
+  TolTdew = lim(K::TolTdew);
+  TolwTu = lim(K::TolwTu);
+  TolWallT = lim(K::TolWallT);
+
+  brineCode = vb::CLng(in(I::BrineCode));
+  brineConc = a.sngIN(I::BrineConc);
+  if (brineCode == kUserFluidCode) {
+    sec.CpSec = in(I::UserFluidCp);
+    sec.LambdaSec = in(I::UserFluidConductivity);
+    sec.RhoSec = in(I::UserFluidDensity);
+    sec.MuSec = in(I::UserFluidViscosity);
+    sec.Tfreeze = in(I::UserFluidFreezing);
+  }
+  refCode = vb::CLng(in(I::RefCode));
+  oilFraction = in(I::OilMassPct) / 100;
+  if (!(oilFraction >= 0)) oilFraction = 0;
+  OilViscosity = in(I::OilViscosity);
+  Q = in(I::Q);
+  wTi = in(I::wTi);
+  wTu = in(I::wTu);
+  wMV = in(I::wMV);
+  FoulingExt = in(I::FoulingExt);
+  G.boCASFluid = st::IsCASFluid(a.sngIN(I::Poly), refCode);
+
+  rTdew = in(I::rTdew);
+  rDTsuph = in(I::rDTsuph);
+  rTcdew = in(I::rTcdew);
+  rDTsubc = in(I::rDTsubc);
+  Input22 = in(I::Input22);
+  FoulingInt = in(I::FoulingInt);
+  G.dblReuseRPP = in(I::ReusePhysProp);
+  searchMode = vb::CInt(in(I::Mode35));
+  if (G.dblReuseRPP < 0) searchMode = 1;
+
+  NIntervalsAlfaI = lim(K::NIntervalsAlfaI);
+  MinVapVel = lim(K::MinVapVel);
+  MaxVapVel = lim(K::MaxVapVel);
+  FactorMaxDTsuph = lim(K::FactorMaxDTsuph);
+  WMAX = lim(K::WMAX);
+}
+
+// The refrigerant set at the entered dew temperature: the kept set of the previous rating when the
+// caller asks for reuse and the set holds this refrigerant at these states, computed otherwise.
+void EvapRating::TakePropertySet() {
+  const auto request = st::EvaporatingSetRecord(refCode, G.boCASFluid, rTdew, rDTsuph, rTcdew, rDTsubc, Input22, 0,
+                                                0, 1);
+  st::TakeKeptRefrigerantSet(G, request, G.dblReuseRPP, status.lngErr, [&](st::FluidProperties& rec) {
+    rec.lngCode = refCode;
+    double t = rTdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
+    vb::Integer mode = 1;
+    st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, rec, status.lngErr, status.sErrMsg, mode);
+  });
+  Check();
+  ref = G.FluidProperties;
+  TakeRefrigerantValues();
+  a.Put(O::Q, Q);
+  a.sngOUT(O::wMV) = a.sngIN(I::wMV);
+  a.Put(O::wTuCalcMatch, wTu);
+}
+
+void EvapRating::TakeRefrigerantValues() {
+  refData.rTdew = ref.Tdew;
+  refData.rTbub = ref.Tbub;
+  refData.rDTsuph = rDTsuph;
+  refData.rDTsubc = rDTsubc;
+  refData.rTcdew = rTcdew;
+  refData.Xi = ref.Xi;
+  refData.RefCode = refCode;
+  refData.Pdew = ref.Pdew;
+  refData.Hin = ref.Hin;
+  refData.Hlv = ref.Hlv;
+  refData.Hvap = ref.Hvap;
+  refData.Hliq = ref.Hliq;
+}
+
+// The pass arrangement, the entered temperatures, freezing, the mean wall temperature and the flow.
+void EvapRating::CheckInputs() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  const double passesRef = a.In(I::NPRef), passesBrine = a.In(I::NPBRINE);
+  arrangement = st::Get_FlowArrangement(passesBrine, passesRef);
+  if (arrangement < 0) BlockWith(st::AddWarning("", "W5526", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+  counterCurrent = st::IsCounterCurrent(arrangement, a.In(I::FlowArrangement));
+  st::CheckEvapTemperatures(wTi, wTu, rTdew, ref.Tbub, rDTsubc, rDTsuph, rTcdew, a.sngCheckValue,
+                            counterCurrent ? -1 : 0, lngErr, sErrMsg);
+  Check();
+  st::CheckFreezingPoint(((wTi + wTu) / 2 + rTdew) / 2, brineCode, brineConc, sec.Tfreeze, -1, lngErr, sErrMsg, 0, 0);
+  Check();
+  st::CheckMeanTemperature(wTu, rTdew, a.Limit(K::MinWallTemp), lngErr, sErrMsg);
+  Check();
+  // Oil return in a single pass is harder below 0 degC: a higher velocity is wanted there.
+  if (newer && (rTdew + wTu) / 2 < 0 && passesRef == 1) lowVelLimit = 10;
+  st::CheckMaxValue(wMV, WMAX, lngErr, sErrMsg);
+  Check();
+  if (newer) a.sngOUT(O::BrineMaxFlowRate) = a.sngCheckValue(K::WMAX);
+  const double find = a.In(I::FindTdew);
+  fixedOutlet = find < 0;
+  noSearch = fixedOutlet || vb::Round(find, 3) == 0;
+  searchAsked = !noSearch;
+}
+
+// The model, its corrections, the header of the output, the geometry and velocity checks and the
+// shell-side geometry of the heat transfer.
+void EvapRating::PrepareModel() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  ReadModel(a.In(I::FlagALFAE), "W0540");
+  sw.FlowArrangement = a.In(I::FlowArrangement);
+  sw.iFlowArrangement = arrangement;
+  SeriesFlag77 = a.In(I::SeriesFlag77);
+  CorrFactor = CorrFactorEntered = a.In(I::CorrFactor);
+  RefCorrFactor = newer ? a.In(I::RefCorrFactor) : 0;  // 0: the evaporation coefficient takes no factor
+  if (newer && NPRef == 1 && (brineCode == kGlycolCodes[0] || brineCode == kGlycolCodes[1]))
+    dpShell.DPFactor = st::Get_CorrTemperature38(dpShell.DPFactor, brineConc, 0, 0);
+
+  const double nt = shell.Nt, ds = pitch.Ds;
+  sizeCorr = st::Get_CorrProduct(nt, tube.LT, ds, vb::CSng(a.Limit(K::ExclSizeCorr)));
+  vb::Single unusedFactor = 1;
+  lowTCorr = st::Get_CorrLowTemp(nt, tube.LT, ds, rTdew, vb::CSng(a.Limit(K::ExclLowTCorr)), unusedFactor);
+
+  a.Put(O::Result1, static_cast<double>(brineCode));
+  a.sngOUT(O::Result2) = a.sngIN(I::BrineConc);
+  a.Put(O::Result3, static_cast<double>(refCode));
+  a.Put(O::wTi, wTi);
+  a.Put(O::Result7, st::Get_QfromDT(nt, tube, tube.SintM));
+  a.Put(O::rDTsuph, rDTsuph);
+  a.Put(O::rTCbub, rTcdew);
+  a.Put(O::rDTsubc, rDTsubc);
+  a.Put(O::InInput22, ref.Xi);
+  a.Put(O::FoulingExt, FoulingExt);
+  a.Put(O::FoulingInt, FoulingInt);
+  a.Put(O::OilMass, oilFraction * 100);
+  a.Put(O::OilViscosity, OilViscosity);
+
+  st::CheckTubeCount(nt, pitch, lngErr, sErrMsg);
+  Check();
+  st::CheckLimitsMinMax(FoulingExt, FoulingExtMin, FoulingExtMax, lngErr, sErrMsg, false);
+  Check();
+  // A fouling below the clean minimum (warned as W0017) rates as the minimum: no negative resistance.
+  foulingExcess = std::max(0.0, FoulingExt - FoulingExtMin);
+
+  // Small shells run slower vapour: the lowest velocity falls by 2 m/s, not below 0.25 m/s.
+  lowestVel = MinVapVel;
+  if (ds < 0.14) {
+    lowestVel = MinVapVel - 2;
+    if (lowestVel <= 0.25) lowestVel = 0.25;
+    lowVelLimit = 4;
+  }
+  vb::Integer atOnce = 3;  // the third offence blocks: a velocity outside the range stops here
+  st::CheckRefrigerantVelocity(vb::Div(Q, ref.HSuph1 - ref.Hin), nt, NPRef, fin.DItip, fin.DIbase, ref.RhoVap,
+                               lowestVel, 1.25 * MaxVapVel, lngErr, sErrMsg, -1, atOnce);
+  Check();
+
+  baffles.Lpl /= 2;  // the heat transfer sees the pass lanes at half their width
+  ShellGeometryFor(sw.FlagALFAE);
+
+  refData.NPRef = NPRef;
+  secData = {wTi, wTu, wMV, brineCode, brineConc, 0, 0, NPBRINE};
+  Tdew = rTdew;
+  setupWarnings = sErrMsg;
+}
+
+// The checks of the search's result and block B.
+void EvapRating::AfterSearch() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  if (newer) sErrMsg = st::MergeWarnings(sErrMsg, setupWarnings);
+  if (searchAsked && !noSearch && pass == kMaxOuterPasses) {
+    if (std::abs(sDev(kMaxOuterPasses)) > 2 * TolTdew) {
+      if (newer) BlockWith(st::AddWarning(sErrMsg, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+      Warn("W5545", kNoUnit);
+      dropBlockB = true;
+    } else {
+      Warn("W0536", kNoUnit);
+    }
+  }
+  if (newer && searchAsked) {
+    st::CheckTevapLimits(foundTdew, vb::CSng(a.Limit(K::TdewMin)), vb::CSng(a.Limit(K::TdewMax)), lngErr, sErrMsg);
+    Check();
+  }
+  const double v = vb::Div(SH(suph::G), ref.RhoVap);
+  if (newer) {
+    if (st::CheckVrefNominalConditionsNEW(v, lowestVel / 1.25, 1.25 * MaxVapVel, lngErr, sErrMsg)) {
+      noSearch = true;
+      BlockWith(st::AddWarning(sErrMsg, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+    }
+  } else if (st::CheckVrefNominalConditions(v, lowestVel / 1.25, 1.25 * MaxVapVel, lngErr, sErrMsg)) {
+    dropBlockB = true;
+  }
+  writeBlockB = !noSearch && !dropBlockB;
+  if (!writeBlockB) return;
+  // The older policy checks F of the final state before it writes anything of block B.
+  if (!newer && !(counterCurrent && falling)) CheckTFactorAt(static_cast<vb::Integer>(pass));
+  WriteBlockB();
+}
+
+// Block B: the quantities of block A's slots at the dew temperature found, from the last pass.
+void EvapRating::WriteBlockB() {
+  constexpr int off = O::kMatchOffset;
+  PutZones(off);
+  a.Put(O::rTdewMatch, foundTdew);
+  const double mean = (tStart + foundTdew) / 2;
+  const double dtml = falling ? ModelDTML(mean, mean) : ModelDTML(foundTdew, tStart);
+  a.Put(O::DTMLMatch, dtml);
+  a.Put(O::KMatch, st::CalculateKmean(Qcur, SH(suph::Asuph) + Aevap, dtml, status.lngErr, status.sErrMsg));
+  Check();
+  a.Put(O::UserFluidCp2, sec.CpSec);
+  a.Put(O::UserFluidConductivity2, sec.LambdaSec);
+  a.Put(O::UserFluidDensity2, sec.RhoSec);
+  a.Put(O::UserFluidViscosity2, sec.MuSec);
+  a.Put(O::rMFRMatch, SH(suph::mRef));
+  a.Put(O::rGMatch, SH(suph::G));
+  a.Put(O::Result205, SH(suph::tDewP));
+  const double v = vb::Div(SH(suph::G), ref.RhoVap);
+  a.Put(O::rVelMatch, v);
+  if (newer) VelocityWarnings(v);
+  a.Put(O::PdewMatch, ref.Pdew);
+}
+
+// The shell-side pressure drop of block A and, with block B, of block B, on the geometry of the
+// pressure-drop method.
+void EvapRating::ShellSidePressureDrops() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  baffles.Lpl *= 2;
+  sw.Layout = engine.Check_Geometry_Angle(sw.FlagDPE, TubeDisposition, "W0541", lngErr, sErrMsg);
+  Check();
+  st::Get_VHpitch(sw.Layout, pitch.Pitch, pitch.PitchV, pitch.PitchH, lngErr, sErrMsg);
+  Check();
+  ShellGeometryFor(sw.FlagDPE);
+
+  ShellPressureDrop(a.Out(O::Res23), a.Out(O::Res26), wMV, brineCode, sec);
+  PutShellPressureDrop(0);
+  if (newer) a.Put(O::Result214, dpShell.Velocity);
+  if (!writeBlockB) return;
+  if (newer && !(counterCurrent && falling)) CheckTFactorAt(static_cast<vb::Integer>(pass));
+  ShellPressureDrop(a.Out(O::Res23Match), a.Out(O::Res26Match), wMV, brineCode, sec);
+  if (newer) {
+    st::CheckDpShell(dpShell.DPTotal, a.Out(O::Res26Match), NPRef, lngErr, sErrMsg);
+    Check();
+  }
+  PutShellPressureDrop(O::kMatchOffset);
+  if (newer) a.Put(O::wVelList, dpShell.Velocity);
+}
+
+}  // namespace morvi

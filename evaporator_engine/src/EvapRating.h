@@ -1,0 +1,126 @@
+#pragma once
+// The rating of one dry-expansion evaporator model for one duty as a list of steps on one state
+// record. The refrigerant evaporates and then superheats in the tubes; the secondary fluid is cooled
+// on the shell side. At one dew temperature, balance steps iterate the secondary-fluid outlet
+// temperature: each rates the superheating zone at the outlet end and finds where evaporation
+// starts (zone sweeps), rates the evaporation zone with a wall-temperature iteration, and balances
+// the secondary fluid on the duty found. Block A of the output is that rating at the entered dew
+// temperature; on request further outer passes search the dew temperature at which the model gives
+// the required duty with the entered outlet temperature held (block B). Then the shell-side
+// pressure drop of each block, and the echo of the inputs.
+//
+// `newer` is MakeEvapRatingNEW's policy. The older MakeEvapRating reads neither the refrigerant
+// factor of the evaporation coefficient nor the correction mode; it raises no low velocity limit for
+// a cold single-pass case, writes no maximum flow and no Bell-Delaware velocities (slots 213, 214,
+// 216), corrects no brine pressure-drop factor for concentration, keeps one warning list over all
+// passes, applies the heat-flux correction and the entered corrective factor for every number of
+// passes, tests the block A velocity only against the low and the high limit, and ends a search
+// that meets the approach limit, does not converge or runs outside the velocity range by dropping
+// block B instead of blocking the rating.
+#include <string>
+
+#include "InsideRating.h"
+#include "com/array.h"
+
+namespace morvi {
+
+// Balance steps of one outer pass, zone sweeps of one step, wall iterations, outer passes.
+inline constexpr int kMaxBalanceSteps = 41;
+inline constexpr int kMaxZoneSweeps = 6;
+inline constexpr int kMaxWallIterations = 11;
+inline constexpr int kMaxOuterPasses = 26;
+
+struct EvapRating : InsideRating {
+  EvapRating(cSTEvapInside& engine, bool newer, const st::RatingArrays& arrays, const st::EngineStatus& status);
+
+  // The whole rating, step by step.
+  void Run();
+
+  const bool newer;
+
+  // ---- Inputs and check values (ReadInputs) --------------------------------------------------------
+  vb::Long brineCode = 0, refCode = 0;
+  vb::Single brineConc = 0;
+  double oilFraction = 0, OilViscosity = 0;       // mass fraction, Pa s
+  double Q = 0, wTi = 0, wTu = 0, wMV = 0;        // W, degC, degC, m3/s
+  double FoulingExt = 0, FoulingInt = 0;          // m2 K/W
+  double rTdew = 0, rDTsuph = 0, rTcdew = 0, rDTsubc = 0, Input22 = 0;
+  vb::Integer searchMode = 1;                     // mode of the refrigerant set in the search passes
+  double FoulingExtMin = 0, FoulingExtMax = 0, TolTdew = 0, TolwTu = 0, TolWallT = 0;
+  double NIntervalsAlfaI = 0, MinVapVel = 0, MaxVapVel = 0, FactorMaxDTsuph = 0, WMAX = 0;
+  double CorrFactor = 1, CorrFactorEntered = 1, RefCorrFactor = 1;
+  double SeriesFlag77 = 0;
+
+  // ---- Set-up ---------------------------------------------------------------------------------------
+  st::FluidProperties sec;   // the secondary fluid's properties as the shell side last took them
+  st::FluidProperties ref;   // the refrigerant set in use
+  RefRatingData refData;
+  SecRatingData secData;
+  vb::Integer arrangement = 0;
+  bool counterCurrent = true;
+  bool noSearch = true, fixedOutlet = false, searchAsked = false;
+  double lowVelLimit = 8;               // the low vapour velocity of the warnings, m/s
+  static constexpr double kHighVelLimit = 17;   // m/s
+  static constexpr double kMassVelLimit = 50;   // kg/(m2 s)
+  double lowestVel = 0;                 // lowest vapour velocity of the checks, m/s
+  double sizeCorr = 1, lowTCorr = 1;
+  double foulingExcess = 0;             // shell-side fouling above the clean minimum, m2 K/W
+  std::string setupWarnings;
+
+  // ---- The current outer pass -----------------------------------------------------------------------
+  int pass = 0;
+  double Tdew = 0;          // current dew temperature
+  double Qcur = 0;          // current duty, W
+  double Ttrial = 0, Tbal = 0;  // trial and balanced secondary outlet temperature
+  com::Array<double> SH, EV;    // the zones' results
+  double xStart = 0, tStart = 0, tStartFirst = 0;
+  double Levap = 0, Aevap = 0;  // evaporation zone: tube length (all passes) and internal surface
+  double F = 1, Deff = 0, TmSec = 0, heatFlux = 0, alfaI = 0, alfaE = 0, Twall = 0, K = 0, Qzone = 0;
+  double corr = 1;          // heat-flux or mass-flux correction
+  double corrFQ = 1;        // fluid-and-quality correction
+  double enthalpyRatio = 0;
+  bool falling = false;     // the refrigerant temperature falls along the evaporation zone
+  bool stepConverged = false;
+  int fallingRetries = 0;
+  vb::Integer velocityOffences = 0;
+  com::Array<double> hTrial, hBal, hQ, hDev, hDiff;  // balance history of pass 1
+  com::Array<double> sTdew, sDev, sEst, sQ;          // search history
+  double estimate = 0;
+
+  // ---- Outcome of the search ------------------------------------------------------------------------
+  double foundTdew = 0;
+  bool dropBlockB = false;   // the older policy's search ended without a usable result
+  bool writeBlockB = false;
+
+  // ---- Steps ----------------------------------------------------------------------------------------
+  void ReadInputs();
+  void TakePropertySet();
+  void CheckInputs();
+  void PrepareModel();
+  void SearchDewTemperature();
+  void StartPass();
+  void BalanceStep(int i, bool& leave);
+  void ZoneSweeps();
+  void EvaporationZone();
+  void WallIteration();
+  void BalanceSecondaryFluid(int i);
+  void NextTrial(int i);
+  void WriteBlockA();
+  bool EndOfSearchPass();  // true: leave the search
+  void FreezingChecks();
+  void EstimateDewTemperature();
+  void AfterSearch();
+  void WriteBlockB();
+  void ShellSidePressureDrops();
+
+  // ---- Pieces of the steps --------------------------------------------------------------------------
+  void TakeRefrigerantValues();
+  void PutZones(int off);
+  double ModelDTML(double dewSide, double startSide);
+  void VelocityWarnings(double v);
+  void CheckTFactorAt(vb::Integer level);
+  [[noreturn]] void BlockWith(const std::string& list) const { status.Block(list); }
+  void WarnValues(const char* code, double v1, double v2, vb::Long quantity) const;
+};
+
+}  // namespace morvi

@@ -1,0 +1,456 @@
+// The outer passes of the dry-expansion evaporator rating: at one dew temperature the balance steps
+// of the secondary outlet temperature (zone sweeps, the evaporation zone with its wall iteration,
+// the secondary fluid's balance), block A after the first pass, and the search of the dew
+// temperature that meets the required duty.
+#include <cmath>
+
+#include "EvapRating.h"
+#include "cSTEvapInside.h"
+#include "engine_common/MORVI_mCheckRating.h"
+#include "engine_common/MORVI_mCorrection.h"
+#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mPhysProp.h"
+#include "engine_common/ST_mUtility.h"
+#include "morvi/EvapSlots.h"
+#include "vb/convert.h"
+#include "vb/format.h"
+#include "vb/math.h"
+
+namespace morvi {
+
+namespace {
+constexpr double NA = vb::NotAvailableDbl;
+namespace K = EvapRatingCheck;
+namespace O = EvapRatingOut;
+constexpr double kPi = 3.1415926;
+constexpr double kTwoPi = 6.2831852;
+constexpr vb::Long kNoUnit = 18;
+constexpr vb::Integer kRefSide = 2;
+// A trial outlet temperature that moves more than this (K) in a zone sweep asks for another sweep.
+constexpr double kSweepMove = 0.2;
+}  // namespace
+
+void EvapRating::SearchDewTemperature() {
+  for (pass = 1;; ++pass) {
+    StartPass();
+    bool leave = false;
+    for (int i = 1; i <= kMaxBalanceSteps && !leave; ++i) BalanceStep(i, leave);
+    if (pass == 1) WriteBlockA();
+    if (EndOfSearchPass()) break;
+  }
+}
+
+// The refrigerant set of a search pass at the current dew temperature; the duty and the outlet
+// temperature start from the entered ones.
+void EvapRating::StartPass() {
+  if (pass <= 2) fallingRetries = 0;
+  Qcur = Q;
+  Ttrial = Tbal = wTu;
+  if (pass > 1) {
+    double t = Tdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
+    st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, ref, status.lngErr, status.sErrMsg, searchMode);
+    Check();
+    TakeRefrigerantValues();
+    vb::Single unusedFactor = 1;
+    lowTCorr = st::Get_CorrLowTemp(shell.Nt, tube.LT, pitch.Ds, rTdew, vb::CSng(a.Limit(K::ExclLowTCorr)),
+                                   unusedFactor);
+    if (newer) {  // the warnings of the first pass give way to those of the search
+      status.lngErr = 0;
+      status.sErrMsg.clear();
+    }
+  }
+  velocityOffences = 0;
+  stepConverged = fixedOutlet;
+  // Refrigerant enthalpy rise over that of the reference liquid: the mass-flux scale of the
+  // heat-flux correction.
+  enthalpyRatio = vb::Div(ref.HSuph1 - ref.Hin, ref.HSuph1 - ref.HliqRef);
+}
+
+void EvapRating::BalanceStep(int i, bool& leave) {
+  ZoneSweeps();
+  EvaporationZone();
+  if (pass == 1) BalanceSecondaryFluid(i);
+  hDiff(i) = Tbal - Ttrial;
+  if (pass > 1) {
+    // The search passes hold the outlet temperature: their one balance step is the pass.
+    leave = true;
+    return;
+  }
+  NextTrial(i);
+  if (stepConverged && i < kMaxBalanceSteps) {
+    leave = true;
+    return;
+  }
+  if (i < kMaxBalanceSteps) return;
+  if (std::abs(hDiff(i)) > 2 * TolwTu)
+    BlockWith(st::AddWarning("", "W5537", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+  if (hDev(i) * hDev(1) >= 0) {
+    Warn("W0537", kNoUnit);
+    leave = true;
+    return;
+  }
+  BlockWith(st::AddWarning("", "W5537", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+}
+
+// The superheating zone and the start of evaporation, swept until the trial outlet temperature (the
+// first pass) or the dew temperature (the search) no longer has to move.
+void EvapRating::ZoneSweeps() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  int sweeps = 0;
+  bool accepted = true;
+  do {
+    const double remembered = Ttrial;
+    accepted = true;
+    ++sweeps;
+    engine.Calculate_Superheating(sRatio, refout, refData, secData, sw, shell, tube, pitch, baffles, sec, ref,
+                                  counterCurrent, finned, Qcur, Tdew, Ttrial, FoulingInt, foulingExcess, SH, lngErr,
+                                  sErrMsg);
+    Check();
+    Levap = tube.LT * NPRef - SH(suph::Lsuph);
+    Aevap = tube.SintM * Levap * shell.Nt / NPRef;
+    engine.Calculate_EvapStarting(SH(suph::DPsuph), Levap, NCREF, NPRef, bendRatio, SH(suph::mRef), SH(suph::G), ref,
+                                  fin, refin, sRatio, sw.FlagDPI, sw, sw.Layout, pitch.Pitch, FFenhI, EvapCalcParam2,
+                                  EV, xStart, tStart, lngErr, sErrMsg);
+    Check();
+    const double tDewP = SH(suph::tDewP);
+    falling = (arrangement == 1 || arrangement == 3) && tStart >= tDewP;
+    if (pass == 1) {
+      if (falling) {
+        Ttrial = cSTEvapInside::LimitStep(counterCurrent, Ttrial, (tStart + tDewP) / 2, Tdew);
+      } else {
+        if (fixedOutlet) break;
+        Ttrial = cSTEvapInside::LimitStep(counterCurrent, Ttrial, tStart, Tdew);
+      }
+      if (std::abs(Ttrial - remembered) > kSweepMove) {
+        accepted = false;
+        Qcur = vb::Div((wTi - Ttrial) * Qcur, wTi - remembered);
+      }
+    } else {
+      if (falling) break;
+      Tdew = cSTEvapInside::AdjustTdewAtInlet(counterCurrent, Tdew, tStart, wTi, Ttrial, accepted);
+      ref.Tdew = Tdew;
+      ref.Pdew = st::GetPhysProp(G, st::PhysPropCode::SatPressure, vb::CSng(Tdew), NA, st::kVapourState, kRefSide);
+    }
+  } while (!accepted && sweeps < kMaxZoneSweeps);
+  if (sweeps == kMaxZoneSweeps) Warn("W0535", kNoUnit);
+}
+
+// The evaporation zone: its mean temperature difference and F, the tube-side coefficient and the
+// wall iteration, and the duty.
+void EvapRating::EvaporationZone() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  const double tSecDew = SH(suph::tSecDew), tDewP = SH(suph::tDewP);
+  double DTML = 0;
+  if (counterCurrent && falling) {
+    // The refrigerant falls from tStart to tDewP: rate on its mean, kept below the outlet.
+    double T = (tStart + tDewP) / 2;
+    if (T >= Ttrial) {
+      if (++fallingRetries >= 3)
+        BlockWith(st::AddWarning("", "W5533", vb::Format(T, "0.00"), vb::Format(Ttrial, "0.00"), 1));
+      T = Ttrial - std::abs(T - Ttrial - 0.05);
+    }
+    double d1 = tSecDew - T, d2 = Ttrial - T;
+    DTML = engine.CalculateDTML(d1, d2, lngErr, sErrMsg);
+    Check();
+    F = vb::Round(NPRef - 2, 3) > 0 ? 0.85 : 1.0;
+  } else if (counterCurrent) {
+    double d1 = tSecDew - tDewP, d2 = Ttrial - tStart;
+    DTML = engine.CalculateDTML(d1, d2, lngErr, sErrMsg);
+    Check();
+    F = st::Get_TFactor(arrangement, tSecDew, Ttrial, tStart, tDewP, lngErr, sErrMsg);
+    Check();
+  } else {
+    double d1 = wTi - tStart, d2 = tSecDew - tDewP;
+    DTML = engine.CalculateDTML(d1, d2, lngErr, sErrMsg);
+    Check();
+    F = st::Get_TFactor(arrangement, wTi, tSecDew, tStart, tDewP, lngErr, sErrMsg);
+    Check();
+  }
+  Deff = F * DTML;
+  TmSec = counterCurrent ? (tSecDew + Ttrial) / 2 : (wTi + tSecDew) / 2;
+  heatFlux = vb::Div(Qcur - SH(suph::Qsuph), Levap * kPi * fin.DIbase * shell.Nt / NPRef);
+  double factor = RefCorrFactor;
+  alfaI = st::Calculate_ALFAIvap(SH(suph::G), xStart, NA, NIntervalsAlfaI, heatFlux, tube.SintM, fin, sw, ref,
+                                 oilFraction, OilViscosity, SH(suph::Lsuph), factor, lngErr, sErrMsg);
+  Check();
+  corrFQ = st::Get_CorrFluidQuality(vb::CSng(SeriesFlag77), refCode, xStart, tDewP, tube.LT);
+  WallIteration();
+  Qzone = K * Aevap * Deff;
+  Qcur = Qzone + SH(suph::Qsuph);
+}
+
+// The wall temperature between the secondary fluid and the boiling refrigerant, iterated on the
+// tube-side share of the temperature difference; K referred to the internal surface.
+void EvapRating::WallIteration() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  const bool onePass = NPRef == 1;
+  const double wall = tube.SintM * vb::Log(vb::Div(tube.Do, fin.DItip)) / (kTwoPi * tube.Conductivity);
+  double dTi = Deff / 2;
+  int it = 0;
+  bool converged = false;
+  do {
+    ++it;
+    if (newer && onePass) {
+      const double tMean = (rTdew + wTu) / 2;
+      KeepingEarlierWarnings([&] {
+        corr = st::Get_CorrMassFlux(SH(suph::G), tMean, 0, vb::CSng(a.Limit(K::ExclLowTCorr)), lngErr, sErrMsg);
+      });
+    } else {
+      corr = st::Get_CorrHeatFlux(SH(suph::G), enthalpyRatio, ref.Tdew, refCode);
+    }
+    Twall = TmSec - (Deff - dTi);
+    alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, TmSec, Twall, 1.0, NPBRINE,
+                          sw.Layout, finned, tube, pitch, shell, baffles, factors, lngErr, sErrMsg);
+    Check();
+    double k = vb::Div(1, vb::Div(1, alfaI) + FoulingInt + vb::Div(SiSe, alfaE) + SiSe * foulingExcess + wall);
+    if (newer && onePass) {
+      const vb::Single fluxKW =
+          vb::CSng(vb::Div(Qcur / 1000, tube.LT * kPi * tube.Droot * shell.Nt / NPRef));
+      CorrFactor = st::CalculateK_Corr(fluxKW, CorrFactorEntered, vb::CSng(a.Limit(K::CorrMode)), refCode, lngErr,
+                                       sErrMsg);
+      Check();
+    }
+    K = vb::Checked(corr * k * CorrFactor * sizeCorr * lowTCorr * corrFQ);
+    const double dTnew = vb::Div(Deff * K, alfaI);
+    converged = std::abs(dTnew - dTi) < TolWallT;
+    dTi = dTnew;
+  } while (!converged && it < kMaxWallIterations);
+  if (it == kMaxWallIterations) Warn("W0535", kNoUnit);
+}
+
+// The first pass's balance: the refrigerant velocity and the outlet temperature at which the
+// secondary fluid gives up the duty found.
+void EvapRating::BalanceSecondaryFluid(int i) {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  st::CheckRefrigerantVelocity(vb::Div(Qcur, ref.HSuph1 - ref.Hin), shell.Nt, NPRef, fin.DItip, fin.DIbase,
+                               ref.RhoVap, lowestVel, 1.25 * MaxVapVel, lngErr, sErrMsg, 0, velocityOffences);
+  Check();
+  vb::Integer outletCase = 2, side = 1;
+  bool cooled = true;
+  vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
+  const double tSecDew = SH(suph::tSecDew);
+  const double tIn = counterCurrent ? tSecDew : wTi;
+  const double t = engine.BalanceBrineSide(outletCase, ro, cp, brineCode, vb::CSng(tIn), vb::NotAvailable,
+                                           vb::CSng(wMV), vb::CSng(Qzone), side, cooled, lngErr, sErrMsg);
+  Check();
+  Tbal = counterCurrent ? t : t - (tSecDew - Ttrial);
+  if (i == 1) tStartFirst = tStart;
+  hTrial(i) = Ttrial;
+  hQ(i) = Qcur;
+  hBal(i) = Tbal;
+  hDev(i) = (Qcur - Q) * 100 / Q;
+}
+
+// The next trial outlet temperature of the first pass and the duty it is rated with.
+void EvapRating::NextTrial(int i) {
+  if (fixedOutlet) return;
+  if (std::abs(hDiff(i)) < vb::Round(TolwTu, 3)) {
+    stepConverged = true;
+    Ttrial = (Ttrial + Tbal) / 2;
+    return;
+  }
+  cSTEvapInside::NextTrialValue(i, hBal, hTrial, hDiff, Tbal, Ttrial, true, ref.TemperatureGlide);
+  if (Ttrial >= wTi) Ttrial = Tbal;
+  Qcur = vb::Div((wTi - Ttrial) * hQ(i), wTi - hBal(i));
+  if (Ttrial <= tStart) {
+    // The secondary fluid cannot leave colder than the refrigerant enters: 99 % of what it could give.
+    Qcur = vb::Div(hQ(i) * 0.99 * (wTi - tStart), wTi - hBal(i));
+    Ttrial = tStart + 0.01;
+  }
+}
+
+// The zone quantities of one block (offset 0 block A, kMatchOffset block B).
+void EvapRating::PutZones(int off) {
+  const auto put = [&](int slot, double v) { a.Put(slot + off, v); };
+  using namespace suph;
+  put(O::Res14, SH(Qsuph));
+  put(O::Res15, SH(Ki));
+  put(O::Res16, SH(suph::DTML));
+  put(O::Res17, SH(Asuph));
+  put(O::Res18, SH(Lsuph));
+  put(O::Res19, SH(tSecDew));
+  put(O::Res20, SH(AlphaShell));
+  put(O::Res21, SH(AlphaTube));
+  put(O::wTuCalc, Ttrial);
+  put(O::Res23, (wTi + Ttrial) / 2);
+  put(O::Res24, Deff);
+  put(O::TFactor, F);
+  put(O::Res26, Twall);
+  put(O::Res39, SH(DPsuph));
+  put(O::Res40, SH(DPfriction));
+  put(O::Res41, SH(DPentrance));
+  put(O::Res42, SH(DPoutlet));
+  put(O::Res43, SH(VelOutlet));
+  put(O::Res44, SH(ReOutlet));
+  put(O::Res45, EV(0));
+  put(O::Res46, EV(5) + EV(6) + EV(7) + EV(8) + EV(9));
+  put(O::Res47, EV(10));
+  put(O::Res48, EV(11));
+  put(O::Res49, EV(1));
+  put(O::Res50, EV(2));
+  put(O::Res51, EV(3));
+  put(O::rDP, SH(DPsuph) + EV(0));
+  put(O::ALFAE, alfaE);
+  put(O::ALFAI, alfaI);
+  put(O::CorrHeatFlux, corr);
+  put(O::Res56, K);
+  put(O::Res57, Aevap);
+  put(O::Res58, Qzone);
+  put(O::rXi, xStart);
+  put(O::rTstart, tStart);
+  put(O::QCalc, Qcur);
+  put(O::Res63, (Qcur - Q) * 100 / Q);
+}
+
+// Logarithmic mean difference of the whole model between the secondary fluid and the refrigerant
+// temperatures at the dew and the start side.
+double EvapRating::ModelDTML(double dewSide, double startSide) {
+  double dt1 = 0, dt2 = 0, t = Ttrial, ti = wTi;
+  engine.CalculateDT(counterCurrent, dewSide, t, startSide, ti, dt1, dt2, status.lngErr, status.sErrMsg);
+  Check();
+  const double dtml = engine.CalculateDTML(dt1, dt2, status.lngErr, status.sErrMsg);
+  Check();
+  return dtml;
+}
+
+// Vapour velocity against the oil-return minimum and the low limit, and against the high limits.
+void EvapRating::VelocityWarnings(double v) {
+  constexpr vb::Long kVelocity = 16;
+  const auto below = [&](double limit) { return vb::Round(v - limit, 2) < 0; };
+  const auto above = [&](double limit) { return vb::Round(v - limit, 2) > 0; };
+  if (!newer) {
+    if (below(lowVelLimit)) WarnValues("W0575", v, lowVelLimit, kVelocity);
+    if (above(kHighVelLimit)) WarnValues("W0576", v, kHighVelLimit, kVelocity);
+    return;
+  }
+  if (below(lowestVel))
+    WarnValues("W0577", v, lowestVel, kVelocity);
+  else if (below(lowVelLimit))
+    WarnValues("W0575", v, lowVelLimit, kVelocity);
+  if (above(kHighVelLimit))
+    WarnValues("W0576", v, kHighVelLimit, kVelocity);
+  else if (above(1.25 * MaxVapVel))
+    WarnValues("W0578", v, 1.25 * MaxVapVel, kVelocity);
+}
+
+// F of the evaporation zone checked against its reachable range; in the first pass a warning.
+void EvapRating::CheckTFactorAt(vb::Integer level) {
+  const double tSecDew = SH(suph::tSecDew);
+  const double t1 = counterCurrent ? tSecDew : wTi, t2 = counterCurrent ? Ttrial : tSecDew;
+  KeepingEarlierWarnings([&] {
+    st::CheckTFactor(level, arrangement, t1, t2, tStart, SH(suph::tDewP), status.lngErr, status.sErrMsg);
+  });
+}
+
+// Block A: the rating at the entered dew temperature.
+void EvapRating::WriteBlockA() {
+  if (!(counterCurrent && falling)) CheckTFactorAt(1);
+  Qcur = Qzone + SH(suph::Qsuph);
+  PutZones(0);
+  a.Put(O::rTdew, rTdew);
+  const double mean = (Tdew + tStart) / 2;
+  const double dtml = falling ? ModelDTML(mean, mean) : ModelDTML(rTdew, tStart);
+  a.Put(O::DTML, dtml);
+  a.Put(O::K, st::CalculateKmean(Qcur, SH(suph::Asuph) + Aevap, dtml, status.lngErr, status.sErrMsg));
+  Check();
+  a.Put(O::UserFluidCp, sec.CpSec);
+  a.Put(O::UserFluidConductivity, sec.LambdaSec);
+  a.Put(O::UserFluidDensity, sec.RhoSec);
+  a.Put(O::UserFluidViscosity, sec.MuSec);
+  a.Put(O::UserFluidFreezing, sec.Tfreeze);
+  a.Put(O::rMFR, SH(suph::mRef));
+  a.Put(O::rG, SH(suph::G));
+  a.Put(O::Result204, SH(suph::tDewP));
+  const double v = vb::Div(SH(suph::G), ref.RhoVap);
+  a.Put(O::rVel, v);
+  VelocityWarnings(v);
+  a.Put(O::Pdew, ref.Pdew);
+  st::CheckRefrigerantMassVelocity(SH(suph::G), kMassVelLimit, refCode, status.lngErr, status.sErrMsg);
+  Check();
+}
+
+// The end of an outer pass in the search: the freezing checks of a search pass, the test of the
+// duty, the next dew temperature and the approach limit. True when the search ends here.
+bool EvapRating::EndOfSearchPass() {
+  if (noSearch) return true;
+  if (pass > 1) FreezingChecks();
+  if (pass == 1) tStart = tStartFirst;
+  if (!(std::abs(Qcur - Q) * 100 / Q > TolTdew)) {
+    foundTdew = Tdew;
+    return true;
+  }
+  EstimateDewTemperature();
+  sTdew(pass) = Tdew;
+  sDev(pass) = (Qcur - Q) * 100 / Q;
+  sEst(pass) = estimate;
+  sQ(pass) = Qcur;
+  Tdew = cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate);
+  foundTdew = Tdew;
+  if (cSTEvapInside::CheckApproachLimit(counterCurrent, Tdew, wTi, wTu, rDTsuph, FactorMaxDTsuph, status.lngErr,
+                                        status.sErrMsg)) {
+    if (newer) {
+      const double limit = FactorMaxDTsuph * ((counterCurrent ? wTi : wTu) - Tdew);
+      const std::string approach =
+          st::AddWarning("", "W0539", vb::Format(rDTsuph, "0.00"), vb::Format(limit, "0.00"), 0);
+      BlockWith(st::AddWarning(approach, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+    }
+    dropBlockB = true;  // the older policy keeps W0539 as a warning and rates block A only
+    return true;
+  }
+  return pass == kMaxOuterPasses;
+}
+
+// The secondary fluid's freezing margin at the estimated wall and at the last wall iteration's wall
+// temperature. A failure here is the property component's or a run-time error: it ends the rating.
+void EvapRating::FreezingChecks() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  double dtml = 0;
+  if (newer) {
+    dtml = ModelDTML(rTdew, rTdew - estimate + tStart);
+  } else {
+    dtml = vb::Div(wTi - wTu, vb::Log(vb::Div(wTi - rTdew, wTu - rTdew)));
+  }
+  const double T = (wTu + wTi) / 2 - F * 0.5 * dtml;
+  st::CheckFreezingPoint(T, brineCode, brineConc, sec.Tfreeze, 0, lngErr, sErrMsg, 0, -1);
+  Check();
+  st::CheckFreezingPoint(Twall, brineCode, brineConc, sec.Tfreeze, 0, lngErr, sErrMsg, 0, 0);
+  Check();
+}
+
+// The dew temperature at which the model's K A of this pass would give the required duty.
+void EvapRating::EstimateDewTemperature() {
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  const double A = SH(suph::Asuph) + Aevap;
+  double dewSide = Tdew, startSide = tStart;
+  if (counterCurrent) {
+    const bool averaged = falling || tStart >= Ttrial;
+    if (averaged) dewSide = startSide = (tStart + Tdew) / 2;
+    double d1 = wTi - dewSide, d2 = wTu - startSide;
+    const double dtml = engine.CalculateDTML(d1, d2, lngErr, sErrMsg);
+    Check();
+    const double k = vb::Div(Qcur, A * dtml);
+    estimate = st::Get_TevapFromLMTD(Q / A, k, wTi, wTu, dewSide, startSide, true);
+    if (averaged) estimate -= (tStart - Tdew) / (Qcur >= Q ? 2 : 1.9);
+    return;
+  }
+  if (tStart >= wTi) {
+    dewSide = startSide = (tStart + Tdew) / 2;
+    const double tSecDew = SH(suph::tSecDew);
+    if (dewSide >= tSecDew)
+      BlockWith(st::AddWarning("", "W5536", dewSide, tSecDew, 1));
+  }
+  double d1 = wTi - startSide, d2 = wTu - dewSide;
+  const double dtml = engine.CalculateDTML(d1, d2, lngErr, sErrMsg);
+  Check();
+  const double k = vb::Div(Qcur, A * dtml);
+  estimate = st::Get_TevapFromLMTD(Q / A, k, wTi, wTu, dewSide, startSide, false);
+}
+
+}  // namespace morvi

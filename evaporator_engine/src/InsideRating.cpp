@@ -1,0 +1,139 @@
+// The model of a rating with the refrigerant in the tubes, read from the input array, and the
+// shell-side pressure-drop stage.
+#include "InsideRating.h"
+
+#include "cSTEvapInside.h"
+#include "engine_common/ST_mUtility.h"
+#include "morvi/EvapSlots.h"
+#include "vb/convert.h"
+#include "vb/math.h"
+
+namespace morvi {
+
+namespace {
+namespace I = EvapRatingIn;
+namespace O = EvapRatingOut;
+
+bool IsCode(double value, double code) { return vb::Round(value - code, 3) == 0; }
+}  // namespace
+
+InsideRating::InsideRating(cSTEvapInside& engine, const st::RatingArrays& arrays, const st::EngineStatus& status)
+    : st::RatingRecord{arrays, status}, engine(engine), G(st::MorviGlobals()) {}
+
+void InsideRating::ReadModel(double method, const std::string& angleCode) {
+  const auto in = [&](int s) { return a.In(s); };
+  sw.FlagALFAE = in(I::FlagALFAE);
+  sw.FlagDPE = in(I::FlagDPE);
+  sw.FlagALFAI = in(I::FlagALFAI);
+  sw.FlagDPI = in(I::FlagDPI);
+  sw.FlagALFAIgas = in(I::FlagALFAIgas);
+  sw.FlagDPIgas = in(I::FlagDPIgas);
+  TubeDisposition = in(I::TubeDisposition);
+  sw.Layout = engine.Check_Geometry_Angle(method, TubeDisposition, angleCode, status.lngErr, status.sErrMsg);
+  Check();
+
+  sw.UTUBE = in(I::UTUBE);
+  sw.ExtSurfaceFlag = in(I::ExtSurfaceFlag);
+  sw.IntSurfaceFlag = in(I::IntSurfaceFlag);
+  shell.Nt = in(I::NT);
+  shell.Ntw = in(I::NTW);
+  shell.Nss = in(I::NSS);
+  NCREF = in(I::NCREF);
+  shell.Spare3 = NCREF;  // the zones read the refrigerant circuits here
+  shell.Dotl = in(I::DOTL);
+  shell.PassLanes = in(I::NPASSLANE);
+  refin = in(I::refin);
+  refout = in(I::refout);
+  nozzles.Din = in(I::BRINEIN);
+  nozzles.Dout = in(I::BRINEOUT);
+  pitch.Ds = in(I::DINT);
+  pitch.Pitch = in(I::TubePitch);
+  st::Get_VHpitch(sw.Layout, pitch.Pitch, pitch.PitchV, pitch.PitchH, status.lngErr, status.sErrMsg);
+  Check();
+
+  tube.SextM = in(I::SextM);
+  tube.SintM = in(I::SintM);
+  tube.LT = in(I::LT);
+  tube.DL = in(I::DL);
+  tube.Conductivity = in(I::CONDUCTIVITY);
+  // External fin group: base and tip diameter, fin height and thickness, starts, fins, pitch, helix
+  // and fin angle; the internal group in the same order.
+  tube.Droot = in(I::DEbase);
+  tube.Do = in(I::DEtip);
+  tube.FinHeight = in(I::FinHE);
+  tube.FinThickness = in(I::FinThE);
+  tube.ExtFin9 = in(I::NstartE);
+  tube.FinsPerLength = in(I::NFinE);
+  tube.ExtFin11 = in(I::FinPitchE);
+  tube.ExtFin12 = in(I::AlfaE);
+  tube.ExtFin13 = in(I::ThetaE);
+  const int internal[9] = {I::DIbase, I::DItip, I::FinHI, I::FinThI, I::NstartI, I::NFinI, I::FinPitchI, I::AlfaI,
+                           I::ThetaI};
+  for (int k = 0; k < 9; ++k) tube.IntFin[k] = in(internal[k]);
+  tube.DEend = in(I::DEend);
+  tube.DIend = in(I::DIend);
+  fin = {tube.IntFin[0], tube.IntFin[1], tube.IntFin[2], tube.IntFin[3], tube.IntFin[4],
+         tube.IntFin[5], tube.IntFin[6], tube.IntFin[7], tube.IntFin[8]};
+
+  baffles.Db = in(I::DBAFFLE);
+  baffles.Dhole = in(I::DHOLE);
+  baffles.Hw = in(I::HW);
+  baffles.Nb = in(I::NBAFFLE);
+  baffles.L1 = in(I::L1);
+  baffles.L2 = in(I::L2);
+  baffles.L3 = in(I::L3);
+  baffles.L4 = in(I::L4);
+  baffles.L5 = in(I::L5);
+  baffles.Lpl = in(I::LPASSLANE);
+  baffles.Tb = in(I::THBAFFLE);
+
+  sRatio = in(I::sRatio);
+  FFenhI = in(I::FFenhI);
+  EvapCalcParam2 = in(I::EvapCalcParam2);
+  NPRef = in(I::NPRef);
+  NPBRINE = in(I::NPBRINE);
+  dpShell.FrictionMult = in(I::FFenhI2);
+  dpShell.TurnaroundK = in(I::EvapCalcParam1);
+  dpShell.NozzleBeta = 0.1;
+  dpShell.DPFactor = in(I::CorrDPBRINE);
+  bendRatio = vb::Div(vb::Div(baffles.Db, 4), tube.Do);
+  SiSe = vb::Div(tube.SintM, tube.SextM);
+  finned = !IsCode(tube.FinHeight, 0);
+}
+
+void InsideRating::ShellGeometryFor(double method) {
+  st::Get_GeometricDataShellSide(G.oMathObject, method, sw.Layout, tube, baffles, shell, pitch, status.lngErr,
+                                 status.sErrMsg);
+  Check();
+}
+
+void InsideRating::ShellPressureDrop(double tMean, double tWall, double wMV, vb::Long brineCode,
+                                     st::FluidProperties& sec) {
+  st::Get_DPSHELL(G, sw.FlagDPE, wMV, static_cast<double>(brineCode), sec, tMean, tWall, 1.0, NPBRINE, sw.Layout,
+                  finned ? -1 : 0, tube, pitch, shell, baffles, nozzles, dpShell, status.lngErr, status.sErrMsg);
+  Check();
+}
+
+void InsideRating::PutShellPressureDrop(int off) {
+  const st::ShellDPResult& r = dpShell;
+  if (IsCode(sw.FlagDPE, 0)) {  // Bell-Delaware
+    a.Put(O::wVel + off, r.Velocity);
+    a.Put(O::Res28 + off, r.Re);
+    a.Put(O::Res37 + off, r.ResFactor);
+  } else {  // Wills-Johnston
+    a.Put(O::wVel + off, r.pressureDrops.VelWJ);
+    a.Put(O::Res28 + off, r.pressureDrops.ReWJ);
+    a.Put(O::Res37 + off, r.pressureDrops.RecFactor);
+  }
+  a.Put(O::Res29 + off, nozzles.VelIn);
+  a.Put(O::Res30 + off, nozzles.ReIn);
+  a.Put(O::Res31 + off, nozzles.VelOut);
+  a.Put(O::Res32 + off, nozzles.ReOut);
+  a.Put(O::Res33 + off, r.DPNozzleIn);
+  a.Put(O::Res34 + off, r.DPNozzleOut);
+  a.Put(O::Res35 + off, r.DPTurnaround);
+  a.Put(O::Res36 + off, r.DPBundle);
+  a.Put(O::wDP + off, r.DPTotal);
+}
+
+}  // namespace morvi

@@ -1,0 +1,76 @@
+#pragma once
+// What every rating of a model with the refrigerant in the tubes and the secondary fluid on the
+// shell side shares (the dry-expansion evaporator's, EvapRating.h, and the heat-pump condenser's):
+// the engine whose members the steps call, the thread's module state, the model read from
+// EvapRatingIn into the records the zone procedures and the shell-side routines take, and the
+// shell-side pressure-drop stage at the end of a rating.
+//
+// Steps throw st::StatusStop with the status pair set when a check or a called procedure ends the
+// rating (ST_mRatingRecord.h). A run-time fault (an arithmetic fault of the checked arithmetic, a slot
+// outside the caller's arrays) is not caught here: the rating drivers have no error trap.
+#include <string>
+
+#include "EvapRatingRecords.h"
+#include "com/array.h"
+#include "engine_common/MORVI_mALFAE.h"
+#include "engine_common/MORVI_mALFAI.h"
+#include "engine_common/MORVI_mDPShell.h"
+#include "engine_common/MORVI_mDeclare.h"
+#include "engine_common/MORVI_mGeometry.h"
+#include "engine_common/ST_mRatingRecord.h"
+#include "engine_common/TubePitchData.h"
+
+namespace morvi {
+
+class cSTEvapInside;
+
+struct InsideRating : st::RatingRecord {
+  InsideRating(cSTEvapInside& engine, const st::RatingArrays& arrays, const st::EngineStatus& status);
+
+  cSTEvapInside& engine;
+  st::MorviGlobalsBlock& G;
+
+  // ---- The model (ReadModel) ------------------------------------------------------------------------
+  ModelSwitches sw;             // method flags, layout code (heat transfer) and arrangement code
+  st::TubePitchData pitch;      // shell inside diameter and pitches of the heat-transfer layout
+  st::ExtTubeGeometry tube;     // both surfaces; its internal fin group is `fin`
+  st::TubeGeometry fin;         // the inside of a tube as the tube-side routines read it
+  st::BaffleGeometry baffles;   // pass lanes at half their width for the heat transfer
+  st::ShellGeometry shell;      // bundle; its refrigerant-circuit field holds NCREF
+  ShellNozzleData nozzles;      // secondary-fluid nozzles and their results
+  st::ShellDPResult dpShell;    // shell-side pressure drop; its four inputs set by ReadModel
+  st::BellDelawareFactors factors;
+  double TubeDisposition = 0;   // layout code as entered
+  double refin = 0, refout = 0; // refrigerant connections, inner diameters, m
+  double sRatio = 0, FFenhI = 0, EvapCalcParam2 = 0;
+  double NCREF = 0, NPRef = 0, NPBRINE = 0;
+  double bendRatio = 0;         // DBAFFLE / 4 / DEtip, the bend parameter of the two-phase drop
+  double SiSe = 0;              // internal over external surface per metre
+  bool finned = false;          // external fins
+
+  // ---- Steps ----------------------------------------------------------------------------------------
+  // The method flags and the layout code the shell-side coefficient may use (warning `angleCode` for a
+  // layout it rates as another), the pitches, the tube, baffle, bundle and nozzle records.
+  void ReadModel(double method, const std::string& angleCode);
+  // The shell-side geometry for `method`, on the layout code in sw.
+  void ShellGeometryFor(double method);
+  // The shell-side pressure drop of the secondary fluid at its mean and wall temperature; the pass
+  // lanes are taken at their whole width. Writes nothing.
+  void ShellPressureDrop(double tMean, double tWall, double wMV, vb::Long brineCode, st::FluidProperties& sec);
+  // The pressure-drop slots of one block (offset 0 block A, EvapRatingOut::kMatchOffset block B).
+  void PutShellPressureDrop(int off);
+
+  // Stops the rating when a called procedure reported a failure.
+  void Check() const { status.Check(); }
+  // Runs a call whose warnings replace the list although they block nothing, and puts the entries
+  // the list held before in front of them again, each code once; a blocking result keeps its list.
+  template <class Call>
+  void KeepingEarlierWarnings(Call&& call) {
+    const std::string before = status.sErrMsg;
+    call();
+    if (!status.Failed()) status.sErrMsg = st::MergeWarnings(before, status.sErrMsg);
+    Check();
+  }
+};
+
+}  // namespace morvi

@@ -1,0 +1,443 @@
+// The dry-expansion evaporator rating by name (MakeEvapRatingNEW and the older MakeEvapRating) on
+// the two fixture models of one 205 mm shell (plain and microfin tubes), rated with the property
+// component of the program folder: balances close, temperatures are ordered, the rating moves the
+// right way with flow, surface, fouling, superheat and duty, and every way out leaves the slots it
+// should.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../engine_common/tests/RatingFixtures.h"
+#include "EvapTestSupport.h"
+#include "engine_common/MORVI_mRPP.h"
+#include "morvi/EvapSlots.h"
+#include "vb/error.h"
+
+namespace {
+
+using namespace morvi_test;
+namespace I = morvi::EvapRatingIn;
+namespace K = morvi::EvapRatingCheck;
+namespace O = morvi::EvapRatingOut;
+
+constexpr const char* kPlain = "EVP-205-100P";
+constexpr const char* kMicrofin = "EVP-205-100M";
+
+// One duty: the fluids, the secondary fluid's temperatures and flow, the entered dew temperature.
+struct Duty {
+  const char* name;
+  vb::Long refrigerant;
+  vb::Long brine;
+  vb::Single concentration;
+  double Q, wTi, wTu, wMV, tdew;
+};
+const Duty kR134aWater{"R134a, water", kR134a, kWater, 0, 100000, 12, 7, 0.00477, 2};
+const Duty kR407CWater{"R407C, water", kR407C, kWater, 0, 100000, 12, 7, 0.00477, 2};
+const Duty kR410AWater{"R410A, water", kR410A, kWater, 0, 100000, 12, 7, 0.00477, 2};
+const Duty kR134aGlycol{"R134a, 30 % ethylene glycol", kR134a, kEthyleneGlycol, 30, 80000, 0, -4, 0.0053, -9};
+
+bool IsNA(vb::Single v) { return v == vb::NotAvailable; }
+bool SameBits(vb::Single x, vb::Single y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+class EvaporatorRating : public EngineTest {
+ protected:
+  // The input array of `model` for `duty`: the entered duty, 5 K superheat, liquid condensed at 40
+  // degC and subcooled 3 K, inlet quality from it, counter-current, dew search on.
+  com::Array<vb::Single> Inputs(const std::string& model, const Duty& d) {
+    static const auto models = rating_fixtures::LoadModels(MORVI_FIXTURES_DIR, "evaporator_models.csv");
+    com::Array<vb::Single> in(0, I::kUpper);
+    for (const auto& [slot, value] : models.at(model)) in(slot) = static_cast<vb::Single>(value);
+    in(I::BrineCode) = static_cast<vb::Single>(d.brine);
+    in(I::BrineConc) = d.concentration;
+    in(I::RefCode) = static_cast<vb::Single>(d.refrigerant);
+    in(I::Q) = static_cast<vb::Single>(d.Q);
+    in(I::wTi) = static_cast<vb::Single>(d.wTi);
+    in(I::wTu) = static_cast<vb::Single>(d.wTu);
+    in(I::wMV) = static_cast<vb::Single>(d.wMV);
+    in(I::FoulingExt) = 0.000017f;
+    in(I::rTdew) = static_cast<vb::Single>(d.tdew);
+    in(I::rDTsuph) = 5;
+    in(I::rTcdew) = 40;
+    in(I::rDTsubc) = 3;
+    in(I::Input22) = -1;
+    in(I::FindTdew) = 1;
+    in(I::FlowArrangement) = 1;
+    in(I::ReusePhysProp) = 0;
+    in(I::Mode35) = 1;
+    return in;
+  }
+  com::Array<vb::Single> Checks() {
+    return rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "check_values.csv", K::kUpper);
+  }
+  // Selects the duty's fluids on the component.
+  void Fluids(const Duty& d) { UseComponent(d.refrigerant, d.brine, d.concentration); }
+
+  // One rating by name; the output and the status pair stay in out, lngErr, sErrMsg.
+  void Rate(com::Array<vb::Single>& in, com::Array<vb::Single> check, const char* method = "MakeEvapRatingNEW") {
+    out = com::Array<vb::Single>(0, O::kUpper);
+    sErrMsg.clear();
+    lngErr = -1;
+    com::Call(*engine, method, in, check, out, lngErr, sErrMsg);
+  }
+  void Rate(com::Array<vb::Single>& in, const char* method = "MakeEvapRatingNEW") { Rate(in, Checks(), method); }
+
+  // Outlet vapour enthalpy minus inlet enthalpy of the refrigerant at the entered states, J/kg.
+  double EnthalpyRise(const com::Array<vb::Single>& in) {
+    st::FluidProperties r;
+    r.lngCode = vb::CLng(in(I::RefCode));
+    double t = in(I::rTdew), ds = in(I::rDTsuph), tc = in(I::rTcdew), dsc = in(I::rDTsubc), xi = -1, p1 = 0, p2 = 0;
+    vb::Integer mode = 1;
+    vb::Long e = 0;
+    std::string m;
+    st::CalculateRPP(t, ds, tc, dsc, xi, p1, p2, r, e, m, mode);
+    EXPECT_EQ(e, 0) << m;
+    return r.HSuph1 - r.Hin;
+  }
+
+  com::Array<vb::Single> out;
+};
+
+// ---- The duties on both models ---------------------------------------------------------------------
+
+TEST_F(EvaporatorRating, BalancesCloseTemperaturesAreOrderedAndMagnitudesAreThoseOfSuchAModel) {
+  for (const char* model : {kPlain, kMicrofin}) {
+    for (const Duty& d : {kR134aWater, kR407CWater, kR410AWater, kR134aGlycol}) {
+      // The smooth bore at the glycol duty runs below 60 kg/(m2 s), where its boiling coefficient
+      // falls faster than the duty: the balance of the outlet runs down to the velocity stop.
+      if (model == std::string(kPlain) && d.brine == kEthyleneGlycol) continue;
+      SCOPED_TRACE(std::string(model) + ", " + d.name);
+      Fluids(d);
+      auto in = Inputs(model, d);
+      const auto check = Checks();
+      Rate(in, check);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+
+      // The secondary fluid gives up what the two zones take, and the refrigerant carries it.
+      const double q = out(O::QCalc);
+      const double secondary = out(O::UserFluidDensity) * out(O::UserFluidCp) * d.wMV * (d.wTi - out(O::wTuCalc));
+      EXPECT_NEAR(secondary, q, 0.01 * q);
+      EXPECT_NEAR(out(O::rMFR) * EnthalpyRise(in), q, 0.02 * q);
+      const auto single = [](double x) { return 2e-6 * std::abs(x) + 1e-3; };
+      EXPECT_NEAR(out(O::QCalc), out(O::Res58) + out(O::Res14), single(q));
+      EXPECT_NEAR(out(O::rDP), out(O::Res39) + out(O::Res45), single(out(O::rDP)));
+      EXPECT_NEAR(out(O::wDP), (out(O::Res33) + out(O::Res34) + out(O::Res35) + out(O::Res36)) * in(I::CorrDPBRINE),
+                  single(out(O::wDP)));
+      EXPECT_NEAR(out(O::K), q / ((out(O::Res17) + out(O::Res57)) * out(O::DTML)), single(out(O::K)));
+
+      // Counter-current: the secondary fluid cools from its inlet past the dew point to its outlet,
+      // always above the refrigerant, which enters below it.
+      EXPECT_GT(d.wTi, out(O::Res19));
+      EXPECT_GT(out(O::Res19), out(O::wTuCalc));
+      EXPECT_GT(out(O::wTuCalc), out(O::rTstart));
+      EXPECT_LT(d.tdew + 5, d.wTi);
+      if (d.refrigerant == kR407C) {
+        // The zeotrope enters below its dew temperature by part of its glide.
+        EXPECT_LT(out(O::rTstart), d.tdew - 1);
+      } else if (d.refrigerant == kR134a) {
+        // A pure fluid enters above it by the saturation rise of the tube-side pressure drop.
+        EXPECT_GT(out(O::rTstart), d.tdew);
+        EXPECT_LT(out(O::rTstart), d.tdew + 3);
+      }
+
+      // Block B meets the duty within the search tolerance, inside the dew-temperature range.
+      const double tol = check(K::TolTdew) * (sErrMsg.find("W0536") != std::string::npos ? 2 : 1);
+      EXPECT_LE(std::abs(out(O::Res63Match)), tol);
+      EXPECT_GE(out(O::rTdewMatch), check(K::TdewMin));
+      EXPECT_LE(out(O::rTdewMatch), check(K::TdewMax));
+      EXPECT_NEAR(out(O::QCalcMatch), d.Q, 0.01 * d.Q);
+
+      // Magnitudes of a 100 kW class model.
+      EXPECT_GT(q, 0.3 * d.Q);
+      EXPECT_LT(q, 3 * d.Q);
+      // The smooth bore boils at a low mass flux; the glycol duty at -9 degC takes the maker's
+      // heat-flux and low-temperature corrections (about 0.6 together).
+      const double kLow = d.brine == kEthyleneGlycol ? 450 : (model == std::string(kPlain) ? 600 : 800);
+      EXPECT_GT(out(O::K), kLow);
+      EXPECT_LT(out(O::K), 3000);
+      EXPECT_GT(out(O::rVel), 2);
+      EXPECT_LT(out(O::rVel), 15);
+
+      // Echo slots bit for bit; the slots no path writes stay not available.
+      struct Run {
+        int outFirst, outLast, inFirst;
+      };
+      for (const Run& r : {Run{131, 132, 99}, Run{134, 142, 25}, Run{143, 143, 35}, Run{146, 148, 39},
+                           Run{149, 152, 43}, Run{153, 181, 48}, Run{182, 202, 78}})
+        for (int s = r.outFirst; s <= r.outLast; ++s)
+          EXPECT_TRUE(SameBits(out(s), in(s - r.outFirst + r.inFirst))) << "echo slot " << s;
+      EXPECT_TRUE(SameBits(out(O::RefConnIn), in(I::refin)));
+      EXPECT_TRUE(SameBits(out(O::RefConnOut), in(I::refout)));
+      for (int s : {0, 133, 203, 212, 215, 217, 218, 219, 220}) EXPECT_TRUE(IsNA(out(s))) << "slot " << s;
+      EXPECT_TRUE(SameBits(out(O::BrineMaxFlowRate), check(K::WMAX)));
+    }
+  }
+}
+
+// ---- Trends ------------------------------------------------------------------------------------------
+
+TEST_F(EvaporatorRating, CapacityMovesTheRightWay) {
+  Fluids(kR134aWater);
+  const auto rate = [&](const char* model, auto change) {
+    auto in = Inputs(model, kR134aWater);
+    in(I::FindTdew) = 0;
+    change(in);
+    Rate(in);
+    EXPECT_EQ(lngErr, 0) << sErrMsg;
+    return std::map<std::string, double>{{"Q", out(O::QCalc)}, {"dp", out(O::rDP)}, {"Lsuph", out(O::Res18)}};
+  };
+  const auto none = [](com::Array<vb::Single>&) {};
+  const auto base = rate(kMicrofin, none);
+  const auto moreWater = rate(kMicrofin, [](auto& in) { in(I::wMV) = 0.006f; });
+  const auto moreTubes = rate(kMicrofin, [](auto& in) { in(I::NT) = 120; });
+  const auto shellFouled = rate(kMicrofin, [](auto& in) { in(I::FoulingExt) = 0.0002f; });
+  const auto tubeFouled = rate(kMicrofin, [](auto& in) { in(I::FoulingInt) = 0.0001f; });
+  const auto moreSuperheat = rate(kMicrofin, [](auto& in) { in(I::rDTsuph) = 7; });
+  const auto plain = rate(kPlain, none);
+  EXPECT_GT(moreWater.at("Q"), base.at("Q"));
+  EXPECT_GT(moreWater.at("dp"), base.at("dp"));  // more duty, more vapour
+  EXPECT_GT(moreTubes.at("Q"), base.at("Q"));
+  EXPECT_LT(shellFouled.at("Q"), base.at("Q"));
+  EXPECT_LT(tubeFouled.at("Q"), base.at("Q"));
+  EXPECT_GT(base.at("Q"), plain.at("Q"));
+  EXPECT_GT(moreSuperheat.at("Lsuph"), base.at("Lsuph"));
+  EXPECT_LT(moreSuperheat.at("Q"), base.at("Q"));
+}
+
+TEST_F(EvaporatorRating, FoundDewTemperatureFallsWhenTheRequiredDutyRises) {
+  Fluids(kR134aWater);
+  double previous = 1e9;
+  for (double q : {90000.0, 100000.0, 110000.0}) {
+    auto in = Inputs(kMicrofin, kR134aWater);
+    in(I::Q) = static_cast<vb::Single>(q);
+    in(I::wMV) = static_cast<vb::Single>(q / 100000 * 0.00477);
+    Rate(in);
+    ASSERT_EQ(lngErr, 0) << q << ": " << sErrMsg;
+    EXPECT_LT(out(O::rTdewMatch), previous) << q;
+    previous = out(O::rTdewMatch);
+  }
+}
+
+// ---- Ways out ----------------------------------------------------------------------------------------
+
+// Slots written by every way out that reached the end of the set-up (header) and by block A.
+const std::vector<int> kHeader = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 81, 206, 207, 216};
+const std::vector<int> kBlockA = {14, 18, 22, 26, 39, 52, 62, 65, 72, 204, 208, 210};
+const std::vector<int> kShellA = {27, 38, 214};
+const std::vector<int> kBlockB = {73, 85, 86, 97, 111, 120, 121, 124, 205, 209, 211, 213};
+const std::vector<int> kEcho = {131, 150, 181, 202};
+
+TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
+  struct Case {
+    const char* name;
+    const char* model;
+    const Duty* duty;
+    void (*change)(com::Array<vb::Single>&, com::Array<vb::Single>&);
+    vb::Long err;
+    const char* code;  // expected in sErrMsg
+    bool header, blockA, shellA, blockB, echo;
+  };
+  using A = com::Array<vb::Single>;
+  const Case cases[] = {
+      {"three shell passes", kPlain, &kR134aWater, [](A& in, A&) { in(I::NPBRINE) = 3; }, 500000, "W5526", false, false,
+       false, false, false},
+      {"200 tubes in a shell for 148", kPlain, &kR134aWater, [](A& in, A&) { in(I::NT) = 200; }, 500000, "W5013", true, false,
+       false, false, false},
+      {"four refrigerant passes", kPlain, &kR134aWater, [](A& in, A&) { in(I::NPRef) = 4; }, 500000, "W5535", true, false,
+       false, false, false},
+      {"R410A below a lowest velocity of 4 m/s", kPlain, &kR410AWater, [](A&, A& c) { c(K::MinVapVel) = 4; }, 500000, "W5534",
+       true, false, false, false, false},
+      {"flow above the model's maximum", kPlain, &kR134aWater, [](A& in, A&) { in(I::wMV) = 0.013f; }, 500000, "W5550", false,
+       false, false, false, false},
+      {"water 8 to 4 degC at -6 degC", kPlain, &kR134aWater,
+       [](A& in, A&) { in(I::wTi) = 8, in(I::wTu) = 4, in(I::rTdew) = -6; }, 500000, "W5567", false, false, false,
+       false, false},
+      {"a superheat the short tubes cannot reach", kMicrofin, &kR134aWater,
+       [](A& in, A&) { in(I::LT) = 0.4f, in(I::rDTsuph) = 7.5f; }, 500000, "W5509", true, false, false, false, false},
+      {"a duty far below the model's capacity", kMicrofin, &kR134aWater, [](A& in, A&) { in(I::Q) = 40000; }, 500000,
+       "W0539_", true, true, false, false, false},
+      {"the found dew temperature above TdewMax", kMicrofin, &kR134aWater,
+       [](A& in, A& c) { in(I::Q) = 60000, c(K::TdewMax) = 3; }, 500000, "W5561", true, true, false, false, false},
+      {"no search", kPlain, &kR134aWater, [](A& in, A&) { in(I::FindTdew) = 0; }, 0, "", true, true, true, false, true},
+      {"one refrigerant pass, glycol", kMicrofin, &kR134aGlycol, [](A& in, A&) { in(I::NPRef) = 1, in(I::FindTdew) = 0; }, 0,
+       "W0800", true, true, true, false, true},
+      {"layout 4 with Bell-Delaware", kPlain, &kR134aWater, [](A& in, A&) { in(I::TubeDisposition) = 4; }, 0, "W0540", true,
+       true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fluids(*c.duty);
+    auto in = Inputs(c.model, *c.duty);
+    auto check = Checks();
+    c.change(in, check);
+    Rate(in, check);
+    EXPECT_EQ(lngErr, c.err) << sErrMsg;
+    EXPECT_NE(sErrMsg.find(c.code), std::string::npos) << sErrMsg;
+    if (c.err == 500000 && std::string(c.code) != "W0539_")
+      EXPECT_EQ(sErrMsg.rfind(c.code, 0), 0u) << "the blocking entry stands first: " << sErrMsg;
+    for (int s : {4, 5, 81}) EXPECT_FALSE(IsNA(out(s))) << "slot " << s;
+    const auto written = [&](const std::vector<int>& slots, bool expected) {
+      for (int s : slots) EXPECT_EQ(!IsNA(out(s)), expected) << "slot " << s;
+    };
+    written({1, 3, 7, 13, 206}, c.header);
+    written(kBlockA, c.blockA);
+    written(kShellA, c.shellA);
+    written(kBlockB, c.blockB);
+    written(kEcho, c.echo);
+  }
+}
+
+TEST_F(EvaporatorRating, DuePathsOfTheSearchSwitch) {
+  Fluids(kR134aWater);
+  // No search: block A only, the entered outlet temperature in slot 81.
+  auto in = Inputs(kMicrofin, kR134aWater);
+  in(I::FindTdew) = 0;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  for (int s = 73; s <= 130; ++s)
+    if (s != 81) EXPECT_TRUE(IsNA(out(s))) << "slot " << s;
+  EXPECT_EQ(out(O::wTuCalcMatch), in(I::wTu));
+  const double searched = out(O::QCalc);
+  // A fixed outlet: one balance step at the entered outlet temperature.
+  in(I::FindTdew) = -1;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_EQ(out(O::wTuCalc), in(I::wTu));
+  EXPECT_TRUE(IsNA(out(O::rTdewMatch)));
+  // The balanced rating's outlet differs from the entered one, so its duty does too.
+  EXPECT_NE(out(O::QCalc), searched);
+  // Layout 4 under Bell-Delaware rates as layout 1.
+  in(I::FindTdew) = 0;
+  in(I::TubeDisposition) = 4;
+  Rate(in);
+  EXPECT_EQ(out(O::QCalc), searched);
+}
+
+// ---- Faults mended -----------------------------------------------------------------------------------
+
+TEST_F(EvaporatorRating, FoulingBelowTheMinimumRatesAsTheMinimum) {
+  Fluids(kR134aWater);
+  auto in = Inputs(kPlain, kR134aWater);
+  in(I::FindTdew) = 0;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const vb::Single atMinimum = out(O::QCalc);
+  in(I::FoulingExt) = 0;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NE(sErrMsg.find("W0017"), std::string::npos);
+  EXPECT_EQ(out(O::QCalc), atMinimum);
+}
+
+TEST_F(EvaporatorRating, AToleranceThatRoundsToZeroStillCompletesTheSearch) {
+  Fluids(kR134aWater);
+  auto in = Inputs(kMicrofin, kR134aWater);
+  auto check = Checks();
+  check(K::TolwTu) = 0.0004f;
+  Rate(in, check);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_LE(std::abs(out(O::Res63Match)), 2 * check(K::TolTdew));
+}
+
+TEST_F(EvaporatorRating, WarningsBeforeAMassFluxWarningStayInFront) {
+  Fluids(kR134aGlycol);
+  auto in = Inputs(kMicrofin, kR134aGlycol);
+  in(I::NPRef) = 1;
+  in(I::FindTdew) = 0;
+  in(I::FoulingExt) = 0;  // W0017 at the set-up
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const auto w17 = sErrMsg.find("W0017"), w800 = sErrMsg.find("W0800");
+  ASSERT_NE(w17, std::string::npos) << sErrMsg;
+  ASSERT_NE(w800, std::string::npos) << sErrMsg;
+  EXPECT_LT(w17, w800) << sErrMsg;
+  EXPECT_EQ(sErrMsg.find("W0800", w800 + 1), std::string::npos) << "each code once: " << sErrMsg;
+}
+
+TEST_F(EvaporatorRating, AKeptSetIsReusedOnlyForTheConditionsItWasComputedFor) {
+  Fluids(kR134aWater);
+  auto in = Inputs(kMicrofin, kR134aWater);
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const vb::Single computed = out(O::rTdewMatch);
+  in(I::ReusePhysProp) = 1;
+  Rate(in);
+  EXPECT_EQ(out(O::rTdewMatch), computed);  // the same conditions: the same result
+  // Another dew temperature, reused: as a computing call at that temperature.
+  in(I::rTdew) = 0;
+  Rate(in);
+  const vb::Single reusedCold = out(O::QCalc);
+  in(I::ReusePhysProp) = 0;
+  Rate(in);
+  EXPECT_EQ(out(O::QCalc), reusedCold);
+  // Another refrigerant, reused.
+  SetFluid(kRefSide, kR407C);
+  in(I::RefCode) = static_cast<vb::Single>(kR407C);
+  in(I::ReusePhysProp) = 1;
+  Rate(in);
+  const vb::Single reusedOther = out(O::QCalc);
+  in(I::ReusePhysProp) = 0;
+  Rate(in);
+  EXPECT_EQ(out(O::QCalc), reusedOther);
+}
+
+// ---- The older driver beside the newer -----------------------------------------------------------------
+
+TEST_F(EvaporatorRating, TheOlderDriverDiffersOnlyWhereItsPolicyDoes) {
+  Fluids(kR134aWater);
+  auto in = Inputs(kMicrofin, kR134aWater);
+  Rate(in, "MakeEvapRatingNEW");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const auto newer = out;
+  Rate(in, "MakeEvapRating");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  for (int s : {213, 214, 216}) EXPECT_TRUE(IsNA(out(s))) << s;
+  // Two passes: the same correlations, so the same rating (the refrigerant factor is 1 here).
+  for (int s : {O::QCalc, O::wTuCalc, O::K, O::wDP, O::rTdewMatch, O::QCalcMatch}) EXPECT_EQ(out(s), newer(s)) << s;
+
+  // A duty far below the model's capacity: the older driver keeps W0539 as a warning.
+  in(I::Q) = 40000;
+  Rate(in, "MakeEvapRating");
+  EXPECT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NE(sErrMsg.find("W0539"), std::string::npos) << sErrMsg;
+  EXPECT_TRUE(IsNA(out(O::rTdewMatch)));
+  EXPECT_FALSE(IsNA(out(O::wDP)));
+
+  // One pass: the older driver multiplies by the entered corrective factor as it stands.
+  Fluids(kR134aWater);
+  auto onePass = Inputs(kMicrofin, kR134aWater);
+  onePass(I::NPRef) = 1;
+  onePass(I::FindTdew) = 0;
+  Rate(onePass, "MakeEvapRating");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const double plainFactor = out(O::Res56);
+  onePass(I::CorrFactor) = 1.2f;
+  Rate(onePass, "MakeEvapRating");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_GT(out(O::Res56), plainFactor);
+}
+
+TEST_F(EvaporatorRating, AShortInputArrayFailsOnlyTheDriverThatReadsTheLastSlot) {
+  Fluids(kR134aWater);
+  const auto full = Inputs(kPlain, kR134aWater);
+  com::Array<vb::Single> in(0, 100);
+  for (int s = 0; s <= 100; ++s) in(s) = full(s);
+  auto check = Checks();
+  out = com::Array<vb::Single>(0, O::kUpper);
+  sErrMsg.clear();
+  try {
+    com::Call(*engine, "MakeEvapRatingNEW", in, check, out, lngErr, sErrMsg);
+    ADD_FAILURE() << "no error raised";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.Number(), 9);
+  }
+  EXPECT_EQ(lngErr, 0);
+  Rate(in, check, "MakeEvapRating");
+  EXPECT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_FALSE(IsNA(out(O::rTdewMatch)));
+}
+
+}  // namespace
