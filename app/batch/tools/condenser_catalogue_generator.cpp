@@ -38,8 +38,8 @@ void SetSeriesFactors(const std::string& series, double factorQ, double factorDP
   std::string script = "DELETE FROM C_CORRECTIVE_FACTORS WHERE SERIES = " + s + ";\n";
   for (const char* family : {"M", "T", "C"})
     script += std::string("INSERT INTO C_CORRECTIVE_FACTORS (Family, SERIES, MODEL, REFCODE, \"ALL\", Factor, RowOrder) "
-                          "SELECT DISTINCT '") + family + "', Series, Model, '0', 1, " + std::to_string(factorQ) +
-              ", 900000 + \"Index\" FROM C_Models WHERE Series = " + s + ";\n";
+                          "SELECT '") + family + "', Series, Model, '0', 1, " + std::to_string(factorQ) +
+              ", 900000 + MIN(\"Index\") FROM C_Models WHERE Series = " + s + " GROUP BY Series, Model;\n";
   script += "UPDATE C_Models SET CorrDP = " + std::to_string(factorDP) + ", CommCorrDP = 1 WHERE Series = " + s + ";\n";
   db::ExecuteScript(*ProgramGlobals.DbConnection, script);
 }
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  const fs::path program(argv[1]), root = fs::temp_directory_path() / ("trelm_catalogue_" + std::to_string(::getpid()));
+  const fs::path program = fs::absolute(argv[1]), root = fs::temp_directory_path() / ("trelm_catalogue_" + std::to_string(::getpid()));
   if (!condtest::ProgramFolderAssembled(program) || !condtest::StartProgramSession(program, root, false)) {
     std::fprintf(stderr, "the program folder %s is not assembled\n", argv[1]);
     return 1;
