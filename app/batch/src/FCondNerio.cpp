@@ -283,8 +283,10 @@ void FCondNerio::cmdCalculate_Click() {
     labCounter.Refresh();
   };
   events.FatalResult = [this](const std::string& text) { txtReport.SetText(text); };
-  CondBatchRun run =
-      RunCondenserBatch(InputLines, ReadSettings(), Engine, ProgramFolder(), BatchThreadCount(), events);
+  const int threads = BatchThreadCount();
+  if (BatchRatingPoolThreads(RatingPool.get()) != threads || (RatingPool && BatchRatingPoolFolder(*RatingPool) != ProgramFolder()))
+    RatingPool = MakeBatchRatingPool(threads, ProgramFolder());
+  CondBatchRun run = RunCondenserBatch(InputLines, ReadSettings(), Engine, RatingPool.get(), events);
   SetMousePointer(forms::pointer::Default);
   labCounter.SetCaption("");
   if (run.Stopped) return;

@@ -58,6 +58,7 @@ class FCondNerio : public forms::Form {
   vb::Integer RefrigerantSide = 1;
   vb::Integer SecondaryFluidSide = 2;
   ModelResults Results;  // the last run's results, in rating order
+  std::shared_ptr<BatchRatingPool> RatingPool;  // the rating step's threads, kept between runs
 
   // ---- Event handlers (public so that tests drive them as the user does) -----------------------
   void cmdSelect_Click();

@@ -226,6 +226,7 @@ struct RatingJob {
   com::Array<vb::Single> Initial;
   vb::Long lngErr = 0;
   std::string sErrMsg;
+  const CondBatchSettings* Settings = nullptr;
   bool Queued = false;  // handed to the rating step
   bool Done = false;
 };
@@ -278,13 +279,14 @@ class CaptureScope {
 
 // The worker threads of the rating step: each creates its own engine and rates the jobs it takes,
 // in the order they were queued.
-class RatingPool {
+}  // namespace
+
+class BatchRatingPool {
  public:
-  RatingPool(int threads, const CondBatchSettings& settings, const std::string& programFolder)
-      : settings_(settings) {
+  BatchRatingPool(int threads, const std::string& programFolder) : threads_(threads), folder_(programFolder) {
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this, programFolder] { Work(programFolder); });
   }
-  ~RatingPool() {
+  ~BatchRatingPool() {
     {
       std::lock_guard lock(mutex_);
       closing_ = true;
@@ -292,6 +294,8 @@ class RatingPool {
     queued_.notify_all();
     for (std::thread& w : workers_) w.join();
   }
+  int Threads() const { return threads_; }
+  const std::string& Folder() const { return folder_; }
   void Submit(RatingJob& job) {
     {
       std::lock_guard lock(mutex_);
@@ -333,7 +337,7 @@ class RatingPool {
         job->lngErr = err;
         job->sErrMsg = errText;
       } else {
-        RateJob(settings_, engine, *job);
+        RateJob(*job->Settings, engine, *job);
       }
       {
         std::lock_guard lock(mutex_);
@@ -343,13 +347,23 @@ class RatingPool {
     }
   }
 
-  const CondBatchSettings& settings_;
+  int threads_;
+  std::string folder_;
   std::mutex mutex_;
   std::condition_variable queued_, done_;
   std::deque<RatingJob*> queue_;
   bool closing_ = false;
   std::vector<std::thread> workers_;
 };
+
+std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::string& programFolder) {
+  if (threads <= 1) return nullptr;
+  return std::make_shared<BatchRatingPool>(threads, programFolder);
+}
+int BatchRatingPoolThreads(const BatchRatingPool* pool) { return pool ? pool->Threads() : 1; }
+const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool) { return pool.Folder(); }
+
+namespace {
 
 // The check values of a series and tube: the program's condenser check values with the tube's
 // velocity range and the series' design limits for the duty of the first model rated with them.
@@ -364,9 +378,8 @@ struct SeriesLimits {
 class CondenserBatch {
  public:
   CondenserBatch(const std::vector<std::string>& lines, const CondBatchSettings& settings, com::ObjectPtr& engine,
-                 const std::string& programFolder, int threads, const CondBatchEvents& events)
-      : lines_(lines), settings_(settings), engine_(engine), programFolder_(programFolder),
-        threads_(std::max(1, threads)), events_(events) {}
+                 BatchRatingPool* pool, const CondBatchEvents& events)
+      : lines_(lines), settings_(settings), engine_(engine), pool_(pool), events_(events) {}
 
   CondBatchRun Execute();
 
@@ -374,13 +387,11 @@ class CondenserBatch {
   const std::vector<std::string>& lines_;
   const CondBatchSettings& settings_;
   com::ObjectPtr& engine_;
-  const std::string& programFolder_;
-  int threads_;
+  BatchRatingPool* pool_;
   const CondBatchEvents& events_;
   CondBatchRun run_;
   std::deque<RatingJob> jobs_;  // stable addresses for the workers
   size_t merged_ = 0;
-  std::unique_ptr<RatingPool> pool_;
   SeriesLimits limits_;
   CorrectiveFactorRows factors_;
   std::string series_, cfg_, tubeMaterial_;
@@ -597,6 +608,7 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
 
 void CondenserBatch::Rate(RatingJob& job) {
   job.Queued = true;
+  job.Settings = &settings_;
   if (pool_) {
     pool_->Submit(job);
     return;
@@ -641,7 +653,6 @@ CondBatchRun CondenserBatch::Execute() {
     cfg_ = Header(H::Configuration);
     tubeMaterial_ = Header(H::TubeMaterial);
     CopyCheckValues_C(limits_.Check);
-    if (threads_ > 1) pool_ = std::make_unique<RatingPool>(threads_, settings_, programFolder_);
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
     for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
       const std::string modelField = *BatchField(lines_[line], F::Model);
@@ -675,7 +686,6 @@ CondBatchRun CondenserBatch::Execute() {
     ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
                        "", "cmdCalculate");
   }
-  pool_.reset();
   return std::move(run_);
 }
 
@@ -854,9 +864,8 @@ std::string CondenserBatchReport(const CondBatchRun& run) {
 }
 
 CondBatchRun RunCondenserBatch(const std::vector<std::string>& lines, const CondBatchSettings& settings,
-                               com::ObjectPtr& engine, const std::string& programFolder, int threads,
-                               const CondBatchEvents& events) {
-  return CondenserBatch(lines, settings, engine, programFolder, threads, events).Execute();
+                               com::ObjectPtr& engine, BatchRatingPool* pool, const CondBatchEvents& events) {
+  return CondenserBatch(lines, settings, engine, pool, events).Execute();
 }
 
 }  // namespace trelm

@@ -19,6 +19,7 @@
 // Units: the file's (kW, degC, K, m/s, m3/h, bar, m2K/W, %); the engine arrays in calculation units.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,14 @@ vb::Single CalculateNewCorrFactorDP(vb::Single target, const com::Array<vb::Sing
 // many as the machine has.
 int BatchThreadCount();
 
+// The worker threads of the rating step, each with its condenser engine created from the engine
+// library in programFolder and its property folder set; kept from run to run (the engines' property
+// data are read once per thread). Fewer than two threads give none: the calling thread rates.
+class BatchRatingPool;
+std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::string& programFolder);
+int BatchRatingPoolThreads(const BatchRatingPool* pool);
+const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool);
+
 struct CondBatchEvents {
   std::function<void(const std::string& model)> Merged;       // a model's result was stored
   std::function<void(const std::string& text)> FatalResult;   // its first message, "End of calculation"
@@ -114,10 +123,9 @@ struct CondBatchRun {
 };
 
 // Rates the lines (a file that passed CheckBatchInput) with the caller's engine for the
-// preparation. programFolder holds the engine library the workers create their engines from.
+// preparation, the rating step on the pool's threads (on the calling thread without a pool).
 CondBatchRun RunCondenserBatch(const std::vector<std::string>& lines, const CondBatchSettings& settings,
-                               com::ObjectPtr& engine, const std::string& programFolder, int threads,
-                               const CondBatchEvents& events = {});
+                               com::ObjectPtr& engine, BatchRatingPool* pool, const CondBatchEvents& events = {});
 
 // ---- Result file --------------------------------------------------------------------------------
 

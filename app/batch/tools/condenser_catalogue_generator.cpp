@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     com::Call(engine, "SetWorkingFolder_CAS", trelm::GetFluidDataFolder(), err, text);
     const trelm::CondBatchSettings rating{trelm::CondBatchMode::Rating, std::nullopt, std::nullopt};
     for (int pass = 0; pass < 4; ++pass) {
-      const trelm::CondBatchRun run = trelm::RunCondenserBatch(file.Lines, rating, engine, folder, 1);
+      const trelm::CondBatchRun run = trelm::RunCondenserBatch(file.Lines, rating, engine, nullptr);
       for (int k = 0; k < run.Count(); ++k) {
         const trelm::ModelResult& r = run.Results(k);
         if (r.ErrLevel >= 1) std::fprintf(stderr, "line %d, %s: not rated\n", run.ResultLines[k] + 1, r.Model.c_str());
