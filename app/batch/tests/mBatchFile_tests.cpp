@@ -13,6 +13,7 @@
 #include "mCondenserBatch.h"
 #include "vb/convert.h"
 #include "vb/format.h"
+#include "mGenericUtility.h"
 
 namespace {
 
@@ -155,6 +156,38 @@ TEST(BatchChecks, EveryBadLineIsNamedWithItsFieldAndText) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(trelm::CheckBatchInput(c.lines, layout), c.faults);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A result of a model the engine stopped early: every slot NotAvailable, an engine error text with
+// a line break, a message with a comma.
+TEST(BatchResultFile, NotAvailableKeepsItsColumnFormAndMessagesStayOnTheirLine) {
+  trelm::CondBatchRun run;
+  run.Results = trelm::ModelResults(0, 0);
+  trelm::ModelResult& r = run.Results(0);
+  r.Model = "MJX217-10";
+  r.ErrLevel = 2;
+  r.Out = com::Array<vb::Single>(0, 201);
+  for (int k = 0; k <= 201; ++k) r.Out(k) = vb::NotAvailable;
+  r.Messages = com::Array<std::string>::Of(0, {"", "Error 6\r\nOverflow", "[W0031]Velocity 0,8 m/s"});
+  run.ResultLines = {9};
+  std::vector<std::string> input = CondenserFile({kGood});
+  vb::SetDecimalSeparator(',');
+  const std::vector<std::string> lines = trelm::CondenserBatchResultLines(input, run, "0,1", "0.2");
+  vb::SetDecimalSeparator('.');
+  ASSERT_EQ(lines.size(), 1u + 9 + 1 + 3);
+  const std::vector<std::string> fields = trelm::SplitText(lines[10], ",");
+  EXPECT_EQ(fields[6], "-100000000000000000000000000000000000.00") << "the flow in m3/h, as NotAvailable";
+  EXPECT_EQ(fields[2], fields[6]) << "the capacity in kW alike";
+  EXPECT_EQ(fields[7], "0.450") << "the catalogue DP of its own line, with a point";
+  EXPECT_EQ(fields[78], "") << "field 79 is empty";
+  // Field 78, the empty field 79, the empty first message, the error text on one line, the message
+  // with its comma as it stands.
+  EXPECT_TRUE(lines[10].ends_with(",-1E+35,,,Error 6 Overflow,[W0031]Velocity 0,8 m/s")) << lines[10];
+  EXPECT_EQ(lines[12], "Tolerance on capacity (%) = 0,1") << "the boxes as typed";
 }
 
 }  // namespace
