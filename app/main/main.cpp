@@ -4,6 +4,7 @@
 
 #include "FCond.h"
 #include "FCondBrineDP.h"
+#include "FCondNerio.h"
 #include "FContainer.h"
 #include "FDesupValidation.h"
 #include "FStartup.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachCondenserForms);
   trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachCalculatorForms);
   trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachDesuperheaterForms);
+  trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachBatchForms);
   {
     auto splash = std::make_shared<trelm::FStartup>();
     splash->Load();  // the loaded forms keep it until its first timer tick

@@ -45,7 +45,7 @@ struct SeriesRule {
   vb::Single LargestHighPressureShell;
   std::string_view LargerShells;  // their diameters in mm, for the message
 };
-constexpr vb::Single kStandardMaximumPressure = 3.1e6f;  // Pa
+constexpr vb::Single kStandardMaximumPressure = kStandardMaximumPressure_C;  // Pa
 constexpr SeriesRule kSeriesRules[] = {
     {"TQ", {}, 0, ""},
     {"TW", {}, 0, ""},
@@ -317,6 +317,11 @@ void AssignInputData_C(const CondenserDuty& duty, db::Recordset& model, com::Arr
     ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(err) + vb::kCrLf + errText, "Warning!", "", "", "",
                        "AssignInputData");
   }
+}
+
+bool ShellWithoutHighPressureVersion_C(const std::string& series, vb::Single dext) {
+  const SeriesRule& rule = RuleOf(series);
+  return rule.LargestHighPressureShell > 0 && dext > rule.LargestHighPressureShell;
 }
 
 std::string SeriesRefrigerant_C(const std::string& series) {

@@ -119,6 +119,12 @@ std::string SeriesRefrigerant_C(const std::string& series);
 // regard to case), or "" when the catalogue has nothing against the choice.
 std::string CatalogueRefrigerantNotice(const std::string& series, const std::string& refrigerant);
 
+// The condensing-pressure limit (Pa) of the standard version, at which a shell that the series
+// builds without a high-pressure version is rated when the duty needs the high-pressure version.
+inline constexpr vb::Single kStandardMaximumPressure_C = 3.1e6f;
+// True when the series builds no high-pressure version of a shell of that outside diameter (m).
+bool ShellWithoutHighPressureVersion_C(const std::string& series, vb::Single dext);
+
 // Derates the nozzle-velocity limits of the check values for a secondary fluid the catalogue
 // derates (sea water, by name without regard to case).
 void DerateBrineNozzleVelocities(com::Array<vb::Single>& check, const std::string& brineName);

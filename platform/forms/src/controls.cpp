@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -102,6 +103,58 @@ void TextBox::SetBackColor(vb::Long color) {
   e.setPalette(p);
 }
 void TextBox::SetAlignment(vb::Integer alignment) { Edit(*this, Widget()).setAlignment(ToAlign(alignment)); }
+
+// ---------------------------------------------------------------- MultiLineTextBox
+
+MultiLineTextBox::MultiLineTextBox(Form& form, std::string name, QWidget* container)
+    : Control(form, std::move(name), Make<QPlainTextEdit>(container)) {
+  auto* e = static_cast<QPlainTextEdit*>(Widget());
+  e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  e->setTabChangesFocus(true);
+  QObject::connect(e, &QPlainTextEdit::textChanged, [this] {
+    if (Change) detail::RunEvent(*this, "Change", Change);
+  });
+}
+static QPlainTextEdit& PlainEdit(QWidget* w) {
+  if (!w) vb::Raise(vb::err::ObjectDoesNotSupport);
+  return *static_cast<QPlainTextEdit*>(w);
+}
+std::string MultiLineTextBox::Text() const {
+  std::string text = S(PlainEdit(Widget()).toPlainText());
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += "\r\n";
+    else out += c;
+  }
+  return out;
+}
+void MultiLineTextBox::SetText(const std::string& text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF is one break
+    lines += text[i] == '\r' ? '\n' : text[i];
+  }
+  QPlainTextEdit& e = PlainEdit(Widget());
+  if (S(e.toPlainText()) == lines) return;  // Change fires only when the text changes
+  e.setPlainText(Q(lines));
+}
+bool MultiLineTextBox::Locked() const { return PlainEdit(Widget()).isReadOnly(); }
+void MultiLineTextBox::SetLocked(bool locked) { PlainEdit(Widget()).setReadOnly(locked); }
+void MultiLineTextBox::SetBackColor(vb::Long color) {
+  QPlainTextEdit& e = PlainEdit(Widget());
+  backColor_ = color;
+  QPalette p = e.palette();
+  p.setColor(QPalette::Base, ToQColor(color));
+  e.setPalette(p);
+}
+vb::Long MultiLineTextBox::LineCount() const { return PlainEdit(Widget()).document()->blockCount(); }
+bool MultiLineTextBox::HasVerticalScrollBar() const {
+  return PlainEdit(Widget()).verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+}
 
 // ---------------------------------------------------------------- ComboBox
 

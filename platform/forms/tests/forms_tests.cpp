@@ -174,6 +174,34 @@ TEST(Controls, ACheckBoxListTicksAnyNumberOfItemsAndTheUsersTickClicks) {
   f->Unload();
 }
 
+TEST(Controls, AMultiLineBoxKeepsItsLinesAndScrollsVertically) {
+  auto f = std::make_shared<Form>("FReport", FormKind::Window);
+  MultiLineTextBox& report = f->Own(std::make_unique<MultiLineTextBox>(*f, "txtReport", f->Body()));
+  f->Show();
+  EXPECT_EQ(report.TypeName(), "TextBox") << "the form logic treats it as a text box";
+  EXPECT_TRUE(report.HasVerticalScrollBar());
+  int change = 0;
+  report.Change = [&] { ++change; };
+  EXPECT_EQ(report.LineCount(), 1);
+
+  // CR LF separates the lines and comes back as written; a lone LF is a line break as well.
+  report.SetText("Calculation Report:\r\nMJX263-10 - W0031\r\n");
+  EXPECT_EQ(report.Text(), "Calculation Report:\r\nMJX263-10 - W0031\r\n");
+  EXPECT_EQ(report.LineCount(), 3);
+  EXPECT_EQ(change, 1);
+  report.SetText("Calculation Report:\r\nMJX263-10 - W0031\r\n");
+  EXPECT_EQ(change, 1) << "the same text again fires nothing";
+  report.SetText("a\nb");
+  EXPECT_EQ(report.Text(), "a\r\nb");
+  report.SetText("");
+  EXPECT_EQ(report.Text(), "");
+  EXPECT_EQ(change, 3);
+
+  report.SetLocked(true);
+  EXPECT_TRUE(report.Locked());
+  f->Unload();
+}
+
 TEST(Controls, OptionButtonsAreExclusiveWithinTheirContainerOnly) {
   auto f = ShownEntry();
   int clicks = 0;

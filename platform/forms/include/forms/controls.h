@@ -45,6 +45,32 @@ class TextBox : public Control {
   vb::Long backColor_ = color::WindowBackground;
 };
 
+// A text box of several lines (MultiLine) with a vertical scroll bar, for reports and summaries:
+// long lines wrap at the box's width. Lines are separated by CR LF in Text, as the program writes
+// them; a lone LF counts as a line break too. Setting Text fires Change, as for TextBox. The form
+// logic treats it as a text box (its TypeName is "TextBox").
+class MultiLineTextBox : public Control {
+ public:
+  MultiLineTextBox(Form& form, std::string name, QWidget* container);
+  std::string_view TypeName() const override { return "TextBox"; }
+
+  std::string Text() const;
+  void SetText(const std::string& text);
+  bool Locked() const;  // True: the user cannot change the text
+  void SetLocked(bool locked);
+  vb::Long BackColor() const { return backColor_; }
+  void SetBackColor(vb::Long color);
+  // Number of lines of the text (an empty text has one).
+  vb::Long LineCount() const;
+  // True when the vertical scroll bar is shown whatever the length of the text.
+  bool HasVerticalScrollBar() const;
+
+  std::function<void()> Change;
+
+ private:
+  vb::Long backColor_ = color::WindowBackground;
+};
+
 class ComboBox : public Control {
  public:
   // Style 0: a drop-down combo the user can type into; style 2: a drop-down list.

@@ -1,0 +1,203 @@
+// Batch input files: reading, result path, fields, numbers and the checks before a run.
+#include "mBatchFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/text.h"
+#include "vb/textfile.h"
+
+namespace trelm {
+
+namespace fs = std::filesystem;
+
+BatchInputFile ReadBatchInputFile(const fs::path& path) {
+  BatchInputFile file;
+  try {
+    vb::ScopedFile in(path, vb::OpenMode::Input);
+    while (!vb::Eof(in.Number())) {
+      if (static_cast<int>(file.Lines.size()) == kBatchMaxLines) {
+        file.Lines.clear();
+        file.Refusal = "Line " + std::to_string(kBatchMaxLines + 1) + ": the file " + path.string() +
+                       " is longer than " + std::to_string(kBatchMaxLines) +
+                       " lines, the most a batch file may hold. Nothing of it has been read.";
+        return file;
+      }
+      file.Lines.push_back(vb::LineInput(in.Number()));
+    }
+    in.Close();
+  } catch (const vb::Error& e) {
+    file.Lines.clear();
+    file.Refusal = "Error " + std::to_string(e.Number()) + vb::kCrLf + e.Description();
+  }
+  return file;
+}
+
+// ---- Paths --------------------------------------------------------------------------------------
+
+namespace {
+constexpr std::string_view kIn = "_IN";
+constexpr std::string_view kOut = "_OUT";
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+}  // namespace
+
+std::string BatchInputPath(const std::string& selectedFile) {
+  const fs::path picked(selectedFile);
+  const std::string stem = picked.stem().string();
+  if (!EndsWith(stem, "_IN_IN")) return selectedFile;
+  fs::path reduced = picked;
+  reduced.replace_filename(stem.substr(0, stem.size() - kIn.size()) + picked.extension().string());
+  std::error_code ec;
+  if (fs::exists(picked, ec) && !fs::exists(reduced, ec)) return selectedFile;
+  return reduced.string();
+}
+
+std::string BatchOutputPath(const std::string& inputPath) {
+  const fs::path input(inputPath);
+  const std::string stem = input.stem().string();
+  if (!EndsWith(stem, kIn)) return inputPath;
+  fs::path output = input;
+  output.replace_filename(stem.substr(0, stem.size() - kIn.size()) + std::string(kOut) +
+                          input.extension().string());
+  return output.string();
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return pa.lexically_normal() == pb.lexically_normal();
+}
+
+// ---- Fields and numbers -------------------------------------------------------------------------
+
+std::optional<std::string> BatchField(std::string_view line, int index) {
+  size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    const size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) return std::nullopt;
+    start = comma + 1;
+  }
+  const size_t end = line.find(',', start);
+  return std::string(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+}
+
+int BatchFieldCount(std::string_view line) {
+  int n = 1;
+  for (char c : line) n += c == ',';
+  return n;
+}
+
+std::optional<double> ParseBatchNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  // Digits with at most one ".", at least one digit, then an optional exponent: no hexadecimal,
+  // no "inf" or "nan", which from_chars would take.
+  size_t i = text.front() == '-' ? 1 : 0;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') digits = true;
+    else if (c == '.' && !point) point = true;
+    else break;
+  }
+  if (!digits) return std::nullopt;
+  if (i < text.size()) {
+    if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j == text.size()) return std::nullopt;
+    for (; j < text.size(); ++j)
+      if (text[j] < '0' || text[j] > '9') return std::nullopt;
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+vb::Single BatchNumber(std::string_view line, int index) {
+  const std::optional<std::string> field = BatchField(line, index);
+  const std::optional<double> value = field ? ParseBatchNumber(*field) : std::nullopt;
+  if (!value) vb::Raise(vb::err::TypeMismatch);
+  return vb::CSng(*value);
+}
+
+bool IsNotGivenRounded(vb::Single v) { return vb::Round(static_cast<double>(v) + 999.0, 2) == 0; }
+
+BatchDecimalPoint::BatchDecimalPoint() : previous_(vb::DecimalSeparator()) { vb::SetDecimalSeparator('.'); }
+BatchDecimalPoint::~BatchDecimalPoint() { vb::SetDecimalSeparator(previous_); }
+
+std::string AsOneLine(std::string text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF: one blank
+    out += (text[i] == '\r' || text[i] == '\n') ? ' ' : text[i];
+  }
+  return out;
+}
+
+// ---- Checks -------------------------------------------------------------------------------------
+
+namespace {
+
+std::string LineName(size_t index) { return "Line " + std::to_string(index + 1); }
+
+void CheckHeader(const std::vector<std::string>& lines, const BatchLayout& layout, std::vector<std::string>& faults) {
+  for (int n = 0; n < layout.ValueHeaderLines; ++n) {
+    const std::optional<std::string> value = BatchField(lines[n], 1);
+    if (!value) {
+      faults.push_back(LineName(n) + ": the header line has no value (field 1)");
+      continue;
+    }
+    for (int numeric : layout.NumericHeaderLines)
+      if (numeric == n && !ParseBatchNumber(*value))
+        faults.push_back(LineName(n) + ", field 1: \"" + *value + "\" is not a number");
+  }
+}
+
+void CheckDataLine(const std::string& line, size_t index, const BatchLayout& layout,
+                   std::vector<std::string>& faults) {
+  const int fields = BatchFieldCount(line);
+  const int expected = static_cast<int>(layout.Columns.size());
+  if (fields != expected) {
+    faults.push_back(LineName(index) + ": " + std::to_string(fields) + (fields == 1 ? " field" : " fields") +
+                     ", a data line has " + std::to_string(expected));
+    return;
+  }
+  for (int f = 0; f < expected; ++f) {
+    const BatchColumn& column = layout.Columns[f];
+    if (!column.Numeric) continue;
+    const std::string text = *BatchField(line, f);
+    const std::string where = LineName(index) + ", field " + std::to_string(f) + " (" + column.Meaning + ")";
+    const std::optional<double> value = ParseBatchNumber(text);
+    if (!value) faults.push_back(where + ": \"" + text + "\" is not a number");
+    else if (std::abs(*value) > 3.402823e38) faults.push_back(where + ": " + text + " is too large");
+    else if (!column.AllowsNotGiven && vb::CSng(*value) == kBatchNotGiven)
+      faults.push_back(where + ": -999 (not given) is not allowed in this column");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, const BatchLayout& layout) {
+  std::vector<std::string> faults;
+  if (static_cast<int>(lines.size()) < kBatchHeaderLines) {
+    faults.push_back("Line " + std::to_string(lines.size() + 1) + ": the file ends after " +
+                     std::to_string(lines.size()) + " lines; a batch file begins with " +
+                     std::to_string(kBatchHeaderLines) + " header lines");
+    return faults;
+  }
+  CheckHeader(lines, layout, faults);
+  for (size_t i = kBatchHeaderLines; i < lines.size(); ++i) CheckDataLine(lines[i], i, layout, faults);
+  return faults;
+}
+
+}  // namespace trelm

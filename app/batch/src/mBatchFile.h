@@ -1,0 +1,103 @@
+#pragma once
+// The batch ("catalogue") input files both batch forms read, and the rules that go with them: the
+// reading of a *_IN.csv file as a whole, the derivation of its *_OUT.csv result path, the fields of
+// a line, the numbers of the file and the checks a file passes before anything of it is rated.
+//
+// A batch file is comma-separated text: nine header lines (a free label in field 0, the value in
+// field 1) and one data line per duty point after them; fields are split at every "," with nothing
+// trimmed or quoted. Numbers are written and read with "." as the decimal point whatever the user's
+// regional settings, since the "," already separates the fields. Lines are numbered from 1 in every
+// message, as an editor shows them.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vb/types.h"
+
+namespace trelm {
+
+// Header lines of every batch file; the data lines follow them.
+inline constexpr int kBatchHeaderLines = 9;
+// The longest file a batch form holds (its line index is a 16-bit counter).
+inline constexpr int kBatchMaxLines = 32768;
+// The value of a field that is not given.
+inline constexpr vb::Single kBatchNotGiven = -999;
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+// A batch file read whole, or the reason it was refused: a reading failure ("Error " number CR LF
+// description) or a file longer than kBatchMaxLines. A refused file keeps no line.
+struct BatchInputFile {
+  std::vector<std::string> Lines;  // index 0 = first line of the file
+  std::string Refusal;             // empty when the file was read
+  bool Read() const { return Refusal.empty(); }
+};
+// CR LF or LF end a line; a line break at the very end adds no empty line.
+BatchInputFile ReadBatchInputFile(const std::filesystem::path& path);
+
+// ---- Paths --------------------------------------------------------------------------------------
+
+// The input file picked in the file dialog: the dialog adds "_IN.csv" to the name in its box, so a
+// listed file chosen by a click comes back as "name_IN_IN.csv"; that doubled "_IN" is reduced to
+// one unless a file of the doubled name exists and the reduced one does not. Folder names are never
+// touched.
+std::string BatchInputPath(const std::string& selectedFile);
+// The result file beside the input: the file name's "_IN" before its extension replaced by "_OUT",
+// in the same folder. A name without "_IN" there gives the input path itself, which a run refuses.
+std::string BatchOutputPath(const std::string& inputPath);
+// True when both name the same file (compared as absolute, normalised paths).
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// ---- Fields and numbers -------------------------------------------------------------------------
+
+// Field index of a line (0 = text before the first comma); nullopt when the line has fewer fields.
+std::optional<std::string> BatchField(std::string_view line, int index);
+int BatchFieldCount(std::string_view line);
+// The whole text as a number written with "." (sign, digits, decimals, exponent; nothing else, no
+// blanks); nullopt when it is not one.
+std::optional<double> ParseBatchNumber(std::string_view text);
+// Field index of the line as a Single; the line must have passed the checks (error 13 otherwise).
+vb::Single BatchNumber(std::string_view line, int index);
+// The not-given tests: the exact test (the Single equals -999) and the rounded one (the value plus
+// 999 rounds to 0.00 at two decimals).
+inline bool IsNotGivenExact(vb::Single v) { return v == kBatchNotGiven; }
+bool IsNotGivenRounded(vb::Single v);
+
+// Sets "." as this thread's decimal separator for the life of the object (numbers written into a
+// batch result file), and puts the user's separator back afterwards.
+class BatchDecimalPoint {
+ public:
+  BatchDecimalPoint();
+  ~BatchDecimalPoint();
+  BatchDecimalPoint(const BatchDecimalPoint&) = delete;
+  BatchDecimalPoint& operator=(const BatchDecimalPoint&) = delete;
+
+ private:
+  char previous_;
+};
+
+// A text as one field of a result line: every line break (CR, LF or both) becomes one blank.
+std::string AsOneLine(std::string text);
+
+// ---- Checks before a run ------------------------------------------------------------------------
+
+// What a column of a batch file holds.
+struct BatchColumn {
+  const char* Meaning;
+  bool Numeric;         // a number (a text otherwise: anything goes)
+  bool AllowsNotGiven;  // -999 may stand for a value that is not given
+};
+// The layout of one kind of batch file: the header lines whose field 1 is read (and which of them
+// are numbers), and the columns of its data lines.
+struct BatchLayout {
+  int ValueHeaderLines = 0;               // lines 0 .. ValueHeaderLines - 1 carry a value in field 1
+  std::vector<int> NumericHeaderLines;    // of those, the lines whose value is a number
+  std::vector<BatchColumn> Columns;
+};
+// Every fault of the file against the layout, one text per fault in line order ("Line 14, field 7
+// (catalogue pressure drop): "1,2x" is not a number"); empty when the file can be rated.
+std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, const BatchLayout& layout);
+
+}  // namespace trelm

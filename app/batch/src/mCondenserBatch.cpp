@@ -1,0 +1,871 @@
+// The condenser catalogue run: the preparation of each model, the rating step on worker threads,
+// the ordered merge into the result records, the report.
+#include "mCondenserBatch.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "db/db.h"
+#include "engine_common/ST_mObjectLoader.h"
+#include "mCondenser.h"
+#include "mCondenser_CheckValues.h"
+#include "mCondenser_Selection.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Messages.h"
+#include "mGenericUtility_Results.h"
+#include "mMsgFixed.h"
+#include "mRunLog.h"
+#include "pelna/CondSlots.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/math.h"
+#include "vb/msgbox.h"
+#include "vb/text.h"
+#include "vb/textfile.h"
+
+namespace trelm {
+
+namespace {
+
+namespace in = pelna::CondRatingIn;
+namespace chk = pelna::CondRatingCheck;
+namespace out = pelna::CondRatingOut;
+namespace F = CondBatchField;
+namespace H = CondBatchHeader;
+using vb::kCrLf;
+
+constexpr vb::Single NA = vb::NotAvailable;
+constexpr const char* kWarning = "Warning!";
+// The fluid sides of the condenser engine: the refrigerant condenses on the shell side (1), the
+// secondary fluid flows in the tubes (2).
+constexpr vb::Integer kRefrigerantSide = 1;
+constexpr vb::Integer kSecondaryFluidSide = 2;
+// The dew temperature of a mean condensing temperature is searched in at most this many passes.
+constexpr int kTdewPasses = 101;
+// The approval pressure is the saturation pressure at the dew temperature, at least at 55 degC.
+constexpr vb::Single kLowestApprovalTemperature = 55;
+// The matching and the fitting make at most 22 ratings after the first one.
+constexpr int kIterations = 22;
+// A stop of the run that is not an engine status (the dew-temperature search did not agree).
+constexpr vb::Long kRunStopped = 1;
+
+}  // namespace
+
+const BatchLayout& CondenserBatchLayout() {
+  static const BatchLayout layout{
+      6,
+      {H::SuphTreated, H::SubcTreated, H::RecalcProperties},
+      {{"model", false, false},
+       {"refrigerant code", true, false},
+       {"capacity", true, true},
+       {"secondary-fluid inlet temperature", true, false},
+       {"secondary-fluid outlet temperature", true, true},
+       {"secondary-fluid velocity", true, true},
+       {"secondary-fluid flow", true, true},
+       {"catalogue pressure drop", true, false},
+       {"vapour inlet temperature", true, false},
+       {"subcooling", true, false},
+       {"dew temperature", true, true},
+       {"mean condensing temperature", true, true},
+       {"shell-side fouling factor", true, false},
+       {"secondary-fluid code", true, false},
+       {"secondary-fluid concentration", true, true},
+       {"tube-side fouling factor", true, false}}};
+  return layout;
+}
+
+void ShowBatchMessage(const BatchMessage& m) {
+  switch (m.What) {
+    case BatchMessage::Kind::Box: vb::CurrentMessagePresenter().ShowMessage(m.Text, m.Buttons, m.Title); break;
+    case BatchMessage::Kind::EngineStatus: ReportEngineError(m.Err, m.Text, true); break;
+    case BatchMessage::Kind::Program: ShowProgramMessage(m.MsgKind, m.Text, m.Title, "", "", "", m.Routine); break;
+  }
+}
+
+int BatchThreadCount() {
+  if (const char* env = std::getenv("TRELM_BATCH_THREADS")) {
+    char* end = nullptr;
+    const long n = std::strtol(env, &end, 10);
+    if (end != env && *end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, 256));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// ---- Rating step --------------------------------------------------------------------------------
+
+vb::Single CalculateNewCorrFactorQ(vb::Single target, const com::Array<vb::Single>& o) {
+  const double condensingZone = static_cast<double>(o(out::Qcalc)) - o(out::Qsc);
+  return vb::CSng((static_cast<double>(target) - o(out::Qsc)) / vb::Div(condensingZone, o(out::InCorrFactorQ)));
+}
+
+vb::Single CalculateNewCorrFactorDP(vb::Single target, const com::Array<vb::Single>& o) {
+  return vb::CSng(vb::Div(target, vb::Div(o(out::wDPTot), o(out::InCorrFactorDP))));
+}
+
+namespace {
+
+vb::Single Deviation(vb::Single value, vb::Single target) {
+  return vb::CSng(vb::Div((static_cast<double>(value) - target) * 100.0, target));
+}
+
+void Rate(com::ObjectPtr& engine, com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
+          vb::Long& lngErr, std::string& sErrMsg) {
+  com::Call(engine, "MakeRatingNEW", i, c, o, lngErr, sErrMsg);
+}
+
+void FillInitialRating(const com::Array<vb::Single>& o, vb::Single targetDP, com::Array<vb::Single>& initial) {
+  namespace I = CondInitialRating;
+  initial(I::Qcalc) = o(out::Qcalc);
+  initial(I::Margin) = o(out::Margin);
+  initial(I::wDPTot) = o(out::wDPTot);
+  initial(I::DPDeviation) = Deviation(o(out::wDPTot), targetDP);
+  initial(I::wTuCalc) = o(out::wTuCalc);
+  initial(I::QPerTubeLength) = CalculateBrineFlow_C(o(out::Qcalc), o(out::NTUBES), o(out::LTUBE), o(out::DLTUBE));
+  initial(I::rTdewMatch) = o(out::rTdewMatch);
+  initial(I::MarginMatch) = o(out::MarginMatch);
+}
+
+// Required capacity and flow scaled together until the calculated capacity meets the capacity within
+// the tolerance, the tube velocity held below its limit.
+void MatchInput(vb::Single tolQ, com::ObjectPtr& engine, com::Array<vb::Single>& i, com::Array<vb::Single>& c,
+                com::Array<vb::Single>& o, vb::Long& lngErr, std::string& sErrMsg) {
+  for (int n = 0; n < kIterations; ++n) {
+    const vb::Single q0 = i(in::Q);
+    const vb::Single margin = o(out::Margin);
+    if (std::abs(margin) <= tolQ) return;
+    const double step = std::abs(margin) >= 1 ? 2.0 : 1.0;
+    i(in::Q) = vb::CSng((static_cast<double>(o(out::Qcalc)) - q0) * step + q0);
+    const double scale = vb::Div(i(in::Q), q0);
+    i(in::wMV) = vb::CSng(scale * i(in::wMV));
+    const double v = scale * o(out::wVelTubeMatch);
+    if (v > c(chk::Vmax2)) {
+      const double limit = 0.9999 * c(chk::Vmax2) / v;
+      i(in::Q) = vb::CSng(i(in::Q) * limit);
+      i(in::wMV) = vb::CSng(i(in::wMV) * limit);
+    }
+    Rate(engine, i, c, o, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+  }
+}
+
+// The two factors fitted until the rating reproduces the catalogue capacity and pressure drop.
+void FitFactors(vb::Single tolQ, vb::Single tolDP, vb::Single targetDP, com::ObjectPtr& engine,
+                com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
+                com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg,
+                std::vector<BatchMessage>& messages) {
+  const vb::Single q0 = i(in::Q);
+  const auto within = [&] {
+    return std::abs(o(out::Margin)) <= tolQ && std::abs(Deviation(o(out::wDPTot), targetDP)) <= tolDP;
+  };
+  FillInitialRating(o, targetDP, initial);
+  if (within()) return;
+  i(in::CorrFactorQ) = CalculateNewCorrFactorQ(q0, o);
+  i(in::CorrFactorDP) = CalculateNewCorrFactorDP(targetDP, o);
+  for (int n = 0; n < kIterations; ++n) {
+    i(in::FindTdew) = 0;
+    Rate(engine, i, c, o, lngErr, sErrMsg);
+    if (lngErr != 0) {
+      messages.push_back({BatchMessage::Kind::EngineStatus, sErrMsg, kWarning, 0, 0, "", lngErr});
+      return;
+    }
+    if (within()) break;
+    i(in::CorrFactorQ) = CalculateNewCorrFactorQ(q0, o);
+    i(in::CorrFactorDP) = CalculateNewCorrFactorDP(targetDP, o);
+  }
+  i(in::FindTdew) = 1;
+  Rate(engine, i, c, o, lngErr, sErrMsg);
+}
+
+}  // namespace
+
+void MakeCalculation(const CondBatchSettings& settings, vb::Single targetDP, com::ObjectPtr& engine,
+                     com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
+                     com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg,
+                     std::vector<BatchMessage>& messages) {
+  try {
+    initial = com::Array<vb::Single>(0, CondInitialRating::kUpper);
+    for (int k = 0; k <= CondInitialRating::kUpper; ++k) initial(k) = kBatchNotGiven;
+    i(in::FindTdew) = 1;
+    Rate(engine, i, c, o, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+    if (i(in::ReusePhysProp) == 0) i(in::ReusePhysProp) = 1;
+    if (settings.Mode == CondBatchMode::Rating) return;
+    if (!settings.TolQ || (settings.Mode == CondBatchMode::Fitting && !settings.TolDP))
+      vb::Raise(vb::err::TypeMismatch);
+    if (settings.Mode == CondBatchMode::MatchInput) MatchInput(*settings.TolQ, engine, i, c, o, lngErr, sErrMsg);
+    else FitFactors(*settings.TolQ, *settings.TolDP, targetDP, engine, i, c, o, initial, lngErr, sErrMsg, messages);
+  } catch (const vb::Error& e) {
+    messages.push_back({BatchMessage::Kind::Program, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(),
+                        kWarning, 0, msgkind::Notice, "MakeCalculation", 0});
+  }
+}
+
+// ---- The run ------------------------------------------------------------------------------------
+
+namespace {
+
+// A model ready for its rating step, and what the step gives back.
+struct RatingJob {
+  int Line = 0;                  // input line index
+  db::Recordset Record;          // the model record, positioned on the model
+  std::string Model;
+  com::Array<vb::Single> In{0, kCondRatingInUpper};
+  com::Array<vb::Single> Check{0, kCondRatingCheckUpper};
+  vb::Single TargetDP = 0;
+  vb::Long RefCode = 0;
+  vb::Long BrineCode = 0;
+  vb::Single BrineConc = NA;
+  std::vector<BatchMessage> Messages;  // those of the preparation first, then those of the rating
+  // The rating step's results.
+  com::Array<vb::Single> Out{0, kCondRatingOutUpper};
+  com::Array<vb::Single> Initial;
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  const CondBatchSettings* Settings = nullptr;
+  bool Queued = false;  // handed to the rating step
+  bool Done = false;
+};
+
+// Rates a prepared model with an engine of the calling thread: the model's fluids selected first.
+void RateJob(const CondBatchSettings& settings, com::ObjectPtr& engine, RatingJob& job) {
+  try {
+    vb::Integer refSide = kRefrigerantSide, brineSide = kSecondaryFluidSide;
+    vb::Single none = NA;
+    com::Call(engine, "SetFluid_CAS", job.RefCode, none, refSide, job.lngErr, job.sErrMsg);
+    if (job.lngErr == 0) com::Call(engine, "SetFluid_CAS", job.BrineCode, job.BrineConc, brineSide, job.lngErr, job.sErrMsg);
+    if (job.lngErr != 0) return;
+    MakeCalculation(settings, job.TargetDP, engine, job.In, job.Check, job.Out, job.Initial, job.lngErr, job.sErrMsg,
+                    job.Messages);
+  } catch (const vb::Error& e) {
+    job.lngErr = e.Number();
+    job.sErrMsg = e.Description();
+  }
+}
+
+// Message boxes of a model's preparation, kept to be shown when the model is merged.
+class CapturingPresenter : public vb::MessagePresenter {
+ public:
+  explicit CapturingPresenter(std::vector<BatchMessage>& into) : into_(into) {}
+  int ShowMessage(const std::string& prompt, int buttons, const std::string& title) override {
+    into_.push_back({BatchMessage::Kind::Box, prompt, title, buttons, 0, "", 0});
+    return vb::DefaultAnswer(buttons);
+  }
+  std::string AskText(const std::string&, const std::string&, const std::string& defaultText,
+                      bool& cancelled) override {
+    cancelled = false;
+    return defaultText;
+  }
+
+ private:
+  std::vector<BatchMessage>& into_;
+};
+
+class CaptureScope {
+ public:
+  explicit CaptureScope(std::vector<BatchMessage>& into)
+      : previous_(vb::SetMessagePresenter(std::make_shared<CapturingPresenter>(into))) {}
+  ~CaptureScope() { vb::SetMessagePresenter(previous_); }
+  CaptureScope(const CaptureScope&) = delete;
+  CaptureScope& operator=(const CaptureScope&) = delete;
+
+ private:
+  std::shared_ptr<vb::MessagePresenter> previous_;
+};
+
+// The worker threads of the rating step: each creates its own engine and rates the jobs it takes,
+// in the order they were queued.
+}  // namespace
+
+class BatchRatingPool {
+ public:
+  BatchRatingPool(int threads, const std::string& programFolder) : threads_(threads), folder_(programFolder) {
+    for (int t = 0; t < threads; ++t) workers_.emplace_back([this, programFolder] { Work(programFolder); });
+  }
+  ~BatchRatingPool() {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    queued_.notify_all();
+    for (std::thread& w : workers_) w.join();
+  }
+  int Threads() const { return threads_; }
+  const std::string& Folder() const { return folder_; }
+  void Submit(RatingJob& job) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(&job);
+    }
+    queued_.notify_one();
+  }
+  bool IsDone(const RatingJob& job) {
+    std::lock_guard lock(mutex_);
+    return job.Done;
+  }
+  void Wait(const RatingJob& job) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return job.Done; });
+  }
+
+ private:
+  void Work(const std::string& programFolder) {
+    com::ObjectPtr engine;
+    vb::Long err = 0;
+    std::string errText;
+    try {
+      engine = st::CreateObjectFromDll(programFolder + "\\Pelna.dll", "cSTCondOutside");
+      com::Call(engine, "SetWorkingFolder_CAS", GetFluidDataFolder(), err, errText);
+    } catch (const vb::Error& e) {
+      err = e.Number();
+      errText = e.Description();
+    }
+    for (;;) {
+      RatingJob* job = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        queued_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        job = queue_.front();
+        queue_.pop_front();
+      }
+      if (err > 0) {
+        job->lngErr = err;
+        job->sErrMsg = errText;
+      } else {
+        RateJob(*job->Settings, engine, *job);
+      }
+      {
+        std::lock_guard lock(mutex_);
+        job->Done = true;
+      }
+      done_.notify_all();
+    }
+  }
+
+  int threads_;
+  std::string folder_;
+  std::mutex mutex_;
+  std::condition_variable queued_, done_;
+  std::deque<RatingJob*> queue_;
+  bool closing_ = false;
+  std::vector<std::thread> workers_;
+};
+
+std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::string& programFolder) {
+  if (threads <= 1) return nullptr;
+  return std::make_shared<BatchRatingPool>(threads, programFolder);
+}
+int BatchRatingPoolThreads(const BatchRatingPool* pool) { return pool ? pool->Threads() : 1; }
+const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool) { return pool.Folder(); }
+
+namespace {
+
+// The check values of a series and tube: the program's condenser check values with the tube's
+// velocity range and the series' design limits for the duty of the first model rated with them.
+struct SeriesLimits {
+  std::string Series;
+  vb::Integer TubeId = 0;
+  bool Read = false;
+  com::Array<vb::Single> Check{0, kCondRatingCheckUpper};
+  std::string Version;
+};
+
+class CondenserBatch {
+ public:
+  CondenserBatch(const std::vector<std::string>& lines, const CondBatchSettings& settings, com::ObjectPtr& engine,
+                 BatchRatingPool* pool, const CondBatchEvents& events)
+      : lines_(lines), settings_(settings), engine_(engine), pool_(pool), events_(events) {}
+
+  CondBatchRun Execute();
+
+ private:
+  const std::vector<std::string>& lines_;
+  const CondBatchSettings& settings_;
+  com::ObjectPtr& engine_;
+  BatchRatingPool* pool_;
+  const CondBatchEvents& events_;
+  CondBatchRun run_;
+  std::deque<RatingJob> jobs_;  // stable addresses for the workers
+  size_t merged_ = 0;
+  SeriesLimits limits_;
+  CorrectiveFactorRows factors_;
+  std::string series_, cfg_, tubeMaterial_;
+
+  std::string Header(int line) const { return BatchField(lines_[line], 1).value_or(""); }
+  vb::Single Number(int line, int field) const { return BatchNumber(lines_[line], field); }
+
+  // Returns False when the run stops; the job's messages then hold why.
+  bool Prepare(RatingJob& job, db::Recordset& records);
+  vb::Single GetTdew(int line, vb::Long& lngErr, std::string& sErrMsg);
+  void AssignInputData(int line, db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr,
+                       std::string& sErrMsg);
+  void CalculateNominalData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
+  vb::Single GetAppPresRef(vb::Long code, vb::Single t, vb::Single x, vb::Long& lngErr, std::string& sErrMsg);
+  void SetRefrigerant(vb::Long code, vb::Single& conc, vb::Long& lngErr, std::string& sErrMsg);
+  void ApplySeriesLimits(db::Recordset& records, int line, vb::Single refPressure, RatingJob& job);
+
+  void Rate(RatingJob& job);
+  void MergeReady(bool wait);
+  void Merge(RatingJob& job);
+};
+
+vb::Single GetPresRefTemperature(vb::Single tdew) { return tdew > kLowestApprovalTemperature ? tdew : kLowestApprovalTemperature; }
+
+vb::Single CondenserBatch::GetTdew(int line, vb::Long& lngErr, std::string& sErrMsg) {
+  try {
+    vb::Long code = vb::CLng(Number(line, F::RefCode));
+    vb::Single none = NA;
+    vb::Integer side = kRefrigerantSide;
+    com::Call(engine_, "SetFluid_CAS", code, none, side, lngErr, sErrMsg);
+    if (ReportEngineError(lngErr, sErrMsg, true)) return 0;
+    const vb::Single mean = Number(line, F::MeanTemp);
+    if (IsNotGivenRounded(mean)) return Number(line, F::DewTemp);
+    vb::Single t = mean;
+    for (int pass = 0; pass < kTdewPasses; ++pass) {
+      vb::Single pcond = NA, tm = 0, tb = 0;
+      com::Call(engine_, "CalculateMeanCondensingTemperature", t, pcond, tm, tb, lngErr, sErrMsg);
+      if (ReportEngineError(lngErr, sErrMsg, true)) return 0;
+      if (vb::Round(static_cast<double>(tm) - mean, 2) == 0) return t;
+      t = vb::CSng(static_cast<double>(mean) + t - tm);
+    }
+    lngErr = kRunStopped;
+    sErrMsg = "Line " + std::to_string(line + 1) + ": no dew temperature gives the mean condensing temperature " +
+              FormatForDisplay(mean, "0.00") + " \xC2\xB0" "C within " + std::to_string(kTdewPasses) +
+              " passes. The calculation stops.";
+    ShowProgramMessage(msgkind::Notice, sErrMsg, kWarning, "", "", "", "GetTdew");
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
+                       "", "GetTdew");
+  }
+  return 0;
+}
+
+void CondenserBatch::AssignInputData(int line, db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr,
+                                     std::string& sErrMsg) {
+  lngErr = 0;
+  try {
+    i(in::BrineCode) = Number(line, F::BrineCode);
+    const vb::Single conc = Number(line, F::BrineConc);
+    i(in::BrineConc) = conc == kBatchNotGiven ? NA : conc;
+    for (int k = in::UserFluidCp; k <= in::UserFluidFreezing; ++k) i(k) = NA;
+    i(in::RefCode) = Number(line, F::RefCode);
+    i(in::wTi) = Number(line, F::BrineIn);
+    i(in::FoulingInt) = Number(line, F::BrineFouling);
+    i(in::rDTsubc) = Number(line, F::Subcooling);
+    i(in::FoulingExt) = Number(line, F::RefFouling);
+    i(in::FlowArrangement) = 1;  // counter-current
+    constexpr std::pair<int, const char*> kMethodFlags[] = {{in::FlagDPI, "FlagDPI"},
+                                                            {in::FlagDPE, "FlagDPE"},
+                                                            {in::FlagALFAI, "FlagALFAI"},
+                                                            {in::FlagALFAE, "FlagALFAE"},
+                                                            {in::FlagBell, "FlagBell"}};
+    for (const auto& [slot, field] : kMethodFlags) i(slot) = records.Field(field).ToSingle();
+    AssignGeometricInputData_C(records, i, lngErr, sErrMsg);
+  } catch (const vb::Error& e) {
+    lngErr = e.Number();
+    sErrMsg = e.Description();
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, kWarning, "", "", "",
+                       "AssignInputData");
+  }
+}
+
+void CondenserBatch::CalculateNominalData(int line, com::Array<vb::Single>& i, vb::Long& lngErr,
+                                          std::string& sErrMsg) {
+  lngErr = 0;
+  try {
+    const vb::Single capacity = Number(line, F::Capacity), outlet = Number(line, F::BrineOut),
+                     velocity = Number(line, F::Velocity);
+    const auto flowFromFile = [&] {
+      return vb::CSng(vb::Round(Number(line, F::Flow), 3) / 3600.0);
+    };
+    const auto flowFromVelocity = [&] {
+      return FlowFromVelocity(velocity, i(in::DIbase), i(in::NTUBES), i(in::NPASSES));
+    };
+    vb::Integer balanceCase = 0;
+    vb::Single q = NA, tu = NA, flow = NA;
+    if (!IsNotGivenExact(capacity)) {
+      q = vb::CSng(static_cast<double>(capacity) * 1000.0);
+      if (!IsNotGivenExact(outlet)) {
+        balanceCase = 3;
+        tu = outlet;
+      } else {
+        balanceCase = 2;
+        flow = IsNotGivenExact(velocity) ? flowFromFile() : flowFromVelocity();
+      }
+    } else {
+      balanceCase = 4;
+      tu = outlet;
+      flow = IsNotGivenExact(velocity) ? flowFromFile() : flowFromVelocity();
+    }
+    vb::Long brineCode = vb::CLng(i(in::BrineCode));
+    vb::Single conc = i(in::BrineConc);
+    vb::Integer side = kSecondaryFluidSide;
+    com::Call(engine_, "SetFluid_CAS", brineCode, conc, side, lngErr, sErrMsg);
+    if (ReportEngineError(lngErr, sErrMsg, true)) return;
+    vb::Single ro = NA, cp = NA, ti = i(in::wTi);
+    const double found = com::Call(engine_, "BalanceBrineSide", balanceCase, ro, cp, brineCode, ti, tu, flow, q, side,
+                                   lngErr, sErrMsg)
+                             .ToDouble();
+    if (ReportEngineError(lngErr, sErrMsg, true)) return;
+    if (balanceCase == 3) flow = vb::CSng(found);
+    else if (balanceCase == 2) tu = vb::CSng(vb::Round(found, 2));
+    else q = vb::CSng(found);
+    i(in::Q) = q;
+    i(in::wTu) = tu;
+    i(in::wMV) = flow;
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
+                       "", "CalculateNominalData");
+  }
+}
+
+void CondenserBatch::SetRefrigerant(vb::Long code, vb::Single& conc, vb::Long& lngErr, std::string& sErrMsg) {
+  conc = NA;
+  WriteLogLine("SetRefrigerant", "Code=" + vb::CStr(code) + "_Conc=" + vb::CStr(conc));
+  vb::Integer side = kRefrigerantSide;
+  com::Call(engine_, "SetFluid_CAS", code, conc, side, lngErr, sErrMsg);
+}
+
+vb::Single CondenserBatch::GetAppPresRef(vb::Long code, vb::Single t, vb::Single x, vb::Long& lngErr,
+                                         std::string& sErrMsg) {
+  vb::Single result = NA, conc = NA;
+  SetRefrigerant(code, conc, lngErr, sErrMsg);
+  if (ReportEngineError(lngErr, sErrMsg, true)) return result;
+  vb::Single value = NA, p = NA;
+  com::Call(engine_, "CalculateTPref", t, p, x, value, lngErr, sErrMsg);
+  if (!ReportEngineError(lngErr, sErrMsg, true)) result = value;
+  return result;
+}
+
+// Each model starts from its series' and tube's limits; the database is read again only when the
+// series or the tube differs from the model rated before. The large-shell rule applies to the model
+// alone: a shell the series builds without a high-pressure version is rated at the standard
+// version's pressure limit when the duty needs the high-pressure version.
+void CondenserBatch::ApplySeriesLimits(db::Recordset& records, int line, vb::Single refPressure, RatingJob& job) {
+  const std::string recSeries = records.Field("Series").ToString();
+  const vb::Integer idTube = vb::CInt(records.Field("ID_TUBE").ToDouble());
+  if (!limits_.Read || recSeries != limits_.Series || idTube != limits_.TubeId) {
+    std::string message;
+    AssignVelocityRange_C(limits_.Check, idTube, records.Field("CFG").ToString(), tubeMaterial_);
+    GetSeriesVersion_C(limits_.Check, series_, Number(line, F::VapourIn), refPressure, limits_.Version, message);
+    limits_.Series = recSeries;
+    limits_.TubeId = idTube;
+    limits_.Read = true;
+  }
+  job.Check = limits_.Check;
+  if (limits_.Version == kVersionHighPressure &&
+      ShellWithoutHighPressureVersion_C(recSeries, records.Field("DEXT").ToSingle()))
+    job.Check(chk::Pmax) = kStandardMaximumPressure_C;
+  ConvertFlowPerHour_C(job.Check(chk::WMAX), records.Field("WMAX").ToSingle());
+}
+
+bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
+  const CaptureScope capture(job.Messages);
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  const int line = job.Line;
+  com::Array<vb::Single>& i = job.In;
+  for (int k = 0; k <= kCondRatingInUpper; ++k) i(k) = NA;
+  i(in::ReusePhysProp) = BatchNumber(lines_[H::RecalcProperties], 1) == 1 ? -1.0f : 0.0f;
+  i(in::SuphTreated) = BatchNumber(lines_[H::SuphTreated], 1);
+  i(in::SubcTreated) = BatchNumber(lines_[H::SubcTreated], 1);
+  const vb::Single tdew = GetTdew(line, lngErr, sErrMsg);
+  if (lngErr > 0) return false;
+  i(in::rTdew) = vb::CSng(vb::Round(tdew, 2));
+  i(in::rDTsuph) = vb::CSng(static_cast<double>(Number(line, F::VapourIn)) - tdew);
+  AssignInputData(line, records, i, lngErr, sErrMsg);
+  if (lngErr > 0) return false;
+  CalculateNominalData(line, i, lngErr, sErrMsg);
+  if (lngErr > 0) return false;
+  if (settings_.Mode != CondBatchMode::Fitting) {
+    vb::Single corrDP = records.Field("CorrDP").ToSingle(), commCorrDP = records.Field("CommCorrDP").ToSingle();
+    AssignCorrectiveFactors_C(records.Field("Series").ToString(), records.Field("Model").ToString(),
+                              records.Field("TubeMaterial").ToString(), corrDP, commCorrDP, cfg_,
+                              vb::CLng(i(in::RefCode)), i(in::CorrFactorQ), i(in::CorrFactorDP),
+                              CorrectionChoice::Customer, -1, &factors_);
+  } else {
+    i(in::CorrFactorQ) = 1;
+    i(in::CorrFactorDP) = 1;
+  }
+  GetPassFactors_C(series_, cfg_, i(in::rDTsubc), i(in::wTi), i(in::SeriesFactor1), i(in::SeriesFactor2));
+  const vb::Long refCode = vb::CLng(Number(line, F::RefCode));
+  const vb::Single refPressure = GetAppPresRef(refCode, GetPresRefTemperature(tdew), 1.0f, lngErr, sErrMsg);
+  if (lngErr != 0) return false;
+  ApplySeriesLimits(records, line, refPressure, job);
+  job.TargetDP = vb::CSng(static_cast<double>(Number(line, F::CatalogueDP)) * 100000.0);
+  job.RefCode = refCode;
+  job.BrineCode = vb::CLng(i(in::BrineCode));
+  job.BrineConc = i(in::BrineConc);
+  job.Record = records;
+  job.Model = records.Field("Model").ToString();
+  return true;
+}
+
+void CondenserBatch::Rate(RatingJob& job) {
+  job.Queued = true;
+  job.Settings = &settings_;
+  if (pool_) {
+    pool_->Submit(job);
+    return;
+  }
+  RateJob(settings_, engine_, job);
+  job.Done = true;
+}
+
+void CondenserBatch::MergeReady(bool wait) {
+  while (merged_ < jobs_.size()) {
+    RatingJob& job = jobs_[merged_];
+    if (!job.Queued) return;
+    if (pool_) {
+      if (wait) pool_->Wait(job);
+      else if (!pool_->IsDone(job)) return;
+    }
+    Merge(job);
+    ++merged_;
+  }
+}
+
+void CondenserBatch::Merge(RatingJob& job) {
+  for (const BatchMessage& m : job.Messages) ShowBatchMessage(m);
+  RemoveDuplicateCodes(job.sErrMsg);
+  const vb::Integer index = static_cast<vb::Integer>(run_.Count());
+  SaveResult_C(cfg_, job.Record, index, job.Out, job.lngErr, job.sErrMsg, run_.Results);
+  run_.Results(index).In = job.Initial;
+  run_.ResultLines.push_back(job.Line);
+  const ModelResult& r = run_.Results(index);
+  if (IsFatalResult(r) && events_.FatalResult) {
+    const std::string first = r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : "";
+    events_.FatalResult(first + kCrLf + "End of calculation");
+  }
+  if (events_.Merged) events_.Merged(job.Model);
+  // The merged model's arrays are no longer needed.
+  job.Record = db::Recordset();
+}
+
+CondBatchRun CondenserBatch::Execute() {
+  try {
+    series_ = Header(H::Series);
+    cfg_ = Header(H::Configuration);
+    tubeMaterial_ = Header(H::TubeMaterial);
+    CopyCheckValues_C(limits_.Check);
+    const db::ReadTransaction reading(ProgramGlobals.DbConnection);
+    for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
+      const std::string modelField = *BatchField(lines_[line], F::Model);
+      const std::string model = ParseBatchNumber(modelField) ? "%" : modelField;
+      db::Recordset records;
+      GetModelData_C(series_, model, cfg_, tubeMaterial_, records);
+      if (!records.IsOpen() || records.RecordCount() == 0) {
+        run_.Notes.push_back("Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (" +
+                             cfg_ + ", " + tubeMaterial_ + ") matches \"" + modelField + "\"");
+        continue;
+      }
+      for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
+        RatingJob& job = jobs_.emplace_back();
+        job.Line = line;
+        if (!Prepare(job, records)) {
+          std::vector<BatchMessage> why = std::move(job.Messages);
+          jobs_.pop_back();
+          MergeReady(true);
+          for (const BatchMessage& m : why) ShowBatchMessage(m);
+          run_.Stopped = true;
+          return std::move(run_);
+        }
+        Rate(job);
+        MergeReady(false);
+      }
+    }
+    MergeReady(true);
+  } catch (const vb::Error& e) {
+    if (pool_) MergeReady(true);
+    run_.Stopped = true;
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
+                       "", "cmdCalculate");
+  }
+  return std::move(run_);
+}
+
+}  // namespace
+
+// ---- Result file --------------------------------------------------------------------------------
+
+namespace {
+
+// A value scaled into the file's unit; a value not computed stays NotAvailable.
+vb::Single Scaled(vb::Single v, double factor) { return v == NA ? NA : vb::CSng(v * factor); }
+double ScaledDouble(vb::Single v, double factor) { return v == NA ? static_cast<double>(NA) : v * factor; }
+vb::Single MeanOf(vb::Single a, vb::Single b) { return a == NA || b == NA ? NA : vb::CSng((static_cast<double>(a) + b) / 2); }
+
+class CaseLine {
+ public:
+  void Text(const std::string& t) { line_ += t + ","; }
+  void Pattern(vb::Single v, const char* pattern) { Text(FormatForDisplay(v, pattern)); }
+  void Pattern(double v, const char* pattern) { Text(FormatForDisplay(v, pattern)); }
+  void Plain(vb::Single v) { Text(vb::CStr(v)); }
+  void Plain(vb::Integer v) { Text(vb::CStr(v)); }
+  // A value whose divisor was zero has no number: its field stays empty.
+  template <class F>
+  void Computed(F value, const char* pattern) {
+    try {
+      Pattern(value(), pattern);
+    } catch (const vb::Error&) {
+      Text("");
+    }
+  }
+  std::string Finish(const com::Array<std::string>& messages) {
+    if (messages.IsAllocated())
+      for (int k = messages.LBound(); k <= messages.UBound(); ++k) line_ += "," + AsOneLine(messages(k));
+    return std::move(line_);
+  }
+
+ private:
+  std::string line_;
+};
+
+std::string ResultLine(const ModelResult& r, vb::Single catalogueDP) {
+  const com::Array<vb::Single>& o = r.Out;
+  const auto I = [&](int slot) { return r.In.IsAllocated() ? r.In(slot) : kBatchNotGiven; };
+  namespace C = CondInitialRating;
+  CaseLine l;
+  l.Text(r.Model);
+  l.Plain(o(out::RefCode));
+  l.Pattern(Scaled(o(out::Q), 0.001), "0.00");
+  l.Pattern(o(out::wTi), "0.00");
+  l.Pattern(o(out::wTuCalcMatch), "0.00");
+  l.Pattern(o(out::wVelTubeMatch), "0.00");
+  l.Pattern(Scaled(o(out::wMV), 3600), "0.00");
+  l.Pattern(catalogueDP, "0.000");
+  l.Pattern(o(out::Res43), "0.00");
+  l.Pattern(o(out::rDTsubc), "0.00");
+  l.Pattern(o(out::rTdew), "0.00");
+  l.Pattern(MeanOf(o(out::rTdew), o(out::Res46)), "0.00");
+  l.Pattern(o(out::InFoulingExt), "0.000000");
+  l.Plain(o(out::BrineCode));
+  l.Pattern(o(out::BrineConc), "0");
+  l.Pattern(o(out::InFoulingInt), "0.000000");
+  l.Plain(r.ErrLevel);
+  // 18 to 38: the last rating, block A and block B.
+  l.Pattern(Scaled(o(out::Qcalc), 0.001), "0.00");
+  l.Pattern(o(out::rTdewMatch), "0.00");
+  l.Pattern(MeanOf(o(out::rTdewMatch), o(out::Res46Match)), "0.00");
+  l.Pattern(o(out::Sext), "0.00");
+  l.Pattern(o(out::Res43Match), "0.00");
+  l.Pattern(o(out::rPcondMatch), "0");
+  l.Pattern(o(out::Res46Match), "0.00");
+  l.Pattern(o(out::Res47Match), "0");
+  l.Pattern(o(out::Res48Match), "0.00");
+  l.Pattern(o(out::rMFRMatch), "0.0000");
+  l.Pattern(o(out::wVelTubeMatch), "0.00");
+  l.Pattern(o(out::wVelNozzleInMatch), "0.00");
+  l.Pattern(o(out::wVelNozzleOutMatch), "0.00");
+  l.Pattern(Scaled(o(out::wDPTotMatch), 0.001), "0.00");
+  l.Pattern(Scaled(o(out::rDPTotMatch), 0.001), "0.00");
+  l.Pattern(o(out::rVelNozzleInMatch), "0.00");
+  l.Pattern(o(out::rVelNozzleOutMatch), "0.00");
+  l.Pattern(o(out::rAlfaSc), "0.0");
+  l.Pattern(o(out::wAlfaSc), "0.0");
+  l.Pattern(o(out::rAlfa), "0.0");
+  l.Pattern(o(out::wAlfa), "0.0");
+  // 39 to 46: the first rating, before any factor was changed.
+  l.Pattern(Scaled(I(C::Qcalc), 0.001), "0.00");
+  l.Pattern(I(C::Margin), "0.00");
+  l.Pattern(ScaledDouble(I(C::wDPTot), 1e-5), "0.000");
+  l.Pattern(I(C::DPDeviation), "0.00");
+  l.Pattern(I(C::wTuCalc), "0.00");
+  l.Pattern(Scaled(I(C::QPerTubeLength), 0.001), "0.00");
+  l.Pattern(I(C::rTdewMatch), "0.00");
+  l.Pattern(I(C::MarginMatch), "0.00");
+  // 47 to 56: the factors and the result against the catalogue.
+  l.Pattern(o(out::Sext), "0.00");
+  l.Pattern(o(out::InCorrFactorQ), "0.0000");
+  l.Pattern(o(out::InCorrFactorDP), "0.0000");
+  l.Pattern(Scaled(o(out::Qcalc), 0.001), "0.00");
+  l.Pattern(o(out::Margin), "0.00");
+  l.Pattern(ScaledDouble(o(out::wDPTot), 1e-5), "0.000");
+  l.Computed(
+      [&] {
+        if (o(out::wDPTot) == NA) return NA;
+        return vb::CSng(vb::Div((static_cast<double>(vb::CSng(o(out::wDPTot) / 100000.0)) - catalogueDP) * 100.0,
+                                catalogueDP));
+      },
+      "0.00");
+  l.Pattern(o(out::rTdewMatch), "0.00");
+  l.Pattern(o(out::MarginMatch), "0.00");
+  l.Computed(
+      [&] {
+        return Scaled(CalculateBrineFlow_C(o(out::Qcalc), o(out::NTUBES), o(out::LTUBE), o(out::DLTUBE)), 0.001);
+      },
+      "0.00");
+  // 57 to 67: coefficients, temperature difference and the condensate.
+  for (int slot : {out::wAlfa, out::rAlfa, out::Kcond, out::K, out::wAlfaMatch, out::rAlfaMatch, out::KcondMatch,
+                   out::KMatch})
+    l.Pattern(o(slot), "0");
+  l.Pattern(o(out::DTMLMatch), "0.0000");
+  l.Pattern(o(out::HLiquidMatch), "0.0000");
+  l.Pattern(o(out::NTfloodedMatch), "0");
+  // 68 to 78: the model's connections, volumes and sizes.
+  l.Text(r.Conn.BrineIn.Text);
+  l.Text(r.Conn.BrineOut.Text);
+  l.Text(r.Conn.RefIn.Text);
+  l.Text(r.Conn.RefOut.Text);
+  l.Pattern(r.VolumeR, "0.00#");
+  l.Pattern(r.ReserveR, "0.00#");
+  l.Pattern(r.VolumeB, "0.00#");
+  l.Plain(Scaled(r.DEXT, 1000));
+  l.Plain(o(out::NTUBES));
+  l.Plain(Scaled(o(out::LTUBE), 1000));
+  l.Plain(Scaled(o(out::DLTUBE), 1000));
+  // Field 79 stays empty: every message adds "," and its text after the closing "," of field 78.
+  return l.Finish(r.Messages);
+}
+
+}  // namespace
+
+std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string>& inputLines,
+                                                   const CondBatchRun& run, const std::string& tolQText,
+                                                   const std::string& tolDPText) {
+  const BatchDecimalPoint point;
+  std::vector<std::string> lines;
+  lines.push_back(ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion + " - " + ProgramGlobals.PgmDate);
+  for (int k = 0; k < kBatchHeaderLines; ++k) lines.push_back(inputLines.at(k));
+  for (int k = 0; k < run.Count(); ++k)
+    lines.push_back(ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[k]), F::CatalogueDP)));
+  lines.emplace_back();
+  lines.push_back("Tolerance on capacity (%) = " + tolQText);
+  lines.push_back("Tolerance on brine DP (%) = " + tolDPText);
+  return lines;
+}
+
+void WriteCondenserBatchResult(const std::filesystem::path& path, const std::vector<std::string>& resultLines) {
+  vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
+    vb::ScopedFile file(temp, vb::OpenMode::Output);
+    for (const std::string& line : resultLines) vb::PrintLine(file.Number(), line);
+    file.Close();
+  });
+}
+
+std::string CondenserBatchReport(const CondBatchRun& run) {
+  std::string body;
+  for (int k = 0; k < run.Count(); ++k) {
+    const ModelResult& r = run.Results(k);
+    if (r.ErrLevel < 0) continue;
+    const std::string text = r.ErrLevel == 0 ? std::string("Warning (iErrLevel=0): possible convergence problems")
+                             : r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound())
+                                                                                  : std::string();
+    body += r.Model + " - " + text + kCrLf;
+  }
+  if (body.empty()) body = "0 errors - 0 warnings";
+  for (const std::string& note : run.Notes) body += (body.ends_with(kCrLf) ? "" : kCrLf) + note;
+  return body;
+}
+
+CondBatchRun RunCondenserBatch(const std::vector<std::string>& lines, const CondBatchSettings& settings,
+                               com::ObjectPtr& engine, BatchRatingPool* pool, const CondBatchEvents& events) {
+  return CondenserBatch(lines, settings, engine, pool, events).Execute();
+}
+
+}  // namespace trelm

@@ -1,0 +1,443 @@
+// The condenser batch form on the assembled program folder: opened from the main window's menu in
+// R&D mode, a sample file picked in the scripted file dialog, runs of the real engine in the three
+// modes, the result file read back and checked as physics and against the catalogue it was made
+// from, bad files and paths refused without a file written, and the same file and messages for one
+// thread and for many.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FCondNerio.h"
+#include "FContainer.h"
+#include "FSaveOpen.h"
+#include "ProgramSessionSupport.h"
+#include "forms/application.h"
+#include "forms/scripted_presenter.h"
+#include "mBatchFile.h"
+#include "mGenericUtility.h"
+#include "pelna/CondSlots.h"
+#include "shell/ProgramGlobals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace out = pelna::CondRatingOut;
+using trelm::FCondNerio;
+using trelm::ProgramGlobals;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The result file as lines (CR LF), and the case lines split into fields (numbered from 1 as the
+// file's columns are counted: field n is element n - 1).
+struct ResultFile {
+  std::vector<std::string> lines;
+  std::vector<std::vector<std::string>> cases;
+  double Number(size_t row, int field) const { return std::stod(cases.at(row).at(field - 1)); }
+};
+ResultFile ReadResult(const fs::path& p) {
+  ResultFile r;
+  const std::string text = ReadAll(p);
+  size_t start = 0;
+  for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+    r.lines.push_back(text.substr(start, at - start));
+  for (size_t k = 10; k < r.lines.size() && !r.lines[k].empty(); ++k) r.cases.push_back(trelm::SplitText(r.lines[k], ","));
+  return r;
+}
+
+class FCondNerioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path program(TRELM_PROGRAM_DIR);
+    if (!condtest::ProgramFolderAssembled(program)) GTEST_SKIP() << "the program folder is not assembled";
+    // One folder for every test of the process: the engine library, loaded once, finds its
+    // property component and math library beside the path it was first loaded from, so that path
+    // must stay valid for the engines the runs' worker threads create later.
+    root = fs::temp_directory_path() / ("trelm_fcondnerio_" + std::to_string(::getpid()));
+    ASSERT_TRUE(condtest::StartProgramSession(program, root));
+    ProgramGlobals.RDVersion = true;
+    samples = root / "jobs" / "c_cat";
+    fs::create_directories(samples);
+    for (const char* f : {"MJX_2P_fit_IN.csv", "TQ_2P_rating_IN.csv"}) fs::copy_file(fs::path(TRELM_BATCH_SAMPLES) / f, samples / f);
+    setenv("TRELM_BATCH_THREADS", "4", 1);
+  }
+  void TearDown() override {
+    unsetenv("TRELM_BATCH_THREADS");
+    if (form && form->IsLoaded()) form->UnloadSilently();
+    form.reset();
+    if (main) main->UnloadSilently();
+    trelm::FContainer::Instance().reset();
+    condtest::EndProgramSession(root);
+  }
+
+  // The form as the user opens it: the main window's condenser entry "Ca&talogue".
+  FCondNerio& OpenFromMenu() {
+    main = std::make_shared<trelm::FContainer>();
+    trelm::FContainer::Instance() = main;
+    main->Load();
+    trelm::AttachBatchForms(*main);
+    EXPECT_TRUE(main->mnuApplicationNerioCalculation.Visible());
+    main->mnuApplicationNerioCalculation.DoClick();
+    form = std::dynamic_pointer_cast<FCondNerio>(forms::FindLoadedForm("FCondNerio"));
+    EXPECT_TRUE(form);
+    return *form;
+  }
+  // "Select input file", then a click on the listed file and OK in the file dialog.
+  void Pick(FCondNerio& f, const std::string& name) {
+    forms::SetModalHook([&](forms::Form& dialog) {
+      auto& d = static_cast<trelm::FSaveOpen&>(dialog);
+      for (vb::Integer i = 0; i < d.filList.ListCount(); ++i)
+        if (d.filList.List(i) == name) d.filList.SetListIndex(i);
+      d.filList.DblClick();
+      d.CmdOK.DoClick();
+    });
+    f.cmdSelect.DoClick();
+    forms::SetModalHook(nullptr);
+  }
+  enum class Mode { Fitting, Rating, Match };
+  void Calculate(FCondNerio& f, Mode mode, const char* threads = "4") {
+    setenv("TRELM_BATCH_THREADS", threads, 1);
+    if (mode == Mode::Fitting) f.optCalculate.SetValue(true);
+    else {
+      f.optInclude.SetValue(true);
+      (mode == Mode::Match ? f.optMatchInp : f.optRating).SetValue(true);
+    }
+    f.cmdCalculate.DoClick();
+  }
+  // A copy of a sample with its data lines changed.
+  fs::path Variant(const std::string& sample, const std::string& name,
+                   const std::function<std::string(const std::string&)>& change) {
+    const std::vector<std::string> lines = trelm::ReadBatchInputFile(samples / sample).Lines;
+    std::ofstream o(samples / name, std::ios::binary);
+    for (size_t k = 0; k < lines.size(); ++k) o << (k >= 9 ? change(lines[k]) : lines[k]) << "\r\n";
+    return samples / name;
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> m;
+    for (const auto& s : presenter->Messages) m.push_back(s.Prompt);
+    return m;
+  }
+
+  forms::ScriptedPresenter::Scope presenter;
+  fs::path root, samples;
+  std::shared_ptr<trelm::FContainer> main;
+  std::shared_ptr<FCondNerio> form;
+};
+
+std::string WithField(const std::string& line, int index, const std::string& value) {
+  std::vector<std::string> fields = trelm::SplitText(line, ",");
+  fields.at(index) = value;
+  std::string joined;
+  for (size_t k = 0; k < fields.size(); ++k) joined += (k ? "," : "") + fields[k];
+  return joined;
+}
+std::string ScaledField(const std::string& line, int index, double factor) {
+  std::ostringstream s;
+  s.precision(9);
+  s << std::stod(trelm::SplitText(line, ",").at(index)) * factor;
+  return WithField(line, index, s.str());
+}
+
+TEST_F(FCondNerioTest, TheMenuOpensTheFormAndADoubleClickedFileIsChosen) {
+  FCondNerio& f = OpenFromMenu();
+  EXPECT_EQ(f.Caption(), "Condenser: catalogue performance calculations");
+  EXPECT_TRUE(f.optCalculate.Value());
+  EXPECT_FALSE(f.frmOCFOptions.Visible());
+  EXPECT_EQ(f.txtTolQ.Text(), "0.1");
+  Pick(f, "MJX_2P_fit_IN.csv");
+  EXPECT_EQ(f.InputFilePath, (samples / "MJX_2P_fit_IN.csv").string());
+  EXPECT_EQ(f.txtFileOut.Text(), (samples / "MJX_2P_fit_OUT.csv").string());
+  EXPECT_EQ(f.InputLines.size(), 33u);
+  EXPECT_EQ(f.txtGen.Text(), "Input file: " + f.InputFilePath +
+                                 "\r\nSeries: MJX\r\nConfiguration: 2P\r\nTube material: CU\r\n"
+                                 "Suph treated: 1   Subc treated: 1   Phys Prop recalculation: 0  (0=No/1=Yes)\r\n");
+
+  struct Case {
+    forms::TextBox* box;
+    const char* text;
+    bool accepted;
+    const char* message;
+  };
+  const Case cases[] = {{&f.txtTolQ, "0.05", true, nullptr},
+                        {&f.txtTolQ, "0.049", false, "Input value must be higher than or equal to "},
+                        {&f.txtTolQ, "5.0001", true, nullptr},
+                        {&f.txtTolQ, "5.001", false, "Input value must be lower than or equal to "},
+                        {&f.txtTolDP, "0.01", true, nullptr},
+                        {&f.txtTolDP, "5", true, nullptr},
+                        {&f.txtTolDP, "", true, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    presenter->Messages.clear();
+    c.box->SetText(c.text);
+    bool cancel = false;
+    c.box->Validate(cancel);
+    EXPECT_EQ(cancel, !c.accepted);
+    // The bound follows the message in the program's display format ("5.00E-02", "5.00").
+    if (c.message) {
+      ASSERT_EQ(Messages().size(), 1u);
+      EXPECT_EQ(Messages()[0].rfind(c.message, 0), 0u) << Messages()[0];
+      EXPECT_EQ(std::stod(Messages()[0].substr(std::string(c.message).size())), c.text[0] == '0' ? 0.05 : 5.0);
+    }
+    else EXPECT_TRUE(Messages().empty());
+  }
+  f.optInclude.SetValue(true);
+  EXPECT_EQ(f.txtTolQ.Text(), "");
+  EXPECT_FALSE(f.txtTolDP.Enabled());
+  EXPECT_TRUE(f.frmOCFOptions.Visible());
+  EXPECT_TRUE(f.optRating.Value());
+  f.optCalculate.SetValue(true);
+  EXPECT_EQ(f.txtTolQ.Text(), "0.1");
+  EXPECT_EQ(f.txtTolDP.Text(), "0.1");
+}
+
+// The sample's catalogue values were made with the factors 1.05 and 0.92: the fit finds them again.
+TEST_F(FCondNerioTest, TheFitFindsTheFactorsTheCatalogueWasMadeWith) {
+  FCondNerio& f = OpenFromMenu();
+  Pick(f, "MJX_2P_fit_IN.csv");
+  Calculate(f, Mode::Fitting);
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  const ResultFile r = ReadResult(samples / "MJX_2P_fit_OUT.csv");
+  ASSERT_EQ(r.cases.size(), 24u) << f.txtReport.Text();
+  ASSERT_EQ(r.lines.size(), 1 + 9 + 24 + 3u);
+  EXPECT_EQ(r.lines[0], ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion + " - " + ProgramGlobals.PgmDate);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(r.lines[1 + k], f.InputLines[k]);
+  EXPECT_EQ(r.lines[34], "");
+  EXPECT_EQ(r.lines[35], "Tolerance on capacity (%) = 0.1");
+  EXPECT_EQ(r.lines[36], "Tolerance on brine DP (%) = 0.1");
+  for (size_t k = 0; k < r.cases.size(); ++k) {
+    SCOPED_TRACE(r.cases[k][0] + " line " + std::to_string(k + 10));
+    EXPECT_EQ(r.cases[k][0], trelm::SplitText(f.InputLines[9 + k], ",")[0]) << "one result per line, in order";
+    EXPECT_NEAR(r.Number(k, 48), 1.05, 1.05 * 0.002);
+    EXPECT_NEAR(r.Number(k, 49), 0.92, 0.92 * 0.002);
+    EXPECT_LE(std::abs(r.Number(k, 51)), 0.1);
+    EXPECT_LE(std::abs(r.Number(k, 53)), 0.1);
+    EXPECT_NEAR(r.Number(k, 8), std::stod(trelm::SplitText(f.InputLines[9 + k], ",")[7]), 0.0005)
+        << "its own catalogue DP";
+    // The first rating, with factors of 1: less capacity than the catalogue, more pressure drop.
+    EXPECT_LT(r.Number(k, 40), 0);
+    EXPECT_LT(r.Number(k, 39), r.Number(k, 50));
+    EXPECT_GT(r.Number(k, 42), 0);
+    EXPECT_GT(r.Number(k, 44), 0);
+    EXPECT_GT(r.Number(k, 45), -300);
+  }
+  EXPECT_EQ(f.txtReport.Text().rfind("Calculation Report:\r\n", 0), 0u);
+}
+
+TEST_F(FCondNerioTest, TheFittedFactorsFollowTheCatalogue) {
+  FCondNerio& f = OpenFromMenu();
+  const auto fitted = [&](const std::string& name) {
+    Pick(f, name);
+    Calculate(f, Mode::Fitting);
+    return ReadResult(samples / (name.substr(0, name.size() - 7) + "_OUT.csv"));
+  };
+  const ResultFile base = fitted("MJX_2P_fit_IN.csv");
+  Variant("MJX_2P_fit_IN.csv", "dp2_IN.csv", [](const std::string& l) { return ScaledField(l, 7, 2.0); });
+  Variant("MJX_2P_fit_IN.csv", "q5_IN.csv", [](const std::string& l) { return ScaledField(l, 2, 1.05); });
+  const ResultFile dp2 = fitted("dp2_IN.csv"), q5 = fitted("q5_IN.csv");
+  ASSERT_EQ(dp2.cases.size(), base.cases.size());
+  ASSERT_EQ(q5.cases.size(), base.cases.size());
+  for (size_t k = 0; k < base.cases.size(); ++k) {
+    SCOPED_TRACE(base.cases[k][0]);
+    EXPECT_NEAR(dp2.Number(k, 49), 2 * base.Number(k, 49), 2 * base.Number(k, 49) * 0.003);
+    EXPECT_NEAR(dp2.Number(k, 48), base.Number(k, 48), 0.003) << "the capacity factor does not move";
+    EXPECT_GT(q5.Number(k, 48), base.Number(k, 48) * 1.03);
+  }
+}
+
+// A rating of the duty cases: the secondary fluid's balance closes and the temperatures are ordered.
+TEST_F(FCondNerioTest, ARatingRunClosesTheWaterSideOfEveryLine) {
+  FCondNerio& f = OpenFromMenu();
+  Pick(f, "TQ_2P_rating_IN.csv");
+  Calculate(f, Mode::Rating);
+  const ResultFile r = ReadResult(samples / "TQ_2P_rating_OUT.csv");
+  ASSERT_GE(r.cases.size(), 8u) << f.txtReport.Text();
+  ASSERT_EQ(static_cast<size_t>(f.Results.UBound() + 1), r.cases.size());
+  EXPECT_NE(f.txtReport.Text().find("TQ16-9 - [W5549]"), std::string::npos) << "a stopped model is reported";
+  for (size_t k = 0; k < r.cases.size(); ++k) {
+    SCOPED_TRACE(r.cases[k][0] + " " + r.cases[k][1]);
+    // The named models are rated; of the whole series (the last line) those the rating's checks
+    // stopped keep what was not computed, and are reported.
+    if (k >= 7 && r.Number(k, 17) >= 1) continue;
+    EXPECT_LE(r.Number(k, 17), 0);
+    const auto& o = f.Results(static_cast<int>(k)).Out;
+    const double q = r.Number(k, 3), flow = r.Number(k, 7) / 3600, tin = r.Number(k, 4), tout = r.Number(k, 5);
+    EXPECT_NEAR(q * 1000, flow * o(out::wDensity) * o(out::wCp) * (tout - tin), q * 1000 * 0.005);
+    EXPECT_LT(tin, tout);
+    EXPECT_LT(tout, r.Number(k, 11));
+    EXPECT_NEAR(r.Number(k, 48), o(out::InCorrFactorQ), 5e-5) << "the database factors";
+    EXPECT_EQ(r.cases[k][39], "-999.00") << "no first rating outside the fit";
+  }
+}
+
+TEST_F(FCondNerioTest, MatchingScalesDutyAndFlowTogetherUntilTheMarginIsWithinTolerance) {
+  FCondNerio& f = OpenFromMenu();
+  Pick(f, "TQ_2P_rating_IN.csv");
+  Calculate(f, Mode::Rating);
+  const ResultFile rating = ReadResult(samples / "TQ_2P_rating_OUT.csv");
+  Calculate(f, Mode::Match);
+  const ResultFile match = ReadResult(samples / "TQ_2P_rating_OUT.csv");
+  ASSERT_EQ(match.cases.size(), rating.cases.size());
+  int matched = 0;
+  for (size_t k = 0; k < match.cases.size(); ++k) {
+    SCOPED_TRACE(match.cases[k][0]);
+    if (match.Number(k, 17) >= 1) continue;  // stopped by a check of the rating
+    const double ratio = match.Number(k, 3) / match.Number(k, 7), ratio0 = rating.Number(k, 3) / rating.Number(k, 7);
+    EXPECT_NEAR(ratio, ratio0, ratio0 * 0.005) << "duty and flow scaled together";
+    if (std::abs(match.Number(k, 51)) > 0.1) {
+      EXPECT_GE(match.Number(k, 6), 0.99 * f.Results(static_cast<int>(k)).Out(out::wVelTubeMatch))
+          << "only a model held at its velocity limit misses the tolerance";
+      continue;
+    }
+    ++matched;
+  }
+  EXPECT_GT(matched, 4);
+}
+
+TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
+  FCondNerio& f = OpenFromMenu();
+  for (const char* sample : {"MJX_2P_fit_IN.csv", "TQ_2P_rating_IN.csv"}) {
+    SCOPED_TRACE(sample);
+    const std::string name(sample);
+    const fs::path output = samples / (name.substr(0, name.size() - 7) + "_OUT.csv");
+    Pick(f, sample);
+    std::vector<std::string> files, reports;
+    std::vector<std::vector<std::string>> messages;
+    for (const char* threads : {"1", "8", "3"}) {
+      presenter->Messages.clear();
+      Calculate(f, name[0] == 'M' ? Mode::Fitting : Mode::Match, threads);
+      files.push_back(ReadAll(output));
+      reports.push_back(f.txtReport.Text());
+      messages.push_back(Messages());
+    }
+    EXPECT_FALSE(files[0].empty());
+    for (size_t k = 1; k < files.size(); ++k) {
+      EXPECT_EQ(files[k], files[0]);
+      EXPECT_EQ(reports[k], reports[0]);
+      EXPECT_EQ(messages[k], messages[0]);
+    }
+  }
+}
+
+// Bad files: each is named with its line, nothing is rated and an earlier result file stays.
+TEST_F(FCondNerioTest, ABadFileIsRefusedAndAnEarlierResultStays) {
+  FCondNerio& f = OpenFromMenu();
+  const std::vector<std::string> mjx = trelm::ReadBatchInputFile(samples / "MJX_2P_fit_IN.csv").Lines;
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::string>()> lines;
+    const char* fault;
+  };
+  const auto changed = [&](int line, int field, const std::string& value) {
+    std::vector<std::string> l = mjx;
+    l[line] = WithField(l[line], field, value);
+    return l;
+  };
+  const Case cases[] = {
+      {"eight lines only", [&] { return std::vector<std::string>(mjx.begin(), mjx.begin() + 8); }, "Line 9: "},
+      {"a line of 15 fields",
+       [&] {
+         std::vector<std::string> l = mjx;
+         l[14] = l[14].substr(0, l[14].rfind(','));
+         return l;
+       },
+       "Line 15: 15 fields, a data line has 16"},
+      {"abc in field 7", [&] { return changed(13, 7, "abc"); }, "Line 14, field 7 (catalogue pressure drop): \"abc\""},
+      {"an empty concentration", [&] { return changed(20, 14, ""); }, "Line 21, field 14"},
+      {"-999 in field 1", [&] { return changed(9, 1, "-999"); }, "Line 10, field 1 (refrigerant code): -999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream o(samples / "bad_IN.csv", std::ios::binary);
+      for (const std::string& l : c.lines()) o << l << "\r\n";
+    }
+    std::ofstream(samples / "bad_OUT.csv", std::ios::binary) << "an earlier result";
+    Pick(f, "bad_IN.csv");
+    Calculate(f, Mode::Fitting);
+    EXPECT_NE(f.txtReport.Text().find(c.fault), std::string::npos) << f.txtReport.Text();
+    EXPECT_EQ(f.txtReport.Text().rfind("The input file cannot be rated", 0), 0u);
+    EXPECT_EQ(f.Results.IsAllocated(), false) << "nothing rated";
+    EXPECT_EQ(ReadAll(samples / "bad_OUT.csv"), "an earlier result");
+  }
+
+  // A file too long to hold is refused when it is chosen: no file stays chosen.
+  {
+    std::ofstream o(samples / "long_IN.csv", std::ios::binary);
+    for (int k = 0; k < 40000; ++k) o << (k < 33 ? mjx[k] : mjx[20]) << "\r\n";
+  }
+  presenter->Messages.clear();
+  Pick(f, "long_IN.csv");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("Line 32769"), std::string::npos);
+  EXPECT_EQ(f.InputFilePath, "");
+  EXPECT_EQ(f.txtFileOut.Text(), "");
+  Calculate(f, Mode::Fitting);
+  EXPECT_EQ(f.txtReport.Text(), "No input file has been chosen: select an input file (*_IN.csv) first.");
+  EXPECT_FALSE(fs::exists(samples / "long_OUT.csv"));
+}
+
+TEST_F(FCondNerioTest, ARunNeverWritesOverItsInputAndSaysWhatItDidNotWrite) {
+  FCondNerio& f = OpenFromMenu();
+  // A name without "_IN": the result path would be the input itself.
+  fs::create_directories(samples / "plant_IN");
+  fs::copy_file(samples / "MJX_2P_fit_IN.csv", samples / "plant_IN" / "plain.csv");
+  const std::string before = ReadAll(samples / "plant_IN" / "plain.csv");
+  f.ChooseInputFile((samples / "plant_IN" / "plain.csv").string());
+  Calculate(f, Mode::Rating);
+  EXPECT_NE(f.txtReport.Text().find("would replace the input file"), std::string::npos);
+  EXPECT_EQ(ReadAll(samples / "plant_IN" / "plain.csv"), before);
+
+  // In a folder named X_IN the result goes beside the input, the folder's name untouched.
+  fs::copy_file(samples / "TQ_2P_rating_IN.csv", samples / "plant_IN" / "tq_IN.csv");
+  f.ChooseInputFile((samples / "plant_IN" / "tq_IN.csv").string());
+  EXPECT_EQ(f.txtFileOut.Text(), (samples / "plant_IN" / "tq_OUT.csv").string());
+  Calculate(f, Mode::Rating);
+  EXPECT_TRUE(fs::exists(samples / "plant_IN" / "tq_OUT.csv"));
+
+  // A result file that cannot be written: the message, and the report says so.
+  presenter->Messages.clear();
+  f.txtFileOut.SetText((samples / "missing" / "tq_OUT.csv").string());
+  Calculate(f, Mode::Rating);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].rfind("Error 76", 0), 0u) << Messages()[0];
+  EXPECT_NE(f.txtReport.Text().find("has not been written"), std::string::npos);
+
+  // Lines whose model the database does not hold add nothing; a run that rates nothing writes nothing
+  // and does not bring back an earlier run's results.
+  Variant("TQ_2P_rating_IN.csv", "none_IN.csv", [](const std::string& l) { return WithField(l, 0, "TQ99-9"); });
+  f.ChooseInputFile((samples / "none_IN.csv").string());
+  Calculate(f, Mode::Rating);
+  EXPECT_FALSE(fs::exists(samples / "none_OUT.csv"));
+  EXPECT_FALSE(f.Results.IsAllocated());
+  EXPECT_NE(f.txtReport.Text().find("No model has been rated"), std::string::npos);
+  EXPECT_NE(f.txtReport.Text().find("Line 10: no model of the series TQ (2P, CU) matches \"TQ99-9\""),
+            std::string::npos)
+      << f.txtReport.Text();
+}
+
+// The form after a fitting run, saved as a picture when TRELM_FCONDNERIO_SCREENSHOT names a file.
+TEST_F(FCondNerioTest, Screenshot) {
+  const char* file = std::getenv("TRELM_FCONDNERIO_SCREENSHOT");
+  if (file == nullptr) GTEST_SKIP() << "TRELM_FCONDNERIO_SCREENSHOT not set";
+  FCondNerio& f = OpenFromMenu();
+  Pick(f, "TQ_2P_rating_IN.csv");
+  Calculate(f, Mode::Rating);
+  forms::ProcessEventsFor(300);
+  QWidget* window = f.Body()->window();
+  ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
+}
+
+}  // namespace

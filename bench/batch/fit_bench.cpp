@@ -1,0 +1,81 @@
+// Cost of a whole condenser catalogue fit as the batch form's Calculate button makes it: the sample
+// MJX_2P_fit_IN.csv (24 duty lines, each naming one MJX two-pass model) fitted to its catalogue
+// values, the result file written, through the form offscreen. Arg 1: the rating step on the
+// user-interface thread alone; arg 0: on as many threads as the machine has. Target: below 25 ms
+// a model on one thread (a fit costs up to 24 ratings), and on all threads a speed-up of at least
+// 0.8 x the cores up to 8 (the counter "s_per_model" gives the cost per model).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "FCondNerio.h"
+#include "ProgramSessionSupport.h"
+#include "forms/application.h"
+#include "forms/scripted_presenter.h"
+#include "shell/ProgramGlobals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Session {
+  fs::path root;
+  std::shared_ptr<trelm::FCondNerio> form;
+};
+Session& S() {
+  static Session s;
+  return s;
+}
+
+void BM_CondenserCatalogueFit(benchmark::State& state) {
+  const int threads = state.range(0) == 1 ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  setenv("TRELM_BATCH_THREADS", std::to_string(threads).c_str(), 1);
+  trelm::FCondNerio& f = *S().form;
+  const fs::path out = S().root / "jobs" / "c_cat" / "MJX_2P_fit_OUT.csv";
+  f.cmdCalculate.DoClick();  // the worker threads start and read their property data once
+  for (auto _ : state) {
+    fs::remove(out);
+    f.cmdCalculate.DoClick();
+  }
+  if (!fs::exists(out) || !f.Results.IsAllocated() || f.Results.UBound() != 23)
+    state.SkipWithError("the run did not fit the 24 models");
+  state.counters["threads"] = threads;
+  // Models fitted per second, shown inverted: seconds per model.
+  state.counters["s_per_model"] =
+      benchmark::Counter(24.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CondenserCatalogueFit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const fs::path program(TRELM_PROGRAM_DIR);
+  if (!condtest::ProgramFolderAssembled(program)) {
+    std::fprintf(stderr, "batch fit benchmark: the program folder is not assembled\n");
+    return 1;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  S().root = fs::temp_directory_path() / ("trelm_batch_bench_" + std::to_string(::getpid()));
+  if (!condtest::StartProgramSession(program, S().root)) return 1;
+  trelm::ProgramGlobals.RDVersion = true;
+  const fs::path samples = S().root / "jobs" / "c_cat";
+  fs::create_directories(samples);
+  fs::copy_file(fs::path(TRELM_BATCH_SAMPLES) / "MJX_2P_fit_IN.csv", samples / "MJX_2P_fit_IN.csv");
+  forms::ScriptedPresenter::Scope presenter;
+  S().form = trelm::FCondNerio::ShowDefault();
+  S().form->ChooseInputFile((samples / "MJX_2P_fit_IN.csv").string());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  S().form->UnloadSilently();
+  S().form.reset();
+  condtest::EndProgramSession(S().root);
+  return 0;
+}
