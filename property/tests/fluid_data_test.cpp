@@ -316,6 +316,43 @@ TEST_P(ShippedFluid, CriticalIsochoreMatchesItsTable) {
     EXPECT_EQ(T_C_p(fluid(), 3.0 * c.get(c.rows.size() - 1, "P_Pa"), &out), 1);
 }
 
+// The isochoric heat capacity, the speed of sound and the isentropic exponent on the critical
+// isochore, which the tables do not hold, against the thermodynamic identities applied to the
+// table's own rows (central differences over its 1 K steps, from 10 K above the critical
+// temperature where those differences hold): at the fixed critical volume
+// cv = d(h - p v)/dT, (dp/dv)_T = -T (dp/dT)_v^2 / (cp - cv), w^2 = -v^2 (cp/cv) (dp/dv)_T and
+// kappa = w^2 / (p v): cv within 2 %, the speed of sound within 3 % and kappa, which goes with
+// its square, within 6 % (the derivatives of the fitted series against differences of the rows,
+// largest at the ends of the short R245fa table). As physics: 0 < cv < cp, and the speed of sound rises
+// with the temperature away from its minimum at the critical point.
+TEST_P(ShippedFluid, CriticalIsochoreDerivedPropertiesMeetTheIdentities) {
+    const Table c = read_table(std::string(TAVRIN_REFERENCE_DATA) + "/critical_" + fluid() + ".csv");
+    const double v = 1 / c.get(0, "rho_kg_m3"), T0 = c.get(0, "T_C") + kelvin;
+    Worst cv, w, ka;
+    double w_previous = 0;
+    for (std::size_t i = 1; i + 1 < c.rows.size(); ++i) {
+        const double T = c.get(i, "T_C") + kelvin;
+        const double cv_lib = value(cv_C_T, fluid(), T), w_lib = value(sn_C_T, fluid(), T);
+        const double ka_lib = value(ka_C_T, fluid(), T), cp = value(cp_C_T, fluid(), T);
+        EXPECT_GT(cv_lib, 0) << T;
+        EXPECT_LT(cv_lib, cp) << T;
+        EXPECT_GT(w_lib, w_previous) << T;
+        w_previous = w_lib;
+        if (T < T0 + 10.0) continue;
+        const double dT = c.get(i + 1, "T_C") - c.get(i - 1, "T_C");
+        const double dp_dT = (c.get(i + 1, "P_Pa") - c.get(i - 1, "P_Pa")) / dT;
+        const double cv_tab = (c.get(i + 1, "h_J_kg") - c.get(i - 1, "h_J_kg")) / dT - v * dp_dT;
+        const double cp_tab = c.get(i, "cp_J_kgK");
+        const double w2 = v * v * cp_tab / cv_tab * T * dp_dT * dp_dT / (cp_tab - cv_tab);
+        cv.add(cv_lib, cv_tab, T);
+        w.add(w_lib, std::sqrt(w2), T);
+        ka.add(ka_lib, w2 / (c.get(i, "P_Pa") * v), T);
+    }
+    EXPECT_LT(cv.error, 2e-2) << "isochoric heat capacity at " << cv.at;
+    EXPECT_LT(w.error, 3e-2) << "speed of sound at " << w.at;
+    EXPECT_LT(ka.error, 6e-2) << "isentropic exponent at " << ka.at;
+}
+
 INSTANTIATE_TEST_SUITE_P(Fluids, ShippedFluid,
                          ::testing::Values("R134a", "R407C", "R410A", "R404A", "R32", "R290", "R717",
                                            "R1234yf", "R1234ze", "R125", "R1270", "R143a", "R22", "R227ea",
