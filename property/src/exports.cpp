@@ -116,20 +116,15 @@ int16_t dew_derived(const char* fluid, double T, double* out, VapourForm form) {
     });
 }
 
-// Mean of the liquid and the vapour value at the critical volume.
-int16_t critical_derived(const char* fluid, double T, double* out, LiquidForm liquid,
-                         VapourForm vapour) {
+// A property derived on the critical isochore. The fluid must be complete (its critical data and
+// its equation of state), and the temperature inside the isochore's fitted range.
+int16_t critical_derived(const char* fluid, double T, double* out, IsochoreProperty property) {
     if (!out) return error;
     return guarded([&] {
         const auto record = fluid_record(fluid);
         if (!record) return report_query_error(fluid, T, nan_input, -1, *out);
         if (!record->fluid || !record->eos || outside_critical_range(*record, T)) return static_cast<int>(error);
-        const double v = record->fluid->v_crit;
-        double l = nan_input, g = nan_input;
-        if (liquid(record.get(), T, v, l) != 0 || vapour(record->eos.get(), T, v, g) != 0)
-            return static_cast<int>(error);
-        *out = (l + g) * 0.5;
-        return static_cast<int>(noError);
+        return critical_isochore_property(record.get(), property, T, *out);
     });
 }
 
@@ -373,9 +368,9 @@ TAVRIN_EXPORT int16_t sn_B_T(const char* f, double T, double* o) { return bubble
 TAVRIN_EXPORT int16_t cv_D_T(const char* f, double T, double* o) { return dew_derived(f, T, o, vapour_cv); }
 TAVRIN_EXPORT int16_t ka_D_T(const char* f, double T, double* o) { return dew_derived(f, T, o, vapour_kappa); }
 TAVRIN_EXPORT int16_t sn_D_T(const char* f, double T, double* o) { return dew_derived(f, T, o, vapour_sound_speed); }
-TAVRIN_EXPORT int16_t cv_C_T(const char* f, double T, double* o) { return critical_derived(f, T, o, liquid_cv, vapour_cv); }
-TAVRIN_EXPORT int16_t ka_C_T(const char* f, double T, double* o) { return critical_derived(f, T, o, liquid_kappa, vapour_kappa); }
-TAVRIN_EXPORT int16_t sn_C_T(const char* f, double T, double* o) { return critical_derived(f, T, o, liquid_sound_speed, vapour_sound_speed); }
+TAVRIN_EXPORT int16_t cv_C_T(const char* f, double T, double* o) { return critical_derived(f, T, o, IsochoreProperty::cv); }
+TAVRIN_EXPORT int16_t ka_C_T(const char* f, double T, double* o) { return critical_derived(f, T, o, IsochoreProperty::kappa); }
+TAVRIN_EXPORT int16_t sn_C_T(const char* f, double T, double* o) { return critical_derived(f, T, o, IsochoreProperty::sound_speed); }
 
 // Single-phase states.
 TAVRIN_EXPORT int16_t p_L_Tv(const char* f, double T, double v, double* o) { return fitted_state(f, T, v, o, &Equations::p_Tv_L); }

@@ -522,6 +522,46 @@ int vapour_sound_speed(const EquationOfState* eos, double T, double v, double& o
     return vapour_caloric(eos).sound(T, v, out);
 }
 
+// On the critical isochore v = v_crit is fixed, so that its fitted pressure and enthalpy give the
+// derivatives at constant volume directly: (dp/dT)_v = dp_C/dT and, with u = h - p v,
+//   cv = d(h_C - p_C v_crit)/dT.
+// The isochore's fitted heat capacity cp_C closes the set through
+//   cp - cv = -T (dp/dT)_v^2 / (dp/dv)_T,
+// which gives the isothermal slope (dp/dv)_T, hence the speed of sound w^2 = -v^2 (cp/cv)
+// (dp/dv)_T and the isentropic exponent kappa = w^2 / (p v). The derivatives are central
+// differences over the equation of state's temperature step. (The liquid model ends at the
+// bubble line and the vapour equation of state at the superheated states below the critical
+// density: neither holds at the critical volume above the critical temperature, so that their
+// values there say nothing of the fluid.) A state where cp does not exceed cv, or cv is not
+// positive, has no speed of sound: NaN with status 1.
+int critical_isochore_property(const Equations* record, IsochoreProperty property, double T, double& out) {
+    if (!record || !record->fluid || !record->bnd_p_T_C || !record->bnd_h_T_C || !record->bnd_cp_T_C ||
+        !std::isfinite(T))
+        return error;
+    const double v = record->fluid->v_crit, dT = EquationOfState::default_dT_step;
+    double p = nan_value, p_up = nan_value, p_down = nan_value, h_up = nan_value, h_down = nan_value,
+           cp = nan_value;
+    record->bnd_p_T_C->evaluate(T, p);
+    record->bnd_p_T_C->evaluate(T + dT, p_up);
+    record->bnd_p_T_C->evaluate(T - dT, p_down);
+    record->bnd_h_T_C->evaluate(T + dT, h_up);
+    record->bnd_h_T_C->evaluate(T - dT, h_down);
+    record->bnd_cp_T_C->evaluate(T, cp);
+    const double dp_dT = (p_up - p_down) / (2 * dT);
+    const double cv = (h_up - h_down) / (2 * dT) - v * dp_dT;
+    out = nan_value;
+    if (property == IsochoreProperty::cv) {
+        if (!std::isfinite(cv)) return error;
+        out = cv;
+        return noError;
+    }
+    if (!(cv > 0 && cp > cv)) return error;
+    const double dp_dv = -T * dp_dT * dp_dT / (cp - cv);
+    const double w2 = -v * v * cp / cv * dp_dv;
+    out = property == IsochoreProperty::kappa ? w2 / (p * v) : std::sqrt(w2);
+    return std::isfinite(out) ? noError : error;
+}
+
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out) {
     if (x0 > x) {
         out = y0;

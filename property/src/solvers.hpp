@@ -39,6 +39,10 @@ int vapour_cv(const EquationOfState* eos, double T, double v, double& out);
 int vapour_kappa(const EquationOfState* eos, double T, double v, double& out);
 int vapour_sound_speed(const EquationOfState* eos, double T, double v, double& out);
 
+// Isochoric heat capacity, isentropic exponent and speed of sound at temperature T on the
+// critical isochore, from the isochore's own fitted pressure, enthalpy and heat capacity.
+enum class IsochoreProperty { cv, kappa, sound_speed };
+int critical_isochore_property(const Equations* record, IsochoreProperty property, double T, double& out);
 // Linear interpolation in vapour quality with the edge rules of the two-phase exports.
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out);
 // Pressure of a two-phase state at temperature T and quality x.

@@ -153,12 +153,21 @@ TEST(Exports, LiquidStatesOnTheLinearLiquid) {
             expect_rel(call(sn_L_Tv, T, v), std::sqrt(F::C * v * v * cp / cv), 1e-5, "sn_L_Tv" + at);
         }
     }
-    // Bubble-line forms at the bubble volume; the critical ones average liquid and vapour.
+    // Bubble-line forms at the bubble volume.
     const double T = 300.0, vb = F::vB(T);
     const double cv_l = F::cl - vb * F::B;
     expect_rel(call(cv_B_T, T), cv_l, 1e-6, "cv_B_T");
-    const double cv_c = ((F::cl - F::vc * F::B) + (F::c0 - F::R())) * 0.5;
-    expect_rel(call(cv_C_T, 380.0), cv_c, 1e-6, "cv_C_T");
+    // On the critical isochore (h_C = 3e5 + 100 T, cp_C = 2000 + 3 T, ln p_C = aC / T + bC):
+    // cv = dh_C/dT - v_crit dp_C/dT; (dp/dv)_T from cp - cv = -T (dp/dT)_v^2 / (dp/dv)_T, then
+    // w^2 = -v^2 cp/cv (dp/dv)_T and kappa = w^2 / (p v).
+    {
+        const double Tc = 380.0, pC = F::pC(Tc), dp_dT = -F::aC / (Tc * Tc) * pC;
+        const double cv = 100.0 - F::vc * dp_dT, cp = 2000.0 + 3.0 * Tc;
+        const double dp_dv = -Tc * dp_dT * dp_dT / (cp - cv), w2 = -F::vc * F::vc * cp / cv * dp_dv;
+        expect_rel(call(cv_C_T, Tc), cv, 1e-6, "cv_C_T");
+        expect_rel(call(sn_C_T, Tc), std::sqrt(w2), 1e-6, "sn_C_T");
+        expect_rel(call(ka_C_T, Tc), w2 / (pC * F::vc), 1e-6, "ka_C_T");
+    }
     // Near the bubble pressure the bubble volume is returned as it is.
     expect_rel(call(v_L_Tp, T, F::pB(T) * (1 + 1e-5)), vb, 0.0, "v_L_Tp at the bubble line");
 }

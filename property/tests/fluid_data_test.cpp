@@ -254,10 +254,11 @@ TEST_P(ShippedFluid, VapourEntropyIsConsistentWithEnthalpy) {
 // enthalpy span of the fluid's tables, entropy differences within 0.3 % of the entropy span of the
 // isochore (the table's entropy has its source's origin), and the round trip T_C_p(p_C_T(T))
 // within 1 mK. Heat capacity and conductivity rise steeply towards the critical point: they are
-// compared from 10 K above it, the heat capacity within 2 %; the transport properties within 2 %,
-// those of the blends mixed from their components (which jump where a component passes its own
-// critical temperature) within 30 %. Outside the table's range every critical-isochore query is
-// refused.
+// compared from 10 K above it, the heat capacity within 2 %; the transport properties within 2 %.
+// Those of the blends mixed from their components jump where a component passes its own critical
+// temperature (the viscosity by up to double from one row to the next, the conductivity rising
+// steeply into it): their fit runs smoothly through the jumps and holds within 5 % farther than
+// 3 K from them. Outside the table's range every critical-isochore query is refused.
 TEST_P(ShippedFluid, CriticalIsochoreMatchesItsTable) {
     const Table c = read_table(std::string(TAVRIN_REFERENCE_DATA) + "/critical_" + fluid() + ".csv");
     const Table sat = saturated();
@@ -270,6 +271,17 @@ TEST_P(ShippedFluid, CriticalIsochoreMatchesItsTable) {
         s_high = std::max(s_high, c.get(i, "s_J_kgK"));
     }
     const double T0 = c.get(0, "T_C") + kelvin, s0 = value(s_C_T, fluid(), T0);
+    // The jumps: midway between two rows whose viscosities differ by more than 10 %.
+    std::vector<double> jumps;
+    for (std::size_t i = 1; i < c.rows.size(); ++i)
+        if (std::fabs(std::log(c.get(i, "mu_Pa_s") / c.get(i - 1, "mu_Pa_s"))) > 0.1)
+            jumps.push_back(0.5 * (c.get(i, "T_C") + c.get(i - 1, "T_C")) + kelvin);
+    // Only the blends mixed from their components have them: no row of a pure fluid's table is
+    // left out.
+    EXPECT_EQ(sat.mixed, !jumps.empty()) << "jumps in the viscosity of the table";
+    auto near_a_jump = [&](double T) {
+        return std::any_of(jumps.begin(), jumps.end(), [&](double j) { return std::fabs(T - j) <= 3.0; });
+    };
     Worst p, cp, mu, k;
     double dh = 0, ds = 0, dT = 0;
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
@@ -280,12 +292,12 @@ TEST_P(ShippedFluid, CriticalIsochoreMatchesItsTable) {
         ds = std::max(ds, std::fabs((value(s_C_T, fluid(), T) - s0) - (c.get(i, "s_J_kgK") - c.get(0, "s_J_kgK"))) /
                               (s_high - s_low));
         dT = std::max(dT, std::fabs(value(T_C_p, fluid(), pc) - T));
-        mu.add(value(visc_C_T, fluid(), T), c.get(i, "mu_Pa_s"), T);
+        if (!near_a_jump(T)) mu.add(value(visc_C_T, fluid(), T), c.get(i, "mu_Pa_s"), T);
         if (T < T0 + 10.0) continue;
         cp.add(value(cp_C_T, fluid(), T), c.get(i, "cp_J_kgK"), T);
-        k.add(value(cond_C_T, fluid(), T), c.get(i, "k_W_mK"), T);
+        if (!near_a_jump(T)) k.add(value(cond_C_T, fluid(), T), c.get(i, "k_W_mK"), T);
     }
-    const double transport = sat.mixed ? 0.3 : 2e-2;
+    const double transport = sat.mixed ? 5e-2 : 2e-2;
     EXPECT_LT(p.error, 1e-3) << "pressure at " << p.at;
     EXPECT_LT(dh, 3e-3) << "enthalpy";
     EXPECT_LT(ds, 3e-3) << "entropy";
@@ -302,6 +314,43 @@ TEST_P(ShippedFluid, CriticalIsochoreMatchesItsTable) {
         EXPECT_EQ(cv_C_T(fluid(), T, &out), 1) << T;
     }
     EXPECT_EQ(T_C_p(fluid(), 3.0 * c.get(c.rows.size() - 1, "P_Pa"), &out), 1);
+}
+
+// The isochoric heat capacity, the speed of sound and the isentropic exponent on the critical
+// isochore, which the tables do not hold, against the thermodynamic identities applied to the
+// table's own rows (central differences over its 1 K steps, from 10 K above the critical
+// temperature where those differences hold): at the fixed critical volume
+// cv = d(h - p v)/dT, (dp/dv)_T = -T (dp/dT)_v^2 / (cp - cv), w^2 = -v^2 (cp/cv) (dp/dv)_T and
+// kappa = w^2 / (p v): cv within 2 %, the speed of sound within 3 % and kappa, which goes with
+// its square, within 6 % (the derivatives of the fitted series against differences of the rows,
+// largest at the ends of the short R245fa table). As physics: 0 < cv < cp, and the speed of sound rises
+// with the temperature away from its minimum at the critical point.
+TEST_P(ShippedFluid, CriticalIsochoreDerivedPropertiesMeetTheIdentities) {
+    const Table c = read_table(std::string(TAVRIN_REFERENCE_DATA) + "/critical_" + fluid() + ".csv");
+    const double v = 1 / c.get(0, "rho_kg_m3"), T0 = c.get(0, "T_C") + kelvin;
+    Worst cv, w, ka;
+    double w_previous = 0;
+    for (std::size_t i = 1; i + 1 < c.rows.size(); ++i) {
+        const double T = c.get(i, "T_C") + kelvin;
+        const double cv_lib = value(cv_C_T, fluid(), T), w_lib = value(sn_C_T, fluid(), T);
+        const double ka_lib = value(ka_C_T, fluid(), T), cp = value(cp_C_T, fluid(), T);
+        EXPECT_GT(cv_lib, 0) << T;
+        EXPECT_LT(cv_lib, cp) << T;
+        EXPECT_GT(w_lib, w_previous) << T;
+        w_previous = w_lib;
+        if (T < T0 + 10.0) continue;
+        const double dT = c.get(i + 1, "T_C") - c.get(i - 1, "T_C");
+        const double dp_dT = (c.get(i + 1, "P_Pa") - c.get(i - 1, "P_Pa")) / dT;
+        const double cv_tab = (c.get(i + 1, "h_J_kg") - c.get(i - 1, "h_J_kg")) / dT - v * dp_dT;
+        const double cp_tab = c.get(i, "cp_J_kgK");
+        const double w2 = v * v * cp_tab / cv_tab * T * dp_dT * dp_dT / (cp_tab - cv_tab);
+        cv.add(cv_lib, cv_tab, T);
+        w.add(w_lib, std::sqrt(w2), T);
+        ka.add(ka_lib, w2 / (c.get(i, "P_Pa") * v), T);
+    }
+    EXPECT_LT(cv.error, 2e-2) << "isochoric heat capacity at " << cv.at;
+    EXPECT_LT(w.error, 3e-2) << "speed of sound at " << w.at;
+    EXPECT_LT(ka.error, 6e-2) << "isentropic exponent at " << ka.at;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fluids, ShippedFluid,

@@ -100,13 +100,16 @@ Eigen::VectorXd tvec(int n, double t) {
 
 double norm(double x, double a, double b) { return (x - a - (b - a) * 0.5) / ((b - a) * 0.5); }
 
-// Least-squares Chebyshev series of one variable over [a, b].
-Eigen::VectorXd fit1(const std::vector<double>& x, const std::vector<double>& y, int n, double a, double b) {
+// Least-squares Chebyshev series of one variable over [a, b], each point weighted by w (all 1
+// when w is empty).
+Eigen::VectorXd fit1(const std::vector<double>& x, const std::vector<double>& y, int n, double a, double b,
+                     const std::vector<double>& w = {}) {
     Eigen::MatrixXd A(x.size(), n);
     Eigen::VectorXd r(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
-        A.row(static_cast<Eigen::Index>(i)) = tvec(n, norm(x[i], a, b)).transpose();
-        r(static_cast<Eigen::Index>(i)) = y[i];
+        const double wi = w.empty() ? 1.0 : w[i];
+        A.row(static_cast<Eigen::Index>(i)) = tvec(n, norm(x[i], a, b)).transpose() * wi;
+        r(static_cast<Eigen::Index>(i)) = y[i] * wi;
     }
     return A.colPivHouseholderQr().solve(r);
 }
@@ -163,13 +166,13 @@ Eigen::MatrixXd fit2(const std::vector<double>& x, const std::vector<double>& y,
 }
 
 TAVRIN::Chebyshev line_equation(const std::vector<double>& T, const std::vector<double>& y, bool log, int n,
-                                double a, double b) {
+                                double a, double b, const std::vector<double>& w = {}) {
     std::vector<double> target = y;
     if (log)
         for (auto& v : target) v = std::log(v);
     TAVRIN::Chebyshev e;
     e.function->setXRange(a, b);
-    e.setCoefficients(Eigen::MatrixXd(fit1(T, target, n, a, b)));
+    e.setCoefficients(Eigen::MatrixXd(fit1(T, target, n, a, b, w)));
     e.log_y = log;
     e.T_min = a;
     e.T_max = b;
@@ -212,6 +215,17 @@ double interp(const std::vector<double>& xs, const std::vector<double>& ys, doub
     const std::size_t n = xs.size();
     return ys[n - 1] + (ys[n - 1] - ys[n - 2]) / (xs[n - 1] - xs[n - 2]) * (x - xs[n - 1]);
 }
+
+// Temperatures (K) of the jumps of a transport column: midway between two neighbouring rows whose
+// values differ by more than 10 % (a smooth column changes by a few per cent per kelvin at most,
+// even close to the critical point).
+std::vector<double> transport_jumps(const std::vector<double>& T, const std::vector<double>& y) {
+    std::vector<double> jumps;
+    for (std::size_t i = 1; i < T.size(); ++i)
+        if (std::fabs(std::log(y[i] / y[i - 1])) > 0.1) jumps.push_back(0.5 * (T[i] + T[i - 1]));
+    return jumps;
+}
+constexpr double jump_gap = 2.0;  // K either side of a jump left out of the transport fit
 
 // The critical-isochore equations from the table of states at the critical density: series in T
 // over the table's range, from its critical temperature (second comment line) to its last state.
@@ -260,8 +274,19 @@ void fit_critical_isochore(const Table& crit, const std::vector<double>& T, cons
                             {"bnd_cp_T_C", crit.column("cp_J_kgK"), true},
                             {"bnd_visc_T_C", crit.column("mu_Pa_s"), true},
                             {"bnd_cond_T_C", crit.column("k_W_mK"), true}};
+    // The mixture-model blends' transport properties on the isochore are mixed from their
+    // components and jump where the temperature passes a component's own critical temperature
+    // (the viscosity by up to double from one row to the next). Their series run smoothly
+    // through each jump: the rows within jump_gap of it count for nothing, so that the series
+    // bridge the step instead of ringing on both sides of it.
+    const std::vector<double> jumps = transport_jumps(Tk, crit.column("mu_Pa_s"));
+    std::vector<double> transport_weight(m, 1.0);
+    for (std::size_t i = 0; i < m; ++i)
+        for (double j : jumps)
+            if (std::fabs(Tk[i] - j) <= jump_gap) transport_weight[i] = 0.0;
     std::cout << "  critical isochore:";
     for (const auto& f : fits) {
+        const bool transport = std::string(f.key) == "bnd_visc_T_C" || std::string(f.key) == "bnd_cond_T_C";
         // The pressure series reaches on, straight in ln p, to the record's upper temperature,
         // where the inversion T_C_p starts its search; its answers stay limited to the table.
         std::vector<double> x = Tk, y = f.y;
@@ -279,7 +304,7 @@ void fit_critical_isochore(const Table& crit, const std::vector<double>& T, cons
         const int terms = std::string(f.key) == "bnd_cp_T_C"
                               ? static_cast<int>(std::min<std::size_t>(40, m > 4 ? m - 2 : m))
                               : N;
-        auto e = line_equation(x, y, f.log, terms, a, end);
+        auto e = line_equation(x, y, f.log, terms, a, end, transport ? transport_weight : std::vector<double>{});
         e.T_min = a;
         e.T_max = b;
         e.data_source = "tabulated states on the critical isochore";
@@ -287,6 +312,15 @@ void fit_critical_isochore(const Table& crit, const std::vector<double>& T, cons
         const double scale = f.log ? 0 : (*std::max_element(f.y.begin(), f.y.end()) -
                                           *std::min_element(f.y.begin(), f.y.end()));
         std::cout << " " << f.key << "=" << max_rel_error(e, Tk, f.y, scale);
+        if (transport && !jumps.empty()) {
+            std::vector<double> Ta, ya;
+            for (std::size_t i = 0; i < m; ++i)
+                if (std::all_of(jumps.begin(), jumps.end(), [&](double j) { return std::fabs(Tk[i] - j) > 3.0; })) {
+                    Ta.push_back(Tk[i]);
+                    ya.push_back(f.y[i]);
+                }
+            std::cout << " (" << max_rel_error(e, Ta, ya) << " farther than 3 K from its jumps)";
+        }
         doc.setEquation(f.key, e);
     }
     std::cout << "\n";
