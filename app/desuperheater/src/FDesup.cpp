@@ -99,9 +99,9 @@ void FDesup::LayOut() {
     forms::ComboBox* combo;
     double width;
   };
-  const SelRow sel[] = {{&labConfiguration, "Passes no. (tube side)", &cboConfiguration, 900},
+  const SelRow sel[] = {{&labConfiguration, "Tube passes", &cboConfiguration, 900},
                         {&labTubeMat, "Tube Material", &cboTubeMat, 2550},
-                        {&labSeries, "Series", &cboSeries, 1150},
+                        {&labSeries, "Series", &cboSeries, 1000},
                         {&labModel, "Model", &cboModel, 2550},
                         {&Label16, "Flow", &cboFlow, 2550},
                         {&labCorrCaption, "Corrections", &cboCorr, 2550}};
@@ -110,7 +110,7 @@ void FDesup::LayOut() {
     sel[k].label->Move(120, row(k), 1350, boxH);
     sel[k].combo->Move(1500, row(k), sel[k].width, boxH);
   }
-  cboQRange.Move(2700, row(2), 1350, boxH);  // the capacity range of the series beside it
+  cboQRange.Move(2550, row(2), 1500, boxH);  // the capacity range of the series beside it
   cboQRange.SetToolTipText("Nominal capacity range of the series");
   labCorr.Move(2550, row(0), 1500, boxH);  // the reference refrigerant code
   labCorr.SetAlignment(1);
