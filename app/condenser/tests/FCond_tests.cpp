@@ -595,7 +595,7 @@ TEST_F(FCondTest, JobFilesOfAnotherApplicationOrVersionAreRefused) {
   messages->Messages.clear();
   EXPECT_FALSE(f.Export2File(path));
   EXPECT_EQ(Lines(path), before);
-  EXPECT_FALSE(fs::exists(path + ".part"));
+  EXPECT_FALSE(fs::exists(path + ".new")) << "no temporary file is left beside the job file";
   ASSERT_FALSE(messages->Messages.empty());
   EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: Export2File"), std::string::npos);
 }

@@ -2,6 +2,8 @@
 // and the result line of each test.
 #include "FDesupValidation.h"
 
+#include "FDesup.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -127,6 +129,7 @@ std::shared_ptr<FDesupValidation> FDesupValidation::ShowNew() {
 }
 
 void AttachDesuperheaterForms(FContainer& main) {
+  main.mnuApplicationDesupRating.Click = [] { FDesup::ShowDefault(); };
   main.mnuApplicationDesupValidation.Click = [] { FDesupValidation::ShowNew(); };
 }
 

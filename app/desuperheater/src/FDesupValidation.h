@@ -81,7 +81,8 @@ class FDesupValidation : public forms::DispatchForm<FDesupValidation> {
 };
 
 class FContainer;
-// Makes the main window's "&Desuperheater" > "&Validation" open the validation window.
+// Makes the main window's "&Desuperheater" > "&Calculate" show the desuperheater form and
+// "&Desuperheater" > "&Validation" open the validation window.
 void AttachDesuperheaterForms(FContainer& main);
 
 }  // namespace trelm

@@ -1,0 +1,151 @@
+// The rating forms' job files: line kinds, heading check, whole-file replacement.
+#include "mJobFile.h"
+
+#include "FSaveOpen.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Results.h"
+#include "mSaveOpen.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/textfile.h"
+#include "vb/text.h"
+
+namespace trelm {
+
+namespace {
+
+// The user's decimal separator, "." while none is set.
+std::string Separator() {
+  return ProgramGlobals.DecimalSeparator.empty() ? std::string(".") : ProgramGlobals.DecimalSeparator;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+std::string JobFileHeader() {
+  return ProgramGlobals.PgmName + "/" + ProgramGlobals.PgmVersion + "/" + ProgramGlobals.PgmDate;
+}
+
+std::string JobIntegerLine(vb::Long value) { return (value < 0 ? "" : " ") + std::to_string(value) + " "; }
+
+std::string JobNumberLine(vb::Single value) { return ReplaceAll(vb::CStr(value), Separator(), "."); }
+
+void JobFileWriter::Text(const std::string& text) { vb::PrintLine(file_, text); }
+void JobFileWriter::Integer(vb::Long value) { Text(JobIntegerLine(value)); }
+void JobFileWriter::Number(vb::Single value) { Text(JobNumberLine(value)); }
+void JobFileWriter::OptionalNumber(bool given, vb::Single value) { Text(given ? JobNumberLine(value) : ""); }
+
+void JobFileWriter::TypedNumber(const std::string& typed) { Text(ReplaceAll(typed, Separator(), ".")); }
+
+void JobFileWriter::BoxNumberOrNone(const std::string& boxText) {
+  if (boxText.empty()) Integer(-1);
+  else Number(vb::CSng(vb::CDbl(boxText)));
+}
+
+void JobFileWriter::OtherFluid(const OtherFluidData& fluid) {
+  Integer(fluid.InUse ? -1 : 0);
+  Text(fluid.Name);
+  for (vb::Single v : {fluid.Density, fluid.SpecificHeat, fluid.Conductivity, fluid.Viscosity, fluid.FreezingPoint})
+    Number(v);
+}
+
+void WriteJobFile(const std::string& path, const std::string& tag, const std::function<void(JobFileWriter&)>& body) {
+  vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
+    vb::ScopedFile file(temp, vb::OpenMode::Output);
+    JobFileWriter writer(file.Number());
+    writer.Text(JobFileHeader());
+    writer.Text(tag);
+    body(writer);
+    file.Close();
+  });
+}
+
+std::string JobFileReader::Text() { return vb::LineInput(file_); }
+
+std::string JobFileReader::NumberText() { return ReplaceAll(TrimBlanks(vb::LineInput(file_)), ".", Separator()); }
+
+vb::Single JobFileReader::Single() { return vb::CSng(vb::CDbl(NumberText())); }
+
+vb::Integer JobFileReader::Integer() { return vb::CInt(vb::CDbl(NumberText())); }
+
+std::optional<vb::Single> JobFileReader::OptionalNumber() {
+  const std::string text = NumberText();
+  if (text.empty()) return std::nullopt;
+  return vb::CSng(vb::CDbl(text));
+}
+
+OtherFluidData JobFileReader::OtherFluid() {
+  OtherFluidData fluid;
+  fluid.InUse = Integer() != 0 ? -1 : 0;
+  fluid.Name = Text();
+  fluid.Density = Single();
+  fluid.SpecificHeat = Single();
+  fluid.Conductivity = Single();
+  fluid.Viscosity = Single();
+  fluid.FreezingPoint = Single();
+  return fluid;
+}
+
+JobFileRefusal ReadJobFile(const std::string& path, const std::string& tag,
+                           const std::function<void(JobFileReader&)>& body) {
+  vb::ScopedFile file(path, vb::OpenMode::Input);
+  JobFileReader reader(file.Number());
+  if (BadImportedFile(reader.Text())) return JobFileRefusal::OtherVersion;
+  if (vb::UCase(TrimBlanks(reader.Text())) != vb::UCase(tag)) return JobFileRefusal::OtherApplication;
+  body(reader);
+  file.Close();
+  return JobFileRefusal::None;
+}
+
+std::string ChooseJobFile(bool save, const std::string& startFolder, std::string& endFolder) {
+  SaveOpenParams.SaveMode = save ? 1 : 0;
+  SaveOpenParams.FilePattern = "*.cal";
+  SaveOpenParams.FileTypeText = "Text file (*.CAL)";
+  std::string start = startFolder;
+  SaveOpenParams.StartFolder = StripTrailingBackslash(start);
+  const std::string chosen = ShowSaveOpenDialog();
+  if (!chosen.empty()) endFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
+  return chosen;
+}
+
+vb::Integer FindFluidByCode(const std::vector<FluidListEntry>& list, vb::Single code) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].FluidCode == code) return static_cast<vb::Integer>(i);
+  return -1;
+}
+
+vb::Integer FindExactItem(const forms::ComboBox& combo, const std::string& text) {
+  for (vb::Integer i = 0; i < combo.ListCount(); ++i)
+    if (combo.List(i) == text) return i;
+  return -1;
+}
+
+void ApplyJobFileFluid(const OtherFluidData& read, OtherFluidData& fluid) {
+  fluid.InUse = read.InUse;
+  fluid.Name = read.Name;
+  fluid.Density = read.Density;
+  fluid.SpecificHeat = read.SpecificHeat;
+  fluid.Conductivity = read.Conductivity;
+  fluid.Viscosity = read.Viscosity;
+  fluid.FreezingPoint = read.FreezingPoint;
+}
+
+std::string JobFileRefusalText(JobFileRefusal refusal) {
+  switch (refusal) {
+    case JobFileRefusal::OtherVersion: return "The imported file is not compatible with the current program version!";
+    case JobFileRefusal::OtherApplication: return "The imported file is not compatible with the current application!";
+    case JobFileRefusal::None: break;
+  }
+  return {};
+}
+
+std::string NotAvailableToImportText(const std::string& what, const std::string& value) {
+  return what + value + " is not available to calculate. Importing data is not possible!";
+}
+
+}  // namespace trelm

@@ -1,0 +1,115 @@
+#pragma once
+// The job files of the rating forms (*.cal) and their defaults files: one value a line, the values in
+// calculation units, so that a file reads back under any unit system and in any locale.
+//
+// Line kinds:
+// - text: written as it stands and read back whole (a comma is part of the text, so a user fluid
+//   named "Glycol, 30 %" reads back as it was written);
+// - integer: the list-print form of a 16-bit integer, a blank or the minus sign before the digits
+//   and a blank after them (" 1 ", "-1 ");
+// - number: the general text of a Single (at most seven significant digits, "4.3E-05" for small
+//   magnitudes) with "." as decimal separator whatever the locale; an optional number is an empty
+//   line when its box is empty.
+//
+// Heading: the first line is the program's "name/version/date", the second the form's tag. A file
+// of another program or of a version that version.dat does not list, and a file of another form,
+// are refused before anything of them is read.
+//
+// Writing goes through vb::ReplaceFile: the lines go to a file beside the target, which replaces the
+// target only once complete, so a failed export never leaves a half-written job or defaults file.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/controls.h"
+#include "shell/SharedRecords.h"
+#include "vb/types.h"
+
+namespace trelm {
+
+// The heading's first line: ProgramGlobals.PgmName & "/" & PgmVersion & "/" & PgmDate.
+std::string JobFileHeader();
+
+// One line of each kind as written.
+std::string JobIntegerLine(vb::Long value);
+std::string JobNumberLine(vb::Single value);
+
+// The lines of a job file being written, in order.
+class JobFileWriter {
+ public:
+  explicit JobFileWriter(vb::Integer fileNumber) : file_(fileNumber) {}
+  void Text(const std::string& text);
+  void Integer(vb::Long value);
+  void Number(vb::Single value);
+  // The number, or an empty line when the box it comes from is empty.
+  void OptionalNumber(bool given, vb::Single value);
+  // A number as the user typed it (a concentration), with the user's decimal separator turned into ".".
+  void TypedNumber(const std::string& typed);
+  // A number typed in a box without a unit (a nozzle bore, a number of connections), or the integer
+  // -1 when the box is empty. A text that is no number is error 13.
+  void BoxNumberOrNone(const std::string& boxText);
+  // The user-defined secondary fluid: in use (integer), name (text), density, specific heat,
+  // conductivity, viscosity and freezing point (numbers).
+  void OtherFluid(const OtherFluidData& fluid);
+
+ private:
+  vb::Integer file_;
+};
+
+// Writes the job file at path as a whole: the heading with tag, then what body writes. A failure
+// (vb::Error) goes on to the caller with the old file, if any, as it was.
+void WriteJobFile(const std::string& path, const std::string& tag, const std::function<void(JobFileWriter&)>& body);
+
+// The lines of a job file being read, in order. A file that ends early is error 62; a line that
+// should hold a number and does not is error 13.
+class JobFileReader {
+ public:
+  explicit JobFileReader(vb::Integer fileNumber) : file_(fileNumber) {}
+  // The next line whole, as written.
+  std::string Text();
+  // The next line as a number's text: blanks around it dropped, "." turned into the user's decimal
+  // separator (as the boxes show numbers); empty for an empty line.
+  std::string NumberText();
+  vb::Single Single();
+  vb::Integer Integer();
+  // Nothing for an empty line (a box that was empty).
+  std::optional<vb::Single> OptionalNumber();
+  // The seven lines of the user-defined secondary fluid (see JobFileWriter::OtherFluid).
+  OtherFluidData OtherFluid();
+
+ private:
+  vb::Integer file_;
+};
+
+// Why a job file is refused before its body is read.
+enum class JobFileRefusal { None, OtherVersion, OtherApplication };
+
+// Opens path, checks its heading against tag (letter case ignored) and, when it is accepted, hands
+// the rest of the file to body. Errors of opening and reading go on to the caller.
+JobFileRefusal ReadJobFile(const std::string& path, const std::string& tag,
+                           const std::function<void(JobFileReader&)>& body);
+
+// The program's file dialog for job files ("*.cal", "Text file (*.CAL)"), in save or open mode,
+// opening in startFolder. The chosen file, empty when the user cancelled; endFolder receives the
+// folder the user ended in (with its separator) when a file was chosen.
+std::string ChooseJobFile(bool save, const std::string& startFolder, std::string& endFolder);
+
+// The position in list of the first fluid with that code, -1 when none has it.
+vb::Integer FindFluidByCode(const std::vector<FluidListEntry>& list, vb::Single code);
+
+// The position of the first item of combo that is exactly text (letter case counts), -1 when none is.
+vb::Integer FindExactItem(const forms::ComboBox& combo, const std::string& text);
+
+// Copies the seven fields of the user-defined fluid that a job file holds (in use, name and the five
+// values) into the form's record; its other fields (the texts of the dialog) stay.
+void ApplyJobFileFluid(const OtherFluidData& read, OtherFluidData& fluid);
+
+// The messages of the two refusals.
+std::string JobFileRefusalText(JobFileRefusal refusal);
+
+// The message of a file line that names something this program cannot calculate with:
+// what & value & " is not available to calculate. Importing data is not possible!"
+std::string NotAvailableToImportText(const std::string& what, const std::string& value);
+
+}  // namespace trelm

@@ -1,0 +1,162 @@
+// The job files' line kinds, heading check and whole-file replacement.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ShellTestSupport.h"
+#include "mJobFile.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+
+namespace {
+
+using shelltest::fs::path;
+using trelm::ProgramGlobals;
+
+class JobFile : public shelltest::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    ProgramGlobals.PgmName = "TRELM";
+    ProgramGlobals.PgmVersion = "3.0.1";
+    ProgramGlobals.PgmDate = "2026";
+    WritePlain("data/version.dat", {"3.0.1;2026"});
+    file = (root / "duty.cal").string();
+  }
+  void UseDecimalComma() {
+    vb::SetDecimalSeparator(',');
+    ProgramGlobals.DecimalSeparator = ",";
+    ProgramGlobals.OtherSeparator = ".";
+  }
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    const std::string bytes = ReadBytes("duty.cal");
+    size_t start = 0;
+    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+      lines.push_back(bytes.substr(start, end - start));
+    EXPECT_EQ(start, bytes.size()) << "every line ends in CR LF";
+    return lines;
+  }
+  std::string file;
+};
+
+TEST_F(JobFile, EveryLineKindIsWrittenInItsFormAndReadsBackInAnyLocale) {
+  trelm::OtherFluidData fluid;
+  fluid.InUse = -1;
+  fluid.Name = "Glycol, 30 %";  // a comma in a text line
+  fluid.Density = 1050;
+  fluid.SpecificHeat = 3600.5f;
+  fluid.Conductivity = 0.45f;
+  fluid.Viscosity = 0.004f;
+  fluid.FreezingPoint = -1000;
+  for (const char separator : {'.', ','}) {
+    SCOPED_TRACE(separator);
+    if (separator == ',') UseDecimalComma();
+    trelm::WriteJobFile(file, "Desup", [&](trelm::JobFileWriter& out) {
+      out.Text("-- ALL --");
+      out.Integer(1);
+      out.Integer(-1);
+      out.Integer(0);
+      out.Number(4.3E-05f);
+      out.Number(2.5f);
+      out.OptionalNumber(false, 7);
+      out.OptionalNumber(true, 1e6f);
+      out.TypedNumber(separator == ',' ? "12,5" : "12.5");
+      out.BoxNumberOrNone("");
+      out.BoxNumberOrNone(separator == ',' ? "70,711" : "70.711");
+      out.OtherFluid(fluid);
+    });
+    const std::vector<std::string> expected = {"TRELM/3.0.1/2026", "Desup", "-- ALL --", " 1 ", "-1 ", " 0 ",
+                                               "4.3E-05", "2.5", "", "1000000", "12.5", "-1 ", "70.711",
+                                               "-1 ", "Glycol, 30 %", "1050", "3600.5", "0.45", "0.004", "-1000"};
+    EXPECT_EQ(Lines(), expected) << "numbers are written with a point whatever the locale";
+
+    std::optional<trelm::OtherFluidData> read;
+    const auto refusal = trelm::ReadJobFile(file, "DESUP", [&](trelm::JobFileReader& in) {
+      EXPECT_EQ(in.Text(), "-- ALL --");
+      EXPECT_EQ(in.Integer(), 1);
+      EXPECT_EQ(in.Integer(), -1);
+      EXPECT_EQ(in.Integer(), 0);
+      EXPECT_FLOAT_EQ(in.Single(), 4.3E-05f);
+      EXPECT_EQ(in.NumberText(), std::string("2") + separator + "5") << "as the boxes show numbers";
+      EXPECT_FALSE(in.OptionalNumber().has_value()) << "an empty line is an empty box";
+      EXPECT_EQ(in.OptionalNumber(), std::optional<vb::Single>(1e6f));
+      EXPECT_FLOAT_EQ(in.Single(), 12.5f);
+      EXPECT_EQ(in.Integer(), -1);
+      EXPECT_FLOAT_EQ(in.Single(), 70.711f);
+      read = in.OtherFluid();
+    });
+    EXPECT_EQ(refusal, trelm::JobFileRefusal::None) << "the tag's letter case does not count";
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Name, "Glycol, 30 %") << "a text line is read whole";
+    EXPECT_TRUE(read->InUse);
+    EXPECT_FLOAT_EQ(read->SpecificHeat, 3600.5f);
+    EXPECT_FLOAT_EQ(read->Viscosity, 0.004f);
+    EXPECT_FLOAT_EQ(read->FreezingPoint, -1000);
+  }
+  EXPECT_TRUE(presenter->messages.empty());
+}
+
+TEST_F(JobFile, AFileOfAnotherVersionOrFormIsRefusedBeforeItsBodyAndBadLinesAreErrors) {
+  struct Case {
+    std::vector<std::string> lines;
+    trelm::JobFileRefusal refusal;
+  };
+  const Case cases[] = {
+      {{"TRELM/3.0.1/2026", "desup"}, trelm::JobFileRefusal::None},
+      {{"TRELM/3.0.1/2026", "CondOut"}, trelm::JobFileRefusal::OtherApplication},
+      {{"TRELM/2.9/2020", "Desup"}, trelm::JobFileRefusal::OtherVersion},
+      {{"OTHER/3.0.1/2026", "Desup"}, trelm::JobFileRefusal::OtherVersion},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0] + " " + c.lines[1]);
+    WritePlain("duty.cal", c.lines);
+    bool bodyRead = false;
+    EXPECT_EQ(trelm::ReadJobFile(file, "Desup", [&](trelm::JobFileReader&) { bodyRead = true; }), c.refusal);
+    EXPECT_EQ(bodyRead, c.refusal == trelm::JobFileRefusal::None);
+  }
+  EXPECT_EQ(trelm::JobFileRefusalText(trelm::JobFileRefusal::OtherApplication),
+            "The imported file is not compatible with the current application!");
+  EXPECT_EQ(trelm::JobFileRefusalText(trelm::JobFileRefusal::OtherVersion),
+            "The imported file is not compatible with the current program version!");
+
+  // A file that ends early, and a text where a number belongs.
+  WritePlain("duty.cal", {"TRELM/3.0.1/2026", "Desup", "abc"});
+  auto errorOf = [&](const std::function<void(trelm::JobFileReader&)>& body) {
+    try {
+      trelm::ReadJobFile(file, "Desup", body);
+    } catch (const vb::Error& e) {
+      return e.Number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(errorOf([](trelm::JobFileReader& in) { in.Single(); }), 13);
+  EXPECT_EQ(errorOf([](trelm::JobFileReader& in) { in.Text(), in.Text(); }), 62);
+  EXPECT_EQ(errorOf([](trelm::JobFileReader& in) { in.Text(); }), 0);
+  EXPECT_EQ(errorOf([](trelm::JobFileReader& in) { in.Text(); }), 0) << "a refused or failed read leaves no file open";
+}
+
+TEST_F(JobFile, AFailedWriteLeavesTheOldFileWhole) {
+  trelm::WriteJobFile(file, "Desup", [](trelm::JobFileWriter& out) { out.Number(1); });
+  const std::vector<std::string> before = Lines();
+  EXPECT_THROW(trelm::WriteJobFile(file, "Desup",
+                                   [](trelm::JobFileWriter& out) {
+                                     out.Number(2);
+                                     out.BoxNumberOrNone("not a number");
+                                   }),
+               vb::Error);
+  EXPECT_EQ(Lines(), before);
+  EXPECT_EQ(std::distance(shelltest::fs::directory_iterator(root), shelltest::fs::directory_iterator{}), 3)
+      << "data, language and the job file: nothing is left beside it";
+  try {
+    trelm::WriteJobFile((root / "no such folder" / "x.cal").string(), "Desup", [](trelm::JobFileWriter&) {});
+    ADD_FAILURE() << "a missing folder is an error";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.Number(), 76);
+  }
+}
+
+}  // namespace
