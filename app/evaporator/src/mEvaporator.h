@@ -30,4 +30,8 @@ void SetSeriesRefFactor_E(bool boEvap, const std::string& series, vb::Long refCo
 // i to slot i; slots beyond the list keep their values.
 void CopyCheckValues_E(bool boEvap, com::Array<vb::Single>& checkValues);
 
+// The fluid code of entry `index` of the evaporator secondary fluids (ProgramGlobals.EvapBrines);
+// an index outside the list is error 9 for the caller.
+vb::Single GetBrineCode_E(vb::Integer index);
+
 }  // namespace trelm
