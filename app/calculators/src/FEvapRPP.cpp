@@ -143,16 +143,16 @@ void FEvapRPP::LayOut() {
   chkPoly.Move(3600, 1300, 1200, 270);
   cmdCalculate.SetCaption("Calculate");
   cmdCalculate.SetFontBold(true);
-  cmdCalculate.Move(3600, 1700, 1200, 380);
+  cmdCalculate.Move(5800, 1650, 1300, 400);
 
   fraGen.SetCaption("General data");
-  fraGen.Move(4900, 60, 4900, 1450);
+  fraGen.Move(4400, 60, 5380, 1450);
   for (vb::Integer i = 0; i <= 4; ++i) {
-    const double left = i < 3 ? 100 : 2500, top = 280 + 370 * (i % 3);
+    const double left = i < 3 ? 100 : 2700, top = 280 + 370 * (i % 3);
     labGen(i).SetCaption(kGeneral[i].Caption);
-    labGen(i).Move(left, top + 20, 1250, kBoxH);
-    txtGen(i).Move(left + 1270, top, 900, kBoxH);
-    LabUMgen(i).Move(left + 2190, top + 20, 700, kBoxH);
+    labGen(i).Move(left, top + 20, 1150, kBoxH);
+    txtGen(i).Move(left + 1160, top, 760, kBoxH);
+    LabUMgen(i).Move(left + 1950, top + 20, 700, kBoxH);
   }
 
   const double tableTop = 2300;
