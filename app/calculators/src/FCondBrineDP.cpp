@@ -4,6 +4,7 @@
 
 #include "engine_common/ST_mObjectLoader.h"
 #include "FContainer.h"
+#include "FCondRPP.h"
 #include "mCondenser.h"
 #include "mCondenser_Forms.h"
 #include "mDataUtility.h"
@@ -72,6 +73,7 @@ std::shared_ptr<FCondBrineDP> FCondBrineDP::ShowNew() {
 
 void AttachCalculatorForms(FContainer& main) {
   main.mnuApplicationCondWDP.Click = [] { FCondBrineDP::ShowNew(); };
+  AttachPropertyCalculators(main);
 }
 
 // ---- Construction and layout ---------------------------------------------------------------------

@@ -168,7 +168,8 @@ class FCondBrineDP : public forms::DispatchForm<FCondBrineDP> {
 };
 
 class FContainer;
-// Makes the main window's condenser entry "&Tube side pressure drop" open a new calculator window.
+// Makes the main window's condenser entry "&Tube side pressure drop" open a new calculator window,
+// and the entries of the property calculators open theirs (AttachPropertyCalculators).
 void AttachCalculatorForms(FContainer& main);
 
 }  // namespace trelm

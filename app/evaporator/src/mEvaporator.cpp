@@ -6,6 +6,7 @@
 
 #include "forms/controls.h"
 #include "mDatabase.h"
+#include "mGenericUtility.h"
 #include "mMsgFixed.h"
 #include "morvi/EvapSlots.h"
 #include "shell/ProgramGlobals.h"
@@ -134,11 +135,7 @@ bool AssignSeriesChkVal_E(const std::string& series, vb::Single& dtSupeSF, vb::S
   return true;
 }
 
-vb::Single GetBrineCode_E(vb::Integer index) {
-  const auto& brines = ProgramGlobals.EvapBrines;
-  if (index < 0 || static_cast<size_t>(index) >= brines.size()) vb::Raise(vb::err::SubscriptOutOfRange);
-  return brines[static_cast<size_t>(index)].FluidCode;
-}
+vb::Single GetBrineCode_E(vb::Integer index) { return FluidCodeAt(ProgramGlobals.EvapBrines, index); }
 
 void AssignGeometricInputData_E(db::Recordset& records, com::Array<vb::Single>& ratingIn, vb::Long& err,
                                 std::string& errText) {

@@ -207,11 +207,13 @@ std::string GetComponent(std::string_view value, vb::Integer index, const std::s
 
 std::string GetFluidDataFolder() { return ProgramGlobals.AppPath + "tavrin"; }
 
+vb::Single FluidCodeAt(const std::vector<FluidListEntry>& fluids, vb::Integer index) {
+  if (index < 0 || static_cast<size_t>(index) >= fluids.size()) vb::Raise(vb::err::SubscriptOutOfRange);
+  return fluids[static_cast<size_t>(index)].FluidCode;
+}
+
 vb::Single GetCondenserBrineCode(vb::Integer index) {
-  if (index < 0 || static_cast<size_t>(index) >= ProgramGlobals.CondBrines.size()) {
-    vb::Raise(vb::err::SubscriptOutOfRange);
-  }
-  const vb::Single code = ProgramGlobals.CondBrines[static_cast<size_t>(index)].FluidCode;
+  const vb::Single code = FluidCodeAt(ProgramGlobals.CondBrines, index);
   return code == kNoFluidCode ? 1.0f : code;
 }
 

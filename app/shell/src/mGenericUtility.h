@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/SharedRecords.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -49,6 +50,10 @@ std::string GetComponent(std::string_view value, vb::Integer index, const std::s
 
 // The property-data folder handed to the engines: the program folder followed by "tavrin".
 std::string GetFluidDataFolder();
+
+// The fluid code of entry `index` (from 0) of a fluid list; an index outside the list is error 9 for
+// the caller. The application-specific code accessors are built on it.
+vb::Single FluidCodeAt(const std::vector<FluidListEntry>& fluids, vb::Integer index);
 
 // The engine code of condenser secondary fluid `index`: its fluid code, or 1 for a fluid listed
 // without code (10001, sea water). An index outside the list is error 9 for the caller.

@@ -1,0 +1,256 @@
+// The shared behaviour of the property calculators: units, input boxes, keys, buttons, load and
+// engine status.
+#include "PropertyCalculator.h"
+
+#include <filesystem>
+
+#include "FSaveOpen.h"
+#include "engine_common/ST_mObjectLoader.h"
+#include "mFormResolution.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Forms.h"
+#include "mGenericUtility_Messages.h"
+#include "mMsgFixed.h"
+#include "mSaveOpen.h"
+#include "print/print_form.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/text.h"
+#include "vb/textfile.h"
+
+namespace trelm {
+
+namespace {
+using vb::kCrLf;
+constexpr vb::Long kSavingColour = 0x0000FF;  // the Save button is red while the file is written
+}  // namespace
+
+PropertyCalculator::PropertyCalculator(std::string name, std::string engineLibrary, std::string engineClass)
+    : Form(std::move(name)), engineLibrary_(std::move(engineLibrary)), engineClass_(std::move(engineClass)) {
+  KeyPreview = true;
+}
+
+PropertyCalculator::~PropertyCalculator() = default;
+
+com::Variant PropertyCalculator::Invoke(std::string_view name, std::span<com::Variant> args) {
+  static const auto table = com::MethodTable<PropertyCalculator>().Add("UpdateUnits", &PropertyCalculator::UpdateUnits);
+  return table.Invoke(*this, name, args);
+}
+
+// ---- Values and units ------------------------------------------------------------------------------
+
+std::string PropertyCalculator::DisplayValue(vb::Single value, vb::Integer q, vb::Integer from, vb::Integer to,
+                                             std::optional<std::string> pattern) {
+  const vb::Single shown = UnitCoversion(value, from, to, q, iConvErr);
+  return FormatForDisplay(shown, pattern ? *pattern : ProgramGlobals.UnitTable(to, q).DisplayFormat);
+}
+
+std::string PropertyCalculator::DisplayResult(vb::Single value, vb::Integer q, vb::Integer to,
+                                              std::optional<std::string> pattern) {
+  if (value <= kUndefinedBelow) return kUndefined;
+  return DisplayValue(value, q, -1, to, std::move(pattern));
+}
+
+vb::Single PropertyCalculator::StoredValue(const std::string& text, vb::Integer q) {
+  return UnitCoversion(vb::CSng(vb::CDbl(text)), ProgramGlobals.ActiveUnitSystem, -1, q, iConvErr);
+}
+
+std::string PropertyCalculator::UnitLabel(vb::Integer system, vb::Integer q) {
+  return ProgramGlobals.UnitTable(system, q).Label;
+}
+
+vb::Single PropertyCalculator::BoxValue(const forms::TextBox& box) { return vb::CSng(vb::CDbl(box.Text())); }
+
+void PropertyCalculator::RelabelUnits(vb::Integer system) {
+  for (forms::Control* c : Controls()) {
+    if (c->TypeName() != "Label" || c->Tag.empty()) continue;
+    static_cast<forms::Label*>(c)->SetCaption(UnitLabel(system, vb::CInt(vb::CDbl(c->Tag))));
+  }
+}
+
+void PropertyCalculator::UpdateUnits(vb::Integer /*oldSystem*/, vb::Integer newSystem) {
+  try {
+    boUpdatingUnits = true;
+    RelabelUnits(newSystem);
+    ShowValues(-1, newSystem);
+    boUpdatingUnits = false;
+  } catch (const vb::Error& e) {
+    boUpdatingUnits = false;
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Warning!", "",
+                       "", "", Tag + "/UpdateUnits");
+  }
+}
+
+// ---- Input boxes -----------------------------------------------------------------------------------
+
+void PropertyCalculator::UseInputs(forms::ControlArray<forms::TextBox>& boxes) {
+  inputs_ = &boxes;
+  boxes.Change = [this](vb::Integer) {
+    if (!boUpdatingUnits) ClearResults();
+  };
+  boxes.GotFocus = [this, &boxes](vb::Integer i) { SelectAllText(boxes(i)); };
+  boxes.Validate = [this, &boxes](vb::Integer i, bool& cancel) { ValidateInput(boxes(i), cancel); };
+  boxes.LostFocus = [this](vb::Integer i) { StoreInput(i); };
+}
+
+void PropertyCalculator::ValidateInput(forms::TextBox& box, bool& cancel) {
+  // A number beyond what a Single holds is refused with a message (the check of the box's type
+  // alone would only beep), before anything is stored.
+  const std::string text = box.Text();
+  if (!text.empty() && IsAcceptedNumberText(text, "double") && !IsAcceptedNumberText(text, "single")) {
+    ShowProgramMessage(msgkind::Notice, "The value " + text + " is out of range!", "Warning!");
+    cancel = true;
+    SelectAllText(box);
+    return;
+  }
+  if (!CheckTextBoxValue(box, "numeric", "single")) {
+    cancel = true;
+    SelectAllText(box);
+  }
+}
+
+void PropertyCalculator::StoreInput(vb::Integer index) {
+  InputLeft(index);
+  const forms::TextBox& box = (*inputs_)(index);
+  vb::Single* field = InputField(index);
+  if (box.Text().empty() || field == nullptr) return;
+  try {
+    *field = StoredValue(box.Text(), InputQuantity(index));
+  } catch (const vb::Error&) {
+    // Validate refused the text and kept the focus; nothing is stored.
+  }
+}
+
+// ---- Keys ------------------------------------------------------------------------------------------
+
+void PropertyCalculator::Form_KeyDown(vb::Integer& keyCode, vb::Integer /*shift*/) {
+  ArrowKeyMovesFromTextBox(*this, keyCode);
+}
+
+void PropertyCalculator::Form_KeyPress(vb::Integer& keyAscii) {
+  if (keyAscii == forms::key::Return) {
+    keyAscii = 0;
+    SendTab();
+  }
+}
+
+// ---- Buttons ---------------------------------------------------------------------------------------
+
+void PropertyCalculator::UseButtons(forms::CommandButton& calculate, forms::CommandButton& save,
+                                    forms::CommandButton& print, forms::CommandButton& close) {
+  save_ = &save;
+  calculate.Click = [this] { cmdCalculate_Click(); };
+  save.Click = [this] { cmdSave_Click(); };
+  print.Click = [this] { cmdPrint_Click(); };
+  close.Click = [this] { Unload(); };
+  close.Cancel = true;
+}
+
+void PropertyCalculator::cmdCalculate_Click() {
+  if (!CannotCalculate.empty()) {
+    ShowProgramMessage(msgkind::Notice, CannotCalculate, "Warning!");
+    return;
+  }
+  try {
+    Calculate();
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Warning!", "",
+                       "", "", "cmdCalculate");
+  }
+}
+
+void PropertyCalculator::cmdSave_Click() {
+  SaveOpenParams.SaveMode = 1;
+  SaveOpenParams.FilePattern = "*.csv";
+  SaveOpenParams.FileTypeText = "Comma Sep. Value (*.CSV)";
+  SaveOpenParams.StartFolder = StripTrailingBackslash(sLastFolder);
+  const std::string target = ShowSaveOpenDialog();
+  if (target.empty()) return;
+  SetMousePointer(forms::pointer::Hourglass);
+  sLastFolder = SaveOpenParams.StartFolder;
+  if (!sLastFolder.empty() && sLastFolder.back() != '/') sLastFolder += '/';
+  save_->SetBackColor(kSavingColour);
+  save_->Refresh();
+  SavePropertiesToCSV(CsvTitle(), target);
+  save_->SetBackColor(forms::color::ButtonFace);
+  save_->Refresh();
+  SetMousePointer(forms::pointer::Default);
+}
+
+bool PropertyCalculator::SavePropertiesToCSV(const std::string& title, const std::string& path) {
+  try {
+    const std::vector<std::string> lines = CsvLines();
+    // Written beside the target and put in its place when complete: a failure leaves no partial
+    // file, and an existing target as it was.
+    vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
+      vb::ScopedFile f(temp, vb::OpenMode::Output);
+      vb::PrintLine(f.Number(), title);
+      for (const std::string& line : lines) vb::PrintLine(f.Number(), line);
+      f.Close();
+    });
+    return true;
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e.Number(), e.Description(), path), "Warning!", "", "", "",
+                       "SavePropertiesToCSV");
+    return false;
+  }
+}
+
+void PropertyCalculator::cmdPrint_Click() {
+  try {
+    print::PrintFormImage(*this, Caption());
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Warning!", "",
+                       "", "", "cmdPrint");
+  }
+}
+
+// ---- Load and engine status ------------------------------------------------------------------------
+
+void PropertyCalculator::LoadCalculator(double width, double height) {
+  CannotCalculate.clear();
+  SetFormFontName(*this, "Arial");
+  Move(Left(), Top(), width, height);
+  ScaleFormToScreen(*this, "");
+  try {
+    SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
+  } catch (const vb::Error&) {
+    // a program folder without the icon keeps the window's default one
+  }
+  sLastFolder = ProgramGlobals.AppPath + "jobs/";
+  oEngine.reset();
+  try {
+    // The engine library beside the program (AppPath ends with the path separator).
+    oEngine = st::CreateObjectFromDll(ProgramGlobals.AppPath + engineLibrary_, engineClass_);
+  } catch (const vb::Error& e) {
+    RefuseCalculation("The calculation engine " + engineLibrary_ + " cannot be used:" + kCrLf + "Error " +
+                      vb::CStr(e.Number()) + kCrLf + e.Description());
+    return;
+  }
+  lngErr = 0;
+  sErrMsg.clear();
+  try {
+    com::Call(oEngine, "SetWorkingFolder_CAS", GetFluidDataFolder(), lngErr, sErrMsg);
+  } catch (const vb::Error& e) {
+    lngErr = e.Number();
+    sErrMsg = e.Description();
+  }
+  if (lngErr > 0)
+    ShowProgramMessage(msgkind::Critical, "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, "Error", Name());
+}
+
+void PropertyCalculator::RefuseCalculation(const std::string& reason) {
+  if (CannotCalculate.empty()) CannotCalculate = reason;
+  ShowProgramMessage(msgkind::Critical, reason, "Error", Name());
+}
+
+bool PropertyCalculator::EngineFailed() { return ReportEngineError(lngErr, sErrMsg, true); }
+
+bool PropertyCalculator::InputMessage(const std::string& text, forms::Control& box) {
+  ShowProgramMessage(msgkind::Notice, text, "Warning!");
+  box.SetFocus();
+  return false;
+}
+
+}  // namespace trelm
