@@ -5,13 +5,11 @@
 // and reuses it for every further model).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
-#include "engine_common/ST_mObjectLoader.h"
 #include "morvi/EvapSlots.h"
 
 namespace {
@@ -28,24 +26,10 @@ struct Setup {
 Setup& Prepared() {
   static Setup s = [] {
     Setup s;
-    const std::filesystem::path program = TRELM_PROGRAM_DIR;
-    if (!std::filesystem::exists(program / "libVortaxn.so")) {
-      s.error = "the property component is not in the program folder";
-      return s;
-    }
-    s.engine = st::CreateObjectFromDll(std::string(TRELM_PROGRAM_DIR) + "\\Morvi.dll", "cSTEvapInside");
-    vb::Long err = 0;
-    std::string msg;
-    std::string tavrin = (program / "tavrin").string();
-    com::Call(s.engine, "SetWorkingFolder_CAS", tavrin, err, msg);
-    vb::Integer side = 1;
-    com::Call(s.engine, "SetFluid_CAS", vb::Long(46), vb::Single(0), side, err, msg);
-    side = 2;
-    com::Call(s.engine, "SetFluid_CAS", vb::Long(81), vb::Single(0), side, err, msg);
-    if (err != 0) {
-      s.error = msg;
-      return s;
-    }
+    auto prepared = rating_fixtures::PrepareEngine(TRELM_PROGRAM_DIR, "Morvi.dll", "cSTEvapInside", 46, 81);
+    s.engine = prepared.engine;
+    s.error = prepared.error;
+    if (!s.error.empty()) return s;
     s.check = rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "check_values.csv", EvapRatingCheck::kUpper);
     return s;
   }();

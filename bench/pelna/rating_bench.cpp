@@ -5,14 +5,12 @@
 // for every further model).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "pelna/CondSlots.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
-#include "engine_common/ST_mObjectLoader.h"
 
 namespace {
 
@@ -28,24 +26,10 @@ struct Setup {
 Setup& Prepared() {
   static Setup s = [] {
     Setup s;
-    const std::filesystem::path program = TRELM_PROGRAM_DIR;
-    if (!std::filesystem::exists(program / "libVortaxn.so")) {
-      s.error = "the property component is not in the program folder";
-      return s;
-    }
-    s.engine = st::CreateObjectFromDll(std::string(TRELM_PROGRAM_DIR) + "\\Pelna.dll", "cSTCondOutside");
-    vb::Long err = 0;
-    std::string msg;
-    std::string tavrin = (program / "tavrin").string();
-    com::Call(s.engine, "SetWorkingFolder_CAS", tavrin, err, msg);
-    vb::Integer side = 1;
-    com::Call(s.engine, "SetFluid_CAS", vb::Long(81), vb::Single(0), side, err, msg);
-    side = 2;
-    com::Call(s.engine, "SetFluid_CAS", vb::Long(46), vb::Single(0), side, err, msg);
-    if (err != 0) {
-      s.error = msg;
-      return s;
-    }
+    auto prepared = rating_fixtures::PrepareEngine(TRELM_PROGRAM_DIR, "Pelna.dll", "cSTCondOutside", 81, 46);
+    s.engine = prepared.engine;
+    s.error = prepared.error;
+    if (!s.error.empty()) return s;
     s.in = com::Array<vb::Single>(0, I::kUpper);
     const auto models = rating_fixtures::LoadModels(PELNA_FIXTURES_DIR, "condenser_models.csv");
     for (const auto& [slot, value] : models.at("PLOR-E27-3 2P")) s.in(slot) = static_cast<vb::Single>(value);

@@ -3,6 +3,7 @@
 // values, read from the CSV files of an engine's tests/fixtures folder. A model file has a header line of names, a line "slot,..."
 // with the input slot of each column, and one line per model (first column the model's name); lines
 // starting with '#' are comments. The check file has lines "slot,name,value".
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "com/array.h"
+#include "com/object.h"
+#include "engine_common/ST_mObjectLoader.h"
 #include "vb/types.h"
 
 namespace rating_fixtures {
@@ -59,6 +62,38 @@ inline com::Array<vb::Single> LoadChecks(const std::string& dir, const std::stri
     check(std::stoi(cells.at(0))) = static_cast<vb::Single>(std::stod(cells.at(2)));
   }
   return check;
+}
+
+// An engine of the program folder `programDir` created by name (library `dll`, class `cls`), its
+// property folder set and the fluids `side1` and `side2` selected on the two sides. On failure the
+// engine is empty and `error` says why (the benchmarks skip with it).
+struct PreparedEngine {
+  com::ObjectPtr engine;
+  std::string error;
+};
+
+inline PreparedEngine PrepareEngine(const std::string& programDir, const std::string& dll, const std::string& cls,
+                                    vb::Long side1, vb::Long side2) {
+  PreparedEngine p;
+  const std::filesystem::path program = programDir;
+  if (!std::filesystem::exists(program / "libVortaxn.so")) {
+    p.error = "the property component is not in the program folder";
+    return p;
+  }
+  p.engine = st::CreateObjectFromDll(programDir + "\\" + dll, cls);
+  vb::Long err = 0;
+  std::string msg;
+  std::string tavrin = (program / "tavrin").string();
+  com::Call(p.engine, "SetWorkingFolder_CAS", tavrin, err, msg);
+  vb::Integer side = 1;
+  if (err == 0) com::Call(p.engine, "SetFluid_CAS", side1, vb::Single(0), side, err, msg);
+  side = 2;
+  if (err == 0) com::Call(p.engine, "SetFluid_CAS", side2, vb::Single(0), side, err, msg);
+  if (err != 0) {
+    p.error = msg.empty() ? "the engine could not be prepared" : msg;
+    p.engine = {};
+  }
+  return p;
 }
 
 }  // namespace rating_fixtures
