@@ -1,9 +1,10 @@
-// Cost of a whole condenser catalogue fit as the batch form's Calculate button makes it: the sample
-// MJX_2P_fit_IN.csv (24 duty lines, each naming one MJX two-pass model) fitted to its catalogue
-// values, the result file written, through the form offscreen. Arg 1: the rating step on the
-// user-interface thread alone; arg 0: on as many threads as the machine has. Target: below 25 ms
-// a model on one thread (a fit costs up to 24 ratings), and on all threads a speed-up of at least
-// 0.8 x the cores up to 8 (the counter "s_per_model" gives the cost per model).
+// Cost of a whole condenser catalogue fit as the batch form's Calculate button makes it: the first 12
+// duty lines of the sample MJX_2P_fit_IN.csv with "0" in their model field, so that every line fits
+// each of the twelve MJX two-pass models (144 fits) to its catalogue values, the result file written, through
+// the form offscreen. The argument is the number of threads (1: the rating step on the user-interface
+// thread alone). Target: below 25 ms a model on one thread (a fit costs up to 24 ratings), and a
+// speed-up of at least 0.8 x the threads up to 8 cores (the counter "s_per_model" gives the cost per
+// model).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <thread>
 
 #include "FCondNerio.h"
 #include "ProgramSessionSupport.h"
@@ -24,6 +25,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kLines = 12;
+constexpr int kFits = kLines * 12;  // each line rates the series' twelve two-pass models
+
+// The sample file's header and first kLines data lines, each with its model field set to "0" (every
+// model of the series).
+void WriteAllModelsInput(const fs::path& sample, const fs::path& into) {
+  std::ifstream in(sample, std::ios::binary);
+  std::ofstream out(into, std::ios::binary);
+  std::string line;
+  for (int n = 0; n < 9 + kLines && std::getline(in, line); ++n) {
+    if (n >= 9) line = "0" + line.substr(line.find(','));
+    out << line << '\n';
+  }
+}
+
 struct Session {
   fs::path root;
   std::shared_ptr<trelm::FCondNerio> form;
@@ -34,23 +50,23 @@ Session& S() {
 }
 
 void BM_CondenserCatalogueFit(benchmark::State& state) {
-  const int threads = state.range(0) == 1 ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = static_cast<int>(state.range(0));
   setenv("TRELM_BATCH_THREADS", std::to_string(threads).c_str(), 1);
   trelm::FCondNerio& f = *S().form;
-  const fs::path out = S().root / "jobs" / "c_cat" / "MJX_2P_fit_OUT.csv";
+  const fs::path out = S().root / "jobs" / "c_cat" / "MJX_2P_all_OUT.csv";
   f.cmdCalculate.DoClick();  // the worker threads start and read their property data once
   for (auto _ : state) {
     fs::remove(out);
     f.cmdCalculate.DoClick();
   }
-  if (!fs::exists(out) || !f.Results.IsAllocated() || f.Results.UBound() != 23)
-    state.SkipWithError("the run did not fit the 24 models");
+  if (!fs::exists(out) || !f.Results.IsAllocated() || f.Results.UBound() != kFits - 1)
+    state.SkipWithError("the run did not fit the 144 models");
   state.counters["threads"] = threads;
   // Models fitted per second, shown inverted: seconds per model.
   state.counters["s_per_model"] =
-      benchmark::Counter(24.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(double(kFits) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CondenserCatalogueFit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CondenserCatalogueFit)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -68,10 +84,10 @@ int main(int argc, char** argv) {
   trelm::ProgramGlobals.RDVersion = true;
   const fs::path samples = S().root / "jobs" / "c_cat";
   fs::create_directories(samples);
-  fs::copy_file(fs::path(TRELM_BATCH_SAMPLES) / "MJX_2P_fit_IN.csv", samples / "MJX_2P_fit_IN.csv");
+  WriteAllModelsInput(fs::path(TRELM_BATCH_SAMPLES) / "MJX_2P_fit_IN.csv", samples / "MJX_2P_all_IN.csv");
   forms::ScriptedPresenter::Scope presenter;
   S().form = trelm::FCondNerio::ShowDefault();
-  S().form->ChooseInputFile((samples / "MJX_2P_fit_IN.csv").string());
+  S().form->ChooseInputFile((samples / "MJX_2P_all_IN.csv").string());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   S().form->UnloadSilently();

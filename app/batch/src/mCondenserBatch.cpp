@@ -227,18 +227,38 @@ struct RatingJob {
   vb::Long lngErr = 0;
   std::string sErrMsg;
   const CondBatchSettings* Settings = nullptr;
+  const void* Run = nullptr;  // the run the job belongs to
   bool Queued = false;  // handed to the rating step
   bool Done = false;
 };
 
-// Rates a prepared model with an engine of the calling thread: the model's fluids selected first.
-void RateJob(const CondBatchSettings& settings, com::ObjectPtr& engine, RatingJob& job) {
+// The fluids a worker's engine has selected in the current run. Selecting the same fluid again
+// gives the same state, so a worker selects a side again only when its fluid changes; a new run
+// selects afresh (the fluid data may have been replaced between runs).
+struct FluidSelection {
+  const void* Run = nullptr;
+  vb::Long RefCode = 0, BrineCode = 0;
+  vb::Single BrineConc = 0;
+  bool Same(const RatingJob& job) const {
+    return Run == job.Run && RefCode == job.RefCode && BrineCode == job.BrineCode && BrineConc == job.BrineConc;
+  }
+};
+
+// Rates a prepared model with an engine of the calling thread: the model's fluids selected first,
+// unless `selected` (a worker's record of its engine's fluids) shows them selected already.
+void RateJob(const CondBatchSettings& settings, com::ObjectPtr& engine, RatingJob& job,
+             FluidSelection* selected = nullptr) {
   try {
-    vb::Integer refSide = kRefrigerantSide, brineSide = kSecondaryFluidSide;
-    vb::Single none = NA;
-    com::Call(engine, "SetFluid_CAS", job.RefCode, none, refSide, job.lngErr, job.sErrMsg);
-    if (job.lngErr == 0) com::Call(engine, "SetFluid_CAS", job.BrineCode, job.BrineConc, brineSide, job.lngErr, job.sErrMsg);
-    if (job.lngErr != 0) return;
+    if (!selected || !selected->Same(job)) {
+      if (selected) *selected = FluidSelection{};
+      vb::Integer refSide = kRefrigerantSide, brineSide = kSecondaryFluidSide;
+      vb::Single none = NA;
+      com::Call(engine, "SetFluid_CAS", job.RefCode, none, refSide, job.lngErr, job.sErrMsg);
+      if (job.lngErr == 0)
+        com::Call(engine, "SetFluid_CAS", job.BrineCode, job.BrineConc, brineSide, job.lngErr, job.sErrMsg);
+      if (job.lngErr != 0) return;
+      if (selected) *selected = FluidSelection{job.Run, job.RefCode, job.BrineCode, job.BrineConc};
+    }
     MakeCalculation(settings, job.TargetDP, engine, job.In, job.Check, job.Out, job.Initial, job.lngErr, job.sErrMsg,
                     job.Messages);
   } catch (const vb::Error& e) {
@@ -324,6 +344,7 @@ class BatchRatingPool {
       err = e.Number();
       errText = e.Description();
     }
+    FluidSelection selected;
     for (;;) {
       RatingJob* job = nullptr;
       {
@@ -337,7 +358,7 @@ class BatchRatingPool {
         job->lngErr = err;
         job->sErrMsg = errText;
       } else {
-        RateJob(*job->Settings, engine, *job);
+        RateJob(*job->Settings, engine, *job, &selected);
       }
       {
         std::lock_guard lock(mutex_);
@@ -395,6 +416,14 @@ class CondenserBatch {
   SeriesLimits limits_;
   CorrectiveFactorRows factors_;
   std::string series_, cfg_, tubeMaterial_;
+  // What a line gives every model it rates: its dew temperature and the refrigerant's reference
+  // pressure, with the messages their calculation raised (shown again for every model, in place).
+  struct LineData {
+    int Line = -1;
+    vb::Single Tdew = 0, RefPressure = 0;
+    std::vector<BatchMessage> TdewMessages, PressureMessages;
+  };
+  LineData lineData_;
 
   std::string Header(int line) const { return BatchField(lines_[line], 1).value_or(""); }
   vb::Single Number(int line, int field) const { return BatchNumber(lines_[line], field); }
@@ -574,8 +603,17 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   i(in::ReusePhysProp) = BatchNumber(lines_[H::RecalcProperties], 1) == 1 ? -1.0f : 0.0f;
   i(in::SuphTreated) = BatchNumber(lines_[H::SuphTreated], 1);
   i(in::SubcTreated) = BatchNumber(lines_[H::SubcTreated], 1);
-  const vb::Single tdew = GetTdew(line, lngErr, sErrMsg);
-  if (lngErr > 0) return false;
+  const bool lineKnown = lineData_.Line == line;
+  if (!lineKnown) {
+    lineData_ = LineData{};
+    const size_t before = job.Messages.size();
+    lineData_.Tdew = GetTdew(line, lngErr, sErrMsg);
+    if (lngErr > 0) return false;
+    lineData_.TdewMessages.assign(job.Messages.begin() + static_cast<std::ptrdiff_t>(before), job.Messages.end());
+  } else {
+    job.Messages.insert(job.Messages.end(), lineData_.TdewMessages.begin(), lineData_.TdewMessages.end());
+  }
+  const vb::Single tdew = lineData_.Tdew;
   i(in::rTdew) = vb::CSng(vb::Round(tdew, 2));
   i(in::rDTsuph) = vb::CSng(static_cast<double>(Number(line, F::VapourIn)) - tdew);
   AssignInputData(line, records, i, lngErr, sErrMsg);
@@ -594,8 +632,16 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   }
   GetPassFactors_C(series_, cfg_, i(in::rDTsubc), i(in::wTi), i(in::SeriesFactor1), i(in::SeriesFactor2));
   const vb::Long refCode = vb::CLng(Number(line, F::RefCode));
-  const vb::Single refPressure = GetAppPresRef(refCode, GetPresRefTemperature(tdew), 1.0f, lngErr, sErrMsg);
-  if (lngErr != 0) return false;
+  if (!lineKnown) {
+    const size_t before = job.Messages.size();
+    lineData_.RefPressure = GetAppPresRef(refCode, GetPresRefTemperature(tdew), 1.0f, lngErr, sErrMsg);
+    if (lngErr != 0) return false;
+    lineData_.PressureMessages.assign(job.Messages.begin() + static_cast<std::ptrdiff_t>(before), job.Messages.end());
+    lineData_.Line = line;  // both values known: the line's next models reuse them
+  } else {
+    job.Messages.insert(job.Messages.end(), lineData_.PressureMessages.begin(), lineData_.PressureMessages.end());
+  }
+  const vb::Single refPressure = lineData_.RefPressure;
   ApplySeriesLimits(records, line, refPressure, job);
   job.TargetDP = vb::CSng(static_cast<double>(Number(line, F::CatalogueDP)) * 100000.0);
   job.RefCode = refCode;
@@ -609,6 +655,7 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
 void CondenserBatch::Rate(RatingJob& job) {
   job.Queued = true;
   job.Settings = &settings_;
+  job.Run = this;
   if (pool_) {
     pool_->Submit(job);
     return;
