@@ -107,8 +107,9 @@ namespace {
 constexpr double kSettled = 1e-13;
 }  // namespace
 
-void Curve::Root(double yv, double& num, double& den) const {
+void Curve::Root(double yv, double& num, double& den, size_t& interval) const {
   const size_t i = yIndex.Empty() ? FindInterval(y, yv) : yIndex.Find(y, yv);
+  interval = i;
   // The interval's cubic in s = (x - x0) / h: y = y0 + b s + c s^2 + d s^3.
   const double x0 = x[i], h = x[i + 1] - x0, y0 = y[i], dy = y[i + 1] - y0;
   const double b = h * m[i], e = h * m[i + 1];

@@ -73,6 +73,12 @@ struct RefEval {
 
   // Saturation temperature on a line at p.
   double T(double p, bool dew) const {
+    size_t interval;
+    return T(p, dew, interval);
+  }
+  // The same, with the interval of the saturated table that holds it (the lines and the columns
+  // are tabulated on the same temperatures).
+  double T(double p, bool dew, size_t& interval) const {
     const Curve& c = Line(dew);
     if (!(p > 0)) Invalid(f, "pressure " + Num(p) + " Pa not positive");
     const double lp = std::log(p);
@@ -80,7 +86,7 @@ struct RefEval {
       Invalid(f, "pressure " + Num(p) + " Pa outside the saturated table (" + Num(std::exp(c.y.front())) + " to " +
                      Num(std::exp(c.y.back())) + " Pa)");
     // T = -1/u - 273.15 K with 1/u taken with the inversion's own division.
-    return -c.InverseReciprocal(std::clamp(lp, c.y.front(), c.y.back())) - kKelvin;
+    return -c.InverseReciprocal(std::clamp(lp, c.y.front(), c.y.back()), interval) - kKelvin;
   }
 
   // The public saturation line: above the last tabulated state the line is closed towards the
@@ -169,6 +175,13 @@ struct RefEval {
     double v = r.sat[column].At(tt);
     if (column == kRhoVap) v += r.lnPDew.At(U(tt));
     return v;
+  }
+  // Sat at the temperature of a saturation line's inversion, whose interval is tried first.
+  double SatNear(int column, double t, size_t interval) const {
+    const double tt = CheckT(t);
+    double v = r.sat[column].AtNear(tt, interval);
+    if (column == kRhoVap) v += r.lnPDew.AtNear(U(tt), interval);
+    return SatColumnIsLog(column) ? std::exp(v) : v;
   }
 
   // Superheated vapour at p and superheat sh > 0, column of the superheated grid.
@@ -291,7 +304,9 @@ double EvaluateRefrigerant(const Fluid& f, int32_t code, double t, double p, dou
     value = sh <= 1e-9 ? e.Sat(column, td) : e.Superheated(SuperheatColumn(code), column, td, sh);
   } else if (hasP) {
     // A phase at a saturated or two-phase state of pressure p: on its own saturation line.
-    value = e.Sat(column, e.T(p, vapour));
+    size_t interval;
+    const double ts = e.T(p, vapour, interval);
+    value = e.SatNear(column, ts, interval);
   } else if (hasT) {
     if ((!vapour && q == 0.0) || (vapour && q == 1.0) || !r.zeotropic) {
       value = e.Sat(column, t);

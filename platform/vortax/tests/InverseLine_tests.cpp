@@ -136,3 +136,27 @@ TEST(VortaxInverseLine, HardCurvesInvertAndFindTheirIntervals) {
   down.BuildInverse();
   EXPECT_TRUE(down.inverse.empty());
 }
+
+// A value looked up with an interval hint is the value looked up without one, bit for bit, whether
+// the hint holds the point, is a neighbour (the point on their shared knot) or is wrong; and the
+// interval an inversion gives holds its root.
+TEST(VortaxInverseLine, IntervalHintsGiveTheLookUpsOwnValue) {
+  vortax::Curve c;
+  c.x = {-40, -30, -18, -5, 0, 12, 25, 40};
+  for (double t : c.x) c.y.push_back(std::log(1e5) + 0.04 * t + 1e-4 * t * t);
+  c.Build();
+  c.BuildInverse();
+  const size_t n = c.x.size();
+  for (size_t k = 0; k < n; ++k) {
+    const double between = k + 1 < n ? 0.5 * (c.x[k] + c.x[k + 1]) : c.x[k];
+    for (double v : {c.x[k], between, std::nextafter(c.x[k], -1e9), std::nextafter(c.x[k], 1e9)}) {
+      for (size_t hint : {size_t{0}, k > 0 ? k - 1 : 0, k, k + 1, n - 2, n - 1, n + 5})
+        EXPECT_EQ(c.AtNear(v, hint), c.At(v)) << "v " << v << " hint " << hint;
+      size_t interval = 99;
+      const double root = 1.0 / c.InverseReciprocal(c.At(v), interval);
+      ASSERT_LT(interval + 1, n);
+      EXPECT_LE(c.x[interval], root + 1e-9);
+      EXPECT_GE(c.x[interval + 1], root - 1e-9);
+    }
+  }
+}

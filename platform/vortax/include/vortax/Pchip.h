@@ -76,22 +76,35 @@ struct Curve {
   double Back() const { return x.back(); }
   size_t Interval(double v) const { return xIndex.Empty() ? FindInterval(x, v) : xIndex.Find(x, v); }
   double At(double v) const { return HermiteAt(x, y, m, Interval(v), v); }
+  // At(v), trying interval `hint` first: a curve on the same knots as another whose interval for
+  // the state is known already skips the look-up. The hint is taken only when it holds v, where it
+  // gives At's value exactly (on a knot both neighbouring intervals give the knot's value).
+  double AtNear(double v, size_t hint) const {
+    const size_t i = (hint + 1 < x.size() && x[hint] <= v && v <= x[hint + 1]) ? hint : Interval(v);
+    return HermiteAt(x, y, m, i, v);
+  }
   // The x at which the (ascending) curve takes the value yv, inside [x.front(), x.back()].
   double Inverse(double yv) const {
     double num, den;
-    Root(yv, num, den);
+    size_t interval;
+    Root(yv, num, den, interval);
     return num / den;
   }
   // 1 / Inverse(yv), in the same one division (a curve against -1/T gives T by it).
   double InverseReciprocal(double yv) const {
+    size_t interval;
+    return InverseReciprocal(yv, interval);
+  }
+  // The same, with the interval of the knots that holds the root.
+  double InverseReciprocal(double yv, size_t& interval) const {
     double num, den;
-    Root(yv, num, den);
+    Root(yv, num, den, interval);
     return den / num;
   }
 
  private:
-  // The root as a quotient num / den.
-  void Root(double yv, double& num, double& den) const;
+  // The root as a quotient num / den, in interval [x(interval), x(interval + 1)].
+  void Root(double yv, double& num, double& den, size_t& interval) const;
 };
 
 // Monotone cubic through up to four points (xs ascending, n = 2..4) evaluated at v, where v lies
