@@ -12,6 +12,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "mDatabase.h"
+#include "mStartupData.h"
 #include "shell/ProgramGlobals.h"
 
 namespace evaptest {
@@ -24,6 +25,18 @@ class EvaporatorDatabaseTest : public shelltest::ProductDatabaseTest {
     trelm::ProgramGlobals.EvapCalcParam1 = 3.0f;
     trelm::ProgramGlobals.EvapCalcParam2 = 1.5f;
     Connect();
+  }
+  // The assembled program folder's product database of `productsVersion` connected and its check
+  // values read, with the form's warning list of a catalogue run.
+  void ConnectAssembledFolder(int productsVersion) {
+    trelm::CloseDatabaseConnection();
+    CopyAssembledProgramFolder();
+    trelm::ProgramGlobals.ProductsVersion = productsVersion;
+    Connect();
+    trelm::GetCheckValues();
+    ASSERT_FALSE(trelm::ProgramGlobals.EvapCheckValues.empty());
+    ASSERT_FALSE(trelm::ProgramGlobals.HeatPumpCheckValues.empty());
+    trelm::ProgramGlobals.EvaporatorWarnings = {"W0508"};
   }
   static void Sql(const std::string& script) { db::ExecuteScript(*trelm::ProgramGlobals.DbConnection, script); }
 

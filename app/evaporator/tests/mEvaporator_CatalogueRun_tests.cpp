@@ -41,14 +41,8 @@ class EvaporatorCatalogueRun : public evaptest::EvaporatorDatabaseTest, public :
  protected:
   void SetUp() override {
     evaptest::EvaporatorDatabaseTest::SetUp();
-    trelm::CloseDatabaseConnection();
-    CopyAssembledProgramFolder();
-    trelm::ProgramGlobals.ProductsVersion = GetParam();
-    Connect();
-    trelm::GetCheckValues();
-    ASSERT_FALSE(trelm::ProgramGlobals.EvapCheckValues.empty());
-    ASSERT_FALSE(trelm::ProgramGlobals.HeatPumpCheckValues.empty());
-    trelm::ProgramGlobals.EvaporatorWarnings = {"W0508"};
+    ConnectAssembledFolder(GetParam());
+    if (HasFatalFailure()) return;
   }
 
   // The refrigerant of a series' duty: ammonia for steel tubes, R134a for the low-pressure series,

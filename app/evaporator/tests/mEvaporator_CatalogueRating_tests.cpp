@@ -1,0 +1,278 @@
+// Every evaporator model of the catalogue rated end to end as the evaporator form rates it: the model
+// read and assigned by the database module, the form's own slots written by name, the evaporator
+// engine created by name from the program folder with the real property component, and the result
+// record written from what the engine returns. The form's start duty: R407C evaporating at 2.75 degC
+// dew with 5 K superheat, fed by liquid condensed at a bubble point of 45.26 degC and subcooled 3 K,
+// water cooled from 12 to 7 degC; ammonia for the steel-tube models; for the low-temperature series
+// 30 % ethylene glycol cooled from -2 to -7 degC, evaporating near -12 degC.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EvaporatorTestSupport.h"
+#include "com/object.h"
+#include "engine_common/ST_mObjectLoader.h"
+#include "mEvaporator.h"
+#include "mStartupData.h"
+#include "morvi/EvapSlots.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace in = morvi::EvapRatingIn;
+namespace chk = morvi::EvapRatingCheck;
+namespace out = morvi::EvapRatingOut;
+constexpr vb::Single kNA = vb::NotAvailable;
+
+// A duty of the form: the fluids, the secondary fluid's temperatures and the entered dew temperature.
+struct Duty {
+  vb::Long ref;
+  const char* refName;
+  vb::Single approvalPressure;  // absolute dew pressure at 55 degC, Pa (saturation tables)
+  vb::Long brine;
+  vb::Single conc;
+  vb::Single wTi, wTu, tdew;
+  double density, cp;  // of the secondary fluid at its mean temperature, for its flow only
+};
+constexpr Duty kR407CWater{1004, "R407C", 2.26E6f, 46, 0, 12, 7, 2.75f, 999.7, 4195};
+constexpr Duty kR717Water{48, "R717", 2.31E6f, 46, 0, 12, 7, 2.75f, 999.7, 4195};
+constexpr Duty kR407CGlycol{1004, "R407C", 2.26E6f, 14, 30, -2, -7, -12, 1050, 3560};
+
+const Duty& DutyOf(const std::string& series, const std::string& tube) {
+  if (tube != "Cu") return kR717Water;
+  return series == "QN" ? kR407CGlycol : kR407CWater;
+}
+
+// Outside surface of a model, m2: every tube's exchanging length.
+double Surface(db::Recordset& rs) {
+  const double dl = rs.Field("DL").IsNull() ? 0.0 : rs.Field("DL").ToDouble();
+  return rs.Field("NT").ToDouble() * rs.Field("SextM").ToDouble() * (rs.Field("LT").ToDouble() - dl);
+}
+
+// One model rated: what the engine returned and the record written from it.
+struct Rated {
+  std::string model;
+  double surface = 0, q = 0;
+  vb::Long err = 0;
+  std::string msg;
+  com::Array<vb::Single> o;
+  trelm::ModelResult result;
+};
+
+class EvaporatorCatalogueRating : public evaptest::EvaporatorDatabaseTest,
+                                  public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    evaptest::EvaporatorDatabaseTest::SetUp();
+    const fs::path program = TRELM_PROGRAM_DIR;
+    if (!fs::exists(program / "libMorvi.so") || !fs::exists(program / "libVortaxn.so") ||
+        !fs::exists(program / "tavrin" / "Fl_data.bnr"))
+      GTEST_SKIP() << "the engine or the property component is not in the program folder";
+    ConnectAssembledFolder(GetParam());
+    if (HasFatalFailure()) return;
+    engine = st::CreateObjectFromDll(std::string(TRELM_PROGRAM_DIR) + "\\Morvi.dll", "cSTEvapInside");
+    vb::Long e = -1;
+    std::string m;
+    com::Call(engine, "SetWorkingFolder_CAS", (program / "tavrin").string(), e, m);
+    ASSERT_EQ(e, 0) << m;
+  }
+
+  void Fluids(const Duty& d) {
+    vb::Long e = -1;
+    std::string m;
+    vb::Integer side = 1;
+    com::Call(engine, "SetFluid_CAS", d.brine, d.conc, side, e, m);
+    ASSERT_EQ(e, 0) << m;
+    side = 2;
+    com::Call(engine, "SetFluid_CAS", d.ref, vb::Single(0), side, e, m);
+    ASSERT_EQ(e, 0) << m;
+  }
+
+  // Rates every model of a series and tube material at the duty `d`; the capacity of each model is
+  // `q` (W) or, for 0, sized by its surface at about 700 W/(m2 K) across the mean temperature
+  // difference of the duty.
+  std::vector<Rated> RateSeries(const std::string& series, const std::string& tube, const Duty& d, double q = 0) {
+    Fluids(d);
+    com::Array<vb::Single> check(0, chk::kUpper), base(0, in::kUpper);
+    for (auto& v : check.Elements()) v = kNA;
+    for (auto& v : base.Elements()) v = kNA;
+    trelm::CopyCheckValues_E(true, check);
+    evaptest::ExclusionList form;
+    trelm::AssignCorrExclusions_E(true, form.lstICorr, check);
+    if (series == "ZEPHALOR" || series == "QN") {
+      EXPECT_TRUE(trelm::AssignSeriesChkVal_E(series, check(chk::FactorMaxDTsuph), check(chk::MaxDiffTu)));
+    }
+    check(chk::CorrMode) = 1;
+    trelm::SetSeriesRefFactor_E(true, series, d.ref, base(in::SeriesFlag77));
+    EXPECT_TRUE(trelm::AssignRefCorrectiveFactors_E(true, d.ref, base(in::RefCorrFactor), -1));
+    db::Recordset rs;
+    trelm::GetModelData_E(series, "%", "%", tube, 0, rs);
+    std::vector<Rated> rated;
+    if (!rs.IsOpen() || rs.RecordCount() == 0) return rated;
+    rs.MoveFirst();
+    vb::Single ps = 0;
+    std::string version;
+    EXPECT_TRUE(trelm::GetSeriesVersion_E(rs.Field("PSMAX").ToSingle(), rs.Field("PSMAXHP").ToSingle(), ps,
+                                          d.approvalPressure, series, d.refName, version));
+    const double lmtd = ((d.wTi - d.tdew) - (d.wTu - d.tdew)) / std::log((d.wTi - d.tdew) / (d.wTu - d.tdew));
+    trelm::ModelResults results;
+    vb::Integer index = -1;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+      Rated r;
+      r.model = rs.Field("Model").ToString();
+      r.surface = Surface(rs);
+      r.q = q > 0 ? q : 700.0 * r.surface * lmtd;
+      EXPECT_TRUE(trelm::RecheckModelVersion_E(rs.Field("PSMAX").ToSingle(), rs.Field("PSMAXHP").ToSingle(), ps,
+                                               d.approvalPressure, series, d.refName, version));
+      com::Array<vb::Single> ratingIn = base;
+      vb::Long err = -1;
+      std::string errText;
+      trelm::AssignGeometricInputData_E(rs, ratingIn, err, errText);
+      EXPECT_EQ(err, 0) << r.model << ": " << errText;
+      vb::Single commCF = 0;
+      EXPECT_TRUE(trelm::AssignCorrectiveFactors_E(series, r.model, rs.Field("CorrDPBRINE").ToSingle(), true, d.ref,
+                                                   ratingIn(in::CorrFactor), ratingIn(in::CorrDPBRINE), commCF, -1));
+      ratingIn(in::CorrFactor) *= commCF;
+      trelm::AssignMaxBrineFlow_E(true, rs, check);
+
+      // The form's own slots.
+      ratingIn(in::BrineCode) = static_cast<vb::Single>(d.brine);
+      ratingIn(in::BrineConc) = d.conc;
+      ratingIn(in::RefCode) = static_cast<vb::Single>(d.ref);
+      ratingIn(in::OilMassPct) = 0;
+      ratingIn(in::OilViscosity) = 0.001f;
+      ratingIn(in::Q) = static_cast<vb::Single>(r.q);
+      ratingIn(in::wTi) = d.wTi;
+      ratingIn(in::wTu) = d.wTu;
+      ratingIn(in::wMV) = static_cast<vb::Single>(r.q / (d.density * d.cp * (d.wTi - d.wTu)));
+      ratingIn(in::FoulingExt) = 4.3E-5f;
+      ratingIn(in::FoulingInt) = 0;
+      ratingIn(in::rTdew) = d.tdew;
+      ratingIn(in::rDTsuph) = 5;
+      ratingIn(in::rTcdew) = 45.26f;
+      ratingIn(in::rDTsubc) = 3;
+      ratingIn(in::Input22) = -1;
+      ratingIn(in::FindTdew) = 1;
+      ratingIn(in::FlowArrangement) = 1;
+      ratingIn(in::ReusePhysProp) = 0;
+      for (const auto& [slot, field] :
+           {std::pair{in::FlagALFAE, "FlagALFAE"}, {in::FlagDPE, "FlagDPE"}, {in::FlagALFAI, "FlagALFAIvap"},
+            {in::FlagDPI, "FlagDPIvap"}, {in::FlagALFAIgas, "FlagALFAIgas"}, {in::FlagDPIgas, "FlagDPIgas"}})
+        ratingIn(slot) = rs.Field(field).ToSingle();
+
+      com::Array<vb::Single> o(0, out::kUpper);
+      com::Call(engine, "MakeEvapRatingNEW", ratingIn, check, o, r.err, r.msg);
+      r.o = o;
+      vb::Long status = r.err;
+      std::string list = r.msg;
+      trelm::SaveResultNEW_E(true, version, rs, ++index, o, check(chk::WallTempLT), series, status, list, results);
+      r.result = results(index);
+      rated.push_back(std::move(r));
+    }
+    lastCheck = check;
+    return rated;
+  }
+
+  com::ObjectPtr engine;
+  com::Array<vb::Single> lastCheck;
+};
+
+// A rating that stopped: its engine status and the first code of its list.
+std::string StopCode(const Rated& r) {
+  std::ostringstream s;
+  s << r.err << " " << r.msg.substr(0, r.msg.find('/'));
+  return s.str();
+}
+
+TEST_P(EvaporatorCatalogueRating, EveryModelRatesItsOwnDutyAndThePhysicsCloses) {
+  db::Recordset seriesRs;
+  trelm::GetSeries_E(seriesRs);
+  int models = 0, ratedCount = 0;
+  std::map<std::string, int> stops;
+  for (const std::string& series : Column(seriesRs, "Series")) {
+    db::Recordset tubes;
+    trelm::GetPossibleTubeMaterial_E(series, tubes);
+    for (const std::string& tube : Column(tubes, "TubeMaterial")) {
+      const Duty& d = DutyOf(series, tube);
+      for (const Rated& r : RateSeries(series, tube, d)) {
+        ++models;
+        const std::string where = series + " " + tube + " " + r.model;
+        if (r.err != 0) {
+          ++stops[StopCode(r)];
+          // Only the low-flow checks stop a model at a duty of its size: the vapour velocity at the
+          // inlet or outlet (W5534, W5574, W5578) and the mass flux of the low-temperature factor
+          // (W5800). The record keeps the engine's status and is not offered.
+          const std::string code = r.msg.substr(0, 5);
+          EXPECT_EQ(r.err, 500000) << where << ": " << r.msg;
+          EXPECT_TRUE(code == "W5534" || code == "W5574" || code == "W5578" || code == "W5800") << where << ": " << r.msg;
+          EXPECT_EQ(r.result.EngineErr, r.err) << where;
+          EXPECT_EQ(r.result.MarginText, "-999") << where;
+          continue;
+        }
+        ++ratedCount;
+        const auto& o = r.o;
+        // The secondary fluid gives up what the refrigerant takes, at the entered dew temperature.
+        const double q = o(out::QCalc);
+        const double wMV = r.q / (d.density * d.cp * (d.wTi - d.wTu));
+        const double secondary = o(out::UserFluidDensity) * o(out::UserFluidCp) * wMV * (d.wTi - o(out::wTuCalc));
+        EXPECT_NEAR(secondary, q, 0.01 * q) << where;
+        EXPECT_NEAR(o(out::QCalc), o(out::Res58) + o(out::Res14), 1e-4 * q) << where;
+        // The dew temperature that meets the duty lies below the water outlet, and meets it.
+        EXPECT_NEAR(o(out::QCalcMatch), r.q, 0.01 * r.q) << where;
+        EXPECT_LT(o(out::rTdewMatch), d.wTu) << where;
+        EXPECT_LT(o(out::rTstartMatch), d.wTu) << where;
+        EXPECT_GE(o(out::rTdewMatch), lastCheck(chk::TdewMin)) << where;
+        EXPECT_LE(o(out::rTdewMatch), lastCheck(chk::TdewMax)) << where;
+        // The record carries the rating.
+        EXPECT_NE(r.result.ErrLevel, trelm::ErrLevel::Blocked) << where << ": " << r.result.MsgCodes;
+        EXPECT_NE(r.result.ErrLevel, trelm::ErrLevel::Fatal) << where << ": " << r.result.MsgCodes;
+        EXPECT_EQ(r.result.MarginOK, -1) << where;
+        EXPECT_NE(r.result.MarginText, "-999") << where;
+        EXPECT_EQ(r.result.Model, r.model);
+      }
+    }
+  }
+  std::cout << "rated " << ratedCount << " of " << models << "\n";
+  for (const auto& [code, n] : stops) std::cout << "stopped " << code << ": " << n << "\n";
+  EXPECT_EQ(models, 44);
+  // Most of the catalogue rates at a duty of its size; the rest stop at a low-velocity check.
+  EXPECT_GE(ratedCount, models / 2);
+}
+
+// At one duty for a whole series, the larger the surface the more the model has to spare.
+TEST_P(EvaporatorCatalogueRating, AlongASeriesTheMarginRisesWithTheSurface) {
+  struct Case {
+    const char* series;
+    const char* tube;
+    double q;  // W
+  };
+  for (const Case& c : {Case{"VQ", "Cu", 60000}, Case{"FENWAX3", "Cu", 150000}, Case{"FENWAX-E", "Cu", 150000},
+                        Case{"FENWAX2", "Cu", 150000}}) {
+    auto rated = RateSeries(c.series, c.tube, DutyOf(c.series, c.tube), c.q);
+    std::sort(rated.begin(), rated.end(), [](const Rated& a, const Rated& b) { return a.surface < b.surface; });
+    const Rated* previous = nullptr;
+    int n = 0;
+    for (const Rated& r : rated) {
+      if (r.err != 0) continue;
+      ++n;
+      if (previous) {
+        EXPECT_GT(r.o(out::Res63), previous->o(out::Res63))
+            << c.series << " " << r.model << " against " << previous->model;
+      }
+      previous = &r;
+    }
+    EXPECT_GE(n, 3) << c.series;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProductsVersions, EvaporatorCatalogueRating,
+                         ::testing::Values(trelm::kProductsVersionCE, trelm::kProductsVersionASME),
+                         [](const auto& info) { return info.param == trelm::kProductsVersionCE ? "CE" : "ASME"; });
+
+}  // namespace
