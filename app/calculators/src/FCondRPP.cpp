@@ -40,10 +40,6 @@ constexpr int kMolarMassBox = 3, kSurfaceTensionBox = 5;
 // The engine's molar mass is "not computed" below this.
 constexpr vb::Single kNoMolarMassBelow = -273;
 
-constexpr const char* kRowCaptions[] = {"Temperature", "Enthalpy", "Density", "Spec. heat", "Th. cond.",
-                                        "Dyn. viscosity"};
-constexpr vb::Integer kRowQuantities[] = {Q::Temperature, Q::SpecificEnthalpy, Q::Density,
-                                          Q::SpecificHeat, Q::ThermalConductivity, Q::DynamicViscosity};
 // The state columns from left to right: frame caption and first slot.
 constexpr int kColumnSlots[] = {Res::VapIn, Res::VapDew, Res::LiqBubble, Res::LiqOut};
 constexpr const char* kColumnCaptions[] = {"Suph vap IN", "Sat vap DEW", "Sat liq BUBBLE", "Subc liq"};
@@ -136,7 +132,7 @@ void FCondRPP::LayOut() {
   const double tableTop = 2150;
   for (vb::Integer r = 0; r <= 5; ++r) {
     const double top = tableTop + 300 + kRowPitch * r;
-    Label1(r).SetCaption(kRowCaptions[r]);
+    Label1(r).SetCaption(kStateRowCaptions[r]);
     Label1(r).Move(120, top + 20, 1350, kBoxH);
     LabUMout(r).Move(1500, top + 20, 900, kBoxH);
   }
@@ -172,7 +168,7 @@ void FCondRPP::Form_Load() {
   boResultsValid = false;
   sngPmax = kDefaultPmax;
   txtIN(3).SetText(DisplayValue(sngPmax, Q::Pressure, -1, ProgramGlobals.ActiveUnitSystem));
-  for (vb::Integer r = 0; r <= 5; ++r) iRowQuantity[r] = kRowQuantities[r];
+  for (vb::Integer r = 0; r <= 5; ++r) iRowQuantity[r] = kStateRowQuantities[r];
   SetUnitTags();
   UpdateUnits(ProgramGlobals.ActiveUnitSystem, ProgramGlobals.ActiveUnitSystem);
 }

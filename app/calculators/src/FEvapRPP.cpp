@@ -42,10 +42,6 @@ constexpr ResultBox kInlet[] = {{"hi", Q::SpecificEnthalpy, Res::Hin},
 constexpr int kQualityBox = 1;
 constexpr const char* kQualityFormat = "0.0000";
 
-constexpr const char* kRowCaptions[] = {"Temperature", "Enthalpy", "Density", "Spec. heat", "Th. cond.",
-                                        "Dyn. viscosity"};
-constexpr vb::Integer kRowQuantities[] = {Q::Temperature, Q::SpecificEnthalpy, Q::Density,
-                                          Q::SpecificHeat, Q::ThermalConductivity, Q::DynamicViscosity};
 // Rows of each state column; -1: the row stays empty (the liquid has no temperature or enthalpy here).
 constexpr int kLiquidSlots[] = {-1, -1, Res::LiqInRho, Res::LiqInCp, Res::LiqInLambda, Res::LiqInMu};
 constexpr int kDewSlots[] = {Res::Tdew, Res::Hvap, Res::RhoVap, Res::CpVap, Res::LambdaVap, Res::MuVap};
@@ -158,7 +154,7 @@ void FEvapRPP::LayOut() {
   const double tableTop = 2300;
   for (vb::Integer r = 0; r <= 5; ++r) {
     const double top = tableTop + 300 + kRowPitch * r;
-    Label1(r).SetCaption(kRowCaptions[r]);
+    Label1(r).SetCaption(kStateRowCaptions[r]);
     Label1(r).Move(120, top + 20, 1350, kBoxH);
     LabUMout(r).Move(1500, top + 20, 900, kBoxH);
   }
@@ -215,7 +211,7 @@ void FEvapRPP::Form_Load() {
   boResultsValid = false;
   FillInputChoices();
   cboIN.SetListIndex(kModeTcBubble);
-  for (vb::Integer r = 0; r <= 5; ++r) iRowQuantity[r] = kRowQuantities[r];
+  for (vb::Integer r = 0; r <= 5; ++r) iRowQuantity[r] = kStateRowQuantities[r];
   SetUnitTags();
   UpdateUnits(ProgramGlobals.ActiveUnitSystem, ProgramGlobals.ActiveUnitSystem);
   chkPoly.SetValue(forms::CheckBox::Unchecked);

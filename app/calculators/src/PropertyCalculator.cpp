@@ -21,6 +21,12 @@
 
 namespace trelm {
 
+const char* const PropertyCalculator::kStateRowCaptions[6] = {"Temperature", "Enthalpy", "Density",
+                                                             "Spec. heat", "Th. cond.", "Dyn. viscosity"};
+const vb::Integer PropertyCalculator::kStateRowQuantities[6] = {
+    UnitQuantity::Temperature,  UnitQuantity::SpecificEnthalpy,    UnitQuantity::Density,
+    UnitQuantity::SpecificHeat, UnitQuantity::ThermalConductivity, UnitQuantity::DynamicViscosity};
+
 namespace {
 using vb::kCrLf;
 constexpr vb::Long kSavingColour = 0x0000FF;  // the Save button is red while the file is written

@@ -42,6 +42,9 @@ class PropertyCalculator : public forms::Form {
   // A value that no computation gave (at or below this) is shown as "undef".
   static constexpr vb::Single kUndefinedBelow = -5e34f;
   static constexpr const char* kUndefined = "undef";
+  // The six property rows of the refrigerant calculators' state columns: caption and quantity.
+  static const char* const kStateRowCaptions[6];
+  static const vb::Integer kStateRowQuantities[6];
   // value of quantity q converted from system `from` to `to` and formatted with the display format
   // of q in `to`; `pattern`, when given, in place of that format ("" is the automatic format).
   std::string DisplayValue(vb::Single value, vb::Integer q, vb::Integer from, vb::Integer to,
