@@ -33,6 +33,60 @@ void LoadFloodTable(const com::Array<vb::Single>& Dtl, const com::Array<vb::Sing
     Block("W5700", NotGiven(), NotGiven(), kQTempDiff, lngErr, sErrMsg);
 }
 
+bool FloodTablePairs(const com::Array<FloodTableRow>& table, int32_t& a1, int32_t& a2, int32_t& b1, int32_t& b2) {
+  if (vb::Round(table(0).Dtl - table(1).Dtl, 3) == 0) {
+    a1 = 0, a2 = 1, b1 = 2, b2 = 3;
+  } else if (vb::Round(table(0).Dtl - table(2).Dtl, 0) == 0) {
+    a1 = 0, a2 = 2, b1 = 1, b2 = 3;
+  } else if (vb::Round(table(0).Dtl - table(3).Dtl, 0) == 0) {
+    a1 = 0, a2 = 3, b1 = 1, b2 = 2;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+void TableIncomplete(vb::Long& lngErr, std::string& sErrMsg) {
+  Block("W5700", NotGiven(), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+}
+
+bool Same(double x, double y) { return vb::Round(x - y, 3) == 0; }
+
+}  // namespace
+
+void CheckFloodTableArrays(const com::Array<vb::Single>& Dtl, const com::Array<vb::Single>& tlie,
+                           const com::Array<vb::Single>& m, const com::Array<vb::Single>& q, vb::Long& lngErr,
+                           std::string& sErrMsg) {
+  for (const com::Array<vb::Single>* other : {&tlie, &m, &q}) {
+    if (other->LBound() != Dtl.LBound() || other->UBound() != Dtl.UBound()) return TableIncomplete(lngErr, sErrMsg);
+  }
+}
+
+void CheckFloodTable(const com::Array<FloodTableRow>& table, vb::Long& lngErr, std::string& sErrMsg) {
+  const auto spansInlet = [&](int32_t i, int32_t j) { return !Same(table(i).tlie, table(j).tlie); };
+  bool complete = false;
+  switch (table.UBound()) {
+    case 0:
+      complete = true;
+      break;
+    case 1:
+      complete = spansInlet(0, 1);
+      break;
+    case 3: {
+      int32_t a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+      complete = FloodTablePairs(table, a1, a2, b1, b2) && Same(table(a1).Dtl, table(a2).Dtl) &&
+                 Same(table(b1).Dtl, table(b2).Dtl) && !Same(table(a1).Dtl, table(b1).Dtl) && spansInlet(a1, a2) &&
+                 spansInlet(b1, b2);
+      break;
+    }
+    default:
+      break;
+  }
+  if (!complete) TableIncomplete(lngErr, sErrMsg);
+}
+
 double Get_LinearLawValue(double x, double m, double q) { return x * m / 1000 + q; }
 
 double InterpolateTwoPoints(double y1, double y2, double x1, double x2, double x) {
@@ -59,13 +113,7 @@ void Get_FloodTableValue(double x, const com::Array<FloodTableRow>& table, doubl
     result = InterpolateTwoPoints(E(lo), E(hi), table(lo).tlie, table(hi).tlie, tlieIn);
   } else if (upper == 3) {
     int32_t a1 = 0, a2 = 0, b1 = 0, b2 = 0;
-    if (vb::Round(table(0).Dtl - table(1).Dtl, 3) == 0) {
-      a1 = 0, a2 = 1, b1 = 2, b2 = 3;
-    } else if (vb::Round(table(0).Dtl - table(2).Dtl, 0) == 0) {
-      a1 = 0, a2 = 2, b1 = 1, b2 = 3;
-    } else if (vb::Round(table(0).Dtl - table(3).Dtl, 0) == 0) {
-      a1 = 0, a2 = 3, b1 = 1, b2 = 2;
-    } else {
+    if (!FloodTablePairs(table, a1, a2, b1, b2)) {
       // No two rows share the first row's temperature difference: there is nothing to interpolate
       // between (the rows would all collapse onto row 0 and divide by zero).
       vb::Raise(vb::err::InvalidCall,

@@ -64,6 +64,22 @@ inline com::Array<vb::Single> LoadChecks(const std::string& dir, const std::stri
   return check;
 }
 
+// The rows named `name` of a table file `file` in folder `dir`: a header line, then lines of a name
+// and numbers; the rows of one name in file order, each its numbers.
+inline std::vector<std::vector<double>> LoadNamedRows(const std::string& dir, const std::string& file,
+                                                      const std::string& name) {
+  const auto lines = DataLines(dir + "/" + file);
+  std::vector<std::vector<double>> rows;
+  for (size_t k = 1; k < lines.size(); ++k) {
+    const auto cells = SplitCsv(lines[k]);
+    if (cells.empty() || cells[0] != name) continue;
+    std::vector<double>& row = rows.emplace_back();
+    for (size_t c = 1; c < cells.size(); ++c) row.push_back(std::stod(cells[c]));
+  }
+  if (rows.empty()) throw std::runtime_error("no rows named " + name + " in " + file);
+  return rows;
+}
+
 // An engine of the program folder `programDir` created by name (library `dll`, class `cls`), its
 // property folder set and the fluids `side1` and `side2` selected on the two sides. On failure the
 // engine is empty and `error` says why (the benchmarks skip with it).

@@ -169,11 +169,6 @@ double cSTEvapInside::Check_Geometry_Angle(double method, double layout, const s
 
 // ---- Methods of later steps -----------------------------------------------------------------------
 
-void cSTEvapInside::MakeFloodRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                    com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                    com::Array<vb::Single>&, vb::Long&, std::string&) {
-  NotBuiltYet("MakeFloodRating");
-}
 void cSTEvapInside::MakeCondRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
                                    vb::Long&, std::string&) {
   NotBuiltYet("MakeCondRating");

@@ -59,11 +59,15 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                               std::string& sErrMsg);
   // Dry-expansion evaporator rating of one model for one duty (EvapRatingIn, EvapRatingCheck,
   // EvapRatingOut); MakeEvapRating is the older policy of the same rating. No error trap: a run-time
-  // fault is raised to the caller. The other drivers are not built yet.
+  // fault is raised to the caller. The other drivers are not built yet, but for MakeFloodRating.
   void MakeEvapRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                       com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
   void MakeEvapRatingNEW(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                          com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  // Flooded-evaporator rating of one model for one duty from the maker's performance table
+  // (FloodRatingIn, FloodRatingCheck, FloodRatingOut in morvi/FloodSlots.h; the table as four
+  // parallel arrays). The refrigerant is side 1 of the property component here, the secondary fluid
+  // side 2. No error trap: a run-time fault is raised to the caller.
   void MakeFloodRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                        com::Array<vb::Single>& sngDtl_db, com::Array<vb::Single>& sngtlie_db,
                        com::Array<vb::Single>& sngEv_m_db, com::Array<vb::Single>& sngEv_q_db,
@@ -153,6 +157,9 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   // Copies the model and option inputs of a completed rating into their echo slots of the output
   // array, bit for bit; `flag` False exchanges the two refrigerant connections.
   void CopyInputsToOutput(bool flag, const com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngOUT);
+  // Copies the model inputs of a completed flooded-evaporator rating into their output slots
+  // (FloodRatingIn to FloodRatingOut, bit for bit); the flag is not read.
+  void FillOutputArray(bool& flag, const com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngOUT);
 
   // ---- The two zones of the refrigerant path (each under its own error frame) --------------------
 

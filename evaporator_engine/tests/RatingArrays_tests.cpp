@@ -13,6 +13,7 @@
 #include "EvapTestSupport.h"
 #include "com/object.h"
 #include "morvi/EvapSlots.h"
+#include "morvi/FloodSlots.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ TEST(SlotTables, EveryNameFindsOneSlot) {
   ExpectNamesFindOneSlot(morvi::DPTubeSuphOutput::kSlots, morvi::DPTubeSuphOutput::kUpper);
   ExpectNamesFindOneSlot(morvi::DPTube2phInput::kSlots, morvi::DPTube2phInput::kUpper);
   ExpectNamesFindOneSlot(morvi::DPTube2phOutput::kSlots, morvi::DPTube2phOutput::kUpper);
+  ExpectNamesFindOneSlot(morvi::FloodRatingIn::kSlots, morvi::FloodRatingIn::kUpper);
+  ExpectNamesFindOneSlot(morvi::FloodRatingCheck::kSlots, morvi::FloodRatingCheck::kUpper);
+  ExpectNamesFindOneSlot(morvi::FloodRatingOut::kSlots, morvi::FloodRatingOut::kUpper);
   // Block B repeats block A: the twin of each A slot 14..63 measures the same quantity.
   for (int k = Out::Res14; k <= Out::Res63; ++k) {
     const st::SlotInfo* a = st::FindSlot(Out::kSlots, k);

@@ -106,7 +106,7 @@ TEST(EvapEngine, EveryMethodOfTheInterfaceIsReachedByName) {
   EXPECT_EQ(errorOf("MakeRatingNEW"), 438);  // the condenser engine's, not this one's
 
   // The methods of later steps, called with their full argument lists.
-  com::Array<vb::Single> in(0, 101), check(0, 25), out(0, 220), d1(0, 1), d2(0, 1), d3(0, 1), d4(0, 1);
+  com::Array<vb::Single> in(0, 101), check(0, 25), out(0, 220);
   vb::Long e = 0;
   std::string m;
   const auto notBuilt = [&](const char* name, auto&&... args) {
@@ -119,7 +119,6 @@ TEST(EvapEngine, EveryMethodOfTheInterfaceIsReachedByName) {
   };
   for (const char* name : {"MakeCondRating", "MakeCondRatingNEW", "MakeDesupRating", "MakeOilHeaterRating", "MakeOilHeaterRating_NTU"})
     notBuilt(name, in, check, out, e, m);
-  notBuilt("MakeFloodRating", in, check, d1, d2, d3, d4, out, e, m);
 
   // One built method by name from the library, with its by-value and by-reference arguments.
   ASSERT_EQ(SetUpFluid(engine, kR134a).lngErr, 0);

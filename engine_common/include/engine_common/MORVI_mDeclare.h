@@ -204,7 +204,8 @@ struct EngineObjects {
 
 // What the kept refrigerant set holds: the kind of set, the fluid and the inputs it was computed
 // from. Empty on a fresh thread and after a computation that failed, so that nothing is reused then.
-enum class KeptSetKind { Empty, Evaporating, Condensing, Desuperheating, SinglePhase };
+// Flooded: the flooded evaporator's set (refrigerant on side 1), which no other driver may take.
+enum class KeptSetKind { Empty, Evaporating, Condensing, Desuperheating, SinglePhase, Flooded };
 struct KeptSetRecord {
   KeptSetKind kind = KeptSetKind::Empty;
   vb::Long lngCode = 0;

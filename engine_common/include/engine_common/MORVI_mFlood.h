@@ -65,6 +65,23 @@ void LoadFloodTable(const com::Array<vb::Single>& Dtl, const com::Array<vb::Sing
 void Get_FloodTableValue(double x, const com::Array<FloodTableRow>& table, double DtlIn, double tlieIn, double& result,
                          double unused1, double unused2);
 
+// The two pairs of rows of equal Dtl in a four-row table, as the evaluation forms them: row 0 with
+// row 1 when their Dtl agree to three decimals, else with row 2 or row 3 when its Dtl agrees to a
+// whole unit; pair B is the other two rows. False when row 0 has no partner.
+bool FloodTablePairs(const com::Array<FloodTableRow>& table, int32_t& a1, int32_t& a2, int32_t& b1, int32_t& b2);
+
+// The four table arrays must run over the same indices; otherwise blocks with W5700 (the table of
+// the model is incomplete), before a row is read.
+void CheckFloodTableArrays(const com::Array<vb::Single>& Dtl, const com::Array<vb::Single>& tlie,
+                           const com::Array<vb::Single>& m, const com::Array<vb::Single>& q, vb::Long& lngErr,
+                           std::string& sErrMsg);
+
+// Blocks with W5700 unless Get_FloodTableValue can evaluate the table: one row; two rows at
+// different inlet temperatures; four rows forming two pairs, each of one Dtl (to three decimals)
+// and two different inlet temperatures, the pairs at different Dtl. Any other table would leave the
+// evaluation without a value or divide by a zero span.
+void CheckFloodTable(const com::Array<FloodTableRow>& table, vb::Long& lngErr, std::string& sErrMsg);
+
 double Get_LinearLawValue(double x, double m, double q);
 
 // y1 + (y2 - y1) / (x2 - x1) (x - x1).

@@ -5,10 +5,12 @@
 // the refrigerant connections. Entries as in the dry-expansion checks: blocking (W5...) sets lngErr
 // to 500000 and replaces the list, a warning is appended; several blocking entries are followed by a
 // second, explanatory entry. Comparisons are strict. No error handlers.
+#include <array>
 #include <span>
 #include <string>
 
 #include "com/array.h"
+#include "engine_common/MORVI_mDPShell.h"
 #include "engine_common/MORVI_mDeclare.h"
 #include "engine_common/MORVI_mFlood.h"
 #include "vb/types.h"
@@ -98,5 +100,18 @@ void CheckFloodRefVelocity(double Q, FloodRefConnections& connections, const Flu
 void CheckFloodRefVelocitySplit(double Q, FloodRefConnections& first, FloodRefConnections& second,
                                 const FluidProperties& fp, std::span<const double> inletLimits,
                                 std::span<const double> outletLimits, vb::Long& lngErr, std::string& sErrMsg);
+
+// The records under the names the flooded-evaporator rating gives them.
+using FloodConnection = FloodRefConnections;     // one inlet group with the vapour outlet
+using FloodBrineNozzles = FloodBrineConnections;  // the secondary fluid's nozzles
+using FloodInletOpenings = FloodDistributor;      // the distribution holes and the cross-section below
+using FloodGeometryLimits = FloodLimits;
+// The secondary fluid's pressure-drop curve: reference temperature degC, then a, b, c of
+// dp = a F^2 + b F + c (kPa, F in l/s).
+using FloodBrineDPCurve = std::array<double, 4>;
+// Of the shell-side result Get_DPBrine_Flooded uses DPFactor (in) and DPTotal (out, Pa) only.
+using FloodBrineDPResult = ShellDPResult;
+// Tube length and its non-exchanging part, m (the lengths CalculateShellSegmentAreas takes).
+using FloodTubeData = std::array<double, 2>;
 
 }  // namespace st

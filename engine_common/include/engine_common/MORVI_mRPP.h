@@ -54,6 +54,13 @@ inline KeptSetRecord EvaporatingSetRecord(vb::Long code, bool boCASFluid, double
   return {KeptSetKind::Evaporating, code, boCASFluid, {tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph, double(mode)}};
 }
 
+// What a flooded-evaporator set (CalculateRPP_FLOOD) of the fluid `code` from these inputs holds.
+// The flooded rating always computes its set; the record keeps any other driver from reusing it.
+inline KeptSetRecord FloodedSetRecord(vb::Long code, bool boCASFluid, double tdew, double dtsuph, double tcbub,
+                                      double dtsubc, double xi, double dpvap, double dpsuph, vb::Integer mode) {
+  return {KeptSetKind::Flooded, code, boCASFluid, {tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph, double(mode)}};
+}
+
 // The kept refrigerant set of the rating drivers (MorviGlobals().FluidProperties). A driver reuses
 // it only when its reuse switch (the rating input ReusePhysProp, rounded to 3 decimals) is above 0
 // and the set it needs is the one the set holds (kind, fluid, inputs); otherwise compute(rec) fills

@@ -14,6 +14,8 @@
 //   ALFAEInput/Output, DPShellInput/Output  Double arrays of the single shell-side quantities
 //   ALFAI..Input, Dryout.., DPTube..       Double arrays of the single tube-side quantities
 //
+// The flooded-evaporator rating has arrays of its own: morvi/FloodSlots.h.
+//
 // Units are the engine's SI calculation units: degC, K, W, m, m2, m3/s, Pa, J/kg.
 // Slots not listed are not used.
 #include <iterator>
