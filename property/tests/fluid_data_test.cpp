@@ -170,29 +170,47 @@ TEST_P(ShippedFluid, SuperheatedVapourMatchesTheTables) {
     EXPECT_LT(k.error, 2e-2) << "vapour conductivity at " << k.at;
 }
 
+// Compressed liquid dp above the bubble pressure at T: the volume, the temperature of (p, v) and
+// the flashes from (h, p), (p, s) and (h, s) recover the state.
+static void expect_liquid_round_trip(const char* fluid, double T, double dp) {
+    const double p = value(p_B_T, fluid, T) + dp;
+    const std::string at = " at T=" + std::to_string(T) + " dp=" + std::to_string(dp);
+    double v = 0;
+    ASSERT_EQ(v_L_Tp(fluid, T, p, &v), 0) << at;
+    EXPECT_LT(v, value(v_B_T, fluid, T)) << at;
+    double T1 = 0;
+    EXPECT_EQ(T_L_pv(fluid, p, v, &T1), 0) << at;
+    EXPECT_NEAR(T1, T, 1e-5) << "T_L_pv" << at;
+    const double h = value(h_L_Tv, fluid, T, v), s = value(s_L_Tv, fluid, T, v);
+    double T2 = 0, v2 = 0;
+    EXPECT_EQ(Tv_L_hp(fluid, h, p, &T2, &v2), 0) << at;
+    EXPECT_NEAR(T2, T, 1e-5) << "Tv_L_hp" << at;
+    EXPECT_NEAR(v2 / v, 1.0, 1e-8) << "Tv_L_hp" << at;
+    EXPECT_EQ(Tv_L_ps(fluid, p, s, &T2, &v2), 0) << at;
+    EXPECT_NEAR(T2, T, 1e-5) << "Tv_L_ps" << at;
+    EXPECT_EQ(Tv_L_hs(fluid, h, s, &T2, &v2), 0) << at;
+    EXPECT_NEAR(T2, T, 1e-4) << "Tv_L_hs" << at;
+}
+
 TEST_P(ShippedFluid, RoundTripsAndFlashesConverge) {
     const Table sat = saturated();
+    // The liquid inversions hold up to 7 K below the critical temperature. Closer to it, a few
+    // bar above the bubble pressure, the compressed-liquid model's isochores turn over (its
+    // pressure stops rising with the temperature at a fixed volume), and there is no liquid state
+    // to recover. The blends whose tables end farther from the critical point hold up to half a
+    // kelvin before their last state, the end of their liquid model.
+    const double T_last = sat.get(sat.rows.size() - 1, "T_C") + kelvin;
+    const double T_top = std::min(sat.T_crit - 7.0, T_last - 0.5);
     for (std::size_t i = 0; i < sat.rows.size(); i += 5) {
         const double T = sat.get(i, "T_C") + kelvin;
         EXPECT_NEAR(value(T_B_p, fluid(), value(p_B_T, fluid(), T)), T, 1e-6);
         EXPECT_NEAR(value(T_D_p, fluid(), value(p_D_T, fluid(), T)), T, 1e-6);
-        // The compressed-liquid model holds up to 10 K below the critical temperature; for the
-        // blends mixed from their components, whose tables end 7 to 13 K below it, up to 25 K.
-        if (T > sat.T_crit - (sat.mixed ? 25.0 : 10.0)) continue;
-        // Compressed liquid 5 bar above the bubble pressure.
-        const double p = value(p_B_T, fluid(), T) + 5e5;
-        double v = 0;
-        ASSERT_EQ(v_L_Tp(fluid(), T, p, &v), 0) << T;
-        EXPECT_LT(v, value(v_B_T, fluid(), T));
-        EXPECT_NEAR(value(T_L_pv, fluid(), p, v), T, 1e-5);
-        const double h = value(h_L_Tv, fluid(), T, v), s = value(s_L_Tv, fluid(), T, v);
-        double T2 = 0, v2 = 0;
-        ASSERT_EQ(Tv_L_hp(fluid(), h, p, &T2, &v2), 0) << T;
-        EXPECT_NEAR(T2, T, 1e-5);
-        EXPECT_NEAR(v2 / v, 1.0, 1e-8);
-        ASSERT_EQ(Tv_L_ps(fluid(), p, s, &T2, &v2), 0) << T;
-        EXPECT_NEAR(T2, T, 1e-5);
+        if (T <= T_top) expect_liquid_round_trip(fluid(), T, 5e5);
     }
+    // The last 10 K below that bound, where the pressure of a compressed liquid reaches past the
+    // end of the bubble line or the critical pressure.
+    for (double T = T_top - 10.0; T <= T_top + 1e-9; T += 0.5)
+        for (double dp : {1e5, 5e5}) expect_liquid_round_trip(fluid(), T, dp);
     // Every state of the superheated grid is recovered from (h, p), (p, s) and (h, s).
     const Table sh = superheated();
     int failures = 0;

@@ -22,6 +22,25 @@ TEST(BracketedSearch, FindsRootsAndReportsFailures) {
     EXPECT_NEAR(out, 0.3, 1e-6);
 }
 
+// A curve that rises through a root at 1 and falls through a second one at 3 (the shape of a
+// liquid isochore that turns over): without a rule the scan from the top finds the falling root,
+// with one the root of the asked direction; a curve that only falls has no rising root.
+TEST(BracketedSearch, KeepsToTheRootOfTheAskedSlope) {
+    auto hump = [](double x) { return -(x - 1.0) * (x - 3.0); };
+    struct Case {
+        RootSlope slope;
+        double expected;
+    };
+    for (const Case c : {Case{RootSlope::any, 3.0}, Case{RootSlope::falling, 3.0}, Case{RootSlope::rising, 1.0}}) {
+        double out = 0;
+        EXPECT_EQ(bracketed_search(hump, 0.0, 4.0, out, c.slope), 0) << c.expected;
+        EXPECT_NEAR(out, c.expected, 1e-8);
+    }
+    double out = 0;
+    EXPECT_EQ(bracketed_search([](double x) { return 2.0 - x; }, 0.0, 4.0, out, RootSlope::rising), errNoRoot);
+    EXPECT_TRUE(std::isnan(out));
+}
+
 TEST(QualityInterpolation, EdgeRules) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
