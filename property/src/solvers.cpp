@@ -1,5 +1,6 @@
 #include "solvers.hpp"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -167,29 +168,93 @@ int vapour_temperature(const EquationOfState* eos, double p, double v, double& o
     return error;
 }
 
+namespace {
+
+constexpr int golden_limit = 40;
+
+// Extremum of f on [a, b] by golden-section search: the maximum when `peak`, else the minimum.
+double golden_extremum(const std::function<double(double)>& f, double a, double b, bool peak) {
+    const double r = 0.6180339887498949;
+    const double sign = peak ? -1.0 : 1.0;
+    double c = b - r * (b - a), d = a + r * (b - a);
+    double fc = sign * f(c), fd = sign * f(d);
+    for (int i = 0; i < golden_limit; ++i) {
+        if (fc < fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - r * (b - a);
+            fc = sign * f(c);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + r * (b - a);
+            fd = sign * f(d);
+        }
+    }
+    return 0.5 * (a + b);
+}
+
+}  // namespace
+
 int bracketed_search(const std::function<double(double)>& f, double lo, double hi, double& out,
                      RootSlope slope) {
     // Without a slope rule every scanned value is compared with f(hi), so the first sign change
     // below hi ends the scan. With a rule a change of the wrong direction is passed over and
     // the scan goes on, comparing with the last value.
+    std::array<double, scan_points + 1> samples{};
     double f_ref = f(hi);
+    samples[0] = f_ref;
     const double step = (hi - lo) / scan_points;
     double x = hi - step;
     double fx = nan_value;
+    bool found = false;
     for (int k = 1; k <= scan_points; ++k) {
         fx = f(x);
+        samples[static_cast<std::size_t>(k)] = fx;
         if (fx * f_ref < 0) {
-            if (slope == RootSlope::any || (slope == RootSlope::rising) == (f_ref > fx)) break;
+            if (slope == RootSlope::any || (slope == RootSlope::rising) == (f_ref > fx)) {
+                found = true;
+                break;
+            }
             f_ref = fx;
         }
         x = x - step;
     }
-    if (fx * f_ref > 0) {
+    double E = x, fE = fx, F = nan_value, fF = nan_value;
+    if (!found && slope != RootSlope::any) {
+        // No root of the asked slope between the samples: a pair of roots closer than a step
+        // hides between two samples of one sign, around a peak (samples below zero) or a valley
+        // (above). The sample nearest to zero marks it; the extremum within a step either side
+        // of it, when it crosses zero, brackets the root of the asked slope with the neighbour
+        // on that root's side (the rising root lies below a peak and above a valley).
+        std::size_t k = 0;
+        for (std::size_t j = 1; j < samples.size(); ++j)
+            if (std::fabs(samples[j]) < std::fabs(samples[k])) k = j;
+        const double xk = hi - static_cast<double>(k) * step;
+        const bool peak = samples[k] < 0;
+        const double a = k < scan_points ? xk - step : lo, b = k > 0 ? xk + step : hi;
+        const double xe = golden_extremum(f, a, b, peak);
+        const double fe = f(xe);
+        const bool below = (slope == RootSlope::rising) == peak;  // the root lies below the extremum
+        const double xn = below ? a : b, fn = f(xn);
+        if (fe * samples[k] < 0 && fn * fe < 0) {
+            E = xn;
+            fE = fn;
+            F = xe;
+            fF = fe;
+            found = true;
+        }
+    }
+    if (!found && !(slope == RootSlope::any && !(fx * f_ref > 0))) {
         out = nan_value;
         return errNoRoot;
     }
-    double E = x, fE = fx;
-    double F = x + step, fF = f(F);
+    if (!std::isfinite(F)) {
+        F = x + step;
+        fF = f(F);
+    }
     enum class Side { none, E, F } side = Side::none;
     auto clamp = [&](double g) {
         const double above = g < lo ? lo : g;

@@ -192,25 +192,41 @@ static void expect_liquid_round_trip(const char* fluid, double T, double dp) {
     EXPECT_NEAR(T2, T, 1e-4) << "Tv_L_hs" << at;
 }
 
+// Whether the model liquid at T, dp above the bubble pressure, is stable: its pressure rises with
+// the temperature along the isochore, and its enthalpy and entropy along the isobar.
+static bool stable_liquid(const char* fluid, double T, double dp) {
+    constexpr double d = 0.1;  // K
+    const double p = value(p_B_T, fluid, T) + dp;
+    double v = 0, v_down = 0, v_up = 0;
+    if (v_L_Tp(fluid, T, p, &v) != 0 || v_L_Tp(fluid, T - d, p, &v_down) != 0 || v_L_Tp(fluid, T + d, p, &v_up) != 0)
+        return false;
+    return value(p_L_Tv, fluid, T + d, v) > value(p_L_Tv, fluid, T - d, v) &&
+           value(h_L_Tv, fluid, T + d, v_up) > value(h_L_Tv, fluid, T - d, v_down) &&
+           value(s_L_Tv, fluid, T + d, v_up) > value(s_L_Tv, fluid, T - d, v_down);
+}
+
 TEST_P(ShippedFluid, RoundTripsAndFlashesConverge) {
     const Table sat = saturated();
-    // The liquid inversions hold up to 7 K below the critical temperature. Closer to it, a few
-    // bar above the bubble pressure, the compressed-liquid model's isochores turn over (its
-    // pressure stops rising with the temperature at a fixed volume), and there is no liquid state
-    // to recover. The blends whose tables end farther from the critical point hold up to half a
-    // kelvin before their last state, the end of their liquid model.
-    const double T_last = sat.get(sat.rows.size() - 1, "T_C") + kelvin;
-    const double T_top = std::min(sat.T_crit - 7.0, T_last - 0.5);
     for (std::size_t i = 0; i < sat.rows.size(); i += 5) {
         const double T = sat.get(i, "T_C") + kelvin;
         EXPECT_NEAR(value(T_B_p, fluid(), value(p_B_T, fluid(), T)), T, 1e-6);
         EXPECT_NEAR(value(T_D_p, fluid(), value(p_D_T, fluid(), T)), T, 1e-6);
-        if (T <= T_top) expect_liquid_round_trip(fluid(), T, 5e5);
+        if (T <= sat.T_crit - 15.0) expect_liquid_round_trip(fluid(), T, 5e5);
     }
-    // The last 10 K below that bound, where the pressure of a compressed liquid reaches past the
-    // end of the bubble line or the critical pressure.
-    for (double T = T_top - 10.0; T <= T_top + 1e-9; T += 0.5)
-        for (double dp : {1e5, 5e5}) expect_liquid_round_trip(fluid(), T, dp);
+    // From 15 K below the critical temperature up to 5 K below it, or half a kelvin before the last
+    // state of a blend's table that ends farther from it (the end of its liquid model), where the
+    // pressure of a compressed liquid reaches past the end of the bubble line or past the critical
+    // pressure. At 1 bar above the bubble pressure the model liquid is stable there and every
+    // state is recovered. At 5 bar, within a few kelvin of the end, the model's isochores turn
+    // over (its bulk modulus falls faster with the temperature than the bubble pressure rises):
+    // states that are not stable have no unique liquid answer, every stable one is recovered.
+    const double T_last = sat.get(sat.rows.size() - 1, "T_C") + kelvin;
+    const double T_top = std::min(sat.T_crit - 5.0, T_last - 0.5);
+    for (double T = sat.T_crit - 15.0; T <= T_top + 1e-9; T += 0.5) {
+        EXPECT_TRUE(stable_liquid(fluid(), T, 1e5)) << T;
+        expect_liquid_round_trip(fluid(), T, 1e5);
+        if (stable_liquid(fluid(), T, 5e5)) expect_liquid_round_trip(fluid(), T, 5e5);
+    }
     // Every state of the superheated grid is recovered from (h, p), (p, s) and (h, s).
     const Table sh = superheated();
     int failures = 0;
