@@ -55,18 +55,6 @@ int16_t line_property(const char* fluid, double T, double* out, Member member) {
     });
 }
 
-// The critical isochore is fitted over a bounded range of temperature, from just above the
-// critical temperature up to 100 K above it (the T_min and T_max of its pressure equation):
-// outside that range its queries are refused rather than extrapolated. A record whose critical
-// pressure equation has no finite range is not checked.
-bool outside_critical_range(const Equations& record, double T) {
-    const auto* P = dynamic_cast<const PropertyEquation*>(record.bnd_p_T_C.get());
-    if (!P || !std::isfinite(P->T_min) || !std::isfinite(P->T_max)) return false;
-    // A temperature found by inversion may sit at an end to the solver's tolerance.
-    constexpr double margin = 1e-6;  // K
-    return !(T >= P->T_min - margin && T <= P->T_max + margin);
-}
-
 int16_t critical_line_property(const char* fluid, double T, double* out, Member member) {
     if (!out) return error;
     return guarded([&] {

@@ -1,6 +1,8 @@
 #include "solvers.hpp"
 
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace TAVRIN {
 
@@ -77,6 +79,28 @@ double eos_entropy(const EquationOfState& eos, double T, double v) {
     return out;
 }
 
+// Upper temperature of the liquid model: the end of the temperature range its fitted pressure
+// surface was made for (the last state of the bubble line it was built on). Beyond it the
+// surfaces are series continued past their data, which swing far from any liquid within a
+// kelvin or two; the liquid solvers keep their searches below it. Infinite when the surface
+// does not state a range.
+double liquid_model_top(const Equations& record) {
+    const auto* surface = dynamic_cast<const PropertyEquation*>(record.p_Tv_L.get());
+    return surface && std::isfinite(surface->T_max) ? surface->T_max : std::numeric_limits<double>::infinity();
+}
+
+// Bubble temperature at pressure p as the upper temperature of a liquid search: a pressure at or
+// above the bubble pressure at the liquid model's top has its bubble temperature beyond the
+// model, and the top bounds the search instead (no solve on the line past its range).
+int liquid_bubble_temperature(const Equations* record, double p, double top, double& out) {
+    double p_top = nan_value;
+    if (std::isfinite(top) && record->bnd_p_T_B && record->bnd_p_T_B->evaluate(top, p_top) == 0 && p >= p_top) {
+        out = top;
+        return noError;
+    }
+    return line_temperature(record, Line::bubble, p, out);
+}
+
 }  // namespace
 
 int line_temperature(const Equations* record, Line line, double p, double& out) {
@@ -144,22 +168,93 @@ int vapour_temperature(const EquationOfState* eos, double p, double v, double& o
     return error;
 }
 
-int bracketed_search(const std::function<double(double)>& f, double lo, double hi, double& out) {
-    const double f_hi = f(hi);
+namespace {
+
+constexpr int golden_limit = 40;
+
+// Extremum of f on [a, b] by golden-section search: the maximum when `peak`, else the minimum.
+double golden_extremum(const std::function<double(double)>& f, double a, double b, bool peak) {
+    const double r = 0.6180339887498949;
+    const double sign = peak ? -1.0 : 1.0;
+    double c = b - r * (b - a), d = a + r * (b - a);
+    double fc = sign * f(c), fd = sign * f(d);
+    for (int i = 0; i < golden_limit; ++i) {
+        if (fc < fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - r * (b - a);
+            fc = sign * f(c);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + r * (b - a);
+            fd = sign * f(d);
+        }
+    }
+    return 0.5 * (a + b);
+}
+
+}  // namespace
+
+int bracketed_search(const std::function<double(double)>& f, double lo, double hi, double& out,
+                     RootSlope slope) {
+    // Without a slope rule every scanned value is compared with f(hi), so the first sign change
+    // below hi ends the scan. With a rule a change of the wrong direction is passed over and
+    // the scan goes on, comparing with the last value.
+    std::array<double, scan_points + 1> samples{};
+    double f_ref = f(hi);
+    samples[0] = f_ref;
     const double step = (hi - lo) / scan_points;
     double x = hi - step;
     double fx = nan_value;
+    bool found = false;
     for (int k = 1; k <= scan_points; ++k) {
         fx = f(x);
-        if (fx * f_hi < 0) break;
+        samples[static_cast<std::size_t>(k)] = fx;
+        if (fx * f_ref < 0) {
+            if (slope == RootSlope::any || (slope == RootSlope::rising) == (f_ref > fx)) {
+                found = true;
+                break;
+            }
+            f_ref = fx;
+        }
         x = x - step;
     }
-    if (fx * f_hi > 0) {
+    double E = x, fE = fx, F = nan_value, fF = nan_value;
+    if (!found && slope != RootSlope::any) {
+        // No root of the asked slope between the samples: a pair of roots closer than a step
+        // hides between two samples of one sign, around a peak (samples below zero) or a valley
+        // (above). The sample nearest to zero marks it; the extremum within a step either side
+        // of it, when it crosses zero, brackets the root of the asked slope with the neighbour
+        // on that root's side (the rising root lies below a peak and above a valley).
+        std::size_t k = 0;
+        for (std::size_t j = 1; j < samples.size(); ++j)
+            if (std::fabs(samples[j]) < std::fabs(samples[k])) k = j;
+        const double xk = hi - static_cast<double>(k) * step;
+        const bool peak = samples[k] < 0;
+        const double a = k < scan_points ? xk - step : lo, b = k > 0 ? xk + step : hi;
+        const double xe = golden_extremum(f, a, b, peak);
+        const double fe = f(xe);
+        const bool below = (slope == RootSlope::rising) == peak;  // the root lies below the extremum
+        const double xn = below ? a : b, fn = f(xn);
+        if (fe * samples[k] < 0 && fn * fe < 0) {
+            E = xn;
+            fE = fn;
+            F = xe;
+            fF = fe;
+            found = true;
+        }
+    }
+    if (!found && !(slope == RootSlope::any && !(fx * f_ref > 0))) {
         out = nan_value;
         return errNoRoot;
     }
-    double E = x, fE = fx;
-    double F = x + step, fF = f(F);
+    if (!std::isfinite(F)) {
+        F = x + step;
+        fF = f(F);
+    }
     enum class Side { none, E, F } side = Side::none;
     auto clamp = [&](double g) {
         const double above = g < lo ? lo : g;
@@ -237,11 +332,13 @@ int liquid_temperature(const Equations* record, double p, double v, double& out)
     if (!std::isfinite(p) || !std::isfinite(v)) return error;
     out = nan_value;
     const BaseFluid& fluid = *record->fluid;
+    const double top = liquid_model_top(*record);
     double Ts = nan_value;
-    const int line_status =
-        line_temperature(record, p > fluid.p_crit ? Line::critical : Line::bubble, p, Ts);
+    const int line_status = p > fluid.p_crit ? line_temperature(record, Line::critical, p, Ts)
+                                             : liquid_bubble_temperature(record, p, top, Ts);
     if (line_status != 0) return line_status;
-    const double hi = smaller(Ts, record->T_max) * upper_factor;
+    double hi = smaller(Ts, record->T_max) * upper_factor;
+    if (hi > top) hi = top;
     if (!record->bnd_v_T_B) return error;
     double vB0 = nan_value;
     if (const int status = record->bnd_v_T_B->evaluate(record->T_dew_min, vB0); status != 0)
@@ -254,7 +351,11 @@ int liquid_temperature(const Equations* record, double p, double v, double& out)
     }
     const double lo = T_low * lower_factor;
     const TavrinEquation& P = *record->p_Tv_L;
-    return bracketed_search([&](double T) { return eval2(P, T, v) - p; }, lo, hi, out);
+    // The liquid's pressure rises along its isochore. Close to the critical point the model's
+    // isochores far below the bubble volume turn over (its bulk modulus falls faster with the
+    // temperature than the bubble pressure rises), which gives a second, falling root above the
+    // liquid state: only a rising root is the liquid's.
+    return bracketed_search([&](double T) { return eval2(P, T, v) - p; }, lo, hi, out, RootSlope::rising);
 }
 
 namespace {
@@ -330,10 +431,13 @@ int liquid_flash(const Equations* record, FlashKind kind, double first, double s
     if (!A || !B) return error;
     const BaseFluid& fluid = *record->fluid;
     const double Tc = fluid.T_crit, pc = fluid.p_crit, vc = fluid.v_crit;
+    // The iterates stay below the liquid model's top (see liquid_model_top).
+    const double top = liquid_model_top(*record);
     double T_lo, T_hi, v_lo, v_hi, T, v;
     if (kind == FlashKind::hs) {
         T_lo = record->T_min_liq * lower_factor;
         T_hi = record->T_max * upper_factor;
+        if (T_hi > top) T_hi = top;
         v_lo = record->v_min * lower_factor;
         v_hi = vc;
         T = smaller(Tc * lower_factor, (T_hi + T_lo) * 0.5);
@@ -346,19 +450,29 @@ int liquid_flash(const Equations* record, FlashKind kind, double first, double s
             return error;
         double Ts = nan_value, vs = nan_value;
         if (below_critical) {
-            line_temperature(record, Line::bubble, p, Ts);
+            liquid_bubble_temperature(record, p, top, Ts);
             vs = eval1(*record->bnd_v_T_B, Ts);
         } else {
             line_temperature(record, Line::critical, p, Ts);
             vs = vc;
         }
         T_hi = smaller(record->T_max, Ts) * upper_factor;
+        if (T_hi > top) T_hi = top;
         const double v_hi0 = smaller(record->v_max, vs) * upper_factor;
         const TavrinEquation* Q_B =
             kind == FlashKind::hp ? record->bnd_h_T_B.get() : record->bnd_s_T_B.get();
+        // The enthalpy or entropy at the critical point tells a target on the liquid side from one
+        // beyond it. The fluid's own critical isochore holds it where it reaches T_crit; the
+        // vapour equation of state, fitted to the superheated states, is continued to the
+        // critical volume and misses it there by up to a fifth of the latent heat (the
+        // blends mixed from their components).
+        const TavrinEquation* Q_C =
+            kind == FlashKind::hp ? record->bnd_h_T_C.get() : record->bnd_s_T_C.get();
         double qc = nan_value;
-        const int qc_status = kind == FlashKind::hp ? record->eos->enthalpy(Tc, vc, qc)
-                                                    : record->eos->entropy(Tc, vc, qc);
+        const int qc_status = Q_C && record->bnd_p_T_C && !outside_critical_range(*record, Tc)
+                                  ? Q_C->evaluate(Tc, qc)
+                              : kind == FlashKind::hp ? record->eos->enthalpy(Tc, vc, qc)
+                                                      : record->eos->entropy(Tc, vc, qc);
         double T_cand = 0.0, v_cand = 100000.0;
         if (qc_status != 0) {
             T_cand = 0.0;
@@ -560,6 +674,14 @@ int critical_isochore_property(const Equations* record, IsochoreProperty propert
     const double w2 = -v * v * cp / cv * dp_dv;
     out = property == IsochoreProperty::kappa ? w2 / (p * v) : std::sqrt(w2);
     return std::isfinite(out) ? noError : error;
+}
+
+bool outside_critical_range(const Equations& record, double T) {
+    const auto* P = dynamic_cast<const PropertyEquation*>(record.bnd_p_T_C.get());
+    if (!P || !std::isfinite(P->T_min) || !std::isfinite(P->T_max)) return false;
+    // A temperature found by inversion may sit at an end to the solver's tolerance.
+    constexpr double margin = 1e-6;  // K
+    return !(T >= P->T_min - margin && T <= P->T_max + margin);
 }
 
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out) {

@@ -21,7 +21,11 @@ int liquid_volume(const Equations* record, double T, double p, double& out);
 int vapour_temperature(const EquationOfState* eos, double p, double v, double& out);
 int vapour_volume(const EquationOfState* eos, double T, double p, double& out);
 // Root of f in [lo, hi]: a scan for a sign change from hi downwards, then the Illinois method.
-int bracketed_search(const std::function<double(double)>& f, double lo, double hi, double& out);
+// With `rising` (or `falling`) only a root where f rises (falls) with x counts: the scan passes
+// over a sign change of the other direction.
+enum class RootSlope { any, rising, falling };
+int bracketed_search(const std::function<double(double)>& f, double lo, double hi, double& out,
+                     RootSlope slope = RootSlope::any);
 
 // T and v of a single-phase state from (h, p), (h, s) or (p, s), inputs in that order.
 int vapour_flash(const EquationOfState* eos, FlashKind kind, double first, double second,
@@ -43,6 +47,11 @@ int vapour_sound_speed(const EquationOfState* eos, double T, double v, double& o
 // critical isochore, from the isochore's own fitted pressure, enthalpy and heat capacity.
 enum class IsochoreProperty { cv, kappa, sound_speed };
 int critical_isochore_property(const Equations* record, IsochoreProperty property, double T, double& out);
+// The critical isochore is fitted over a bounded range of temperature, from just above the
+// critical temperature up to 100 K above it (the T_min and T_max of its pressure equation):
+// outside that range its equations say nothing of the fluid and its queries are refused. A
+// record whose critical pressure equation has no finite range is not checked.
+bool outside_critical_range(const Equations& record, double T);
 // Linear interpolation in vapour quality with the edge rules of the two-phase exports.
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out);
 // Pressure of a two-phase state at temperature T and quality x.

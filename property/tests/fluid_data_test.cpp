@@ -170,28 +170,62 @@ TEST_P(ShippedFluid, SuperheatedVapourMatchesTheTables) {
     EXPECT_LT(k.error, 2e-2) << "vapour conductivity at " << k.at;
 }
 
+// Compressed liquid dp above the bubble pressure at T: the volume, the temperature of (p, v) and
+// the flashes from (h, p), (p, s) and (h, s) recover the state.
+static void expect_liquid_round_trip(const char* fluid, double T, double dp) {
+    const double p = value(p_B_T, fluid, T) + dp;
+    const std::string at = " at T=" + std::to_string(T) + " dp=" + std::to_string(dp);
+    double v = 0;
+    ASSERT_EQ(v_L_Tp(fluid, T, p, &v), 0) << at;
+    EXPECT_LT(v, value(v_B_T, fluid, T)) << at;
+    double T1 = 0;
+    EXPECT_EQ(T_L_pv(fluid, p, v, &T1), 0) << at;
+    EXPECT_NEAR(T1, T, 1e-5) << "T_L_pv" << at;
+    const double h = value(h_L_Tv, fluid, T, v), s = value(s_L_Tv, fluid, T, v);
+    double T2 = 0, v2 = 0;
+    EXPECT_EQ(Tv_L_hp(fluid, h, p, &T2, &v2), 0) << at;
+    EXPECT_NEAR(T2, T, 1e-5) << "Tv_L_hp" << at;
+    EXPECT_NEAR(v2 / v, 1.0, 1e-8) << "Tv_L_hp" << at;
+    EXPECT_EQ(Tv_L_ps(fluid, p, s, &T2, &v2), 0) << at;
+    EXPECT_NEAR(T2, T, 1e-5) << "Tv_L_ps" << at;
+    EXPECT_EQ(Tv_L_hs(fluid, h, s, &T2, &v2), 0) << at;
+    EXPECT_NEAR(T2, T, 1e-4) << "Tv_L_hs" << at;
+}
+
+// Whether the model liquid at T, dp above the bubble pressure, is stable: its pressure rises with
+// the temperature along the isochore, and its enthalpy and entropy along the isobar.
+static bool stable_liquid(const char* fluid, double T, double dp) {
+    constexpr double d = 0.1;  // K
+    const double p = value(p_B_T, fluid, T) + dp;
+    double v = 0, v_down = 0, v_up = 0;
+    if (v_L_Tp(fluid, T, p, &v) != 0 || v_L_Tp(fluid, T - d, p, &v_down) != 0 || v_L_Tp(fluid, T + d, p, &v_up) != 0)
+        return false;
+    return value(p_L_Tv, fluid, T + d, v) > value(p_L_Tv, fluid, T - d, v) &&
+           value(h_L_Tv, fluid, T + d, v_up) > value(h_L_Tv, fluid, T - d, v_down) &&
+           value(s_L_Tv, fluid, T + d, v_up) > value(s_L_Tv, fluid, T - d, v_down);
+}
+
 TEST_P(ShippedFluid, RoundTripsAndFlashesConverge) {
     const Table sat = saturated();
     for (std::size_t i = 0; i < sat.rows.size(); i += 5) {
         const double T = sat.get(i, "T_C") + kelvin;
         EXPECT_NEAR(value(T_B_p, fluid(), value(p_B_T, fluid(), T)), T, 1e-6);
         EXPECT_NEAR(value(T_D_p, fluid(), value(p_D_T, fluid(), T)), T, 1e-6);
-        // The compressed-liquid model holds up to 10 K below the critical temperature; for the
-        // blends mixed from their components, whose tables end 7 to 13 K below it, up to 25 K.
-        if (T > sat.T_crit - (sat.mixed ? 25.0 : 10.0)) continue;
-        // Compressed liquid 5 bar above the bubble pressure.
-        const double p = value(p_B_T, fluid(), T) + 5e5;
-        double v = 0;
-        ASSERT_EQ(v_L_Tp(fluid(), T, p, &v), 0) << T;
-        EXPECT_LT(v, value(v_B_T, fluid(), T));
-        EXPECT_NEAR(value(T_L_pv, fluid(), p, v), T, 1e-5);
-        const double h = value(h_L_Tv, fluid(), T, v), s = value(s_L_Tv, fluid(), T, v);
-        double T2 = 0, v2 = 0;
-        ASSERT_EQ(Tv_L_hp(fluid(), h, p, &T2, &v2), 0) << T;
-        EXPECT_NEAR(T2, T, 1e-5);
-        EXPECT_NEAR(v2 / v, 1.0, 1e-8);
-        ASSERT_EQ(Tv_L_ps(fluid(), p, s, &T2, &v2), 0) << T;
-        EXPECT_NEAR(T2, T, 1e-5);
+        if (T <= sat.T_crit - 15.0) expect_liquid_round_trip(fluid(), T, 5e5);
+    }
+    // From 15 K below the critical temperature up to 5 K below it, or half a kelvin before the last
+    // state of a blend's table that ends farther from it (the end of its liquid model), where the
+    // pressure of a compressed liquid reaches past the end of the bubble line or past the critical
+    // pressure. At 1 bar above the bubble pressure the model liquid is stable there and every
+    // state is recovered. At 5 bar, within a few kelvin of the end, the model's isochores turn
+    // over (its bulk modulus falls faster with the temperature than the bubble pressure rises):
+    // states that are not stable have no unique liquid answer, every stable one is recovered.
+    const double T_last = sat.get(sat.rows.size() - 1, "T_C") + kelvin;
+    const double T_top = std::min(sat.T_crit - 5.0, T_last - 0.5);
+    for (double T = sat.T_crit - 15.0; T <= T_top + 1e-9; T += 0.5) {
+        EXPECT_TRUE(stable_liquid(fluid(), T, 1e5)) << T;
+        expect_liquid_round_trip(fluid(), T, 1e5);
+        if (stable_liquid(fluid(), T, 5e5)) expect_liquid_round_trip(fluid(), T, 5e5);
     }
     // Every state of the superheated grid is recovered from (h, p), (p, s) and (h, s).
     const Table sh = superheated();

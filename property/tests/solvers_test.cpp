@@ -22,6 +22,43 @@ TEST(BracketedSearch, FindsRootsAndReportsFailures) {
     EXPECT_NEAR(out, 0.3, 1e-6);
 }
 
+// A curve that rises through a root at 1 and falls through a second one at 3 (the shape of a
+// liquid isochore that turns over): without a rule the scan from the top finds the falling root,
+// with one the root of the asked direction; a curve that only falls has no rising root.
+TEST(BracketedSearch, KeepsToTheRootOfTheAskedSlope) {
+    auto hump = [](double x) { return -(x - 1.0) * (x - 3.0); };
+    struct Case {
+        RootSlope slope;
+        double expected;
+    };
+    for (const Case c : {Case{RootSlope::any, 3.0}, Case{RootSlope::falling, 3.0}, Case{RootSlope::rising, 1.0}}) {
+        double out = 0;
+        EXPECT_EQ(bracketed_search(hump, 0.0, 4.0, out, c.slope), 0) << c.expected;
+        EXPECT_NEAR(out, c.expected, 1e-8);
+    }
+    double out = 0;
+    EXPECT_EQ(bracketed_search([](double x) { return 2.0 - x; }, 0.0, 4.0, out, RootSlope::rising), errNoRoot);
+    EXPECT_TRUE(std::isnan(out));
+    // Two roots 0.06 apart between the samples at 2.0 and 2.2 (the scan's step is 0.2), every
+    // sample below zero: the plain scan sees no root, a slope rule finds the asked one at the peak,
+    // and so does a valley of a curve above zero.
+    auto narrow_peak = [](double x) { return 0.0009 - (x - 2.05) * (x - 2.05); };
+    auto narrow_valley = [&](double x) { return -narrow_peak(x); };
+    EXPECT_EQ(bracketed_search(narrow_peak, 0.0, 4.0, out), errNoRoot);
+    struct Narrow {
+        bool peak;
+        RootSlope slope;
+        double expected;
+    };
+    for (const Narrow c : {Narrow{true, RootSlope::rising, 2.02}, Narrow{true, RootSlope::falling, 2.08},
+                           Narrow{false, RootSlope::rising, 2.08}, Narrow{false, RootSlope::falling, 2.02}}) {
+        out = 0;
+        const std::function<double(double)> f = c.peak ? std::function<double(double)>(narrow_peak) : narrow_valley;
+        EXPECT_EQ(bracketed_search(f, 0.0, 4.0, out, c.slope), 0) << c.peak << " " << c.expected;
+        EXPECT_NEAR(out, c.expected, 1e-8);
+    }
+}
+
 TEST(QualityInterpolation, EdgeRules) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
