@@ -221,6 +221,22 @@ TEST_F(EvaporatorRating, FoundDewTemperatureFallsWhenTheRequiredDutyRises) {
   }
 }
 
+// A duty far above the model's capacity: the search lowers the dew temperature until the wall on
+// the water side lies below its freezing point. The shell-side coefficient then takes the wall
+// viscosity just above the freezing point, and the rating ends with the freezing warning of the
+// wall rather than a property error; the duty is met at a dew temperature far below the water.
+TEST_F(EvaporatorRating, AnOverloadedModelWarnsOfAFreezingWall) {
+  Fluids(kR134aWater);
+  auto in = Inputs(kMicrofin, kR134aWater);
+  in(I::LT) = 1.0f;  // the 100 kW duty on a third of the model's surface
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NE(sErrMsg.find("W0571"), std::string::npos) << sErrMsg;
+  EXPECT_LT(out(O::Res26Match), 0);
+  EXPECT_NEAR(out(O::QCalcMatch), 100000, 0.01 * 100000);
+  EXPECT_LT(out(O::rTdewMatch), -2);
+}
+
 // ---- Ways out ----------------------------------------------------------------------------------------
 
 // Slots written by every way out that reached the end of the set-up (header) and by block A.
