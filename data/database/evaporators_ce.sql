@@ -4,7 +4,12 @@
 -- bar(g). A model name carries one "_" where its circuit mark goes (VQ27_-20: the 273 mm VQ shell
 -- with 2.0 m tubes). The bundles fill 80 % of the tube-plate area inside DOTL at their triangular
 -- pitch (1.3 times the tube diameter, 13 mm for the 10 mm steel tubes); the baffles cut a quarter of
--- the shell and NBAFFLE + 1 spacings make the tube length.
+-- the shell and NBAFFLE + 1 spacings make the tube length. The microfin apex angle ThetaI is in
+-- radians (0.70, 40 degrees), the helix angle AlfaI in degrees. The passes keep the refrigerant fast
+-- enough at a model's capacity: the steel-tube ammonia chillers run four passes up to the 410 mm
+-- shell (with two, ammonia's light vapour leaves them below 2 m/s), and the single-pass series have
+-- microfin tubes of 2 m or more (a smooth bore or a shorter single pass runs below 2 m/s, or below
+-- the 35 kg/(m2 s) of the low-temperature mass-flux factor, at its capacity).
 
 INSERT INTO E_SERIES (SERIES, Description, SortOrder) VALUES
 ('VQ', 'Compact evaporators and heat-pump condensers, 3/8 in. microfin copper U-tubes', 1),
