@@ -236,7 +236,7 @@ CREATE TABLE E_Models (
   DItip           REAL NOT NULL,       -- inside fin-tip diameter, DIbase - 2 FinHI, m
   FinHI           REAL NOT NULL,       -- inside (microfin) fin height, m
   FinThI          REAL NOT NULL,       -- inside fin thickness, m
-  ThetaI          REAL NOT NULL,       -- inside fin flank angle, deg
+  ThetaI          REAL NOT NULL,       -- inside fin apex angle, rad (the tube-side coefficient takes radians)
   NFinI           REAL NOT NULL,
   FinPitchI       REAL NOT NULL,       -- circumferential fin pitch, m
   AlfaI           REAL NOT NULL,       -- inside helix angle, deg

@@ -33,7 +33,7 @@ constexpr vb::Integer kRefSide = 2;
 constexpr vb::Single NA = vb::NotAvailable;
 
 // A property component whose every answer comes from `answer` (code, t, p, state, side); it records
-// the calls it gets.
+// the calls it gets. Its two-phase look-up goes to `twoPhase` where a test sets it.
 class StandInComponent : public com::Dispatch<StandInComponent> {
  public:
   static constexpr std::string_view kClassName = "StandInComponent";
@@ -41,6 +41,7 @@ class StandInComponent : public com::Dispatch<StandInComponent> {
     static const com::MethodTable<StandInComponent> t = [] {
       com::MethodTable<StandInComponent> m;
       m.Add("GetPhysProp", &StandInComponent::GetPhysProp);
+      m.Add("Get2phData", &StandInComponent::Get2phData);
       return m;
     }();
     return t;
@@ -51,12 +52,18 @@ class StandInComponent : public com::Dispatch<StandInComponent> {
     vb::Integer side;
   };
   std::function<double(st::PhysPropCode, vb::Single, vb::Single, vb::Single, vb::Integer)> answer;
+  std::function<void(double, double, double, vb::Integer, com::Array<vb::Long>&, com::Array<double>&)> twoPhase;
   std::vector<Call> calls;
 
   double GetPhysProp(vb::Long code, vb::Single& t, vb::Single& p, vb::Single& state, vb::Integer& side,
                      std::string&) {
     calls.push_back({code, t, p, state, side});
     return answer(static_cast<st::PhysPropCode>(code), t, p, state, side);
+  }
+  void Get2phData(double& t, double& p, double& x, vb::Integer& side, com::Array<vb::Long>& codes,
+                  com::Array<double>& values) {
+    if (!twoPhase) vb::Raise(static_cast<int32_t>(0x800403FCu), "no two-phase data in this stand-in");
+    twoPhase(t, p, x, side, codes, values);
   }
 };
 

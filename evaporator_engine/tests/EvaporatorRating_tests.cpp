@@ -107,7 +107,8 @@ TEST_F(EvaporatorRating, BalancesCloseTemperaturesAreOrderedAndMagnitudesAreThos
   for (const char* model : {kPlain, kMicrofin}) {
     for (const Duty& d : {kR134aWater, kR407CWater, kR410AWater, kR134aGlycol}) {
       // The smooth bore at the glycol duty runs below 60 kg/(m2 s), where its boiling coefficient
-      // falls faster than the duty: the balance of the outlet runs down to the velocity stop.
+      // falls faster than the duty: the balance of the outlet runs down to the velocity stop (a way
+      // out of its own below).
       if (model == std::string(kPlain) && d.brine == kEthyleneGlycol) continue;
       SCOPED_TRACE(std::string(model) + ", " + d.name);
       Fluids(d);
@@ -221,6 +222,22 @@ TEST_F(EvaporatorRating, FoundDewTemperatureFallsWhenTheRequiredDutyRises) {
   }
 }
 
+// A duty far above the model's capacity: the search lowers the dew temperature until the wall on
+// the water side lies below its freezing point. The shell-side coefficient then takes the wall
+// viscosity just above the freezing point, and the rating ends with the freezing warning of the
+// wall rather than a property error; the duty is met at a dew temperature far below the water.
+TEST_F(EvaporatorRating, AnOverloadedModelWarnsOfAFreezingWall) {
+  Fluids(kR134aWater);
+  auto in = Inputs(kMicrofin, kR134aWater);
+  in(I::LT) = 1.0f;  // the 100 kW duty on a third of the model's surface
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NE(sErrMsg.find("W0571"), std::string::npos) << sErrMsg;
+  EXPECT_LT(out(O::Res26Match), 0);
+  EXPECT_NEAR(out(O::QCalcMatch), 100000, 0.01 * 100000);
+  EXPECT_LT(out(O::rTdewMatch), -2);
+}
+
 // ---- Ways out ----------------------------------------------------------------------------------------
 
 // Slots written by every way out that reached the end of the set-up (header) and by block A.
@@ -254,6 +271,11 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
        false, false, false, false},
       {"water 8 to 4 degC at -6 degC", kPlain, &kR134aWater,
        [](A& in, A&) { in(I::wTi) = 8, in(I::wTu) = 4, in(I::rTdew) = -6; }, 500000, "W5567", false, false, false,
+       false, false},
+      // Glycol 0 to -4 degC at -9 degC leaves the 5 K superheat 4 K at the hot end: the smooth bore's
+      // duty stays below what the glycol gives at every outlet temperature, and the balance runs
+      // down to the velocity stop.
+      {"the glycol duty on the smooth bore", kPlain, &kR134aGlycol, [](A&, A&) {}, 500000, "W5574", true, false, false,
        false, false},
       {"a superheat the short tubes cannot reach", kMicrofin, &kR134aWater,
        [](A& in, A&) { in(I::LT) = 0.4f, in(I::rDTsuph) = 7.5f; }, 500000, "W5509", true, false, false, false, false},
@@ -382,6 +404,45 @@ TEST_F(EvaporatorRating, AKeptSetIsReusedOnlyForTheConditionsItWasComputedFor) {
   in(I::ReusePhysProp) = 0;
   Rate(in);
   EXPECT_EQ(out(O::QCalc), reusedOther);
+}
+
+// The freezing checks of a search pass block nothing, so a failure there is the component's. The
+// check has no error trap of its own and the driver none either: the component's error leaves the
+// call by name with its own number, block A already written, no block B and no echo, lngErr as the
+// search pass had set it.
+TEST_F(EvaporatorRating, APropertyErrorInASearchPassEndsTheRatingWithItsNumber) {
+  // The real component behind a stand-in that fails one look-up: the second request for the
+  // secondary fluid's freezing point at 0 degC, which only the freezing checks make (the first at
+  // the set-up, the next in the first search pass).
+  Fluids(kR134aWater);
+  const com::ObjectPtr real = st::MorviGlobals().oPhysPropCalculator;
+  int asked = 0;
+  UseStandIn([&](st::PhysPropCode code, vb::Single t, vb::Single p, vb::Single state, vb::Integer side) {
+    if (code == st::PhysPropCode::FreezingTemperature && side == kBrineSide && t == 0 && ++asked == 2)
+      vb::Raise(static_cast<int32_t>(0x800403FCu), "invalid property");
+    std::string err;
+    return com::Call(real, "GetPhysProp", static_cast<vb::Long>(code), t, p, state, side, err).ToDouble();
+  });
+  standIn->twoPhase = [&](double t, double p, double x, vb::Integer side, com::Array<vb::Long>& codes,
+                          com::Array<double>& values) { com::Call(real, "Get2phData", t, p, x, side, codes, values); };
+  auto in = Inputs(kMicrofin, kR134aWater);
+  in(I::Q) = 110000;  // above the model's duty at the entered dew temperature: the search runs
+  in(I::wMV) = static_cast<vb::Single>(1.1 * 0.00477);
+  auto check = Checks();
+  out = com::Array<vb::Single>(0, O::kUpper);
+  sErrMsg.clear();
+  lngErr = -1;
+  try {
+    com::Call(*engine, "MakeEvapRatingNEW", in, check, out, lngErr, sErrMsg);
+    ADD_FAILURE() << "no error raised: " << lngErr << " " << sErrMsg;
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.Number(), static_cast<int32_t>(0x800403FCu));
+  }
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(lngErr, 0);
+  EXPECT_FALSE(IsNA(out(O::QCalc)));  // block A was rated
+  for (int s : kBlockB) EXPECT_TRUE(IsNA(out(s))) << "slot " << s;
+  for (int s : kEcho) EXPECT_TRUE(IsNA(out(s))) << "slot " << s;
 }
 
 // ---- The older driver beside the newer -----------------------------------------------------------------

@@ -3,13 +3,23 @@
 // engine created by name from the program folder with the real property component, and the result
 // record written from what the engine returns. The form's start duty: R407C evaporating at 2.75 degC
 // dew with 5 K superheat, fed by liquid condensed at a bubble point of 45.26 degC and subcooled 3 K,
-// water cooled from 12 to 7 degC; ammonia for the steel-tube models; for the low-temperature series
-// 30 % ethylene glycol cooled from -2 to -7 degC, evaporating near -12 degC.
+// water cooled from 12 to 7 degC; R134a for the series built for it (ZEPHALOR, FENWAX-E); ammonia for
+// the steel-tube models; for the low-temperature series 30 % ethylene glycol cooled from -2 to -7
+// degC, evaporating at -15 degC (an 8 K approach at the outlet: at -12 degC the single pass of the
+// smaller models runs below the 35 kg/(m2 s) of the low-temperature mass-flux factor).
+//
+// Each model is rated for the duty a maker rates it for: a dry-expansion evaporator is sized for the
+// vapour velocity at its outlet (oil return below, pressure drop above), so its nominal duty is the
+// one at which the vapour leaves its tubes at about 6 m/s, in the middle of the 2 to 15 m/s the
+// rating accepts, or its capacity at the form's temperatures where that is larger. A duty taken
+// from the surface at a fixed coefficient instead leaves the models with many tubes per pass (the
+// single-pass series above all) at a mass flux far below their design.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -39,14 +49,32 @@ struct Duty {
   vb::Single conc;
   vb::Single wTi, wTu, tdew;
   double density, cp;  // of the secondary fluid at its mean temperature, for its flow only
+  // Of the refrigerant at the entered states (saturation tables), for the model's nominal duty only:
+  // the saturated vapour density at the dew temperature, kg/m3, and the enthalpy rise from the
+  // subcooled liquid at the valve to the superheated vapour at the outlet, J/kg.
+  double vapourDensity, enthalpyRise;
 };
-constexpr Duty kR407CWater{1004, "R407C", 2.26E6f, 46, 0, 12, 7, 2.75f, 999.7, 4195};
-constexpr Duty kR717Water{48, "R717", 2.31E6f, 46, 0, 12, 7, 2.75f, 999.7, 4195};
-constexpr Duty kR407CGlycol{1004, "R407C", 2.26E6f, 14, 30, -2, -7, -12, 1050, 3560};
+constexpr Duty kR407CWater{1004, "R407C", 2.26E6f, 46, 0, 12, 7, 2.75f, 999.7, 4195, 21.5, 148E3};
+constexpr Duty kR134aWater{81, "R134a", 1.49E6f, 46, 0, 12, 7, 2.75f, 999.7, 4195, 15.9, 145E3};
+constexpr Duty kR717Water{48, "R717", 2.31E6f, 46, 0, 12, 7, 2.75f, 999.7, 4195, 3.8, 1075E3};
+constexpr Duty kR407CGlycol{1004, "R407C", 2.26E6f, 14, 30, -2, -7, -15, 1050, 3560, 11.8, 139E3};
 
 const Duty& DutyOf(const std::string& series, const std::string& tube) {
   if (tube != "Cu") return kR717Water;
+  if (series == "ZEPHALOR" || series == "FENWAX-E") return kR134aWater;
   return series == "QN" ? kR407CGlycol : kR407CWater;
+}
+
+// The vapour velocity at the outlet of a model at its nominal duty, m/s.
+constexpr double kNominalVapourVelocity = 6;
+
+// The nominal duty of a model, W: the refrigerant flow that leaves the tubes of one pass at the
+// nominal vapour velocity, through the mean of the inside root and tip diameters.
+double NominalDuty(db::Recordset& rs, const Duty& d) {
+  const double dMean = (rs.Field("DIbase").ToDouble() + rs.Field("DItip").ToDouble()) / 2;
+  const double tubesPerPass = rs.Field("NT").ToDouble() / rs.Field("NPRef").ToDouble();
+  const double flowArea = tubesPerPass * 3.14159265 * dMean * dMean / 4;
+  return kNominalVapourVelocity * d.vapourDensity * flowArea * d.enthalpyRise;
 }
 
 // Outside surface of a model, m2: every tube's exchanging length.
@@ -95,8 +123,7 @@ class EvaporatorCatalogueRating : public evaptest::EvaporatorDatabaseTest,
   }
 
   // Rates every model of a series and tube material at the duty `d`; the capacity of each model is
-  // `q` (W) or, for 0, sized by its surface at about 700 W/(m2 K) across the mean temperature
-  // difference of the duty.
+  // `q` (W) or, for 0, its nominal duty.
   std::vector<Rated> RateSeries(const std::string& series, const std::string& tube, const Duty& d, double q = 0) {
     Fluids(d);
     com::Array<vb::Single> check(0, chk::kUpper), base(0, in::kUpper);
@@ -120,14 +147,13 @@ class EvaporatorCatalogueRating : public evaptest::EvaporatorDatabaseTest,
     std::string version;
     EXPECT_TRUE(trelm::GetSeriesVersion_E(rs.Field("PSMAX").ToSingle(), rs.Field("PSMAXHP").ToSingle(), ps,
                                           d.approvalPressure, series, d.refName, version));
-    const double lmtd = ((d.wTi - d.tdew) - (d.wTu - d.tdew)) / std::log((d.wTi - d.tdew) / (d.wTu - d.tdew));
     trelm::ModelResults results;
     vb::Integer index = -1;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
       Rated r;
       r.model = rs.Field("Model").ToString();
       r.surface = Surface(rs);
-      r.q = q > 0 ? q : 700.0 * r.surface * lmtd;
+      r.q = q > 0 ? q : NominalDuty(rs, d);
       EXPECT_TRUE(trelm::RecheckModelVersion_E(rs.Field("PSMAX").ToSingle(), rs.Field("PSMAXHP").ToSingle(), ps,
                                                d.approvalPressure, series, d.refName, version));
       com::Array<vb::Single> ratingIn = base;
@@ -166,6 +192,21 @@ class EvaporatorCatalogueRating : public evaptest::EvaporatorDatabaseTest,
             {in::FlagDPI, "FlagDPIvap"}, {in::FlagALFAIgas, "FlagALFAIgas"}, {in::FlagDPIgas, "FlagDPIgas"}})
         ratingIn(slot) = rs.Field(field).ToSingle();
 
+      if (q <= 0) {
+        // A model with many passes of few tubes reaches the nominal velocity at a part of what its
+        // surface gives: it is rated at its capacity at the form's temperatures (the rating at the
+        // entered dew temperature without the search) where that is the larger.
+        com::Array<vb::Single> probeIn = ratingIn, probe(0, out::kUpper);
+        probeIn(in::FindTdew) = 0;
+        vb::Long probeErr = -1;
+        std::string probeMsg;
+        com::Call(engine, "MakeEvapRatingNEW", probeIn, check, probe, probeErr, probeMsg);
+        if (probeErr == 0 && probe(out::QCalc) > r.q) {
+          r.q = probe(out::QCalc);
+          ratingIn(in::Q) = static_cast<vb::Single>(r.q);
+          ratingIn(in::wMV) = static_cast<vb::Single>(r.q / (d.density * d.cp * (d.wTi - d.wTu)));
+        }
+      }
       com::Array<vb::Single> o(0, out::kUpper);
       com::Call(engine, "MakeEvapRatingNEW", ratingIn, check, o, r.err, r.msg);
       r.o = o;
@@ -204,13 +245,9 @@ TEST_P(EvaporatorCatalogueRating, EveryModelRatesItsOwnDutyAndThePhysicsCloses) 
         ++models;
         const std::string where = series + " " + tube + " " + r.model;
         if (r.err != 0) {
+          // A model of the catalogue that stops at a duty of its size is one a maker would not build.
           ++stops[StopCode(r)];
-          // Only the low-flow checks stop a model at a duty of its size: the vapour velocity at the
-          // inlet or outlet (W5534, W5574, W5578) and the mass flux of the low-temperature factor
-          // (W5800). The record keeps the engine's status and is not offered.
-          const std::string code = r.msg.substr(0, 5);
-          EXPECT_EQ(r.err, 500000) << where << ": " << r.msg;
-          EXPECT_TRUE(code == "W5534" || code == "W5574" || code == "W5578" || code == "W5800") << where << ": " << r.msg;
+          ADD_FAILURE() << where << " stopped at " << r.q << " W: " << r.err << " " << r.msg;
           EXPECT_EQ(r.result.EngineErr, r.err) << where;
           EXPECT_EQ(r.result.MarginText, "-999") << where;
           continue;
@@ -241,8 +278,6 @@ TEST_P(EvaporatorCatalogueRating, EveryModelRatesItsOwnDutyAndThePhysicsCloses) 
   std::cout << "rated " << ratedCount << " of " << models << "\n";
   for (const auto& [code, n] : stops) std::cout << "stopped " << code << ": " << n << "\n";
   EXPECT_EQ(models, 44);
-  // Most of the catalogue rates at a duty of its size; the rest stop at a low-velocity check.
-  EXPECT_GE(ratedCount, models / 2);
 }
 
 // At one duty for a whole series, the larger the surface the more the model has to spare.

@@ -151,7 +151,7 @@ TEST_F(EvaporatorResults, LowTemperatureConfigurationBySeries) {
       // the found start temperature moved to the entered dew temperature: -3 + (-9 + 2) = -10
       {"FENWAX3", "FX3-27_-20", true, -3.0f, -4.0f, -9.0f, -2.0f, "LT", "STD"},
       {"FENWAX3", "FX3-27_-20", true, -3.0f, -6.0f, -4.0f, -2.0f, "STD", "LT"},  // the batch looks at the start
-      {"ZEPHALOR", "ZE27_-18", true, -6.0f, -7.0f, -7.0f, -6.0f, "LT", "LT"},
+      {"ZEPHALOR", "ZE27_-20", true, -6.0f, -7.0f, -7.0f, -6.0f, "LT", "LT"},
       {"VQ", "VQ16_-10", true, -7.0f, -8.0f, -8.0f, -7.0f, "LT", "LT"},
       {"VQ", "VQ16_-10", true, -5.0f, -6.0f, -6.0f, -5.0f, "STD", "LT"},        // on the limit: not below it
       {"QN", "QN27_-20", true, -12.0f, -13.0f, -13.0f, -12.0f, "STD", "LT"},   // QN has no LT build of its own

@@ -332,6 +332,10 @@ TEST_P(ProductDatabase, EvaporatorCatalogueIsPhysicallyConsistent) {
       EXPECT_GE(f("FinHI"), 0.00015) << id;
       EXPECT_LE(f("FinHI"), 0.0002) << id;
       EXPECT_NEAR(f("AlfaI"), 18, 3) << id;
+      // The apex angle of the fins in radians, as the tube-side coefficient takes its sine and
+      // cosine (about 40 degrees).
+      EXPECT_GT(f("ThetaI"), 0.5) << id;
+      EXPECT_LT(f("ThetaI"), 1.0) << id;
     }
     // Segmental baffles: window 20 to 35 % of the shell, spacing 0.3 to 1 shell diameter, the
     // spacings making the tube length.

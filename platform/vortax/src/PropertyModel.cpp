@@ -403,7 +403,9 @@ double SecondaryColumn(const Fluid& f, int column, double t, double conc) {
   while (i + 2 < rows.size() && rows[i + 1].conc <= conc) ++i;
   if (rows.size() == 1 || std::fabs(conc - rows[i].conc) < 1e-9) {
     if (!covers(i)) {
-      if (rows.size() == 1 || !below(i)) refuse(i);
+      // A fluid of one row (water, sea water) is its own strongest row: between its freezing point
+      // and the row's first state it runs on along the row's end slope.
+      if (!below(i)) refuse(i);
       v = SecondaryBelowRows(f, column, t, conc, i, true);
     } else {
       v = at(i);

@@ -110,6 +110,32 @@ TEST(VortaxSecondaryBelowRows, EveryConcentrationDownToItsFreezingPoint) {
   EXPECT_GT(answered, 1000);
 }
 
+// A fluid of a single row (water, sea water) between its freezing point and the first state of
+// its table: liquid, so answered along the row's end slope, meeting the table at its first state
+// with the viscosity still rising as it cools; below the freezing point the state is frozen.
+TEST(VortaxSecondaryBelowRows, ASingleRowFluidIsLiquidDownToItsFreezingPoint) {
+  for (int32_t code : {46, 10001}) {
+    const vortax::Fluid& f = FluidOf(code);
+    SCOPED_TRACE(f.name);
+    ASSERT_EQ(f.sec.rows.size(), 1u);
+    const double first = f.sec.rows[0].col[0].x.front();
+    const double tf = Evaluate(f, 0, 20, NAd, NAd, 0);
+    ASSERT_LT(tf, first);
+    for (int c : kLiquidCodes) {
+      const double atFirst = Evaluate(f, 0, c, first, NAd, 0);
+      const double justBelow = Evaluate(f, 0, c, first - 1e-3, NAd, 0);
+      EXPECT_NEAR(justBelow / atFirst, 1.0, 1e-4) << "code " << c;
+      // Liquid water's properties change by at most about 0.6 % per kelvin near 0 degC, its
+      // viscosity by about 6 %.
+      const double nearFreezing = Evaluate(f, 0, c, tf + 0.2, NAd, 0);
+      const double span = first - (tf + 0.2);
+      EXPECT_NEAR(nearFreezing / atFirst, 1.0, span * (c == 8 ? 0.06 : 0.006)) << "code " << c;
+      if (c == 8) EXPECT_GT(nearFreezing, atFirst);
+    }
+    EXPECT_TRUE(Refused(f, 0, 8, tf - 1.0, NAd, 0));
+  }
+}
+
 // States inside the tables keep the values of the rows: on a row, and between two rows that both
 // reach the temperature, the continuation plays no part.
 TEST(VortaxSecondaryBelowRows, StatesInsideTheTablesAreUnchanged) {
