@@ -55,7 +55,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& file) {
 // error, on every call.
 class LibraryCache {
  public:
-  using Types = std::shared_ptr<const std::vector<com::TypeInfo>>;
+  struct TypeLibraryText {
+    std::vector<com::TypeInfo> types;
+  };
+  using Types = std::shared_ptr<const TypeLibraryText>;
 
   Types TypeLibrary(const std::string& file) {
     const std::optional<FileIdentity> identity = IdentityOf(file);
@@ -68,7 +71,7 @@ class LibraryCache {
     // Read outside the lock: other threads create objects of libraries read already meanwhile.
     const auto text = com::ReadExportedText(file, "ComTypeLibrary");
     if (!text) return nullptr;
-    auto types = std::make_shared<const std::vector<com::TypeInfo>>(com::ParseTypeLibrary(*text));
+    auto types = std::make_shared<const TypeLibraryText>(TypeLibraryText{com::ParseTypeLibrary(*text)});
     std::lock_guard lock(mutex_);
     types_[file] = {*identity, types};
     return types;
@@ -77,11 +80,11 @@ class LibraryCache {
   GetClassObjectFn Entry(const std::string& file) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(file);
-    return it == entries_.end() ? nullptr : it->second;
+    return it == entries_.end() ? nullptr : it->second.entry;
   }
   void KeepEntry(const std::string& file, GetClassObjectFn entry) {
     std::lock_guard lock(mutex_);
-    entries_.emplace(file, entry);
+    entries_.emplace(file, Loaded{entry});
   }
 
  private:
@@ -91,7 +94,10 @@ class LibraryCache {
   };
   std::mutex mutex_;
   std::map<std::string, Read> types_;
-  std::map<std::string, GetClassObjectFn> entries_;
+  struct Loaded {
+    GetClassObjectFn entry;
+  };
+  std::map<std::string, Loaded> entries_;
 };
 
 // Never destroyed: objects may still be created while the process ends.
@@ -127,7 +133,7 @@ com::ObjectPtr GetClsidFromTypeLib(const std::string& dllPath, const std::string
   // The type library is read from the file as data; the library's code is not loaded for it.
   const LibraryCache::Types types = Libraries().TypeLibrary(com::LibraryPath(typeLibPath).string());
   if (!types) vb::Raise(com::hr::CantLoadLibrary);
-  for (const com::TypeInfo& t : *types) {
+  for (const com::TypeInfo& t : types->types) {
     if (t.name != className) continue;
     if (t.kind != com::TypeKind::CoClass) break;
     return CreateInstanceFromDll(dllPath, t.guid);

@@ -69,12 +69,15 @@ std::optional<std::string> ReadExportedText(const std::filesystem::path& file, c
     if (sh.sh_type != SHT_DYNSYM || sh.sh_link >= sections.size() || sh.sh_entsize != sizeof(Elf64_Sym)) continue;
     const Elf64_Shdr& strtab = sections[sh.sh_link];
     if (!within(sh.sh_offset, sh.sh_size) || !within(strtab.sh_offset, strtab.sh_size)) return std::nullopt;
-    std::vector<Elf64_Sym> symbols(sh.sh_size / sizeof(Elf64_Sym));
-    std::vector<char> names(strtab.sh_size);
-    if (!readAt(sh.sh_offset, symbols.data(), symbols.size() * sizeof(Elf64_Sym)) ||
-        !readAt(strtab.sh_offset, names.data(), names.size()))
+    const size_t count = sh.sh_size / sizeof(Elf64_Sym);
+    std::string symbols, names;
+    symbols.resize(count * sizeof(Elf64_Sym));
+    names.resize(strtab.sh_size);
+    if (!readAt(sh.sh_offset, symbols.data(), symbols.size()) || !readAt(strtab.sh_offset, names.data(), names.size()))
       return std::nullopt;
-    for (const Elf64_Sym& sym : symbols) {
+    for (size_t n = 0; n < count; ++n) {
+      Elf64_Sym sym;
+      std::memcpy(&sym, symbols.data() + n * sizeof sym, sizeof sym);
       if (sym.st_name >= names.size() || sym.st_shndx == SHN_UNDEF || sym.st_shndx >= sections.size()) continue;
       const char* name = names.data() + sym.st_name;
       const size_t maxLen = names.size() - sym.st_name;
@@ -83,7 +86,8 @@ std::optional<std::string> ReadExportedText(const std::filesystem::path& file, c
       if (home.sh_type == SHT_NOBITS || sym.st_value < home.sh_addr) return std::nullopt;
       const uint64_t off = home.sh_offset + (sym.st_value - home.sh_addr);
       if (!within(off, sym.st_size)) return std::nullopt;
-      std::string text(sym.st_size, '\0');
+      std::string text;
+      text.resize(sym.st_size);
       if (!readAt(off, text.data(), text.size())) return std::nullopt;
       if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
       return text;
