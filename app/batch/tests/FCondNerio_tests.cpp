@@ -309,7 +309,16 @@ TEST_F(FCondNerioTest, MatchingScalesDutyAndFlowTogetherUntilTheMarginIsWithinTo
 
 TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
   FCondNerio& f = OpenFromMenu();
-  for (const char* sample : {"MJX_2P_fit_IN.csv", "TQ_2P_rating_IN.csv"}) {
+  // Four lines that fit every model of the series: a run long enough that its result lines are
+  // formatted on several threads.
+  {
+    std::vector<std::string> lines = trelm::ReadBatchInputFile(samples / "MJX_2P_fit_IN.csv").Lines;
+    lines.resize(9 + 4);
+    std::ofstream o(samples / "MJX_all_IN.csv", std::ios::binary);
+    for (size_t k = 0; k < lines.size(); ++k)
+      o << (k >= 9 ? WithField(lines[k], trelm::CondBatchField::Model, "0") : lines[k]) << "\r\n";
+  }
+  for (const char* sample : {"MJX_2P_fit_IN.csv", "TQ_2P_rating_IN.csv", "MJX_all_IN.csv"}) {
     SCOPED_TRACE(sample);
     const std::string name(sample);
     const fs::path output = samples / (name.substr(0, name.size() - 7) + "_OUT.csv");
@@ -319,6 +328,9 @@ TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
     for (const char* threads : {"1", "8", "3"}) {
       presenter->Messages.clear();
       Calculate(f, name[0] == 'M' ? Mode::Fitting : Mode::Match, threads);
+      if (name == "MJX_all_IN.csv") {
+        EXPECT_EQ(f.Results.UBound(), 47) << "four lines of twelve models";
+      }
       files.push_back(ReadAll(output));
       reports.push_back(f.txtReport.Text());
       messages.push_back(Messages());
