@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine_common/ST_mObjectLoader.h"
 
@@ -82,3 +85,38 @@ TEST(ObjectLoader, FailedCallsLeaveNoLibraryLoaded) {
 }
 
 }  // namespace
+
+// What creation keeps of a library file is kept only while the file stays what it was: a file that
+// has gone, been damaged or been replaced since reports what it reports then, although the library
+// it was stays loaded.
+TEST(ObjectLoader, AKeptLibraryFileThatHasChangedIsReadAgain) {
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::temp_directory_path() / ("libLoaderKept" + std::to_string(::getpid()) + ".so");
+  const auto place = [&](const fs::path& from) { fs::copy_file(from, copy, fs::copy_options::overwrite_existing); };
+  place(kFixtures + "/libLoaderFixture.so");
+  ASSERT_TRUE(st::CreateObjectFromDll(copy.string(), "cGood"));
+  ASSERT_TRUE(st::CreateObjectFromDll(copy.string(), "cGood")) << "a second object from what was kept";
+
+  const int32_t unreadable = static_cast<int32_t>(0x80029C4Au);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int32_t number;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"the file has gone", [&] { fs::remove(copy); }, unreadable, "Automation error"},
+      {"the file is damaged", [&] { std::ofstream(copy, std::ios::binary | std::ios::trunc) << "not a library"; },
+       unreadable, "Automation error"},
+      {"another library in its place", [&] { place(kFixtures + "/libLoaderNoFactory.so"); },
+       static_cast<int32_t>(0x80040111u), "Class not found in type library"},
+      {"the library back in its place", [&] { place(kFixtures + "/libLoaderFixture.so"); }, 0, ""},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    const Raised r = Attempt(copy.string(), "cGood");
+    EXPECT_EQ(r.number, c.number) << c.what;
+    EXPECT_EQ(r.description, c.description) << c.what;
+  }
+  fs::remove(copy);
+}

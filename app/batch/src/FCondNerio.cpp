@@ -278,10 +278,9 @@ void FCondNerio::cmdCalculate_Click() {
   if (!ReadyToRun()) return;
   SetMousePointer(forms::pointer::Hourglass);
   CondBatchEvents events;
-  events.Merged = [this](const std::string& model) {
-    labCounter.SetCaption(model);
-    labCounter.Refresh();
-  };
+  // The counter names the last merged model, repainted once per batch of merged models.
+  events.Merged = [this](const std::string& model) { labCounter.SetCaption(model); };
+  events.MergedBatch = [this] { labCounter.Refresh(); };
   events.FatalResult = [this](const std::string& text) { txtReport.SetText(text); };
   const int threads = BatchThreadCount();
   if (BatchRatingPoolThreads(RatingPool.get()) != threads || (RatingPool && BatchRatingPoolFolder(*RatingPool) != ProgramFolder()))

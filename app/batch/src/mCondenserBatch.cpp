@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "vb/error.h"
 #include "vb/math.h"
 #include "vb/msgbox.h"
+#include "vb/msgbox_thread.h"
 #include "vb/text.h"
 #include "vb/textfile.h"
 
@@ -665,16 +667,18 @@ void CondenserBatch::Rate(RatingJob& job) {
 }
 
 void CondenserBatch::MergeReady(bool wait) {
+  const size_t first = merged_;
   while (merged_ < jobs_.size()) {
     RatingJob& job = jobs_[merged_];
-    if (!job.Queued) return;
+    if (!job.Queued) break;
     if (pool_) {
       if (wait) pool_->Wait(job);
-      else if (!pool_->IsDone(job)) return;
+      else if (!pool_->IsDone(job)) break;
     }
     Merge(job);
     ++merged_;
   }
+  if (merged_ > first && events_.MergedBatch) events_.MergedBatch();
 }
 
 void CondenserBatch::Merge(RatingJob& job) {
@@ -870,6 +874,48 @@ std::string ResultLine(const ModelResult& r, vb::Single catalogueDP) {
   return l.Finish(r.Messages);
 }
 
+// The result line of each result, in order. A long run's lines are formatted on the batch threads,
+// each line's messages (a number that could not be formatted) collected and shown afterwards on the
+// calling thread in the order of the lines, as formatting them one after the other shows them.
+std::vector<std::string> ResultLines(const std::vector<std::string>& inputLines, const CondBatchRun& run) {
+  const int count = run.Count();
+  std::vector<std::string> lines(static_cast<size_t>(count));
+  const auto format = [&](int k) {
+    lines[static_cast<size_t>(k)] =
+        ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
+  };
+  // Below this many lines per thread the threads cost more than they save.
+  constexpr int kLinesPerThread = 16;
+  const int threads = std::min(BatchThreadCount(), count / kLinesPerThread);
+  if (threads < 2) {
+    for (int k = 0; k < count; ++k) format(k);
+    return lines;
+  }
+  std::vector<std::vector<BatchMessage>> messages(static_cast<size_t>(count));
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
+  {
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        for (int k = t; k < count; k += threads) {
+          CapturingPresenter capture(messages[static_cast<size_t>(k)]);
+          vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
+          try {
+            format(k);
+          } catch (...) {
+            failures[static_cast<size_t>(k)] = std::current_exception();
+          }
+          vb::SetThreadMessagePresenter(previous);
+        }
+      });
+  }
+  for (size_t k = 0; k < lines.size(); ++k) {
+    for (const BatchMessage& m : messages[k]) ShowBatchMessage(m);
+    if (failures[k]) std::rethrow_exception(failures[k]);
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string>& inputLines,
@@ -879,8 +925,8 @@ std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string
   std::vector<std::string> lines;
   lines.push_back(ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion + " - " + ProgramGlobals.PgmDate);
   for (int k = 0; k < kBatchHeaderLines; ++k) lines.push_back(inputLines.at(k));
-  for (int k = 0; k < run.Count(); ++k)
-    lines.push_back(ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[k]), F::CatalogueDP)));
+  const std::vector<std::string> cases = ResultLines(inputLines, run);
+  lines.insert(lines.end(), cases.begin(), cases.end());
   lines.emplace_back();
   lines.push_back("Tolerance on capacity (%) = " + tolQText);
   lines.push_back("Tolerance on brine DP (%) = " + tolDPText);

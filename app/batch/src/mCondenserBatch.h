@@ -111,6 +111,9 @@ const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool);
 struct CondBatchEvents {
   std::function<void(const std::string& model)> Merged;       // a model's result was stored
   std::function<void(const std::string& text)> FatalResult;   // its first message, "End of calculation"
+  // The models rated meanwhile have been merged (one model at a time on one thread; on several,
+  // those the workers finished while the calling thread prepared): the moment to show progress.
+  std::function<void()> MergedBatch;
 };
 
 // The outcome of a run.

@@ -23,6 +23,7 @@
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
 #include "mBatchFile.h"
+#include "mCondenserBatch.h"
 #include "mGenericUtility.h"
 #include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
@@ -308,7 +309,16 @@ TEST_F(FCondNerioTest, MatchingScalesDutyAndFlowTogetherUntilTheMarginIsWithinTo
 
 TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
   FCondNerio& f = OpenFromMenu();
-  for (const char* sample : {"MJX_2P_fit_IN.csv", "TQ_2P_rating_IN.csv"}) {
+  // Four lines that fit every model of the series: a run long enough that its result lines are
+  // formatted on several threads.
+  {
+    std::vector<std::string> lines = trelm::ReadBatchInputFile(samples / "MJX_2P_fit_IN.csv").Lines;
+    lines.resize(9 + 4);
+    std::ofstream o(samples / "MJX_all_IN.csv", std::ios::binary);
+    for (size_t k = 0; k < lines.size(); ++k)
+      o << (k >= 9 ? WithField(lines[k], trelm::CondBatchField::Model, "0") : lines[k]) << "\r\n";
+  }
+  for (const char* sample : {"MJX_2P_fit_IN.csv", "TQ_2P_rating_IN.csv", "MJX_all_IN.csv"}) {
     SCOPED_TRACE(sample);
     const std::string name(sample);
     const fs::path output = samples / (name.substr(0, name.size() - 7) + "_OUT.csv");
@@ -318,6 +328,9 @@ TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
     for (const char* threads : {"1", "8", "3"}) {
       presenter->Messages.clear();
       Calculate(f, name[0] == 'M' ? Mode::Fitting : Mode::Match, threads);
+      if (name == "MJX_all_IN.csv") {
+        EXPECT_EQ(f.Results.UBound(), 47) << "four lines of twelve models";
+      }
       files.push_back(ReadAll(output));
       reports.push_back(f.txtReport.Text());
       messages.push_back(Messages());
@@ -328,6 +341,57 @@ TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
       EXPECT_EQ(reports[k], reports[0]);
       EXPECT_EQ(messages[k], messages[0]);
     }
+  }
+}
+
+// An engine whose mean condensing temperature stays at one value whatever the dew temperature it is
+// given: the dew-temperature search of a line given by its mean temperature cannot agree.
+class StuckMeanTemperature : public com::Dispatch<StuckMeanTemperature> {
+ public:
+  static constexpr std::string_view kClassName = "StuckMeanTemperature";
+  static const com::MethodTable<StuckMeanTemperature>& Methods() {
+    static const com::MethodTable<StuckMeanTemperature> t = [] {
+      com::MethodTable<StuckMeanTemperature> m;
+      m.Add("SetFluid_CAS", &StuckMeanTemperature::SetFluid_CAS)
+          .Add("CalculateMeanCondensingTemperature", &StuckMeanTemperature::CalculateMeanCondensingTemperature);
+      return m;
+    }();
+    return t;
+  }
+  void SetFluid_CAS(vb::Long, vb::Single, vb::Integer&, vb::Long& lngErr, std::string&) { lngErr = 0; }
+  void CalculateMeanCondensingTemperature(vb::Single& tdew, vb::Single& pcond, vb::Single& tmean, vb::Single& tbubble,
+                                          vb::Long& lngErr, std::string&) {
+    ++passes;
+    pcond = 1.2e6f;
+    tmean = 47.5f;
+    tbubble = tdew - 5;
+    lngErr = 0;
+  }
+  int passes = 0;
+};
+
+// The search stops after its 101 passes and the run stops with a message naming the line: nothing
+// is rated, whatever the number of threads.
+TEST_F(FCondNerioTest, ADewTemperatureSearchThatDoesNotAgreeStopsTheRunNamingItsLine) {
+  std::vector<std::string> lines = trelm::ReadBatchInputFile(samples / "MJX_2P_fit_IN.csv").Lines;
+  lines[9] = WithField(WithField(lines[9], trelm::CondBatchField::DewTemp, "-999"), trelm::CondBatchField::MeanTemp,
+                       "45");
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    auto stuck = std::make_shared<StuckMeanTemperature>();
+    com::ObjectPtr engine = stuck;
+    const auto pool = trelm::MakeBatchRatingPool(threads, root.string());
+    presenter->Messages.clear();
+    const trelm::CondBatchRun run =
+        trelm::RunCondenserBatch(lines, trelm::CondBatchSettings{}, engine, pool.get());
+    EXPECT_EQ(stuck->passes, 101);
+    EXPECT_TRUE(run.Stopped);
+    EXPECT_EQ(run.Count(), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("Line 10: no dew temperature gives the mean condensing temperature 45.00"),
+              std::string::npos)
+        << Messages()[0];
+    EXPECT_NE(Messages()[0].find("within 101 passes"), std::string::npos) << Messages()[0];
   }
 }
 

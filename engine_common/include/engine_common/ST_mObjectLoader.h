@@ -7,7 +7,10 @@
 //   the library cannot be loaded             53, "File not found" and the quoted path
 //   the library has no DllGetClassObject     453, "Can't find dll entry point DllGetClasesObject in " and the quoted path
 //   the factory or the creation fails        the result code they return
-// A library loaded here stays loaded for the rest of the process.
+// A library loaded here stays loaded for the rest of the process. What creation reads of a library
+// file (its type library, its factory entry) is kept for the process: a second object of a library
+// costs no reading of the file, while a file that has gone or changed since is read again and
+// reports what it reports then.
 #include <string>
 
 #include "com/guid.h"

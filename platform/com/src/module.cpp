@@ -37,42 +37,58 @@ std::filesystem::path ModuleFolder(const void* address) {
 }
 
 std::optional<std::string> ReadExportedText(const std::filesystem::path& file, const std::string& symbol) {
+  // Only the parts the look-up needs are read: the file header, the section table, the dynamic
+  // symbol table with its names, and the symbol's own bytes (a library with debugging information
+  // is mostly sections that play no part here).
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   in.seekg(0, std::ios::end);
-  const auto size = static_cast<size_t>(in.tellg());
-  if (size < sizeof(Elf64_Ehdr) || size > (size_t{1} << 31)) return std::nullopt;
-  std::vector<char> image(size);
-  in.seekg(0);
-  if (!in.read(image.data(), static_cast<std::streamsize>(size))) return std::nullopt;
+  const std::streamoff end = in.tellg();
+  if (end < 0) return std::nullopt;
+  const auto size = static_cast<uint64_t>(end);
+  if (size < sizeof(Elf64_Ehdr) || size > (uint64_t{1} << 31)) return std::nullopt;
 
   auto within = [&](uint64_t off, uint64_t len) { return off <= size && len <= size - off; };
+  // len bytes at off into `into`; false when they do not all lie in the file.
+  auto readAt = [&](uint64_t off, void* into, uint64_t len) {
+    if (!within(off, len)) return false;
+    if (len == 0) return true;
+    in.seekg(static_cast<std::streamoff>(off));
+    return static_cast<bool>(in.read(static_cast<char*>(into), static_cast<std::streamsize>(len)));
+  };
+
   Elf64_Ehdr eh;
-  std::memcpy(&eh, image.data(), sizeof eh);
+  if (!readAt(0, &eh, sizeof eh)) return std::nullopt;
   if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64 ||
-      eh.e_type != ET_DYN || eh.e_shentsize != sizeof(Elf64_Shdr) ||
-      !within(eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr)))
+      eh.e_type != ET_DYN || eh.e_shentsize != sizeof(Elf64_Shdr))
     return std::nullopt;
   std::vector<Elf64_Shdr> sections(eh.e_shnum);
-  std::memcpy(sections.data(), image.data() + eh.e_shoff, sections.size() * sizeof(Elf64_Shdr));
+  if (!readAt(eh.e_shoff, sections.data(), sections.size() * sizeof(Elf64_Shdr))) return std::nullopt;
 
   for (const Elf64_Shdr& sh : sections) {
     if (sh.sh_type != SHT_DYNSYM || sh.sh_link >= sections.size() || sh.sh_entsize != sizeof(Elf64_Sym)) continue;
     const Elf64_Shdr& strtab = sections[sh.sh_link];
     if (!within(sh.sh_offset, sh.sh_size) || !within(strtab.sh_offset, strtab.sh_size)) return std::nullopt;
     const size_t count = sh.sh_size / sizeof(Elf64_Sym);
-    for (size_t i = 0; i < count; ++i) {
+    std::string symbols, names;
+    symbols.resize(count * sizeof(Elf64_Sym));
+    names.resize(strtab.sh_size);
+    if (!readAt(sh.sh_offset, symbols.data(), symbols.size()) || !readAt(strtab.sh_offset, names.data(), names.size()))
+      return std::nullopt;
+    for (size_t n = 0; n < count; ++n) {
       Elf64_Sym sym;
-      std::memcpy(&sym, image.data() + sh.sh_offset + i * sizeof sym, sizeof sym);
-      if (sym.st_name >= strtab.sh_size || sym.st_shndx == SHN_UNDEF || sym.st_shndx >= sections.size()) continue;
-      const char* name = image.data() + strtab.sh_offset + sym.st_name;
-      const size_t maxLen = strtab.sh_size - sym.st_name;
+      std::memcpy(&sym, symbols.data() + n * sizeof sym, sizeof sym);
+      if (sym.st_name >= names.size() || sym.st_shndx == SHN_UNDEF || sym.st_shndx >= sections.size()) continue;
+      const char* name = names.data() + sym.st_name;
+      const size_t maxLen = names.size() - sym.st_name;
       if (strnlen(name, maxLen) == maxLen || symbol != name) continue;
       const Elf64_Shdr& home = sections[sym.st_shndx];
       if (home.sh_type == SHT_NOBITS || sym.st_value < home.sh_addr) return std::nullopt;
       const uint64_t off = home.sh_offset + (sym.st_value - home.sh_addr);
       if (!within(off, sym.st_size)) return std::nullopt;
-      std::string text(image.data() + off, sym.st_size);
+      std::string text;
+      text.resize(sym.st_size);
+      if (!readAt(off, text.data(), text.size())) return std::nullopt;
       if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
       return text;
     }

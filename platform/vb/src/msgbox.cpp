@@ -1,7 +1,9 @@
 #include "vb/msgbox.h"
+#include "vb/msgbox_thread.h"
 
 #include <iostream>
 #include <mutex>
+#include <utility>
 
 namespace vb {
 
@@ -31,7 +33,13 @@ std::shared_ptr<MessagePresenter>& Installed() {
   return p;
 }
 
+thread_local constinit MessagePresenter* tThreadPresenter = nullptr;
+
 }  // namespace
+
+MessagePresenter* SetThreadMessagePresenter(MessagePresenter* presenter) {
+  return std::exchange(tThreadPresenter, presenter);
+}
 
 std::shared_ptr<MessagePresenter> SetMessagePresenter(std::shared_ptr<MessagePresenter> presenter) {
   std::lock_guard lock(PresenterMutex());
@@ -41,6 +49,7 @@ std::shared_ptr<MessagePresenter> SetMessagePresenter(std::shared_ptr<MessagePre
 }
 
 MessagePresenter& CurrentMessagePresenter() {
+  if (tThreadPresenter) return *tThreadPresenter;
   std::lock_guard lock(PresenterMutex());
   return *Installed();
 }

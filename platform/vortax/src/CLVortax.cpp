@@ -3,11 +3,14 @@
 //   CLVortax.CPhysPropCalculator     the properties of the selected fluids
 // The data file is read once per folder and shared, read-only, by every thread; the fluid chosen
 // for a side belongs to the thread that chose it and is seen by every calculator on that thread.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "com/interface.h"
 #include "com/module.h"
@@ -27,16 +30,24 @@ constexpr const char* kDataFileName = "Fl_data.bnr";
 constexpr int32_t kUserDefinedFluid = 9999;
 
 // ---- process-wide: the working folder and the data files read so far
+// A data file as it was when it was read: read again when its modification time or size differ.
+struct FileStamp {
+  int64_t seconds = 0, nanoseconds = 0;
+  int64_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
 struct Shared {
   std::mutex mutex;
   std::string folder;  // as set; empty: the tavrin folder beside this library
   std::string drive;
   struct Loaded {
     std::shared_ptr<const Database> db;
-    std::filesystem::file_time_type stamp;
-    uintmax_t size = 0;
+    FileStamp stamp;
   };
   std::map<std::string, Loaded> loaded;
+  // Every data set ever read stays here: a side selected on a thread points into its fluids, and a
+  // file replaced meanwhile must not free them under it (a file changes rarely; its data are small).
+  std::vector<std::shared_ptr<const Database>> kept;
 };
 Shared& Global() {
   static Shared s;
@@ -52,33 +63,38 @@ std::filesystem::path FolderPath(const std::string& text) {
 }
 
 // The data of the current working folder, read when it is first asked for (or when the file has
-// changed since).
-std::shared_ptr<const Database> CurrentDatabase() {
+// changed since). The file is looked at (one status call) outside the lock that every thread's
+// fluid selection shares; the lock is held for the look-up, and for a read.
+const Database& CurrentDatabase() {
   Shared& g = Global();
-  std::lock_guard lock(g.mutex);
-  const std::filesystem::path file = FolderPath(g.folder) / kDataFileName;
+  std::string folder;
+  {
+    std::lock_guard lock(g.mutex);
+    folder = g.folder;
+  }
+  const std::filesystem::path file = FolderPath(folder) / kDataFileName;
   const std::string key = file.lexically_normal().string();
-  std::error_code ec;
-  const auto stamp = std::filesystem::last_write_time(file, ec);
-  const uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
-  if (ec) Fail(Fault::FileNotOpened, "no data file " + file.string());
+  struct stat st{};
+  if (::stat(file.c_str(), &st) != 0) Fail(Fault::FileNotOpened, "no data file " + file.string());
+  const FileStamp stamp{st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+  std::lock_guard lock(g.mutex);
   auto it = g.loaded.find(key);
-  if (it != g.loaded.end() && it->second.stamp == stamp && it->second.size == size) return it->second.db;
+  if (it != g.loaded.end() && it->second.stamp == stamp) return *it->second.db;
   auto db = std::make_shared<const Database>(ReadDataFile(file));
-  g.loaded[key] = {db, stamp, size};
-  return db;
+  g.loaded[key] = {db, stamp};
+  g.kept.push_back(db);
+  return *db;
 }
 
-// ---- per thread: the fluid of each side
+// ---- per thread: the fluid of each side (plain data: the fluid lives in the kept data sets)
 struct SideSelection {
   bool set = false;
   bool userDefined = false;
   int32_t code = 0;
   double conc = 0;
-  std::shared_ptr<const Database> db;  // keeps the fluid alive
   const Fluid* fluid = nullptr;
 };
-thread_local SideSelection tSides[3];  // sides 1 and 2
+thread_local constinit SideSelection tSides[3] = {};  // sides 1 and 2
 
 // Runs f; a component error writes its detail into the caller's error text (when there is one) and
 // is raised on with the component's number and fixed text.
@@ -141,8 +157,8 @@ class CPhysPropGlobalSetting : public com::Dispatch<CPhysPropGlobalSetting> {
         s.code = code;
         return;
       }
-      auto db = CurrentDatabase();
-      const Fluid* f = db->Find(code);
+      const Database& db = CurrentDatabase();
+      const Fluid* f = db.Find(code);
       if (!f) Fail(Fault::InvalidProperty, "fluid code " + std::to_string(code) + " unknown");
       if (!AcceptsConcentration(*f, concentration))
         Fail(Fault::InvalidProperty, f->name + ": concentration " + std::to_string(concentration) +
@@ -150,7 +166,6 @@ class CPhysPropGlobalSetting : public com::Dispatch<CPhysPropGlobalSetting> {
       s.set = true;
       s.code = code;
       s.conc = concentration;
-      s.db = std::move(db);
       s.fluid = f;
     });
   }

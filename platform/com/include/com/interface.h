@@ -50,11 +50,16 @@ void* ImplementsInterfaces(C& self, const Guid& iid) {
 // Interface I of the object held in a slot that its owner may fill, replace or empty at any time:
 // asked again only when the slot holds another object than at the last look. It does not keep the
 // object alive; an object that has gone is never answered for.
+//
+// The object of the last look is known by its address and its ownership: the weak reference keeps
+// that ownership record from being reused while the view exists, so a slot that holds an object
+// with the same address and the same ownership holds that very object, alive (the slot owns it).
+// A look at an unchanged slot is thus two comparisons, without touching the reference counts.
 template <class I>
 class InterfaceOf {
  public:
   I* Of(const ObjectPtr& object) {
-    if (object.get() != raw_ || seen_.expired()) {
+    if (object.get() != raw_ || !SameOwner(object)) {
       raw_ = object.get();
       seen_ = object;
       typed_ = QueryInterface<I>(object);
@@ -63,6 +68,8 @@ class InterfaceOf {
   }
 
  private:
+  bool SameOwner(const ObjectPtr& object) const { return !seen_.owner_before(object) && !object.owner_before(seen_); }
+
   const Object* raw_ = nullptr;
   std::weak_ptr<Object> seen_;
   I* typed_ = nullptr;
