@@ -177,8 +177,7 @@ void FDesup::LayOut() {
   cmdClose.Move(8670 + 1395 * 2, 4440, 1310, 345);
   cmdClose.Cancel = true;
   labCounter.Move(8670, 4485, 2600, 255);
-  // The selection run and its result actions are not part of this form yet.
-  for (forms::CommandButton* b : {&cmdCalculate, &cmdMsg, &cmdPrint, &cmdSave}) b->SetEnabled(false);
+  cmdMsg.SetEnabled(false);  // until a listed model has messages
 
   // The result list below its two-row header.
   lstHeader.Move(90, 4830, 12680, 600);
@@ -214,6 +213,11 @@ void FDesup::WireEvents() {
   cmdExport.Click = [this] { cmdExport_Click(); };
   cmdImport.Click = [this] { cmdImport_Click(); };
   cmdDefault.Click = [this] { cmdDefault_Click(); };
+  cmdCalculate.Click = [this] { cmdCalculate_Click(); };
+  cmdMsg.Click = [this] { cmdMsg_Click(); };
+  cmdPrint.Click = [this] { cmdPrint_Click(); };
+  cmdSave.Click = [this] { cmdSave_Click(); };
+  lstResult.ItemClick = [this](vb::Long item) { lstResult_ItemClick(item); };
   cmdClose.Click = [this] { CloseByUser(); };
 }
 

@@ -348,6 +348,20 @@ void AlignListViewColumns(forms::ListView& listA, forms::ListView& listB) {
   listB.Refresh();
 }
 
+void MarkResultRows(forms::ListView& list, const ModelResults& results) {
+  // Colours as RGB values, red in the low byte.
+  constexpr vb::Long kGreen = 0x00FF00, kOrange = 255 + 128 * 256, kRed = 0x0000FF;
+  constexpr vb::Integer kMark = 1, kMargin = 2;
+  for (vb::Long row = 1; row <= list.ItemCount(); ++row) {
+    const vb::Integer level = results(static_cast<vb::Integer>(results.LBound() + row - 1)).ErrLevel;
+    list.SetSubItem(row, kMark, level == -1 ? "-" : level == 0 ? "!!" : "?");
+    list.SetSubItemForeColor(row, kMark, level == -1 ? kGreen : level == 0 ? kOrange : kRed);
+    list.SetSubItemBold(row, kMark, true);
+    list.SetSubItemBold(row, kMargin, true);
+    if (list.SubItem(row, kMargin).rfind('-', 0) == 0) list.SetSubItemForeColor(row, kMargin, kRed);
+  }
+}
+
 void SetFormFontName(forms::Form& form, const std::string& fontName) {
   for (forms::Control* c : form.Controls()) {
     try {

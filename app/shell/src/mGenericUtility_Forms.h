@@ -79,6 +79,12 @@ vb::Integer FindComboIndex(const forms::ComboBox& combo, const std::string& text
 // columns as listA.
 void AlignListViewColumns(forms::ListView& listA, forms::ListView& listB);
 
+// The status marks of a result list whose rows are results(0), results(1), ... in order: column 1
+// "-" in green for a clean rating (ErrLevel -1), "!!" in orange with warnings (0), "?" in red for a
+// blocked or failed one (any other level), bold; the margin cell (column 2) bold, red when its text
+// is negative or not computed ("-999", "-").
+void MarkResultRows(forms::ListView& list, const ModelResults& results);
+
 // Every control of the form that has a font gets the font name.
 void SetFormFontName(forms::Form& form, const std::string& fontName);
 // Unloads every loaded form whose Tag differs from keepTag (and, when keepName is not empty, whose

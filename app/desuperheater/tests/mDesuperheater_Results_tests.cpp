@@ -7,7 +7,7 @@
 
 #include "ProductDatabaseSupport.h"
 #include "db/db.h"
-#include "mDesuperheater_Results.h"
+#include "mDesuperheater.h"
 #include "mInitSession.h"
 
 namespace {
