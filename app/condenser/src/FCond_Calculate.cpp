@@ -109,22 +109,10 @@ void FCond::ShowResult() {
       const vb::Long row = lstResult.AddItem(t[0]);
       for (vb::Integer c = 1; c < 22; ++c) lstResult.SetSubItem(row, c, t[c]);
     }
-    // The status mark of each row; the margin cell bold, red when negative or not computed.
-    MarkResultRows(lstResult, Results);
-    AutoSizeListViewColumns(lstResult);
-    AlignListViewColumns(lstHeader, lstResult);
-    lstResult.SetVisible(true);
     // A new list chooses the model closest to the duty; a blocked rating is never chosen, so a
     // list of blocked models only starts with no row chosen.
     SelectedResult = UpdatingUnits ? remembered : FindBestResultIndex(Results, kMarginSlot, false);
-    if (HasSelectedResult()) {
-      lstResult.SetSelectedItem(SelectedResult + 1);
-      labCounter.SetCaption(Results(SelectedResult).Model);
-    } else {
-      SelectedResult = -1;
-      lstResult.SetSelectedItem(0);
-      labCounter.SetCaption("");
-    }
+    FinishResultList(lstHeader, lstResult, Results, SelectedResult, labCounter);
     UpdateWarningsButton();
   } catch (const vb::Error& e) {
     ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!",
@@ -138,9 +126,7 @@ void FCond::lstResult_ItemClick(vb::Long item) {
   labCounter.SetCaption(Results(SelectedResult).Model);
 }
 
-bool FCond::HasSelectedResult() const {
-  return SelectedResult >= 0 && SelectedResult <= Results.UBound() && lstResult.ItemCount() > SelectedResult;
-}
+bool FCond::HasSelectedResult() const { return IsListedResult(lstResult, Results, SelectedResult); }
 
 // ---- Selection run -------------------------------------------------------------------------------
 

@@ -171,6 +171,9 @@ void FDesup::LayOut() {
     buttons[k].first->SetCaption(buttons[k].second);
     buttons[k].first->Move(8670 + 1395 * (k % 3), 3660 + 390 * (k / 3), 1310, 345);
   }
+  // The print caption is the longest: it takes width from the warnings button beside it.
+  cmdMsg.Move(8670, 4050, 1150, 345);
+  cmdPrint.Move(8670 + 1235, 4050, 1470, 345);
   cmdMsg.SetToolTipText("Press to see eventual warnings");
   cmdCalculate.SetToolTipText("Press to start the calculation");
   cmdClose.SetCaption("Close");

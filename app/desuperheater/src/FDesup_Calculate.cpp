@@ -322,30 +322,17 @@ void FDesup::ShowResult() {
       const vb::Long row = lstResult.AddItem(t[0]);
       for (vb::Integer c = 1; c < kColumnCount; ++c) lstResult.SetSubItem(row, c, t[static_cast<size_t>(c)]);
     }
-    MarkResultRows(lstResult, Results);
-    AutoSizeListViewColumns(lstResult);
-    AlignListViewColumns(lstHeader, lstResult);
-    lstResult.SetVisible(true);
     // A new list chooses the model closest to the duty; a blocked or failed rating is never chosen,
     // so a list of such models only starts with no row chosen.
     SelectedResult = UpdatingUnits ? remembered : FindBestResultIndex(Results, kMarginSlot, false);
-    if (HasSelectedResult()) {
-      lstResult.SetSelectedItem(SelectedResult + 1);
-      labCounter.SetCaption(Results(SelectedResult).Model);
-    } else {
-      SelectedResult = -1;
-      lstResult.SetSelectedItem(0);
-      labCounter.SetCaption("");
-    }
+    FinishResultList(lstHeader, lstResult, Results, SelectedResult, labCounter);
     UpdateWarningsButton();
   } catch (const vb::Error& e) {
     ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!", "", "", "", "ShowResult");
   }
 }
 
-bool FDesup::HasSelectedResult() const {
-  return SelectedResult >= 0 && SelectedResult <= Results.UBound() && lstResult.ItemCount() > SelectedResult;
-}
+bool FDesup::HasSelectedResult() const { return IsListedResult(lstResult, Results, SelectedResult); }
 
 void FDesup::UpdateWarningsButton() {
   bool any = false;
@@ -376,22 +363,8 @@ void FDesup::cmdMsg_Click() {
 }
 
 void FDesup::cmdPrint_Click() {
-  if (lstResult.ItemCount() == 0) {
-    ShowProgramMessage(msgkind::Notice, "You must do a calculation before printing!", "WARNING");
-    return;
-  }
-  if (!HasSelectedResult()) {
-    ShowProgramMessage(msgkind::Notice, "Choose the model to print in the result list!", "WARNING");
-    return;
-  }
-  // A blocked rating is never printed; a failed one only in R&D mode, where it is listed to be
-  // looked into (its values are not available).
-  const vb::Integer level = Results(SelectedResult).ErrLevel;
-  if (level == 1 || (level >= 1 && !ProgramGlobals.RDVersion)) {
-    ShowProgramMessage(msgkind::Notice, "This result can't be printed: click on the Warning button to see why!",
-                       "WARNING");
-    return;
-  }
+  // A failed rating is printed only in R&D mode, where it is listed to be looked into.
+  if (!IsResultPrintable(lstResult, Results, SelectedResult)) return;
   SetPrintData();
   ProgramGlobals.HeatPumpPrintable = false;
   ShowPrintDialog();

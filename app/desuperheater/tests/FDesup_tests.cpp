@@ -695,8 +695,9 @@ TEST_F(FDesupTest, SwitchingTheUnitSystemAndBackGivesTheSameTexts) {
   EXPECT_FALSE(f.UpdatingUnits);
 }
 
-// The form with a balanced duty, saved as a picture when TRELM_FDESUP_SCREENSHOT names a file;
-// TRELM_FDESUP_US shows it in US units on the ASME products.
+// The form with the list of the models its duty selects, saved as a picture when
+// TRELM_FDESUP_SCREENSHOT names a file; TRELM_FDESUP_US shows it in US units on the ASME products,
+// TRELM_FDESUP_STANDARD outside R&D mode.
 TEST_F(FDesupTest, Screenshot) {
   const char* file = std::getenv("TRELM_FDESUP_SCREENSHOT");
   if (file == nullptr) GTEST_SKIP() << "TRELM_FDESUP_SCREENSHOT not set";
@@ -705,10 +706,11 @@ TEST_F(FDesupTest, Screenshot) {
     ASSERT_TRUE(trelm::ChangeDatabaseConnection(trelm::ProductDatabasePath(trelm::kProductsVersionASME)));
     ProgramGlobals.ActiveUnitSystem = kUS;
   }
+  if (std::getenv("TRELM_FDESUP_STANDARD")) ProgramGlobals.RDVersion = false;
   FDesup& f = Open();
-  f.Busy = true;
-  ASSERT_TRUE(f.CalculateThermalBalance());
-  f.Busy = false;
+  f.cmdCalculate.DoClick();
+  for (const auto& m : messages->Messages) ADD_FAILURE() << m.Prompt;
+  EXPECT_GT(f.lstResult.ItemCount(), 0);
   forms::ProcessEventsFor(300);
   ASSERT_TRUE(f.Body()->window()->grab().save(QString::fromUtf8(file)));
 }

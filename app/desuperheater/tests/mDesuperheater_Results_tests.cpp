@@ -2,16 +2,24 @@
 // and output arrays and status pairs as the engine returns them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ProductDatabaseSupport.h"
 #include "db/db.h"
 #include "mDesuperheater.h"
+#include "mGenericUtility_Results.h"
 #include "mInitSession.h"
+#include "pelna/CondSlots.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using trelm::ModelResult;
 using trelm::ModelResults;
 namespace ErrLevel = trelm::ErrLevel;
@@ -155,6 +163,179 @@ TEST_F(DesupResultRecords, ARecordThatCannotBeWrittenIsNotRated) {
   EXPECT_EQ(r.MarginText, "-999");
   EXPECT_EQ(r.MarginOK, 0);
   EXPECT_EQ(r.ErrLevel, ErrLevel::Blocked);
+  EXPECT_EQ(r.Messages(0).rfind("Error 94", 0), 0u) << "the error as its message: " << r.Messages(0);
+
+  // Beside a rated record it is not offered: the margin filter keeps the rated one only.
+  db::Recordset good = Record();
+  Save(good, 5, 0, "", 1);
+  ASSERT_EQ(results.UBound(), 1);
+  trelm::FilterResults(results, -50, 75, kMarginSlot, -999);
+  ASSERT_EQ(results.UBound(), 0);
+  EXPECT_EQ(results(0).MarginText, "+5.0");
+}
+
+TEST_F(DesupResultRecords, VolumesAreRoundedToOneDecimalAndTheListFollowsTheIndex) {
+  db::Recordset rs = Record("VolumeR = 12.36, VolumeB = 0.04");
+  for (vb::Integer i = 0; i < 5; ++i) {
+    rs.MoveFirst();
+    Save(rs, 1, 0, "", i);
+  }
+  ASSERT_EQ(results.UBound(), 4);
+  EXPECT_FLOAT_EQ(results(4).VolumeR, 12.4f);
+  EXPECT_FLOAT_EQ(results(4).VolumeB, 0.0f);
+  rs.MoveFirst();
+  Save(rs, 1, 0, "", 0);
+  EXPECT_EQ(results.UBound(), 0) << "index 0 starts the list again";
+}
+
+// The CSV of the listed records: the program line, the column numbers, the captions of the header
+// file, one line per record with every output slot.
+class DesupResultCsv : public DesupResultRecords {
+ protected:
+  void SetUp() override {
+    DesupResultRecords::SetUp();
+    trelm::ProgramGlobals.PgmName = "TRELM";
+    trelm::ProgramGlobals.PgmVersion = "3.0.1";
+    trelm::ProgramGlobals.PgmDate = "2026";
+    header = root / "data" / "d_head.dat";
+    fs::copy_file(fs::path(TRELM_PROGRAM_DIR) / "data" / "d_head.dat", header, fs::copy_options::overwrite_existing);
+  }
+  static std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> f;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ',')) f.push_back(field);
+    if (!line.empty() && line.back() == ',') f.push_back("");
+    return f;
+  }
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::vector<std::string> Lines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::string all = Read(file);
+    for (size_t at = 0; at < all.size();) {
+      const size_t end = all.find("\r\n", at);
+      EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
+      if (end == std::string::npos) break;
+      lines.push_back(all.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+  bool Write(const fs::path& target) { return trelm::WriteResultHeader_D("Water", "R407C", results, target.string()); }
+  fs::path header;
+};
+
+TEST_F(DesupResultCsv, OneRecordGivesFourLinesOf205Fields) {
+  db::Recordset rs = Record();
+  Save(rs, 12.34f);
+  results(0).Out(5) = 0.5f;
+  const fs::path target = root / "one.csv";
+  ASSERT_TRUE(Write(target));
+  const std::vector<std::string> lines = Lines(target);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "TRELM 3.0.1 - 2026");
+  const std::vector<std::string> numbers = Split(lines[1]), captions = Split(lines[2]), record = Split(lines[3]);
+  EXPECT_EQ(numbers.size(), 205u);
+  EXPECT_EQ(lines[1].substr(0, 22), "N,Model,iErr,Margin,1,");
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 8), "199,200,");
+  EXPECT_EQ(captions.size(), 205u) << "a caption for every slot";
+  EXPECT_EQ(lines[2].substr(0, 8), "-,-,-,%,");
+  ASSERT_EQ(record.size(), 205u);
+  EXPECT_EQ(record[0], "0");
+  EXPECT_EQ(record[1], "MJX417-11");
+  EXPECT_EQ(record[2], "-1");
+  EXPECT_EQ(record[3], "+12.3");
+  EXPECT_EQ(record[4 + 4], "0.5") << "slot 5";
+  EXPECT_EQ(record[4 + 66], "71000") << "slot 67";
+  EXPECT_EQ(record[4], "-1E+35") << "slot 1 not available";
+  EXPECT_EQ(record[204], "") << "an empty message list";
+  EXPECT_EQ(lines[3].back(), ',');
+
+  // A second export replaces the file; a record not rated shows -999 and its codes last.
+  rs.MoveFirst();
+  Save(rs, vb::NotAvailable, 500000, "W5023_0.11_0.50_16", 1);
+  ASSERT_TRUE(Write(target));
+  const std::vector<std::string> again = Lines(target);
+  ASSERT_EQ(again.size(), 5u);
+  const std::vector<std::string> second = Split(again[4]);
+  EXPECT_EQ(second[0], "1");
+  EXPECT_EQ(second[2], "1");
+  EXPECT_EQ(second[3], "-999");
+  EXPECT_EQ(second.back(), "W5023_0.11_0.50_16");
+  EXPECT_TRUE(presenter->messages.empty());
+}
+
+TEST_F(DesupResultCsv, OnlyTheHeaderFilesFirstLineIsCopied) {
+  db::Recordset rs = Record();
+  Save(rs, 1);
+  struct Case {
+    std::string file, line3;
+  };
+  for (const Case& c : {Case{"a,b,\r\nsecond line\r\n", "-,-,-,%,a,b,"}, Case{"\r\nsecond\r\n", "-,-,-,%,"},
+                        Case{"only,LF\nsecond\n", "-,-,-,%,only,LF"}}) {
+    std::ofstream(header, std::ios::binary | std::ios::trunc) << c.file;
+    const fs::path target = root / "h.csv";
+    ASSERT_TRUE(Write(target));
+    EXPECT_EQ(Lines(target)[2], c.line3);
+  }
+}
+
+// An export that cannot be completed says so and leaves no file, or the file that was there.
+TEST_F(DesupResultCsv, AFailedExportLeavesNoPartialFileAndTheOldOneAsItWas) {
+  db::Recordset rs = Record();
+  Save(rs, 1);
+  const fs::path target = root / "old.csv";
+  std::ofstream(target, std::ios::binary) << "old contents\r\n";
+  fs::remove(header);
+  EXPECT_FALSE(Write(target));
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_NE(presenter->messages[0].prompt.find("d_head.dat"), std::string::npos) << presenter->messages[0].prompt;
+  EXPECT_NE(presenter->messages[0].prompt.find("ROUTINE: WriteResultHeader_D"), std::string::npos);
+  EXPECT_EQ(Read(target), "old contents\r\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(root))
+    if (e.path().filename().string().find("old.csv") != std::string::npos) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"old.csv"}) << "no work file left beside it";
+
+  fs::copy_file(fs::path(TRELM_PROGRAM_DIR) / "data" / "d_head.dat", header);
+  presenter->messages.clear();
+  const fs::path nowhere = root / "no such folder" / "new.csv";
+  EXPECT_FALSE(Write(nowhere));
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_NE(presenter->messages[0].prompt.find("new.csv"), std::string::npos) << presenter->messages[0].prompt;
+  EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// The shipped captions: one field per output slot 1 to 200, each closed by ",", naming the slot as
+// the engine's slot tables do, with its unit.
+TEST_F(DesupResultCsv, TheShippedCaptionsNameEverySlotInItsPlace) {
+  std::ifstream in(header, std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ASSERT_EQ(line.back(), ',');
+  const std::vector<std::string> fields = Split(line.substr(0, line.size() - 1));
+  ASSERT_EQ(fields.size(), 200u);
+  namespace DO = pelna::DesupRatingOut;
+  namespace O = pelna::CondRatingOut;
+  struct Case {
+    int slot;
+    std::string caption;
+  };
+  for (const Case& c : {Case{1, "BrineCode [-]"}, Case{DO::rPin, "rPin [Pa]"}, Case{O::wDPTot, "wDPTot [Pa]"},
+                        Case{DO::Result, "Qcalc [W]"}, Case{DO::Margin, "Margin [%]"},
+                        Case{DO::rTuCalc, "rTuCalc [\xB0" "C]"}, Case{O::NPASSES, "NPASSES [-]"},
+                        Case{DO::wWMIN, "wWMIN [m3/s]"}, Case{13, "-"}, Case{198, "-"}})
+    EXPECT_EQ(fields[static_cast<size_t>(c.slot - 1)], c.caption) << "slot " << c.slot;
+  for (const st::SlotInfo& row : DO::kSlots)
+    if (row.index != DO::Result)
+      EXPECT_EQ(fields[static_cast<size_t>(row.index - 1)].rfind(std::string(row.name) + " [", 0), 0u)
+          << "slot " << row.index << ": " << fields[static_cast<size_t>(row.index - 1)];
 }
 
 }  // namespace
