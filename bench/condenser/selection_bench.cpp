@@ -24,6 +24,7 @@
 #include <tuple>
 #include <vector>
 
+#include "CatalogueSupport.h"
 #include "ProgramSessionSupport.h"
 #include "SelectionSupport.h"
 #include "db/db.h"
@@ -50,31 +51,6 @@ struct Selection {
 Selection& Session() {
   static Selection s;
   return s;
-}
-
-// The series with the most model records in the product database, and its configuration with the
-// most records (the two-pass one when several have as many).
-std::pair<std::string, std::string> LargestSeries() {
-  db::Recordset rs;
-  rs.OpenTable(ProgramGlobals.DbConnection, "C_Models", {"Series", "CFG"});
-  std::map<std::string, int> perSeries;
-  std::map<std::pair<std::string, std::string>, int> perConfiguration;
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-    const std::string series = rs.Field("Series").ToString();
-    ++perSeries[series];
-    ++perConfiguration[{series, rs.Field("CFG").ToString()}];
-  }
-  rs.Close();
-  std::string series;
-  for (const auto& [name, count] : perSeries)
-    if (series.empty() || count > perSeries[series]) series = name;
-  std::string cfg;
-  for (const auto& [key, count] : perConfiguration) {
-    if (key.first != series) continue;
-    const int best = cfg.empty() ? -1 : perConfiguration[{series, cfg}];
-    if (count > best || (count == best && key.second == "2P")) cfg = key.second;
-  }
-  return {series, cfg};
 }
 
 // A tube material of the configuration that offers the series and suits R134a.
@@ -138,7 +114,7 @@ std::string Prepare() {
     return "the program folder " + program.string() + " is not assembled (build the default target first)";
   s.root = fs::temp_directory_path() / ("trelm_selection_bench_" + std::to_string(::getpid()));
   if (!condtest::StartProgramSession(program, s.root, false)) return "the product database does not open";
-  std::tie(s.series, s.passCode) = LargestSeries();
+  std::tie(s.series, s.passCode) = benchsupport::LargestSeries();
   if (s.series.empty()) return "the product database holds no condenser model";
   return ChooseAndCheck();
 }

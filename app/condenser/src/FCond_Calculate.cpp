@@ -25,8 +25,6 @@ namespace trelm {
 
 namespace {
 constexpr vb::Integer kMarginSlot = pelna::CondRatingOut::Margin2;
-// Colours of the result marks (RGB, red in the low byte).
-constexpr vb::Long kGreen = 0x00FF00, kOrange = 255 + 128 * 256, kRed = 0x0000FF;
 namespace chk = pelna::CondRatingCheck;
 namespace out = pelna::CondRatingOut;
 
@@ -111,30 +109,10 @@ void FCond::ShowResult() {
       const vb::Long row = lstResult.AddItem(t[0]);
       for (vb::Integer c = 1; c < 22; ++c) lstResult.SetSubItem(row, c, t[c]);
     }
-    // The status mark of each row: green "-" without warnings, orange "!!" with warnings, red "?"
-    // for a blocked or failed rating; the margin cell bold, red when negative or not computed.
-    for (vb::Long row = 1; row <= lstResult.ItemCount(); ++row) {
-      const vb::Integer level = Results(static_cast<vb::Integer>(row - 1)).ErrLevel;
-      lstResult.SetSubItem(row, 1, level == -1 ? "-" : level == 0 ? "!!" : "?");
-      lstResult.SetSubItemForeColor(row, 1, level == -1 ? kGreen : level == 0 ? kOrange : kRed);
-      lstResult.SetSubItemBold(row, 1, true);
-      lstResult.SetSubItemBold(row, 2, true);
-      if (lstResult.SubItem(row, 2).rfind('-', 0) == 0) lstResult.SetSubItemForeColor(row, 2, kRed);
-    }
-    AutoSizeListViewColumns(lstResult);
-    AlignListViewColumns(lstHeader, lstResult);
-    lstResult.SetVisible(true);
     // A new list chooses the model closest to the duty; a blocked rating is never chosen, so a
     // list of blocked models only starts with no row chosen.
     SelectedResult = UpdatingUnits ? remembered : FindBestResultIndex(Results, kMarginSlot, false);
-    if (HasSelectedResult()) {
-      lstResult.SetSelectedItem(SelectedResult + 1);
-      labCounter.SetCaption(Results(SelectedResult).Model);
-    } else {
-      SelectedResult = -1;
-      lstResult.SetSelectedItem(0);
-      labCounter.SetCaption("");
-    }
+    FinishResultList(lstHeader, lstResult, Results, SelectedResult, labCounter);
     UpdateWarningsButton();
   } catch (const vb::Error& e) {
     ShowProgramMessage(msgkind::Notice, vb::ErrorText(e), "Warning!",
@@ -148,9 +126,7 @@ void FCond::lstResult_ItemClick(vb::Long item) {
   labCounter.SetCaption(Results(SelectedResult).Model);
 }
 
-bool FCond::HasSelectedResult() const {
-  return SelectedResult >= 0 && SelectedResult <= Results.UBound() && lstResult.ItemCount() > SelectedResult;
-}
+bool FCond::HasSelectedResult() const { return IsListedResult(lstResult, Results, SelectedResult); }
 
 // ---- Selection run -------------------------------------------------------------------------------
 

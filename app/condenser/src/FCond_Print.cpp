@@ -4,6 +4,7 @@
 
 #include "FCond.h"
 #include "FPrint.h"
+#include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
@@ -67,22 +68,7 @@ void FCond::SetPrintData() {
 }
 
 void FCond::cmdPrint_Click() {
-  if (lstResult.ItemCount() == 0) {
-    ShowProgramMessage(msgkind::Notice, "You must do a calculation before printing!", "WARNING");
-    return;
-  }
-  if (!HasSelectedResult()) {
-    ShowProgramMessage(msgkind::Notice, "Choose the model to print in the result list!", "WARNING");
-    return;
-  }
-  // A blocked rating is never printed; a failed one only in R&D mode, where it is listed to be
-  // looked into.
-  const vb::Integer level = Results(SelectedResult).ErrLevel;
-  if (level == 1 || (level >= 1 && !ProgramGlobals.RDVersion)) {
-    ShowProgramMessage(msgkind::Notice, "This result can't be printed: click on the Warning button to see why!",
-                       "WARNING");
-    return;
-  }
+  if (!IsResultPrintable(lstResult, Results, SelectedResult)) return;
   SetPrintData();
   ProgramGlobals.HeatPumpPrintable = false;
   ShowPrintDialog();

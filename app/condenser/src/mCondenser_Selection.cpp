@@ -74,12 +74,14 @@ struct SeriesRefrigerant {
 };
 constexpr SeriesRefrigerant kBuiltForOneRefrigerant[] = {{"PLOR-E", "R134a"}};
 
-// Secondary fluids whose nozzle-velocity limits the catalogue derates (names in capitals).
+// Secondary fluids whose nozzle-velocity limits the catalogue derates (names in capitals, and their
+// fluid codes): sea water erodes the nozzles at the velocities fresh water takes.
 struct NozzleDerating {
   std::string_view Brine;
+  vb::Single FluidCode;
   vb::Single Factor;
 };
-constexpr NozzleDerating kNozzleDerating[] = {{"SEA WATER", 0.8f}};
+constexpr NozzleDerating kNozzleDerating[] = {{"SEA WATER", kSeaWaterCode, 0.8f}};
 
 // ---- The run ------------------------------------------------------------------------------------
 
@@ -339,6 +341,14 @@ std::string CatalogueRefrigerantNotice(const std::string& series, const std::str
 void DerateBrineNozzleVelocities(com::Array<vb::Single>& check, const std::string& brineName) {
   for (const NozzleDerating& d : kNozzleDerating)
     if (vb::UCase(brineName) == d.Brine) {
+      check(chk::VnozMax1) *= d.Factor;
+      check(chk::VnozMax2) *= d.Factor;
+    }
+}
+
+void DerateBrineNozzleVelocities(com::Array<vb::Single>& check, vb::Single brineFluidCode) {
+  for (const NozzleDerating& d : kNozzleDerating)
+    if (brineFluidCode == d.FluidCode) {
       check(chk::VnozMax1) *= d.Factor;
       check(chk::VnozMax2) *= d.Factor;
     }

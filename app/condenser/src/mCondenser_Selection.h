@@ -128,5 +128,8 @@ bool ShellWithoutHighPressureVersion_C(const std::string& series, vb::Single dex
 // Derates the nozzle-velocity limits of the check values for a secondary fluid the catalogue
 // derates (sea water, by name without regard to case).
 void DerateBrineNozzleVelocities(com::Array<vb::Single>& check, const std::string& brineName);
+// The same for the secondary fluid of a list entry, by its fluid code (10001 for sea water), so that
+// a renamed entry keeps its derating.
+void DerateBrineNozzleVelocities(com::Array<vb::Single>& check, vb::Single brineFluidCode);
 
 }  // namespace trelm

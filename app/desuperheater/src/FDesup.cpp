@@ -171,14 +171,16 @@ void FDesup::LayOut() {
     buttons[k].first->SetCaption(buttons[k].second);
     buttons[k].first->Move(8670 + 1395 * (k % 3), 3660 + 390 * (k / 3), 1310, 345);
   }
+  // The print caption is the longest: it takes width from the warnings button beside it.
+  cmdMsg.Move(8670, 4050, 1150, 345);
+  cmdPrint.Move(8670 + 1235, 4050, 1470, 345);
   cmdMsg.SetToolTipText("Press to see eventual warnings");
   cmdCalculate.SetToolTipText("Press to start the calculation");
   cmdClose.SetCaption("Close");
   cmdClose.Move(8670 + 1395 * 2, 4440, 1310, 345);
   cmdClose.Cancel = true;
   labCounter.Move(8670, 4485, 2600, 255);
-  // The selection run and its result actions are not part of this form yet.
-  for (forms::CommandButton* b : {&cmdCalculate, &cmdMsg, &cmdPrint, &cmdSave}) b->SetEnabled(false);
+  cmdMsg.SetEnabled(false);  // until a listed model has messages
 
   // The result list below its two-row header.
   lstHeader.Move(90, 4830, 12680, 600);
@@ -214,6 +216,11 @@ void FDesup::WireEvents() {
   cmdExport.Click = [this] { cmdExport_Click(); };
   cmdImport.Click = [this] { cmdImport_Click(); };
   cmdDefault.Click = [this] { cmdDefault_Click(); };
+  cmdCalculate.Click = [this] { cmdCalculate_Click(); };
+  cmdMsg.Click = [this] { cmdMsg_Click(); };
+  cmdPrint.Click = [this] { cmdPrint_Click(); };
+  cmdSave.Click = [this] { cmdSave_Click(); };
+  lstResult.ItemClick = [this](vb::Long item) { lstResult_ItemClick(item); };
   cmdClose.Click = [this] { CloseByUser(); };
 }
 

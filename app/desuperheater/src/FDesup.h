@@ -152,6 +152,11 @@ class FDesup : public forms::DispatchForm<FDesup> {
   bool CalculateThermalBalance();
   // The balanced values checked for plausibility; False with the failing check's message.
   bool CheckBalanceInputData();
+  // The entries checked before the heat balance: complete, not over-determined, inside the limits
+  // the form alone can judge (the vapour inlet below maxVapourInlet, degC; the outlet above the dew
+  // temperature). The first failed check shows its message, moves the focus to the box to mend and
+  // gives False; a tube-side fouling below the suggested one only warns.
+  bool CheckInputData(vb::Single& maxVapourInlet);
   // The engine input of the model at the recordset's current row.
   void AssignInputData(db::Recordset& rsModel, com::Array<vb::Single>& sngIN, vb::Long& err, std::string& errText);
 
@@ -185,7 +190,20 @@ class FDesup : public forms::DispatchForm<FDesup> {
   // and in R&D mode, otherwise only when it holds one of the desuperheater warning codes.
   bool IsMessageShown(const std::string& message, const ModelResult& result) const;
 
+  // ---- Selection run and result list -------------------------------------------------------------
+  // The list of the rated models (Results) rebuilt, the model nearest the duty chosen; while the
+  // units change, the chosen row stays.
+  void ShowResult();
+  // True when column c of the result list shows only in R&D mode.
+  static bool IsRDColumn(vb::Integer c);
+  bool HasSelectedResult() const;
+
   // Event handlers (public so that tests drive them as the user does).
+  void cmdCalculate_Click();
+  void lstResult_ItemClick(vb::Long item);
+  void cmdMsg_Click();
+  void cmdPrint_Click();
+  void cmdSave_Click();
   void cboConfiguration_Click();
   void cboBrine_Click();
   void cboTubeMat_Click();
@@ -220,6 +238,13 @@ class FDesup : public forms::DispatchForm<FDesup> {
   void SetUnitTags();
   void LoadDefaults();
   void InitListHeader();
+  // The model loop of the selection run: every candidate record rated into Results. False when the
+  // run ends here (no record, a correction factor missing), with the message shown.
+  bool RateModels();
+  // The rated models filtered by the margin window (not in R&D mode), sorted and shown, or the
+  // message that none meets the duty.
+  void ListResults();
+  void UpdateWarningsButton();
   // The number type and limits of a box in display units ("S" refuses the limit itself, "L" accepts
   // it, "" leaves it untested).
   struct NumberLimits {

@@ -40,6 +40,8 @@ constexpr vb::Integer kColumnCount = static_cast<vb::Integer>(std::size(kColumns
 static_assert(kColumnCount == 25);
 }  // namespace
 
+bool FDesup::IsRDColumn(vb::Integer c) { return c >= 0 && c < kColumnCount && kColumns[c].RD; }
+
 void FDesup::SetUnitTags() {
   for (vb::Integer i = 0; i <= 5; ++i) {
     txtBrine(i).Tag = LabBrineUnit(i).Tag = std::to_string(kBrineTags[i]);
@@ -98,7 +100,8 @@ void FDesup::ShowCalcValues(vb::Integer fromSystem, vb::Integer toSystem) {
   };
   for (vb::Integer i : {0, 2, 3, 4, 5}) show(txtBrine(i), *BrineField(i), kBrineTags[i]);
   for (vb::Integer i = 0; i <= 5; ++i) show(txtRef(i), *RefField(i), kRefTags[i]);
-  // The result list is re-shown in the new units by the selection run's list, which comes with it.
+  // The listed models in the new units, on the same row.
+  if (UpdatingUnits && lstResult.ItemCount() > 0) ShowResult();
 }
 
 void FDesup::FillCapacityRanges(vb::Integer fromSystem, vb::Integer toSystem) {

@@ -62,6 +62,7 @@ void FDesup::ResetResults() {
   if (jr > 0) txtRef(jr).SetText("");
   if (jt > 0) txtBrine(0).SetText("");
   lstResult.ClearItems();
+  cmdMsg.SetEnabled(false);
   labCounter.SetCaption("");
   Results = ModelResults(0, 0);
   RatingDone = false;

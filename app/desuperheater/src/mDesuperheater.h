@@ -10,6 +10,7 @@
 
 #include "com/array.h"
 #include "db/db.h"
+#include "shell/SharedRecords.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -59,5 +60,48 @@ void CopyCheckValues_D(com::Array<vb::Single>& target);
 // reported as routine "GetRefNozzle_D".
 void GetRefNozzle_D(const std::string& series, const std::string& model, vb::Single& refIn, vb::Single& refOut,
                     vb::Integer& nozzleCfg);
+
+// ---- Result records -------------------------------------------------------------------------------
+// The record of one rated model: the engine's output array (DesupRatingOut), its status pair and the
+// model record turned into one ModelResult, with the error level the result list, the filter and the
+// stop rule of the selection run rely on. Units are those of the engine arrays and the model record:
+// temperatures in degC, capacities in W, volumes in dm3, the shell diameter in m, the overall length
+// in mm.
+
+// The codes of the desuperheater's status list that make a rating fatal for the run, in the order
+// they are searched.
+inline constexpr const char* DesupFatalCodes[] = {"W5001", "W5006", "W5007", "W5017", "W5018", "W5021", "W5601",
+                                                  "W5602", "W5603", "W5604", "W5605", "W5606", "W5607"};
+
+// -1 rated without a desuperheater warning, 0 rated with one of ProgramGlobals.DesuperheaterWarnings,
+// 1 stopped by a blocking list without a fatal code, 2 with a fatal code (codes as exact substrings).
+vb::Integer GetWarningCodes_D(vb::Long lngErr, const std::string& sErrMsg);
+
+// Writes results(index) (results resized to 0 To index first, earlier records kept): the output
+// array whole, series, model, approval ("NA" unless ASME products), the margin of output slot 68
+// ("+12.3", "-3.2", "0.0"; "-999" and not calculated when the engine computed none), volumes rounded
+// to one decimal, shell diameter, the status pair, the connections of the model record, the
+// configuration code, the design version, the overall length, the message texts and the error
+// level. The print context, the PED category and the designation parts are not written here. A
+// record that cannot be written (a Null field, say) is reported (routine "SaveResult_D") and marked
+// as not rated, so that it is never offered as a rated model.
+void SaveResult_D(const std::string& cfg, const std::string& version, db::Recordset& records, vb::Integer index,
+                  const com::Array<vb::Single>& ratingOut, vb::Long lngErr, std::string& sErrMsg,
+                  ModelResults& results);
+
+// ---- Result CSV ----------------------------------------------------------------------------------
+
+// The captions of the output slots: data/d_head.dat below the program folder (its first line).
+std::string DesupResultHeaderFile();
+
+// Writes the listed records as CSV into path, replacing a file there: the program line, the column
+// numbers ("N,Model,iErr,Margin," and 1 to the last output slot, each closed by ","), "-,-,-,%,"
+// and the first line of the caption file, then one line per record (position, model, error level,
+// margin text, output slots 1 on as the shortest text of their single value, the message codes).
+// fluidText and refrigerantText name the fluids of the list; the file does not hold them. A caption
+// file that cannot be read or a target that cannot be written is reported (routine
+// "WriteResultHeader_D") and gives False: no partial file, and a file already there stays as it was.
+bool WriteResultHeader_D(const std::string& fluidText, const std::string& refrigerantText,
+                         const ModelResults& results, const std::string& path);
 
 }  // namespace trelm

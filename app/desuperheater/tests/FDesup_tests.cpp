@@ -37,89 +37,12 @@
 #include "vb/convert.h"
 #include "vb/textfile.h"
 
+#include "FDesupTestSupport.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using trelm::FDesup;
-using trelm::ProgramGlobals;
-constexpr vb::Integer kSI = 0, kUS = 2;
-constexpr vb::Single NA = vb::NotAvailable;
+using namespace desuptest;
 
-std::vector<std::string> Lines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
-  vb::ScopedFile out(file, vb::OpenMode::Output);
-  for (const std::string& l : lines) vb::PrintLine(out.Number(), l);
-}
-
-class FDesupTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const fs::path program(TRELM_PROGRAM_DIR);
-    if (!condtest::ProgramFolderAssembled(program) || !fs::exists(program / "data" / "d_default.dat"))
-      GTEST_SKIP() << "the program folder is not assembled";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / ("trelm_fdesup_" + std::to_string(::getpid()) + "_" + info->name());
-    ASSERT_TRUE(condtest::StartProgramSession(program, root));
-    trelm::GetCheckValues();
-    ProgramGlobals.RDVersion = true;  // the form belongs to R&D mode
-  }
-  void TearDown() override {
-    if (form && form->IsLoaded()) form->UnloadSilently();
-    form.reset();
-    condtest::EndProgramSession(root);
-  }
-  // The form as it loads without a defaults file: the start entries of the load itself.
-  FDesup& OpenWithoutDefaults() {
-    fs::remove(FDesup::DefaultsFile());
-    return Open();
-  }
-  FDesup& Open() {
-    form = FDesup::ShowDefault();
-    messages->Messages.clear();
-    return *form;
-  }
-  // Typing into a box and leaving it, as the user does.
-  void Type(forms::TextBox& box, const std::string& text) {
-    box.SetText(text);
-    bool cancel = false;
-    if (&box == &form->txtDin || &box == &form->txtDout || &box == &form->txtNConn) {
-      form->txtNozzle_Validate(box, cancel);
-      ASSERT_FALSE(cancel) << text;
-      return;
-    }
-    const bool brine = &box == &form->txtBrine(box.Index());
-    if (brine) form->txtBrine_Validate(box.Index(), cancel);
-    else form->txtRef_Validate(box.Index(), cancel);
-    ASSERT_FALSE(cancel) << text;
-    if (brine) form->txtBrine_LostFocus(box.Index());
-    else form->txtRef_LostFocus(box.Index());
-  }
-  static double Num(const forms::TextBox& b) { return vb::CDbl(b.Text()); }
-  std::vector<std::string> Items(const forms::ComboBox& c) {
-    std::vector<std::string> v;
-    for (vb::Integer i = 0; i < c.ListCount(); ++i) v.push_back(c.List(i));
-    return v;
-  }
-  // A result list as a run would leave it, to see it go.
-  void FakeResult() {
-    form->lstResult.AddItem("DSR16-9");
-    form->RatingDone = true;
-  }
-
-  fs::path root;
-  std::shared_ptr<FDesup> form;
-  forms::ScriptedPresenter::Scope messages;
-};
 
 TEST_F(FDesupTest, OpensFromTheMenuOnItsStartEntriesWithTheEnginesDewTemperature) {
   fs::remove(FDesup::DefaultsFile());
@@ -772,8 +695,9 @@ TEST_F(FDesupTest, SwitchingTheUnitSystemAndBackGivesTheSameTexts) {
   EXPECT_FALSE(f.UpdatingUnits);
 }
 
-// The form with a balanced duty, saved as a picture when TRELM_FDESUP_SCREENSHOT names a file;
-// TRELM_FDESUP_US shows it in US units on the ASME products.
+// The form with the list of the models its duty selects, saved as a picture when
+// TRELM_FDESUP_SCREENSHOT names a file; TRELM_FDESUP_US shows it in US units on the ASME products,
+// TRELM_FDESUP_STANDARD outside R&D mode.
 TEST_F(FDesupTest, Screenshot) {
   const char* file = std::getenv("TRELM_FDESUP_SCREENSHOT");
   if (file == nullptr) GTEST_SKIP() << "TRELM_FDESUP_SCREENSHOT not set";
@@ -782,10 +706,11 @@ TEST_F(FDesupTest, Screenshot) {
     ASSERT_TRUE(trelm::ChangeDatabaseConnection(trelm::ProductDatabasePath(trelm::kProductsVersionASME)));
     ProgramGlobals.ActiveUnitSystem = kUS;
   }
+  if (std::getenv("TRELM_FDESUP_STANDARD")) ProgramGlobals.RDVersion = false;
   FDesup& f = Open();
-  f.Busy = true;
-  ASSERT_TRUE(f.CalculateThermalBalance());
-  f.Busy = false;
+  f.cmdCalculate.DoClick();
+  for (const auto& m : messages->Messages) ADD_FAILURE() << m.Prompt;
+  EXPECT_GT(f.lstResult.ItemCount(), 0);
   forms::ProcessEventsFor(300);
   ASSERT_TRUE(f.Body()->window()->grab().save(QString::fromUtf8(file)));
 }

@@ -7,6 +7,7 @@
 
 #include "FContainer.h"
 #include "forms/application.h"
+#include "mFormResolution.h"
 #include "mGenericUtility.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
@@ -346,6 +347,58 @@ void AlignListViewColumns(forms::ListView& listA, forms::ListView& listB) {
   }
   listA.Refresh();
   listB.Refresh();
+}
+
+void MarkResultRows(forms::ListView& list, const ModelResults& results) {
+  // Colours as RGB values, red in the low byte.
+  constexpr vb::Long kGreen = 0x00FF00, kOrange = 255 + 128 * 256, kRed = 0x0000FF;
+  constexpr vb::Integer kMark = 1, kMargin = 2;
+  for (vb::Long row = 1; row <= list.ItemCount(); ++row) {
+    const vb::Integer level = results(static_cast<vb::Integer>(results.LBound() + row - 1)).ErrLevel;
+    list.SetSubItem(row, kMark, level == -1 ? "-" : level == 0 ? "!!" : "?");
+    list.SetSubItemForeColor(row, kMark, level == -1 ? kGreen : level == 0 ? kOrange : kRed);
+    list.SetSubItemBold(row, kMark, true);
+    list.SetSubItemBold(row, kMargin, true);
+    if (list.SubItem(row, kMargin).rfind('-', 0) == 0) list.SetSubItemForeColor(row, kMargin, kRed);
+  }
+}
+
+bool IsListedResult(const forms::ListView& list, const ModelResults& results, vb::Integer selected) {
+  return selected >= 0 && selected <= results.UBound() && list.ItemCount() > selected;
+}
+
+void FinishResultList(forms::ListView& header, forms::ListView& list, const ModelResults& results,
+                      vb::Integer& selected, forms::Label& label) {
+  MarkResultRows(list, results);
+  AutoSizeListViewColumns(list);
+  AlignListViewColumns(header, list);
+  list.SetVisible(true);
+  if (IsListedResult(list, results, selected)) {
+    list.SetSelectedItem(selected + 1);
+    label.SetCaption(results(selected).Model);
+  } else {
+    selected = -1;
+    list.SetSelectedItem(0);
+    label.SetCaption("");
+  }
+}
+
+bool IsResultPrintable(const forms::ListView& list, const ModelResults& results, vb::Integer selected) {
+  if (list.ItemCount() == 0) {
+    ShowProgramMessage(msgkind::Notice, "You must do a calculation before printing!", "WARNING");
+    return false;
+  }
+  if (!IsListedResult(list, results, selected)) {
+    ShowProgramMessage(msgkind::Notice, "Choose the model to print in the result list!", "WARNING");
+    return false;
+  }
+  const vb::Integer level = results(selected).ErrLevel;
+  if (level == 1 || (level >= 1 && !ProgramGlobals.RDVersion)) {
+    ShowProgramMessage(msgkind::Notice, "This result can't be printed: click on the Warning button to see why!",
+                       "WARNING");
+    return false;
+  }
+  return true;
 }
 
 void SetFormFontName(forms::Form& form, const std::string& fontName) {

@@ -79,6 +79,26 @@ vb::Integer FindComboIndex(const forms::ComboBox& combo, const std::string& text
 // columns as listA.
 void AlignListViewColumns(forms::ListView& listA, forms::ListView& listB);
 
+// The status marks of a result list whose rows are results(0), results(1), ... in order: column 1
+// "-" in green for a clean rating (ErrLevel -1), "!!" in orange with warnings (0), "?" in red for a
+// blocked or failed one (any other level), bold; the margin cell (column 2) bold, red when its text
+// is negative or not computed ("-999", "-").
+void MarkResultRows(forms::ListView& list, const ModelResults& results);
+
+// True when selected (an index into results) names a row of the list.
+bool IsListedResult(const forms::ListView& list, const ModelResults& results, vb::Integer selected);
+
+// Ends the filling of a result list whose rows hold their cells: the marks, the columns sized and
+// aligned with the header, the list shown, and the row chosen: selected (an index into results)
+// when it names a listed row, else none (-1); label shows the chosen model.
+void FinishResultList(forms::ListView& header, forms::ListView& list, const ModelResults& results,
+                      vb::Integer& selected, forms::Label& label);
+
+// True when the chosen result may go to the print dialog; otherwise the refusal is shown (no list
+// yet, no row chosen, a blocked rating; a failed one outside R&D mode, where it is listed to be
+// looked into).
+bool IsResultPrintable(const forms::ListView& list, const ModelResults& results, vb::Integer selected);
+
 // Every control of the form that has a font gets the font name.
 void SetFormFontName(forms::Form& form, const std::string& fontName);
 // Unloads every loaded form whose Tag differs from keepTag (and, when keepName is not empty, whose

@@ -15,7 +15,7 @@
 #include "engine_common/ST_mObjectLoader.h"
 #include "mCondenser.h"
 #include "mCondenser_CheckValues.h"
-#include "mDesuperheater_Results.h"
+#include "mDesuperheater.h"
 #include "mGenericUtility_Results.h"
 #include "mStartupData.h"
 
