@@ -7,6 +7,7 @@
 #include "FCondNerio.h"
 #include "FContainer.h"
 #include "FDesupValidation.h"
+#include "FEvap.h"
 #include "FStartup.h"
 #include "forms/application.h"
 #include "mPrnSetup.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachCalculatorForms);
   trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachDesuperheaterForms);
   trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachBatchForms);
+  trelm::FContainer::ApplicationAttachers().push_back(&trelm::AttachEvaporatorForms);
   {
     auto splash = std::make_shared<trelm::FStartup>();
     splash->Load();  // the loaded forms keep it until its first timer tick

@@ -33,12 +33,6 @@ constexpr vb::Single NA = vb::NotAvailable;
 
 using vb::ErrorText;
 
-// The program folder without its trailing separator.
-std::string ProgramFolder() {
-  std::string p = ProgramGlobals.AppPath;
-  if (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.pop_back();
-  return p;
-}
 }  // namespace
 
 const FluidListEntry& FluidAt(const std::vector<FluidListEntry>& list, vb::Integer index) {
@@ -294,7 +288,7 @@ void FCond::Form_Load() {
       // a program folder without the icon keeps the window's default one
     }
 
-    Engine = st::CreateObjectFromDll(ProgramFolder() + "\\Pelna.dll", "cSTCondOutside");
+    Engine = st::CreateObjectFromDll(ProgramLibraryPath("Pelna.dll"), "cSTCondOutside");
     lngErr = 0;
     sErrMsg.clear();
     const std::string folder = GetFluidDataFolder();
@@ -498,16 +492,11 @@ void FCond::Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) {
 // ---- Display helpers -----------------------------------------------------------------------------
 
 std::string FCond::Shown(vb::Single value, vb::Integer quantity) const {
-  const vb::Integer to = ProgramGlobals.ActiveUnitSystem;
-  vb::Integer flag = 0;
-  return FormatForDisplay(UnitCoversion(value, -1, to, quantity, flag), ProgramGlobals.UnitTable(to, quantity).DisplayFormat);
+  return FormatBoxValue(value, ProgramGlobals.ActiveUnitSystem, quantity);
 }
 
 std::string FCond::ShownFouling(vb::Single value) const {
-  vb::Integer flag = 0;
-  return FormatForDisplay(
-      vb::CSng(UnitCoversion(value, -1, ProgramGlobals.ActiveUnitSystem, UnitQuantity::FoulingFactor, flag) * 10000.0),
-      "0.00");
+  return FormatBoxValue(value, ProgramGlobals.ActiveUnitSystem, UnitQuantity::FoulingFactor);
 }
 
 vb::Single* FCond::BrineVariable(vb::Integer index) {

@@ -75,13 +75,9 @@ void FCond::txtRef_LostFocus(vb::Integer index) {
 }
 
 void FCond::RefreshUnitValues(vb::Integer fromSystem, vb::Integer toSystem) {
+  // Every value is held in calculation units: fromSystem is -1.
   auto show = [&](forms::TextBox& box, vb::Single value, vb::Integer quantity) {
-    if (box.Text().empty()) return;
-    const vb::Single v = UnitCoversion(value, fromSystem, toSystem, quantity, UnitError);
-    if (quantity == UnitQuantity::FoulingFactor)
-      box.SetText(FormatForDisplay(vb::CSng(v * 10000.0), "0.00"));
-    else
-      box.SetText(FormatForDisplay(v, ProgramGlobals.UnitTable(toSystem, quantity).DisplayFormat));
+    if (!box.Text().empty()) box.SetText(FormatBoxValue(value, toSystem, quantity));
   };
   for (vb::Integer i : {0, 2, 3, 4, 5}) show(txtBrine(i), *BrineVariable(i), kBrineTags[i]);
   for (vb::Integer i = 0; i <= 5; ++i) show(txtRef(i), *RefVariable(i), kRefTags[i]);

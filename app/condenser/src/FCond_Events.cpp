@@ -221,14 +221,7 @@ void FCond::cboRef_Click() {
 }
 
 void FCond::optBrine_Click(vb::Integer index) {
-  for (forms::TextBox* b : txtBrine.Elements()) {
-    if (b->Index() == 1) continue;
-    b->SetEnabled(true);
-    b->SetBackColor(forms::color::WindowBackground);
-  }
-  txtBrine(index).SetText("");
-  txtBrine(index).SetEnabled(false);
-  txtBrine(index).SetBackColor(forms::color::ButtonFace);
+  MarkComputedBox(txtBrine, index, 1);
 }
 
 // ---- Field events --------------------------------------------------------------------------------

@@ -207,6 +207,19 @@ std::string GetComponent(std::string_view value, vb::Integer index, const std::s
 
 std::string GetFluidDataFolder() { return ProgramGlobals.AppPath + "tavrin"; }
 
+std::string ProgramLibraryPath(const std::string& libraryFile) {
+  std::string folder = ProgramGlobals.AppPath;
+  if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder + "\\" + libraryFile;
+}
+
+std::string FormatBoxValue(vb::Single value, vb::Integer toSystem, vb::Integer quantity) {
+  vb::Integer flag = 0;
+  const vb::Single shown = UnitCoversion(value, -1, toSystem, quantity, flag);
+  if (quantity == UnitQuantity::FoulingFactor) return FormatForDisplay(vb::CSng(shown * 10000.0), "0.00");
+  return FormatForDisplay(shown, ProgramGlobals.UnitTable(toSystem, quantity).DisplayFormat);
+}
+
 vb::Single FluidCodeAt(const std::vector<FluidListEntry>& fluids, vb::Integer index) {
   if (index < 0 || static_cast<size_t>(index) >= fluids.size()) vb::Raise(vb::err::SubscriptOutOfRange);
   return fluids[static_cast<size_t>(index)].FluidCode;

@@ -50,6 +50,14 @@ std::string GetComponent(std::string_view value, vb::Integer index, const std::s
 
 // The property-data folder handed to the engines: the program folder followed by "tavrin".
 std::string GetFluidDataFolder();
+// The path of a library beside the program as the engine loader takes it: the program folder, "\"
+// and the file name ("Morvi.dll" names the library libMorvi.so beside the program).
+std::string ProgramLibraryPath(const std::string& libraryFile);
+
+// A value in calculation units as an entry box shows it in unit system toSystem: converted and
+// written in the quantity's display format; a fouling factor (quantity 22) is shown times 10000 in
+// "0.00", as the fouling boxes take it.
+std::string FormatBoxValue(vb::Single value, vb::Integer toSystem, vb::Integer quantity);
 
 // The fluid code of entry `index` (from 0) of a fluid list; an index outside the list is error 9 for
 // the caller. The application-specific code accessors are built on it.

@@ -262,6 +262,17 @@ bool CheckFoulingFactor(vb::Single fluidCode, vb::Single fouling, vb::Single sug
   return false;
 }
 
+void MarkComputedBox(const forms::ControlArray<forms::TextBox>& boxes, vb::Integer index, vb::Integer concentrationIndex) {
+  for (forms::TextBox* b : boxes.Elements()) {
+    if (b->Index() == concentrationIndex) continue;
+    b->SetEnabled(true);
+    b->SetBackColor(forms::color::WindowBackground);
+  }
+  boxes(index).SetText("");
+  boxes(index).SetEnabled(false);
+  boxes(index).SetBackColor(forms::color::ButtonFace);
+}
+
 void SetConcentrationBox(const FluidListEntry& fluid, forms::TextBox& box) {
   if (fluid.ConcentrationFlag > 0) {
     box.SetBackColor(forms::color::WindowBackground);

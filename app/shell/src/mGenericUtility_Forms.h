@@ -48,6 +48,11 @@ bool SuggestFoulingByOutletTemp(vb::Integer boxIndex, const std::string& outletT
 bool CheckFoulingFactor(vb::Single fluidCode, vb::Single fouling, vb::Single suggestedFouling,
                         vb::Single seaWaterFouling, vb::Single& newFouling);
 
+// The option of a secondary-fluid box marks the value the heat balance computes: every box but
+// the concentration box (concentrationIndex) is open for typing on the window background, then
+// box index is emptied and closed on the button face.
+void MarkComputedBox(const forms::ControlArray<forms::TextBox>& boxes, vb::Integer index, vb::Integer concentrationIndex);
+
 // Enables the concentration box for a fluid that needs a concentration (emptying a value outside its
 // range), otherwise empties and disables it. A text that is not a number is error 13 for the caller.
 void SetConcentrationBox(const FluidListEntry& fluid, forms::TextBox& box);

@@ -179,6 +179,23 @@ static QComboBox& Combo(QWidget* w) {
   if (!w) vb::Raise(vb::err::ObjectDoesNotSupport);
   return *static_cast<QComboBox*>(w);
 }
+void ComboBox::SetBackColor(vb::Long color) {
+  QComboBox& c = Combo(Widget());
+  backColor_ = color;
+  QPalette p = c.palette();
+  // The closed field (Button, Base) and the open list (Base) take the colour.
+  p.setColor(QPalette::Base, ToQColor(color));
+  p.setColor(QPalette::Button, ToQColor(color));
+  c.setPalette(p);
+}
+void ComboBox::SetForeColor(vb::Long color) {
+  QComboBox& c = Combo(Widget());
+  foreColor_ = color;
+  QPalette p = c.palette();
+  p.setColor(QPalette::Text, ToQColor(color));
+  p.setColor(QPalette::ButtonText, ToQColor(color));
+  c.setPalette(p);
+}
 void ComboBox::AddItem(const std::string& item) { AddItem(item, ListCount()); }
 void ComboBox::AddItem(const std::string& item, vb::Integer index) {
   QComboBox& c = Combo(Widget());
@@ -515,6 +532,7 @@ void Label::SetCaption(const std::string& caption) {
 void Label::SetAlignment(vb::Integer alignment) { LabelW(Widget()).setAlignment(ToAlign(alignment)); }
 void Label::SetWordWrap(bool wrap) { LabelW(Widget()).setWordWrap(wrap); }
 void Label::SetForeColor(vb::Long color) {
+  foreColor_ = color;
   QLabel& l = LabelW(Widget());
   QPalette p = l.palette();
   p.setColor(QPalette::WindowText, ToQColor(color));

@@ -94,6 +94,11 @@ class ComboBox : public Control {
   // Style 0: sets the typed text (fires Change). Style 2: selects the item of that text (fires Click);
   // a text that is no item is error 383.
   void SetText(const std::string& text);
+  // Colours of the field and its text (run-time colour values).
+  vb::Long BackColor() const { return backColor_; }
+  void SetBackColor(vb::Long color);
+  vb::Long ForeColor() const { return foreColor_; }
+  void SetForeColor(vb::Long color);
 
   std::function<void()> Click;
   std::function<void()> Change;
@@ -101,6 +106,8 @@ class ComboBox : public Control {
  private:
   vb::Integer style_;
   std::vector<vb::Long> itemData_;
+  vb::Long backColor_ = color::WindowBackground;
+  vb::Long foreColor_ = color::WindowText;
 };
 
 class ListBox : public Control {
@@ -201,11 +208,15 @@ class Label : public Control {
   void SetCaption(const std::string& caption);
   void SetAlignment(vb::Integer alignment);  // 0 left, 1 right, 2 centre
   void SetWordWrap(bool wrap);
+  vb::Long ForeColor() const { return foreColor_; }
   void SetForeColor(vb::Long color);
   void SetBackColor(vb::Long color);
   // Paints the label at once (a caption changed inside a long loop shows without waiting for events).
   void Refresh();
   std::function<void()> Click;
+
+ private:
+  vb::Long foreColor_ = color::WindowText;
 };
 
 // A captioned container: the controls placed in it move with it, and its option buttons form a group.

@@ -1,6 +1,6 @@
 #pragma once
-// A program session on a program folder of its own, for the condenser forms' tests and benchmarks:
-// the libraries, engine and property data linked to the assembled program folder, its data folder
+// A program session on a program folder of its own, for the forms' tests and benchmarks: the
+// libraries, engines and property data linked to the assembled program folder, its data folder
 // copied (the forms write their defaults, check values and database rows there), the run log the
 // folder's own (a link to the assembled folder's log would be shared by tests running in parallel).
 // Without test-framework dependencies, so that the benchmarks use it too.
@@ -18,9 +18,9 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 
-namespace condtest {
+namespace programtest {
 
-// True when the assembled program folder holds the engine, the property data and the database.
+// True when the assembled program folder holds the condenser engine, the property data and the database.
 inline bool ProgramFolderAssembled(const std::filesystem::path& program) {
   return std::filesystem::exists(program / "libPelna.so") &&
          std::filesystem::exists(program / "tavrin" / "Fl_data.bnr") &&
@@ -73,4 +73,12 @@ inline void EndProgramSession(const std::filesystem::path& root) {
   fs::remove_all(root, ec);
 }
 
+}  // namespace programtest
+
+// The names under which the condenser tests, where the session began, and the tests built on them
+// call these routines.
+namespace condtest {
+using programtest::EndProgramSession;
+using programtest::ProgramFolderAssembled;
+using programtest::StartProgramSession;
 }  // namespace condtest

@@ -1,0 +1,297 @@
+#pragma once
+// The evaporator and heat-pump rating form: the duty of a dry-expansion evaporator (refrigerant
+// evaporating in the tubes, secondary fluid cooled on the shell side) or of the same shells used as
+// heat-pump condensers (refrigerant condensing in the tubes, secondary fluid heated), the choice of
+// series, tube material, circuits and model, and the evaporator engine that answers while the user
+// types: the start-of-evaporation (or bubble) and mean refrigerant temperatures, the secondary-fluid
+// balance, the flash-gas quality after the valve and the saturation pressure the approval rules use.
+//
+// Every entered value lives in a form variable in calculation units (degC, K, W, m3/s, m2K/W, Pa s);
+// the boxes show it in the active unit system, and a box's Tag holds its unit quantity. The flags
+// Loading, Importing, Busy and UpdatingUnits mark the changes the form makes itself, so that filling
+// a box or a list from code neither clears the result nor opens a dialog.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/array.h"
+#include "com/object.h"
+#include "db/db.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "shell/SharedRecords.h"
+#include "vb/types.h"
+
+namespace trelm {
+
+class FEvap : public forms::DispatchForm<FEvap> {
+ public:
+  FEvap();
+  ~FEvap() override;
+
+  // The form's one instance, shown as a child of the main window (loaded on its first showing).
+  static std::shared_ptr<FEvap> ShowDefault();
+
+  static const com::MethodTable<FEvap>& Methods();
+
+  // ---- Reached by name ---------------------------------------------------------------------------
+  // Redisplays every unit label and box in the unit system toSystem; fromSystem is not used (every
+  // value is kept in calculation units).
+  void UpdateUnits(vb::Integer& fromSystem, vb::Integer& toSystem);
+  // The wall-temperature limits of the series at the nominal duty, (dew + secondary-fluid outlet) / 2;
+  // minVapourVelocity (m/s) is raised by half for the low-temperature series within its range. False
+  // outside R&D mode when the duty lies beyond the series' limits (the message has been shown).
+  bool CheckSeriesVSTMin(vb::Single& minVapourVelocity);
+
+  // ---- Controls ----------------------------------------------------------------------------------
+  forms::Frame& fraSelection = Add<forms::Frame>("fraSelection");
+  forms::ComboBox& cboApp = AddTo<forms::ComboBox>(fraSelection, "cboApp", forms::ComboBox::DropdownList);
+  forms::Label& labSeries = AddTo<forms::Label>(fraSelection, "labSeries");
+  forms::ComboBox& cboSeries = AddTo<forms::ComboBox>(fraSelection, "cboSeries", forms::ComboBox::DropdownList);
+  forms::Label& labTubeMat = AddTo<forms::Label>(fraSelection, "labTubeMat");
+  forms::ComboBox& cboTubeMat = AddTo<forms::ComboBox>(fraSelection, "cboTubeMat", forms::ComboBox::DropdownList);
+  forms::Label& labNC = AddTo<forms::Label>(fraSelection, "labNC");
+  forms::ComboBox& cboNC = AddTo<forms::ComboBox>(fraSelection, "cboNC", forms::ComboBox::DropdownList);
+  forms::Label& labModel = AddTo<forms::Label>(fraSelection, "labModel");
+  forms::ComboBox& cboModel = AddTo<forms::ComboBox>(fraSelection, "cboModel", forms::ComboBox::DropdownList);
+  // R&D only: flow arrangement, correction mode, refrigerant passes, shell-side pressure-drop method
+  // and the correction exclusions.
+  forms::Label& labFlow = AddTo<forms::Label>(fraSelection, "labFlow");  // "Flow"
+  forms::ComboBox& cboFlow = AddTo<forms::ComboBox>(fraSelection, "cboFlow", forms::ComboBox::DropdownList);
+  forms::Label& labCorr = AddTo<forms::Label>(fraSelection, "labCorr");
+  forms::ComboBox& cboCorr = AddTo<forms::ComboBox>(fraSelection, "cboCorr", forms::ComboBox::DropdownList);
+  forms::Label& labNPref = AddTo<forms::Label>(fraSelection, "labNPref");
+  forms::ComboBox& cboNPref = AddTo<forms::ComboBox>(fraSelection, "cboNPref", forms::ComboBox::DropdownList);
+  // Below the secondary fluid, beside the oil.
+  forms::Label& labDPModelCaption = Add<forms::Label>("labDPModelCaption");
+  forms::ComboBox& cboDPModel = Add<forms::ComboBox>("cboDPModel", forms::ComboBox::DropdownList);
+  forms::Label& labDPModel = Add<forms::Label>("labDPModel");  // the method the model used
+  forms::ListBox& lstICorr = Add<forms::ListBox>("lstICorr");
+
+  forms::Frame& fraBrine = Add<forms::Frame>("fraBrine");
+  forms::ComboBox& cboBrine = AddTo<forms::ComboBox>(fraBrine, "cboBrine", forms::ComboBox::DropdownList);
+  // Which secondary-fluid value the balance calculates; member 1 (the concentration) is never shown.
+  forms::ControlArray<forms::OptionButton> optBrine;
+  // Captions of the rows: "Capacity", "Conc." and the rows 2 to 5 whose colour follows the
+  // application ("Flow rate", "Inlet Temperature", "Outlet Temperature", "Fouling  * 10000").
+  forms::ControlArray<forms::Label> labBrine;
+  forms::ControlArray<forms::TextBox> txtBrine;
+  forms::ControlArray<forms::Label> LabBrineUnit;
+
+  forms::Frame& fraRef = Add<forms::Frame>("fraRef");
+  forms::ComboBox& cboRef = AddTo<forms::ComboBox>(fraRef, "cboRef", forms::ComboBox::DropdownList);
+  // Captions by box: 0 the liquid line or the inlet vapour, 1 subcooling, 2 dew temperature, 3 start
+  // of evaporation or bubble temperature, 4 mean temperature, 5 superheat, 6 tube-side fouling.
+  forms::ControlArray<forms::Label> labRef;
+  forms::ControlArray<forms::TextBox> txtRef;
+  // Unit labels by box; members 3 and 4 carry no unit quantity and lie outside the visible area.
+  forms::ControlArray<forms::Label> LabRefUnit;
+  // The temperature unit beside the two computed boxes 3 and 4.
+  forms::ControlArray<forms::Label> LabCalcUnit;
+
+  forms::Frame& Frame3 = Add<forms::Frame>("Frame3");  // oil in the refrigerant (R&D, evaporator)
+  forms::ControlArray<forms::Label> labOil;
+  forms::ControlArray<forms::TextBox> txtOil;
+  forms::ControlArray<forms::Label> LabOilUnit;
+
+  forms::CheckBox& chkPoly = Add<forms::CheckBox>("chkPoly");
+  forms::CheckBox& chkResult = Add<forms::CheckBox>("chkResult");
+
+  forms::CommandButton& cmdCalculate = Add<forms::CommandButton>("cmdCalculate");
+  forms::CommandButton& cmdHP = Add<forms::CommandButton>("cmdHP");
+  forms::CommandButton& cmdImport = Add<forms::CommandButton>("cmdImport");
+  forms::CommandButton& cmdExport = Add<forms::CommandButton>("cmdExport");
+  forms::CommandButton& cmdDefault = Add<forms::CommandButton>("cmdDefault");
+  forms::CommandButton& cmdMsg = Add<forms::CommandButton>("cmdMsg");
+  forms::CommandButton& cmdPrint = Add<forms::CommandButton>("cmdPrint");
+  forms::CommandButton& cmdSave = Add<forms::CommandButton>("cmdSave");
+  forms::CommandButton& cmdClose = Add<forms::CommandButton>("cmdClose");
+  forms::Label& labCounter = Add<forms::Label>("labCounter");
+
+  forms::ListView& lstHeader = Add<forms::ListView>("lstHeader");
+  forms::ListView& lstResult = Add<forms::ListView>("lstResult");
+
+  // ---- Form state --------------------------------------------------------------------------------
+  com::ObjectPtr Engine;  // the evaporator engine, class cSTEvapInside
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  std::string VersionText;  // design version of the last run: "", "HP", "N/A" or "ZQ"
+  bool Busy = false;         // a calculation run is under way
+  bool Loading = false;
+  bool Importing = false;    // the defaults or a job file is being read
+  bool IsEvaporator = true;  // cboApp shows "Evaporator"
+  bool EvapResultKept = false;
+  bool UpdatingUnits = false;
+  bool RatingDone = false;
+  OtherFluidData OtherFluid;
+  com::Array<vb::Single> RatingIn{0, 101};
+  com::Array<vb::Single> RatingOut{0, 220};
+  com::Array<vb::Single> CheckValues{0, 25};
+  ModelResults Results{0, 0};
+  vb::Integer SelectedResult = 0;
+  std::string LastFolder;
+  vb::Single MarginMin = 0, MarginMax = 0;  // %
+  vb::Integer iSideR = 2;  // the refrigerant's side in the evaporator engine
+  vb::Integer iSideB = 1;  // the secondary fluid's side
+  // Ammonia and carbon dioxide: rated only with carbon-steel or stainless-steel tubes.
+  vb::Single SteelTubeRefCodes[2] = {0, 0};
+  vb::Long GenCorrRefCode = -1;  // reference refrigerant of "Gen. corr. on Q", -1 without it
+  vb::Long RefCorrRefCode = -1;  // reference refrigerant of the refrigerant correction: never one
+  vb::Integer UnitError = 0;
+  // The entries in calculation units. Secondary fluid: 0 capacity W, 1 volume flow m3/s, 2 inlet and
+  // 3 outlet temperature degC, 4 shell-side fouling m2K/W. Refrigerant: one per box txtRef(0) to (6).
+  // Oil: 0 mass %, 1 viscosity Pa s.
+  com::Array<vb::Single> BrineValues{0, 4};
+  com::Array<vb::Single> RefValues{0, 6};
+  com::Array<vb::Single> OilValues{0, 1};
+
+  // ---- Engine calls ------------------------------------------------------------------------------
+  // Selects the refrigerant of cboRef in the engine; code and concentration come back. The status
+  // pair is for the caller to report.
+  void SetRefrigerant(vb::Long& code, vb::Single& concentration, vb::Long& err, std::string& errText);
+  // The refrigerant's saturation pressure (Pa) at t (degC) for the state x; NotAvailable after an
+  // engine error (shown) and when t lies beyond the critical point.
+  vb::Single GetAppPresRef(vb::Single t, vb::Single x, vb::Long& err, std::string& errText);
+  // The start-of-evaporation (heat pump: bubble) and mean temperatures of the entered refrigerant
+  // state, into boxes 3 and 4; both emptied while an entry they need is empty.
+  void UpdateTmean();
+  // The secondary-fluid heat balance: the value of the marked option from the three others, stored
+  // and shown. False after an engine or run-time error (shown).
+  bool CalculateThermalBalance();
+
+  // ---- Checks before and during a run ------------------------------------------------------------
+  // The entered duty; False stops the run (the failing check's message has been shown).
+  bool CheckInputData(bool isEvaporator);
+  // The secondary-fluid temperatures after the balance against the superheat and approach limits of
+  // checkValues; False stops the run, also after a run-time error (shown).
+  bool CheckBalanceInputData(com::Array<vb::Single>& checkValues);
+  // The vapour quality after the expansion valve of the high-flash-gas refrigerants (notice above
+  // 0.3); an engine or run-time error is left in the status pair for the caller to report.
+  void CheckInletQuality(bool isEvaporator, vb::Long refCode, vb::Long& err, std::string& errText);
+  // Circuits and refrigerant passes of the series: circuitsForQuery is the circuits text the model
+  // query takes; message, when not empty, is for the caller to show. False when the combination is
+  // refused.
+  bool CheckSeriesPasses(const std::string& series, const std::string& circuits, std::string& circuitsForQuery,
+                         const std::string& passes, std::string& message);
+  // The temperature (degC) of the approval pressure: the entered dew temperature, at least 45 degC
+  // (evaporator) or 55 degC (heat pump). R32 in a heat pump needs special approval: outside R&D mode
+  // the run stops (Busy cleared).
+  vb::Single GetApprovalTemperature(const std::string& refrigerant, vb::Single enteredDew, vb::Long& err,
+                                    std::string& errText);
+  // A VQ model of two circuits, a shell of at most 0.168 m and more than two passes: False with the
+  // message for the caller to show.
+  bool CheckModelCircuits(const std::string& series, vb::Single dext, const std::string& circuits,
+                          const std::string& passes, std::string& message);
+  // Whether the refrigerant may be rated with the series in the current application (the notices
+  // of the high-pressure and approval rules are shown here).
+  void IsRefrigerantAllowed(bool& allowed, const std::string& refrigerant, const std::string& series);
+  // The series' default refrigerant (and, for the series with a short list, the list), selected when
+  // the current one is not allowed.
+  void SetSeriesRefrigerant();
+  // Copper tubes for the series built only with them (their list open in R&D mode only).
+  void SetSeriesTubeMaterial();
+
+  // ---- Engine input ------------------------------------------------------------------------------
+  // The duty's slots of sngIN (fluids, oil, secondary fluid, refrigerant state, switches). A run-time
+  // error is shown and copied into the status pair.
+  void AssignThermalInputData(bool isEvaporator, com::Array<vb::Single>& sngIN, vb::Long& err, std::string& errText);
+  // The model's slots of sngIN: flow arrangement, correction flags, geometry, and in R&D mode the
+  // chosen passes and circuits. A run-time error is shown and copied into the status pair.
+  void AssignInputData(bool isEvaporator, db::Recordset& records, com::Array<vb::Single>& sngIN, vb::Long& err,
+                       std::string& errText);
+  // The first stage of a run, up to the model query: the checks, the balance, the inlet quality,
+  // the thermal input, the circuits for the query and the approval pressure (Pa). False when the run
+  // stops (the reason has been shown).
+  bool PrepareRun(std::string& circuitsForQuery, vb::Single& approvalPressure);
+
+  // ---- Selections and display --------------------------------------------------------------------
+  void FillApplicationCombo();
+  void FillSeriesCombo();
+  void FillTubeMaterialCombo();
+  void FillCircuitsCombo();
+  void FillDPModelCombo();
+  void RefreshComboModels();
+  void FillCorrectionExclusions(bool isEvaporator);
+  void TickFindTdew();
+  void SetApplicationLayout();
+  void UpdateCaption();
+  void ResetResult();
+  // ProgramGlobals.PrintResult = the selected record with the form's fluids, tube material,
+  // datasheet code and options text.
+  void SetPrintData();
+  // True when the warnings button lists the message of that result.
+  bool IsWarningShown(const std::string& message, const ModelResult& result);
+  // Shows in labDPModel the shell-side pressure-drop method a rated model used (0 Bell-Delaware,
+  // 1 Wills-Johnston), unless the method was chosen in cboDPModel.
+  void ShowDPModel(vb::Single value);
+
+  // Event handlers reached by the controls (public so that tests drive them as the user does).
+  void cboApp_Click();
+  void cboSeries_Click();
+  void cboTubeMat_Click();
+  void cboNC_Click();
+  void cboModel_Click();
+  void cboRef_Click();
+  void cboBrine_Click();
+  void cboCorr_Click();
+  void optBrine_Click(vb::Integer index);
+  void txtBrine_Change(vb::Integer index);
+  void txtBrine_LostFocus(vb::Integer index);
+  void txtBrine_Validate(vb::Integer index, bool& cancel);
+  void txtRef_Change(vb::Integer index);
+  void txtRef_LostFocus(vb::Integer index);
+  void txtRef_Validate(vb::Integer index, bool& cancel);
+  void txtOil_Change(vb::Integer index);
+  void txtOil_LostFocus(vb::Integer index);
+  void txtOil_Validate(vb::Integer index, bool& cancel);
+  void cmdCalculate_Click();
+
+  // A result list or an input the user changed is lost when the form closes: the user is asked first.
+  bool HoldsUserWork() const override { return RatingDone || InputsChangedByUser(); }
+
+ protected:
+  void Form_Load() override;
+  void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
+  void Form_KeyPress(vb::Integer& keyAscii) override;
+
+ private:
+  void CreateControls();
+  void WireEvents();
+  void LayOut();
+  void ClearBrineBoxes();
+  void ClearRefrigerantBoxes();
+  void SetUnitTags();
+  void RefreshUnitValues(vb::Integer fromSystem, vb::Integer toSystem);
+  void SetDefaultConditions();
+  // The unit quantity of refrigerant box index (the Tag SetUnitTags gives it).
+  static vb::Integer RefQuantity(vb::Integer index);
+  // The number typed in a box; nullopt for an empty box and for a text that is no number.
+  static std::optional<double> EnteredNumber(const forms::TextBox& box);
+  // A value in calculation units as the active system shows it in a box (FormatBoxValue).
+  std::string Shown(vb::Single value, vb::Integer quantity) const;
+  // Converts the entry of a box (active system, fouling boxes x 10000) into calculation units.
+  vb::Single FromBox(double entered, vb::Integer quantity) const;
+  void ApplyFoulingSuggestion(vb::Single suggested);
+  // The number type and limits of each box (display units; a mode "S" refuses the limit itself, "L"
+  // accepts it, "" leaves it untested).
+  struct NumberLimits {
+    std::optional<double> Minimum;
+    std::string MinMode;
+    std::optional<double> Maximum;
+    std::string MaxMode;
+  };
+  NumberLimits BrineLimits(vb::Integer index) const;
+  NumberLimits RefLimits(vb::Integer index) const;
+  NumberLimits OilLimits(vb::Integer index) const;
+  bool CheckNumberBox(forms::TextBox& box, const NumberLimits& limits);
+  static bool IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& limits);
+  // The check values of the current application as loaded at start-up.
+  const std::vector<vb::Single>& ApplicationCheckValues() const;
+};
+
+class FContainer;
+// Makes the main window's entry "&Evaporator/HP" > "&Calculate" show the evaporator form.
+void AttachEvaporatorForms(FContainer& main);
+
+}  // namespace trelm

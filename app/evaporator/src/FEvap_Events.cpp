@@ -1,0 +1,383 @@
+// The evaporator form's selections and field events: the lists and their cascade (application,
+// series, tube material, circuits, models, correction exclusions), the fluids and corrections, the
+// validation of every box, the reset of the result, the print context and the messages shown.
+#include "FEvap.h"
+#include "FOtherFluid.h"
+#include "forms/application.h"
+#include "mDataUtility.h"
+#include "mEvaporator.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Forms.h"
+#include "mMsgFixed.h"
+#include "morvi/EvapSlots.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/msgbox.h"
+#include "vb/text.h"
+
+namespace trelm {
+
+namespace {
+using vb::kCrLf;
+using vb::ErrorText;
+
+void Notice(const std::string& text) { ShowProgramMessage(msgkind::Notice, text, "Warning!"); }
+
+// The blend a rating of the FENWAX3 series may take only as an evaporator (no heat-pump version).
+constexpr vb::Single kEvaporatorOnlyRefCode = 1005;
+
+const FluidListEntry& SelectedBrine(const forms::ComboBox& combo) {
+  const vb::Integer i = combo.ListIndex();
+  if (i < 0 || static_cast<size_t>(i) >= ProgramGlobals.EvapBrines.size()) vb::Raise(vb::err::SubscriptOutOfRange);
+  return ProgramGlobals.EvapBrines[static_cast<size_t>(i)];
+}
+}  // namespace
+
+// ---- List fillers ----------------------------------------------------------------------------------
+
+void FEvap::FillApplicationCombo() {
+  cboApp.AddItem("Evaporator");
+  cboApp.AddItem("Condenser (Heat Pump)");
+}
+
+void FEvap::FillCircuitsCombo() {
+  for (const char* n : {"1", "2", "3", "4"}) cboNC.AddItem(n);
+}
+
+void FEvap::FillDPModelCombo() {
+  for (const char* m : {"-", "BD", "WJ"}) cboDPModel.AddItem(m);
+}
+
+void FEvap::TickFindTdew() { chkResult.SetValue(forms::CheckBox::Checked); }
+
+void FEvap::FillSeriesCombo() {
+  db::Recordset records;
+  GetSeries_E(records);
+  if (!records.IsOpen()) return;  // reported by the query
+  for (; !records.Eof(); records.MoveNext()) cboSeries.AddItem(records.Field("Series").ToString());
+  records.Close();
+}
+
+void FEvap::FillTubeMaterialCombo() {
+  db::Recordset records;
+  GetPossibleTubeMaterial_E(cboSeries.Text(), records);
+  cboTubeMat.Clear();
+  if (!records.IsOpen()) return;  // reported by the query
+  for (; !records.Eof(); records.MoveNext()) cboTubeMat.AddItem(records.Field("TubeMaterial").ToString());
+  records.Close();
+}
+
+void FEvap::RefreshComboModels() {
+  try {
+    const std::string previous = cboModel.Text();
+    db::Recordset records;
+    GetComboModels_E(records, cboApp.ListIndex(), cboSeries.Text(), cboTubeMat.Text(), cboNC.Text());
+    if (!records.IsOpen()) return;  // reported by the query
+    if (records.RecordCount() != 0) {
+      FillComboFromRecordset(records, "MODEL", cboModel, "-- ALL --", false);
+      cboModel.SetListIndex(FindComboIndex(cboModel, previous));
+    } else {
+      Notice("No available models to calculate!");
+      cboModel.Clear();
+    }
+    records.Close();
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, ErrorText(e), "Warning!", "", "", "", "RefreshComboModels");
+  }
+}
+
+void FEvap::FillCorrectionExclusions(bool isEvaporator) {
+  lstICorr.Clear();
+  lstICorr.AddItem("Exclude size corr.");
+  if (isEvaporator) lstICorr.AddItem("Exclude LowT corr.");
+  lstICorr.SetVisible(isEvaporator && ProgramGlobals.RDVersion);
+}
+
+// ---- Result reset, print context, messages ---------------------------------------------------------
+
+void FEvap::ResetResult() {
+  for (forms::OptionButton* o : optBrine.Elements())
+    if (o->Value()) {
+      txtBrine(o->Index()).SetText("");
+      break;
+    }
+  lstResult.ClearItems();
+  Results = ModelResults(0, 0);
+  RatingDone = false;
+  labCounter.SetCaption("");
+  labDPModel.SetCaption("");
+}
+
+void FEvap::SetPrintData() {
+  ModelResult& p = ProgramGlobals.PrintResult;
+  p = Results(SelectedResult);
+  p.Refrigerant = cboRef.Text();
+  p.TubeMaterial = cboTubeMat.Text();
+  p.Brine = cboBrine.Text();
+  p.OtherFluid = OtherFluid;
+  p.AppCode = IsEvaporator ? ProgramGlobals.ApplicationCodes.Evaporator : ProgramGlobals.ApplicationCodes.HeatPump;
+  // find Tdew / correction mode (reference refrigerant) / polynomials [/ the two exclusions]
+  p.OptionsText = vb::CStr(chkResult.Value()) + "/" + vb::CStr(cboCorr.ListIndex()) + "(" + vb::CStr(GenCorrRefCode) +
+                  ")" + "/" + vb::CStr(chkPoly.Value());
+  if (IsEvaporator) {
+    auto flag = [this](vb::Integer i) { return std::string(lstICorr.Selected(i) ? "True" : "False"); };
+    p.OptionsText += "/" + flag(0) + "/" + flag(1);
+  }
+}
+
+bool FEvap::IsWarningShown(const std::string& message, const ModelResult& result) {
+  if (result.ErrLevel > 0 || ProgramGlobals.RDVersion) return true;
+  for (const std::string& code : GetWarningCodes_E())
+    if (message.find(code) != std::string::npos) return true;
+  // The design-version messages.
+  return message.find("W0046") != std::string::npos || message.find("W0045") != std::string::npos;
+}
+
+void FEvap::ShowDPModel(vb::Single value) {
+  if (!labDPModel.Visible() || cboDPModel.ListIndex() >= 1) return;
+  if (value == 0) labDPModel.SetCaption("BD");
+  else if (value == 1.0f) labDPModel.SetCaption("WJ");
+}
+
+// ---- Selection cascade -----------------------------------------------------------------------------
+
+void FEvap::cboApp_Click() {
+  IsEvaporator = cboApp.ListIndex() == 0;
+  SetApplicationLayout();
+  ResetResult();
+  UpdateCaption();
+  if (!Loading || Importing) RefreshComboModels();
+  FillCorrectionExclusions(IsEvaporator);
+  EvapResultKept = false;
+}
+
+void FEvap::cboSeries_Click() {
+  ResetResult();
+  UpdateCaption();
+  if (!Loading || Importing) {
+    FillTubeMaterialCombo();
+    if (cboTubeMat.ListCount() > 0) cboTubeMat.SetListIndex(0);
+    RefreshComboModels();
+    SetSeriesRefrigerant();
+    SetSeriesTubeMaterial();
+  }
+  EvapResultKept = false;
+}
+
+void FEvap::cboTubeMat_Click() {
+  ResetResult();
+  UpdateCaption();
+  if (!Loading || Importing) RefreshComboModels();
+  EvapResultKept = false;
+}
+
+void FEvap::cboNC_Click() { cboTubeMat_Click(); }
+
+void FEvap::cboModel_Click() {
+  ResetResult();
+  UpdateCaption();
+  EvapResultKept = false;
+}
+
+void FEvap::cboRef_Click() {
+  cmdCalculate.SetEnabled(true);
+  const std::string series = vb::UCase(cboSeries.Text());
+  if (series == "FENWAX3") {
+    const bool evaporatorOnly = !ProgramGlobals.RDVersion && cboRef.ListIndex() >= 0 &&
+                                FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex()) == kEvaporatorOnlyRefCode;
+    if (evaporatorOnly && cboApp.ListIndex() != 0) cboApp.SetListIndex(0);
+    cboApp.SetEnabled(!evaporatorOnly);
+    cmdHP.SetEnabled(!evaporatorOnly);
+  }
+  bool allowed = true;
+  IsRefrigerantAllowed(allowed, cboRef.Text(), cboSeries.Text());
+  if (!allowed) {
+    Notice("The selected refrigerant " + cboRef.Text() + " is not allowed for calculation with " + cboSeries.Text() +
+           " series!");
+    if (!ProgramGlobals.RDVersion) {
+      cmdCalculate.SetEnabled(false);
+      Notice("No models to calculate. Please, change the evaporator series or the refrigerant!");
+    }
+  }
+  ResetResult();
+  UpdateTmean();
+  UpdateCaption();
+  EvapResultKept = false;
+}
+
+// ---- Fluids and corrections ----------------------------------------------------------------------
+
+void FEvap::cboBrine_Click() {
+  if (cboBrine.ListIndex() < 0) return;  // no fluid chosen: nothing to apply
+  const FluidListEntry& fluid = SelectedBrine(cboBrine);
+  SetConcentrationBox(fluid, txtBrine(1));
+  if (fluid.FluidCode != kUserDefinedFluidCode) {
+    OtherFluid.InUse = 0;
+  } else if (!Importing) {
+    // The dialog starts from the fluid in use and hands its fields back.
+    SetMousePointer(forms::pointer::Hourglass);
+    EditOtherFluid(OtherFluid);
+    SetMousePointer(forms::pointer::Default);
+  }
+  ResetResult();
+  UpdateCaption();
+  EvapResultKept = false;
+  if (Loading) return;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  vb::Single proposed = 0;
+  const vb::Single current =
+      txtBrine(5).Text().empty() ? vb::Single(0) : vb::CSng(vb::CDbl(txtBrine(5).Text()) / 10000.0);
+  if (CheckFoulingFactor(fluid.FluidCode, current,
+                         UnitCoversion(0.000043f, -1, active, UnitQuantity::FoulingFactor, UnitError),
+                         UnitCoversion(0.000086f, -1, active, UnitQuantity::FoulingFactor, UnitError), proposed))
+    ApplyFoulingSuggestion(proposed);
+}
+
+void FEvap::ApplyFoulingSuggestion(vb::Single suggested) {
+  txtBrine(5).SetText(vb::CStr(vb::Round(suggested * 10000.0, 2)));
+  txtBrine_LostFocus(5);
+}
+
+void FEvap::cboCorr_Click() {
+  GenCorrRefCode = -1;
+  RefCorrRefCode = -1;
+  ResetResult();
+  if (cboCorr.ListIndex() != 3) return;
+  const std::string prompt = std::string("Select which refrigerant is to be considered to get the capacity") +
+                             " corrective factors:" + kCrLf + "81=R134a" + kCrLf + "79=R22" + kCrLf + "1004=R407C" +
+                             kCrLf + "1001=R404A";
+  for (;;) {
+    const std::string answer = vb::InputBox(prompt, "Select the reference refrigerant", "81");
+    try {
+      GenCorrRefCode = vb::CLng(vb::CDbl(answer));
+      return;
+    } catch (const vb::Error&) {
+      Notice("Please, enter a valid number");
+    }
+  }
+}
+
+void FEvap::optBrine_Click(vb::Integer index) {
+  MarkComputedBox(txtBrine, index, 1);
+}
+
+// ---- Field events --------------------------------------------------------------------------------
+
+void FEvap::txtBrine_Change(vb::Integer index) {
+  if (Busy || UpdatingUnits) return;
+  ResetResult();  // empties the box the balance computes as well
+  // A new secondary-fluid flow is no longer the one of the kept evaporator result.
+  if (index == 2) EvapResultKept = false;
+}
+
+void FEvap::txtRef_Change(vb::Integer) {
+  if (!UpdatingUnits) ResetResult();
+}
+
+void FEvap::txtOil_Change(vb::Integer) {
+  if (!UpdatingUnits) ResetResult();
+}
+
+const std::vector<vb::Single>& FEvap::ApplicationCheckValues() const {
+  return IsEvaporator ? ProgramGlobals.EvapCheckValues : ProgramGlobals.HeatPumpCheckValues;
+}
+
+namespace {
+// Slot of a check-value list, 0 when the list is shorter (a list that was not read checks nothing
+// sensible, but it does not crash the form).
+vb::Single CheckValueAt(const std::vector<vb::Single>& values, int slot) {
+  return static_cast<size_t>(slot) < values.size() ? values[static_cast<size_t>(slot)] : vb::Single(0);
+}
+}  // namespace
+
+FEvap::NumberLimits FEvap::BrineLimits(vb::Integer index) const {
+  namespace chk = morvi::EvapRatingCheck;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  vb::Integer flag = 0;
+  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, flag); };
+  switch (index) {
+    case 0: return {0.0, "S", conv(3000000, UnitQuantity::Capacity), "L"};
+    case 1: {
+      const FluidListEntry& f = SelectedBrine(cboBrine);
+      return {f.ConcMin, "L", f.ConcMax, "L"};
+    }
+    case 2: return {0.0, "S", 1e35, "S"};
+    case 3:
+    case 4: return {conv(-40, UnitQuantity::Temperature), "L", conv(130, UnitQuantity::Temperature), "L"};
+    case 5:
+      return {0.0, "L",
+              conv(CheckValueAt(ApplicationCheckValues(), chk::FoulingExtMax), UnitQuantity::FoulingFactor) * 10000.0,
+              "L"};
+    default: return {};
+  }
+}
+
+FEvap::NumberLimits FEvap::RefLimits(vb::Integer index) const {
+  namespace chk = morvi::EvapRatingCheck;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  vb::Integer flag = 0;
+  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, flag); };
+  const std::vector<vb::Single>& c = ApplicationCheckValues();
+  auto temperature = [&](int slot) { return conv(CheckValueAt(c, slot), UnitQuantity::Temperature); };
+  const double maxFouling = conv(CheckValueAt(c, chk::FoulingExtMax), UnitQuantity::FoulingFactor) * 10000.0;
+  if (IsEvaporator) {
+    switch (index) {
+      case 0: return {conv(-20, UnitQuantity::Temperature), "L", conv(160, UnitQuantity::Temperature), "L"};
+      case 1: return {0.0, "L", conv(45, UnitQuantity::TemperatureDifference), "L"};
+      case 2: return {temperature(chk::TdewMin), "L", temperature(chk::TdewMax), "L"};
+      case 5: return {0.0, "L", conv(CheckValueAt(c, chk::MaxDTsuph), UnitQuantity::TemperatureDifference), "L"};
+      case 6: return {0.0, "L", maxFouling, "L"};
+      default: return {};
+    }
+  }
+  switch (index) {
+    case 0: return {0.0, "L", conv(150, UnitQuantity::Temperature), "L"};
+    case 2: return {temperature(chk::TdewMin), "L", temperature(chk::TdewMax), "L"};
+    case 6: return {0.0, "L", maxFouling, "L"};
+    default: return {};
+  }
+}
+
+FEvap::NumberLimits FEvap::OilLimits(vb::Integer index) const {
+  vb::Integer flag = 0;
+  if (index == 0) return {0.0, "L", 20.0, "L"};
+  return {0.0, "L", UnitCoversion(1.0f, -1, ProgramGlobals.ActiveUnitSystem, UnitQuantity::DynamicViscosity, flag), "L"};
+}
+
+bool FEvap::CheckNumberBox(forms::TextBox& box, const NumberLimits& l) {
+  if (CheckTextBoxValue(box, "numeric", "single", std::nullopt, l.Minimum, l.MinMode, l.Maximum, l.MaxMode))
+    return true;
+  SelectAllText(box);
+  return false;
+}
+
+bool FEvap::IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& l) {
+  return IsAcceptedNumberText(box.Text(), "single", l.Minimum, l.MinMode, l.Maximum, l.MaxMode);
+}
+
+void FEvap::txtBrine_Validate(vb::Integer index, bool& cancel) {
+  forms::TextBox& box = txtBrine(index);
+  if (!CheckNumberBox(box, BrineLimits(index))) {
+    cancel = true;
+    return;
+  }
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  auto conv = [&](vb::Single v, vb::Integer q) { return UnitCoversion(v, -1, active, q, UnitError); };
+  vb::Single suggested = 0;
+  const vb::Single shownFouling = txtBrine(5).Text().empty() ? vb::Single(0) : vb::CSng(vb::CDbl(txtBrine(5).Text()));
+  if (SuggestFoulingByOutletTemp(index, box.Text(), shownFouling, conv(60, UnitQuantity::Temperature),
+                                 conv(0.000043f, UnitQuantity::FoulingFactor),
+                                 conv(0.000065f, UnitQuantity::FoulingFactor), suggested))
+    ApplyFoulingSuggestion(suggested);
+}
+
+void FEvap::txtRef_Validate(vb::Integer index, bool& cancel) {
+  if (!CheckNumberBox(txtRef(index), RefLimits(index))) cancel = true;
+}
+
+void FEvap::txtOil_Validate(vb::Integer index, bool& cancel) {
+  if (!CheckNumberBox(txtOil(index), OilLimits(index))) cancel = true;
+}
+
+}  // namespace trelm
