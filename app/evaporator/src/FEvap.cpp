@@ -3,6 +3,8 @@
 // temperatures, secondary-fluid balance), the first stage of a run and the keyboard.
 #include "FEvap.h"
 
+#include "FEvapChk.h"
+
 #include <filesystem>
 
 #include "FContainer.h"
@@ -62,6 +64,7 @@ std::shared_ptr<FEvap> FEvap::ShowDefault() {
 
 void AttachEvaporatorForms(FContainer& main) {
   main.mnuApplicationEvapRating.Click = [] { FEvap::ShowDefault(); };
+  main.mnuApplicationEvapChk.Click = [] { FEvapChk::ShowDefault(); };
 }
 
 void FEvap::CreateControls() {
@@ -258,10 +261,14 @@ void FEvap::WireEvents() {
   txtOil.Validate = [this](vb::Integer i, bool& cancel) { txtOil_Validate(i, cancel); };
   cmdCalculate.Click = [this] { cmdCalculate_Click(); };
   cmdClose.Click = [this] { CloseByUser(); };
-  // The rated models' buttons (warnings, print, heat-pump switch, CSV) and the job files come
-  // with the result list; until then they offer nothing.
-  for (forms::CommandButton* b : {&cmdMsg, &cmdPrint, &cmdSave, &cmdImport, &cmdExport, &cmdDefault})
-    b->SetEnabled(false);
+  cmdHP.Click = [this] { cmdHP_Click(); };
+  cmdMsg.Click = [this] { cmdMsg_Click(); };
+  cmdPrint.Click = [this] { cmdPrint_Click(); };
+  cmdSave.Click = [this] { cmdSave_Click(); };
+  cmdExport.Click = [this] { cmdExport_Click(); };
+  cmdImport.Click = [this] { cmdImport_Click(); };
+  cmdDefault.Click = [this] { cmdDefault_Click(); };
+  lstResult.ItemClick = [this](vb::Long item) { lstResult_ItemClick(item); };
 }
 
 // ---- Load ------------------------------------------------------------------------------------------
@@ -337,13 +344,12 @@ void FEvap::Form_Load() {
     chkResult.SetVisible(false);
 
     RatingDone = false;
+    InitListHeaderNEW();
     SetUnitTags();
     vb::Integer from = -1, to = ProgramGlobals.ActiveUnitSystem;
     UpdateUnits(from, to);
     UpdatingUnits = false;
-    // The defaults file of the job-file format is read here once the job file is built.
-    Importing = true;
-    Importing = false;
+    LoadDefaultValues();
     Loading = false;
   } catch (const vb::Error& e) {
     Loading = false;
@@ -468,55 +474,6 @@ bool FEvap::CalculateThermalBalance() {
     ShowProgramMessage(msgkind::Critical, ErrorText(e), "Warning!", "", "", "", "CalculateThermalBalance");
     return false;
   }
-}
-
-// ---- The first stage of a run ----------------------------------------------------------------------
-
-bool FEvap::PrepareRun(std::string& circuitsForQuery, vb::Single& approvalPressure) {
-  ResetResult();
-  Busy = true;
-  auto stop = [this] {
-    Busy = false;
-    return false;
-  };
-  CopyCheckValues_E(IsEvaporator, CheckValues);
-  if (!CheckInputData(IsEvaporator)) return stop();
-  if (chkResult.Value() != forms::CheckBox::Checked) {
-    Notice("Nothing to calculated. Please check that the \"Find Tdew to get the entered capacity\" check-box is "
-           "ticked!");
-    return stop();
-  }
-  if (!CalculateThermalBalance()) return stop();
-  vb::Long code = 0;
-  vb::Single conc = 0;
-  SetRefrigerant(code, conc, lngErr, sErrMsg);
-  if (ReportEngineError(lngErr, sErrMsg, true)) return stop();
-  const std::string series = vb::UCase(cboSeries.Text());
-  if (series == "ZEPHALOR" || series == "QN")
-    AssignSeriesChkVal_E(series, CheckValues(morvi::EvapRatingCheck::FactorMaxDTsuph),
-                         CheckValues(morvi::EvapRatingCheck::MaxDiffTu));
-  if (!CheckBalanceInputData(CheckValues)) return stop();
-  CheckInletQuality(IsEvaporator, code, lngErr, sErrMsg);
-  if (ReportEngineError(lngErr, sErrMsg, true)) return stop();
-  for (vb::Long i = RatingIn.LBound(); i <= RatingIn.UBound(); ++i) RatingIn(i) = NA;
-  RatingIn(in::ReusePhysProp) = 0;
-  AssignThermalInputData(IsEvaporator, RatingIn, lngErr, sErrMsg);
-  if (lngErr != 0) return stop();  // shown by the assignment
-  std::string message;
-  CheckSeriesPasses(cboSeries.Text(), cboNC.Text(), circuitsForQuery, cboNPref.Text(), message);
-  if (!message.empty()) Notice(message);
-  const vb::Single t = GetApprovalTemperature(cboRef.Text(), RatingIn(in::rTdew), lngErr, sErrMsg);
-  if (!Busy) return false;
-  approvalPressure = GetAppPresRef(t, 1.0f, lngErr, sErrMsg);
-  return true;
-}
-
-void FEvap::cmdCalculate_Click() {
-  std::string circuits;
-  vb::Single pressure = NA;
-  // The model loop and the result list follow this stage once they are built.
-  PrepareRun(circuits, pressure);
-  Busy = false;
 }
 
 // ---- Keyboard ------------------------------------------------------------------------------------
