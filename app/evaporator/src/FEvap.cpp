@@ -222,7 +222,7 @@ void FEvap::LayOut() {
 
   // The result lists below, the header list's two rows naming the columns of the result list.
   lstHeader.Move(90, 4860, 12520, 600);
-  lstResult.Move(90, 5460, 12520, 1200);
+  lstResult.Move(90, 5460, 12520, 1800);  // six models and the scroll bar
   lstHeader.SetColumnHeadersVisible(false);
   lstResult.SetColumnHeadersVisible(false);
   lstHeader.FollowHorizontalScroll(lstResult);
@@ -277,7 +277,7 @@ void FEvap::Form_Load() {
   try {
     Loading = true;
     SetFormFontName(*this, "Arial");
-    Move(Left(), Top(), 12700, 7200);
+    Move(Left(), Top(), 12700, 7800);
     ScaleFormToScreen(*this, "");
     try {
       SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");

@@ -55,7 +55,9 @@ bool IsCheckValueNumber(const std::string& raw) {
 
 vb::Single CheckValueBoxNumber(const std::string& text) {
   if (!IsCheckValueNumber(text)) vb::Raise(vb::err::TypeMismatch);
-  return vb::CSng(ReadDataNumber(Trimmed(text)));
+  // Either separator, as the run time's conversion reads the locale's.
+  const std::string separator(1, vb::DecimalSeparator());
+  return vb::CSng(vb::CDbl(ReplaceAll(ReplaceAll(Trimmed(text), ",", separator), ".", separator)));
 }
 
 std::string CheckValueFileText(vb::Single value) {
