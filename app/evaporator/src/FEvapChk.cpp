@@ -113,10 +113,13 @@ void FEvapChk::LayOut() {
   Frame3.Move(120, 480, 7500, 4260);
   // Two columns of ten rows: slots 0 to 9 on the left, 10 to 19 on the right.
   for (vb::Integer i = 0; i < kRows; ++i) {
-    const double left = i < 10 ? 120 : 3780;
+    // The left column's captions are the longer ones.
+    const bool leftColumn = i < 10;
+    const double left = leftColumn ? 120 : 3960;
+    const double labelWidth = leftColumn ? 2980 : 2680;
     const double top = 300 + 390 * (i % 10);
-    Label2(i).Move(left, top + 30, 2700, 285);
-    Text2(i).Move(left + 2760, top, 840, 315);
+    Label2(i).Move(left, top + 30, labelWidth, 285);
+    Text2(i).Move(left + labelWidth + 40, top, 720, 315);
     Text2(i).SetAlignment(1);
   }
   cmdSave.SetCaption("Save");

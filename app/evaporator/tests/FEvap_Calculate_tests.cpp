@@ -402,6 +402,21 @@ TEST_F(EvapRunTest, TheHeatPumpSwitchKeepsTheEvaporatorResultAndTheFlow) {
   EXPECT_EQ(ProgramGlobals.PrintResultEvap.AppCode, 7);
   EXPECT_EQ(ProgramGlobals.PrintResultEvap.Out.Elements(), evaporator.Out.Elements());
   EXPECT_EQ(f.lstResult.ItemCount(), 0) << "the heat pump is rated anew";
+  // A heat-pump result of that model goes to the print dialog with code 9 and the combined datasheet
+  // offered (the list as a heat-pump run leaves it).
+  std::vector<std::string> dialogs;
+  forms::SetModalHook([&](forms::Form& shown) { dialogs.push_back(shown.Name()); });
+  f.Results = trelm::ModelResults(0, 0);
+  f.Results(0).Model = "FX3-40_-30";
+  f.Results(0).ErrLevel = -1;
+  f.lstResult.AddItem("FX3-40_-30");
+  f.SelectedResult = 0;
+  f.cmdPrint.DoClick();
+  EXPECT_EQ(dialogs, std::vector<std::string>{"FPrint"});
+  EXPECT_EQ(ProgramGlobals.PrintResult.AppCode, 9);
+  EXPECT_TRUE(ProgramGlobals.HeatPumpPrintable);
+  EXPECT_EQ(ProgramGlobals.PrintResultEvap.Model, "FX3-40_-30") << "the evaporator's result stays for the datasheet";
+  forms::SetModalHook(nullptr);
   // A new flow is no longer the evaporator's: the combined datasheet is no longer offered.
   f.txtBrine(2).SetText("5.0");
   EXPECT_FALSE(f.EvapResultKept);
