@@ -286,6 +286,26 @@ TEST_F(EvapRunTest, RunStopsAndEdgeCases) {
     f.UnloadSilently();
   }
 
+  // Four refrigerant passes with four circuits in the VQ shells: refused with its message but rated;
+  // the query for the eight circuits the passes would need finds no model, and the entered number
+  // of circuits is tried.
+  {
+    FEvap& f = Open();
+    f.cboSeries.SetText("VQ");
+    f.cboNC.SetText("4");
+    f.cboNPref.SetText("4");
+    ASSERT_TRUE(Type(f.txtBrine(0), "60"));
+    Calculate(f);
+    ASSERT_GE(Prompts().size(), 2u);
+    EXPECT_EQ(Prompts()[0], "Please, check refrigerant side connections with Technical Office");
+    EXPECT_EQ(Prompts()[1], "The series VQ with 4 circuits cannot be selected with 4 refrigerant passes.");
+    EXPECT_TRUE(f.RatingDone);
+    ASSERT_GE(f.Results.UBound(), 0);
+    EXPECT_EQ(f.Results(0).Model.rfind("VQ27", 0), 0u) << f.Results(0).Model << ": the 2/4-circuit shells";
+    EXPECT_FLOAT_EQ(f.RatingIn(in::NPRef), 4) << "the chosen passes rated";
+    f.UnloadSilently();
+  }
+
   // A heat pump with R32 needs special approval: outside R&D mode the run stops before any model is
   // rated (the refrigerant chosen while R&D mode was on).
   {
