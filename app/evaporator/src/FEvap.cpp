@@ -1,13 +1,13 @@
 // The evaporator and heat-pump form: its controls and layout, its load, the engine calls made while
 // the user types (refrigerant selection, approval pressure, start-of-evaporation and mean
-// temperatures, secondary-fluid balance), the first stage of a run and the keyboard.
+// temperatures, secondary-fluid balance) and the keyboard; the menu entries of the evaporator
+// application.
 #include "FEvap.h"
-
-#include "FEvapChk.h"
 
 #include <filesystem>
 
 #include "FContainer.h"
+#include "FEvapChk.h"
 #include "engine_common/ST_mObjectLoader.h"
 #include "forms/application.h"
 #include "mDataUtility.h"

@@ -113,10 +113,14 @@ void FEvap::AssignRunInput(vb::Long refCode, std::string& circuitsForQuery) {
 
 bool FEvap::PrepareRun(std::string& circuitsForQuery, vb::Single& approvalPressure) {
   Busy = true;
+  auto stop = [this] {
+    Busy = false;
+    return false;
+  };
   vb::Long refCode = 0;
-  if (!CheckRunEntries(refCode)) return Busy = false;
+  if (!CheckRunEntries(refCode)) return stop();
   AssignRunInput(refCode, circuitsForQuery);
-  if (lngErr != 0) return Busy = false;  // shown by the assignment
+  if (lngErr != 0) return stop();  // shown by the assignment
   const vb::Single t = GetApprovalTemperature(cboRef.Text(), RatingIn(in::rTdew), lngErr, sErrMsg);
   if (!Busy) return false;
   approvalPressure = GetAppPresRef(t, 1.0f, lngErr, sErrMsg);
