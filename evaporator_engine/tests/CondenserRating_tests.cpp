@@ -171,6 +171,7 @@ TEST_F(CondenserRating, EachWayOutWithItsSlotsAndList) {
     vb::Long err;
     std::vector<const char*> codes;  // in the list, in this order
     bool header, blockA, shellA, blockB, echo;
+    std::vector<const char*> absent = {};  // not in the list
   };
   // Co-current flow needs a single refrigerant pass; its vapour runs slower than the shipped lowest
   // velocity, which these cases lower.
@@ -188,10 +189,17 @@ TEST_F(CondenserRating, EachWayOutWithItsSlotsAndList) {
          c(K::MinVapVel) = 0.2f;
        },
        0, {"W0546"}, true, true, true, false, true},
+      // The shell side of the fixture runs below the pressure-drop range: block B's check warns W0802;
+      // without block B there is no such check.
       {"no search", kCondPlain, &kCondR134aWater, [](A& in, A&) { in(I::FindTdew) = 0; }, 0, {}, true, true, true,
-       false, true},
+       false, true, {"W0802"}},
       {"a negative search switch searches", kCondPlain, &kCondR134aWater, [](A& in, A&) { in(I::FindTdew) = -1; }, 0,
-       {}, true, true, true, true, true},
+       {"W0802"}, true, true, true, true, true},
+      // A duty the model meets only where the water held at its outlet comes so close to the start of
+      // condensation that no F exists for the zeotrope's glide: found after several passes, a stop.
+      {"a search ending beyond the reach of F", kCondPlain, &kCondR407CWater,
+       [](A& in, A& c) { in(I::Q) = 5000, c(K::MinVapVel) = 0.01f; }, 500000, {"W5802"}, true, true, false, true,
+       false},
       {"a wall tolerance too small to meet", kCondMicrofin, &kCondR134aWater,
        [](A& in, A& c) { in(I::FindTdew) = 0, c(K::TolWallT) = 1e-12f; }, 0, {"W0542"}, true, true, true, false,
        true},
@@ -218,6 +226,7 @@ TEST_F(CondenserRating, EachWayOutWithItsSlotsAndList) {
       EXPECT_NE(found, std::string::npos) << code << " in order: " << sErrMsg;
       if (found != std::string::npos) at = found;
     }
+    for (const char* code : c.absent) EXPECT_FALSE(Has(sErrMsg, code)) << code << ": " << sErrMsg;
     if (c.err == 500000) EXPECT_EQ(Entries(sErrMsg), static_cast<int>(c.codes.size())) << sErrMsg;
     for (int s : {4, 5, 81}) EXPECT_FALSE(CondIsNA(out(s))) << "slot " << s;
     const auto written = [&](const std::vector<int>& slots, bool expected) {
@@ -227,12 +236,155 @@ TEST_F(CondenserRating, EachWayOutWithItsSlotsAndList) {
     written(kBlockA, c.blockA);
     written(kShellA, c.shellA);
     written(kBlockB, c.blockB);
-    written(kShellB, c.blockB);
+    written(kShellB, c.blockB && c.shellA);
     written(kEcho, c.echo);
     if (!c.header) {
       for (int s = 0; s <= O::kUpper; ++s)
         if (s != 4 && s != 5 && s != 81) EXPECT_TRUE(CondIsNA(out(s))) << "slot " << s;
     }
+  }
+}
+
+// ---- The older policy ------------------------------------------------------------------------------
+
+// Both methods on the same inputs: the older one differs only where it is meant to.
+TEST_F(CondenserRating, TheOlderMethodDiffersOnlyByItsOwnPoints) {
+  using A = com::Array<vb::Single>;
+  struct Case {
+    const char* name;
+    const char* model;
+    const CondDuty* duty;
+    void (*change)(A& in, A& check);
+    vb::Long errNew, errOld;
+    std::vector<const char*> onlyNew, onlyOld;  // codes in one list and not in the other
+    bool blockBOld;                            // block B in the older result
+  };
+  const Case cases[] = {
+      {"a search that meets the duty", kCondPlain, &kCondR134aWater, [](A&, A&) {}, 0, 0, {"W0802"}, {}, true},
+      {"R448A", kCondMicrofin, &kCondR134aWater, [](A& in, A&) { in(I::RefCode) = kR448A; }, 0, 0,
+       {"W0045", "W0802"}, {}, true},
+      {"co-current, the next dew temperature at the subcooled outlet", kCondMicrofin, &kCondR134aWater,
+       [](A& in, A& c) {
+         in(I::NPRef) = 1, in(I::FlowArrangement) = 0, in(I::Q) = 60000, in(I::rTdew) = 50, c(K::MinVapVel) = 0.2f;
+       },
+       500000, 0, {"W5554"}, {}, false},
+      {"a search that misses its tolerance beyond twice it", kCondPlain, &kCondR134aWater,
+       [](A&, A& c) { c(K::TolTdew) = 1e-6f; }, 500000, 0, {}, {"W0544"}, false},
+      // The co-current subcooling warning of block A: the newer method starts its list afresh in the
+      // search passes.
+      {"a warning of the first pass and a search", kCondMicrofin, &kCondR134aWater,
+       [](A& in, A& c) {
+         in(I::NPRef) = 1, in(I::FlowArrangement) = 0, in(I::wMV) = 0.0015f, c(K::MinVapVel) = 0.2f;
+       },
+       0, 0, {"W0802"}, {"W0546"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CondDuty d = *c.duty;
+    if (std::string(c.name) == "R448A") d.refrigerant = kR448A;
+    Fluids(d);
+    auto in = Inputs(c.model, d);
+    auto check = Checks();
+    c.change(in, check);
+    Rate(in, check, "MakeCondRatingNEW");
+    const vb::Long errNew = lngErr;
+    const std::string listNew = sErrMsg;
+    const com::Array<vb::Single> outNew = out;
+    Rate(in, check, "MakeCondRating");
+    EXPECT_EQ(errNew, c.errNew) << listNew;
+    EXPECT_EQ(lngErr, c.errOld) << sErrMsg;
+    for (const char* code : c.onlyNew) {
+      EXPECT_TRUE(Has(listNew, code)) << code << ": " << listNew;
+      EXPECT_FALSE(Has(sErrMsg, code)) << code << ": " << sErrMsg;
+    }
+    for (const char* code : c.onlyOld) {
+      EXPECT_TRUE(Has(sErrMsg, code)) << code << ": " << sErrMsg;
+      EXPECT_FALSE(Has(listNew, code)) << code << ": " << listNew;
+    }
+    // The older method never writes the Bell-Delaware velocities and the maximum flow.
+    for (int s : {213, 214, 216}) EXPECT_TRUE(CondIsNA(out(s))) << "slot " << s;
+    // Block A and the header are the same rating.
+    for (int s = 1; s <= 72; ++s)
+      if (!(s >= 27 && s <= 38)) EXPECT_TRUE(CondSameBits(out(s), outNew(s))) << "slot " << s;
+    // The older method goes on to the shell side of block A in every case here.
+    EXPECT_FALSE(CondIsNA(out(O::wDP)));
+    EXPECT_EQ(!CondIsNA(out(O::rTdewMatch)), c.blockBOld);
+    EXPECT_EQ(!CondIsNA(out(O::wDPMatch)), c.blockBOld);
+    if (c.errNew == 0 && c.blockBOld) {
+      for (int s = 0; s <= O::kUpper; ++s)
+        if (s != 213 && s != 214 && s != 216) EXPECT_TRUE(CondSameBits(out(s), outNew(s))) << "slot " << s;
+    } else if (c.errNew == 0) {
+      EXPECT_FALSE(CondIsNA(outNew(O::rTdewMatch)));
+    }
+  }
+}
+
+// ---- Faults mended -----------------------------------------------------------------------------------
+
+// The set kept from an evaporator rating is not a condensing set: a condenser rating asked to reuse
+// it computes its own, and reuses that only for the same states.
+TEST_F(CondenserRating, TheKeptSetIsReusedOnlyForTheSameCondensingStates) {
+  Fluids(kCondR134aWater);
+  auto in = Inputs(kCondPlain, kCondR134aWater);
+  in(I::FindTdew) = 0;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const com::Array<vb::Single> fresh = out;
+
+  // An evaporator rating of the same refrigerant leaves its evaporating set.
+  auto evap = Inputs(kCondPlain, kCondR134aWater);
+  evap(I::wTi) = 12, evap(I::wTu) = 7, evap(I::wMV) = 0.00477f, evap(I::Q) = 100000;
+  evap(I::rTdew) = 2, evap(I::rDTsuph) = 5, evap(I::rTcdew) = 40, evap(I::Input22) = -1, evap(I::FindTdew) = 0;
+  Rate(evap, rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "check_values.csv", K::kUpper), "MakeEvapRatingNEW");
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  in(I::ReusePhysProp) = 1;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  for (int s = 0; s <= O::kUpper; ++s)
+    if (s != O::ReusePhysProp) EXPECT_TRUE(CondSameBits(out(s), fresh(s))) << "slot " << s;
+
+  // Another dew temperature with reuse on rates as a fresh rating there.
+  in(I::rTdew) = 47;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const com::Array<vb::Single> reused = out;
+  in(I::ReusePhysProp) = 0;
+  Rate(in);
+  for (int s = 0; s <= O::kUpper; ++s)
+    if (s != O::ReusePhysProp) EXPECT_TRUE(CondSameBits(reused(s), out(s))) << "slot " << s;
+  EXPECT_GT(out(O::QCalc), fresh(O::QCalc));  // a hotter condenser heats more
+}
+
+TEST_F(CondenserRating, FoulingBelowTheMinimumRatesAsTheMinimum) {
+  Fluids(kCondR134aWater);
+  auto in = Inputs(kCondPlain, kCondR134aWater);
+  in(I::FindTdew) = 0;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const vb::Single atMinimum = out(O::QCalc);
+  in(I::FoulingExt) = 0.000001f;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_TRUE(Has(sErrMsg, "W0017")) << sErrMsg;
+  EXPECT_EQ(out(O::QCalc), atMinimum);
+}
+
+// A run-time fault inside either method (here an output array too short for the slots it writes)
+// comes back as the run time's error number with the method's name.
+TEST_F(CondenserRating, ARunTimeFaultIsReportedUnderTheMethodsName) {
+  Fluids(kCondR134aWater);
+  for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
+    SCOPED_TRACE(method);
+    auto in = Inputs(kCondPlain, kCondR134aWater);
+    auto check = Checks();
+    com::Array<vb::Single> shortOut(0, 100);
+    lngErr = -1;
+    sErrMsg.clear();
+    com::Call(*engine, method, in, check, shortOut, lngErr, sErrMsg);
+    EXPECT_EQ(lngErr, 9) << sErrMsg;
+    const std::string tail = "\r\nMakeCondRating";
+    ASSERT_GE(sErrMsg.size(), tail.size()) << sErrMsg;
+    EXPECT_EQ(sErrMsg.substr(sErrMsg.size() - tail.size()), tail) << sErrMsg;
   }
 }
 
