@@ -87,6 +87,12 @@ TEST_F(CondenserRating, BalancesCloseAndTemperaturesAreOrdered) {
       EXPECT_GE(out(O::Res19), d.wTi - tol);
       EXPECT_LE(out(O::Res19), tOut + tol);
 
+      // Water 10 K below the dew temperature: no dry zone, condensation over the whole path, the
+      // boundary water the one at the refrigerant inlet end (the outlet, within the tolerance).
+      for (int s = O::Res14; s <= O::Res18; ++s) EXPECT_EQ(out(s), 0) << "slot " << s;
+      EXPECT_NEAR(out(O::Res57), in(I::NT) * in(I::LT) * in(I::SintM), single(out(O::Res57)));
+      EXPECT_NEAR(out(O::Res19), tOut, tol);
+
       // Block B meets the duty within the search tolerance (twice it after W0544).
       const double tolTdew = check(K::TolTdew) * (Has(sErrMsg, "W0544") ? 2 : 1);
       EXPECT_LE(std::abs(out(O::Res63Match)), tolTdew);
@@ -114,6 +120,24 @@ TEST_F(CondenserRating, BalancesCloseAndTemperaturesAreOrdered) {
       for (int s : {27, 38, 86, 97, 213, 214}) EXPECT_FALSE(CondIsNA(out(s))) << "slot " << s;
     }
   }
+}
+
+// Water heated to within 2 K of the dew temperature by vapour entering 40 K superheated: the
+// microfin bore's vapour film keeps the wall dry for the first part of a tube.
+TEST_F(CondenserRating, HotVapourAgainstWarmWaterCoolsDryFirst) {
+  Fluids(kCondDryZone);
+  auto in = Inputs(kCondMicrofin, kCondDryZone);
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_GT(out(O::Res18), 0);
+  EXPECT_LT(out(O::Res18), in(I::LT));
+  EXPECT_GT(out(O::Res14), 0);
+  EXPECT_GT(out(O::CorrHeatFlux), out(O::rXi));  // the dry zone ends above the start of condensation
+  EXPECT_LT(out(O::CorrHeatFlux), kCondDryZone.tdew + kCondDryZone.superheat);
+  // Counter-current, the water passes the boundary before it leaves the dry zone's end.
+  EXPECT_LT(out(O::Res19), out(O::wTuCalc));
+  EXPECT_NEAR(out(O::QCalc), out(O::Res58) + out(O::Res14), 1);
+  EXPECT_NEAR(out(O::Res57) + out(O::Res17), in(I::NT) * in(I::LT) * in(I::SintM), 1e-3);
 }
 
 // ---- Trends ------------------------------------------------------------------------------------------
@@ -205,6 +229,14 @@ TEST_F(CondenserRating, EachWayOutWithItsSlotsAndList) {
        true},
       {"R448A", kCondPlain, &kCondR134aWater, [](A& in, A&) { in(I::RefCode) = kR448A; }, 0, {"W0045"}, true, true,
        true, true, true},
+      // A small water flow heated to 1 K of the dew temperature: the wall at the inlet stays above it,
+      // and no boundary lies more than 1 K above the dew temperature.
+      {"a dry zone without a boundary", kCondMicrofin, &kCondR134aWater,
+       [](A& in, A& c) {
+         in(I::FindTdew) = 0, in(I::wTu) = 44, in(I::wMV) = 0.0005f, in(I::Q) = 30000, c(K::MaxDiffTu) = 0.5f,
+         c(K::MinVapVel) = 0.05f;
+       },
+       500000, {"W5551"}, true, false, false, false, false},
       // The plain model's outlet iteration stalls a few mK from the balance: 51 evaluations, W5555.
       {"an outlet tolerance too small to meet", kCondPlain, &kCondR134aWater,
        [](A& in, A& c) { in(I::FindTdew) = 0, c(K::TolwTu) = 1e-9f; }, 500000, {"W5555"}, true, false, false, false,

@@ -184,4 +184,48 @@ TEST_F(DesuperheatingZone, AWallBarelyAboveTheDewTemperatureHasNoDryZone) {
   EXPECT_EQ(z(D::DPshFirst), 0);
 }
 
+// Two states that never settle, from a stand-in component answering the zone's three questions: a
+// dew temperature that jumps by 0.3 K at every call (the dry zone's repetition on it), and a liquid
+// enthalpy that jumps by 60 kJ/kg (the refrigerant flow, hence the outlet pressure). Each loop ends
+// at its bound with W0556 and the zone completes with the last values.
+TEST_F(DesuperheatingZone, StatesThatNeverSettleEndAtTheBoundWithW0556) {
+  struct Case {
+    const char* name;
+    bool jumpingDew, jumpingLiquid;
+  };
+  for (const Case& c : {Case{"the dry zone's dew temperature", true, false},
+                        Case{"the outlet pressure", false, true}}) {
+    SCOPED_TRACE(c.name);
+    Prepare(kCondDryZone, kCondMicrofin);
+    // Tube-side friction twenty times the plain tube's: pressure drops of a few per cent of the dew
+    // pressure, so that the outlet pressure is tried again.
+    rating->FFenhI = 20;
+    const double hIn = rating->ref.HVapIn, Tin = rating->refData.TinVap;
+    int dewCalls = 0, liquidCalls = 0;
+    auto standInComponent = std::make_shared<StandInComponent>();
+    standInComponent->answer = [&](st::PhysPropCode code, vb::Single t, vb::Single, vb::Single state, vb::Integer) {
+      switch (code) {
+        case st::PhysPropCode::EnthalpyLiq:
+          return 260000.0 + (c.jumpingLiquid && ++liquidCalls % 2 == 0 ? 60000.0 : 0.0);
+        case st::PhysPropCode::EnthalpyVap:
+          return hIn - 1100.0 * (Tin - t);  // cp of the vapour about 1.1 kJ/(kg K)
+        case st::PhysPropCode::SatTemperature:
+          if (state == 0) return 44.9;
+          return 45.0 - (c.jumpingDew && ++dewCalls % 2 == 1 ? 0.3 : 0.0);
+        default:
+          ADD_FAILURE() << "the zone asked for property " << static_cast<int>(code);
+          return 0.0;
+      }
+    };
+    st::MorviGlobals().oPhysPropCalculator = standInComponent;
+    const auto z = Zone(50000, 43.5, Ke);
+    EXPECT_EQ(lngErr, 0) << sErrMsg;
+    EXPECT_TRUE(sErrMsg.find("W0556_") != std::string::npos) << sErrMsg << " condensing-zone drop " << z(D::DPc);
+    EXPECT_GT(z(D::mRef), 0);
+    EXPECT_GT(z(D::Lc), 0);
+    if (c.jumpingDew) EXPECT_GE(dewCalls, 10);
+    if (c.jumpingLiquid) EXPECT_EQ(liquidCalls, 10);  // one outlet enthalpy per trial
+  }
+}
+
 }  // namespace
