@@ -11,7 +11,7 @@
 #include <string>
 
 #include "CondRating.h"
-#include "CondSupport.h"
+#include "HeatPumpSupport.h"
 #include "engine_common/ST_mPhysProp.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 using namespace morvi_test;
 namespace D = morvi::desup;
 
-class DesuperheatingZone : public CondenserTest {
+class DesuperheatingZone : public HeatPumpTest {
  protected:
   // The rating's set-up for `duty` on the plain model; the zone is then called on its records.
   void Prepare(const CondDuty& duty, const char* model = kCondPlain) {
@@ -182,6 +182,24 @@ TEST_F(DesuperheatingZone, AWallBarelyAboveTheDewTemperatureHasNoDryZone) {
   // The vapour drop is that of the inlet connection alone.
   EXPECT_NEAR(z(D::DPd), z(D::DPshFirst + 1) + z(D::DPshFirst + 2), 1e-6 * std::abs(z(D::DPd)) + 1e-9);
   EXPECT_EQ(z(D::DPshFirst), 0);
+}
+
+// A trial without dry zone leaves no dry length; the next trial takes the vapour's coefficient (with
+// its entry term, Gnielinski on the smooth bore) over one tube, as the first did.
+TEST_F(DesuperheatingZone, ATrialAfterOneWithoutDryZoneRatesTheVapourOverOneTube) {
+  Prepare(kCondR134aWater, kCondPlain);
+  rating->FFenhI = 20;  // pressure drops of some per cent: the outlet pressure is tried again
+  const auto z = Zone(130000, 40, Ke);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_EQ(z(D::Ld), 0);
+  EXPECT_GT((rating->refData.Pdew - rating->refData.Pout) * 100 / rating->refData.Pdew, 0.5);
+  auto& r = *rating;
+  vb::Long e = 0;
+  std::string m;
+  const double overOneTube = st::Calculate_ALFAIsuph(r.sw.FlagALFAIgas, z(D::G), r.ref.RhoVapIn, r.ref.CpVapIn,
+                                                     r.ref.LambdaVapIn, r.ref.MuVapIn, r.fin.DItip, r.fin,
+                                                     r.tube.SintM, r.tube.LT, e, m);
+  EXPECT_NEAR(z(D::AlphaVap), overOneTube, 1e-9 * overOneTube);
 }
 
 // Two states that never settle, from a stand-in component answering the zone's three questions: a

@@ -46,7 +46,7 @@ inline const CondDuty kCondDryZone{"R134a, water 35 to 43.5 degC", kR134a, kWate
 inline bool CondIsNA(vb::Single v) { return v == vb::NotAvailable; }
 inline bool CondSameBits(vb::Single x, vb::Single y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
-class CondenserTest : public EngineTest {
+class HeatPumpTest : public EngineTest {
  protected:
   // The input array of `model` for `duty`: counter-current, the dew-temperature search on.
   com::Array<vb::Single> Inputs(const std::string& model, const CondDuty& d) {

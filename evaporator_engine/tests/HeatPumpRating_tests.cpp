@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "CondSupport.h"
+#include "HeatPumpSupport.h"
 #include "engine_common/MORVI_mRPP.h"
 #include "engine_common/ST_mPhysProp.h"
 
@@ -26,7 +26,7 @@ namespace O = morvi::EvapRatingOut;
 bool Has(const std::string& list, const char* code) { return list.find(std::string(code) + "_") != std::string::npos; }
 int Entries(const std::string& list) { return static_cast<int>(std::count(list.begin(), list.end(), '/')); }
 
-class CondenserRating : public CondenserTest {
+class HeatPumpRating : public HeatPumpTest {
  protected:
   // The enthalpies of the inlet vapour and of the subcooled liquid at the entered states, J/kg.
   void InletAndOutletEnthalpy(const com::Array<vb::Single>& in, double& hIn, double& hOut) {
@@ -45,7 +45,7 @@ class CondenserRating : public CondenserTest {
 
 // ---- The duties on both models ---------------------------------------------------------------------
 
-TEST_F(CondenserRating, BalancesCloseAndTemperaturesAreOrdered) {
+TEST_F(HeatPumpRating, BalancesCloseAndTemperaturesAreOrdered) {
   const auto single = [](double x) { return 2e-6 * std::abs(x) + 1e-3; };
   for (const char* model : {kCondPlain, kCondMicrofin}) {
     for (const CondDuty& d : {kCondR134aWater, kCondR407CWater, kCondR410AWater, kCondR134aGlycol}) {
@@ -124,7 +124,7 @@ TEST_F(CondenserRating, BalancesCloseAndTemperaturesAreOrdered) {
 
 // Water heated to within 2 K of the dew temperature by vapour entering 40 K superheated: the
 // microfin bore's vapour film keeps the wall dry for the first part of a tube.
-TEST_F(CondenserRating, HotVapourAgainstWarmWaterCoolsDryFirst) {
+TEST_F(HeatPumpRating, HotVapourAgainstWarmWaterCoolsDryFirst) {
   Fluids(kCondDryZone);
   auto in = Inputs(kCondMicrofin, kCondDryZone);
   Rate(in);
@@ -142,7 +142,7 @@ TEST_F(CondenserRating, HotVapourAgainstWarmWaterCoolsDryFirst) {
 
 // ---- Trends ------------------------------------------------------------------------------------------
 
-TEST_F(CondenserRating, CondensingTemperatureFoundRisesWithTheRequiredDuty) {
+TEST_F(HeatPumpRating, CondensingTemperatureFoundRisesWithTheRequiredDuty) {
   Fluids(kCondR134aWater);
   double previous = -1e9;
   for (double q : {110000.0, 130000.0, 150000.0}) {
@@ -156,7 +156,7 @@ TEST_F(CondenserRating, CondensingTemperatureFoundRisesWithTheRequiredDuty) {
   }
 }
 
-TEST_F(CondenserRating, CapacityAtTheEnteredTemperatureMovesTheRightWay) {
+TEST_F(HeatPumpRating, CapacityAtTheEnteredTemperatureMovesTheRightWay) {
   Fluids(kCondR134aWater);
   const auto rate = [&](const char* model, auto change) {
     auto in = Inputs(model, kCondR134aWater);
@@ -185,7 +185,7 @@ const std::vector<int> kBlockB = {73, 77, 85, 98, 111, 120, 121, 124, 130, 209, 
 const std::vector<int> kShellB = {86, 97, 213};
 const std::vector<int> kEcho = {131, 144, 150, 202};
 
-TEST_F(CondenserRating, EachWayOutWithItsSlotsAndList) {
+TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
   using A = com::Array<vb::Single>;
   struct Case {
     const char* name;
@@ -280,7 +280,7 @@ TEST_F(CondenserRating, EachWayOutWithItsSlotsAndList) {
 // ---- The older policy ------------------------------------------------------------------------------
 
 // Both methods on the same inputs: the older one differs only where it is meant to.
-TEST_F(CondenserRating, TheOlderMethodDiffersOnlyByItsOwnPoints) {
+TEST_F(HeatPumpRating, TheOlderMethodDiffersOnlyByItsOwnPoints) {
   using A = com::Array<vb::Single>;
   struct Case {
     const char* name;
@@ -355,7 +355,7 @@ TEST_F(CondenserRating, TheOlderMethodDiffersOnlyByItsOwnPoints) {
 
 // The set kept from an evaporator rating is not a condensing set: a condenser rating asked to reuse
 // it computes its own, and reuses that only for the same states.
-TEST_F(CondenserRating, TheKeptSetIsReusedOnlyForTheSameCondensingStates) {
+TEST_F(HeatPumpRating, TheKeptSetIsReusedOnlyForTheSameCondensingStates) {
   Fluids(kCondR134aWater);
   auto in = Inputs(kCondPlain, kCondR134aWater);
   in(I::FindTdew) = 0;
@@ -387,7 +387,7 @@ TEST_F(CondenserRating, TheKeptSetIsReusedOnlyForTheSameCondensingStates) {
   EXPECT_GT(out(O::QCalc), fresh(O::QCalc));  // a hotter condenser heats more
 }
 
-TEST_F(CondenserRating, FoulingBelowTheMinimumRatesAsTheMinimum) {
+TEST_F(HeatPumpRating, FoulingBelowTheMinimumRatesAsTheMinimum) {
   Fluids(kCondR134aWater);
   auto in = Inputs(kCondPlain, kCondR134aWater);
   in(I::FindTdew) = 0;
@@ -403,7 +403,7 @@ TEST_F(CondenserRating, FoulingBelowTheMinimumRatesAsTheMinimum) {
 
 // A run-time fault inside either method (here an output array too short for the slots it writes)
 // comes back as the run time's error number with the method's name.
-TEST_F(CondenserRating, ARunTimeFaultIsReportedUnderTheMethodsName) {
+TEST_F(HeatPumpRating, ARunTimeFaultIsReportedUnderTheMethodsName) {
   Fluids(kCondR134aWater);
   for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
     SCOPED_TRACE(method);
