@@ -401,6 +401,21 @@ TEST_F(HeatPumpRating, FoulingBelowTheMinimumRatesAsTheMinimum) {
   EXPECT_EQ(out(O::QCalc), atMinimum);
 }
 
+// With the polynomial option on, R134a takes its saturation values from the one-value routines; in
+// this build they answer from the same component, so the rating is the same within Single rounding.
+TEST_F(HeatPumpRating, ThePolynomialOptionRatesWithTheOneValueRoutines) {
+  Fluids(kCondR134aWater);
+  auto in = Inputs(kCondPlain, kCondR134aWater);
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const com::Array<vb::Single> direct = out;
+  in(I::Poly) = 1;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  for (int s : {O::QCalc, O::rMFR, O::rXi, O::rTstart, O::rDP, O::rTdewMatch, O::QCalcMatch})
+    EXPECT_NEAR(out(s), direct(s), 1e-5 * std::abs(direct(s)) + 1e-4) << "slot " << s;
+}
+
 // A run-time fault inside either method (here an output array too short for the slots it writes)
 // comes back as the run time's error number with the method's name.
 TEST_F(HeatPumpRating, ARunTimeFaultIsReportedUnderTheMethodsName) {
