@@ -24,8 +24,6 @@ namespace I = EvapRatingIn;
 namespace K = EvapRatingCheck;
 namespace O = EvapRatingOut;
 constexpr vb::Long kNoUnit = 18;
-// The property set's reference (maximum) pressure, Pa.
-constexpr double kReferencePressure = 100000;
 // Refrigerants rated with a reduced property model in this build: the rating warns with W0045.
 constexpr vb::Long kReducedModelCodes[] = {145, 1005, 5131, 5143, 5145};
 }  // namespace
@@ -70,10 +68,10 @@ void CondRating::ReadInputs() {
 // caller asks for reuse and the set holds this refrigerant at these states, computed otherwise.
 void CondRating::TakePropertySet() {
   const auto request =
-      st::CondensingSetRecord(refCode, G.boCASFluid, rTdew, rDTsuph, rDTsubc, kReferencePressure, 0, 0, 1);
+      st::CondensingSetRecord(refCode, G.boCASFluid, rTdew, rDTsuph, rDTsubc, kCondReferencePressure, 0, 0, 1);
   st::TakeKeptRefrigerantSet(G, request, G.dblReuseRPP, status.lngErr, [&](st::FluidProperties& rec) {
     rec.lngCode = refCode;
-    double t = rTdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kReferencePressure, dpSuph = 0, dpCon = 0;
+    double t = rTdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
     vb::Integer mode = 1;
     st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, rec, status.lngErr, status.sErrMsg, mode);
   });
@@ -161,8 +159,6 @@ void CondRating::AfterOuterPasses() {
 void CondRating::WriteBlockB() {
   constexpr int off = O::kMatchOffset;
   PutZones(off);
-  a.Put(O::rTstartMatch, DZ(desup::TbubOut));
-  a.Put(O::rTdewMatch, Tdew);
   const double dtml = ModelDTML(a.Out(O::wTuCalcMatch));
   a.Put(O::DTMLMatch, dtml);
   a.Put(O::KMatch, st::CalculateKmean(a.Out(O::QCalcMatch), DZ(desup::Ad) + DZ(desup::Ac), a.Out(O::DTMLMatch),

@@ -28,6 +28,8 @@ namespace morvi {
 // Wall iterations of one evaluation; outer passes (1 at the entered dew temperature, 2..11 the search).
 inline constexpr int kMaxCondWallIterations = 11;
 inline constexpr int kMaxCondOuterPasses = 11;
+// The reference (maximum) pressure of the condensing property set, Pa.
+inline constexpr double kCondReferencePressure = 100000;
 
 struct CondRating : InsideRating {
   CondRating(cSTEvapInside& engine, bool newer, const st::RatingArrays& arrays, const st::EngineStatus& status);

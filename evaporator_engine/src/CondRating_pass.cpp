@@ -22,7 +22,6 @@ constexpr double NA = vb::NotAvailableDbl;
 namespace O = EvapRatingOut;
 constexpr double kTwoPi = 6.2831852;  // the product's rounded 2 pi of the wall resistance
 constexpr vb::Long kNoUnit = 18;
-constexpr double kReferencePressure = 100000;  // Pa
 }  // namespace
 
 void CondRating::OuterPasses() {
@@ -59,7 +58,7 @@ void CondRating::OuterPasses() {
 void CondRating::StartPass() {
   refData.TinVap = Tdew + rDTsuph;
   if (pass == 1) return;
-  double t = Tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kReferencePressure, dpSuph = 0, dpCon = 0;
+  double t = Tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
   st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, ref, status.lngErr, status.sErrMsg, searchMode);
   Check();
   TakeRefrigerantValues();

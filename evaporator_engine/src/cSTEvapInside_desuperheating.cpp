@@ -92,6 +92,33 @@ struct RefrigerantStates {
   }
 };
 
+// The end of the dry zone: the vapour temperature Tx (between the dew temperature Td and the inlet
+// temperature Tin) at which the wall reaches Td, where the secondary temperature of the energy
+// balance from the inlet end (TsB, C the secondary capacity per refrigerant flow, J/(kg K)) meets
+// the one that holds the wall at Td (TsW, r the vapour's over the external conductance per external
+// surface), found by halving at the pressure Pd; Tb their mean, the secondary temperature there.
+// Stops with W5551 when Tx comes within 1 K of Td.
+double DryZoneEnd(const RefrigerantStates& states, bool counterCurrent, double Td, double Tin, double Pd, double hIn,
+                  double Te, double C, double r, double& Tb, vb::Long& lngErr, std::string& sErrMsg) {
+  double lo = Td, hi = Tin;
+  double Tx = (Tin + Td) / 2;
+  double TsB = 0, TsW = 0;
+  for (int halving = 1;; ++halving) {
+    const double hX = states.VapourEnthalpy(Tx, Pd);
+    TsB = counterCurrent ? Te - vb::Div(hIn - hX, C) : Te + vb::Div(hIn - hX, C);
+    TsW = Td - (Tx - Td) * r;
+    if (std::abs(TsB - TsW) < kBoundaryTolerance || halving == kMaxHalvings) break;
+    if (TsB > TsW)
+      hi = Tx;  // the wall is still above Td here: the boundary lies nearer the dew temperature
+    else
+      lo = Tx;
+    Tx = (lo + hi) / 2;
+    if (Tx - Td <= kNearDew) Stop(lngErr, sErrMsg, "W5551", vb::NotAvailable, vb::NotAvailable, kNoUnit);
+  }
+  Tb = (TsB + TsW) / 2;
+  return Tx;
+}
+
 }  // namespace
 
 void cSTEvapInside::Calculate_Desuperheating(double duty, double wTu, double wTi, double wMV,
@@ -163,24 +190,7 @@ void cSTEvapInside::Calculate_Desuperheating(double duty, double wTu, double wTi
         const double r = vb::Div(aV, Ke) * SiSe;
         Kd = vb::Div(1, vb::Div(SiSe, Ke) + vb::Div(1, aV) + FoulingInt);
         for (int repetition = 1;; ++repetition) {
-          // The vapour temperature Tx at which the wall reaches Td: where the secondary temperature of
-          // the energy balance (TsB) meets the one that holds the wall at Td (TsW).
-          double lo = Td, hi = Tin;
-          Tx = (Tin + Td) / 2;
-          double TsB = 0, TsW = 0;
-          for (int halving = 1;; ++halving) {
-            const double hX = states.VapourEnthalpy(Tx, Pd);
-            TsB = boCounterCurrent ? Te - vb::Div(hIn - hX, C) : Te + vb::Div(hIn - hX, C);
-            TsW = Td - (Tx - Td) * r;
-            if (std::abs(TsB - TsW) < kBoundaryTolerance || halving == kMaxHalvings) break;
-            if (TsB > TsW)
-              hi = Tx;
-            else
-              lo = Tx;
-            Tx = (lo + hi) / 2;
-            if (Tx - Td <= kNearDew) Stop(lngErr, sErrMsg, "W5551", vb::NotAvailable, vb::NotAvailable, kNoUnit);
-          }
-          Tb = (TsB + TsW) / 2;
+          Tx = DryZoneEnd(states, boCounterCurrent, Td, Tin, Pd, hIn, Te, C, r, Tb, lngErr, sErrMsg);
           double d1 = Tin - Te, d2 = Tx - Tb;
           DTMLd = CalculateDTML(d1, d2, lngErr, sErrMsg);
           StopOn(lngErr);
