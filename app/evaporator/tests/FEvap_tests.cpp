@@ -1130,15 +1130,17 @@ TEST_F(FEvapTest, Screenshot) {
   FEvap& f = Open();
   for (const vb::Integer app : {0, 1}) {
     f.cboApp.SetListIndex(app);
+    // The heat pump on the compact series, whose condensers take 100 kW from vapour at 80 degC.
+    if (app == 1) f.cboSeries.SetText("VQ");
     f.cboNC.SetText("2");
-    ASSERT_TRUE(Type(f.txtBrine(0), "120"));
+    ASSERT_TRUE(Type(f.txtBrine(0), app == 0 ? "120" : "100"));
     ASSERT_TRUE(Type(f.txtBrine(3), app == 0 ? "12" : "30"));
     ASSERT_TRUE(Type(f.txtBrine(4), app == 0 ? "7" : "35"));
-    ASSERT_TRUE(Type(f.txtRef(0), app == 0 ? "45" : "70"));
+    ASSERT_TRUE(Type(f.txtRef(0), app == 0 ? "45" : "80"));
     if (app == 0) {
       ASSERT_TRUE(Type(f.txtRef(1), "3"));
     }
-    ASSERT_TRUE(Type(f.txtRef(2), app == 0 ? "2" : "45"));
+    ASSERT_TRUE(Type(f.txtRef(2), app == 0 ? "2" : "50"));
     if (app == 0) {
       ASSERT_TRUE(Type(f.txtRef(5), "5"));
     }
