@@ -108,4 +108,20 @@ TEST_F(HeatPumpRunTest, ListedCondensersAreTheEnginesRatingsAndHeatTheWater) {
   }
 }
 
+// At 30 kW the vapour crawls through every condenser of the series (each rating blocked): nothing is
+// listed, in R&D mode neither, since no model has a margin.
+TEST_F(HeatPumpRunTest, ADutyNoCondenserTakesListsNothing) {
+  for (const bool rd : {false, true}) {
+    SCOPED_TRACE(rd ? "R&D mode" : "normal mode");
+    ProgramGlobals.RDVersion = rd;
+    FEvap& f = OpenOnDuty("VQ", "30");
+    messages->Messages.clear();
+    f.cmdCalculate.DoClick();
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"No model has been calculated: check your input data"});
+    EXPECT_EQ(f.lstResult.ItemCount(), 0);
+    EXPECT_TRUE(f.RatingDone);
+    f.UnloadSilently();
+  }
+}
+
 }  // namespace
