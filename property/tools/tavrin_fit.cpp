@@ -592,9 +592,9 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         doc.setEquation("cond_Tv_V", K);
     }
 
-    // Compressed liquid, linear in v at each temperature, built on the fitted bubble line so that
-    // at the bubble volume it gives the line's own pressure, enthalpy and entropy and, along the
-    // isobar through it, the line's heat capacity:
+    // Compressed liquid, linear in v at each temperature plus the stiffening below, built on the
+    // fitted bubble line so that at the bubble volume it gives the line's own pressure, enthalpy and
+    // entropy and, along the isobar through it, the line's heat capacity:
     //   p = pB - K (v - vB) / vB, h = hB + c_h (v - vB), s = sB + c_s (v - vB),
     // with the bulk modulus K = 1/kappa, c_h = -(1 - T beta) K (the enthalpy's pressure dependence
     // v (1 - T beta)) and T c_s = c_h + K (dh = T ds + v dp at constant T).
@@ -605,7 +605,9 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
     // liquid at t = T - dT; X is taken from that same quotient,
     //   cp(T) dT = hB(T) - hB(t) - X(t) vB(t) (pB(T) - pB(t)),
     // so that the model's quotient is the line's cp(T) (a derivative would fall short of it by a
-    // per cent near the critical point, where cp rises steeply).
+    // per cent near the critical point, where cp rises steeply). With the stiffening the compressed
+    // state at t lies where K d + C d^2 reaches pB(T) - pB(t), and the enthalpy slope is taken
+    // from the quotient to that state, stiffening included.
     // This determination holds where the pressure term is a fair part of the slope: a relative
     // inconsistency e of the fitted lines makes X uncertain by e / sigma (sigma = vB pB' / cp) and
     // the compressibility by e / g of itself, g = sigma T pB' / K0 with the rough modulus
