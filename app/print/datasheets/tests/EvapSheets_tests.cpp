@@ -213,6 +213,15 @@ TEST_F(EvapSheetsTest, TheHeatPumpViewPrintsTheCondensingRowsOfTheSameShell) {
   EXPECT_LT(found, dew) << "with capacity to spare the duty condenses at a lower dew point";
   EXPECT_GT(found, outlet);
   EXPECT_EQ(Row(rows, "DewCondP")[2], "1930.0") << "kPa";
+
+  // In Fahrenheit the superheat is added before the conversion: 113 degF + 45 degF.
+  ProgramGlobals.ActiveUnitSystem = 2;
+  ModelResult us = HeatPumpRecord(evaporator);
+  const Rows usRows = Build(us, 0, kFormSheet, false);
+  EXPECT_EQ(Row(usRows, "DewCondT")[3], "°F");
+  EXPECT_NEAR(Value(usRows, "DewCondT"), 113, 0.05);
+  EXPECT_NEAR(Value(usRows, "InVapT"), 158, 0.05);
+  ProgramGlobals.ActiveUnitSystem = 0;
 }
 
 TEST_F(EvapSheetsTest, TheCalculatedCapacitySheetsPrintTheRatingAtTheEnteredDewPoint) {
