@@ -1,8 +1,9 @@
 // The evaporator datasheets: the sheet of the evaporator form (codes 7 and 9) and its
-// calculated-capacity variant (codes 2 and 3), printed from a duty rated on the evaporator form and
-// its engine on the sample catalogue and from a heat-pump record of the same shell: rows in order,
-// the duty and both balances, which rating each row reads, the user-defined secondary fluid, the
-// approvals, the message paragraphs, the dashes of values not computed, and the PDF.
+// calculated-capacity variant (codes 2 and 3), printed from duties rated on the evaporator form and
+// its engine on the sample catalogue, in the evaporator application and after the form's switch to
+// the heat pump: rows in order, the duty and both balances, which rating each row reads, the
+// user-defined secondary fluid, the approvals, the message paragraphs, the dashes of values not
+// computed, and the PDF.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -98,6 +99,7 @@ class EvapSheetsTest : public sheettest::EvapSheetTest {
     EXPECT_FALSE(r.Model.empty());
     return r;
   }
+  ModelResult RatedHeatPump() { return RateOnEvaporatorForm(true); }
 };
 
 TEST_F(EvapSheetsTest, ARatedEvaporatorPrintsItsDutyAndBothSidesInOrder) {
@@ -179,7 +181,12 @@ TEST_F(EvapSheetsTest, TheHeatPumpViewPrintsTheCondensingRowsOfTheSameShell) {
   ASSERT_FALSE(evaporator.Model.empty());
   ModelResult evap = evaporator;
   const Rows evapRows = Build(evap, 0, kFormSheet, true);
-  ModelResult r = HeatPumpRecord(evaporator);
+  // The form switched to the heat pump and the duty rated there.
+  const ModelResult heatPump = RatedHeatPump();
+  ASSERT_FALSE(heatPump.Model.empty());
+  ASSERT_EQ(heatPump.AppCode, ProgramGlobals.ApplicationCodes.HeatPump);
+  ASSERT_GT(heatPump.Out(out::rTdewMatch), -300);
+  ModelResult r = heatPump;
   const Rows rows = Build(r, 0, kFormSheet, false);
   EXPECT_TRUE(Prompts().empty()) << Prompts().front();
   EXPECT_FALSE(host->vp.IsOpen());
@@ -202,21 +209,31 @@ TEST_F(EvapSheetsTest, TheHeatPumpViewPrintsTheCondensingRowsOfTheSameShell) {
 
   // The water is heated below the dew point; the vapour enters at dew point plus superheat.
   const auto [in, outlet] = Pair(rows, "FluidTemperature");
+  EXPECT_NEAR(in, kHeatedIn, 0.05);
   EXPECT_LT(in, outlet);
   const double dew = Value(rows, "DewCondT");
+  EXPECT_NEAR(dew, kCondensingDew, 0.05);
   EXPECT_LT(outlet, dew);
-  EXPECT_NEAR(Value(rows, "InVapT"), dew + 25, 0.05);
+  EXPECT_NEAR(Value(rows, "InVapT"), kVapourIn, 0.05);
   EXPECT_EQ(Row(rows, "InVapT")[3], "°C");
-  EXPECT_NEAR(Value(rows, "Capacity_Req"), 120.0, 0.05);
+  EXPECT_EQ(Row(rows, "Capacity_Req"), (std::vector<std::string>{"", labels.Item("Capacity_Req"), "120.0", "kW"}));
+  EXPECT_EQ(Row(rows, "Margin")[2], heatPump.MarginText);
   EXPECT_NEAR(ShellSideDuty(rows), 120.0, 1.2);
   const double found = Value(rows, "DewCondTNew");
   EXPECT_LT(found, dew) << "with capacity to spare the duty condenses at a lower dew point";
   EXPECT_GT(found, outlet);
-  EXPECT_EQ(Row(rows, "DewCondP")[2], "1930.0") << "kPa";
+  const double pressure = Value(rows, "DewCondP");
+  EXPECT_GT(pressure, 1500) << "kPa, R407C condensing at 45 degC";
+  EXPECT_LT(pressure, 2200);
+  // The refrigerant gives up the duty from superheated vapour to the end of condensation: some 180
+  // to 230 kJ/kg.
+  const double perKg = 120.0 / Value(rows, "FluidFlow", 1);
+  EXPECT_GT(perKg, 170);
+  EXPECT_LT(perKg, 240);
 
   // In Fahrenheit the superheat is added before the conversion: 113 degF + 45 degF.
   ProgramGlobals.ActiveUnitSystem = 2;
-  ModelResult us = HeatPumpRecord(evaporator);
+  ModelResult us = heatPump;
   const Rows usRows = Build(us, 0, kFormSheet, false);
   EXPECT_EQ(Row(usRows, "DewCondT")[3], "°F");
   EXPECT_NEAR(Value(usRows, "DewCondT"), 113, 0.05);
@@ -237,7 +254,7 @@ TEST_F(EvapSheetsTest, TheCalculatedCapacitySheetsPrintTheRatingAtTheEnteredDewP
   const std::vector<Case> cases = {
       {"code 2", WithCode(evaporator, ProgramGlobals.ApplicationCodes.EvaporatorCalc), true, "DRY-EXPANSION EVAPORATOR",
        "StartEvapT"},
-      {"code 3", WithCode(HeatPumpRecord(evaporator), ProgramGlobals.ApplicationCodes.EvapHPCalc), false,
+      {"code 3", WithCode(RatedHeatPump(), ProgramGlobals.ApplicationCodes.EvapHPCalc), false,
        "HEAT-PUMP CONDENSER", "EndCondT"},
   };
   for (const Case& c : cases) {
@@ -578,7 +595,8 @@ TEST_F(EvapSheetsTest, ValuesNotComputedPrintADashAndTheSheetGoesOn) {
   const std::size_t rowCount = SheetKeys(false, true).size();
   ExpectSlotCases(evaporator, cases, kFormSheet, rowCount, true);
   // The heat pump's inlet vapour needs both the dew point and the superheat.
-  ModelResult hp = HeatPumpRecord(evaporator);
+  ModelResult hp = RatedHeatPump();
+  ASSERT_FALSE(hp.Model.empty());
   hp.Out(out::rDTsuph) = kNotAvailable;
   const Rows rows = Build(hp, 0, kFormSheet, false);
   EXPECT_TRUE(Prompts().empty()) << Prompts().front();
@@ -617,18 +635,19 @@ TEST_F(EvapSheetsTest, TheFourSheetsSavedAsPdfReadAsTheCustomerSeesThem) {
   warned.MsgCodes = "W0572_2.1_2.5_1";
   warned.Messages = com::Array<std::string>(0, 0);
   warned.Messages(0) = "[W0572] wall";
-  const ModelResult hp = HeatPumpRecord(evaporator);
+  const ModelResult hp = RatedHeatPump();
+  ASSERT_FALSE(hp.Model.empty());
   const std::vector<Case> cases = {
       {"evaporator_code7", warned, kFormSheet, true,
        {{"DRY-EXPANSION EVAPORATOR"}, {"Required capacity", "120.0", "kW"}, {"Evaporating temperature (dew point)", "2.0"},
         {"Evaporating temperature for the duty"}, {"Maximum secondary-fluid flow rate"}, {"[W0572]", "freezing point"}}},
       {"heat_pump_code9", hp, kFormSheet, false,
        {{"HEAT-PUMP CONDENSER"}, {"Vapour inlet temperature", "70.0", "°C"}, {"Condensing temperature (dew point)", "45.0"},
-        {"Dew temperature for the duty", "44.1"}}},
+        {"Dew temperature for the duty"}}},
       {"evaporator_code2", WithCode(evaporator, ProgramGlobals.ApplicationCodes.EvaporatorCalc), kCalcSheet, true,
        {{"DRY-EXPANSION EVAPORATOR"}, {"Calculated capacity", "kW"}, {"Temperature at the start of evaporation"}}},
       {"heat_pump_code3", WithCode(hp, ProgramGlobals.ApplicationCodes.EvapHPCalc), kCalcSheet, false,
-       {{"HEAT-PUMP CONDENSER"}, {"Calculated capacity", "127.2", "kW"}, {"Temperature at the end of condensation", "40.6"}}},
+       {{"HEAT-PUMP CONDENSER"}, {"Calculated capacity", "kW"}, {"Temperature at the end of condensation"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
