@@ -1,7 +1,6 @@
 #pragma once
 // Test support of the evaporator datasheets: a duty typed into the evaporator form in either of its
-// applications, the form's run up to its engine input, every model of the form's series rated by the
-// form's engine as the selection run rates it, and the first model with capacity to spare handed to
+// applications and rated by the form's run, the first listed model with capacity to spare handed to
 // printing by the form; records for the calculated-capacity codes made from them.
 #include <gtest/gtest.h>
 
@@ -12,10 +11,7 @@
 
 #include "CondenserSheetSupport.h"
 #include "FEvap.h"
-#include "com/object.h"
-#include "mEvaporator.h"
 #include "morvi/EvapSlots.h"
-#include "vb/text.h"
 
 namespace sheettest {
 
@@ -57,15 +53,11 @@ class EvapSheetTest : public CondSheetTest {
   }
 
   // The duty rated on the evaporator form, in the evaporator application or after the form's switch
-  // to the heat pump, and the model the user picks handed to printing: the first model of the form's
-  // series that rates without a stop and has capacity to spare, its record as the form's Print button
-  // hands it over (application code 7 or 9), with the note lines of the print dialog. The models are
-  // rated as the selection run rates them: the run's first stage on the form, then each model's
-  // input and check values, and the form's engine (MakeEvapRatingNEW, or MakeCondRatingNEW for the
-  // heat pump).
+  // to the heat pump, by the form's own run, and the model the user picks handed to printing: the
+  // first listed model that rated without a stop, found a dew temperature for the duty and has
+  // capacity to spare, its record as the form's Print button hands it over (application code 7 or
+  // 9), with the note lines of the print dialog.
   trelm::ModelResult RateOnEvaporatorForm(bool heatPump = false) {
-    namespace in = morvi::EvapRatingIn;
-    namespace chk = morvi::EvapRatingCheck;
     namespace out = morvi::EvapRatingOut;
     const bool evap = !heatPump;
     if (!form || !form->IsLoaded()) form = trelm::FEvap::ShowDefault();
@@ -82,58 +74,22 @@ class EvapSheetTest : public CondSheetTest {
                                   {&f.txtRef(0), "70"},    {&f.txtRef(2), "45"}};
     for (const auto& [box, text] : entries) EXPECT_TRUE(Type(*box, text)) << box->Name() << " " << text;
     messages->Messages.clear();
-    std::string circuits;
-    vb::Single approvalPressure = vb::NotAvailable;
-    if (!f.PrepareRun(circuits, approvalPressure)) {
-      ADD_FAILURE() << "the run stopped: " << (Prompts().empty() ? "" : Prompts().back());
-      return {};
-    }
-    const std::string series = f.cboSeries.Text();
-    db::Recordset rs;
-    trelm::GetModelData_E(series, "%", circuits, f.cboTubeMat.Text(), evap ? 0 : 1, rs);
-    if (!rs.IsOpen() || rs.RecordCount() == 0) {
-      ADD_FAILURE() << "no model of " << series;
-      return {};
-    }
-    rs.MoveFirst();
-    vb::Single ps = 0;
-    std::string version;
-    EXPECT_TRUE(trelm::GetSeriesVersion_E(rs.Field("PSMAX").ToSingle(), rs.Field("PSMAXHP").ToSingle(), ps,
-                                          approvalPressure, series, f.cboRef.Text(), version));
-    com::Array<vb::Single>& check = f.CheckValues;
-    trelm::AssignCorrExclusions_E(evap, f.lstICorr, check);
-    if (evap) check(chk::CorrMode) = 1;
-    const vb::Long refCode = vb::CLng(f.RatingIn(in::RefCode));
-    vb::Integer index = -1, chosen = -1;
-    for (; !rs.Eof() && chosen < 0; rs.MoveNext()) {
-      com::Array<vb::Single> ratingIn = f.RatingIn;
-      vb::Long err = 0;
-      std::string text;
-      f.AssignInputData(evap, rs, ratingIn, err, text);
-      EXPECT_EQ(err, 0) << text;
-      vb::Single commCF = 1;
-      trelm::SetSeriesRefFactor_E(evap, vb::UCase(series), refCode, ratingIn(in::SeriesFlag77));
-      EXPECT_TRUE(trelm::AssignRefCorrectiveFactors_E(evap, refCode, ratingIn(in::RefCorrFactor), -1));
-      EXPECT_TRUE(trelm::AssignCorrectiveFactors_E(series, rs.Field("Model").ToString(),
-                                                   rs.Field("CorrDPBRINE").ToSingle(), evap, refCode,
-                                                   ratingIn(in::CorrFactor), ratingIn(in::CorrDPBRINE), commCF, -1));
-      ratingIn(in::CorrFactor) *= commCF;
-      trelm::AssignMaxBrineFlow_E(evap, rs, check);
-      com::Array<vb::Single> o(0, out::kUpper);
-      err = 0;
-      text.clear();
-      com::Call(f.Engine, evap ? "MakeEvapRatingNEW" : "MakeCondRatingNEW", ratingIn, check, o, err, text);
-      trelm::SaveResultNEW_E(evap, version, rs, ++index, o, check(chk::WallTempLT), series, err, text, f.Results);
-      f.Results(index).DesigOption4 = f.cboNC.Text();
-      if (err == 0 && o(out::Res63) > 0) chosen = index;
-    }
-    if (chosen < 0) {
-      ADD_FAILURE() << "no model of " << series << " has capacity to spare";
-      return {};
-    }
-    f.SelectedResult = chosen;
-    f.SetPrintData();
+    f.cmdCalculate.DoClick();
+    for (const std::string& p : Prompts()) ADD_FAILURE() << "the run said: " << p;
     messages->Messages.clear();
+    vb::Long chosen = 0;
+    for (vb::Long item = 1; item <= f.lstResult.ItemCount() && chosen == 0; ++item) {
+      const trelm::ModelResult& listed = f.Results(static_cast<vb::Integer>(item - 1));
+      if (listed.EngineErr == 0 && listed.Out.IsAllocated() && listed.Out(out::Res63) > 0 &&
+          listed.Out(out::rTdewMatch) > -300)
+        chosen = item;
+    }
+    if (chosen == 0) {
+      ADD_FAILURE() << "no listed model of " << f.cboSeries.Text() << " has capacity to spare";
+      return {};
+    }
+    f.lstResult_ItemClick(chosen);
+    f.SetPrintData();
     trelm::ModelResult r = trelm::ProgramGlobals.PrintResult;
     r.SpareList = com::Array<std::string>(0, 2);
     r.SpareList(0) = "Rated for the water loop of the enquiry.";
