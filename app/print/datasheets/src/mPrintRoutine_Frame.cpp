@@ -24,6 +24,7 @@ DatasheetClock& Clock() {
 
 const std::vector<std::string>* CondenserWarnings() { return &ProgramGlobals.CondenserWarnings; }
 const std::vector<std::string>* DesuperheaterWarnings() { return &ProgramGlobals.DesuperheaterWarnings; }
+const std::vector<std::string>* EvaporatorSheetWarnings() { return &EvapDatasheetWarnings(); }
 
 // The family of generators: what each one's frame has of its own. Later datasheets add their rows.
 const std::vector<DatasheetFamilyMember>& Family() {
@@ -33,6 +34,8 @@ const std::vector<DatasheetFamilyMember>& Family() {
       // The desuperheater's own warning list: the condenser's list holds codes its rating never
       // gives and lacks those it does (W0040 to W0042).
       {"GenerateDoc_DesupOut", "DesupOut", "", &DesuperheaterWarnings, false, "GenerateDoc_DesupOut"},
+      {"GenerateDoc_Evap", "Evap", "", &EvaporatorSheetWarnings, false, "GenerateDoc_Evap", "CondIn"},
+      {"GenerateDoc_EvapNEW", "Evap", "", &EvaporatorSheetWarnings, true, "GenerateDoc_Evap", "CondIn"},
   };
   return family;
 }
@@ -93,6 +96,13 @@ std::vector<std::string> FrameKeys() {
 }
 
 std::string UpperCase(std::string text) { return QString::fromStdString(text).toUpper().toStdString(); }
+
+const std::vector<std::string>& EvapDatasheetWarnings() {
+  static const std::vector<std::string> codes = {"W0508", "W0510", "W0535", "W0536", "W0537", "W0538",
+                                                 "W0539", "W0542", "W0543", "W0544", "W0545", "W0546",
+                                                 "W0555", "W0556", "W0017", "W0572"};
+  return codes;
+}
 
 const DatasheetFamilyMember& FamilyMember(const std::string& generator) {
   for (const DatasheetFamilyMember& m : Family())
@@ -189,7 +199,9 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Step([&] { vp.VpFontProperties().SetSize(14); });
   run.Step([&] { vp.VpFontProperties().SetItalic(false); });
   run.Step([&] { vp.VpAlignment(1); });
-  run.Step([&] { vp.VpDefaultText(member.TitleKey.empty() ? member.FixedTitle : labels.Item(member.TitleKey)); });
+  const std::string& titleKey =
+      !member.HeatPumpTitleKey.empty() && !a.EvaporatorView ? member.HeatPumpTitleKey : member.TitleKey;
+  run.Step([&] { vp.VpDefaultText(titleKey.empty() ? member.FixedTitle : labels.Item(titleKey)); });
   run.Step([&] { vp.VpFontProperties().SetSize(12); });
   run.Step([&] { vp.VpDefaultText(labels.Item("PgmName") + " " + UpperCase(labels.Item("PgmVersion"))); });
   run.Step([&] { vp.VpFontProperties().SetSize(10); });

@@ -12,9 +12,6 @@ namespace {
 namespace slot = pelna::CondRatingOut;
 namespace q = UnitQuantity;
 
-// A found dew temperature at or below this marks a search that was not made.
-constexpr vb::Single kNotSearched = -300;
-
 // Volumes are held in thousandths of the calculation unit (dm3), the overall length in mm.
 CellValue Thousandth(vb::Single v) { return Ratio(1, Available(v), 1000); }
 
@@ -89,26 +86,28 @@ void DewTemperatureForDutyRow(DatasheetRun& run, int s) {
   const ModelResult& r = run.args.DocResult;
   run.LabelRow("DewCondTNew", [&] {
     const vb::Single found = r.Out(s);
-    return SheetCells{found > kNotSearched ? ValueCell(found, q::Temperature) : kNoValueCell, UnitCell(q::Temperature)};
+    return SheetCells{found > kNoTemperature ? ValueCell(found, q::Temperature) : kNoValueCell, UnitCell(q::Temperature)};
   });
 }
 
-void VolumeAndConnectionRows(DatasheetRun& run) {
+void VolumeAndConnectionRows(DatasheetRun& run, const VolumeRowsLayout& layout) {
   const ModelResult& r = run.args.DocResult;
   run.LabelRow("RefVolume", [&] {
     return SheetCells{ValueCell(Thousandth(r.VolumeR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
   });
   run.LabelRow("BrineVolume",
                [&] { return SheetCells{ValueCell(Thousandth(r.VolumeB), q::BrineVolume), UnitCell(q::BrineVolume)}; });
-  run.LabelRow("RefReserve", [&] {
-    return SheetCells{ValueCell(Thousandth(r.ReserveR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
-  });
+  if (layout.RefrigerantReserve)
+    run.LabelRow("RefReserve", [&] {
+      return SheetCells{ValueCell(Thousandth(r.ReserveR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
+    });
   run.LabelRow("Dimensions", [&] {
     return SheetCells{ValueCell(Available(r.DEXT), q::Length) + " x " + ValueCell(Thousandth(r.Length), q::Length),
                       UnitCell(q::Length)};
   });
-  run.LabelRow("BrineConn", [&] { return SheetCells{r.Conn.BrineIn.Text + " - " + r.Conn.BrineOut.Text}; });
-  run.LabelRow("RefConn", [&] { return SheetCells{r.Conn.RefIn.Text + " - " + r.Conn.RefOut.Text}; });
+  const std::string join = layout.ConnectionJoin;
+  run.LabelRow("BrineConn", [&] { return SheetCells{r.Conn.BrineIn.Text + join + r.Conn.BrineOut.Text}; });
+  run.LabelRow("RefConn", [&] { return SheetCells{r.Conn.RefIn.Text + join + r.Conn.RefOut.Text}; });
 }
 
 }  // namespace trelm

@@ -15,6 +15,10 @@ namespace trelm {
 
 using SheetCells = std::vector<std::string>;
 
+// The engines leave a temperature at or below -300 degC where they computed none: a dew-temperature
+// search that was not made, a secondary fluid without a freezing point.
+inline constexpr vb::Single kNoTemperature = -300;
+
 // The value cell of output slot `slot` in `quantity`, and the unit cell of that quantity.
 SheetCells SlotCells(const ModelResult& r, int slot, vb::Integer quantity);
 // "in / out" of two temperature slots, and the temperature unit.
@@ -42,7 +46,7 @@ std::string ApprovedModelName(const ModelResult& r);
 // products), each only when the print dialog asks for it; both marked.
 void ApprovalRows(DatasheetRun& run);
 // The secondary fluid: the user's own fluid, or the name of the fluid code of slot 1 with the
-// concentration of slot 2; marked.
+// concentration of slot 2 (the two slots of both engines' output arrays); marked.
 void SecondaryFluidRow(DatasheetRun& run);
 // The four mean properties of the secondary fluid: the user's values when the user-defined fluid is
 // in use, the engine's (these slots) otherwise.
@@ -50,8 +54,15 @@ void MeanPropertyRows(DatasheetRun& run, int density, int specificHeat, int cond
 // The dew temperature found for the entered capacity; "-" when no search was made (the engine
 // leaves -300 or less there), still with the temperature unit.
 void DewTemperatureForDutyRow(DatasheetRun& run, int slot);
-// Refrigerant and secondary-fluid volumes, refrigerant reserve, shell diameter x length, and the
-// connections of both fluids.
-void VolumeAndConnectionRows(DatasheetRun& run);
+// What the volume and connection rows of a sheet hold: the condenser sheets print the refrigerant
+// reserve and join each connection pair with " - "; the evaporator sheets have no reserve row and
+// join the pairs with " / ".
+struct VolumeRowsLayout {
+  bool RefrigerantReserve = true;
+  const char* ConnectionJoin = " - ";
+};
+// Refrigerant and secondary-fluid volumes, the refrigerant reserve (when the layout has it), shell
+// diameter x length, and the connections of both fluids, in and out.
+void VolumeAndConnectionRows(DatasheetRun& run, const VolumeRowsLayout& layout = {});
 
 }  // namespace trelm

@@ -57,10 +57,13 @@ class CondSheetTest : public SessionTest {
     return r;
   }
 
-  // Builds the sheet with `generator`; the main table's rows.
-  Rows Build(trelm::ModelResult& r, vb::Integer drawing = 0, Generator generator = &trelm::GenerateDoc_CondOutNEW) {
+  // Builds the sheet with `generator` (the evaporator sheets in the view `evaporatorView`); the main
+  // table's rows.
+  Rows Build(trelm::ModelResult& r, vb::Integer drawing = 0, Generator generator = &trelm::GenerateDoc_CondOutNEW,
+             bool evaporatorView = false) {
     labels = Labels();
     trelm::DatasheetArgs a{host->vp, labels, drawing, r, host->imaDraw, 0};
+    a.EvaporatorView = evaporatorView;
     generator(a);
     return TableCells(host->vp.Model(), 1);
   }
@@ -86,12 +89,12 @@ class CondSheetTest : public SessionTest {
   // Each case on a copy of `rated`: the sheet is complete, quiet, with all its rows, and the row
   // shows the case's cells.
   void ExpectSlotCases(const trelm::ModelResult& rated, const std::vector<SlotCase>& cases, Generator generator,
-                       std::size_t rowCount) {
+                       std::size_t rowCount, bool evaporatorView = false) {
     for (const SlotCase& c : cases) {
       SCOPED_TRACE(c.name);
       trelm::ModelResult r = rated;
       r.Out(c.slot) = c.value;
-      const Rows rows = Build(r, 0, generator);
+      const Rows rows = Build(r, 0, generator, evaporatorView);
       EXPECT_TRUE(Prompts().empty()) << Prompts().front();
       EXPECT_FALSE(host->vp.IsOpen()) << "the sheet is complete";
       EXPECT_EQ(rows.size(), rowCount);
