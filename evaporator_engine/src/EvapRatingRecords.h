@@ -5,6 +5,7 @@
 #include "com/array.h"
 #include "engine_common/MORVI_mALFAI.h"
 #include "engine_common/MORVI_mDPShell.h"
+#include "engine_common/MORVI_mGeometry.h"
 #include "vb/types.h"
 
 namespace morvi {
@@ -36,7 +37,19 @@ struct RefRatingData {
   double Hliq = 0;      // saturated-liquid enthalpy
   double Spare4 = 0;
   double NPRef = 0;     // refrigerant passes
+  // The desuperheater's vapour: inlet pressure, outlet temperature, and the outlet pressure and
+  // enthalpy its zone leaves for the next call.
+  double PvapIn = 0;
+  double TvapOut = 0;
+  double PvapOut = 0;
+  double HvapOut = 0;
 };
+
+// The internal finning of a tube as the tube-side routines read it.
+inline st::TubeGeometry InnerFinning(const st::ExtTubeGeometry& tube) {
+  const double* f = tube.IntFin;
+  return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
+}
 
 // The secondary-fluid record.
 struct SecRatingData {

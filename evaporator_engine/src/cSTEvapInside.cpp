@@ -69,8 +69,8 @@ const com::MethodTable<cSTEvapInside>& cSTEvapInside::Methods() {
   return table;
 }
 
-cSTEvapInside::cSTEvapInside() {
-  st::InitializeEngineObjects(st::MorviGlobals(), com::ModuleFolder(reinterpret_cast<const void*>(&LibraryAnchor)));
+cSTEvapInside::cSTEvapInside() : ResultFolder(com::ModuleFolder(reinterpret_cast<const void*>(&LibraryAnchor))) {
+  st::InitializeEngineObjects(st::MorviGlobals(), ResultFolder);
 }
 
 // ---- Set-up methods -------------------------------------------------------------------------------
@@ -180,14 +180,6 @@ void cSTEvapInside::MakeCondRatingNEW(com::Array<vb::Single>&, com::Array<vb::Si
 void cSTEvapInside::MakeDesupRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
                                     vb::Long&, std::string&) {
   NotBuiltYet("MakeDesupRating");
-}
-void cSTEvapInside::MakeOilHeaterRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                        vb::Long&, std::string&) {
-  NotBuiltYet("MakeOilHeaterRating");
-}
-void cSTEvapInside::MakeOilHeaterRating_NTU(com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                            com::Array<vb::Single>&, vb::Long&, std::string&) {
-  NotBuiltYet("MakeOilHeaterRating_NTU");
 }
 
 }  // namespace morvi

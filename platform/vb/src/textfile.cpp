@@ -326,6 +326,9 @@ class FolderLock {
 };
 }  // namespace
 
+std::string PrintNumber(Single x) { return (x < 0 ? "" : " ") + CStr(x) + " "; }
+std::string PrintNumber(Integer x) { return (x < 0 ? "" : " ") + CStr(x) + " "; }
+
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write) {
   namespace fs = std::filesystem;
   std::error_code ec;

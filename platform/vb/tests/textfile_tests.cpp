@@ -226,20 +226,25 @@ TEST_F(TextFileTest, ReplaceFileByTwoWritersAtOnceLeavesOneWholeContent) {
   };
   const std::string contents[2] = {content('a'), content('b')};
   for (int round = 0; round < 20; ++round) {
-    std::atomic<int> ready{0};
+    std::atomic<int> ready{0}, failures{0};
     std::vector<std::thread> writers;
     for (char c : {'a', 'b'}) {
       writers.emplace_back([&, c] {
         ++ready;
         while (ready < 2) std::this_thread::yield();
-        vb::ReplaceFile(target, [&](const fs::path& temp) {
-          vb::ScopedFile f(temp, vb::OpenMode::Output);
-          for (int i = 0; i < 400; ++i) vb::PrintLine(f.Number(), std::string(40, c));
-          f.Close();
-        });
+        try {
+          vb::ReplaceFile(target, [&](const fs::path& temp) {
+            vb::ScopedFile f(temp, vb::OpenMode::Output);
+            for (int i = 0; i < 400; ++i) vb::PrintLine(f.Number(), std::string(40, c));
+            f.Close();
+          });
+        } catch (const vb::Error&) {
+          ++failures;
+        }
       });
     }
     for (std::thread& t : writers) t.join();
+    ASSERT_EQ(failures, 0) << "round " << round << ": a writer failed";
     const std::string now = Bytes(target);
     ASSERT_TRUE(now == contents[0] || now == contents[1]) << "round " << round << " left a mixed file";
     for (const auto& e : fs::directory_iterator(dir)) ASSERT_EQ(e.path(), target) << "left behind: " << e.path();

@@ -58,6 +58,11 @@ Single InputSingle(Integer fileNumber);
 Integer InputInteger(Integer fileNumber);
 Long InputLong(Integer fileNumber);
 
+// A number as Print # writes it among the items of a line: a blank before it when it is not
+// negative, its general text (CStr, with the decimal separator of the setting) and one blank after.
+std::string PrintNumber(Single x);
+std::string PrintNumber(Integer x);
+
 // Print #: text followed by CR LF.
 void PrintLine(Integer fileNumber, std::string_view text);
 
