@@ -35,6 +35,27 @@ void StopOn(vb::Long lngErr) {
   if (lngErr > 0) throw st::StatusStop();
 }
 
+// The single-phase tube side; when a correlation stops it after the inlet connection was rated, the
+// inlet connection's mass velocity, velocity and Reynolds number stay in result(13..15), where both
+// zones keep them.
+void RateKeepingConnections(double m, const SinglePhaseFluid& fluid, const SinglePhaseBundle& bundle,
+                            SinglePhaseTubeSide& t, com::Array<double>& result, vb::Long& lngErr,
+                            std::string& sErrMsg) {
+  static_assert(TotalDesupResult::GconnIn == SinglePhaseZoneResult::GconnIn &&
+                TotalDesupResult::ReConnIn == SinglePhaseZoneResult::ReConnIn);
+  namespace R = SinglePhaseZoneResult;
+  try {
+    RateSinglePhaseTubes(m, fluid, bundle, t, lngErr, sErrMsg);
+  } catch (const st::StatusStop&) {
+    if (t.connInDone) {
+      result(R::GconnIn) = t.GconnIn;
+      result(R::vConnIn) = t.vConnIn;
+      result(R::ReConnIn) = t.ReConnIn;
+    }
+    throw;
+  }
+}
+
 // Each property of a single-phase set: the liquid value when above 0, else the vapour value.
 double LiquidOrVapour(double liquid, double vapour) { return liquid > 0 ? liquid : vapour; }
 
@@ -68,13 +89,7 @@ void cSTEvapInside::Calculate_TotalDesuperheating(double Qcur, double wTuCur, do
     for (int pass = 1;; ++pass) {
       const double HvapOutOld = outletEnthalpy();
       mRef = vb::Div(Qcur, HvapIn - HvapOutOld);
-      try {
-        RateSinglePhaseTubes(mRef, vapour, bundle, t, lngErr, sErrMsg);
-      } catch (const st::StatusStop&) {
-        // The connections rated before the stop keep their values.
-        if (t.connInDone) result(R::GconnIn) = t.GconnIn, result(R::vConnIn) = t.vConnIn, result(R::ReConnIn) = t.ReConnIn;
-        throw;
-      }
+      RateKeepingConnections(mRef, vapour, bundle, t, result, lngErr, sErrMsg);
       // Wall at the vapour outlet end, between the vapour and the secondary fluid there.
       const double tSecEnd = boCounterCurrent ? wTi : wTuCur;
       tWallOut = vb::Div(AlfaEw * tube.SextM * tSecEnd + t.alphaI * tube.SintM * ref.TvapOut,
@@ -177,12 +192,7 @@ void cSTEvapInside::Calculate_HTC_DP_1PhTube(double V, const st::ShellGeometry& 
     const double m = rho * V;
 
     SinglePhaseTubeSide t;
-    try {
-      RateSinglePhaseTubes(m, liquid, bundle, t, lngErr, sErrMsg);
-    } catch (const st::StatusStop&) {
-      if (t.connInDone) result(R::GconnIn) = t.GconnIn, result(R::vConnIn) = t.vConnIn, result(R::ReConnIn) = t.ReConnIn;
-      throw;
-    }
+    RateKeepingConnections(m, liquid, bundle, t, result, lngErr, sErrMsg);
     // Every pass leaves its tubes at one end and enters the next ones at the other: half the passes'
     // worth of tube exits and of tube entrances.
     const double DPexit = NPRef / 2 * t.DPcontraction;
