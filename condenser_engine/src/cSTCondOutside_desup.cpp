@@ -266,8 +266,9 @@ struct DesuperheaterRating : ShellRating {
       MeanDifference(wOut, rOut);
       WallIteration(Tm);
       NTU = vb::Div(Kall * Sext, Cmin);
-      eps = st::Get_ThermalEfficiencyOfShells(C, NTU, x.flags.FlowCode, vb::CInt(vb::Round(x.flags.FlowArrangement, 2)) != 0,
-                          status.sErrMsg, status.lngErr);
+      eps = st::Get_ThermalEfficiencyOfShells(C, NTU, x.flags.FlowCode,
+                                              vb::CInt(vb::Round(x.flags.FlowArrangement, 2)) != 0, status.sErrMsg,
+                                              status.lngErr);
       status.Check();
       Qcalc = eps * Qmax;
       const double rNew = rTi > wTi ? rTi - vb::Div(Qcalc, Cr) : rTi + vb::Div(Qcalc, Cr);
