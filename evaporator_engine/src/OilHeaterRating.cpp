@@ -327,15 +327,10 @@ void OilHeaterRating::RateByEffectiveness() {
 // The oil's pressure drop on the geometry of the pressure-drop method at the stored bulk and wall
 // temperatures, after the temperature program's check.
 void OilHeaterRating::ShellSidePressureDrop(double oilOut, double tubeOut) {
-  baffles.Lpl *= 2;
-  sw.Layout = engine.Check_Geometry_Angle(sw.FlagDPE, TubeDisposition, "W0541", status.lngErr, status.sErrMsg);
-  Check();
-  st::Get_VHpitch(sw.Layout, pitch.Pitch, pitch.PitchV, pitch.PitchH, status.lngErr, status.sErrMsg);
-  Check();
-  ShellGeometryFor(sw.FlagDPE);
+  ShellSideGeometry();
   st::CheckTFactor(2, arrangement, wTi, oilOut, TtIn, tubeOut, status.lngErr, status.sErrMsg);
   Check();
-  ShellPressureDrop(a.Out(O::wTmean), a.Out(O::Twall), wMV, oilCode, oil);
+  ShellPressureDrop(a.Out(O::wTmean), a.Out(O::Twall));
 }
 
 void OilHeaterRating::WriteResults() {

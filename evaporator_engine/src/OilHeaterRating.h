@@ -27,8 +27,12 @@ struct OilHeaterRating : InsideRating {
   const bool byNTU;
 
   // ---- Inputs ---------------------------------------------------------------------------------------
-  vb::Long oilCode = 0, tubeCode = 0;
-  double Q = 0, wTi = 0, wTu = 0, wMV = 0, fouling = 0;  // W, degC, degC, m3/s, %
+  // The oil is the shared record's secondary fluid (brineCode, sec); Q, wTi, wTu and wMV are its duty,
+  // temperatures and flow.
+  vb::Long& oilCode = brineCode;
+  st::FluidProperties& oil = sec;
+  vb::Long tubeCode = 0;
+  double fouling = 0;  // %
   bool steam = false;
   double Tsat = 0, TtIn = 0, TtOut = 0;  // degC
   double tubeFlow = 0;                  // kg/s of steam, m3/s of liquid
@@ -36,7 +40,6 @@ struct OilHeaterRating : InsideRating {
   double TolwTu = 0, TolTtOut = 0;      // K, by effectiveness
 
   // ---- State ----------------------------------------------------------------------------------------
-  st::FluidProperties oil;    // shell-side record
   st::FluidProperties props;  // the rating's copy of the tube-side set
   RefRatingData refData;
   vb::Integer arrangement = 0;

@@ -24,9 +24,6 @@ void LibraryAnchor() {}
 constexpr vb::Long kNoUnit = 18;
 }  // namespace
 
-void NotBuiltYet(std::string_view method) {
-  vb::Raise(vb::err::ObjectErrorBase + 1, std::string(method) + " is not built yet", "Morvi");
-}
 
 const com::MethodTable<cSTEvapInside>& cSTEvapInside::Methods() {
   static const com::MethodTable<cSTEvapInside> table = [] {
@@ -165,21 +162,6 @@ double cSTEvapInside::Check_Geometry_Angle(double method, double layout, const s
       }))
     return layout;
   return result;
-}
-
-// ---- Methods of later steps -----------------------------------------------------------------------
-
-void cSTEvapInside::MakeCondRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                   vb::Long&, std::string&) {
-  NotBuiltYet("MakeCondRating");
-}
-void cSTEvapInside::MakeCondRatingNEW(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                      vb::Long&, std::string&) {
-  NotBuiltYet("MakeCondRatingNEW");
-}
-void cSTEvapInside::MakeDesupRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                    vb::Long&, std::string&) {
-  NotBuiltYet("MakeDesupRating");
 }
 
 }  // namespace morvi

@@ -72,7 +72,7 @@ void cSTEvapInside::Calculate_TotalDesuperheating(double Qcur, double wTuCur, do
   st::ErrorFrame("Calculate_TotalDesuperheating", lngErr, sErrMsg, [&] {
     namespace R = TotalDesupResult;
     auto& g = st::MorviGlobals();
-    const st::TubeGeometry fin = InnerFinning(tube);
+    const st::TubeGeometry fin = InternalFinning(tube);
     // The zone's vapour: the mean of the inlet and outlet states, and each end's own state.
     const SinglePhaseFluid vapour{(p.RhoSuph1 + p.RhoSuph2) / 2, (p.CpSuph1 + p.CpSuph2) / 2,
                                   (p.LambdaSuph1 + p.LambdaSuph2) / 2, (p.MuSuph1 + p.MuSuph2) / 2,
@@ -134,7 +134,7 @@ void cSTEvapInside::Calculate_DPSatCond_Tube(double m, const RefRatingData& ref,
   Clear(result);
   st::ErrorFrame("Calculate_DPSatCond_Tube", lngErr, sErrMsg, [&] {
     namespace R = CondensationZoneResult;
-    const st::TubeGeometry fin = InnerFinning(tube);
+    const st::TubeGeometry fin = InternalFinning(tube);
     const double NPRef = ref.NPRef;
     const double NCREF = shell.Spare3;  // the bundle's tube-side connections
     double dMean = 0;
@@ -181,7 +181,7 @@ void cSTEvapInside::Calculate_HTC_DP_1PhTube(double V, const st::ShellGeometry& 
   Clear(result);
   st::ErrorFrame("Calculate_HTC_DP_1PhTube", lngErr, sErrMsg, [&] {
     namespace R = SinglePhaseZoneResult;
-    const st::TubeGeometry fin = InnerFinning(tube);
+    const st::TubeGeometry fin = InternalFinning(tube);
     const double rho = LiquidOrVapour(p.RhoSec, p.RhoVap1ph);
     const double cp = LiquidOrVapour(p.CpSec, p.CpVap1ph);
     const double lambda = LiquidOrVapour(p.LambdaSec, p.LambdaVap1ph);

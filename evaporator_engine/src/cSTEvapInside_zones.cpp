@@ -69,7 +69,7 @@ void cSTEvapInside::Calculate_Superheating(double sRatio, double refout, const R
   for (int i = result.LBound(); i <= result.UBound(); ++i) result(i) = 0;
   st::ErrorFrame("Calculate_Superheating", lngErr, sErrMsg, [&] {
     auto& g = st::MorviGlobals();
-    const st::TubeGeometry fin = InnerFinning(tube);
+    const st::TubeGeometry fin = InternalFinning(tube);
     const double sigma = st::Get_LayoutArea(vb::Div((fin.DIbase + fin.DItip) / 2, pitch.Pitch), sw.Layout);
     const double SiSe = vb::Div(tube.SintM, tube.SextM);
 

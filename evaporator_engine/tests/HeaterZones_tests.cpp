@@ -43,7 +43,7 @@ bool HasCode(const std::string& list, const std::string& code) { return list.fin
 
 // A superheated vapour whose enthalpy the stand-in component answers: the record holds the inlet
 // (90 degC) and outlet (55 degC) sets of an R134a-like vapour at 1.2 MPa.
-class DesuperheatingZone : public EngineTest {
+class TotalDesuperheatingZone : public EngineTest {
  protected:
   void SetUp() override {
     UseStandIn([this](st::PhysPropCode, vb::Single t, vb::Single p, vb::Single, vb::Integer) {
@@ -79,7 +79,7 @@ class DesuperheatingZone : public EngineTest {
 // The duty is what the mass flow gives up between the inlet and the outlet state; the outlet
 // pressure is the inlet pressure less the parts of the drop, the wall lies between the streams at
 // the vapour outlet, and the slots without a meaning stay 0.
-TEST_F(DesuperheatingZone, SettlesOnABalancedMassFlowAndClosesThePressureDrop) {
+TEST_F(TotalDesuperheatingZone, SettlesOnABalancedMassFlowAndClosesThePressureDrop) {
   result(12) = 7;
   result(30) = 7;
   Rate(6000);
@@ -110,7 +110,7 @@ TEST_F(DesuperheatingZone, SettlesOnABalancedMassFlowAndClosesThePressureDrop) {
 
 // The first pass starts from the outlet pressure the record holds: the driver's value at the first
 // call, the previous call's result afterwards; a second call at the same duty settles at once.
-TEST_F(DesuperheatingZone, StartsFromTheOutletPressureOfItsPreviousCall) {
+TEST_F(TotalDesuperheatingZone, StartsFromTheOutletPressureOfItsPreviousCall) {
   Rate(6000);
   ASSERT_EQ(lngErr, 0) << sErrMsg;
   ASSERT_GE(standIn->calls.size(), 2u);
@@ -128,7 +128,7 @@ TEST_F(DesuperheatingZone, StartsFromTheOutletPressureOfItsPreviousCall) {
 
 // An outlet enthalpy that jumps between two values never settles: ten passes, then W0558 with the
 // tenth pass's values and lngErr 0. One that settles adds no warning.
-TEST_F(DesuperheatingZone, WarnsOnlyAfterTenUnsettledPasses) {
+TEST_F(TotalDesuperheatingZone, WarnsOnlyAfterTenUnsettledPasses) {
   int n = 0;
   enthalpy = [&n](vb::Single, vb::Single) { return n++ % 2 == 0 ? 425e3 : 440e3; };
   Rate(6000);
@@ -145,7 +145,7 @@ TEST_F(DesuperheatingZone, WarnsOnlyAfterTenUnsettledPasses) {
 
 // No temperature change across the zone: the enthalpy difference is 0, the mass flow a division by
 // zero, which the zone's own error handler reports; nothing of the result is left.
-TEST_F(DesuperheatingZone, AnOutletAtTheInletEnthalpyEndsInItsErrorHandler) {
+TEST_F(TotalDesuperheatingZone, AnOutletAtTheInletEnthalpyEndsInItsErrorHandler) {
   enthalpy = [this](vb::Single, vb::Single) { return props.HSuph1; };
   result(0) = 3;
   Rate(6000);
