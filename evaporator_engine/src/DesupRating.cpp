@@ -99,14 +99,24 @@ void DesupRating::CheckInputs() {
   tWall = ((TvapIn + TvapOut) / 2 + (wTi + wTu) / 2) / 2;
 }
 
-// One pass at the duty Qcur and the assumed outlet wTuCur: shell side, the vapour in the tubes, the
-// corrected mean difference and the duty the model transfers.
+// One pass at the assumed outlet wTuCur: shell side, the vapour in the tubes, the corrected mean
+// difference and the duty the model transfers. The vapour's mass flow, and with it the tube-side
+// coefficient, follows from the duty the zone is rated for: the duty the secondary fluid carries to
+// the assumed outlet. From the second pass on that is the loop's estimate Qcur; the first pass takes
+// it too instead of the required duty, whose mass flow has nothing to do with the assumed outlet and
+// would leave the loop's bracketing of the outlet temperature an end that no later pass replaces.
 double DesupRating::Evaluate(double Qcur, double wTuCur) {
   lastAssumed = wTuCur;
   const double Tm = (wTi + wTuCur) / 2;
   alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, tWall, 1.0, NPBRINE, sw.Layout,
                         finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
   Check();
+  const double carried = sec.RhoSec * wMV * sec.CpSec * (wTuCur - wTi);
+  if (carried > 0) Qcur = carried;
+  // Every pass rates the zone from the inlet pressure, so that its duty is that of the assumed
+  // outlet alone and not of the pass before (an outlet pressure left by a far trial would make a
+  // second trial at the same outlet answer otherwise, and the loop's bracketing would keep both).
+  refData.PvapOut = refData.PvapIn;
   alfaEw = vb::Div(1, vb::Div(tube.SextM, kTwoPi * tube.Conductivity) * vb::Log(vb::Div(tube.Do, fin.DItip)) +
                           vb::Div(1, alfaE) + foulingExcess);
   // The vapour enters where the evaporator's gas leaves: the outlet connection first.
