@@ -58,7 +58,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W0542', 'Evaporator superheating zone: the iteration did not settle within 11 evaluations.'),
 ('W0543', 'Co-current flow: the liquid temperature %V would fall below the secondary-fluid outlet temperature %V.'),
 ('W0544', 'Condensing temperature for the required capacity: not settled within 11 outer passes; the result is within twice the tolerance.'),
-('W0545', 'Secondary-fluid balance of the heat-pump condenser or desuperheater: not settled within 50 evaluations; the result is within twice the tolerance.'),
+('W0545', 'Secondary-fluid balance of the heat-pump condenser or desuperheater: the outlet temperature did not settle within 51 evaluations; the last evaluation is reported (for the heat-pump condenser within twice the tolerance).'),
 ('W0546', 'Co-current flow: subcooling %V exceeds the temperature difference available at the outlet (%V).'),
 ('W0547', 'Condensation in smooth tubes: inside diameter %V is below %V, the lower limit of the Cavallini correlation.'),
 ('W0548', 'Condensation in smooth tubes: reduced pressure %V is above %V, the upper limit of the Cavallini correlation.'),
