@@ -118,7 +118,7 @@ void FEvapNerio::cmdCalculate_Click() {
   txtReport.SetText("");
   DefaultEmptyTolerances();
   Results = ModelResults();
-  if (!ReadyToRun(EvaporatorBatchLayout(), "evaporator engine")) return;
+  if (!ReadyToRun(EvaporatorBatchLayout(IsEvaporatorApp), "evaporator engine")) return;
   SetMousePointer(forms::pointer::Hourglass);
   BatchEvents events;
   events.Merged = [this](const std::string& model) { labCounter.SetCaption(model); };

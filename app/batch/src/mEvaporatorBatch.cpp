@@ -60,7 +60,7 @@ vb::Single Deviation(vb::Single value, vb::Single target) {
 
 }  // namespace
 
-const BatchLayout& EvaporatorBatchLayout() {
+const BatchLayout& EvaporatorBatchLayout(bool evaporator) {
   static const BatchLayout layout{
       4,
       {H::RecalcProperties},
@@ -81,7 +81,12 @@ const BatchLayout& EvaporatorBatchLayout() {
        {"secondary-fluid code", true, false},
        {"secondary-fluid concentration", true, true},
        {"shell-side fouling factor", true, false}}};
-  return layout;
+  static const BatchLayout heatPump = [] {
+    BatchLayout l = layout;
+    l.Columns[F::Superheat] = {"not read", false, false};
+    return l;
+  }();
+  return evaporator ? layout : heatPump;
 }
 
 bool EvapBatchSettings::Ticked(int item) const {

@@ -32,8 +32,8 @@ class ListBox;
 namespace trelm {
 
 // The evaporator variant of the batch file: header lines 0 to 3 carry values (line 3 a number),
-// data lines have 17 fields.
-const BatchLayout& EvaporatorBatchLayout();
+// data lines have 17 fields; the heat-pump application does not read the superheat (field 12).
+const BatchLayout& EvaporatorBatchLayout(bool evaporator = true);
 
 // Fields of an evaporator data line. Field 8 is the condensing dew temperature of the liquid fed to
 // the valve (evaporator) or the vapour inlet temperature (heat pump); field 5 is not read.
