@@ -38,7 +38,7 @@ class FCondNerio : public BatchForm {
 };
 
 class FContainer;
-// Makes the main window's condenser entry "Ca&talogue" open the condenser batch form.
+// Makes the main window's condenser and evaporator entries "Ca&talogue" open the batch forms.
 void AttachBatchForms(FContainer& main);
 
 }  // namespace trelm

@@ -1,0 +1,536 @@
+// The evaporator batch form on the assembled program folder: opened from the main window's
+// evaporator menu in R&D mode, the application choice and its exclusion list, runs of the real
+// evaporator engine as evaporator and as heat-pump condenser, the result file read back and checked
+// as physics, against the catalogue it was made from and against direct engine ratings; the series
+// rules; the fitting loop's ratings counted on an engine that forwards to the real one; bad input.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FContainer.h"
+#include "FCondNerio.h"
+#include "FEvapNerio.h"
+#include "FSaveOpen.h"
+#include "ProgramSessionSupport.h"
+#include "com/server.h"
+#include "db/db.h"
+#include "engine_common/ST_mObjectLoader.h"
+#include "forms/application.h"
+#include "forms/scripted_presenter.h"
+#include "mBatchFile.h"
+#include "mEvaporator.h"
+#include "mEvaporatorBatch.h"
+#include "mGenericUtility.h"
+#include "mSaveOpen.h"
+#include "morvi/EvapSlots.h"
+#include "shell/ProgramGlobals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace in = morvi::EvapRatingIn;
+namespace chk = morvi::EvapRatingCheck;
+namespace out = morvi::EvapRatingOut;
+using trelm::FEvapNerio;
+using trelm::ProgramGlobals;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream i(p, std::ios::binary);
+  std::stringstream s;
+  s << i.rdbuf();
+  return s.str();
+}
+
+// The result file as lines (CR LF), and the result lines split into fields (field n is element
+// n - 1, as the file's columns are counted from 1).
+struct ResultFile {
+  std::vector<std::string> lines;
+  std::vector<std::vector<std::string>> cases;
+  double Number(size_t row, int field) const { return std::stod(cases.at(row).at(field - 1)); }
+  const std::string& Text(size_t row, int field) const { return cases.at(row).at(field - 1); }
+};
+ResultFile ReadResult(const fs::path& p) {
+  ResultFile r;
+  const std::string text = ReadAll(p);
+  size_t start = 0;
+  for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+    r.lines.push_back(text.substr(start, at - start));
+  for (size_t k = 10; k < r.lines.size() && !r.lines[k].empty(); ++k) r.cases.push_back(trelm::SplitText(r.lines[k], ","));
+  return r;
+}
+
+std::string WithField(const std::string& line, int index, const std::string& value) {
+  std::vector<std::string> fields = trelm::SplitText(line, ",");
+  fields.at(index) = value;
+  std::string joined;
+  for (size_t k = 0; k < fields.size(); ++k) joined += (k ? "," : "") + fields[k];
+  return joined;
+}
+
+// The evaporator engine as the run reaches it, every call forwarded to a real engine: it counts the
+// ratings by driver, keeps the input and check arrays of the last rating, and can fail the rating
+// of a given number with status 1 after the real engine rated it.
+class ForwardingEngine : public com::Dispatch<ForwardingEngine> {
+ public:
+  static constexpr std::string_view kClassName = "ForwardingEngine";
+  static const com::MethodTable<ForwardingEngine>& Methods() {
+    static const com::MethodTable<ForwardingEngine> t = [] {
+      com::MethodTable<ForwardingEngine> m;
+      m.Add("SetFluid_CAS", &ForwardingEngine::SetFluid_CAS)
+          .Add("CalculateMeanRefTemperature", &ForwardingEngine::CalculateMeanRefTemperature)
+          .Add("BalanceBrineSide", &ForwardingEngine::BalanceBrineSide)
+          .Add("MakeEvapRatingNEW", &ForwardingEngine::MakeEvapRatingNEW)
+          .Add("MakeCondRatingNEW", &ForwardingEngine::MakeCondRatingNEW);
+      return m;
+    }();
+    return t;
+  }
+  explicit ForwardingEngine(com::ObjectPtr real) : real_(std::move(real)) {}
+  void SetFluid_CAS(vb::Long code, vb::Single conc, vb::Integer& side, vb::Long& e, std::string& m) {
+    com::Call(real_, "SetFluid_CAS", code, conc, side, e, m);
+  }
+  void CalculateMeanRefTemperature(bool& evap, vb::Single& tdew, vb::Single& tmean, vb::Single& tx, vb::Single& poly,
+                                   vb::Long& code, vb::Long& e, std::string& m, std::optional<vb::Single> tc,
+                                   std::optional<vb::Single> subc) {
+    vb::Single c = tc.value_or(vb::NotAvailable), s = subc.value_or(vb::NotAvailable);
+    com::Call(real_, "CalculateMeanRefTemperature", evap, tdew, tmean, tx, poly, code, e, m, c, s);
+  }
+  double BalanceBrineSide(vb::Integer& kase, vb::Single& ro, vb::Single& cp, vb::Long code, vb::Single ti,
+                          vb::Single tu, vb::Single mv, vb::Single q, vb::Integer& side, bool& evap, vb::Long& e,
+                          std::string& m) {
+    return com::Call(real_, "BalanceBrineSide", kase, ro, cp, code, ti, tu, mv, q, side, evap, e, m).ToDouble();
+  }
+  void MakeEvapRatingNEW(com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
+                         vb::Long& e, std::string& m) {
+    Rate("MakeEvapRatingNEW", i, c, o, e, m);
+  }
+  void MakeCondRatingNEW(com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
+                         vb::Long& e, std::string& m) {
+    Rate("MakeCondRatingNEW", i, c, o, e, m);
+  }
+
+  std::map<std::string, int> ratings;
+  int failAt = 0;  // the rating (counted from 1) that fails; 0: none
+  com::Array<vb::Single> lastIn, lastCheck;
+  std::vector<vb::Single> findTdew;  // slot 25 of every rating
+
+ private:
+  void Rate(const char* driver, com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
+            vb::Long& e, std::string& m) {
+    ++ratings[driver];
+    lastIn = i;
+    lastCheck = c;
+    findTdew.push_back(i(in::FindTdew));
+    com::Call(real_, driver, i, c, o, e, m);
+    int n = 0;
+    for (const auto& [name, count] : ratings) n += count;
+    if (n == failAt) {
+      e = 1;
+      m = "rating refused";
+    }
+  }
+  com::ObjectPtr real_;
+};
+
+class FEvapNerioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path program(TRELM_PROGRAM_DIR);
+    if (!condtest::ProgramFolderAssembled(program) || !fs::exists(program / "libMorvi.so"))
+      GTEST_SKIP() << "the program folder is not assembled";
+    // The folder of every batch test of the process (the engine libraries find their property
+    // component beside the path they were first loaded from).
+    root = fs::temp_directory_path() / ("trelm_fcondnerio_" + std::to_string(::getpid()));
+    ASSERT_TRUE(condtest::StartProgramSession(program, root));
+    ProgramGlobals.RDVersion = true;
+    ecat = root / "jobs" / "e_cat";
+    hcat = root / "jobs" / "h_cat";
+    for (const auto& [folder, files] :
+         {std::pair{ecat, std::vector<std::string>{"FENWAX3_fit_IN.csv", "FENWAX-E_R134a_rating_IN.csv",
+                                                   "FENWAX2_CS_rating_IN.csv", "QN_glycol_rating_IN.csv",
+                                                   "ZEPHALOR_R134a_rating_IN.csv"}},
+          std::pair{hcat, std::vector<std::string>{"FENWAX3_hp_IN.csv"}}}) {
+      fs::create_directories(folder);
+      const fs::path from = fs::path(TRELM_BATCH_DATA) / folder.filename();
+      for (const std::string& f : files) fs::copy_file(from / f, folder / f, fs::copy_options::overwrite_existing);
+    }
+    setenv("TRELM_BATCH_THREADS", "4", 1);
+  }
+  void TearDown() override {
+    unsetenv("TRELM_BATCH_THREADS");
+    if (form && form->IsLoaded()) form->UnloadSilently();
+    form.reset();
+    if (main) main->UnloadSilently();
+    trelm::FContainer::Instance().reset();
+    if (!root.empty()) condtest::EndProgramSession(root);
+  }
+
+  // The form as the user opens it: the main window's evaporator entry "Ca&talogue".
+  FEvapNerio& OpenFromMenu() {
+    main = std::make_shared<trelm::FContainer>();
+    trelm::FContainer::Instance() = main;
+    main->Load();
+    trelm::AttachBatchForms(*main);
+    EXPECT_TRUE(main->mnuAppEvapNerioCalculation.Visible());
+    main->mnuAppEvapNerioCalculation.DoClick();
+    form = std::dynamic_pointer_cast<FEvapNerio>(forms::FindLoadedForm("FEvapNerio"));
+    EXPECT_TRUE(form);
+    return *form;
+  }
+  // "Select input file", a click on the listed file and OK; the folder the dialog started in.
+  std::string Pick(FEvapNerio& f, const std::string& name) {
+    std::string started;
+    forms::SetModalHook([&](forms::Form& dialog) {
+      started = trelm::SaveOpenParams.StartFolder;
+      auto& d = static_cast<trelm::FSaveOpen&>(dialog);
+      for (vb::Integer i = 0; i < d.filList.ListCount(); ++i)
+        if (d.filList.List(i) == name) d.filList.SetListIndex(i);
+      d.filList.DblClick();
+      d.CmdOK.DoClick();
+    });
+    f.cmdSelect.DoClick();
+    forms::SetModalHook(nullptr);
+    return started;
+  }
+  enum class Mode { Fitting, Rating, Match };
+  void Calculate(FEvapNerio& f, Mode mode, const char* threads = "4") {
+    setenv("TRELM_BATCH_THREADS", threads, 1);
+    if (mode == Mode::Fitting) f.optCalculate.SetValue(true);
+    else {
+      f.optInclude.SetValue(true);
+      (mode == Mode::Match ? f.optMatchInp : f.optRating).SetValue(true);
+    }
+    f.cmdCalculate.DoClick();
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> m;
+    for (const auto& s : presenter->Messages) m.push_back(s.Prompt);
+    return m;
+  }
+  com::ObjectPtr RealEngine() {
+    vb::Long e = 0;
+    std::string m;
+    std::string folder = ProgramGlobals.AppPath;
+    folder.pop_back();
+    com::ObjectPtr engine = trelm::CreateBatchEngine(folder, trelm::kEvaporatorBatchEngine, e, m);
+    EXPECT_EQ(e, 0) << m;
+    return engine;
+  }
+  std::vector<std::string> Lines(const fs::path& p) { return trelm::ReadBatchInputFile(p).Lines; }
+
+  forms::ScriptedPresenter::Scope presenter;
+  fs::path root, ecat, hcat;
+  std::shared_ptr<trelm::FContainer> main;
+  std::shared_ptr<FEvapNerio> form;
+};
+
+// The exclusion items of a list box, and whether any is ticked.
+std::vector<std::string> Items(const forms::ListBox& l) {
+  std::vector<std::string> items;
+  for (vb::Integer k = 0; k < l.ListCount(); ++k) items.push_back(l.List(k));
+  return items;
+}
+bool AnyTicked(const forms::ListBox& l) {
+  for (vb::Integer k = 0; k < l.ListCount(); ++k)
+    if (l.Selected(k)) return true;
+  return false;
+}
+
+TEST_F(FEvapNerioTest, TheApplicationRebuildsTheExclusionListAndAChangeAfterTheFileIsRefusedAtCalculate) {
+  FEvapNerio& f = OpenFromMenu();
+  EXPECT_EQ(f.Caption(), "Evaporator performance calculations");
+  EXPECT_EQ(f.cboApp.Text(), "Evaporator");
+  EXPECT_EQ(f.cboDPModel.Text(), "-");
+  EXPECT_EQ(f.cboDPModel.ListCount(), 3);
+  EXPECT_EQ(f.chkPoly.Value(), forms::CheckBox::Unchecked);
+  EXPECT_EQ(f.RefrigerantSide, 2);
+  EXPECT_EQ(f.SecondaryFluidSide, 1);
+  const std::vector<std::string> four{"Exclude size corr.", "Exclude LowT corr.", "Exclude XiCorr/R134a",
+                                      "Exclude commercial corr."};
+  EXPECT_EQ(Items(f.lstICorr), four);
+  EXPECT_TRUE(f.lstICorr.Visible());
+  f.lstICorr.SetSelected(1, true);
+  f.lstICorr.SetSelected(3, true);
+
+  f.cboApp.SetListIndex(1);
+  EXPECT_FALSE(f.IsEvaporatorApp);
+  EXPECT_FALSE(f.lstICorr.Visible());
+  EXPECT_EQ(Items(f.lstICorr), (std::vector<std::string>{"Exclude size corr.", "Exclude commercial corr."}));
+  EXPECT_FALSE(AnyTicked(f.lstICorr));
+  EXPECT_EQ(fs::path(Pick(f, "FENWAX3_hp_IN.csv")), fs::path(hcat));
+  EXPECT_EQ(f.txtFileOut.Text(), (hcat / "FENWAX3_hp_OUT.csv").string());
+  EXPECT_EQ(f.txtGen.Text(), "Input file: " + (hcat / "FENWAX3_hp_IN.csv").string() +
+                                 "\r\nSeries: FENWAX3\r\nNC: %\r\nTube material: Cu   Phys Prop recalculation: 1"
+                                 "  (0=No/1=Yes)\r\n");
+
+  f.lstICorr.SetSelected(0, true);
+  f.cboApp.SetListIndex(0);
+  EXPECT_TRUE(f.IsEvaporatorApp);
+  EXPECT_EQ(Items(f.lstICorr), four);
+  EXPECT_FALSE(AnyTicked(f.lstICorr));
+  EXPECT_TRUE(f.lstICorr.Visible());
+  // The change emptied the summary and the result path; the file's lines stay, and Calculate
+  // refuses to run without a result path.
+  EXPECT_EQ(f.txtFileOut.Text(), "");
+  EXPECT_EQ(f.txtGen.Text(), "");
+  EXPECT_EQ(f.InputLines.size(), 13u);
+  presenter->Messages.clear();
+  Calculate(f, Mode::Rating);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].rfind("No output file is given", 0), 0u) << Messages()[0];
+  EXPECT_FALSE(f.Results.IsAllocated());
+  EXPECT_FALSE(fs::exists(hcat / "FENWAX3_hp_OUT.csv"));
+  // Choosing the file again gives the result path back, and the dialog starts in e_cat again.
+  EXPECT_EQ(fs::path(Pick(f, "FENWAX3_fit_IN.csv")), fs::path(ecat));
+  EXPECT_EQ(f.txtFileOut.Text(), (ecat / "FENWAX3_fit_OUT.csv").string());
+
+  f.chkPoly.SetValue(forms::CheckBox::Checked);
+  EXPECT_EQ(f.PolyValue, 1);
+  f.chkPoly.SetValue(forms::CheckBox::Unchecked);
+  EXPECT_EQ(f.PolyValue, 0);
+}
+
+// The catalogue values were made with the factors 0.95 and 1.08: the fit finds them again, and
+// the first rating of each model (factors of 1) is kept in fields 34 to 43.
+TEST_F(FEvapNerioTest, TheFitFindsTheFactorsTheCatalogueWasMadeWith) {
+  FEvapNerio& f = OpenFromMenu();
+  Pick(f, "FENWAX3_fit_IN.csv");
+  Calculate(f, Mode::Fitting);
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  const ResultFile r = ReadResult(ecat / "FENWAX3_fit_OUT.csv");
+  ASSERT_EQ(r.cases.size(), 14u) << f.txtReport.Text();
+  ASSERT_EQ(r.lines.size(), 1 + 9 + 14 + 6u);
+  EXPECT_EQ(r.lines[0], ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion + " - " + ProgramGlobals.PgmDate);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(r.lines[1 + k], f.InputLines[k]);
+  const std::vector<std::string> trailer(r.lines.end() - 6, r.lines.end());
+  EXPECT_EQ(trailer, (std::vector<std::string>{"", "Tolerance on capacity (%) = 0.1", "Tolerance on brine DP (%) = 0.1",
+                                               "Used polynomia = 0", "Included corr. factor vs. size (default)",
+                                               "Included corr. factor vs. Te at low temperature (default)"}));
+
+  // The first ratings on their own: a fit whose tolerances every first rating meets.
+  trelm::EvapBatchSettings wide;
+  wide.TolQ = 1000;
+  wide.TolDP = 1000;
+  com::ObjectPtr engine = RealEngine();
+  const trelm::BatchRun first = trelm::RunEvaporatorBatch(f.InputLines, wide, engine, nullptr);
+  ASSERT_EQ(first.Count(), 14);
+  for (size_t k = 0; k < r.cases.size(); ++k) {
+    SCOPED_TRACE(r.cases[k][0] + " line " + std::to_string(k + 10));
+    EXPECT_EQ(r.Text(k, 1), trelm::SplitText(f.InputLines[9 + k], ",")[0]) << "one result per line, in order";
+    // Rated; at most with notes (a low vapour velocity for oil return, for one).
+    EXPECT_LE(f.Results(static_cast<int>(k)).ErrLevel, 0) << r.lines[10 + k];
+    EXPECT_EQ(r.Number(k, 18), f.Results(static_cast<int>(k)).ErrLevel);
+    EXPECT_NEAR(r.Number(k, 44), 0.95, 0.95 * 0.003);
+    EXPECT_NEAR(r.Number(k, 45), 1.08, 1.08 * 0.003);
+    EXPECT_LE(std::abs(r.Number(k, 47)), 0.1);
+    EXPECT_LE(std::abs(r.Number(k, 49)), 0.1);
+    EXPECT_NEAR(r.Number(k, 8), std::stod(trelm::SplitText(f.InputLines[9 + k], ",")[7]), 0.0005);
+    // Fields 34 to 43: the rating with factors of 1 (more duty than the catalogue, less pressure
+    // drop), the same as that rating made on its own.
+    const com::Array<vb::Single>& o = first.Results(static_cast<int>(k)).Out;
+    const com::Array<vb::Single>& kept = f.Results(static_cast<int>(k)).In;
+    EXPECT_EQ(kept(trelm::EvapInitialRating::Qcalc), o(out::QCalc));
+    EXPECT_EQ(kept(trelm::EvapInitialRating::wDP), o(out::wDP));
+    EXPECT_EQ(kept(trelm::EvapInitialRating::rTdewMatch), o(out::rTdewMatch));
+    EXPECT_NEAR(r.Number(k, 34), o(out::QCalc) / 1000, 0.006);
+    EXPECT_NEAR(r.Number(k, 36), o(out::wDP) / 1e5, 0.0006);
+    EXPECT_NEAR(r.Number(k, 42), o(out::rTdewMatch), 0.006);
+    EXPECT_GT(r.Number(k, 35), 0);
+    EXPECT_LT(r.Number(k, 37), 0);
+    EXPECT_GT(r.Number(k, 34), r.Number(k, 46));
+  }
+  // The report names every model rated with notes.
+  const std::string report = f.txtReport.Text();
+  EXPECT_EQ(report.rfind("Calculation Report:\r\n", 0), 0u);
+  for (size_t k = 0; k < r.cases.size(); ++k)
+    if (f.Results(static_cast<int>(k)).ErrLevel == 0)
+      EXPECT_NE(report.find(r.Text(k, 1) + " - Warning (iErrLevel=0): check this model!"), std::string::npos);
+}
+
+// Every result line as physics: the water cooled by the evaporator and heated by the heat-pump
+// condenser, the duty carried by the water's flow and temperature change, the dew temperature on
+// the right side of the water; and the file's numbers those of the engine's own rating.
+TEST_F(FEvapNerioTest, EveryResultLineClosesTheWaterBalanceInBothApplications) {
+  FEvapNerio& f = OpenFromMenu();
+  struct Case {
+    int app;
+    const char* file;
+    fs::path folder;
+    double density, cp;  // water at the mean of the line's temperatures, kg/m3 and J/(kg K)
+  };
+  // Water at 9.5 degC and at 35 degC (IAPWS values).
+  const Case cases[] = {{0, "FENWAX3_fit_IN.csv", ecat, 999.75, 4192.0}, {1, "FENWAX3_hp_IN.csv", hcat, 994.0, 4178.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    f.cboApp.SetListIndex(static_cast<vb::Integer>(c.app));
+    Pick(f, c.file);
+    Calculate(f, Mode::Rating);
+    const std::string name(c.file);
+    const ResultFile r = ReadResult(c.folder / (name.substr(0, name.size() - 7) + "_OUT.csv"));
+    ASSERT_EQ(static_cast<int>(r.cases.size()), static_cast<int>(f.InputLines.size()) - 9) << f.txtReport.Text();
+    EXPECT_EQ(r.lines.back(), c.app == 0 ? "Included corr. factor vs. Te at low temperature (default)"
+                                         : "Used polynomia = 0");
+    com::ObjectPtr engine = RealEngine();
+    trelm::EvapBatchSettings direct;
+    direct.Mode = trelm::BatchMode::Rating;
+    direct.Evaporator = c.app == 0;
+    const trelm::BatchRun again = trelm::RunEvaporatorBatch(f.InputLines, direct, engine, nullptr);
+    ASSERT_EQ(again.Count(), static_cast<int>(r.cases.size()));
+    for (size_t k = 0; k < r.cases.size(); ++k) {
+      SCOPED_TRACE(r.cases[k][0]);
+      EXPECT_LE(f.Results(static_cast<int>(k)).ErrLevel, 0) << r.lines[10 + k];
+      const double duty = r.Number(k, 3) * 1000, ti = r.Number(k, 4), tu = r.Number(k, 5), flow = r.Number(k, 7) / 3600;
+      if (c.app == 0) {
+        EXPECT_LT(tu, ti) << "cooled";
+        EXPECT_LT(r.Number(k, 11), tu) << "evaporating below the water outlet";
+        EXPECT_LT(r.Number(k, 20), tu);
+      } else {
+        EXPECT_GT(tu, ti) << "heated";
+        EXPECT_GT(r.Number(k, 11), tu) << "condensing above the water outlet";
+        EXPECT_GT(r.Number(k, 20), tu);
+        EXPECT_EQ(r.Text(k, 9), "-100000000000000000000000000000000000.00") << "no condensing temperature before a valve";
+      }
+      EXPECT_NEAR(duty, flow * c.density * c.cp * std::abs(ti - tu), duty * 0.005);
+      // Block B meets the duty; block A is the rating at the line's own dew temperature.
+      EXPECT_NEAR(r.Number(k, 19), r.Number(k, 3), r.Number(k, 3) * 0.01);
+      const com::Array<vb::Single>& o = again.Results(static_cast<int>(k)).Out;
+      EXPECT_NEAR(r.Number(k, 46), o(out::QCalc) / 1000, 0.006);
+      EXPECT_NEAR(r.Number(k, 48), o(out::wDP) / 1e5, 0.0006);
+      EXPECT_NEAR(r.Number(k, 61), o(out::K), 0.6);
+      EXPECT_NEAR(r.Number(k, 70), o(out::NT), 0);
+      EXPECT_EQ(r.Text(k, 73), o(out::FlagDPE) == 0 ? "Bell-Delaware" : "Wills-Johnston");
+      // Without fitting the first-rating fields hold the -999 pattern.
+      const std::vector<std::string> pattern{"-1.00",   "-999.00", "-0.010",  "-999.00", "-999.00",
+                                             "-0.010",  "-999.00", "-1.00",   "-999.00", "-999.00"};
+      EXPECT_EQ(std::vector<std::string>(r.cases[k].begin() + 33, r.cases[k].begin() + 43), pattern);
+    }
+  }
+}
+
+// A heat-pump run rates with the condenser driver only, and a fit that never agrees rates once,
+// 32 times and once more; a rating that fails ends the fit with that rating.
+TEST_F(FEvapNerioTest, TheFitRatesWithTheApplicationsDriverAndStopsAtAFailedRating) {
+  std::vector<std::string> lines = Lines(hcat / "FENWAX3_hp_IN.csv");
+  lines.resize(10);
+  trelm::EvapBatchSettings never;
+  never.Evaporator = false;
+  never.TolQ = 0;
+  never.TolDP = 0;
+  {
+    auto fwd = std::make_shared<ForwardingEngine>(RealEngine());
+    com::ObjectPtr engine = fwd;
+    const trelm::BatchRun run = trelm::RunEvaporatorBatch(lines, never, engine, nullptr);
+    ASSERT_EQ(run.Count(), 1);
+    EXPECT_EQ(fwd->ratings["MakeCondRatingNEW"], 1 + 32 + 1);
+    EXPECT_EQ(fwd->ratings.count("MakeEvapRatingNEW"), 0u);
+    EXPECT_EQ(fwd->findTdew.front(), 1);
+    EXPECT_EQ(fwd->findTdew.back(), 1) << "the final rating finds the dew temperature again";
+    EXPECT_EQ(fwd->findTdew[1], 0);
+    EXPECT_EQ(run.Results(0).Out(out::CorrFactor), fwd->lastIn(in::CorrFactor));
+  }
+  // Match mode, also on the heat pump's driver.
+  {
+    auto fwd = std::make_shared<ForwardingEngine>(RealEngine());
+    com::ObjectPtr engine = fwd;
+    trelm::EvapBatchSettings match = never;
+    match.Mode = trelm::BatchMode::MatchInput;
+    trelm::RunEvaporatorBatch(lines, match, engine, nullptr);
+    EXPECT_GE(fwd->ratings["MakeCondRatingNEW"], 1);
+    EXPECT_EQ(fwd->ratings.count("MakeEvapRatingNEW"), 0u);
+  }
+  // The third rating fails: the fit ends there and the model keeps that rating's status.
+  {
+    auto fwd = std::make_shared<ForwardingEngine>(RealEngine());
+    fwd->failAt = 3;
+    com::ObjectPtr engine = fwd;
+    const trelm::BatchRun run = trelm::RunEvaporatorBatch(lines, never, engine, nullptr);
+    ASSERT_EQ(run.Count(), 1);
+    EXPECT_EQ(fwd->ratings["MakeCondRatingNEW"], 3);
+    EXPECT_EQ(run.Results(0).ErrLevel, 2);
+    EXPECT_NE(run.Results(0).Messages(0).find("rating refused"), std::string::npos);
+  }
+}
+
+// The series rules, each seen in what the engine is given.
+TEST_F(FEvapNerioTest, TheSeriesRulesReachTheEngine) {
+  const auto lastRating = [&](const fs::path& file, bool excludeXi,
+                              const std::function<std::string(const std::string&)>& header2 = nullptr) {
+    std::vector<std::string> lines = Lines(file);
+    lines.resize(10);
+    if (header2) lines[2] = header2(lines[2]);
+    auto fwd = std::make_shared<ForwardingEngine>(RealEngine());
+    com::ObjectPtr engine = fwd;
+    trelm::EvapBatchSettings s;
+    s.Mode = trelm::BatchMode::Rating;
+    trelm::FEvapNerio list;  // only its exclusion list
+    list.lstICorr.SetStyle(forms::ListBox::CheckBoxStyle);
+    for (const char* item : {"Exclude size corr.", "Exclude LowT corr.", "Exclude XiCorr/R134a", "Exclude commercial corr."})
+      list.lstICorr.AddItem(item);
+    list.lstICorr.SetSelected(2, excludeXi);
+    s.Exclusions = &list.lstICorr;
+    trelm::RunEvaporatorBatch(lines, s, engine, nullptr);
+    EXPECT_GE(fwd->ratings["MakeEvapRatingNEW"], 1) << file;
+    return std::pair{fwd->lastIn, fwd->lastCheck};
+  };
+  // The carbon-steel models' own hole diameter and the program's check values set apart from what
+  // the rules give, so that each rule shows.
+  db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE E_Models SET DHOLE = 0.011 WHERE TubeMaterial = 'CS';");
+  ProgramGlobals.EvapCheckValues.at(chk::FactorMaxDTsuph) = 0.5f;
+  ProgramGlobals.EvapCheckValues.at(chk::MaxDiffTu) = 3.0f;
+  // The check values of the file's series as the program has them.
+  com::Array<vb::Single> plain(0, chk::kUpper);
+  for (auto& v : plain.Elements()) v = vb::NotAvailable;
+  trelm::CopyCheckValues_E(true, plain);
+
+  struct Case {
+    const char* what;
+    fs::path file;
+    const char* tube;  // nullptr: the file's own
+    bool excludeXi;
+    vb::Single dhole;      // slot 79
+    vb::Single flag77;     // slot 77
+    bool ownCheckValues;   // slots 8 and 12 from the series' own check values
+    vb::Single minVapVel;  // slot 6; 0: the program's value
+  };
+  const Case cases[] = {
+      {"CS tubes", ecat / "FENWAX2_CS_rating_IN.csv", nullptr, false, 0.0102f, vb::NotAvailable, false, 0},
+      {"cs in lower case", ecat / "FENWAX2_CS_rating_IN.csv", "cs", false, 0.011f, vb::NotAvailable, false, 0},
+      {"R134a in FENWAX-E", ecat / "FENWAX-E_R134a_rating_IN.csv", nullptr, false, 0.0133f, 1.0f, false, 0},
+      {"R134a in FENWAX-E, excluded", ecat / "FENWAX-E_R134a_rating_IN.csv", nullptr, true, 0.0133f, vb::NotAvailable,
+       false, 0},
+      {"qn in lower case", ecat / "QN_glycol_rating_IN.csv", nullptr, false, 0.0133f, vb::NotAvailable, true, 6.0f},
+      {"zephalor in lower case", ecat / "ZEPHALOR_R134a_rating_IN.csv", nullptr, false, 0.0133f, vb::NotAvailable, true,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [i, check] = lastRating(c.file, c.excludeXi, c.tube ? std::function<std::string(const std::string&)>(
+                                                                             [&](const std::string& l) {
+                                                                               return WithField(l, 1, c.tube);
+                                                                             })
+                                                                       : nullptr);
+    EXPECT_NEAR(i(in::DHOLE), c.dhole, 1e-6);
+    EXPECT_EQ(i(in::SeriesFlag77), c.flag77);
+    if (c.ownCheckValues) {
+      EXPECT_TRUE(check(chk::FactorMaxDTsuph) != plain(chk::FactorMaxDTsuph) ||
+                  check(chk::MaxDiffTu) != plain(chk::MaxDiffTu));
+    } else {
+      EXPECT_EQ(check(chk::FactorMaxDTsuph), plain(chk::FactorMaxDTsuph));
+      EXPECT_EQ(check(chk::MaxDiffTu), plain(chk::MaxDiffTu));
+    }
+    EXPECT_EQ(check(chk::MinVapVel), c.minVapVel > 0 ? c.minVapVel : plain(chk::MinVapVel));
+    EXPECT_GT(check(chk::WMAX), 0) << "every model has its largest flow";
+  }
+}
+
+}  // namespace
