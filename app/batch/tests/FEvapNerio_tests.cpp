@@ -102,13 +102,24 @@ class ForwardingEngine : public com::Dispatch<ForwardingEngine> {
   void CalculateMeanRefTemperature(bool& evap, vb::Single& tdew, vb::Single& tmean, vb::Single& tx, vb::Single& poly,
                                    vb::Long& code, vb::Long& e, std::string& m, std::optional<vb::Single> tc,
                                    std::optional<vb::Single> subc) {
+    ++meanPasses;
+    if (stuckMean) {
+      tmean = *stuckMean;
+      e = 0;
+      return;
+    }
     vb::Single c = tc.value_or(vb::NotAvailable), s = subc.value_or(vb::NotAvailable);
     com::Call(real_, "CalculateMeanRefTemperature", evap, tdew, tmean, tx, poly, code, e, m, c, s);
   }
   double BalanceBrineSide(vb::Integer& kase, vb::Single& ro, vb::Single& cp, vb::Long code, vb::Single ti,
                           vb::Single tu, vb::Single mv, vb::Single q, vb::Integer& side, bool& evap, vb::Long& e,
                           std::string& m) {
-    return com::Call(real_, "BalanceBrineSide", kase, ro, cp, code, ti, tu, mv, q, side, evap, e, m).ToDouble();
+    const double v = com::Call(real_, "BalanceBrineSide", kase, ro, cp, code, ti, tu, mv, q, side, evap, e, m).ToDouble();
+    if (failBalance) {
+      e = 5566;
+      m = "[E5566]Secondary-fluid balance without a solution";
+    }
+    return v;
   }
   void MakeEvapRatingNEW(com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
                          vb::Long& e, std::string& m) {
@@ -121,6 +132,9 @@ class ForwardingEngine : public com::Dispatch<ForwardingEngine> {
 
   std::map<std::string, int> ratings;
   int failAt = 0;  // the rating (counted from 1) that fails; 0: none
+  std::optional<vb::Single> stuckMean;  // the mean temperature answered whatever the dew temperature
+  int meanPasses = 0;
+  bool failBalance = false;
   com::Array<vb::Single> lastIn, lastCheck;
   std::vector<vb::Single> findTdew;  // slot 25 of every rating
 
@@ -156,7 +170,7 @@ class FEvapNerioTest : public ::testing::Test {
     ecat = root / "jobs" / "e_cat";
     hcat = root / "jobs" / "h_cat";
     for (const auto& [folder, files] :
-         {std::pair{ecat, std::vector<std::string>{"FENWAX3_fit_IN.csv", "FENWAX-E_R134a_rating_IN.csv",
+         {std::pair{ecat, std::vector<std::string>{"FENWAX3_fit_IN.csv", "FENWAX_E_R134a_rating_IN.csv",
                                                    "FENWAX2_CS_rating_IN.csv", "QN_glycol_rating_IN.csv",
                                                    "ZEPHALOR_R134a_rating_IN.csv"}},
           std::pair{hcat, std::vector<std::string>{"FENWAX3_hp_IN.csv"}}}) {
@@ -505,8 +519,8 @@ TEST_F(FEvapNerioTest, TheSeriesRulesReachTheEngine) {
   const Case cases[] = {
       {"CS tubes", ecat / "FENWAX2_CS_rating_IN.csv", nullptr, false, 0.0102f, vb::NotAvailable, false, 0},
       {"cs in lower case", ecat / "FENWAX2_CS_rating_IN.csv", "cs", false, 0.011f, vb::NotAvailable, false, 0},
-      {"R134a in FENWAX-E", ecat / "FENWAX-E_R134a_rating_IN.csv", nullptr, false, 0.0133f, 1.0f, false, 0},
-      {"R134a in FENWAX-E, excluded", ecat / "FENWAX-E_R134a_rating_IN.csv", nullptr, true, 0.0133f, vb::NotAvailable,
+      {"R134a in FENWAX-E", ecat / "FENWAX_E_R134a_rating_IN.csv", nullptr, false, 0.0133f, 1.0f, false, 0},
+      {"R134a in FENWAX-E, excluded", ecat / "FENWAX_E_R134a_rating_IN.csv", nullptr, true, 0.0133f, vb::NotAvailable,
        false, 0},
       {"qn in lower case", ecat / "QN_glycol_rating_IN.csv", nullptr, false, 0.0133f, vb::NotAvailable, true, 6.0f},
       {"zephalor in lower case", ecat / "ZEPHALOR_R134a_rating_IN.csv", nullptr, false, 0.0133f, vb::NotAvailable, true,
@@ -531,6 +545,274 @@ TEST_F(FEvapNerioTest, TheSeriesRulesReachTheEngine) {
     EXPECT_EQ(check(chk::MinVapVel), c.minVapVel > 0 ? c.minVapVel : plain(chk::MinVapVel));
     EXPECT_GT(check(chk::WMAX), 0) << "every model has its largest flow";
   }
+}
+
+// Bad input: each fault is named with its line and field, nothing is rated and an earlier result
+// file stays; the run's own stops (a dew temperature never found, a secondary-fluid balance that
+// fails) say why and write nothing.
+TEST_F(FEvapNerioTest, BadInputIsRefusedOrStopsTheRunWithItsReason) {
+  FEvapNerio& f = OpenFromMenu();
+  const std::vector<std::string> fit = Lines(ecat / "FENWAX3_fit_IN.csv");
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::string>()> lines;
+    const char* fault;
+  };
+  const auto changed = [&](int line, int field, const std::string& value) {
+    std::vector<std::string> l = fit;
+    l[line] = WithField(l[line], field, value);
+    return l;
+  };
+  const Case cases[] = {
+      {"three lines only", [&] { return std::vector<std::string>(fit.begin(), fit.begin() + 3); }, "Line 4: "},
+      {"a line of 16 fields",
+       [&] {
+         std::vector<std::string> l = fit;
+         l[12] = l[12].substr(0, l[12].rfind(','));
+         return l;
+       },
+       "Line 13: 16 fields, a data line has 17"},
+      {"abc in field 7", [&] { return changed(11, 7, "abc"); }, "Line 12, field 7 (catalogue pressure drop): \"abc\""},
+      {"an empty concentration", [&] { return changed(15, 15, ""); }, "Line 16, field 15"},
+      {"-999 as superheat", [&] { return changed(9, 12, "-999"); }, "Line 10, field 12 (superheat): -999"},
+      {"a comma as decimal point", [&] { return changed(10, 3, "12,5"); }, "Line 11: 18 fields"},
+      {"a recalculation switch that is no number", [&] { return changed(3, 1, "yes"); }, "Line 4, field 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream o(ecat / "bad_IN.csv", std::ios::binary);
+      for (const std::string& l : c.lines()) o << l << "\r\n";
+    }
+    std::ofstream(ecat / "bad_OUT.csv", std::ios::binary) << "an earlier result";
+    Pick(f, "bad_IN.csv");
+    Calculate(f, Mode::Fitting);
+    EXPECT_NE(f.txtReport.Text().find(c.fault), std::string::npos) << f.txtReport.Text();
+    EXPECT_EQ(f.txtReport.Text().rfind("The input file cannot be rated", 0), 0u);
+    EXPECT_FALSE(f.Results.IsAllocated()) << "nothing rated";
+    EXPECT_EQ(ReadAll(ecat / "bad_OUT.csv"), "an earlier result");
+  }
+
+  // A line given by its mean temperature whose dew temperature the search never finds.
+  trelm::EvapBatchSettings rating;
+  rating.Mode = trelm::BatchMode::Rating;
+  std::vector<std::string> lines = fit;
+  lines[11] = WithField(WithField(lines[11], trelm::EvapBatchField::DewTemp, "-999"), trelm::EvapBatchField::MeanTemp, "1.5");
+  {
+    auto fwd = std::make_shared<ForwardingEngine>(RealEngine());
+    fwd->stuckMean = -30;
+    com::ObjectPtr engine = fwd;
+    presenter->Messages.clear();
+    const trelm::BatchRun run = trelm::RunEvaporatorBatch(lines, rating, engine, nullptr);
+    EXPECT_EQ(fwd->meanPasses, 101);
+    EXPECT_TRUE(run.Stopped);
+    EXPECT_EQ(run.Count(), 2) << "the two lines before it";
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("Line 12: no dew temperature gives the mean refrigerant temperature 1.50"),
+              std::string::npos)
+        << Messages()[0];
+  }
+  // The same line found by the real search: the dew temperature whose mean is 1.5 degC, so the
+  // zeotropic R407C evaporates at a dew temperature above its mean.
+  {
+    com::ObjectPtr engine = RealEngine();
+    const trelm::BatchRun run = trelm::RunEvaporatorBatch(lines, rating, engine, nullptr);
+    ASSERT_FALSE(run.Stopped);
+    EXPECT_GT(run.Results(2).Out(out::rTdew), 1.5f);
+  }
+  // A secondary-fluid balance that fails: its status is shown and the run stops.
+  {
+    auto fwd = std::make_shared<ForwardingEngine>(RealEngine());
+    fwd->failBalance = true;
+    com::ObjectPtr engine = fwd;
+    presenter->Messages.clear();
+    const trelm::BatchRun run = trelm::RunEvaporatorBatch(fit, rating, engine, nullptr);
+    EXPECT_TRUE(run.Stopped);
+    EXPECT_EQ(run.Count(), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("Secondary-fluid balance without a solution"), std::string::npos) << Messages()[0];
+    EXPECT_EQ(fwd->ratings.size(), 0u);
+  }
+  // A result path equal to the input path is refused before anything is rated.
+  Pick(f, "FENWAX3_fit_IN.csv");
+  f.txtFileOut.SetText((ecat / "FENWAX3_fit_IN.csv").string());
+  const std::string before = ReadAll(ecat / "FENWAX3_fit_IN.csv");
+  Calculate(f, Mode::Rating);
+  EXPECT_NE(f.txtReport.Text().find("would replace the input file"), std::string::npos);
+  EXPECT_FALSE(f.Results.IsAllocated());
+  EXPECT_EQ(ReadAll(ecat / "FENWAX3_fit_IN.csv"), before);
+}
+
+// One thread or many: the same file, report and messages, in each mode and application.
+TEST_F(FEvapNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
+  FEvapNerio& f = OpenFromMenu();
+  struct Case {
+    int app;
+    const char* file;
+    fs::path folder;
+    Mode mode;
+  };
+  const Case cases[] = {{0, "FENWAX3_fit_IN.csv", ecat, Mode::Fitting},
+                        {0, "FENWAX_E_R134a_rating_IN.csv", ecat, Mode::Match},
+                        {1, "FENWAX3_hp_IN.csv", hcat, Mode::Fitting}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    f.cboApp.SetListIndex(static_cast<vb::Integer>(c.app));
+    Pick(f, c.file);
+    const std::string name(c.file);
+    const fs::path output = c.folder / (name.substr(0, name.size() - 7) + "_OUT.csv");
+    std::vector<std::string> files, reports;
+    std::vector<std::vector<std::string>> messages;
+    for (const char* threads : {"1", "3", "8"}) {
+      presenter->Messages.clear();
+      Calculate(f, c.mode, threads);
+      EXPECT_TRUE(fs::exists(output)) << f.txtReport.Text();
+      files.push_back(ReadAll(output));
+      reports.push_back(f.txtReport.Text());
+      messages.push_back(Messages());
+    }
+    EXPECT_FALSE(files[0].empty());
+    for (size_t k = 1; k < files.size(); ++k) {
+      EXPECT_EQ(files[k], files[0]);
+      EXPECT_EQ(reports[k], reports[0]);
+      EXPECT_EQ(messages[k], messages[0]);
+    }
+  }
+}
+
+// The match mode moves duty and flow together until the calculated duty meets the duty within
+// 0.05 %, and keeps the flow below the model's largest flow; a model without a largest flow (0)
+// is not held at 0.
+TEST_F(FEvapNerioTest, MatchingMeetsTheDutyAndHoldsTheFlowBelowTheModelsLargest) {
+  const std::vector<std::string> lines = Lines(ecat / "FENWAX_E_R134a_rating_IN.csv");
+  trelm::EvapBatchSettings match;
+  match.Mode = trelm::BatchMode::MatchInput;
+  com::ObjectPtr engine = RealEngine();
+  const trelm::BatchRun run = trelm::RunEvaporatorBatch(lines, match, engine, nullptr);
+  ASSERT_GT(run.Count(), 5);
+  for (int k = 0; k < run.Count(); ++k) {
+    const trelm::ModelResult& r = run.Results(k);
+    SCOPED_TRACE(r.Model);
+    if (r.ErrLevel > 0) continue;
+    EXPECT_LE(std::abs(r.Out(out::Res63)), 0.05f);
+    // The duty and the flow moved together: the water's temperature change is the line's.
+    const double dt = 5, duty = r.Out(out::Q), flow = r.Out(out::wMV);
+    EXPECT_NEAR(duty / flow, duty / (duty / (999.75 * 4192.0 * dt)), duty / flow * 0.01);
+  }
+  // A model asked for less than it gives, its water flow (13.7 m3/h) close to its largest flow: the
+  // match raises duty and flow up to just below that largest flow, and not at all where the
+  // catalogue gives the model no largest flow (0).
+  std::vector<std::string> big = lines;
+  big.resize(10);
+  big[9] = WithField(big[9], trelm::EvapBatchField::Capacity, "80");
+  db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE E_Models SET WMAX = 15 WHERE Model = 'FXE-27_-24';");
+  const trelm::BatchRun capped = trelm::RunEvaporatorBatch(big, match, engine, nullptr);
+  ASSERT_EQ(capped.Count(), 1);
+  EXPECT_LE(capped.Results(0).ErrLevel, 0) << capped.Results(0).Messages(0);
+  EXPECT_NEAR(capped.Results(0).Out(out::wMV), 15 / 3600.0 * 0.9999, 1e-6) << "just below the largest flow";
+  EXPECT_GT(capped.Results(0).Out(out::Res63), 0.05f) << "the capacity left over at the largest flow";
+}
+
+// An evaporator whose capacity grows with the square root of the secondary-fluid flow (W, flow in
+// m3/s), to follow the match loop on its own: the duty it is asked for against the one it gives.
+class RootFlowEvaporator : public com::Dispatch<RootFlowEvaporator> {
+ public:
+  static constexpr std::string_view kClassName = "RootFlowEvaporator";
+  static const com::MethodTable<RootFlowEvaporator>& Methods() {
+    static const com::MethodTable<RootFlowEvaporator> t = [] {
+      com::MethodTable<RootFlowEvaporator> m;
+      m.Add("MakeEvapRatingNEW", &RootFlowEvaporator::MakeEvapRatingNEW);
+      return m;
+    }();
+    return t;
+  }
+  void MakeEvapRatingNEW(com::Array<vb::Single>& i, com::Array<vb::Single>&, com::Array<vb::Single>& o, vb::Long& e,
+                         std::string&) {
+    ++ratings;
+    for (auto& v : o.Elements()) v = vb::NotAvailable;
+    o(out::Res14) = 0;
+    o(out::QCalc) = static_cast<vb::Single>(2.0e6 * std::sqrt(i(in::wMV)));
+    o(out::Res63) = static_cast<vb::Single>((o(out::QCalc) - i(in::Q)) * 100.0 / i(in::Q));
+    e = 0;
+  }
+  int ratings = 0;
+};
+
+TEST(EvaporatorMatch, TheFlowIsCappedOnlyBelowALargestFlowAboveZero) {
+  struct Case {
+    vb::Single wmax;  // m3/s
+    bool capped;
+  };
+  for (const Case& c : {Case{0.0f, false}, Case{0.002f, true}, Case{0.05f, false}}) {
+    SCOPED_TRACE(c.wmax);
+    auto fake = std::make_shared<RootFlowEvaporator>();
+    com::ObjectPtr engine = fake;
+    com::Array<vb::Single> i(0, in::kUpper), check(0, chk::kUpper), o(0, out::kUpper), initial;
+    for (auto& v : i.Elements()) v = vb::NotAvailable;
+    for (auto& v : check.Elements()) v = vb::NotAvailable;
+    // 60 kW asked with 1.5 l/s, where the model gives 77 kW: duty and flow in that ratio meet the
+    // model's capacity at 2.5 l/s and 100 kW.
+    i(in::Q) = 60000;
+    i(in::wMV) = 0.0015f;
+    i(in::ReusePhysProp) = 0;
+    check(chk::WMAX) = c.wmax;
+    trelm::EvapBatchSettings match;
+    match.Mode = trelm::BatchMode::MatchInput;
+    vb::Long e = 0;
+    std::string m;
+    std::vector<trelm::BatchMessage> messages;
+    trelm::evapbatch::MakeCalculation(match, 1e4f, engine, i, check, o, initial, e, m, messages);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(i(in::ReusePhysProp), 1) << "later ratings reuse the property set";
+    if (c.capped) {
+      EXPECT_FLOAT_EQ(i(in::wMV), c.wmax * 0.9999f);
+      EXPECT_GT(o(out::Res63), 0.05f) << "capacity left over at the largest flow";
+      EXPECT_EQ(fake->ratings, 1 + 22) << "no agreement: every pass rates";
+    } else {
+      EXPECT_LE(std::abs(o(out::Res63)), 0.05f);
+      EXPECT_NEAR(i(in::wMV), 0.0025, 0.0025 * 0.002);
+      EXPECT_NEAR(i(in::Q) / i(in::wMV), 60000 / 0.0015, 60000 / 0.0015 * 1e-4) << "duty and flow move together";
+    }
+  }
+}
+
+// A result line of a rating stopped early: the slots the engine did not reach are written as
+// NotAvailable through their patterns (a scaled one too), the line keeps its 73 fields, a message
+// with a line break stays on the line, and the numbers carry "." whatever the user's separator.
+TEST(EvaporatorBatchResultFile, AStoppedRatingKeepsItsFieldsAndItsMessagesStayOnTheLine) {
+  trelm::BatchRun run;
+  run.Results = trelm::ModelResults(0, 0);
+  trelm::ModelResult& r = run.Results(0);
+  r.Model = "FX3-27_-20";
+  r.ErrLevel = 2;
+  r.Out = com::Array<vb::Single>(0, out::kUpper);
+  for (auto& v : r.Out.Elements()) v = vb::NotAvailable;
+  r.Out(out::wTi) = 12.5f;
+  r.Out(out::FlagDPE) = 2;
+  r.Messages = com::Array<std::string>(0, 1);
+  r.Messages(0) = "Error 11\r\nDivision by zero";
+  r.Messages(1) = "";
+  run.ResultLines = {9};
+  std::vector<std::string> input(9, "Header,x");
+  input[0] = "Series,FENWAX3";
+  input.push_back("FX3-27_-20,1004,89,12.5,7,-999,-999,0.066,45,3,2,-999,5,0,46,-999,0.000043");
+  trelm::EvapBatchSettings settings;
+  settings.Evaporator = false;
+  const std::vector<std::string> lines = trelm::EvaporatorBatchResultLines(input, run, "0.1", "0.1", settings);
+  ASSERT_EQ(lines.size(), 1 + 9 + 1 + 4u);
+  EXPECT_EQ(lines.back(), "Used polynomia = 0") << "no correction lines for the heat pump";
+  const std::vector<std::string> fields = trelm::SplitText(lines[10], ",");
+  ASSERT_EQ(fields.size(), 73u + 2) << lines[10];
+  const std::string na2 = "-100000000000000000000000000000000000.00";
+  EXPECT_EQ(fields[2], na2) << "a scaled NotAvailable stays NotAvailable";
+  EXPECT_EQ(fields[3], "12.50");
+  EXPECT_EQ(fields[7], "0.066");
+  EXPECT_EQ(fields[17], "2");
+  EXPECT_EQ(fields[45], na2);
+  EXPECT_EQ(fields[72], "not known!");
+  EXPECT_EQ(fields[73], "Error 11 Division by zero");
+  EXPECT_EQ(fields[74], "");
+  for (const std::string& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos);
 }
 
 }  // namespace
