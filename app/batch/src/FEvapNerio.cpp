@@ -19,7 +19,10 @@ constexpr const char* kHeatPumpItems[] = {"Exclude size corr.", "Exclude commerc
 
 FEvapNerio::FEvapNerio() : BatchForm("FEvapNerio") {
   SetCaption(kCaption);
-  constexpr double row = 5150, boxH = 300;
+  // The shared layout with lower summary boxes, the evaporator's own controls under them.
+  constexpr double row = 5000, boxH = 300;
+  txtSummaryRef.Move(120, 4300, 4450, 600);
+  txtSummaryBrine.Move(4700, 4300, 4450, 600);
   cboApp.Move(120, row, 2600, boxH);
   chkPoly.SetCaption("Use polynomia");
   chkPoly.SetToolTipText("Some refrigerant physical properties are calculated using polynomia to shorten time calculation");
@@ -29,7 +32,7 @@ FEvapNerio::FEvapNerio() : BatchForm("FEvapNerio") {
   cboDPModel.Move(1250, row + 420, 1000, boxH);
   cboDPModel.SetToolTipText(" - default (from database); BD=Bell-Delaware; WJ=Wills-Johnston");
   lstICorr.SetStyle(forms::ListBox::CheckBoxStyle);
-  lstICorr.Move(5700, row - 50, 3450, 1000);
+  lstICorr.Move(5700, row - 20, 3450, 980);
   cmdCalculate.Click = [this] { cmdCalculate_Click(); };
   cboApp.Click = [this] { cboApp_Click(); };
   chkPoly.Click = [this] { chkPoly_Click(); };

@@ -815,4 +815,16 @@ TEST(EvaporatorBatchResultFile, AStoppedRatingKeepsItsFieldsAndItsMessagesStayOn
   for (const std::string& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos);
 }
 
+// The form after a fitting run, saved as a picture when TRELM_FEVAPNERIO_SCREENSHOT names a file.
+TEST_F(FEvapNerioTest, Screenshot) {
+  const char* file = std::getenv("TRELM_FEVAPNERIO_SCREENSHOT");
+  if (file == nullptr) GTEST_SKIP() << "TRELM_FEVAPNERIO_SCREENSHOT not set";
+  FEvapNerio& f = OpenFromMenu();
+  Pick(f, "FENWAX3_fit_IN.csv");
+  Calculate(f, Mode::Fitting);
+  forms::ProcessEventsFor(300);
+  QWidget* window = f.Body()->window();
+  ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
+}
+
 }  // namespace
