@@ -270,13 +270,35 @@ class EvaporatorBatch {
   CorrectiveFactorRows factors_;
   std::string series_, nc_, tubeMaterial_;
   vb::Single recalc_ = 0, wallTemp_ = -999;
-  // The dew temperature of the line last prepared, with the messages its search raised.
+  // What a line gives every model it rates, found with its first model: the dew temperature, the
+  // refrigerant factor and the duty, outlet temperature and flow of the secondary-fluid balance,
+  // each with the messages its calculation raised (shown again for every model, in place).
   struct LineData {
     int Line = -1;
     vb::Single Tdew = 0;
-    std::vector<BatchMessage> Messages;
+    std::vector<BatchMessage> TdewMessages;
+    bool RefFactorKnown = false;
+    vb::Single RefFactor = NA;
+    std::vector<BatchMessage> RefFactorMessages;
+    bool NominalKnown = false;
+    vb::Single Q = NA, Tu = NA, Flow = NA;
+    std::vector<BatchMessage> NominalMessages;
   };
   LineData lineData_;
+  // Runs step (False: the run stops) for the line's first model with its messages recorded in
+  // `recorded`, or gives the recorded messages to a later model of the line.
+  template <class Step>
+  bool Once(bool& known, std::vector<BatchMessage>& recorded, std::vector<BatchMessage>& messages, Step step) {
+    if (known) {
+      messages.insert(messages.end(), recorded.begin(), recorded.end());
+      return true;
+    }
+    const size_t before = messages.size();
+    if (!step()) return false;
+    recorded.assign(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end());
+    known = true;
+    return true;
+  }
 
   std::string Header(int line) const { return BatchField(lines_.at(line), 1).value_or(""); }
   vb::Single Number(int line, int field) const { return BatchNumber(lines_[line], field); }
@@ -433,10 +455,10 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
     lineData_ = LineData{};
     lineData_.Tdew = GetTdew(line, lngErr, sErrMsg);
     if (lngErr > 0) return false;
-    lineData_.Messages = job.Messages;
+    lineData_.TdewMessages = job.Messages;
     lineData_.Line = line;
   } else {
-    job.Messages = lineData_.Messages;
+    job.Messages = lineData_.TdewMessages;
   }
   i(in::rTdew) = vb::CSng(vb::Round(lineData_.Tdew, 2));
   if (evap_) {
@@ -450,16 +472,29 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   AssignThermalInputData(line, i, lngErr, sErrMsg);
   if (lngErr > 0) return false;
   const vb::Long refCode = vb::CLng(i(in::RefCode));
-  if (lngErr == 0 && check_(chk::CorrMode) > 0 &&
-      !AssignRefCorrectiveFactors_E(evap_, refCode, i(in::RefCorrFactor), -1))
-    return false;
+  if (lngErr == 0 && check_(chk::CorrMode) > 0) {
+    if (!Once(lineData_.RefFactorKnown, lineData_.RefFactorMessages, job.Messages,
+              [&] { return AssignRefCorrectiveFactors_E(evap_, refCode, lineData_.RefFactor, -1); }))
+      return false;
+    i(in::RefCorrFactor) = lineData_.RefFactor;
+  }
   if (!settings_.Ticked(EvapExclusion::XiCorrR134a))
     SetSeriesRefFactor_E(evap_, vb::UCase(series_), refCode, i(in::SeriesFlag77));
   AssignInputData(records, i, lngErr, sErrMsg);
   if (lngErr > 0) return false;
   if (tubeMaterial_ == "CS") i(in::DHOLE) = kCarbonSteelHole;
-  CalculateNominalData(line, i, lngErr, sErrMsg);
-  if (lngErr > 0) return false;
+  // The balance needs the line's values only (the model's geometry does not enter it).
+  if (!Once(lineData_.NominalKnown, lineData_.NominalMessages, job.Messages, [&] {
+        CalculateNominalData(line, i, lngErr, sErrMsg);
+        lineData_.Q = i(in::Q);
+        lineData_.Tu = i(in::wTu);
+        lineData_.Flow = i(in::wMV);
+        return lngErr <= 0;
+      }))
+    return false;
+  i(in::Q) = lineData_.Q;
+  i(in::wTu) = lineData_.Tu;
+  i(in::wMV) = lineData_.Flow;
   const std::string model = records.Field("Model").ToString();
   if (settings_.Mode != BatchMode::Fitting && check_(chk::CorrMode) > 0) {
     vb::Single commCF = 1;
