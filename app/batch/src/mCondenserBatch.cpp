@@ -2,13 +2,7 @@
 // the ordered merge into the result records, the report.
 #include "mCondenserBatch.h"
 
-#include <condition_variable>
-#include <cstdlib>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "db/db.h"
 #include "engine_common/ST_mObjectLoader.h"
@@ -26,7 +20,6 @@
 #include "vb/error.h"
 #include "vb/math.h"
 #include "vb/msgbox.h"
-#include "vb/msgbox_thread.h"
 #include "vb/text.h"
 #include "vb/textfile.h"
 

@@ -366,9 +366,11 @@ TEST_F(FEvapNerioTest, TheFitFindsTheFactorsTheCatalogueWasMadeWith) {
   // The report names every model rated with notes.
   const std::string report = f.txtReport.Text();
   EXPECT_EQ(report.rfind("Calculation Report:\r\n", 0), 0u);
-  for (size_t k = 0; k < r.cases.size(); ++k)
-    if (f.Results(static_cast<int>(k)).ErrLevel == 0)
+  for (size_t k = 0; k < r.cases.size(); ++k) {
+    if (f.Results(static_cast<int>(k)).ErrLevel == 0) {
       EXPECT_NE(report.find(r.Text(k, 1) + " - Warning (iErrLevel=0): check this model!"), std::string::npos);
+    }
+  }
 }
 
 // Every result line as physics: the water cooled by the evaporator and heated by the heat-pump
