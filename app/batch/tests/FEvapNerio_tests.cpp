@@ -707,7 +707,7 @@ TEST_F(FEvapNerioTest, MatchingMeetsTheDutyAndHoldsTheFlowBelowTheModelsLargest)
   std::vector<std::string> big = lines;
   big.resize(10);
   big[9] = WithField(big[9], trelm::EvapBatchField::Capacity, "80");
-  db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE E_Models SET WMAX = 15 WHERE Model = 'FXE-27_-24';");
+  db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE E_Models SET WMAX = 15 WHERE Model = 'FXE27_-24';");
   const trelm::BatchRun capped = trelm::RunEvaporatorBatch(big, match, engine, nullptr);
   ASSERT_EQ(capped.Count(), 1);
   EXPECT_LE(capped.Results(0).ErrLevel, 0) << capped.Results(0).Messages(0);
@@ -785,7 +785,7 @@ TEST(EvaporatorBatchResultFile, AStoppedRatingKeepsItsFieldsAndItsMessagesStayOn
   trelm::BatchRun run;
   run.Results = trelm::ModelResults(0, 0);
   trelm::ModelResult& r = run.Results(0);
-  r.Model = "FX3-27_-20";
+  r.Model = "FX327_-20";
   r.ErrLevel = 2;
   r.Out = com::Array<vb::Single>(0, out::kUpper);
   for (auto& v : r.Out.Elements()) v = vb::NotAvailable;
@@ -797,7 +797,7 @@ TEST(EvaporatorBatchResultFile, AStoppedRatingKeepsItsFieldsAndItsMessagesStayOn
   run.ResultLines = {9};
   std::vector<std::string> input(9, "Header,x");
   input[0] = "Series,FENWAX3";
-  input.push_back("FX3-27_-20,1004,89,12.5,7,-999,-999,0.066,45,3,2,-999,5,0,46,-999,0.000043");
+  input.push_back("FX327_-20,1004,89,12.5,7,-999,-999,0.066,45,3,2,-999,5,0,46,-999,0.000043");
   trelm::EvapBatchSettings settings;
   settings.Evaporator = false;
   const std::vector<std::string> lines = trelm::EvaporatorBatchResultLines(input, run, "0.1", "0.1", settings);
