@@ -44,35 +44,19 @@ struct EvapSheet {
   bool MaxFlowRow;     // the largest secondary-fluid flow the model takes
 };
 
-bool AsmeApproved(const ModelResult& r) {
-  return ProgramGlobals.ProductsVersion == kProductsVersionASME && r.ASME != "NA";
-}
-
-// The catalogue name with its circuit character and, in brackets, the approved name with its own.
-std::string AsmeBracket(const ModelResult& r) {
-  return BuildModelDesignation(r.Series, r.Model, r.DesigOption4) + " (" +
-         BuildModelDesignation(r.Series, r.ASME, r.DesigOption4) + ")";
-}
-
 // The evaporator form's sheet: the designation with the letters of the rated case (what the builder
 // writes back stays in the printed record); an approved model of the ASME products shows its
 // approved name in brackets and the configuration instead.
 std::string RatedCaseDesignation(ModelResult& r) {
   std::string text = BuildDesignation_Evap(r.Series, r.Model, r.Refrigerant, r.Brine, r.DesigOption1, r.Version,
                                            r.DesigOption2, r.DesigOption4, r.CFG, r.Out(out::NPRef));
-  if (AsmeApproved(r)) text = AsmeBracket(r) + " / " + r.CFG;
+  if (AsmeApproved(r)) text = WithAsmeName(r, BuildModelDesignation(r.Series, r.Model, r.DesigOption4)) + " / " + r.CFG;
   return text;
 }
 
 // The calculated-capacity sheet: the catalogue name with its circuit character, the configuration,
 // and the refrigerant passes when there are more than two.
-std::string CatalogueDesignation(ModelResult& r) {
-  const std::string name = AppendCount(BuildModelDesignation(r.Series, r.Model, r.DesigOption4), 1);
-  std::string text = (AsmeApproved(r) ? AsmeBracket(r) : name) + " / " + r.CFG;
-  const vb::Single passes = r.Out(out::NPRef);
-  if (passes > 2) text += " / " + FormatForDisplay(passes, "0") + " P REF";
-  return text;
-}
+std::string CatalogueDesignation(ModelResult& r) { return EvapCatalogueDesignation(r); }
 
 const EvapSheet kFoundDewSheet = {"GenerateDoc_EvapNEW", &RatedCaseDesignation, false, out::wTuCalcMatch,
                                   out::wDPMatch, out::UserFluidDensity2, out::UserFluidCp2,
@@ -81,21 +65,6 @@ const EvapSheet kFoundDewSheet = {"GenerateDoc_EvapNEW", &RatedCaseDesignation, 
 const EvapSheet kEnteredDewSheet = {"GenerateDoc_Evap", &CatalogueDesignation, true, out::wTuCalc, out::wDP,
                                     out::UserFluidDensity, out::UserFluidCp, out::UserFluidConductivity,
                                     out::UserFluidViscosity, out::rVel, out::rMFR, out::rDP, true, false};
-
-// A row printed only when `shown` holds; the test runs under the handler like every step.
-void RowWhen(DatasheetRun& run, const std::function<bool()>& shown, const char* key,
-             const std::function<Cells()>& cells) {
-  bool show = false;
-  run.Step([&] { show = shown(); });
-  if (show) run.LabelRow(key, cells);
-}
-
-// A temperature the engine may not have computed: the row only when it did (above -300 degC).
-void TemperatureRowWhenComputed(DatasheetRun& run, const char* key, const std::function<vb::Single()>& value) {
-  RowWhen(
-      run, [&] { return value() > kNoTemperature; }, key,
-      [&] { return Cells{ValueCell(Available(value()), q::Temperature), UnitCell(q::Temperature)}; });
-}
 
 void EvaporatorRows(DatasheetRun& run, const EvapSheet& sheet) {
   ModelResult& r = run.args.DocResult;
@@ -115,12 +84,7 @@ void EvaporatorRows(DatasheetRun& run, const EvapSheet& sheet) {
   ApprovalRows(run);
   // The outside surface: the engine's inside surface scaled by the outside to inside surface per
   // metre of tube.
-  run.LabelRow("Surface", [&] {
-    const CellValue inside = Available(r.Out(out::Result7));
-    const CellValue surface =
-        inside ? Ratio(*inside, Available(r.Out(out::SextM)), Available(r.Out(out::SintM))) : std::nullopt;
-    return Cells{ValueCell(surface, q::Area), UnitCell(q::Area)};
-  });
+  run.LabelRow("Surface", [&] { return Cells{ValueCell(EvapOutsideSurface(r), q::Area), UnitCell(q::Area)}; });
   run.BlankRow();
 
   run.Heading("ShellSide");
@@ -131,9 +95,7 @@ void EvaporatorRows(DatasheetRun& run, const EvapSheet& sheet) {
                  {"Fouling", out::FoulingExt, q::FoulingFactor}});
   MeanPropertyRows(run, sheet.Density, sheet.SpecificHeat, sheet.Conductivity, sheet.Viscosity);
   // A user-defined fluid's own freezing point decides, also when it has none; else the engine's.
-  TemperatureRowWhenComputed(run, "FreezingPoint", [&] {
-    return r.OtherFluid.InUse != 0 ? r.OtherFluid.FreezingPoint : r.Out(out::UserFluidFreezing);
-  });
+  TemperatureRowWhenComputed(run, "FreezingPoint", [&] { return EvapFreezingPoint(r); });
   run.BlankRow();
 
   run.Heading("TubeSide");

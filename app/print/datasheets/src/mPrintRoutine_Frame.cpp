@@ -25,6 +25,10 @@ DatasheetClock& Clock() {
 const std::vector<std::string>* CondenserWarnings() { return &ProgramGlobals.CondenserWarnings; }
 const std::vector<std::string>* DesuperheaterWarnings() { return &ProgramGlobals.DesuperheaterWarnings; }
 const std::vector<std::string>* EvaporatorSheetWarnings() { return &EvapDatasheetWarnings(); }
+const std::vector<std::string>* CombinedSheetWarnings() { return &PrintedWarningCodes(); }
+
+// The general data table of the combined sheets: indent, label, value, unit.
+constexpr const char* kCombinedGeneralTableFormat = "<+1.5cm|<+7.17 cm|<+4.75 cm|<+4.25 cm";
 
 // The family of generators: what each one's frame has of its own. Later datasheets add their rows.
 const std::vector<DatasheetFamilyMember>& Family() {
@@ -36,6 +40,11 @@ const std::vector<DatasheetFamilyMember>& Family() {
       {"GenerateDoc_DesupOut", "DesupOut", "", &DesuperheaterWarnings, false, "GenerateDoc_DesupOut"},
       {"GenerateDoc_Evap", "Evap", "", &EvaporatorSheetWarnings, false, "GenerateDoc_Evap", "CondIn"},
       {"GenerateDoc_EvapNEW", "Evap", "", &EvaporatorSheetWarnings, true, "GenerateDoc_Evap", "CondIn"},
+      // Both combined sheets report under one routine text.
+      {"GenerateDoc_Evap_HPNEW", "EvapAndHP", "", &CombinedSheetWarnings, true, "GenerateDoc_Evap_HP", "",
+       kCombinedGeneralTableFormat, true},
+      {"GenerateDoc_Evap_HP", "EvapAndHP", "", &CombinedSheetWarnings, false, "GenerateDoc_Evap_HP", "",
+       kCombinedGeneralTableFormat, true},
   };
   return family;
 }
@@ -54,17 +63,33 @@ std::vector<std::string> MessageTexts(const ModelResult& r) {
   return texts;
 }
 
-// The message step: version warnings, then the warnings of the member's list or, after an engine
-// error, the stored texts unchanged.
+// The warnings of one record, each line after `prefix`: those of the codes in `codes` found in its
+// messages (message order, then list order) or, after an engine error, its stored texts unchanged.
+void WarningLines(DatasheetRun& run, const ModelResult& r, const std::vector<std::string>& entries,
+                  const std::vector<std::string>& codes, const std::string& prefix) {
+  DatasheetArgs& a = run.args;
+  const std::vector<std::string> texts = MessageTexts(r);
+  if (r.ErrLevel == ErrLevel::Warning) {
+    for (const std::string& text : texts)
+      for (const std::string& code : codes)
+        if (Contains(text, code))
+          run.Step([&] { a.vp.VpDefaultText(prefix + GetTranslatedMessage(entries, a.Labels.Items(), code)); });
+  } else if (r.EngineErr > 0) {
+    for (const std::string& text : texts) run.Step([&] { a.vp.VpDefaultText(prefix + text); });
+  }
+}
+
+// The message step: version warnings of the printed record (any of its messages), then the warnings
+// of the member's list: of the printed record or, for the sheets of two ratings, of the evaporator
+// ("[E] ") and then of the heat pump ("[HP] ").
 void MessageStep(DatasheetRun& run, const DatasheetFamilyMember& member, const std::vector<std::string>& entries) {
   DatasheetArgs& a = run.args;
   const ModelResult& r = a.DocResult;
-  const std::vector<std::string> texts = MessageTexts(r);
   const auto translated = [&](const std::string& code) {
     run.Step([&] { a.vp.VpDefaultText(GetTranslatedMessage(entries, a.Labels.Items(), code)); });
   };
   if (member.VersionWarnings) {
-    for (const std::string& text : texts) {
+    for (const std::string& text : MessageTexts(r)) {
       if (Contains(text, kHighPressureVersion)) {
         translated(kHighPressureVersion);
         break;
@@ -72,13 +97,16 @@ void MessageStep(DatasheetRun& run, const DatasheetFamilyMember& member, const s
       if (Contains(text, kHighTemperatureVersion)) translated(kHighTemperatureVersion);
     }
   }
-  if (r.ErrLevel == ErrLevel::Warning) {
-    for (const std::string& text : texts)
-      for (const std::string& code : *member.WarningCodes())
-        if (Contains(text, code)) translated(code);
-  } else if (r.EngineErr > 0) {
-    for (const std::string& text : texts) run.Step([&] { a.vp.VpDefaultText(text); });
+  const std::vector<std::string>& codes = *member.WarningCodes();
+  if (!member.BothRatings) {
+    WarningLines(run, r, entries, codes, "");
+    return;
   }
+  run.Step([&] {
+    if (a.DocResult2 == nullptr) vb::Raise(vb::err::InvalidCall, "The combined sheet has no evaporator record");
+    WarningLines(run, *a.DocResult2, SplitText(a.DocResult2->MsgCodes, "/"), codes, "[E] ");
+  });
+  WarningLines(run, r, entries, codes, "[HP] ");
 }
 
 }  // namespace
@@ -177,6 +205,40 @@ void DatasheetRun::BlankRow() {
   AddRow(RowMark::None);
 }
 
+void DatasheetRun::NextTable(const std::string& format) {
+  Step([&] { args.vp.VpTableGroupClose(); });
+  Step([&] { AddEmptyParagraphs(args.vp, 1); });
+  Step([&] { args.vp.VpFontProperties().SetSize(10); });
+  Step([&] { args.vp.VpFontProperties().SetBold(false); });
+  Step([&] { args.vp.VpTableGroupOpen(); });
+  Step([&] { args.vp.VpTableOption(0); });
+  BeginTable(format);
+}
+
+namespace {
+template <typename Value>
+void SetCellsOfLastRow(DatasheetRun& run, vb::Long setting, std::optional<vb::Long> firstColumn,
+                       std::optional<vb::Long> lastColumn, bool lastRowNamed, Value value) {
+  run.Step([&] {
+    print::PrintPreview& vp = run.args.vp;
+    const auto row = static_cast<vb::Long>(vp.VpCellProperty(1));
+    const std::optional<vb::Long> lastRow =
+        lastRowNamed ? std::optional<vb::Long>(static_cast<vb::Long>(vp.VpCellProperty(1))) : std::nullopt;
+    vp.VpCellProperty(setting, row, firstColumn, lastRow, lastColumn) = value;
+  });
+}
+}  // namespace
+
+void DatasheetRun::SetCells(vb::Long setting, std::optional<vb::Long> firstColumn, std::optional<vb::Long> lastColumn,
+                            bool lastRowNamed, vb::Long value) {
+  SetCellsOfLastRow(*this, setting, firstColumn, lastColumn, lastRowNamed, value);
+}
+
+void DatasheetRun::SetCells(vb::Long setting, std::optional<vb::Long> firstColumn, std::optional<vb::Long> lastColumn,
+                            bool lastRowNamed, bool value) {
+  SetCellsOfLastRow(*this, setting, firstColumn, lastColumn, lastRowNamed, value);
+}
+
 void DatasheetRun::Heading(const std::string& key) {
   Row([&] { return std::vector<std::string>{"", UpperCase(args.Labels.Item(key))}; }, RowMark::Heading);
 }
@@ -222,7 +284,7 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Step([&] { vp.VpFontProperties().SetBold(false); });
   run.Step([&] { vp.VpTableGroupOpen(); });
   run.Step([&] { vp.VpTableOption(0); });
-  run.BeginTable(kMainTableFormat);
+  run.BeginTable(member.TableFormat != nullptr ? member.TableFormat : kMainTableFormat);
   rows(run);
   run.Step([&] { vp.VpTableGroupClose(); });
   run.Step([&] { AddEmptyParagraphs(vp, 1); });

@@ -10,6 +10,7 @@
 // stays open and ProgramGlobals.DocumentPageCount keeps its earlier value.
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ struct DatasheetFamilyMember {
   // The title key of the heat-pump view (DatasheetArgs.EvaporatorView False) of the sheets that
   // print both views; empty: TitleKey in every view.
   std::string HeatPumpTitleKey;
+  // The column format of the first table after the customer table (nullptr: kMainTableFormat).
+  const char* TableFormat = nullptr;
+  // The sheets of two ratings of one shell (DatasheetArgs.DocResult2 the evaporator, DocResult the
+  // heat pump): the warnings of the evaporator, each line marked "[E] ", then those of the heat
+  // pump, marked "[HP] ".
+  bool BothRatings = false;
 };
 
 // The family table entry of a generator (error 5 for a name the table does not hold).
@@ -90,6 +97,16 @@ class DatasheetRun {
   void LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
                 RowMark mark = RowMark::None);
   void BlankRow();                        // the row text " "
+  // Ends the current table (its group closed, one empty paragraph) and begins the next one in its
+  // own group: 10 points, not bold, no rules, `format`.
+  void NextTable(const std::string& format);
+  // A cell property of the row just added (setting 17 a span of `value` columns, 25 bold, 26
+  // shaded): from column `firstColumn` (none: the whole row) to `lastColumn` (none: the first),
+  // with the row named again as the last row when `lastRowNamed`.
+  void SetCells(vb::Long setting, std::optional<vb::Long> firstColumn, std::optional<vb::Long> lastColumn,
+                bool lastRowNamed, vb::Long value);
+  void SetCells(vb::Long setting, std::optional<vb::Long> firstColumn, std::optional<vb::Long> lastColumn,
+                bool lastRowNamed, bool value);
   void Heading(const std::string& key);  // empty indent cell and the key's text in upper case
 
   DatasheetArgs& args;
@@ -136,6 +153,20 @@ void GenerateDoc_Evap(DatasheetArgs& args);
 // program's evaporator warnings (the sheets keep their own copy; the last five are never printed).
 const std::vector<std::string>& EvapDatasheetWarnings();
 
+// The combined sheet of one shell rated twice on the evaporator form, as an evaporator
+// (DatasheetArgs.DocResult2) and as a heat-pump condenser (DocResult): the model, one performance
+// table with the evaporator section and the heat-pump section side by side in shell-side and
+// tube-side columns, the volumes and connections, the warnings of both ratings. GenerateDoc_Evap_HPNEW
+// is the sheet of the evaporator form (code 9): the required capacities, with the outlet temperatures,
+// flows and pressure drops at the dew temperatures found for them; GenerateDoc_Evap_HP the
+// calculated-capacity variant (code 3): the capacities reached at the entered dew temperatures and
+// everything at those. Both write back into DocResult what the designation writes (code 9 only).
+void GenerateDoc_Evap_HPNEW(DatasheetArgs& args);
+void GenerateDoc_Evap_HP(DatasheetArgs& args);
+// The warning codes both combined sheets translate, in their order: the first fifteen of the
+// program's evaporator warnings.
+const std::vector<std::string>& PrintedWarningCodes();
+
 // The dictionary keys each part reads: the frame (titles of the family, table labels, notes, the
 // approval texts, the message codes it translates) and each datasheet's rows (labels, pass texts,
 // secondary-fluid codes). Both shipped language files hold every one of them.
@@ -144,6 +175,7 @@ const std::vector<std::string>& CondOutKeys();
 const std::vector<std::string>& CondOutCalcKeys();
 const std::vector<std::string>& DesupOutKeys();
 const std::vector<std::string>& EvapSheetKeys();
+const std::vector<std::string>& EvapHPSheetKeys();
 
 // Upper case of a text (ASCII letters; labels keep their accented letters).
 std::string UpperCase(std::string text);

@@ -1,8 +1,10 @@
 // Main-table rows shared by the datasheets of the condenser engine's results.
 #include "mPrintRoutine_Rows.h"
 
+#include "morvi/EvapSlots.h"
 #include "pelna/CondSlots.h"
 #include "mGenericUtility.h"
+#include "mGenericUtility_Results.h"
 #include "vb/convert.h"
 
 namespace trelm {
@@ -12,10 +14,54 @@ namespace {
 namespace slot = pelna::CondRatingOut;
 namespace q = UnitQuantity;
 
+namespace evap = morvi::EvapRatingOut;
+
+}  // namespace
+
 // Volumes are held in thousandths of the calculation unit (dm3), the overall length in mm.
 CellValue Thousandth(vb::Single v) { return Ratio(1, Available(v), 1000); }
 
-}  // namespace
+std::string DimensionsText(const ModelResult& r) {
+  return ValueCell(Available(r.DEXT), q::Length) + " x " + ValueCell(Thousandth(r.Length), q::Length);
+}
+
+bool AsmeApproved(const ModelResult& r) {
+  return ProgramGlobals.ProductsVersion == kProductsVersionASME && r.ASME != "NA";
+}
+
+std::string WithAsmeName(const ModelResult& r, const std::string& designation) {
+  return designation + " (" + BuildModelDesignation(r.Series, r.ASME, r.DesigOption4) + ")";
+}
+
+std::string EvapCatalogueDesignation(const ModelResult& r) {
+  const std::string name = AppendCount(BuildModelDesignation(r.Series, r.Model, r.DesigOption4), 1);
+  std::string text = (AsmeApproved(r) ? WithAsmeName(r, name) : name) + " / " + r.CFG;
+  const vb::Single passes = r.Out(evap::NPRef);
+  if (passes > 2) text += " / " + FormatForDisplay(passes, "0") + " P REF";
+  return text;
+}
+
+void RowWhen(DatasheetRun& run, const std::function<bool()>& shown, const char* key,
+             const std::function<SheetCells()>& cells) {
+  bool show = false;
+  run.Step([&] { show = shown(); });
+  if (show) run.LabelRow(key, cells);
+}
+
+void TemperatureRowWhenComputed(DatasheetRun& run, const char* key, const std::function<vb::Single()>& value) {
+  RowWhen(
+      run, [&] { return value() > kNoTemperature; }, key,
+      [&] { return SheetCells{ValueCell(Available(value()), q::Temperature), UnitCell(q::Temperature)}; });
+}
+
+vb::Single EvapFreezingPoint(const ModelResult& r) {
+  return r.OtherFluid.InUse != 0 ? r.OtherFluid.FreezingPoint : r.Out(evap::UserFluidFreezing);
+}
+
+CellValue EvapOutsideSurface(const ModelResult& r) {
+  const CellValue inside = Available(r.Out(evap::Result7));
+  return inside ? Ratio(*inside, Available(r.Out(evap::SextM)), Available(r.Out(evap::SintM))) : std::nullopt;
+}
 
 SheetCells SlotCells(const ModelResult& r, int s, vb::Integer quantity) {
   return {ValueCell(Available(r.Out(s)), quantity), UnitCell(quantity)};
@@ -57,10 +103,10 @@ void ApprovalRows(DatasheetRun& run) {
   }
 }
 
-void SecondaryFluidRow(DatasheetRun& run) {
+void SecondaryFluidRow(DatasheetRun& run, const char* key) {
   const ModelResult& r = run.args.DocResult;
   run.LabelRow(
-      "Fluid",
+      key,
       [&] {
         return SheetCells{
             GetFluidDisplayName(vb::CInt(r.Out(slot::BrineCode)), r.Out(slot::BrineConc), r.OtherFluid, run.args.Labels)};
@@ -101,10 +147,7 @@ void VolumeAndConnectionRows(DatasheetRun& run, const VolumeRowsLayout& layout) 
     run.LabelRow("RefReserve", [&] {
       return SheetCells{ValueCell(Thousandth(r.ReserveR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
     });
-  run.LabelRow("Dimensions", [&] {
-    return SheetCells{ValueCell(Available(r.DEXT), q::Length) + " x " + ValueCell(Thousandth(r.Length), q::Length),
-                      UnitCell(q::Length)};
-  });
+  run.LabelRow("Dimensions", [&] { return SheetCells{DimensionsText(r), UnitCell(q::Length)}; });
   const std::string join = layout.ConnectionJoin;
   run.LabelRow("BrineConn", [&] { return SheetCells{r.Conn.BrineIn.Text + join + r.Conn.BrineOut.Text}; });
   run.LabelRow("RefConn", [&] { return SheetCells{r.Conn.RefIn.Text + join + r.Conn.RefOut.Text}; });

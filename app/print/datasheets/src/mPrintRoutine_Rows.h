@@ -5,6 +5,7 @@
 // The desuperheater's output array keeps the condenser's slot numbers for the quantities both
 // hold (fluid code and concentration, properties, pressure drops, fouling), so one set of rows
 // serves both. Values are read in calculation units; a value that is not available prints "-".
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -42,12 +43,40 @@ void SlotRows(DatasheetRun& run, std::initializer_list<SlotRow> rows);
 // one; empty for a model of CE products or without approval.
 std::string ApprovedModelName(const ModelResult& r);
 
+// True for a model of the ASME products with an approved name (ModelResult.ASME not "NA").
+bool AsmeApproved(const ModelResult& r);
+// The designation of an approved model with, in brackets, the approved name with the model's
+// circuit character: "designation (approved name)".
+std::string WithAsmeName(const ModelResult& r, const std::string& designation);
+// The catalogue name of an evaporator model with its circuit character (and, approved, its approved
+// name in brackets), " / " and the configuration, and the refrigerant passes when there are more
+// than two: the model text of the calculated-capacity evaporator sheets.
+std::string EvapCatalogueDesignation(const ModelResult& r);
+
+// A row printed only when `shown` holds; the test runs under the handler like every step.
+void RowWhen(DatasheetRun& run, const std::function<bool()>& shown, const char* key,
+             const std::function<SheetCells()>& cells);
+// A temperature the engine may not have computed: the row only when it did (above -300 degC).
+void TemperatureRowWhenComputed(DatasheetRun& run, const char* key, const std::function<vb::Single()>& value);
+// The freezing point a sheet prints: a user-defined fluid's own (also when it has none), else the
+// engine's (the evaporator engine's slot 70).
+vb::Single EvapFreezingPoint(const ModelResult& r);
+
+// The outside surface of an evaporator model: the engine's inside surface (slot 7) scaled by the
+// outside to inside surface per metre of tube (slots 159 and 171); empty when one is not available
+// or the inside surface per metre is 0.
+CellValue EvapOutsideSurface(const ModelResult& r);
+// A volume of the record (held in thousandths of its calculation unit) in calculation units.
+CellValue Thousandth(vb::Single v);
+// "diameter x length" of the shell in the length unit (the length held in mm).
+std::string DimensionsText(const ModelResult& r);
+
 // The PED category (CE products) or, for a model without approval, the approval row (ASME
 // products), each only when the print dialog asks for it; both marked.
 void ApprovalRows(DatasheetRun& run);
 // The secondary fluid: the user's own fluid, or the name of the fluid code of slot 1 with the
 // concentration of slot 2 (the two slots of both engines' output arrays); marked.
-void SecondaryFluidRow(DatasheetRun& run);
+void SecondaryFluidRow(DatasheetRun& run, const char* key = "Fluid");
 // The four mean properties of the secondary fluid: the user's values when the user-defined fluid is
 // in use, the engine's (these slots) otherwise.
 void MeanPropertyRows(DatasheetRun& run, int density, int specificHeat, int conductivity, int viscosity);

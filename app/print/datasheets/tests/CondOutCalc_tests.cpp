@@ -212,7 +212,7 @@ TEST_F(CalcSheetTest, TheSheetSavedAsPdfReadsAsTheCustomerSeesIt) {
            {"SHELL SIDE"},
            {"Condensing temperature (bubble point)", "°C"},
            {"Dew temperature for the duty", "°C"},
-           {"Refrigerant connections in - out", r.Conn.RefIn.Text},
+           {"Refrigerant connections (in - out)", r.Conn.RefIn.Text},
            {"[W0045]", "design version"},
            {"[W0037]", "below the recommended minimum"},
            {"NOTES"},

@@ -181,7 +181,7 @@ TEST_F(DesupSheetTest, ARatedDesuperheaterPrintsTheEnteredDutyAndBothSides) {
   EXPECT_LT(dew, 50.0);
   EXPECT_GT(Number(RowOf(rows, "Inlet pressure")[2]), 0);
   EXPECT_GT(Number(RowOf(rows, "Velocity in the inlet nozzle")[2]), 0);
-  EXPECT_EQ(RowOf(rows, "Refrigerant connections in - out")[2], r.Conn.RefIn.Text + " - " + r.Conn.RefOut.Text);
+  EXPECT_EQ(RowOf(rows, "Refrigerant connections (in - out)")[2], r.Conn.RefIn.Text + " - " + r.Conn.RefOut.Text);
 
   // Without the PED option the row goes; with the drawing page there are two pages.
   ProgramGlobals.PrintPED = false;

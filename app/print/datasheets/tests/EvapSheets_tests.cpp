@@ -663,7 +663,7 @@ TEST_F(EvapSheetsTest, TheFourSheetsSavedAsPdfReadAsTheCustomerSeesThem) {
                                                       {"Refrigerant circuits", "2"},
                                                       {"SHELL SIDE"},
                                                       {"TUBE SIDE"},
-                                                      {"Refrigerant connections in - out", r.Conn.RefIn.Text + " / "},
+                                                      {"Refrigerant connections (in - out)", r.Conn.RefIn.Text + " / "},
                                                       {"NOTES"},
                                                       {"Delivery 6 weeks from order."}};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());

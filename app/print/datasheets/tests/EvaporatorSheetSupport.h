@@ -98,6 +98,41 @@ class EvapSheetTest : public CondSheetTest {
     return r;
   }
 
+  // The two ratings of one shell as the form keeps them for the combined sheet: the evaporator duty
+  // rated and the model picked, the form's switch to the heat pump (which keeps the evaporator
+  // record and rates the same model on the evaporator's water flow), the water heated from 30 to 35
+  // degC by R407C condensing at a dew point of 45 degC from 70 degC vapour. The evaporator record
+  // (ProgramGlobals.PrintResultEvap) and the heat-pump record as the form's Print button hands it
+  // over (code 9), with the note lines of the print dialog.
+  std::pair<trelm::ModelResult, trelm::ModelResult> RateEvaporatorThenHeatPump() {
+    const trelm::ModelResult evaporator = RateOnEvaporatorForm();
+    if (evaporator.Model.empty()) return {};
+    trelm::FEvap& f = *form;
+    f.cmdHP_Click();
+    EXPECT_TRUE(f.EvapResultKept) << (Prompts().empty() ? "" : Prompts().front());
+    for (const auto& [box, text] : std::vector<std::pair<forms::TextBox*, const char*>>{
+             {&f.txtBrine(3), "30"}, {&f.txtBrine(4), "35"}, {&f.txtRef(0), "70"}, {&f.txtRef(2), "45"}})
+      EXPECT_TRUE(Type(*box, text)) << box->Name() << " " << text;
+    messages->Messages.clear();
+    f.cmdCalculate.DoClick();
+    for (const std::string& p : Prompts()) ADD_FAILURE() << "the heat-pump run said: " << p;
+    messages->Messages.clear();
+    vb::Long chosen = 0;
+    for (vb::Long item = 1; item <= f.lstResult.ItemCount() && chosen == 0; ++item)
+      if (f.Results(static_cast<vb::Integer>(item - 1)).Model == evaporator.Model) chosen = item;
+    if (chosen == 0) {
+      ADD_FAILURE() << "the heat pump did not rate " << evaporator.Model;
+      return {};
+    }
+    f.lstResult_ItemClick(chosen);
+    f.SetPrintData();
+    trelm::ModelResult heatPump = trelm::ProgramGlobals.PrintResult;
+    heatPump.SpareList = evaporator.SpareList;
+    trelm::ModelResult kept = trelm::ProgramGlobals.PrintResultEvap;
+    kept.Version = heatPump.Version;  // as the preview window copies it
+    return {kept, heatPump};
+  }
+
   // The record of a calculated-capacity code made from a rated record.
   static trelm::ModelResult WithCode(trelm::ModelResult r, vb::Integer code) {
     r.AppCode = code;

@@ -23,6 +23,7 @@ struct Preview {
   std::string Title;
   sheettest::Rows Rows;
   bool Complete = false;
+  print::Document Document;
 };
 
 class EvaporatorPrintTest : public sheettest::EvapSheetTest {
@@ -48,7 +49,7 @@ class EvaporatorPrintTest : public sheettest::EvapSheetTest {
         auto& w = static_cast<FPrintout&>(window);
         const std::vector<std::string> paragraphs = sheettest::Paragraphs(w.vp.Model());
         previews.push_back({paragraphs.size() > 3 ? paragraphs[3] : "", sheettest::TableCells(w.vp.Model(), 1),
-                            w.DocumentComplete()});
+                            w.DocumentComplete(), w.vp.Model()});
         w.cmdClose.DoClick();
       }
     });
@@ -111,6 +112,46 @@ TEST_F(EvaporatorPrintTest, TheFormsPrintButtonPreviewsTheSheetsOfItsRecords) {
   EXPECT_EQ(previews[1].Title, "DRY-EXPANSION EVAPORATOR");
   EXPECT_TRUE(Has(previews[1].Rows, {"", "Required capacity", "120.0", "kW"}));
   EXPECT_TRUE(Has(previews[1].Rows, {"", "Evaporating temperature (dew point)", "2.0", "°C"}));
+}
+
+// The form's two ratings of one shell printed as "Combined Evap/HP": the general data of the model,
+// the evaporator's section (the water cooled from 12 to 7 degC) beside the heat pump's (heated from
+// 30 to 35 degC), the refrigerant connections of the evaporator record and the water's of the heat
+// pump's, read from the preview's document.
+TEST_F(EvaporatorPrintTest, TheCombinedTypePrintsBothRatingsOfTheShell) {
+  const auto [evaporator, heatPump] = RateEvaporatorThenHeatPump();
+  ASSERT_FALSE(heatPump.Model.empty());
+  ProgramGlobals.DocumentPageCount = 0;
+  const std::vector<Preview> previews = PrintFromForm({"HP evaporator", "Evaporator", "Combined Evap/HP"}, {2});
+  ASSERT_EQ(previews.size(), 1u);
+  const Preview& p = previews[0];
+  EXPECT_TRUE(p.Complete);
+  EXPECT_EQ(p.Title, "EVAPORATOR AND HEAT-PUMP CONDENSER");
+  EXPECT_GE(ProgramGlobals.DocumentPageCount, 1);
+  // The general data table: the heat-pump record's model and fluids.
+  ASSERT_GE(p.Rows.size(), 8u);
+  ASSERT_LE(p.Rows.size(), 10u);
+  EXPECT_TRUE(Has(p.Rows, {"", "Series", heatPump.Series}));
+  EXPECT_TRUE(Has(p.Rows, {"", "Shell-side fluid", "Water"}));
+  EXPECT_TRUE(Has(p.Rows, {"", "Tube-side fluid", "R407C"}));
+  // The performance table: both sections, each with its own rating.
+  const sheettest::Rows table = sheettest::TableCells(p.Document, 2);
+  std::size_t heatPumpAt = 0;
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i][0] == "HEAT-PUMP CONDENSER") heatPumpAt = i;
+  ASSERT_GT(heatPumpAt, 0u);
+  ASSERT_FALSE(table.empty());
+  EXPECT_EQ(table[0][0], "EVAPORATOR");
+  const sheettest::Rows evap(table.begin(), table.begin() + static_cast<long>(heatPumpAt));
+  const sheettest::Rows hp(table.begin() + static_cast<long>(heatPumpAt), table.end());
+  EXPECT_TRUE(Has(evap, {"Required capacity", "120.0", "kW"}));
+  EXPECT_TRUE(Has(evap, {"Capacity margin", evaporator.MarginText, "%", "Secondary fluid in / out", "12.0 / 7.0", "°C"}));
+  EXPECT_TRUE(Has(hp, {"Required capacity", ValueCell(form->BrineValues(0), UnitQuantity::Capacity), "kW"}));
+  EXPECT_TRUE(Has(hp, {"Capacity margin", heatPump.MarginText, "%", "Secondary fluid in / out", "30.0 / 35.0", "°C"}));
+  EXPECT_TRUE(Has(hp, {"Inlet temperature", "30.0", "°C", "Vapour inlet temperature", "70.0", "°C"}));
+  EXPECT_TRUE(Has(hp, {"Secondary-fluid connections in - out",
+                       heatPump.Conn.BrineIn.Text + " / " + heatPump.Conn.BrineOut.Text, "", "Refrigerant connections ",
+                       evaporator.Conn.RefIn.Text + " - " + evaporator.Conn.RefOut.Text, ""}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ std::map<std::string, DatasheetGenerator>& DatasheetGenerators() {
       {"GenerateDoc_DesupOut", &GenerateDoc_DesupOut},
       {"GenerateDoc_Evap", &GenerateDoc_Evap},
       {"GenerateDoc_EvapNEW", &GenerateDoc_EvapNEW},
+      {"GenerateDoc_Evap_HP", &GenerateDoc_Evap_HP},
+      {"GenerateDoc_Evap_HPNEW", &GenerateDoc_Evap_HPNEW},
   };
   return generators;
 }

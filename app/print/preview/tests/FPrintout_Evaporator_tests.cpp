@@ -97,4 +97,29 @@ TEST_F(EvaporatorPreviewTest, EachEvaporatorCodeBuildsItsSheetInTheViewOfItsReco
   }
 }
 
+// Print type 2 of both heat-pump codes builds the combined sheet of the two records: the heat-pump
+// record's model, the evaporator record's section first; code 3 with the capacities reached.
+TEST_F(EvaporatorPreviewTest, PrintTypeTwoBuildsTheCombinedSheetOfBothRecords) {
+  for (const vb::Integer code : {vb::Integer{9}, vb::Integer{3}}) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    ProgramGlobals.PrintResult = EvaporatorRecord(code);
+    ProgramGlobals.PrintResult.Out(out::wTi) = 30;
+    ProgramGlobals.PrintResultEvap = EvaporatorRecord(code == 9 ? 7 : 2);
+    auto w = Loaded(2);
+    EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+    EXPECT_TRUE(w->DocumentComplete());
+    const std::vector<std::string> paragraphs = sheettest::Paragraphs(w->vp.Model());
+    ASSERT_GT(paragraphs.size(), 3u);
+    EXPECT_EQ(paragraphs[3], "EVAPORATOR AND HEAT-PUMP CONDENSER");
+    const auto table = sheettest::TableCells(w->vp.Model(), 2);
+    ASSERT_GT(table.size(), 20u);
+    EXPECT_EQ(table[0][0], "EVAPORATOR");
+    EXPECT_EQ(table[1][0], code == 3 ? "Calculated capacity" : "Required capacity");
+    EXPECT_EQ(table[5][1], "12.0") << "the evaporator record's water inlet";
+    bool heatPumpInlet = false;
+    for (const auto& row : table) heatPumpInlet = heatPumpInlet || (row[0] == "Inlet temperature" && row[1] == "30.0");
+    EXPECT_TRUE(heatPumpInlet) << "the heat-pump record's water inlet";
+  }
+}
+
 }  // namespace

@@ -61,6 +61,10 @@ inline constexpr vb::Integer Pressure = 17;
 inline constexpr vb::Integer PureNumber = 18;
 inline constexpr vb::Integer SpecificEnthalpy = 19;
 inline constexpr vb::Integer FoulingFactor = 22;
+// Row 24 lends only its display format (the secondary-fluid flow of the combined evaporator and
+// heat-pump sheets, converted as 40); row 25 only its label (beside a capacity margin in %).
+inline constexpr vb::Integer FlowDisplayFormat = 24;
+inline constexpr vb::Integer MarginPercent = 25;
 inline constexpr vb::Integer MolarMass = 27;
 inline constexpr vb::Integer SurfaceTension = 28;
 inline constexpr vb::Integer PressureDrop = 30;
