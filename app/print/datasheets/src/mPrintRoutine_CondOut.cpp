@@ -42,7 +42,7 @@ void CondenserRows(DatasheetRun& run) {
   run.BlankRow();
 
   run.Heading("TubeSide");
-  SecondaryFluidRow(run);
+  SecondaryFluidRow(run, slot::BrineCode, slot::BrineConc);
   run.LabelRow("FluidTemperature", secondaryTemperatures);
   SlotRows(run, {{"FluidFlow", slot::wMV, q::VolumeFlowRate},
                  {"FluidDP", slot::wDPTotMatch, q::PressureDrop},

@@ -33,6 +33,9 @@ const std::vector<DatasheetFamilyMember>& Family() {
       // The desuperheater's own warning list: the condenser's list holds codes its rating never
       // gives and lacks those it does (W0040 to W0042).
       {"GenerateDoc_DesupOut", "DesupOut", "", &DesuperheaterWarnings, false, "GenerateDoc_DesupOut"},
+      // The flooded rating's warnings are not printed; the sheet shows the circuit notes of its
+      // two-circuit model.
+      {"GenerateDoc_FloodedEv", "FloodedEvap", "", nullptr, false, "GenerateDoc_FloodedEv", true, true},
   };
   return family;
 }
@@ -134,11 +137,11 @@ void DatasheetRun::BeginTable(const std::string& format) {
   firstRow_ = true;
 }
 
-void DatasheetRun::AddRow(RowMark mark) {
+void DatasheetRun::AddRow(RowMark mark, bool append) {
   Step([&] {
-    if (firstRow_) args.vp.VpTableText(format_, "", rowText_);
+    if (firstRow_ && !append) args.vp.VpTableText(format_, "", rowText_);
     else args.vp.VpTableText(format_, "", rowText_, std::nullopt, std::nullopt, true);
-    firstRow_ = false;
+    if (!append) firstRow_ = false;
   });
   if (mark == RowMark::None) return;
   Step([&] { args.vp.VpCellProperty(25, static_cast<vb::Long>(args.vp.VpCellProperty(1))) = true; });
@@ -162,9 +165,20 @@ void DatasheetRun::LabelRow(const std::string& key, const std::function<std::vec
       mark);
 }
 
+void DatasheetRun::LabelPairRow(const std::string& key1, const std::string& key2,
+                                const std::function<std::vector<std::string>()>& cells, RowMark mark) {
+  Row(
+      [&] {
+        std::vector<std::string> row = {"", args.Labels.Item(key1) + " / " + args.Labels.Item(key2)};
+        for (std::string& c : cells()) row.push_back(std::move(c));
+        return row;
+      },
+      mark);
+}
+
 void DatasheetRun::BlankRow() {
   Step([&] { rowText_ = " "; });
-  AddRow(RowMark::None);
+  AddRow(RowMark::None, true);
 }
 
 void DatasheetRun::Heading(const std::string& key) {
@@ -173,30 +187,28 @@ void DatasheetRun::Heading(const std::string& key) {
 
 // ---- The frame
 
-void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
-                       const std::function<void(DatasheetRun&)>& rows) {
-  DatasheetRun run(a, member.Routine);
-  print::PrintPreview& vp = a.vp;
-  LabelDictionary& labels = a.Labels;
-  std::vector<std::string> entries;
-  run.Step([&] { entries = SplitText(a.DocResult.MsgCodes, "/"); });
-  run.Step([&] { vp.VpFontProperties().SetName(kFontName); });
-  run.Step([&] { vp.VpFontProperties().SetSize(10); });
-  run.Step([&] { vp.VpOpenDocument(); });
-  run.Step([&] { FillHeader(vp, labels, a.ExportToWord); });
-  // Title line and program line.
+std::string ProgramLine(LabelDictionary& labels) {
+  return labels.Item("PgmName") + " " + UpperCase(labels.Item("PgmVersion"));
+}
+
+void WriteTitleBlock(DatasheetRun& run, const std::string& title, const std::string& programLine) {
+  print::PrintPreview& vp = run.args.vp;
   run.Step([&] { vp.VpFontProperties().SetBold(true); });
   run.Step([&] { vp.VpFontProperties().SetSize(14); });
   run.Step([&] { vp.VpFontProperties().SetItalic(false); });
   run.Step([&] { vp.VpAlignment(1); });
-  run.Step([&] { vp.VpDefaultText(member.TitleKey.empty() ? member.FixedTitle : labels.Item(member.TitleKey)); });
+  run.Step([&] { vp.VpDefaultText(title); });
   run.Step([&] { vp.VpFontProperties().SetSize(12); });
-  run.Step([&] { vp.VpDefaultText(labels.Item("PgmName") + " " + UpperCase(labels.Item("PgmVersion"))); });
+  run.Step([&] { vp.VpDefaultText(programLine); });
   run.Step([&] { vp.VpFontProperties().SetSize(10); });
   run.Step([&] { vp.VpAlignment(0); });
   run.Step([&] { vp.VpFontProperties().SetBold(false); });
   run.Step([&] { AddEmptyParagraphs(vp, 1); });
-  // Customer table.
+}
+
+void WriteCustomerBlock(DatasheetRun& run) {
+  print::PrintPreview& vp = run.args.vp;
+  LabelDictionary& labels = run.args.Labels;
   run.Step([&] { vp.VpTableGroupOpen(); });
   run.Step([&] { vp.VpTableOption(0); });
   run.BeginTable(kCustomerTableFormat);
@@ -205,12 +217,40 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Row([&] { return std::vector<std::string>{labels.Item("Date"), DatasheetDate()}; });
   run.Step([&] { vp.VpTableGroupClose(); });
   run.Step([&] { AddEmptyParagraphs(vp, 1); });
-  // Main table.
+}
+
+void OpenMainTable(DatasheetRun& run) {
+  print::PrintPreview& vp = run.args.vp;
   run.Step([&] { vp.VpFontProperties().SetSize(10); });
   run.Step([&] { vp.VpFontProperties().SetBold(false); });
   run.Step([&] { vp.VpTableGroupOpen(); });
   run.Step([&] { vp.VpTableOption(0); });
   run.BeginTable(kMainTableFormat);
+}
+
+void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
+                       const std::function<void(DatasheetRun&)>& rows) {
+  DatasheetRun run(a, member.Routine);
+  print::PrintPreview& vp = a.vp;
+  LabelDictionary& labels = a.Labels;
+  run.Step([&] {
+    ExtraContent = false;
+    ExtraContent = ProgramGlobals.DeveloperMode && ProgramGlobals.RDVersion;
+  });
+  std::vector<std::string> entries;
+  run.Step([&] { entries = SplitText(a.DocResult.MsgCodes, "/"); });
+  run.Step([&] { vp.VpFontProperties().SetName(kFontName); });
+  run.Step([&] { vp.VpFontProperties().SetSize(10); });
+  run.Step([&] { vp.VpOpenDocument(); });
+  run.Step([&] { FillHeader(vp, labels, a.ExportToWord); });
+  if (member.LeadingSpacer) {
+    run.Step([&] { vp.VpTableOption(0); });
+    run.BeginTable("");
+    run.BlankRow();
+  }
+  WriteTitleBlock(run, member.TitleKey.empty() ? member.FixedTitle : labels.Item(member.TitleKey), ProgramLine(labels));
+  WriteCustomerBlock(run);
+  OpenMainTable(run);
   rows(run);
   run.Step([&] { vp.VpTableGroupClose(); });
   run.Step([&] { AddEmptyParagraphs(vp, 1); });
@@ -222,6 +262,10 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Step([&] { vp.VpAlignment(0); });
   run.Step([&] { vp.VpDefaultText(UpperCase(labels.Item("Notes"))); });
   run.Step([&] { vp.VpFontProperties().SetBold(false); });
+  if (member.FixedNoteBlock) {
+    for (const std::string& note : run.FixedNotes) run.Step([&] { vp.VpDefaultText(note); });
+    run.Step([&] { vp.VpDefaultText(""); });
+  }
   const com::Array<std::string>& notes = a.DocResult.SpareList;
   if (notes.IsAllocated())
     for (vb::Long i = notes.LBound(); i <= notes.UBound(); ++i)

@@ -51,6 +51,10 @@ struct DatasheetFamilyMember {
   const std::vector<std::string>* (*WarningCodes)() = nullptr;
   bool VersionWarnings = false;  // the W0045 / W0046 paragraphs before the warnings
   std::string Routine;           // routine line of the generator's messages
+  // A spacer row of no column format right after the first page header, before the title.
+  bool LeadingSpacer = false;
+  // The run's fixed notes (DatasheetRun::FixedNotes) and one empty paragraph after the NOTES heading.
+  bool FixedNoteBlock = false;
 };
 
 // The family table entry of a generator (error 5 for a name the table does not hold).
@@ -86,13 +90,20 @@ class DatasheetRun {
   // A label row: empty indent cell, the text of the key, then the cells given.
   void LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
                 RowMark mark = RowMark::None);
-  void BlankRow();                        // the row text " "
+  // A label row whose label is the texts of two keys joined by " / ".
+  void LabelPairRow(const std::string& key1, const std::string& key2,
+                    const std::function<std::vector<std::string>()>& cells, RowMark mark = RowMark::None);
+  // The row text " ", always appended to the table begun last (or beginning one when there is
+  // none), in the current column format.
+  void BlankRow();
   void Heading(const std::string& key);  // empty indent cell and the key's text in upper case
 
   DatasheetArgs& args;
+  // Paragraphs of the notes block written before the print notes (members with FixedNoteBlock).
+  std::vector<std::string> FixedNotes;
 
  private:
-  void AddRow(RowMark mark);
+  void AddRow(RowMark mark, bool append = false);
   std::string routine_;
   bool ended_ = false;
   std::string format_;
@@ -100,9 +111,21 @@ class DatasheetRun {
   std::string rowText_;
 };
 
-// Runs the frame of `member` with the rows written by `rows` in the main table.
+// Runs the frame of `member` with the rows written by `rows` in the main table. Its first step sets
+// ExtraContent.
 void RunDatasheetFrame(DatasheetArgs& args, const DatasheetFamilyMember& member,
                        const std::function<void(DatasheetRun&)>& rows);
+
+// Blocks of the frame that a sheet repeats on a later page, each a run of steps.
+// The program line: the program name, a blank and the version in capitals.
+std::string ProgramLine(LabelDictionary& labels);
+// The title block: the title (14 pt) and `programLine` (12 pt), bold and centred, then the font
+// back to 10 pt, left-aligned, not bold, and one empty paragraph.
+void WriteTitleBlock(DatasheetRun& run, const std::string& title, const std::string& programLine);
+// The customer table (customer, reference, date) in its own table group, and one empty paragraph.
+void WriteCustomerBlock(DatasheetRun& run);
+// Opens the group of the main table (10 pt, not bold) and begins it in the main-table format.
+void OpenMainTable(DatasheetRun& run);
 
 // The drawing page: a page break, the page header, the program line and "series : model" centred,
 // the drawing picture at 3 cm, 5 cm, 35 % unless exporting, and the end of the document. No
@@ -117,6 +140,10 @@ void GenerateDoc_CondOutNEW(DatasheetArgs& args);
 // The condenser datasheet of the calculated-capacity variant (application code 1): the capacity
 // calculated at the entered dew temperature beside the duty asked for.
 void GenerateDoc_CondOut(DatasheetArgs& args);
+// The flooded-evaporator datasheet (application code 6): refrigerant boiling on the shell side
+// around tubes that carry the secondary fluid, rated by the evaporator engine's flooded rating.
+// With ExtraContent it adds the engineering rows and a second page that repeats the frame.
+void GenerateDoc_FloodedEv(DatasheetArgs& args);
 // The desuperheater datasheet (application code 4). Sets DocResult.DesigOption1 to "R" and lets the
 // designation write DesigOption2 and DesigOption3.
 void GenerateDoc_DesupOut(DatasheetArgs& args);
@@ -128,6 +155,7 @@ std::vector<std::string> FrameKeys();
 const std::vector<std::string>& CondOutKeys();
 const std::vector<std::string>& CondOutCalcKeys();
 const std::vector<std::string>& DesupOutKeys();
+const std::vector<std::string>& FloodedEvKeys();
 
 // Upper case of a text (ASCII letters; labels keep their accented letters).
 std::string UpperCase(std::string text);

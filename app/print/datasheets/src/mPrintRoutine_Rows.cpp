@@ -1,6 +1,8 @@
 // Main-table rows shared by the datasheets of the condenser engine's results.
 #include "mPrintRoutine_Rows.h"
 
+#include <cmath>
+
 #include "pelna/CondSlots.h"
 #include "mGenericUtility.h"
 #include "vb/convert.h"
@@ -12,8 +14,11 @@ namespace {
 namespace slot = pelna::CondRatingOut;
 namespace q = UnitQuantity;
 
-// A found dew temperature at or below this marks a search that was not made.
+// A found dew temperature at or below this marks a search that was not made; a freezing point at or
+// below it is not given.
 constexpr vb::Single kNotSearched = -300;
+// Fluid codes are 16-bit; a slot beyond that holds no code.
+constexpr vb::Single kLargestFluidCode = 32767.5f;
 
 // Volumes are held in thousandths of the calculation unit (dm3), the overall length in mm.
 CellValue Thousandth(vb::Single v) { return Ratio(1, Available(v), 1000); }
@@ -60,13 +65,16 @@ void ApprovalRows(DatasheetRun& run) {
   }
 }
 
-void SecondaryFluidRow(DatasheetRun& run) {
+void SecondaryFluidRow(DatasheetRun& run, int codeSlot, int concentrationSlot) {
   const ModelResult& r = run.args.DocResult;
   run.LabelRow(
       "Fluid",
       [&] {
-        return SheetCells{
-            GetFluidDisplayName(vb::CInt(r.Out(slot::BrineCode)), r.Out(slot::BrineConc), r.OtherFluid, run.args.Labels)};
+        const CellValue code = Available(r.Out(codeSlot));
+        const bool fits = code && std::abs(*code) < kLargestFluidCode;
+        if (r.OtherFluid.InUse == 0 && !fits) return SheetCells{kNoValueCell};
+        return SheetCells{GetFluidDisplayName(fits ? vb::CInt(*code) : vb::Integer(0), r.Out(concentrationSlot),
+                                              r.OtherFluid, run.args.Labels)};
       },
       RowMark::Key);
 }
@@ -93,20 +101,37 @@ void DewTemperatureForDutyRow(DatasheetRun& run, int s) {
   });
 }
 
-void VolumeAndConnectionRows(DatasheetRun& run) {
+void FreezingPointRow(DatasheetRun& run, int s) {
+  const ModelResult& r = run.args.DocResult;
+  std::string text;
+  run.Step([&] {
+    const vb::Single t = r.OtherFluid.InUse != 0 ? r.OtherFluid.FreezingPoint : r.Out(s);
+    if (t > kNotSearched) text = ValueCell(t, q::Temperature);
+  });
+  if (!text.empty())
+    run.LabelRow("FreezingPoint", [&] { return SheetCells{text, UnitCell(q::Temperature)}; });
+}
+
+void VolumeRows(DatasheetRun& run, bool reserve) {
   const ModelResult& r = run.args.DocResult;
   run.LabelRow("RefVolume", [&] {
     return SheetCells{ValueCell(Thousandth(r.VolumeR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
   });
   run.LabelRow("BrineVolume",
                [&] { return SheetCells{ValueCell(Thousandth(r.VolumeB), q::BrineVolume), UnitCell(q::BrineVolume)}; });
-  run.LabelRow("RefReserve", [&] {
-    return SheetCells{ValueCell(Thousandth(r.ReserveR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
-  });
+  if (reserve)
+    run.LabelRow("RefReserve", [&] {
+      return SheetCells{ValueCell(Thousandth(r.ReserveR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
+    });
   run.LabelRow("Dimensions", [&] {
     return SheetCells{ValueCell(Available(r.DEXT), q::Length) + " x " + ValueCell(Thousandth(r.Length), q::Length),
                       UnitCell(q::Length)};
   });
+}
+
+void VolumeAndConnectionRows(DatasheetRun& run) {
+  const ModelResult& r = run.args.DocResult;
+  VolumeRows(run, true);
   run.LabelRow("BrineConn", [&] { return SheetCells{r.Conn.BrineIn.Text + " - " + r.Conn.BrineOut.Text}; });
   run.LabelRow("RefConn", [&] { return SheetCells{r.Conn.RefIn.Text + " - " + r.Conn.RefOut.Text}; });
 }

@@ -41,17 +41,24 @@ std::string ApprovedModelName(const ModelResult& r);
 // The PED category (CE products) or, for a model without approval, the approval row (ASME
 // products), each only when the print dialog asks for it; both marked.
 void ApprovalRows(DatasheetRun& run);
-// The secondary fluid: the user's own fluid, or the name of the fluid code of slot 1 with the
-// concentration of slot 2; marked.
-void SecondaryFluidRow(DatasheetRun& run);
+// The secondary fluid: the user's own fluid, or the name of the fluid code of `codeSlot` with the
+// concentration of `concentrationSlot`; marked. A code that is not available (a rating that stopped
+// before it wrote its results) or fits no 16-bit code prints "-" unless the user's fluid is in use.
+void SecondaryFluidRow(DatasheetRun& run, int codeSlot, int concentrationSlot);
 // The four mean properties of the secondary fluid: the user's values when the user-defined fluid is
 // in use, the engine's (these slots) otherwise.
 void MeanPropertyRows(DatasheetRun& run, int density, int specificHeat, int conductivity, int viscosity);
 // The dew temperature found for the entered capacity; "-" when no search was made (the engine
 // leaves -300 or less there), still with the temperature unit.
 void DewTemperatureForDutyRow(DatasheetRun& run, int slot);
-// Refrigerant and secondary-fluid volumes, refrigerant reserve, shell diameter x length, and the
-// connections of both fluids.
+// The freezing point of the secondary fluid: the user's value when the user-defined fluid is in use,
+// the engine's (this slot) otherwise; no row when the chosen value is -300 degC or below (not given,
+// or not available).
+void FreezingPointRow(DatasheetRun& run, int slot);
+// Refrigerant and secondary-fluid volumes, with the refrigerant reserve when `reserve` is set, and
+// shell diameter x length.
+void VolumeRows(DatasheetRun& run, bool reserve);
+// The volume rows with the reserve, and the connections of both fluids.
 void VolumeAndConnectionRows(DatasheetRun& run);
 
 }  // namespace trelm
