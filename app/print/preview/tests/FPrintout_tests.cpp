@@ -3,6 +3,7 @@
 // completed, which are shown but neither printed nor saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,27 @@ TEST_F(PreviewTest, EachCodeReachesItsSheet) {
     EXPECT_EQ(calls[0].EvaporatorView, code == 2 || code == 7);
     EXPECT_FALSE(calls[0].Second.has_value());
   }
+}
+
+// The flooded evaporator's code builds the program's own sheet, complete, with the print notes the
+// preview window copied into its record.
+TEST_F(PreviewTest, TheFloodedEvaporatorCodeBuildsItsOwnSheet) {
+  GeneratorScope own("GenerateDoc_FloodedEv", &GenerateDoc_FloodedEv);
+  ModelResult r = Record("ZWT418", 6, "");
+  r.Out = com::Array<vb::Single>(0, 165);
+  ProgramGlobals.PrintResult = r;
+  messages->Messages.clear();
+  calls.clear();
+  auto w = Loaded(0);
+  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages[0].Prompt;
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(w->DocumentComplete());
+  std::vector<std::string> paragraphs;
+  const print::Document& d = w->vp.Model();
+  for (const auto& b : d.Blocks)
+    if (b.What == print::Block::Kind::Paragraph) paragraphs.push_back(d.Paragraphs[b.Index].Text);
+  for (const char* text : {"FLOODED EVAPORATOR", "first note", "permanent note"})
+    EXPECT_EQ(std::count(paragraphs.begin(), paragraphs.end(), text), 1) << text;
 }
 
 // A code without a datasheet, and a code whose datasheet the program does not hold yet: the
