@@ -521,35 +521,46 @@ TEST_F(FloodedSheetTest, AnyOtherErrorEndsTheSheetUnended) {
 
 // ---- The printout -------------------------------------------------------------------------------
 
-// The sheet as PDF, plain and with the engineering rows, read back as text; the pages are rendered
-// for a look (to the stem FLOODED_SHEET_PNG names, numbered by page).
+// The sheet as PDF, read back as text: a single-circuit model on one page, and the two-circuit
+// model with the engineering rows on two. The pages are rendered for a look (to the stems
+// FLOODED_SHEET_PNG and FLOODED_ENGINEERING_SHEET_PNG name, numbered by page).
 TEST_F(FloodedSheetTest, ThePdfShowsTheSheet) {
   if (!sheettest::HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
-  for (const bool engineering : {false, true}) {
-    SCOPED_TRACE(engineering);
-    Engineering(engineering);
-    ModelResult r = RateAndHandOver("ZWT418", "2", [](com::Array<vb::Single>& in, com::Array<vb::Single>&) {
-      in(I::RefIn2Diameter) = 0.04f;
-      in(I::RefIn2Count) = 2;
-      in(I::RefOutCount) = 3;
+  const struct {
+    bool engineering;
+    const char *model, *circuits, *variable;
+    vb::Long pages;
+    std::vector<std::string> connection;
+  } cases[] = {{false, "FLD_410", "1", "FLOODED_SHEET_PNG", 1, {"Ref. conn. OD in / out", "54 / 133", "mm"}},
+               {true, "ZWT418", "2", "FLOODED_ENGINEERING_SHEET_PNG", 2,
+                {"Ref. conn. OD in / out Circ. 2", "42 / 133", "mm"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    Engineering(c.engineering);
+    ModelResult r = RateAndHandOver(c.model, c.circuits, [&](com::Array<vb::Single>& in, com::Array<vb::Single>&) {
+      if (c.engineering) {
+        in(I::RefIn2Diameter) = 0.04f;
+        in(I::RefIn2Count) = 2;
+        in(I::RefOutCount) = 3;
+      }
     });
     const Rows rows = BuildFlooded(r);
     ASSERT_TRUE(Prompts().empty()) << Prompts().front();
-    const std::string stem = (root / (engineering ? "flooded_engineering" : "flooded")).string();
-    const char* variable = engineering ? "FLOODED_ENGINEERING_SHEET_PNG" : "FLOODED_SHEET_PNG";
-    const auto lines = sheettest::PdfTextLines(host->vp, stem, variable, true);
+    EXPECT_EQ(host->vp.VpPageTotal(), c.pages);
+    const auto lines =
+        sheettest::PdfTextLines(host->vp, (root / ("flooded_" + std::string(c.model))).string(), c.variable, true);
     using sheettest::OnOneLine;
     EXPECT_TRUE(OnOneLine(lines, {"FLOODED EVAPORATOR"}));
     EXPECT_TRUE(OnOneLine(lines, {"Customer", "Nordic Cold Storage AB"}));
-    EXPECT_TRUE(OnOneLine(lines, {"Model / Configuration", "ZWT418 / 2P"}));
+    EXPECT_TRUE(OnOneLine(lines, {"Model / Configuration", RowOf(rows, "Model / Configuration")[2]}));
     EXPECT_TRUE(OnOneLine(lines, {"Calculated evaporating temp. (dew)",
                                   RowOf(rows, "Calculated evaporating temp. (dew)")[2], "°C"}));
     EXPECT_TRUE(OnOneLine(lines, {"Fluid", "Water 0.0 %"}));
-    EXPECT_TRUE(OnOneLine(lines, {"Ref. conn. OD in / out Circ. 2", "42 / 133", "mm"}));
-    EXPECT_TRUE(OnOneLine(lines, {"Circ 2 refers to the circuit with 2 outlet connections."}));
+    EXPECT_TRUE(OnOneLine(lines, c.connection));
     EXPECT_TRUE(OnOneLine(lines, {"Delivery 8 weeks from order."}));
-    EXPECT_EQ(OnOneLine(lines, {"TRELM V3.2 - European Products"}), engineering);
-    EXPECT_EQ(OnOneLine(lines, {"Velocity below distribution plate"}), engineering);
+    EXPECT_EQ(OnOneLine(lines, {"Circ 2 refers to the circuit with 2 outlet connections."}), c.engineering);
+    EXPECT_EQ(OnOneLine(lines, {"TRELM V3.2 - European Products"}), c.engineering);
+    EXPECT_EQ(OnOneLine(lines, {"Velocity below distribution plate"}), c.engineering);
   }
 }
 
