@@ -14,9 +14,11 @@ namespace {
 namespace slot = pelna::CondRatingOut;
 namespace q = UnitQuantity;
 
-// A found dew temperature at or below this marks a search that was not made; a freezing point at or
-// below it is not given.
+// A found dew temperature at or below this marks a search that was not made.
 constexpr vb::Single kNotSearched = -300;
+// A freezing point at or below this is not known (the engine's not available, the -1000 the
+// secondary-fluid dialog stores for an empty field).
+constexpr vb::Single kNoFreezingPoint = -300;
 // Fluid codes are 16-bit; a slot beyond that holds no code.
 constexpr vb::Single kLargestFluidCode = 32767.5f;
 
@@ -106,7 +108,7 @@ void FreezingPointRow(DatasheetRun& run, int s) {
   std::string text;
   run.Step([&] {
     const vb::Single t = r.OtherFluid.InUse != 0 ? r.OtherFluid.FreezingPoint : r.Out(s);
-    if (t > kNotSearched) text = ValueCell(t, q::Temperature);
+    if (t > kNoFreezingPoint) text = ValueCell(t, q::Temperature);
   });
   if (!text.empty())
     run.LabelRow("FreezingPoint", [&] { return SheetCells{text, UnitCell(q::Temperature)}; });
