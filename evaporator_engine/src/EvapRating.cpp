@@ -25,8 +25,6 @@ constexpr double NA = vb::NotAvailableDbl;
 namespace I = EvapRatingIn;
 namespace K = EvapRatingCheck;
 namespace O = EvapRatingOut;
-// The code of a secondary fluid whose properties the caller gives (input slots 3 to 7).
-constexpr vb::Long kUserFluidCode = 9999;
 // Ethylene and propylene glycol: their pressure-drop factor is corrected for concentration.
 constexpr vb::Long kGlycolCodes[] = {14, 15};
 constexpr vb::Long kNoUnit = 18;
@@ -69,48 +67,18 @@ void EvapRating::WarnValues(const char* code, double v1, double v2, vb::Long qua
 // The duty, the fluids, the refrigerant states entered and the check values.
 void EvapRating::ReadInputs() {
   const auto in = [&](int s) { return a.In(s); };
-  const auto lim = [&](int s) { return a.Limit(s); };
-  FoulingExtMin = lim(K::FoulingExtMin);
-  FoulingExtMax = lim(K::FoulingExtMax);
-  TolTdew = lim(K::TolTdew);
-  TolwTu = lim(K::TolwTu);
-  TolWallT = lim(K::TolWallT);
-
-  brineCode = vb::CLng(in(I::BrineCode));
-  brineConc = a.sngIN(I::BrineConc);
-  if (brineCode == kUserFluidCode) {
-    sec.CpSec = in(I::UserFluidCp);
-    sec.LambdaSec = in(I::UserFluidConductivity);
-    sec.RhoSec = in(I::UserFluidDensity);
-    sec.MuSec = in(I::UserFluidViscosity);
-    sec.Tfreeze = in(I::UserFluidFreezing);
-  }
-  refCode = vb::CLng(in(I::RefCode));
+  ReadOperatingPoint();
   oilFraction = in(I::OilMassPct) / 100;
   if (!(oilFraction >= 0)) oilFraction = 0;
   OilViscosity = in(I::OilViscosity);
-  Q = in(I::Q);
-  wTi = in(I::wTi);
-  wTu = in(I::wTu);
-  wMV = in(I::wMV);
-  FoulingExt = in(I::FoulingExt);
-  G.boCASFluid = st::IsCASFluid(a.sngIN(I::Poly), refCode);
-
   rTdew = in(I::rTdew);
   rDTsuph = in(I::rDTsuph);
   rTcdew = in(I::rTcdew);
   rDTsubc = in(I::rDTsubc);
   Input22 = in(I::Input22);
-  FoulingInt = in(I::FoulingInt);
-  G.dblReuseRPP = in(I::ReusePhysProp);
   searchMode = vb::CInt(in(I::Mode35));
   if (G.dblReuseRPP < 0) searchMode = 1;
-
-  NIntervalsAlfaI = lim(K::NIntervalsAlfaI);
-  MinVapVel = lim(K::MinVapVel);
-  MaxVapVel = lim(K::MaxVapVel);
-  FactorMaxDTsuph = lim(K::FactorMaxDTsuph);
-  WMAX = lim(K::WMAX);
+  FactorMaxDTsuph = a.Limit(K::FactorMaxDTsuph);
 }
 
 // The refrigerant set at the entered dew temperature: the kept set of the previous rating when the
@@ -127,9 +95,7 @@ void EvapRating::TakePropertySet() {
   Check();
   ref = G.FluidProperties;
   TakeRefrigerantValues();
-  a.Put(O::Q, Q);
-  a.sngOUT(O::wMV) = a.sngIN(I::wMV);
-  a.Put(O::wTuCalcMatch, wTu);
+  PutDutyHeader();
 }
 
 void EvapRating::TakeRefrigerantValues() {
@@ -192,26 +158,13 @@ void EvapRating::PrepareModel() {
   vb::Single unusedFactor = 1;
   lowTCorr = st::Get_CorrLowTemp(nt, tube.LT, ds, rTdew, vb::CSng(a.Limit(K::ExclLowTCorr)), unusedFactor);
 
-  a.Put(O::Result1, static_cast<double>(brineCode));
-  a.sngOUT(O::Result2) = a.sngIN(I::BrineConc);
-  a.Put(O::Result3, static_cast<double>(refCode));
-  a.Put(O::wTi, wTi);
-  a.Put(O::Result7, st::Get_QfromDT(nt, tube, tube.SintM));
-  a.Put(O::rDTsuph, rDTsuph);
+  PutModelHeader(rDTsuph, rDTsubc);
   a.Put(O::rTCbub, rTcdew);
-  a.Put(O::rDTsubc, rDTsubc);
   a.Put(O::InInput22, ref.Xi);
-  a.Put(O::FoulingExt, FoulingExt);
-  a.Put(O::FoulingInt, FoulingInt);
   a.Put(O::OilMass, oilFraction * 100);
   a.Put(O::OilViscosity, OilViscosity);
 
-  st::CheckTubeCount(nt, pitch, lngErr, sErrMsg);
-  Check();
-  st::CheckLimitsMinMax(FoulingExt, FoulingExtMin, FoulingExtMax, lngErr, sErrMsg, false);
-  Check();
-  // A fouling below the clean minimum (warned as W0017) rates as the minimum: no negative resistance.
-  foulingExcess = std::max(0.0, FoulingExt - FoulingExtMin);
+  CheckTubesAndFouling();
 
   // Small shells run slower vapour: the lowest velocity falls by 2 m/s, not below 0.25 m/s.
   lowestVel = MinVapVel;
@@ -296,19 +249,13 @@ void EvapRating::WriteBlockB() {
 void EvapRating::ShellSidePressureDrops() {
   vb::Long& lngErr = status.lngErr;
   std::string& sErrMsg = status.sErrMsg;
-  baffles.Lpl *= 2;
-  sw.Layout = engine.Check_Geometry_Angle(sw.FlagDPE, TubeDisposition, "W0541", lngErr, sErrMsg);
-  Check();
-  st::Get_VHpitch(sw.Layout, pitch.Pitch, pitch.PitchV, pitch.PitchH, lngErr, sErrMsg);
-  Check();
-  ShellGeometryFor(sw.FlagDPE);
-
-  ShellPressureDrop(a.Out(O::Res23), a.Out(O::Res26), wMV, brineCode, sec);
+  ShellSideGeometry();
+  ShellPressureDrop(a.Out(O::Res23), a.Out(O::Res26));
   PutShellPressureDrop(0);
   if (newer) a.Put(O::Result214, dpShell.Velocity);
   if (!writeBlockB) return;
   if (newer && !(counterCurrent && falling)) CheckTFactorAt(static_cast<vb::Integer>(pass));
-  ShellPressureDrop(a.Out(O::Res23Match), a.Out(O::Res26Match), wMV, brineCode, sec);
+  ShellPressureDrop(a.Out(O::Res23Match), a.Out(O::Res26Match));
   if (newer) {
     st::CheckDpShell(dpShell.DPTotal, a.Out(O::Res26Match), NPRef, lngErr, sErrMsg);
     Check();

@@ -39,20 +39,14 @@ struct EvapRating : InsideRating {
   const bool newer;
 
   // ---- Inputs and check values (ReadInputs) --------------------------------------------------------
-  vb::Long brineCode = 0, refCode = 0;
-  vb::Single brineConc = 0;
   double oilFraction = 0, OilViscosity = 0;       // mass fraction, Pa s
-  double Q = 0, wTi = 0, wTu = 0, wMV = 0;        // W, degC, degC, m3/s
-  double FoulingExt = 0, FoulingInt = 0;          // m2 K/W
   double rTdew = 0, rDTsuph = 0, rTcdew = 0, rDTsubc = 0, Input22 = 0;
   vb::Integer searchMode = 1;                     // mode of the refrigerant set in the search passes
-  double FoulingExtMin = 0, FoulingExtMax = 0, TolTdew = 0, TolwTu = 0, TolWallT = 0;
-  double NIntervalsAlfaI = 0, MinVapVel = 0, MaxVapVel = 0, FactorMaxDTsuph = 0, WMAX = 0;
+  double FactorMaxDTsuph = 0;
   double CorrFactor = 1, CorrFactorEntered = 1, RefCorrFactor = 1;
   double SeriesFlag77 = 0;
 
   // ---- Set-up ---------------------------------------------------------------------------------------
-  st::FluidProperties sec;   // the secondary fluid's properties as the shell side last took them
   st::FluidProperties ref;   // the refrigerant set in use
   RefRatingData refData;
   SecRatingData secData;
@@ -64,7 +58,6 @@ struct EvapRating : InsideRating {
   static constexpr double kMassVelLimit = 50;   // kg/(m2 s)
   double lowestVel = 0;                 // lowest vapour velocity of the checks, m/s
   double sizeCorr = 1, lowTCorr = 1;
-  double foulingExcess = 0;             // shell-side fouling above the clean minimum, m2 K/W
   std::string setupWarnings;
 
   // ---- The current outer pass -----------------------------------------------------------------------

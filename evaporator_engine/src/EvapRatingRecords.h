@@ -5,13 +5,15 @@
 #include "com/array.h"
 #include "engine_common/MORVI_mALFAI.h"
 #include "engine_common/MORVI_mDPShell.h"
+#include "engine_common/MORVI_mGeometry.h"
 #include "vb/types.h"
 
 namespace morvi {
 
 // The refrigerant record, one type for every tube-side driver; each driver fills the fields it
 // needs and leaves the others 0. The evaporator fills rTdew to RefCode, Pdew, Hin, Hlv, Hvap, Hliq
-// and NPRef.
+// and NPRef; the heat-pump condenser rTdew to RefCode, both dew pressures, TinVap, Hlv, Hvap, Hliq
+// and NPRef, and its desuperheating zone writes Pout and ToutLiq back.
 struct RefRatingData {
   double rTdew = 0;     // dew temperature rated
   double rTbub = 0;     // bubble temperature at the dew pressure
@@ -50,6 +52,12 @@ struct SecRatingData {
   double NPBRINE = 0;    // secondary passes
 };
 
+// The internal finning of a tube as the tube-side routines read it, from the tube record's group.
+inline st::TubeGeometry InternalFinning(const st::ExtTubeGeometry& tube) {
+  const double* f = tube.IntFin;
+  return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
+}
+
 // The shared model switches and nozzle record under the names the rating uses.
 using ModelSwitches = st::ModelFlags;
 using ShellNozzleData = st::NozzleFlowData;
@@ -66,7 +74,20 @@ inline constexpr int kDP2phUpper = 15;
 // Breakdown of the vapour pressure drop of the superheating zone, slots 0..10.
 inline constexpr int kDPshUpper = 10;
 
+// Result of the desuperheating zone of a heat-pump condenser (the refrigerant condensing in the
+// tubes), slots 0..40 (35..40 stay 0). Pressures Pa, temperatures degC, surfaces m2 of the internal
+// surface, lengths m along the refrigerant path; 16..21 the vapour drop's breakdown (its slots 1..6),
+// 23..34 the two-phase drop's breakdown (its slots 1..12).
+namespace desup {
+inline constexpr int mRef = 0, G = 1, Pdry = 2, TdewDry = 3, TbubOut = 4, Tx = 5, tSecBoundary = 6, DTML = 7, Kd = 8,
+                     Qd = 9, Ad = 10, Ld = 11, AlphaVap = 12, Ac = 13, Lc = 14, DPd = 15, DPshFirst = 16,
+                     DPc = 22, DP2phFirst = 23;
+inline constexpr int kDPshParts = 6, kDP2phParts = 12;
+inline constexpr int kUpper = 40;
+}  // namespace desup
+
 inline com::Array<double> SuphZoneResult() { return com::Array<double>(0, suph::kUpper); }
+inline com::Array<double> DesupZoneResult() { return com::Array<double>(0, desup::kUpper); }
 inline com::Array<double> DP2phResult() { return com::Array<double>(0, kDP2phUpper); }
 inline com::Array<double> DPshResult() { return com::Array<double>(0, kDPshUpper); }
 

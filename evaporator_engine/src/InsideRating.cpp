@@ -3,6 +3,11 @@
 #include "InsideRating.h"
 
 #include "cSTEvapInside.h"
+#include <algorithm>
+
+#include "engine_common/MORVI_mCheck.h"
+#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mEngineSetup.h"
 #include "engine_common/ST_mUtility.h"
 #include "morvi/EvapSlots.h"
 #include "vb/convert.h"
@@ -12,13 +17,76 @@ namespace morvi {
 
 namespace {
 namespace I = EvapRatingIn;
+namespace K = EvapRatingCheck;
 namespace O = EvapRatingOut;
+// The code of a secondary fluid whose properties the caller gives (input slots 3 to 7).
+constexpr vb::Long kUserFluidCode = 9999;
 
 bool IsCode(double value, double code) { return vb::Round(value - code, 3) == 0; }
 }  // namespace
 
 InsideRating::InsideRating(cSTEvapInside& engine, const st::RatingArrays& arrays, const st::EngineStatus& status)
     : st::RatingRecord{arrays, status}, engine(engine), G(st::MorviGlobals()) {}
+
+void InsideRating::ReadOperatingPoint() {
+  const auto in = [&](int s) { return a.In(s); };
+  const auto lim = [&](int s) { return a.Limit(s); };
+  FoulingExtMin = lim(K::FoulingExtMin);
+  FoulingExtMax = lim(K::FoulingExtMax);
+  TolTdew = lim(K::TolTdew);
+  TolwTu = lim(K::TolwTu);
+  TolWallT = lim(K::TolWallT);
+  NIntervalsAlfaI = lim(K::NIntervalsAlfaI);
+  MinVapVel = lim(K::MinVapVel);
+  MaxVapVel = lim(K::MaxVapVel);
+  WMAX = lim(K::WMAX);
+
+  brineCode = vb::CLng(in(I::BrineCode));
+  brineConc = a.sngIN(I::BrineConc);
+  if (brineCode == kUserFluidCode) {
+    sec.CpSec = in(I::UserFluidCp);
+    sec.LambdaSec = in(I::UserFluidConductivity);
+    sec.RhoSec = in(I::UserFluidDensity);
+    sec.MuSec = in(I::UserFluidViscosity);
+    sec.Tfreeze = in(I::UserFluidFreezing);
+  }
+  refCode = vb::CLng(in(I::RefCode));
+  Q = in(I::Q);
+  wTi = in(I::wTi);
+  wTu = in(I::wTu);
+  wMV = in(I::wMV);
+  FoulingExt = in(I::FoulingExt);
+  FoulingInt = in(I::FoulingInt);
+  G.boCASFluid = st::IsCASFluid(a.sngIN(I::Poly), refCode);
+  G.dblReuseRPP = in(I::ReusePhysProp);
+}
+
+void InsideRating::PutDutyHeader() {
+  a.Put(O::Q, Q);
+  a.sngOUT(O::wMV) = a.sngIN(I::wMV);
+  a.Put(O::wTuCalcMatch, wTu);
+}
+
+void InsideRating::PutModelHeader(double rDTsuph, double rDTsubc) {
+  a.Put(O::Result1, static_cast<double>(brineCode));
+  a.sngOUT(O::Result2) = a.sngIN(I::BrineConc);
+  a.Put(O::Result3, static_cast<double>(refCode));
+  a.Put(O::wTi, wTi);
+  a.Put(O::Result7, st::Get_QfromDT(shell.Nt, tube, tube.SintM));
+  a.Put(O::rDTsuph, rDTsuph);
+  a.Put(O::rDTsubc, rDTsubc);
+  a.Put(O::FoulingExt, FoulingExt);
+  a.Put(O::FoulingInt, FoulingInt);
+}
+
+void InsideRating::CheckTubesAndFouling() {
+  st::CheckTubeCount(shell.Nt, pitch, status.lngErr, status.sErrMsg);
+  Check();
+  st::CheckLimitsMinMax(FoulingExt, FoulingExtMin, FoulingExtMax, status.lngErr, status.sErrMsg, false);
+  Check();
+  // A fouling below the clean minimum (warned as W0017) rates as the minimum: no negative resistance.
+  foulingExcess = std::max(0.0, FoulingExt - FoulingExtMin);
+}
 
 void InsideRating::ReadModel(double method, const std::string& angleCode) {
   const auto in = [&](int s) { return a.In(s); };
@@ -72,8 +140,7 @@ void InsideRating::ReadModel(double method, const std::string& angleCode) {
   for (int k = 0; k < 9; ++k) tube.IntFin[k] = in(internal[k]);
   tube.DEend = in(I::DEend);
   tube.DIend = in(I::DIend);
-  fin = {tube.IntFin[0], tube.IntFin[1], tube.IntFin[2], tube.IntFin[3], tube.IntFin[4],
-         tube.IntFin[5], tube.IntFin[6], tube.IntFin[7], tube.IntFin[8]};
+  fin = InternalFinning(tube);
 
   baffles.Db = in(I::DBAFFLE);
   baffles.Dhole = in(I::DHOLE);
@@ -107,8 +174,16 @@ void InsideRating::ShellGeometryFor(double method) {
   Check();
 }
 
-void InsideRating::ShellPressureDrop(double tMean, double tWall, double wMV, vb::Long brineCode,
-                                     st::FluidProperties& sec) {
+void InsideRating::ShellSideGeometry() {
+  baffles.Lpl *= 2;
+  sw.Layout = engine.Check_Geometry_Angle(sw.FlagDPE, TubeDisposition, "W0541", status.lngErr, status.sErrMsg);
+  Check();
+  st::Get_VHpitch(sw.Layout, pitch.Pitch, pitch.PitchV, pitch.PitchH, status.lngErr, status.sErrMsg);
+  Check();
+  ShellGeometryFor(sw.FlagDPE);
+}
+
+void InsideRating::ShellPressureDrop(double tMean, double tWall) {
   st::Get_DPSHELL(G, sw.FlagDPE, wMV, static_cast<double>(brineCode), sec, tMean, tWall, 1.0, NPBRINE, sw.Layout,
                   finned ? -1 : 0, tube, pitch, shell, baffles, nozzles, dpShell, status.lngErr, status.sErrMsg);
   Check();

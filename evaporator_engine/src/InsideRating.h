@@ -30,6 +30,16 @@ struct InsideRating : st::RatingRecord {
   cSTEvapInside& engine;
   st::MorviGlobalsBlock& G;
 
+  // ---- The operating point and the check values (ReadOperatingPoint) -------------------------------
+  vb::Long brineCode = 0, refCode = 0;
+  vb::Single brineConc = 0;
+  double Q = 0, wTi = 0, wTu = 0, wMV = 0;        // W, degC, degC, m3/s
+  double FoulingExt = 0, FoulingInt = 0;          // m2 K/W
+  double FoulingExtMin = 0, FoulingExtMax = 0, TolTdew = 0, TolwTu = 0, TolWallT = 0;
+  double NIntervalsAlfaI = 0, MinVapVel = 0, MaxVapVel = 0, WMAX = 0;
+  st::FluidProperties sec;   // the secondary fluid's properties as the shell side last took them
+  double foulingExcess = 0;  // shell-side fouling above the clean minimum, m2 K/W
+
   // ---- The model (ReadModel) ------------------------------------------------------------------------
   ModelSwitches sw;             // method flags, layout code (heat transfer) and arrangement code
   st::TubePitchData pitch;      // shell inside diameter and pitches of the heat-transfer layout
@@ -49,14 +59,28 @@ struct InsideRating : st::RatingRecord {
   bool finned = false;          // external fins
 
   // ---- Steps ----------------------------------------------------------------------------------------
+  // The fluids (the properties of a secondary fluid the user gives), the duty, the secondary fluid's
+  // temperatures and flow, the fouling, the saturation source and reuse switch of the thread, and the
+  // check values every tube-side rating reads.
+  void ReadOperatingPoint();
+  // The header of the output: the duty, the flow and the entered outlet temperature (slots 4, 5, 81).
+  void PutDutyHeader();
+  // The header of the model: fluids, inlet temperature, surface, refrigerant states, fouling.
+  void PutModelHeader(double rDTsuph, double rDTsubc);
+  // The tube count against the shell and the shell-side fouling against its range; the excess over
+  // the clean minimum, never negative, enters the coefficients.
+  void CheckTubesAndFouling();
   // The method flags and the layout code the shell-side coefficient may use (warning `angleCode` for a
   // layout it rates as another), the pitches, the tube, baffle, bundle and nozzle records.
   void ReadModel(double method, const std::string& angleCode);
   // The shell-side geometry for `method`, on the layout code in sw.
   void ShellGeometryFor(double method);
+  // The layout, pitches and shell-side geometry of the pressure-drop method, the pass lanes at their
+  // whole width again (warning W0541 for a layout the method rates as another).
+  void ShellSideGeometry();
   // The shell-side pressure drop of the secondary fluid at its mean and wall temperature; the pass
   // lanes are taken at their whole width. Writes nothing.
-  void ShellPressureDrop(double tMean, double tWall, double wMV, vb::Long brineCode, st::FluidProperties& sec);
+  void ShellPressureDrop(double tMean, double tWall);
   // The pressure-drop slots of one block (offset 0 block A, EvapRatingOut::kMatchOffset block B).
   void PutShellPressureDrop(int off);
 

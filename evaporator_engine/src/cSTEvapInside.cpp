@@ -169,14 +169,6 @@ double cSTEvapInside::Check_Geometry_Angle(double method, double layout, const s
 
 // ---- Methods of later steps -----------------------------------------------------------------------
 
-void cSTEvapInside::MakeCondRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                   vb::Long&, std::string&) {
-  NotBuiltYet("MakeCondRating");
-}
-void cSTEvapInside::MakeCondRatingNEW(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                      vb::Long&, std::string&) {
-  NotBuiltYet("MakeCondRatingNEW");
-}
 void cSTEvapInside::MakeDesupRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
                                     vb::Long&, std::string&) {
   NotBuiltYet("MakeDesupRating");

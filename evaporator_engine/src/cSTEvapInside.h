@@ -59,7 +59,7 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                               std::string& sErrMsg);
   // Dry-expansion evaporator rating of one model for one duty (EvapRatingIn, EvapRatingCheck,
   // EvapRatingOut); MakeEvapRating is the older policy of the same rating. No error trap: a run-time
-  // fault is raised to the caller. The other drivers are not built yet, but for MakeFloodRating.
+  // fault is raised to the caller.
   void MakeEvapRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                       com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
   void MakeEvapRatingNEW(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
@@ -72,6 +72,9 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                        com::Array<vb::Single>& sngDtl_db, com::Array<vb::Single>& sngtlie_db,
                        com::Array<vb::Single>& sngEv_m_db, com::Array<vb::Single>& sngEv_q_db,
                        com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  // Heat-pump condenser rating of one model (the refrigerant condensing in the tubes, the secondary
+  // fluid heated on the shell side) for one duty, on the same arrays; MakeCondRating is the older
+  // policy of the same rating. Run-time faults are trapped and reported under "MakeCondRating".
   void MakeCondRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                       com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
   void MakeCondRatingNEW(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
@@ -175,6 +178,26 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                               const st::FluidProperties& refProps, bool boCounterCurrent, bool boFinFlag,
                               double Qcur, double TdewCur, double wTuCur, double FoulingInt, double FoulingExtNet,
                               com::Array<double>& result, vb::Long& lngErr, std::string& sErrMsg);
+  // The refrigerant side of a heat-pump condenser (vapour condensing in the tubes) for one duty
+  // (W) and assumed secondary outlet temperature wTu: the refrigerant mass flow that carries the
+  // duty from the superheated inlet vapour to the subcooled liquid, the dry desuperheating zone at
+  // the inlet (where the wall stays above the dew temperature), the pressures along the path, and
+  // the length, surface and two-phase pressure drop of the condensing zone over the rest, into
+  // result(0..40) (slots in desup::). Ke is the external conductance per external surface (wall and
+  // shell-side fouling excess included), W/(m2 K); connections = {inlet (refout), outlet (refin)}
+  // inner diameters, m. Writes the outlet pressure and liquid temperature into ref. Stops W5531
+  // (counter-current secondary fluid reaching the dew temperature on the latent heat alone), W5530
+  // (a dry zone of one tube length or more) and W5551 (no boundary more than 1 K above the dew
+  // temperature) with lngErr 500000 and a one-entry list; the result then holds 0. W0556 when the
+  // outlet pressure or the dry zone's dew temperature does not settle in 10 trials.
+  void Calculate_Desuperheating(double duty, double wTu, double wTi, double wMV, const st::FluidProperties& secProps,
+                                double alphaShell, double foulingExcess, RefRatingData& ref, double BendRatio,
+                                double Ke, double FoulingInt, double sRatio, double TubePitch,
+                                bool boCounterCurrent, double FFenhI, double EvapCalcParam2,
+                                const st::FluidProperties& refProps, const st::ExtTubeGeometry& tube,
+                                const st::ShellGeometry& shell, const double (&connections)[2],
+                                const ModelSwitches& sw, com::Array<double>& result, vb::Long& lngErr,
+                                std::string& sErrMsg);
   // Where evaporation starts: the quality xStart that the inlet enthalpy has at the start pressure
   // (outlet pressure + DPsuph + the zone's two-phase drop without its expansion and contraction
   // parts) and the temperature tStart there, with the zone's two-phase breakdown in dp2ph.

@@ -36,14 +36,6 @@ void StopOn(vb::Long lngErr) {
   if (lngErr > 0) throw st::StatusStop();
 }
 
-// The internal finning of the tube as the tube-side routines read it.
-st::TubeGeometry Finning(const st::ExtTubeGeometry& tube) {
-  st::TubeGeometry f;
-  double* dst[] = {&f.DIbase, &f.DItip, &f.FinHI, &f.FinThI, &f.NstartI, &f.NFinI, &f.FinPitchI, &f.AlfaI, &f.ThetaI};
-  for (int i = 0; i < 9; ++i) *dst[i] = tube.IntFin[i];
-  return f;
-}
-
 // Saturation value at pressure p (Pa) of the refrigerant: from the component, or from the
 // one-value wrappers when the fluid has fits of its own.
 double SatAt(C code, double p, vb::Long fluid, vb::Long& lngErr, std::string& sErrMsg) {
@@ -77,7 +69,7 @@ void cSTEvapInside::Calculate_Superheating(double sRatio, double refout, const R
   for (int i = result.LBound(); i <= result.UBound(); ++i) result(i) = 0;
   st::ErrorFrame("Calculate_Superheating", lngErr, sErrMsg, [&] {
     auto& g = st::MorviGlobals();
-    const st::TubeGeometry fin = Finning(tube);
+    const st::TubeGeometry fin = InternalFinning(tube);
     const double sigma = st::Get_LayoutArea(vb::Div((fin.DIbase + fin.DItip) / 2, pitch.Pitch), sw.Layout);
     const double SiSe = vb::Div(tube.SintM, tube.SextM);
 

@@ -105,11 +105,13 @@ class EvaporatorRating : public EngineTest {
 
 TEST_F(EvaporatorRating, BalancesCloseTemperaturesAreOrderedAndMagnitudesAreThoseOfSuchAModel) {
   for (const char* model : {kPlain, kMicrofin}) {
-    for (const Duty& d : {kR134aWater, kR407CWater, kR410AWater, kR134aGlycol}) {
-      // The smooth bore at the glycol duty runs below 60 kg/(m2 s), where its boiling coefficient
-      // falls faster than the duty: the balance of the outlet runs down to the velocity stop (a way
-      // out of its own below).
-      if (model == std::string(kPlain) && d.brine == kEthyleneGlycol) continue;
+    for (const Duty& duty : {kR134aWater, kR407CWater, kR410AWater, kR134aGlycol}) {
+      // The smooth bore cannot cool the glycol to -4 degC boiling at -9 degC: below 60 kg/(m2 s) its
+      // boiling coefficient falls faster than the duty, and the balance of the outlet runs down to the
+      // velocity stop (a way out of its own below). A maker rates the plain-tube model on that glycol
+      // at -14 degC, 10 K under the outlet, where it gives the duty.
+      Duty d = duty;
+      if (model == std::string(kPlain) && d.brine == kEthyleneGlycol) d.tdew = -14;
       SCOPED_TRACE(std::string(model) + ", " + d.name);
       Fluids(d);
       auto in = Inputs(model, d);

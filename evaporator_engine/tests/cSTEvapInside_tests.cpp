@@ -117,7 +117,7 @@ TEST(EvapEngine, EveryMethodOfTheInterfaceIsReachedByName) {
       EXPECT_EQ(err.Description(), std::string(name) + " is not built yet");
     }
   };
-  for (const char* name : {"MakeCondRating", "MakeCondRatingNEW", "MakeDesupRating", "MakeOilHeaterRating", "MakeOilHeaterRating_NTU"})
+  for (const char* name : {"MakeDesupRating", "MakeOilHeaterRating", "MakeOilHeaterRating_NTU"})
     notBuilt(name, in, check, out, e, m);
 
   // One built method by name from the library, with its by-value and by-reference arguments.

@@ -442,6 +442,15 @@ int liquid_flash(const Equations* record, FlashKind kind, double first, double s
         v_hi = vc;
         T = smaller(Tc * lower_factor, (T_hi + T_lo) * 0.5);
         v = vc * lower_factor;
+        // A liquid of entropy s lies close to the bubble state of that entropy (compression
+        // raises its temperature only a little): the iteration starts there, on the liquid's own
+        // branch, where the enthalpy and entropy surfaces have the one liquid state of (h, s).
+        double Ts = nan_value, vs = nan_value;
+        if (record->bnd_s_T_B && record->bnd_v_T_B && line_newton(*record->bnd_s_T_B, second, record->T_min_liq, Tc, Ts) &&
+            Ts > T_lo && Ts < T_hi && record->bnd_v_T_B->evaluate(Ts, vs) == 0 && vs > v_lo && vs < v_hi) {
+            T = Ts;
+            v = vs;
+        }
     } else {
         const double p = kind == FlashKind::hp ? second : first;
         const double q = kind == FlashKind::hp ? first : second;

@@ -177,7 +177,10 @@ static void expect_liquid_round_trip(const char* fluid, double T, double dp) {
     const std::string at = " at T=" + std::to_string(T) + " dp=" + std::to_string(dp);
     double v = 0;
     ASSERT_EQ(v_L_Tp(fluid, T, p, &v), 0) << at;
-    EXPECT_LT(v, value(v_B_T, fluid, T)) << at;
+    if (dp > 0)
+        EXPECT_LT(v, value(v_B_T, fluid, T)) << at;
+    else
+        EXPECT_EQ(v, value(v_B_T, fluid, T)) << at;
     double T1 = 0;
     EXPECT_EQ(T_L_pv(fluid, p, v, &T1), 0) << at;
     EXPECT_NEAR(T1, T, 1e-5) << "T_L_pv" << at;
@@ -190,6 +193,13 @@ static void expect_liquid_round_trip(const char* fluid, double T, double dp) {
     EXPECT_NEAR(T2, T, 1e-5) << "Tv_L_ps" << at;
     EXPECT_EQ(Tv_L_hs(fluid, h, s, &T2, &v2), 0) << at;
     EXPECT_NEAR(T2, T, 1e-4) << "Tv_L_hs" << at;
+}
+
+// Upper temperature of the liquid checks: 5 K below the critical temperature, or half a kelvin
+// before the last state of a table that ends farther from it (the end of its liquid model).
+static double liquid_test_top(const Table& sat) {
+    const double T_last = sat.get(sat.rows.size() - 1, "T_C") + kelvin;
+    return std::min(sat.T_crit - 5.0, T_last - 0.5);
 }
 
 // Whether the model liquid at T, dp above the bubble pressure, is stable: its pressure rises with
@@ -213,20 +223,19 @@ TEST_P(ShippedFluid, RoundTripsAndFlashesConverge) {
         EXPECT_NEAR(value(T_D_p, fluid(), value(p_D_T, fluid(), T)), T, 1e-6);
         if (T <= sat.T_crit - 15.0) expect_liquid_round_trip(fluid(), T, 5e5);
     }
-    // From 15 K below the critical temperature up to 5 K below it, or half a kelvin before the last
-    // state of a blend's table that ends farther from it (the end of its liquid model), where the
-    // pressure of a compressed liquid reaches past the end of the bubble line or past the critical
-    // pressure. At 1 bar above the bubble pressure the model liquid is stable there and every
-    // state is recovered. At 5 bar, within a few kelvin of the end, the model's isochores turn
-    // over (its bulk modulus falls faster with the temperature than the bubble pressure rises):
-    // states that are not stable have no unique liquid answer, every stable one is recovered.
-    const double T_last = sat.get(sat.rows.size() - 1, "T_C") + kelvin;
-    const double T_top = std::min(sat.T_crit - 5.0, T_last - 0.5);
-    for (double T = sat.T_crit - 15.0; T <= T_top + 1e-9; T += 0.5) {
-        EXPECT_TRUE(stable_liquid(fluid(), T, 1e5)) << T;
-        expect_liquid_round_trip(fluid(), T, 1e5);
-        if (stable_liquid(fluid(), T, 5e5)) expect_liquid_round_trip(fluid(), T, 5e5);
-    }
+    // From 15 K below the critical temperature up to 5 K below it, or, for the blends mixed from
+    // their components, whose tables end 5.6 to 12.9 K short of it, half a kelvin before the last
+    // state of the table (the end of the liquid model), from the bubble pressure to 10 bar above
+    // it: the model liquid is stable there (its pressure rises along the isochore, its enthalpy and
+    // entropy along the isobar) and the volume, the temperature of (p, v) and the three flashes
+    // recover every state. Close to the critical point 10 bar above the bubble pressure reaches
+    // past the critical pressure, and the liquid there is compressed by a tenth or more.
+    const double T_top = liquid_test_top(sat);
+    for (double T = sat.T_crit - 15.0; T <= T_top + 1e-9; T += 0.5)
+        for (double dp : {0.0, 1e4, 1e5, 3e5, 5e5, 1e6}) {
+            EXPECT_TRUE(stable_liquid(fluid(), T, dp)) << "T=" << T << " dp=" << dp;
+            expect_liquid_round_trip(fluid(), T, dp);
+        }
     // Every state of the superheated grid is recovered from (h, p), (p, s) and (h, s).
     const Table sh = superheated();
     int failures = 0;
@@ -247,6 +256,40 @@ TEST_P(ShippedFluid, RoundTripsAndFlashesConverge) {
             ADD_FAILURE() << "flash at T=" << T << " p=" << p << ": hp " << hp << " ps " << ps << " hs " << hs;
         }
         if (failures > 5) break;
+    }
+}
+
+// The pressure of the compressed liquid rises along each isochore: through the liquid 1, 5 and 10
+// bar above the bubble pressure at temperatures from 40 K below the critical temperature up to the
+// top of the liquid checks, the isochore falls in pressure at every step of 0.02 K down from there
+// as long as it stays in the liquid (above the bubble pressure). Its volume falls as the pressure
+// rises along each isotherm there, up to 10 bar above the bubble pressure.
+TEST_P(ShippedFluid, LiquidIsochoresAndIsothermsAreMonotonic) {
+    const Table sat = saturated();
+    const double T_top = liquid_test_top(sat);
+    for (double T0 = sat.T_crit - 40.0; T0 <= T_top + 1e-9; T0 += 2.5)
+        for (double dp : {1e5, 5e5, 1e6}) {
+            double v = 0;
+            ASSERT_EQ(v_L_Tp(fluid(), T0, value(p_B_T, fluid(), T0) + dp, &v), 0) << T0;
+            double p_above = value(p_L_Tv, fluid(), T0, v);
+            int steps = 0;
+            for (double T = T0 - 0.02;; T -= 0.02, ++steps) {
+                const double p = value(p_L_Tv, fluid(), T, v);
+                if (!(p > value(p_B_T, fluid(), T))) break;
+                ASSERT_LT(p, p_above) << "isochore through T=" << T0 << " dp=" << dp << " at T=" << T;
+                p_above = p;
+            }
+            EXPECT_GT(steps, 0) << "isochore through T=" << T0 << " dp=" << dp;
+        }
+    for (double T = sat.T_crit - 40.0; T <= T_top + 1e-9; T += 2.5) {
+        const double pB = value(p_B_T, fluid(), T);
+        double v_previous = value(v_B_T, fluid(), T);
+        for (double dp = 0.5e5; dp <= 10e5 + 1; dp += 0.5e5) {
+            double v = 0;
+            ASSERT_EQ(v_L_Tp(fluid(), T, pB + dp, &v), 0) << T << " " << dp;
+            EXPECT_LT(v, v_previous) << "isotherm T=" << T << " at dp=" << dp;
+            v_previous = v;
+        }
     }
 }
 

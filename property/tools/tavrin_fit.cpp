@@ -16,9 +16,10 @@
 //    the glide, along each superheated isobar ds = dh / T;
 //  - a Chebyshev equation of state of the vapour, ln p, h and s as series in T and ln v,
 //    fitted to the superheated grid continued to the grid's highest temperature;
-//  - a compressed-liquid model around the fitted bubble line, linear in v at each T, with the
-//    bulk modulus 1/kappa = 300 p_crit (1.02 - T/T_crit) and the enthalpy and entropy slopes that
-//    give the line's heat capacity along the isobar through the bubble state;
+//  - a compressed-liquid model around the fitted bubble line: linear in v at each T with a bulk
+//    modulus fitted to the table, plus a stiffening with the compression that keeps the pressure
+//    rising along every isochore up to the critical point, and the enthalpy and entropy slopes
+//    that give the line's heat capacity along the isobar through the bubble state;
 //  - transport properties: liquid ones from the bubble line, vapour ones as series in
 //    T and ln v fitted to the superheated grid;
 //  - where critical_<fluid>.csv is present (states at the critical density from just above the
@@ -591,9 +592,9 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         doc.setEquation("cond_Tv_V", K);
     }
 
-    // Compressed liquid, linear in v at each temperature, built on the fitted bubble line so that
-    // at the bubble volume it gives the line's own pressure, enthalpy and entropy and, along the
-    // isobar through it, the line's heat capacity:
+    // Compressed liquid, linear in v at each temperature plus the stiffening below, built on the
+    // fitted bubble line so that at the bubble volume it gives the line's own pressure, enthalpy and
+    // entropy and, along the isobar through it, the line's heat capacity:
     //   p = pB - K (v - vB) / vB, h = hB + c_h (v - vB), s = sB + c_s (v - vB),
     // with the bulk modulus K = 1/kappa, c_h = -(1 - T beta) K (the enthalpy's pressure dependence
     // v (1 - T beta)) and T c_s = c_h + K (dh = T ds + v dp at constant T).
@@ -604,7 +605,9 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
     // liquid at t = T - dT; X is taken from that same quotient,
     //   cp(T) dT = hB(T) - hB(t) - X(t) vB(t) (pB(T) - pB(t)),
     // so that the model's quotient is the line's cp(T) (a derivative would fall short of it by a
-    // per cent near the critical point, where cp rises steeply).
+    // per cent near the critical point, where cp rises steeply). With the stiffening the compressed
+    // state at t lies where K d + C d^2 reaches pB(T) - pB(t), and the enthalpy slope is taken
+    // from the quotient to that state, stiffening included.
     // This determination holds where the pressure term is a fair part of the slope: a relative
     // inconsistency e of the fitted lines makes X uncertain by e / sigma (sigma = vB pB' / cp) and
     // the compressibility by e / g of itself, g = sigma T pB' / K0 with the rough modulus
@@ -664,18 +667,70 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         const double m_K = (sw * sxy - sx * sy) / (sw * sxx - sx * sx), c_K = std::exp((sy - m_K * sx) / sw);
         if (!(m_K > 0 && c_K > 0)) throw std::runtime_error("no liquid bulk modulus from the table");
         std::cout << "  liquid bulk modulus " << c_K << " p_crit (1 - T/T_crit)^" << m_K << "\n";
+        // The liquid stiffens as it is compressed: with the compression d = (vB - v) / vB the
+        // pressure gains a term C d^2, C = c_C p_crit (1 - T/T_crit)^n, which leaves the bubble
+        // state, its slopes and so the heat capacity there untouched. Without it the isochores turn
+        // over close to the critical point: along an isochore d grows with T as (1 - d) vB'/vB,
+        // and the linear model's pressure slope
+        //   (dp/dT)_v = pB' + K'd + K (1 - d) vB'/vB
+        // falls below zero within a few bar of the bubble line, the modulus K falling steeply
+        // (K' = -m K / (T_crit - T)). The quadratic term adds C' d^2 + 2 C d (1 - d) vB'/vB; with
+        // C = (|K'| + K vB'/vB) / (vB'/vB) the slope is pB' + K vB'/vB + d (|K'| + K vB'/vB)
+        // (1 - 2 d) + C' d^2, positive over the compressions of the liquid. C is that value as a
+        // power law fitted to the table's states (far from the critical point it makes the
+        // modulus rise with the pressure by a few times the pressure, as a liquid's does).
+        // The enthalpy and entropy take the terms that keep the surfaces consistent with it at
+        // each T, from (ds/dv)_T = (dp/dT)_v and (du/dv)_T = T (dp/dT)_v - p.
+        double c_C = 0, n_C = 0;
+        {
+            double s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0;
+            for (const auto& q : states) {
+                if (q.t < Ta || q.t > Tb) continue;
+                const double tau = 1 - q.t / Tc, K = c_K * pc * std::pow(tau, m_K);
+                const double r = q.dvB / q.vB, C = (m_K * K / (Tc - q.t) + K * r) / r;
+                if (!(C > 0)) continue;
+                const double lt = std::log(tau), lc = std::log(C / pc);
+                s1 += 1;
+                s2 += lt;
+                s3 += lc;
+                s4 += lt * lt;
+                s5 += lt * lc;
+            }
+            n_C = (s1 * s5 - s2 * s3) / (s1 * s4 - s2 * s2);
+            c_C = std::exp((s3 - n_C * s2) / s1);
+            if (!std::isfinite(n_C) || !(c_C > 0)) throw std::runtime_error("no liquid stiffening from the table");
+        }
+        std::cout << "  liquid stiffening " << c_C << " p_crit (1 - T/T_crit)^" << n_C << "\n";
         struct Model {
             double p, h, s;
+        };
+        // The stiffening's share of the enthalpy and entropy at compression d of the bubble state q.
+        struct Stiffening {
+            double p, h, s;
+        };
+        auto stiffening = [&](const Bubble& q, double d) {
+            const double t = q.t, vB = q.vB;
+            const double C = c_C * pc * std::pow(1 - t / Tc, n_C), dC = -n_C * C / (Tc - t);
+            const double r = q.dvB / vB, d2 = d * d, d3 = d2 * d;
+            const double slope_integral = dC * d3 / 3 + 2 * C * r * (d2 / 2 - d3 / 3);  // of (dp/dT)_v over d
+            const double du = -vB * (t * slope_integral - C * d3 / 3);
+            return Stiffening{C * d2, du + C * d2 * vB * (1 - d), -vB * slope_integral};
         };
         auto model = [&](const Bubble& q, double v) {
             const double t = q.t, vB = q.vB;
             const double inv_kappa = c_K * pc * std::pow(1 - t / Tc, m_K);
             const double X0 = 1 - t * (q.dvB / vB + q.dpB / inv_kappa);
             const double weight = reliability(q);
-            const double c_h = -(X0 + weight * (x_of_cp(q) - X0)) * inv_kappa;
+            // The table's enthalpy slope: the compressed state at t on the isobar of the bubble
+            // pressure at t + dT lies at the compression d2 of K d + C d^2 = pB(t + dT) - pB(t).
+            const double C = c_C * pc * std::pow(1 - t / Tc, n_C), rise = q.dpB * dT;
+            const double d2 = 2 * rise / (inv_kappa + std::sqrt(inv_kappa * inv_kappa + 4 * C * rise));
+            const double c_h_table = ((q.dhB - q.cp) * dT - stiffening(q, d2).h) / (-vB * d2);
+            const double c_h = -X0 * inv_kappa + weight * (c_h_table + X0 * inv_kappa);
             const double c_s = (c_h + inv_kappa) / t;
             const double dv = v - vB;
-            return Model{q.pB - inv_kappa * dv / vB, q.hB + c_h * dv, q.sB + c_s * dv};
+            const Stiffening add = stiffening(q, -dv / vB);
+            return Model{q.pB - inv_kappa * dv / vB + add.p, q.hB + c_h * dv + add.h, q.sB + c_s * dv + add.s};
         };
         std::vector<double> x, y, zp, zh, zs, zmu, zk, zsig, w;
         auto add = [&](double t, double v, const Model& m, double tl, double weight) {
@@ -690,7 +745,8 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             w.push_back(weight);
         };
         for (const auto& q : states)
-            for (double f : {0.9, 0.95, 1.0}) add(q.t, q.vB * f, model(q, q.vB * f), q.t, 1.0);
+            for (double f : {0.85, 0.9, 0.95, 0.98, 0.995, 1.0})
+                add(q.t, q.vB * f, model(q, q.vB * f), q.t, f == 1.0 ? 100.0 : 1.0);
         const double va = vl.front() * 0.85, vb = vl.back() * 1.05;
         auto liquid = [&](const std::vector<double>& z, int nx, int ny, bool log_z) {
             TAVRIN::Chebyshev e;
@@ -707,7 +763,7 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             return e;
         };
         const int NL = 80;  // terms in T: the surfaces follow the lines up to the critical point
-        const auto P = liquid(zp, NL, 2, false), H = liquid(zh, NL, 2, false), S = liquid(zs, NL, 2, false);
+        const auto P = liquid(zp, NL, 4, false), H = liquid(zh, NL, 4, false), S = liquid(zs, NL, 4, false);
         // How closely the surfaces meet the fitted lines at the bubble volume.
         double ep = 0, eh = 0;
         for (std::size_t i = 0; i < n; ++i) {

@@ -35,11 +35,6 @@ using vb::ErrorText;
 
 }  // namespace
 
-const FluidListEntry& FluidAt(const std::vector<FluidListEntry>& list, vb::Integer index) {
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) vb::Raise(vb::err::SubscriptOutOfRange);
-  return list[static_cast<size_t>(index)];
-}
-
 // ---- Construction and layout ---------------------------------------------------------------------
 
 FCond::FCond() : DispatchForm("FCond") {

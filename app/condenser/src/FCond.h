@@ -19,14 +19,11 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "mCondenser_Selection.h"
+#include "mGenericUtility.h"  // FluidAt, used with the form
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
 namespace trelm {
-
-// The entry of a fluid list at a combo position; a position outside the list (nothing selected) is
-// run-time error 9 for the caller.
-const FluidListEntry& FluidAt(const std::vector<FluidListEntry>& list, vb::Integer index);
 
 class FCond : public forms::DispatchForm<FCond> {
  public:

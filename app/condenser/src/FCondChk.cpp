@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "forms/application.h"
+#include "mCheckValueFile.h"
 #include "mCondenser.h"
 #include "mDataCrpt.h"
 #include "mFormResolution.h"
@@ -53,27 +54,6 @@ bool IsFouling(int box) { return box == 1 || box == 2; }
 // Lines of the check-value file: one per slot 0 to 21.
 constexpr size_t kCheckValueLines = 22;
 
-// A plain decimal number as a user types it: sign, digits with one decimal separator ("." or ","),
-// an exponent; no hexadecimal or other forms that the run time's conversion would also take.
-bool IsPlainNumber(const std::string& text) {
-  size_t i = 0, digits = 0;
-  const auto isDigit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  while (isDigit(i)) ++i, ++digits;
-  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
-    ++i;
-    while (isDigit(i)) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!isDigit(i)) return false;
-    while (isDigit(i)) ++i;
-  }
-  return i == text.size();
-}
-
 // The empty table's report: there is no row to show.
 void ReportNoRows(const std::string& routine) {
   ShowErrorReport(db::errnum::NoCurrentRecord,
@@ -89,11 +69,6 @@ std::string Trimmed(const std::string& text) {
   while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
   while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
   return text.substr(b, e - b);
-}
-
-// The default text form of a Single with "." as the decimal separator, as the file holds it.
-std::string FileText(vb::Single value) {
-  return ReplaceAll(vb::CStr(value), std::string(1, vb::DecimalSeparator()), ".");
 }
 
 // What a bound box shows of a field.
@@ -685,18 +660,8 @@ void FCondChk::cmdSetDefault1_Click() {
 
 bool FCondChk::ReadCheckValues() {
   try {
-    std::vector<std::string> lines;
-    vb::Integer failed = 0;
-    ReadCrptDataFile(CheckValueFilePath(), lines, failed);
-    if (failed != 0) return false;  // reported by the reader; the boxes keep what they showed
-    FileCheckValues.clear();
-    for (size_t i = 0; i < lines.size(); ++i) {
-      FileCheckValues.resize(i + 1);
-      const std::vector<std::string> parts = SplitText(lines[i], ",");
-      if (parts.size() < 2) RaiseNoSlot();
-      // The line's position is its slot; the index text before the comma is not used.
-      FileCheckValues[i] = vb::CSng(ReadDataNumber(parts[1]));
-    }
+    // Reported by the reader when it fails; the boxes keep what they showed.
+    if (!ReadCheckValueFile(CheckValueFilePath(), FileCheckValues)) return false;
     for (int box = 0; box <= 10; ++box) {
       const size_t slot = static_cast<size_t>(kFixedSlots[box]);
       if (slot >= FileCheckValues.size()) RaiseNoSlot();
@@ -726,9 +691,8 @@ void FCondChk::cmdSave_Click() {
     for (int box = 0; box <= 10; ++box) {
       const std::string text = Text2(box).Text();
       try {
-        if (!IsPlainNumber(Trimmed(text))) vb::Raise(vb::err::TypeMismatch);
+        CheckValueBoxNumber(text);
         FixedBoxValue(text, box);
-        vb::CSng(vb::CDbl(ReplaceAll(Trimmed(text), ",", ".")));
       } catch (const vb::Error& e) {
         ShowErrorReport(e.Number(), e.Description() + ": \"" + Label2(box).Caption() + "\" is not a number (" + text + ")",
                         "cmdSave_Click");
@@ -739,24 +703,22 @@ void FCondChk::cmdSave_Click() {
     const auto& current = ProgramGlobals.CondCheckValues;
     const vb::Integer upper = static_cast<vb::Integer>(current.size()) - 1;
     if (upper < 21) RaiseNoSlot();
-    std::vector<std::string> lines(static_cast<size_t>(upper) + 1);
+    std::vector<std::string> values(static_cast<size_t>(upper) + 1);
     for (vb::Integer k = 0; k <= upper; ++k) {
       std::string value;
       const int* at = std::find(std::begin(kFixedSlots), std::end(kFixedSlots), k);
       if (at != std::end(kFixedSlots)) {
         const int box = static_cast<int>(at - std::begin(kFixedSlots));
-        value = IsFouling(box) ? FileText(FixedBoxValue(Text2(box).Text(), box))
+        value = IsFouling(box) ? CheckValueFileText(FixedBoxValue(Text2(box).Text(), box))
                                : ReplaceAll(Trimmed(Text2(box).Text()), ",", ".");
       } else if ((k >= 1 && k <= 4) || k == 9) {
         value = "-999";
       } else {
-        value = FileText(current[static_cast<size_t>(k)]);
+        value = CheckValueFileText(current[static_cast<size_t>(k)]);
       }
-      lines[static_cast<size_t>(k)] = vb::CStr(k) + "," + value;
+      values[static_cast<size_t>(k)] = value;
     }
-    vb::Integer failed = 0;
-    WriteCrptDataFile(CheckValueFilePath(), lines, failed);
-    if (failed == 0) ApplyFixedCheckValues();
+    if (WriteCheckValueFile(CheckValueFilePath(), values)) ApplyFixedCheckValues();
   } catch (const vb::Error& e) {
     Report(e, "cmdSave_Click");
   }
@@ -765,38 +727,7 @@ void FCondChk::cmdSave_Click() {
 void FCondChk::cmdSetDefaultFixed_Click() {
   const std::string routine = "cmdSetDefaultFixed_Click";
   try {
-    const fs::path source = DefaultCheckValueFilePath();
-    const fs::path target = CheckValueFilePath();
-    std::error_code ec;
-    if (!fs::is_regular_file(source, ec))
-      vb::Raise(vb::err::FileNotFound, "File not found: " + source.string());
-    // The default file must be readable as a check-value file before it replaces the program's
-    // (the reader reports what is wrong with it).
-    std::vector<std::string> check;
-    vb::Integer failed = 0;
-    ReadCrptDataFile(source.string(), check, failed);
-    if (failed != 0) return;
-    for (size_t i = 0; i < check.size(); ++i) {
-      const std::vector<std::string> parts = SplitText(check[i], ",");
-      try {
-        if (parts.size() < 2) RaiseNoSlot();
-        vb::CSng(ReadDataNumber(parts[1]));
-      } catch (const vb::Error& e) {
-        vb::Raise(e.Number(), e.Description() + ": line " + std::to_string(i + 1) + " of " + source.string());
-      }
-    }
-    if (check.size() < kCheckValueLines)
-      vb::Raise(vb::err::SubscriptOutOfRange, "Subscript out of range: " + source.string() + " has only " +
-                                                  std::to_string(check.size()) + " lines");
-    // Copied beside the target and moved over it whole.
-    const fs::path temporary = target.parent_path() / ("~" + target.filename().string() + ".tmp");
-    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temporary, target, ec);
-    if (ec) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      vb::Raise(75, "Path/File access error: " + target.string() + " (" + ec.message() + ")");
-    }
+    if (!ResetCheckValueFile(DefaultCheckValueFilePath(), CheckValueFilePath(), kCheckValueLines)) return;
     if (ReadCheckValues()) ApplyFixedCheckValues();
   } catch (const vb::Error& e) {
     Report(e, routine);

@@ -1,11 +1,13 @@
 // The evaporator and heat-pump form: its controls and layout, its load, the engine calls made while
 // the user types (refrigerant selection, approval pressure, start-of-evaporation and mean
-// temperatures, secondary-fluid balance), the first stage of a run and the keyboard.
+// temperatures, secondary-fluid balance) and the keyboard; the menu entries of the evaporator
+// application.
 #include "FEvap.h"
 
 #include <filesystem>
 
 #include "FContainer.h"
+#include "FEvapChk.h"
 #include "engine_common/ST_mObjectLoader.h"
 #include "forms/application.h"
 #include "mDataUtility.h"
@@ -62,6 +64,7 @@ std::shared_ptr<FEvap> FEvap::ShowDefault() {
 
 void AttachEvaporatorForms(FContainer& main) {
   main.mnuApplicationEvapRating.Click = [] { FEvap::ShowDefault(); };
+  main.mnuApplicationEvapChk.Click = [] { FEvapChk::ShowDefault(); };
 }
 
 void FEvap::CreateControls() {
@@ -219,7 +222,7 @@ void FEvap::LayOut() {
 
   // The result lists below, the header list's two rows naming the columns of the result list.
   lstHeader.Move(90, 4860, 12520, 600);
-  lstResult.Move(90, 5460, 12520, 1200);
+  lstResult.Move(90, 5460, 12520, 1800);  // six models and the scroll bar
   lstHeader.SetColumnHeadersVisible(false);
   lstResult.SetColumnHeadersVisible(false);
   lstHeader.FollowHorizontalScroll(lstResult);
@@ -258,10 +261,14 @@ void FEvap::WireEvents() {
   txtOil.Validate = [this](vb::Integer i, bool& cancel) { txtOil_Validate(i, cancel); };
   cmdCalculate.Click = [this] { cmdCalculate_Click(); };
   cmdClose.Click = [this] { CloseByUser(); };
-  // The rated models' buttons (warnings, print, heat-pump switch, CSV) and the job files come
-  // with the result list; until then they offer nothing.
-  for (forms::CommandButton* b : {&cmdMsg, &cmdPrint, &cmdSave, &cmdImport, &cmdExport, &cmdDefault})
-    b->SetEnabled(false);
+  cmdHP.Click = [this] { cmdHP_Click(); };
+  cmdMsg.Click = [this] { cmdMsg_Click(); };
+  cmdPrint.Click = [this] { cmdPrint_Click(); };
+  cmdSave.Click = [this] { cmdSave_Click(); };
+  cmdExport.Click = [this] { cmdExport_Click(); };
+  cmdImport.Click = [this] { cmdImport_Click(); };
+  cmdDefault.Click = [this] { cmdDefault_Click(); };
+  lstResult.ItemClick = [this](vb::Long item) { lstResult_ItemClick(item); };
 }
 
 // ---- Load ------------------------------------------------------------------------------------------
@@ -270,7 +277,7 @@ void FEvap::Form_Load() {
   try {
     Loading = true;
     SetFormFontName(*this, "Arial");
-    Move(Left(), Top(), 12700, 7200);
+    Move(Left(), Top(), 12700, 7800);
     ScaleFormToScreen(*this, "");
     try {
       SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
@@ -337,13 +344,12 @@ void FEvap::Form_Load() {
     chkResult.SetVisible(false);
 
     RatingDone = false;
+    InitListHeaderNEW();
     SetUnitTags();
     vb::Integer from = -1, to = ProgramGlobals.ActiveUnitSystem;
     UpdateUnits(from, to);
     UpdatingUnits = false;
-    // The defaults file of the job-file format is read here once the job file is built.
-    Importing = true;
-    Importing = false;
+    LoadDefaultValues();
     Loading = false;
   } catch (const vb::Error& e) {
     Loading = false;
@@ -468,55 +474,6 @@ bool FEvap::CalculateThermalBalance() {
     ShowProgramMessage(msgkind::Critical, ErrorText(e), "Warning!", "", "", "", "CalculateThermalBalance");
     return false;
   }
-}
-
-// ---- The first stage of a run ----------------------------------------------------------------------
-
-bool FEvap::PrepareRun(std::string& circuitsForQuery, vb::Single& approvalPressure) {
-  ResetResult();
-  Busy = true;
-  auto stop = [this] {
-    Busy = false;
-    return false;
-  };
-  CopyCheckValues_E(IsEvaporator, CheckValues);
-  if (!CheckInputData(IsEvaporator)) return stop();
-  if (chkResult.Value() != forms::CheckBox::Checked) {
-    Notice("Nothing to calculated. Please check that the \"Find Tdew to get the entered capacity\" check-box is "
-           "ticked!");
-    return stop();
-  }
-  if (!CalculateThermalBalance()) return stop();
-  vb::Long code = 0;
-  vb::Single conc = 0;
-  SetRefrigerant(code, conc, lngErr, sErrMsg);
-  if (ReportEngineError(lngErr, sErrMsg, true)) return stop();
-  const std::string series = vb::UCase(cboSeries.Text());
-  if (series == "ZEPHALOR" || series == "QN")
-    AssignSeriesChkVal_E(series, CheckValues(morvi::EvapRatingCheck::FactorMaxDTsuph),
-                         CheckValues(morvi::EvapRatingCheck::MaxDiffTu));
-  if (!CheckBalanceInputData(CheckValues)) return stop();
-  CheckInletQuality(IsEvaporator, code, lngErr, sErrMsg);
-  if (ReportEngineError(lngErr, sErrMsg, true)) return stop();
-  for (vb::Long i = RatingIn.LBound(); i <= RatingIn.UBound(); ++i) RatingIn(i) = NA;
-  RatingIn(in::ReusePhysProp) = 0;
-  AssignThermalInputData(IsEvaporator, RatingIn, lngErr, sErrMsg);
-  if (lngErr != 0) return stop();  // shown by the assignment
-  std::string message;
-  CheckSeriesPasses(cboSeries.Text(), cboNC.Text(), circuitsForQuery, cboNPref.Text(), message);
-  if (!message.empty()) Notice(message);
-  const vb::Single t = GetApprovalTemperature(cboRef.Text(), RatingIn(in::rTdew), lngErr, sErrMsg);
-  if (!Busy) return false;
-  approvalPressure = GetAppPresRef(t, 1.0f, lngErr, sErrMsg);
-  return true;
-}
-
-void FEvap::cmdCalculate_Click() {
-  std::string circuits;
-  vb::Single pressure = NA;
-  // The model loop and the result list follow this stage once they are built.
-  PrepareRun(circuits, pressure);
-  Busy = false;
 }
 
 // ---- Keyboard ------------------------------------------------------------------------------------

@@ -246,8 +246,46 @@ class FEvap : public forms::DispatchForm<FEvap> {
   void txtOil_LostFocus(vb::Integer index);
   void txtOil_Validate(vb::Integer index, bool& cancel);
   void cmdCalculate_Click();
+  void cmdHP_Click();
+  void cmdMsg_Click();
+  void cmdPrint_Click();
+  void cmdSave_Click();
+  void cmdExport_Click();
+  void cmdImport_Click();
+  void cmdDefault_Click();
+  // Item counts from 1 (the row of Results(Item - 1)).
+  void lstResult_ItemClick(vb::Long item);
 
-  // A result list or an input the user changed is lost when the form closes: the user is asked first.
+  // ---- Result list -------------------------------------------------------------------------------
+  // The two rows of the header list: captions and unit labels of the result columns.
+  void InitListHeaderNEW();
+  // Lists Results in the active unit system and selects the model nearest to the duty (after a
+  // unit switch, the row selected before).
+  void ShowResult();
+  // True when SelectedResult names a row of the list.
+  bool HasSelectedResult() const;
+
+  // ---- Job file ----------------------------------------------------------------------------------
+  // Writes the form's application, selections, entries and options to path ("" asks for the file).
+  // True when written or when the user cancelled the dialog; False after a failure (reported; an
+  // existing file is left as it was).
+  bool Export2File(const std::string& path);
+  // Reads a job file into the form ("" asks for the file). True when read or cancelled; False when
+  // the file was refused or could not be read (reported). The file is read whole first, so a short
+  // or damaged file changes nothing; a selection the form does not offer stops the import there,
+  // with what was applied before it kept.
+  bool ImportFromFile(const std::string& path);
+  // The defaults file of the product version (data/e_default.dat or data/e_usadef.dat), read at the
+  // end of every load; without it the built-in start values stay.
+  void LoadDefaultValues();
+  // The defaults file of the product version.
+  static std::string DefaultJobFilePath();
+
+  // The unit quantity of each result column (index 0 to 21).
+  static vb::Integer ResultColumnQuantity(vb::Integer column);
+  static bool IsRDResultColumn(vb::Integer column);
+
+  // A result list or an input the user changed or an input the user changed is lost when the form closes: the user is asked first.
   bool HoldsUserWork() const override { return RatingDone || InputsChangedByUser(); }
 
  protected:
@@ -258,6 +296,16 @@ class FEvap : public forms::DispatchForm<FEvap> {
  private:
   void CreateControls();
   void WireEvents();
+  // The run's stages in their order: the checks before the engine input (false stops), the input
+  // common to every model, the model query with the approval and design pressure (false stops),
+  // the model loop (false: stopped inside, nothing listed), and the filter, sort and list.
+  bool CheckRunEntries(vb::Long& refCode);
+  void AssignRunInput(vb::Long refCode, std::string& circuitsForQuery);
+  bool QueryModels(const std::string& circuitsForQuery, vb::Long refCode, db::Recordset& records,
+                   vb::Single& approvalPressure, vb::Single& designPressure);
+  bool RateModels(db::Recordset& records, vb::Long refCode, vb::Single approvalPressure, vb::Single designPressure);
+  void ListResults();
+  void UpdateWarningsButton();
   void LayOut();
   void ClearBrineBoxes();
   void ClearRefrigerantBoxes();

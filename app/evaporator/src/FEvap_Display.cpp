@@ -2,6 +2,7 @@
 // into its calculation-unit variable, the redisplay in another unit system, the built-in start
 // values, the application layout (captions, colours, rows) and the window caption.
 #include "FEvap.h"
+#include "mFormResolution.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
 #include "mMsgFixed.h"
@@ -104,8 +105,8 @@ void FEvap::RefreshUnitValues(vb::Integer /*fromSystem: always the calculation u
   for (vb::Integer i = 0; i <= 6; ++i) show(txtRef(i), RefValues(i), kRefTags[i]);
   // The oil boxes too, so that no box shows a number of the old unit under the new label.
   for (vb::Integer i = 0; i <= 1; ++i) show(txtOil(i), OilValues(i), kOilTags[i]);
-  // A listed result would be listed again here in the new units; the result list comes with the
-  // selection run.
+  // The listed models in the new units, on the same row.
+  if (RatingDone && lstResult.ItemCount() > 0) ShowResult();
 }
 
 void FEvap::UpdateUnits(vb::Integer& /*fromSystem*/, vb::Integer& toSystem) {
@@ -114,6 +115,13 @@ void FEvap::UpdateUnits(vb::Integer& /*fromSystem*/, vb::Integer& toSystem) {
     for (forms::Control* c : Controls()) {
       if (c->TypeName() != "Label" || c->Tag.empty()) continue;
       static_cast<forms::Label*>(c)->SetCaption(ProgramGlobals.UnitTable(toSystem, vb::CInt(vb::CDbl(c->Tag))).Label);
+    }
+    // The unit row of the result header; the blank R&D columns stay blank.
+    if (lstHeader.ItemCount() >= 2) {
+      for (vb::Integer i = 1; i < lstHeader.ColumnCount(); ++i)
+        if (lstHeader.SubItem(2, i) != " ")
+          lstHeader.SetSubItem(2, i, ProgramGlobals.UnitTable(toSystem, ResultColumnQuantity(i)).Label);
+      AutoSizeListViewColumns(lstHeader);
     }
     RefreshUnitValues(-1, toSystem);
     UpdatingUnits = false;

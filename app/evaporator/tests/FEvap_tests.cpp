@@ -19,6 +19,7 @@
 
 #include "FContainer.h"
 #include "FEvap.h"
+#include "FEvapTestSupport.h"
 #include "ProgramSessionSupport.h"
 #include "engine_common/ST_mPhysProp.h"
 #include "engine_common/ST_mVortax.h"
@@ -33,92 +34,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace in = morvi::EvapRatingIn;
-namespace chk = morvi::EvapRatingCheck;
-using trelm::FEvap;
-using trelm::ProgramGlobals;
-
-constexpr vb::Integer kSI = 0, kUS = 2;
-constexpr vb::Long kRed = 0x0000FF, kBlue = 0xC00000, kNavy = 0x800000;
-constexpr vb::Single NA = vb::NotAvailable;
-
-std::vector<std::string> Lines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-double Num(const forms::TextBox& b) { return vb::CDbl(b.Text()); }
-
-class FEvapTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const fs::path program(TRELM_PROGRAM_DIR);
-    if (!programtest::ProgramFolderAssembled(program) || !fs::exists(program / "libMorvi.so"))
-      GTEST_SKIP() << "the program folder is not assembled";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / ("trelm_fevap_" + std::to_string(::getpid()) + "_" + info->name());
-    ASSERT_TRUE(programtest::StartProgramSession(program, root));
-  }
-  void TearDown() override {
-    if (form && form->IsLoaded()) form->UnloadSilently();
-    form.reset();
-    programtest::EndProgramSession(root);
-  }
-
-  FEvap& Open() {
-    form = FEvap::ShowDefault();
-    messages->Messages.clear();
-    return *form;
-  }
-  // Typing into a box and leaving it (the Validate check first, as the focus move runs it).
-  bool Type(forms::TextBox& box, const std::string& text) {
-    box.SetText(text);
-    bool cancel = false;
-    FEvap& f = *form;
-    if (&box.Parent() != &f) return false;
-    const vb::Integer i = box.Index();
-    if (box.Name() == "txtBrine") {
-      f.txtBrine_Validate(i, cancel);
-      if (!cancel) f.txtBrine_LostFocus(i);
-    } else if (box.Name() == "txtRef") {
-      f.txtRef_Validate(i, cancel);
-      if (!cancel) f.txtRef_LostFocus(i);
-    } else {
-      f.txtOil_Validate(i, cancel);
-      if (!cancel) f.txtOil_LostFocus(i);
-    }
-    return !cancel;
-  }
-  std::vector<std::string> Items(const forms::ComboBox& c) {
-    std::vector<std::string> v;
-    for (vb::Integer i = 0; i < c.ListCount(); ++i) v.push_back(c.List(i));
-    return v;
-  }
-  std::vector<std::string> Prompts() const {
-    std::vector<std::string> v;
-    for (const auto& m : messages->Messages) v.push_back(m.Prompt);
-    return v;
-  }
-  // The property component's own answer for the secondary fluid (side 1) the engine selected last.
-  double BrineProperty(st::PhysPropCode code, double t) {
-    st::EngineObjects direct;
-    const st::VortaxObjects v = st::CreateVortaxObjects(fs::path(TRELM_PROGRAM_DIR));
-    direct.oPhysPropCalculator = v.calculator;
-    direct.oPhysPropSetting = v.setting;
-    return st::GetPhysProp(direct, code, t, vb::NotAvailableDbl, st::kLiquidState, 1);
-  }
-
-  fs::path root;
-  std::shared_ptr<FEvap> form;
-  forms::ScriptedPresenter::Scope messages;
-};
+using namespace evaptest;
 
 // ---- Load ----------------------------------------------------------------------------------------
 
@@ -161,11 +77,12 @@ TEST_F(FEvapTest, OpensFromTheMenuOnTheThirdSeriesWithTheEnginesTemperatures) {
     EXPECT_EQ(f.iSideB, 1);
     EXPECT_FALSE(f.Loading);
 
-    // The built-in start values in the SI system, with their formats.
+    // The start values in the SI system, with their formats: the built-in ones, and the capacity of
+    // the shipped defaults file read last.
     EXPECT_EQ(f.txtBrine(3).Text(), "12.0");
     EXPECT_EQ(f.txtBrine(4).Text(), "7.0");
     EXPECT_EQ(f.txtBrine(5).Text(), "0.43");
-    EXPECT_EQ(f.txtBrine(0).Text(), "");
+    EXPECT_EQ(f.txtBrine(0).Text(), "100.0");
     EXPECT_EQ(f.txtBrine(2).Text(), "") << "the flow rate is the value to compute";
     EXPECT_TRUE(f.optBrine(2).Value());
     EXPECT_FALSE(f.txtBrine(2).Enabled());
@@ -1213,15 +1130,17 @@ TEST_F(FEvapTest, Screenshot) {
   FEvap& f = Open();
   for (const vb::Integer app : {0, 1}) {
     f.cboApp.SetListIndex(app);
+    // The heat pump on the compact series, whose condensers take 100 kW from vapour at 80 degC.
+    if (app == 1) f.cboSeries.SetText("VQ");
     f.cboNC.SetText("2");
-    ASSERT_TRUE(Type(f.txtBrine(0), "120"));
+    ASSERT_TRUE(Type(f.txtBrine(0), app == 0 ? "120" : "100"));
     ASSERT_TRUE(Type(f.txtBrine(3), app == 0 ? "12" : "30"));
     ASSERT_TRUE(Type(f.txtBrine(4), app == 0 ? "7" : "35"));
-    ASSERT_TRUE(Type(f.txtRef(0), app == 0 ? "45" : "70"));
+    ASSERT_TRUE(Type(f.txtRef(0), app == 0 ? "45" : "80"));
     if (app == 0) {
       ASSERT_TRUE(Type(f.txtRef(1), "3"));
     }
-    ASSERT_TRUE(Type(f.txtRef(2), app == 0 ? "2" : "45"));
+    ASSERT_TRUE(Type(f.txtRef(2), app == 0 ? "2" : "50"));
     if (app == 0) {
       ASSERT_TRUE(Type(f.txtRef(5), "5"));
     }

@@ -220,9 +220,13 @@ std::string FormatBoxValue(vb::Single value, vb::Integer toSystem, vb::Integer q
   return FormatForDisplay(shown, ProgramGlobals.UnitTable(toSystem, quantity).DisplayFormat);
 }
 
+const FluidListEntry& FluidAt(const std::vector<FluidListEntry>& list, vb::Integer index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) vb::Raise(vb::err::SubscriptOutOfRange);
+  return list[static_cast<size_t>(index)];
+}
+
 vb::Single FluidCodeAt(const std::vector<FluidListEntry>& fluids, vb::Integer index) {
-  if (index < 0 || static_cast<size_t>(index) >= fluids.size()) vb::Raise(vb::err::SubscriptOutOfRange);
-  return fluids[static_cast<size_t>(index)].FluidCode;
+  return FluidAt(fluids, index).FluidCode;
 }
 
 vb::Single GetCondenserBrineCode(vb::Integer index) {

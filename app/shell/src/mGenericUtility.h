@@ -59,6 +59,10 @@ std::string ProgramLibraryPath(const std::string& libraryFile);
 // "0.00", as the fouling boxes take it.
 std::string FormatBoxValue(vb::Single value, vb::Integer toSystem, vb::Integer quantity);
 
+// The entry of a fluid list at a combo position; a position outside the list (nothing selected) is
+// run-time error 9 for the caller.
+const FluidListEntry& FluidAt(const std::vector<FluidListEntry>& list, vb::Integer index);
+
 // The fluid code of entry `index` (from 0) of a fluid list; an index outside the list is error 9 for
 // the caller. The application-specific code accessors are built on it.
 vb::Single FluidCodeAt(const std::vector<FluidListEntry>& fluids, vb::Integer index);

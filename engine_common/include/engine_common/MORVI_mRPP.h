@@ -54,6 +54,12 @@ inline KeptSetRecord EvaporatingSetRecord(vb::Long code, bool boCASFluid, double
   return {KeptSetKind::Evaporating, code, boCASFluid, {tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph, double(mode)}};
 }
 
+// What a condensing set (CalculateRPP_CO) of the fluid `code` from these inputs holds.
+inline KeptSetRecord CondensingSetRecord(vb::Long code, bool boCASFluid, double tdew, double dtsuph, double dtsubc,
+                                         double pmax, double dpsuph, double dpcon, vb::Integer mode) {
+  return {KeptSetKind::Condensing, code, boCASFluid, {tdew, dtsuph, dtsubc, pmax, dpsuph, dpcon, double(mode), 0}};
+}
+
 // What a flooded-evaporator set (CalculateRPP_FLOOD) of the fluid `code` from these inputs holds.
 // The flooded rating always computes its set; the record keeps any other driver from reusing it.
 inline KeptSetRecord FloodedSetRecord(vb::Long code, bool boCASFluid, double tdew, double dtsuph, double tcbub,

@@ -42,7 +42,7 @@ void CondenserRows(DatasheetRun& run) {
   run.BlankRow();
 
   run.Heading("TubeSide");
-  SecondaryFluidRow(run, slot::BrineCode, slot::BrineConc);
+  SecondaryFluidRow(run);
   run.LabelRow("FluidTemperature", secondaryTemperatures);
   SlotRows(run, {{"FluidFlow", slot::wMV, q::VolumeFlowRate},
                  {"FluidDP", slot::wDPTotMatch, q::PressureDrop},

@@ -45,7 +45,7 @@ void CalculatedCapacityRows(DatasheetRun& run) {
 
   // Both sides as rated at the entered dew temperature.
   run.Heading("TubeSide");
-  SecondaryFluidRow(run, slot::BrineCode, slot::BrineConc);
+  SecondaryFluidRow(run);
   run.LabelRow("FluidTemperature", [&] { return TemperaturePairCells(r, slot::wTi, slot::wTuCalc); });
   SlotRows(run, {{"FluidFlow", slot::wMV, q::VolumeFlowRate},
                  {"FluidDP", slot::wDPTot, q::PressureDrop},

@@ -45,7 +45,7 @@ void DesuperheaterRows(DatasheetRun& run) {
 
   // The temperatures as entered, on both sides.
   run.Heading("TubeSide");
-  SecondaryFluidRow(run, cond::BrineCode, cond::BrineConc);
+  SecondaryFluidRow(run);
   run.LabelRow("Temperature2_Req", [&] { return TemperaturePairCells(r, cond::wTi, desup::wTu); });
   SlotRows(run, {{"FluidFlow", cond::wMV, q::VolumeFlowRate},
                  {"FluidDP", cond::wDPTot, q::PressureDrop},

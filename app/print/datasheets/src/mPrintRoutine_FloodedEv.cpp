@@ -15,6 +15,7 @@
 #include "mPrintRoutine_Frame.h"
 #include "mPrintRoutine_Rows.h"
 #include "morvi/FloodSlots.h"
+#include "pelna/CondSlots.h"
 #include "print/print_preview.h"
 
 namespace trelm {
@@ -24,6 +25,10 @@ namespace {
 namespace slot = morvi::FloodRatingOut;
 namespace q = UnitQuantity;
 using Cells = SheetCells;
+
+// The secondary-fluid row shared with the other sheets reads the fluid code and concentration from
+// the same two slots.
+static_assert(slot::BrineCode == pelna::CondRatingOut::BrineCode && slot::BrineConc == pelna::CondRatingOut::BrineConc);
 
 // The one two-circuit model of the flooded series: its connection rows go per circuit, and the
 // notes say which circuit is which.
@@ -89,14 +94,17 @@ void TubeSideRows(FloodedRun& f) {
   DatasheetRun& run = f.run;
   const ModelResult& r = f.r;
   run.Heading("TubeSide");
-  SecondaryFluidRow(run, slot::BrineCode, slot::BrineConc);
+  SecondaryFluidRow(run);
   run.LabelRow("FluidTemperature", [&] { return TemperaturePairCells(r, slot::wTi, slot::wTu); });
   SlotRows(run, {{"FluidFlow", slot::wMV, q::VolumeFlowRate},
                  {"VelocityTube", slot::TubeVelocity, q::Velocity},
                  {"FluidDP", slot::wDP, q::PressureDrop},
                  {"Fouling", slot::FoulingTube, q::FoulingFactor}});
   MeanPropertyRows(run, slot::BrineDensity, slot::BrineCp, slot::BrineConductivity, slot::BrineViscosity);
-  FreezingPointRow(run, slot::BrineFreezing);
+  // A user-defined fluid's own freezing point decides, also when it has none; else the engine's.
+  TemperatureRowWhenComputed(run, "FreezingPoint", [&] {
+    return r.OtherFluid.InUse != 0 ? r.OtherFluid.FreezingPoint : r.Out(slot::BrineFreezing);
+  });
   run.BlankRow();
 }
 
@@ -163,8 +171,7 @@ void ConnectionDiameterRows(FloodedRun& f, const ConnectionGroup& inlet, const s
 void ConstructionRows(FloodedRun& f) {
   DatasheetRun& run = f.run;
   const ModelResult& r = f.r;
-  VolumeRows(run, false);
-  run.LabelRow("BrineConn", [&] { return Cells{r.Conn.BrineIn.Text + " / " + r.Conn.BrineOut.Text}; });
+  VolumeAndConnectionRows(run, {.RefrigerantReserve = false, .ConnectionJoin = " / ", .RefrigerantConnections = false});
   if (f.designation == kTwoCircuitModel) {
     ConnectionDiameterRows(f, r.Conn.RefIn, " Circ. 1");
     ConnectionDiameterRows(f, r.Conn.RefSecond, " Circ. 2");

@@ -24,6 +24,7 @@ DatasheetClock& Clock() {
 
 const std::vector<std::string>* CondenserWarnings() { return &ProgramGlobals.CondenserWarnings; }
 const std::vector<std::string>* DesuperheaterWarnings() { return &ProgramGlobals.DesuperheaterWarnings; }
+const std::vector<std::string>* EvaporatorSheetWarnings() { return &EvapDatasheetWarnings(); }
 
 // The family of generators: what each one's frame has of its own. Later datasheets add their rows.
 const std::vector<DatasheetFamilyMember>& Family() {
@@ -33,9 +34,11 @@ const std::vector<DatasheetFamilyMember>& Family() {
       // The desuperheater's own warning list: the condenser's list holds codes its rating never
       // gives and lacks those it does (W0040 to W0042).
       {"GenerateDoc_DesupOut", "DesupOut", "", &DesuperheaterWarnings, false, "GenerateDoc_DesupOut"},
+      {"GenerateDoc_Evap", "Evap", "", &EvaporatorSheetWarnings, false, "GenerateDoc_Evap", "CondIn"},
+      {"GenerateDoc_EvapNEW", "Evap", "", &EvaporatorSheetWarnings, true, "GenerateDoc_Evap", "CondIn"},
       // The flooded rating's warnings are not printed; the sheet shows the circuit notes of its
       // two-circuit model.
-      {"GenerateDoc_FloodedEv", "FloodedEvap", "", nullptr, false, "GenerateDoc_FloodedEv", true, true},
+      {"GenerateDoc_FloodedEv", "FloodedEvap", "", nullptr, false, "GenerateDoc_FloodedEv", "", true, true},
   };
   return family;
 }
@@ -96,6 +99,13 @@ std::vector<std::string> FrameKeys() {
 }
 
 std::string UpperCase(std::string text) { return QString::fromStdString(text).toUpper().toStdString(); }
+
+const std::vector<std::string>& EvapDatasheetWarnings() {
+  static const std::vector<std::string> codes = {"W0508", "W0510", "W0535", "W0536", "W0537", "W0538",
+                                                 "W0539", "W0542", "W0543", "W0544", "W0545", "W0546",
+                                                 "W0555", "W0556", "W0017", "W0572"};
+  return codes;
+}
 
 const DatasheetFamilyMember& FamilyMember(const std::string& generator) {
   for (const DatasheetFamilyMember& m : Family())
@@ -248,7 +258,9 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
     run.BeginTable("");
     run.BlankRow();
   }
-  WriteTitleBlock(run, member.TitleKey.empty() ? member.FixedTitle : labels.Item(member.TitleKey), ProgramLine(labels));
+  const std::string& titleKey =
+      !member.HeatPumpTitleKey.empty() && !a.EvaporatorView ? member.HeatPumpTitleKey : member.TitleKey;
+  WriteTitleBlock(run, titleKey.empty() ? member.FixedTitle : labels.Item(titleKey), ProgramLine(labels));
   WriteCustomerBlock(run);
   OpenMainTable(run);
   rows(run);

@@ -51,6 +51,9 @@ struct DatasheetFamilyMember {
   const std::vector<std::string>* (*WarningCodes)() = nullptr;
   bool VersionWarnings = false;  // the W0045 / W0046 paragraphs before the warnings
   std::string Routine;           // routine line of the generator's messages
+  // The title key of the heat-pump view (DatasheetArgs.EvaporatorView False) of the sheets that
+  // print both views; empty: TitleKey in every view.
+  std::string HeatPumpTitleKey;
   // A spacer row of no column format right after the first page header, before the title.
   bool LeadingSpacer = false;
   // The run's fixed notes (DatasheetRun::FixedNotes) and one empty paragraph after the NOTES heading.
@@ -148,6 +151,18 @@ void GenerateDoc_FloodedEv(DatasheetArgs& args);
 // designation write DesigOption2 and DesigOption3.
 void GenerateDoc_DesupOut(DatasheetArgs& args);
 
+// The evaporator sheets: a dry-expansion evaporator (EvaporatorView True) or the same shell used as
+// a heat-pump condenser (False), rated by the evaporator engine (slots of EvapRatingOut).
+// GenerateDoc_EvapNEW prints the sheet of the evaporator form (codes 7 and 9): the entered dew
+// temperature with the flows and pressure drops at the dew temperature found for the duty.
+// GenerateDoc_Evap prints the calculated-capacity variant (codes 2 and 3): everything at the entered
+// dew temperature, with the capacity reached there. Both write back what the designation writes.
+void GenerateDoc_EvapNEW(DatasheetArgs& args);
+void GenerateDoc_Evap(DatasheetArgs& args);
+// The warning codes both evaporator sheets translate, in their order: the first sixteen of the
+// program's evaporator warnings (the sheets keep their own copy; the last five are never printed).
+const std::vector<std::string>& EvapDatasheetWarnings();
+
 // The dictionary keys each part reads: the frame (titles of the family, table labels, notes, the
 // approval texts, the message codes it translates) and each datasheet's rows (labels, pass texts,
 // secondary-fluid codes). Both shipped language files hold every one of them.
@@ -155,6 +170,7 @@ std::vector<std::string> FrameKeys();
 const std::vector<std::string>& CondOutKeys();
 const std::vector<std::string>& CondOutCalcKeys();
 const std::vector<std::string>& DesupOutKeys();
+const std::vector<std::string>& EvapSheetKeys();
 const std::vector<std::string>& FloodedEvKeys();
 
 // Upper case of a text (ASCII letters; labels keep their accented letters).

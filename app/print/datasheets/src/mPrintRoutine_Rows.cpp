@@ -14,11 +14,6 @@ namespace {
 namespace slot = pelna::CondRatingOut;
 namespace q = UnitQuantity;
 
-// A found dew temperature at or below this marks a search that was not made.
-constexpr vb::Single kNotSearched = -300;
-// A freezing point at or below this is not known (the engine's not available, the -1000 the
-// secondary-fluid dialog stores for an empty field).
-constexpr vb::Single kNoFreezingPoint = -300;
 // Fluid codes are 16-bit; a slot beyond that holds no code.
 constexpr vb::Single kLargestFluidCode = 32767.5f;
 
@@ -67,15 +62,15 @@ void ApprovalRows(DatasheetRun& run) {
   }
 }
 
-void SecondaryFluidRow(DatasheetRun& run, int codeSlot, int concentrationSlot) {
+void SecondaryFluidRow(DatasheetRun& run) {
   const ModelResult& r = run.args.DocResult;
   run.LabelRow(
       "Fluid",
       [&] {
-        const CellValue code = Available(r.Out(codeSlot));
+        const CellValue code = Available(r.Out(slot::BrineCode));
         const bool fits = code && std::abs(*code) < kLargestFluidCode;
         if (r.OtherFluid.InUse == 0 && !fits) return SheetCells{kNoValueCell};
-        return SheetCells{GetFluidDisplayName(fits ? vb::CInt(*code) : vb::Integer(0), r.Out(concentrationSlot),
+        return SheetCells{GetFluidDisplayName(fits ? vb::CInt(*code) : vb::Integer(0), r.Out(slot::BrineConc),
                                               r.OtherFluid, run.args.Labels)};
       },
       RowMark::Key);
@@ -99,29 +94,18 @@ void DewTemperatureForDutyRow(DatasheetRun& run, int s) {
   const ModelResult& r = run.args.DocResult;
   run.LabelRow("DewCondTNew", [&] {
     const vb::Single found = r.Out(s);
-    return SheetCells{found > kNotSearched ? ValueCell(found, q::Temperature) : kNoValueCell, UnitCell(q::Temperature)};
+    return SheetCells{found > kNoTemperature ? ValueCell(found, q::Temperature) : kNoValueCell, UnitCell(q::Temperature)};
   });
 }
 
-void FreezingPointRow(DatasheetRun& run, int s) {
-  const ModelResult& r = run.args.DocResult;
-  std::string text;
-  run.Step([&] {
-    const vb::Single t = r.OtherFluid.InUse != 0 ? r.OtherFluid.FreezingPoint : r.Out(s);
-    if (t > kNoFreezingPoint) text = ValueCell(t, q::Temperature);
-  });
-  if (!text.empty())
-    run.LabelRow("FreezingPoint", [&] { return SheetCells{text, UnitCell(q::Temperature)}; });
-}
-
-void VolumeRows(DatasheetRun& run, bool reserve) {
+void VolumeAndConnectionRows(DatasheetRun& run, const VolumeRowsLayout& layout) {
   const ModelResult& r = run.args.DocResult;
   run.LabelRow("RefVolume", [&] {
     return SheetCells{ValueCell(Thousandth(r.VolumeR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
   });
   run.LabelRow("BrineVolume",
                [&] { return SheetCells{ValueCell(Thousandth(r.VolumeB), q::BrineVolume), UnitCell(q::BrineVolume)}; });
-  if (reserve)
+  if (layout.RefrigerantReserve)
     run.LabelRow("RefReserve", [&] {
       return SheetCells{ValueCell(Thousandth(r.ReserveR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
     });
@@ -129,13 +113,23 @@ void VolumeRows(DatasheetRun& run, bool reserve) {
     return SheetCells{ValueCell(Available(r.DEXT), q::Length) + " x " + ValueCell(Thousandth(r.Length), q::Length),
                       UnitCell(q::Length)};
   });
+  const std::string join = layout.ConnectionJoin;
+  run.LabelRow("BrineConn", [&] { return SheetCells{r.Conn.BrineIn.Text + join + r.Conn.BrineOut.Text}; });
+  if (layout.RefrigerantConnections)
+    run.LabelRow("RefConn", [&] { return SheetCells{r.Conn.RefIn.Text + join + r.Conn.RefOut.Text}; });
 }
 
-void VolumeAndConnectionRows(DatasheetRun& run) {
-  const ModelResult& r = run.args.DocResult;
-  VolumeRows(run, true);
-  run.LabelRow("BrineConn", [&] { return SheetCells{r.Conn.BrineIn.Text + " - " + r.Conn.BrineOut.Text}; });
-  run.LabelRow("RefConn", [&] { return SheetCells{r.Conn.RefIn.Text + " - " + r.Conn.RefOut.Text}; });
+void RowWhen(DatasheetRun& run, const std::function<bool()>& shown, const char* key,
+             const std::function<SheetCells()>& cells) {
+  bool show = false;
+  run.Step([&] { show = shown(); });
+  if (show) run.LabelRow(key, cells);
+}
+
+void TemperatureRowWhenComputed(DatasheetRun& run, const char* key, const std::function<vb::Single()>& value) {
+  RowWhen(
+      run, [&] { return value() > kNoTemperature; }, key,
+      [&] { return SheetCells{ValueCell(Available(value()), q::Temperature), UnitCell(q::Temperature)}; });
 }
 
 }  // namespace trelm

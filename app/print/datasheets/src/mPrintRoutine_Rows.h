@@ -5,6 +5,7 @@
 // The desuperheater's output array keeps the condenser's slot numbers for the quantities both
 // hold (fluid code and concentration, properties, pressure drops, fouling), so one set of rows
 // serves both. Values are read in calculation units; a value that is not available prints "-".
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 namespace trelm {
 
 using SheetCells = std::vector<std::string>;
+
+// The engines leave a temperature at or below -300 degC where they computed none: a dew-temperature
+// search that was not made, a secondary fluid without a freezing point.
+inline constexpr vb::Single kNoTemperature = -300;
 
 // The value cell of output slot `slot` in `quantity`, and the unit cell of that quantity.
 SheetCells SlotCells(const ModelResult& r, int slot, vb::Integer quantity);
@@ -41,24 +46,32 @@ std::string ApprovedModelName(const ModelResult& r);
 // The PED category (CE products) or, for a model without approval, the approval row (ASME
 // products), each only when the print dialog asks for it; both marked.
 void ApprovalRows(DatasheetRun& run);
-// The secondary fluid: the user's own fluid, or the name of the fluid code of `codeSlot` with the
-// concentration of `concentrationSlot`; marked. A code that is not available (a rating that stopped
-// before it wrote its results) or fits no 16-bit code prints "-" unless the user's fluid is in use.
-void SecondaryFluidRow(DatasheetRun& run, int codeSlot, int concentrationSlot);
+// The secondary fluid: the user's own fluid, or the name of the fluid code of slot 1 with the
+// concentration of slot 2 (the two slots of both engines' output arrays); marked. A code that is
+// not available (a rating that stopped before it wrote its results) or fits no 16-bit code prints
+// "-" unless the user's fluid is in use.
+void SecondaryFluidRow(DatasheetRun& run);
 // The four mean properties of the secondary fluid: the user's values when the user-defined fluid is
 // in use, the engine's (these slots) otherwise.
 void MeanPropertyRows(DatasheetRun& run, int density, int specificHeat, int conductivity, int viscosity);
 // The dew temperature found for the entered capacity; "-" when no search was made (the engine
 // leaves -300 or less there), still with the temperature unit.
 void DewTemperatureForDutyRow(DatasheetRun& run, int slot);
-// The freezing point of the secondary fluid: the user's value when the user-defined fluid is in use,
-// the engine's (this slot) otherwise; no row when the chosen value is -300 degC or below (not given,
-// or not available).
-void FreezingPointRow(DatasheetRun& run, int slot);
-// Refrigerant and secondary-fluid volumes, with the refrigerant reserve when `reserve` is set, and
-// shell diameter x length.
-void VolumeRows(DatasheetRun& run, bool reserve);
-// The volume rows with the reserve, and the connections of both fluids.
-void VolumeAndConnectionRows(DatasheetRun& run);
+// What the volume and connection rows of a sheet hold: the condenser sheets print the refrigerant
+// reserve and join each connection pair with " - "; the evaporator sheets have no reserve row and
+// join the pairs with " / "; the flooded evaporator's refrigerant connections have rows of their own.
+struct VolumeRowsLayout {
+  bool RefrigerantReserve = true;
+  const char* ConnectionJoin = " - ";
+  bool RefrigerantConnections = true;
+};
+// Refrigerant and secondary-fluid volumes, the refrigerant reserve (when the layout has it), shell
+// diameter x length, and the connections of both fluids, in and out.
+void VolumeAndConnectionRows(DatasheetRun& run, const VolumeRowsLayout& layout = {});
+// A row printed only when `shown` holds; the test runs under the handler like every step.
+void RowWhen(DatasheetRun& run, const std::function<bool()>& shown, const char* key,
+             const std::function<SheetCells()>& cells);
+// A temperature the engine may not have computed: the row only when it did (above kNoTemperature).
+void TemperatureRowWhenComputed(DatasheetRun& run, const char* key, const std::function<vb::Single()>& value);
 
 }  // namespace trelm

@@ -53,9 +53,11 @@ class CondSheetTest : public SheetTest {
     return r;
   }
 
-  // Builds the sheet with `generator`; the main table's rows.
-  Rows Build(trelm::ModelResult& r, vb::Integer drawing = 0, Generator generator = &trelm::GenerateDoc_CondOutNEW) {
-    return BuildSheet(r, drawing, generator, 1);
+  // Builds the sheet with `generator` (the evaporator sheets in the view `evaporatorView`); the main
+  // table's rows.
+  Rows Build(trelm::ModelResult& r, vb::Integer drawing = 0, Generator generator = &trelm::GenerateDoc_CondOutNEW,
+             bool evaporatorView = false) {
+    return BuildSheet(r, drawing, generator, 1, evaporatorView);
   }
 
   // One output slot set to a value the engine leaves when it computed nothing, and the cells of the
@@ -71,12 +73,12 @@ class CondSheetTest : public SheetTest {
   // Each case on a copy of `rated`: the sheet is complete, quiet, with all its rows, and the row
   // shows the case's cells.
   void ExpectSlotCases(const trelm::ModelResult& rated, const std::vector<SlotCase>& cases, Generator generator,
-                       std::size_t rowCount) {
+                       std::size_t rowCount, bool evaporatorView = false) {
     for (const SlotCase& c : cases) {
       SCOPED_TRACE(c.name);
       trelm::ModelResult r = rated;
       r.Out(c.slot) = c.value;
-      const Rows rows = Build(r, 0, generator);
+      const Rows rows = Build(r, 0, generator, evaporatorView);
       EXPECT_TRUE(Prompts().empty()) << Prompts().front();
       EXPECT_FALSE(host->vp.IsOpen()) << "the sheet is complete";
       EXPECT_EQ(rows.size(), rowCount);

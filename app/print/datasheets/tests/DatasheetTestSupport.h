@@ -111,10 +111,13 @@ inline std::vector<std::vector<std::string>> TableCells(const print::Document& d
 // A session that builds sheets and reads their rows by label.
 class SheetTest : public SessionTest {
  protected:
-  // Builds the sheet with `generator` in the English dictionary; the rows of table `table`.
-  Rows BuildSheet(trelm::ModelResult& r, vb::Integer drawing, Generator generator, std::size_t table) {
+  // Builds the sheet with `generator` in the English dictionary (the evaporator sheets in the view
+  // `evaporatorView`); the rows of table `table`.
+  Rows BuildSheet(trelm::ModelResult& r, vb::Integer drawing, Generator generator, std::size_t table,
+                  bool evaporatorView = false) {
     labels = Labels();
     trelm::DatasheetArgs a{host->vp, labels, drawing, r, host->imaDraw, 0};
+    a.EvaporatorView = evaporatorView;
     generator(a);
     return TableCells(host->vp.Model(), table);
   }

@@ -173,8 +173,8 @@ const std::vector<std::string> kTubeSide = {"TUBE SIDE", "Fluid", "Temperature i
                                             "Velocity in the tubes", "Pressure drop", "Fouling factor",
                                             "Mean density", "Mean specific heat", "Mean thermal conductivity",
                                             "Mean dynamic viscosity", "Freezing point", ""};
-const std::vector<std::string> kShellSide = {"SHELL SIDE", "Fluid", "Liquid temperature (bubble point)", "Subcooling",
-                                             "Evaporating pressure (dew)", "Inlet vapour quality", "Flow rate"};
+const std::vector<std::string> kShellSide = {"SHELL SIDE", "Fluid", "Liquid condensing temperature (bubble)", "Subcooling",
+                                             "Evaporating pressure", "Vapour quality at the inlet", "Flow rate"};
 const std::vector<std::string> kEngineeringShellSide = {
     "Vapour velocity, separation plate", "Velocity below separation plate", "Mean vapour velocity",
     "Entrainment figure", "Velocity in separation holes", "Velocity above separation plate",
@@ -345,11 +345,11 @@ TEST_F(FloodedSheetTest, ThePrintedFiguresCloseTheBalances) {
             (std::vector<std::string>{"", "Number of tubes / Tube length", "100 / 2500", "- / mm"}));
   EXPECT_EQ(RowOf(rows, "External surface")[2], "44.88") << "2.4 m x 0.187 m2/m x 100 tubes";
   // The refrigerant enters as a mixture and leaves as vapour; the entrainment figure is a fraction.
-  const double x = Number(RowOf(rows, "Inlet vapour quality")[2]);
+  const double x = Number(RowOf(rows, "Vapour quality at the inlet")[2]);
   EXPECT_GT(x, 0.1);
   EXPECT_LT(x, 0.5);
   EXPECT_LT(Number(RowOf(rows, "Entrainment figure")[2]), 1.0);
-  EXPECT_EQ(RowOf(rows, "Liquid temperature (bubble point)")[2], "40.0");
+  EXPECT_EQ(RowOf(rows, "Liquid condensing temperature (bubble)")[2], "40.0");
   EXPECT_EQ(RowOf(rows, "Subcooling")[2], "3.0");
 }
 
@@ -371,7 +371,7 @@ TEST_F(FloodedSheetTest, UsUnitsConvertTemperaturesWithTheOffsetAndDifferencesBy
     double celsius;
   } temperatures[] = {{"Required evaporating temp. (dew)", out(O::rTdew)},
                       {"Calculated evaporating temp. (dew)", out(O::T0)},
-                      {"Liquid temperature (bubble point)", out(O::rTCbub)}};
+                      {"Liquid condensing temperature (bubble)", out(O::rTCbub)}};
   for (const auto& t : temperatures) {
     SCOPED_TRACE(t.label);
     EXPECT_NEAR(Number(RowOf(us, t.label)[2]), t.celsius * 1.8 + 32, half);
@@ -475,7 +475,7 @@ TEST_F(FloodedSheetTest, ABlockedRatingPrintsDashesAndTheSheetGoesOn) {
   EXPECT_EQ(RowOf(rows, "Fluid"), (std::vector<std::string>{"", "Fluid", "-", ""}));
   for (const char* label : {"Required capacity", "Calculated evaporating temp. (dew)", "Approach at the outlet",
                             "Overall heat-transfer coefficient", "External surface", "Flow rate", "Mean density",
-                            "Evaporating pressure (dew)", "Entrainment figure", "Tube passes"}) {
+                            "Evaporating pressure", "Entrainment figure", "Tube passes"}) {
     SCOPED_TRACE(label);
     EXPECT_EQ(RowOf(rows, label)[2], "-");
   }

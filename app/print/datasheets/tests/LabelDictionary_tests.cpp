@@ -86,8 +86,8 @@ TEST_F(LanguageFileTest, TheShippedLanguageFilesHoldEveryKeyTheDatasheetsRead) {
   if (!fs::exists(language / "steng.txt")) GTEST_SKIP() << "the program folder is not assembled";
   trelm::SetWarnings();
   std::vector<std::string> keys = trelm::FrameKeys();
-  for (const auto* rows :
-       {&trelm::CondOutKeys(), &trelm::CondOutCalcKeys(), &trelm::DesupOutKeys(), &trelm::FloodedEvKeys()})
+  for (const auto* rows : {&trelm::CondOutKeys(), &trelm::CondOutCalcKeys(), &trelm::DesupOutKeys(),
+                           &trelm::EvapSheetKeys(), &trelm::FloodedEvKeys()})
     keys.insert(keys.end(), rows->begin(), rows->end());
   const std::vector<std::string> headerKeys = {"UCompany", "UAddress", "UZip", "UCity", "UCountry",
                                                "UName", "UPhone", "UFax", "UEMail", "PgmName",

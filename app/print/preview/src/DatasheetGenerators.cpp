@@ -10,6 +10,8 @@ std::map<std::string, DatasheetGenerator>& DatasheetGenerators() {
       {"GenerateDoc_CondOut", &GenerateDoc_CondOut},
       {"GenerateDoc_CondOutNEW", &GenerateDoc_CondOutNEW},
       {"GenerateDoc_DesupOut", &GenerateDoc_DesupOut},
+      {"GenerateDoc_Evap", &GenerateDoc_Evap},
+      {"GenerateDoc_EvapNEW", &GenerateDoc_EvapNEW},
       {"GenerateDoc_FloodedEv", &GenerateDoc_FloodedEv},
   };
   return generators;

@@ -1,0 +1,203 @@
+// The evaporator and heat-pump job file (*.cal, tag "EvapHP"): the application, the selections, the
+// entries and the options of the form, one value a line in the line kinds of the shared job-file
+// module, the values in calculation units; and the form's defaults file, the same format in the
+// data folder (one for each product version).
+#include <array>
+#include <optional>
+
+#include "FEvap.h"
+#include "mGenericUtility.h"
+#include "mJobFile.h"
+#include "mMsgFixed.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+
+namespace trelm {
+
+namespace {
+constexpr const char* kTag = "EvapHP";
+
+// The secondary-fluid value behind each box txtBrine(0) to (5); the concentration (1) has none.
+constexpr vb::Integer kBrineValue[] = {0, -1, 1, 2, 3, 4};
+
+// A job file's values after its heading, as read before any of them reaches the form. An empty
+// number line is a box left empty.
+struct EvapJobValues {
+  vb::Integer Application = 0, Flow = 0;
+  std::string Series, TubeMaterial, Circuits, Model;
+  std::array<vb::Integer, 6> Options{};  // optBrine(0..5)
+  std::array<std::optional<vb::Single>, 6> Brine;
+  std::string BrineLine, RefLine;  // the fluid codes as written, for the messages
+  vb::Single BrineCode = 0, RefCode = 0;
+  std::optional<OtherFluidData> OtherFluid;  // only after the user-defined fluid's code
+  std::array<std::optional<vb::Single>, 7> Ref;
+  vb::Integer Corrections = 0, Poly = 0, FindTdew = 0;
+  std::string DPModel;
+  std::array<std::optional<vb::Single>, 2> Oil;
+};
+
+// The rest of an open job file. A file that ends early is error 62, a line that should be a number
+// and is not error 13.
+EvapJobValues ReadEvapJob(JobFileReader& in) {
+  EvapJobValues job;
+  job.Application = in.Integer();
+  job.Flow = in.Integer();
+  job.Series = in.Text();
+  job.TubeMaterial = in.Text();
+  job.Circuits = in.Text();
+  job.Model = in.Text();
+  for (auto& o : job.Options) o = in.Integer();
+  for (auto& v : job.Brine) v = in.OptionalNumber();
+  job.BrineLine = in.NumberText();
+  job.BrineCode = vb::CSng(vb::CDbl(job.BrineLine));
+  if (job.BrineCode == kUserDefinedFluidCode) job.OtherFluid = in.OtherFluid();
+  job.RefLine = in.NumberText();
+  job.RefCode = vb::CSng(vb::CDbl(job.RefLine));
+  for (auto& v : job.Ref) v = in.OptionalNumber();
+  job.Corrections = in.Integer();
+  job.Poly = in.Integer();
+  job.FindTdew = in.Integer();
+  job.DPModel = in.Text();
+  for (auto& v : job.Oil) v = in.OptionalNumber();
+  return job;
+}
+}  // namespace
+
+std::string FEvap::DefaultJobFilePath() {
+  return ProgramGlobals.AppPath + "data/" +
+         (ProgramGlobals.ProductsVersion == kProductsVersionCE ? "e_default.dat" : "e_usadef.dat");
+}
+
+bool FEvap::Export2File(const std::string& path) {
+  std::string target = path;
+  if (target.empty()) {
+    target = ChooseJobFile(true, LastFolder, LastFolder);
+    if (target.empty()) return true;
+  }
+  try {
+    const FluidListEntry& brine = FluidAt(ProgramGlobals.EvapBrines, cboBrine.ListIndex());
+    const FluidListEntry& ref = FluidAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex());
+    WriteJobFile(target, kTag, [&](JobFileWriter& out) {
+      auto optional = [&](const forms::TextBox& box, vb::Single value) { out.OptionalNumber(!box.Text().empty(), value); };
+      out.Integer(cboApp.ListIndex());
+      out.Integer(cboFlow.ListIndex());
+      out.Text(cboSeries.Text());
+      out.Text(cboTubeMat.Text());
+      out.Text(cboNC.Text());
+      out.Text(cboModel.Text());
+      for (vb::Integer i = 0; i <= 5; ++i) out.Integer(optBrine(i).Value() ? -1 : 0);
+      for (vb::Integer i = 0; i <= 5; ++i) {
+        if (kBrineValue[i] < 0) out.TypedNumber(txtBrine(i).Text());
+        else optional(txtBrine(i), BrineValues(kBrineValue[i]));
+      }
+      out.Number(brine.FluidCode);
+      if (brine.FluidCode == kUserDefinedFluidCode) out.OtherFluid(OtherFluid);
+      out.Number(ref.FluidCode);
+      for (vb::Integer i = 0; i <= 6; ++i) optional(txtRef(i), RefValues(i));
+      out.Integer(cboCorr.ListIndex());
+      out.Integer(chkPoly.Value());
+      out.Integer(chkResult.Value());
+      out.Text(cboDPModel.Text());
+      for (vb::Integer i = 0; i <= 1; ++i) optional(txtOil(i), OilValues(i));
+    });
+    return true;
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e.Number(), e.Description(), target), "Warning!", "", "",
+                       "", "Export2File");
+    return false;
+  }
+}
+
+bool FEvap::ImportFromFile(const std::string& path) {
+  std::string source = path;
+  if (source.empty()) {
+    std::string endFolder;  // an import leaves the folder of the next dialog as it was
+    source = ChooseJobFile(false, LastFolder, endFolder);
+    if (source.empty()) return true;
+  }
+  // While the file is applied, the selections refill the lists that follow them, and choosing the
+  // user-defined fluid takes it from the file, not from its dialog.
+  const bool wasImporting = Importing;
+  Importing = true;
+  auto reject = [&](vb::Integer kind, const std::string& text) {
+    ShowProgramMessage(kind, text, "Warning!");
+    Importing = wasImporting;
+    return false;
+  };
+  try {
+    // The whole file is read before the form changes: a short or damaged file leaves the form as
+    // it was.
+    EvapJobValues job;
+    const JobFileRefusal refusal = ReadJobFile(source, kTag, [&](JobFileReader& in) { job = ReadEvapJob(in); });
+    if (refusal != JobFileRefusal::None) return reject(msgkind::Notice, JobFileRefusalText(refusal));
+
+    cboApp.SetListIndex(job.Application);
+    cboFlow.SetListIndex(job.Flow);
+    // Each selection refills the next list through its Click handler before the next is looked up.
+    struct Choice {
+      forms::ComboBox* combo;
+      const char* what;
+      const std::string* wanted;
+    };
+    for (const Choice& c : {Choice{&cboSeries, "The series ", &job.Series},
+                            Choice{&cboTubeMat, "The tube material ", &job.TubeMaterial},
+                            Choice{&cboNC, "The number of circuits ", &job.Circuits},
+                            Choice{&cboModel, "The model ", &job.Model}}) {
+      const vb::Integer found = FindExactItem(*c.combo, *c.wanted);
+      if (found < 0) return reject(msgkind::Critical, NotAvailableToImportText(c.what, *c.wanted));
+      c.combo->SetListIndex(found);
+    }
+    for (vb::Integer i = 0; i <= 5; ++i) optBrine(i).SetValue(job.Options[static_cast<size_t>(i)] != 0);
+
+    auto show = [&](forms::TextBox& box, const std::optional<vb::Single>& number, vb::Single* field) {
+      box.SetText("");
+      if (!number) return;
+      if (field) *field = *number;
+      box.SetText(Shown(*number, vb::CInt(vb::CDbl(box.Tag))));
+    };
+    for (vb::Integer i = 0; i <= 5; ++i)
+      show(txtBrine(i), job.Brine[static_cast<size_t>(i)], kBrineValue[i] < 0 ? nullptr : &BrineValues(kBrineValue[i]));
+    const vb::Integer brine = FindFluidByCode(ProgramGlobals.EvapBrines, job.BrineCode);
+    if (brine < 0) return reject(msgkind::Critical, NotAvailableToImportText("The brine ", job.BrineLine));
+    if (const auto& other = job.OtherFluid) ApplyJobFileFluid(*other, OtherFluid);
+    cboBrine.SetListIndex(brine);
+    const vb::Integer ref = FindFluidByCode(ProgramGlobals.EvapRefrigerants, job.RefCode);
+    if (ref < 0) return reject(msgkind::Critical, NotAvailableToImportText("The refrigerant ", job.RefLine));
+    cboRef.SetListIndex(ref);
+    for (vb::Integer i = 0; i <= 6; ++i) show(txtRef(i), job.Ref[static_cast<size_t>(i)], &RefValues(i));
+    cboCorr.SetListIndex(job.Corrections);
+    // The polynomial fits are never taken from a file.
+    chkPoly.SetValue(forms::CheckBox::Unchecked);
+    chkResult.SetValue(job.FindTdew);
+    const vb::Integer dp = FindExactItem(cboDPModel, job.DPModel);
+    if (dp < 0) return reject(msgkind::Critical, NotAvailableToImportText("The DPw model ", job.DPModel));
+    cboDPModel.SetListIndex(dp);
+    for (vb::Integer i = 0; i <= 1; ++i) show(txtOil(i), job.Oil[static_cast<size_t>(i)], &OilValues(i));
+    UpdateCaption();
+    Importing = wasImporting;
+    return true;
+  } catch (const vb::Error& e) {
+    Importing = wasImporting;
+    ShowProgramMessage(msgkind::Critical, vb::ErrorText(e), "Warning!", "", "", "", "ImportFromFile");
+    return false;
+  }
+}
+
+void FEvap::LoadDefaultValues() {
+  const bool wasImporting = Importing;
+  Importing = true;
+  ImportFromFile(DefaultJobFilePath());
+  Importing = wasImporting;
+}
+
+void FEvap::cmdExport_Click() { Export2File(""); }
+
+void FEvap::cmdImport_Click() { ImportFromFile(""); }
+
+void FEvap::cmdDefault_Click() {
+  if (!Export2File(DefaultJobFilePath()))
+    ShowProgramMessage(msgkind::Notice, "Default values have not been set!", "Warning!");
+}
+
+}  // namespace trelm

@@ -1,0 +1,127 @@
+// The selection run in the heat-pump application: the same shells rated as heat-pump condensers by
+// the evaporator engine, listed as the evaporator run lists them, equal to rating them directly,
+// and the physics of a condenser heating the secondary fluid.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FEvapTestSupport.h"
+#include "com/object.h"
+#include "db/db.h"
+#include "engine_common/ST_mObjectLoader.h"
+#include "mEvaporator.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Results.h"
+
+namespace {
+
+using namespace evaptest;
+using trelm::ModelResult;
+namespace out = morvi::EvapRatingOut;
+
+class HeatPumpRunTest : public FEvapTest {
+ protected:
+  // 100 kW heating water from 30 to 35 degC with R407C condensing at a dew temperature of 50 degC
+  // from vapour entering at 80 degC, every model of the series.
+  FEvap& OpenOnDuty(const std::string& series, const std::string& kW) {
+    FEvap& f = Open();
+    f.cboApp.SetListIndex(1);
+    f.cboSeries.SetText(series);
+    f.cboNC.SetText("2");
+    for (auto [box, text] : std::vector<std::pair<forms::TextBox*, std::string>>{
+             {&f.txtBrine(0), kW}, {&f.txtBrine(3), "30"}, {&f.txtBrine(4), "35"}, {&f.txtRef(0), "80"},
+             {&f.txtRef(2), "50"}})
+      EXPECT_TRUE(Type(*box, text));
+    return f;
+  }
+};
+
+TEST_F(HeatPumpRunTest, ListedCondensersAreTheEnginesRatingsAndHeatTheWater) {
+  for (const bool rd : {false, true}) {
+    SCOPED_TRACE(rd ? "R&D mode" : "normal mode");
+    ProgramGlobals.RDVersion = rd;
+    FEvap& f = OpenOnDuty("VQ", "100");
+    f.cboCorr.SetListIndex(0);
+    messages->Messages.clear();
+    f.cmdCalculate.DoClick();
+    ASSERT_GT(f.lstResult.ItemCount(), 0) << (Prompts().empty() ? "" : Prompts().front());
+    EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+    com::ObjectPtr engine = st::CreateObjectFromDll(trelm::ProgramLibraryPath("Morvi.dll"), "cSTEvapInside");
+    vb::Long err = 0;
+    std::string text;
+    std::string folder = trelm::GetFluidDataFolder();
+    com::Call(engine, "SetWorkingFolder_CAS", folder, err, text);
+    db::Recordset rs;
+    trelm::GetModelData_E("VQ", "%", "2", "Cu", 1, rs);
+    std::map<std::string, com::Array<vb::Single>> direct;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+      com::Array<vb::Single> input = f.RatingIn;
+      com::Array<vb::Single> check = f.CheckValues;
+      input(in::ReusePhysProp) = 0;
+      f.AssignInputData(false, rs, input, err, text);
+      trelm::AssignMaxBrineFlow_E(false, rs, check);
+      com::Array<vb::Single> result(0, out::kUpper);
+      err = 0;
+      text.clear();
+      com::Call(engine, "MakeCondRatingNEW", input, check, result, err, text);
+      direct[rs.Field("Model").ToString()] = result;
+    }
+    // Every heat-pump model of the series rated in R&D mode, only those within the margin window
+    // listed outside it.
+    if (rd) EXPECT_EQ(static_cast<size_t>(f.lstResult.ItemCount()), direct.size());
+    else EXPECT_LT(static_cast<size_t>(f.lstResult.ItemCount()), direct.size());
+    std::vector<std::pair<double, double>> surfaceAndMargin;
+    for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+      const ModelResult& r = f.Results(i);
+      SCOPED_TRACE(r.Model);
+      ASSERT_TRUE(direct.count(r.Model)) << "a model built as a heat-pump condenser";
+      for (vb::Long s = 1; s <= out::kUpper; ++s)
+        if (s != out::ReusePhysProp) EXPECT_NEAR(r.Out(s), direct[r.Model](s), 1e-4 * std::fabs(direct[r.Model](s)) + 1e-6) << s;
+      // The models with a margin first, by calculated capacity.
+      if (i > 0 && r.MarginOK != 0) {
+        EXPECT_NE(f.Results(i - 1).MarginOK, 0);
+        EXPECT_GE(r.Out(out::QCalc), f.Results(i - 1).Out(out::QCalc));
+      }
+      if (!rd) {
+        EXPECT_LE(r.ErrLevel, 0);
+        EXPECT_GE(r.Out(out::Res63), -1.0f);
+        EXPECT_LE(r.Out(out::Res63), 50.0f);
+      }
+      if (r.ErrLevel > 0) continue;
+      const double q = r.Out(out::QCalcMatch);
+      const double water = r.Out(out::wMV) * r.Out(out::UserFluidDensity2) * r.Out(out::UserFluidCp2) *
+                           (r.Out(out::wTuCalcMatch) - r.Out(out::wTi));
+      EXPECT_NEAR(water, q, 0.01 * q);
+      EXPECT_GT(r.Out(out::rTdewMatch), r.Out(out::wTuCalcMatch)) << "the refrigerant condenses above the water";
+      surfaceAndMargin.emplace_back(r.Out(out::Result7), r.Out(out::Res63));
+    }
+    if (rd) EXPECT_GE(surfaceAndMargin.size(), 3u);
+    std::sort(surfaceAndMargin.begin(), surfaceAndMargin.end());
+    for (size_t i = 1; i < surfaceAndMargin.size(); ++i)
+      EXPECT_GT(surfaceAndMargin[i].second, surfaceAndMargin[i - 1].second);
+    EXPECT_EQ(f.SelectedResult, trelm::FindBestResultIndex(f.Results, out::Res63, false));
+    f.UnloadSilently();
+  }
+}
+
+// At 30 kW the vapour crawls through every condenser of the series (each rating blocked): nothing is
+// listed, in R&D mode neither, since no model has a margin.
+TEST_F(HeatPumpRunTest, ADutyNoCondenserTakesListsNothing) {
+  for (const bool rd : {false, true}) {
+    SCOPED_TRACE(rd ? "R&D mode" : "normal mode");
+    ProgramGlobals.RDVersion = rd;
+    FEvap& f = OpenOnDuty("VQ", "30");
+    messages->Messages.clear();
+    f.cmdCalculate.DoClick();
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"No model has been calculated: check your input data"});
+    EXPECT_EQ(f.lstResult.ItemCount(), 0);
+    EXPECT_TRUE(f.RatingDone);
+    f.UnloadSilently();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// The check-value files of the rating applications (data/cchk.dat, echk.dat, hchk.dat and their
+// factory copies *def.dat): scrambled data files (mDataCrpt) whose line i reads "i,value", the
+// value with "." as decimal separator whatever the locale. The reader takes the line position as
+// the slot and ignores the index before the comma; -999 marks a slot that no editor row shows.
+//
+// The editors check every box before anything is written, write each slot of the program-wide
+// array (the slots they show and the others with their current values), and replace a working file
+// by its factory copy only after the copy has been read as a check-value file.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "vb/types.h"
+
+namespace trelm {
+
+// The value that marks a slot without an editor row.
+inline constexpr vb::Single kNoCheckValue = -999.0f;
+
+// A plain decimal number as a user types it: sign, digits with one decimal separator ("." or ","),
+// an exponent; no hexadecimal or other forms that the run time's conversion would also take. Blanks
+// around it are allowed.
+bool IsCheckValueNumber(const std::string& text);
+
+// The number of a box's text, either separator accepted; a text that IsCheckValueNumber refuses is
+// error 13.
+vb::Single CheckValueBoxNumber(const std::string& text);
+
+// The plain Single text with "." as the decimal separator, as the file holds a value.
+std::string CheckValueFileText(vb::Single value);
+
+// The values of the file by line position. False when the file could not be read (the reader has
+// reported it); a line without a number after its comma is error 13, named with its line, for the
+// caller.
+bool ReadCheckValueFile(const std::string& path, std::vector<vb::Single>& values);
+
+// Writes valueTexts(k) as line "k,<text>" for every k, through the scrambled writer (whole or not at
+// all). False after a failure (reported by the writer); the file is then as it was.
+bool WriteCheckValueFile(const std::string& path, const std::vector<std::string>& valueTexts);
+
+// Replaces the working file by its factory copy: the copy must exist and read as a check-value file
+// of at least minLines lines; only then does it take the working file's place, whole. False when
+// the scrambled reader refused the copy (it has reported why); any other failure is raised
+// (vb::Error, naming the file). On either the working file is as it was.
+bool ResetCheckValueFile(const std::string& defaultPath, const std::string& workingPath, std::size_t minLines);
+
+}  // namespace trelm

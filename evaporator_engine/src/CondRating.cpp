@@ -1,0 +1,206 @@
+// The heat-pump condenser rating's driver and its steps before and after the outer passes: the
+// inputs, the refrigerant property set, the input checks, the model, the checks of the search's
+// result with block B, and the shell-side step.
+#include "CondRating.h"
+
+#include <cmath>
+
+#include "cSTEvapInside.h"
+#include "engine_common/MORVI_mCheck.h"
+#include "engine_common/MORVI_mCheckRating.h"
+#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mEngineSetup.h"
+#include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mUtility.h"
+#include "morvi/EvapSlots.h"
+#include "vb/convert.h"
+#include "vb/math.h"
+
+namespace morvi {
+
+namespace {
+constexpr double NA = vb::NotAvailableDbl;
+namespace I = EvapRatingIn;
+namespace K = EvapRatingCheck;
+namespace O = EvapRatingOut;
+constexpr vb::Long kNoUnit = 18;
+// Refrigerants rated with a reduced property model in this build: the rating warns with W0045.
+constexpr vb::Long kReducedModelCodes[] = {145, 1005, 5131, 5143, 5145};
+}  // namespace
+
+CondRating::CondRating(cSTEvapInside& engine, bool newer, const st::RatingArrays& arrays,
+                       const st::EngineStatus& status)
+    : InsideRating(engine, arrays, status),
+      newer(newer),
+      DZ(DesupZoneResult()),
+      sTdew(1, kMaxCondOuterPasses),
+      sDev(1, kMaxCondOuterPasses),
+      sEst(1, kMaxCondOuterPasses),
+      sQ(1, kMaxCondOuterPasses) {}
+
+void CondRating::Run() {
+  status.lngErr = 0;
+  st::FillSingleArray(a.sngOUT, NA);
+  st::InitBrineProperties(sec);
+  ReadInputs();
+  TakePropertySet();
+  CheckInputs();
+  PrepareModel();
+  OuterPasses();
+  AfterOuterPasses();
+  ShellSideStep();
+  engine.CopyInputsToOutput(false, a.sngIN, a.sngOUT);
+}
+
+void CondRating::ReadInputs() {
+  ReadOperatingPoint();
+  if (newer)
+    for (vb::Long code : kReducedModelCodes)
+      if (refCode == code) Warn("W0045", kNoUnit);
+  rTdew = a.In(I::rTdew);
+  rDTsuph = a.In(I::rDTsuph);
+  rDTsubc = a.In(I::rDTsubc);
+  searchMode = vb::CInt(a.In(I::Mode35));
+  if (G.dblReuseRPP < 0) searchMode = 1;
+}
+
+// The condensing set at the entered dew temperature: the kept set of the previous rating when the
+// caller asks for reuse and the set holds this refrigerant at these states, computed otherwise.
+void CondRating::TakePropertySet() {
+  const auto request =
+      st::CondensingSetRecord(refCode, G.boCASFluid, rTdew, rDTsuph, rDTsubc, kCondReferencePressure, 0, 0, 1);
+  st::TakeKeptRefrigerantSet(G, request, G.dblReuseRPP, status.lngErr, [&](st::FluidProperties& rec) {
+    rec.lngCode = refCode;
+    double t = rTdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
+    vb::Integer mode = 1;
+    st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, rec, status.lngErr, status.sErrMsg, mode);
+  });
+  Check();
+  ref = G.FluidProperties;
+  TakeRefrigerantValues();
+  PutDutyHeader();
+}
+
+void CondRating::TakeRefrigerantValues() {
+  refData.rTdew = ref.Tdew;
+  refData.rTbub = ref.Tbub;
+  refData.rDTsuph = rDTsuph;
+  refData.rDTsubc = rDTsubc;
+  refData.RefCode = refCode;
+  refData.Pdew = ref.Pcond;
+  refData.Pdew2 = ref.Pcond;
+  refData.DPvap = refData.DPsuph = 0;
+  refData.Hlv = ref.Hlv;
+  refData.Hvap = ref.Hvap;
+  refData.Hliq = ref.Hliq;
+}
+
+// The pass arrangement, the entered temperatures and the flow.
+void CondRating::CheckInputs() {
+  arrangement = st::Get_FlowArrangement(a.In(I::NPBRINE), a.In(I::NPRef));
+  if (arrangement < 0) BlockWith(st::AddWarning("", "W5526", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+  counterCurrent = st::IsCounterCurrent(arrangement, a.In(I::FlowArrangement));
+  st::CheckCondTemperatures(wTi, wTu, rTdew, ref.Tbub, rDTsuph, a.sngCheckValue, counterCurrent ? -1 : 0,
+                            status.lngErr, status.sErrMsg);
+  Check();
+  st::CheckMaxValue(wMV, WMAX, status.lngErr, status.sErrMsg);
+  Check();
+  if (newer) a.sngOUT(O::BrineMaxFlowRate) = a.sngCheckValue(K::WMAX);
+  noSearch = vb::Round(a.In(I::FindTdew), 3) == 0;
+  searchAsked = !noSearch;
+}
+
+// The model, the header of the output, the geometry and velocity checks and the shell-side geometry
+// of the heat transfer.
+void CondRating::PrepareModel() {
+  ReadModel(a.In(I::FlagALFAE), "W0540");
+  sw.FlowArrangement = a.In(I::FlowArrangement);
+  sw.iFlowArrangement = arrangement;
+  CorrFactor = a.In(I::CorrFactor);
+
+  PutModelHeader(rDTsuph, rDTsubc);
+  CheckTubesAndFouling();
+
+  // The vapour that carries the required duty, between the entered velocity limits.
+  vb::Integer atOnce = 3;  // the third offence blocks: a velocity outside the range stops here
+  st::CheckRefrigerantVelocity(vb::Div(Q, ref.HVapIn - ref.HSubc), shell.Nt, NPRef, fin.DItip, fin.DIbase,
+                               ref.RhoVap, MinVapVel, MaxVapVel, status.lngErr, status.sErrMsg, -1, atOnce);
+  Check();
+
+  baffles.Lpl /= 2;  // the heat transfer sees the pass lanes at half their width
+  ShellGeometryFor(sw.FlagALFAE);
+
+  refData.NPRef = NPRef;
+  Tdew = rTdew;
+  setupWarnings = status.sErrMsg;
+}
+
+// The checks of the search's result, the kept warnings of the set-up and block B.
+void CondRating::AfterOuterPasses() {
+  if (searchAsked && pass == kMaxCondOuterPasses) {
+    const bool beyondTwice = std::abs(passDuty - Q) * 100 / Q > 2 * TolTdew;
+    if (newer) {
+      if (beyondTwice) BlockWith(st::AddWarning("", "W5554", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+      Warn("W0544", kNoUnit);
+    } else {
+      Warn("W0544", kNoUnit);
+      if (beyondTwice) {
+        // The rating goes on without block B: the status stays 0, the list says why.
+        Warn("W5554", kNoUnit);
+        noSearch = true;
+      }
+    }
+  }
+  if (newer) status.sErrMsg = st::MergeWarnings(status.sErrMsg, setupWarnings);
+  if (!noSearch) WriteBlockB();
+}
+
+// Block B: the quantities of block A's slots at the dew temperature found, from the last pass.
+void CondRating::WriteBlockB() {
+  constexpr int off = O::kMatchOffset;
+  PutZones(off);
+  const double dtml = ModelDTML(a.Out(O::wTuCalcMatch));
+  a.Put(O::DTMLMatch, dtml);
+  a.Put(O::KMatch, st::CalculateKmean(a.Out(O::QCalcMatch), DZ(desup::Ad) + DZ(desup::Ac), a.Out(O::DTMLMatch),
+                                      status.lngErr, status.sErrMsg));
+  Check();
+  a.Put(O::UserFluidCp2, sec.CpSec);
+  a.Put(O::UserFluidConductivity2, sec.LambdaSec);
+  a.Put(O::UserFluidDensity2, sec.RhoSec);
+  a.Put(O::UserFluidViscosity2, sec.MuSec);
+  a.Put(O::rMFRMatch, DZ(desup::mRef));
+  a.Put(O::rGMatch, DZ(desup::G));
+  a.Put(O::rVelMatch, vb::Div(DZ(desup::G), ref.RhoVap));
+  a.Put(O::PdewMatch, ref.Pcond);
+}
+
+// The shell-side pressure drop of block A and, with block B, of block B, on the geometry of the
+// pressure-drop method.
+void CondRating::ShellSideStep() {
+  ShellSideGeometry();
+  // The newer policy sets the warnings of the rating aside and rebuilds the list from them.
+  const std::string kept = newer ? status.sErrMsg : std::string();
+  if (newer) status.sErrMsg.clear();
+  CheckTFactorAt(static_cast<vb::Integer>(pass));
+  ShellPressureDrop(a.Out(O::Res23), a.Out(O::Res26));
+  PutShellPressureDrop(0);
+  if (newer) a.Put(O::Result214, dpShell.Velocity);
+  if (!newer) CheckTFactorAt(static_cast<vb::Integer>(pass));
+  if (noSearch) {
+    if (newer) status.sErrMsg = st::MergeWarnings(kept, status.sErrMsg);
+    return;
+  }
+  if (newer) {
+    status.sErrMsg = kept;
+    CheckTFactorAt(static_cast<vb::Integer>(pass));
+  }
+  ShellPressureDrop(a.Out(O::Res23Match), a.Out(O::Res26Match));
+  if (newer) {
+    st::CheckDpShell(dpShell.DPTotal, a.Out(O::Res26Match), NPRef, status.lngErr, status.sErrMsg);
+    Check();
+  }
+  PutShellPressureDrop(O::kMatchOffset);
+  if (newer) a.Put(O::wVelList, dpShell.Velocity);
+}
+
+}  // namespace morvi

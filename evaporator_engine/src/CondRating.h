@@ -1,0 +1,95 @@
+#pragma once
+// The rating of one dry-expansion evaporator shell as a heat-pump condenser, as a list of steps on one
+// state record. Superheated refrigerant vapour enters the tubes, is desuperheated and condensed and
+// leaves subcooled; the secondary fluid is heated on the shell side. At one condensing dew
+// temperature the outlet-temperature iteration balances the secondary fluid against the two zones of
+// the tubes: the desuperheating zone at the inlet (with the refrigerant flow and the pressures) and
+// the condensing zone over the rest, rated with a wall iteration. Block A of the output is that
+// rating at the entered dew temperature; on request further outer passes search the dew temperature
+// at which the model gives the required duty (block B). Then the shell-side pressure drop of each
+// block and the echo of the inputs, the refrigerant connections exchanged.
+//
+// `newer` is MakeCondRatingNEW's policy. The older MakeCondRating raises no W0045 for the
+// refrigerants with a reduced property model, writes no maximum flow and no Bell-Delaware velocities
+// (slots 213, 214, 216), keeps one warning list over the whole rating (no kept copies, nothing cleared
+// between the outer passes), ends a co-current search that runs into the subcooled outlet with W0543
+// and a rating without block B instead of a stop, ends a search that misses its tolerance beyond twice
+// it with W0544 and W5554 and no block B instead of a stop, checks F of the condensing zone a second
+// time in every rating before it looks at block B, and checks no shell-side pressure drop of block B
+// against its range (no W0802, W0825).
+#include <string>
+
+#include "InsideRating.h"
+#include "OutletIteration.h"
+#include "com/array.h"
+
+namespace morvi {
+
+// Wall iterations of one evaluation; outer passes (1 at the entered dew temperature, 2..11 the search).
+inline constexpr int kMaxCondWallIterations = 11;
+inline constexpr int kMaxCondOuterPasses = 11;
+// The reference (maximum) pressure of the condensing property set, Pa.
+inline constexpr double kCondReferencePressure = 100000;
+
+struct CondRating : InsideRating {
+  CondRating(cSTEvapInside& engine, bool newer, const st::RatingArrays& arrays, const st::EngineStatus& status);
+
+  // The whole rating, step by step.
+  void Run();
+
+  const bool newer;
+
+  // ---- Inputs ---------------------------------------------------------------------------------------
+  double rTdew = 0, rDTsuph = 0, rDTsubc = 0;  // entered dew temperature degC, superheat and subcooling K
+  vb::Integer searchMode = 1;                  // mode of the refrigerant set in the search passes
+  double CorrFactor = 1;
+
+  // ---- Set-up ---------------------------------------------------------------------------------------
+  st::FluidProperties ref;  // the refrigerant set in use
+  RefRatingData refData;
+  vb::Integer arrangement = 0;
+  bool counterCurrent = true;
+  bool noSearch = true;       // block B is not (or no longer) to be written
+  bool searchAsked = false;   // FindTdew asked for the search
+  std::string setupWarnings;  // the list at the end of set-up (newer policy)
+
+  // ---- The current outer pass -----------------------------------------------------------------------
+  int pass = 0;
+  double Tdew = 0;           // dew temperature of the pass
+  com::Array<double> DZ;     // the desuperheating zone of the last evaluation
+  double alfaE = 0, Ke = 0;  // shell-side coefficient and external conductance of the last evaluation
+  double F = 1, LMTD = 0, dT = 0;        // condensing zone: F, logarithmic mean, effective difference
+  double alfaI = 0, K = 0, film = 0;     // condensation coefficient, overall coefficient, film difference
+  double Qc = 0, Qk = 0;                 // condensing-zone duty and the evaluation's duty
+  double tOut = 0;                       // secondary outlet temperature of the last evaluation
+  double passDuty = 0;                   // duty of the pass
+  com::Array<double> sTdew, sDev, sEst, sQ;  // search history
+  double lastAssumed = 0;                // assumed outlet temperature of the last evaluation
+
+  // ---- Steps ----------------------------------------------------------------------------------------
+  void ReadInputs();
+  void TakePropertySet();
+  void CheckInputs();
+  void PrepareModel();
+  void OuterPasses();
+  void StartPass();
+  double Evaluate(double dutyEstimate, double assumed);
+  void CondensingZone(double assumed);
+  void WallIteration();
+  void WriteBlockA();
+  bool EndOfSearchPass();  // true: leave the outer passes
+  void AfterOuterPasses();
+  void WriteBlockB();
+  void ShellSideStep();
+
+  // ---- Pieces of the steps --------------------------------------------------------------------------
+  void TakeRefrigerantValues();
+  void PutZones(int off);
+  double ModelDTML(double outlet);
+  // The secondary-fluid temperatures at the two ends of the condensing zone (t1, t2 of F).
+  void CondensingEnds(double assumed, double& t1, double& t2) const;
+  void CheckTFactorAt(vb::Integer level);
+  [[noreturn]] void BlockWith(const std::string& list) const { status.Block(list); }
+};
+
+}  // namespace morvi

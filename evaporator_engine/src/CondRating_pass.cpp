@@ -1,0 +1,262 @@
+// The outer passes of the heat-pump condenser rating: at one dew temperature the outlet-temperature
+// iteration over the desuperheating zone and the condensing zone with its wall iteration, block A
+// after the first pass, and the search of the dew temperature that meets the required duty.
+#include <cmath>
+
+#include "CondRating.h"
+#include "cSTEvapInside.h"
+#include "engine_common/MORVI_mALFAE.h"
+#include "engine_common/MORVI_mALFAIcon.h"
+#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mUtility.h"
+#include "morvi/EvapSlots.h"
+#include "vb/convert.h"
+#include "vb/format.h"
+#include "vb/math.h"
+
+namespace morvi {
+
+namespace {
+constexpr double NA = vb::NotAvailableDbl;
+namespace O = EvapRatingOut;
+constexpr double kTwoPi = 6.2831852;  // the product's rounded 2 pi of the wall resistance
+constexpr vb::Long kNoUnit = 18;
+}  // namespace
+
+void CondRating::OuterPasses() {
+  for (pass = 1;; ++pass) {
+    StartPass();
+    OutletIterationInput in;
+    in.Q = Q;
+    in.wTi = wTi;
+    in.wTu = wTu;
+    in.wMV = wMV;
+    in.brineCode = brineCode;
+    in.TolwTu = TolwTu;
+    in.glide = ref.TemperatureGlide;
+    in.balance = pass == 1;  // the search passes hold the entered outlet temperature
+    in.endRule = OutletEndRule::StopUnlessSettled;
+    const OutletLimit belowLiquid = [&](double computed, double assumed) {
+      // Co-current, the secondary fluid leaves beside the liquid: it cannot leave hotter than the end
+      // of condensation.
+      const double tEnd = DZ(desup::TbubOut);
+      if (!counterCurrent && computed >= tEnd) return tEnd - std::abs(tEnd - assumed) / 2;
+      return computed;
+    };
+    const auto r = IterateOutletTemperature(
+        engine, in, sec, status, [&](int, double estimate, double assumed) { return Evaluate(estimate, assumed); },
+        belowLiquid);
+    tOut = r.computed;
+    passDuty = Qk;
+    if (pass == 1) WriteBlockA();
+    if (EndOfSearchPass()) break;
+  }
+}
+
+// The refrigerant set of a search pass at its dew temperature; the inlet vapour of the pass.
+void CondRating::StartPass() {
+  refData.TinVap = Tdew + rDTsuph;
+  if (pass == 1) return;
+  double t = Tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
+  st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, ref, status.lngErr, status.sErrMsg, searchMode);
+  Check();
+  TakeRefrigerantValues();
+  refData.TinVap = Tdew + rDTsuph;
+  if (newer) {  // the warnings of the first pass give way to those of the search
+    status.lngErr = 0;
+    status.sErrMsg.clear();
+  }
+}
+
+// One evaluation at the assumed outlet temperature: the shell side at the mean secondary
+// temperature, the desuperheating zone, the condensing zone; returns the duty of both zones.
+double CondRating::Evaluate(double dutyEstimate, double assumed) {
+  lastAssumed = assumed;
+  const double Tm = (wTi + assumed) / 2;
+  alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, Tm, 1.0, NPBRINE, sw.Layout,
+                        finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
+  Check();
+  // Wall, shell-side film and the fouling above the clean minimum, per external surface.
+  Ke = vb::Div(1, vb::Div(tube.SextM, kTwoPi * tube.Conductivity) * vb::Log(vb::Div(tube.Do, fin.DItip)) +
+                      vb::Div(1, alfaE) + foulingExcess);
+  const double connections[2] = {refout, refin};  // the vapour enters where the evaporator's gas leaves
+  engine.Calculate_Desuperheating(dutyEstimate, assumed, wTi, wMV, sec, alfaE, foulingExcess, refData, bendRatio, Ke,
+                                  FoulingInt, sRatio, pitch.Pitch, counterCurrent, FFenhI, EvapCalcParam2, ref, tube,
+                                  shell, connections, sw, DZ, status.lngErr, status.sErrMsg);
+  Check();
+  CondensingZone(assumed);
+  WallIteration();
+  Qc = K * DZ(desup::Ac) * dT;
+  Qk = Qc + DZ(desup::Qd);
+  return Qk;
+}
+
+void CondRating::CondensingEnds(double assumed, double& t1, double& t2) const {
+  t1 = counterCurrent ? wTi : DZ(desup::tSecBoundary);
+  t2 = counterCurrent ? DZ(desup::tSecBoundary) : assumed;
+}
+
+// The condensing zone between the start (DZ 3) and the end of condensation (DZ 4): its logarithmic
+// mean difference against the secondary fluid, F, and the effective difference.
+void CondRating::CondensingZone(double assumed) {
+  const double tStart = DZ(desup::TdewDry), tEnd = DZ(desup::TbubOut);
+  double d1 = tStart - DZ(desup::tSecBoundary);
+  double d2 = tEnd - (counterCurrent ? wTi : assumed);
+  LMTD = engine.CalculateDTML(d1, d2, status.lngErr, status.sErrMsg);
+  Check();
+  double t1 = 0, t2 = 0;
+  CondensingEnds(assumed, t1, t2);
+  F = st::Get_TFactor(arrangement, t1, t2, tStart, tEnd, status.lngErr, status.sErrMsg);
+  Check();
+  dT = F * LMTD;
+}
+
+// The wall between the condensing film and the secondary fluid, iterated on the film's share of
+// the effective difference; K referred to the internal surface.
+void CondRating::WallIteration() {
+  film = dT / 2;
+  int j = 0;
+  bool converged = false;
+  do {
+    ++j;
+    alfaI = st::Calculate_ALFAIcon(DZ(desup::G), 1.0, 0.0, NA, NIntervalsAlfaI, NA, film, tube.SintM, fin, sw, ref,
+                                   DZ(desup::Lc), status.lngErr, status.sErrMsg);
+    Check();
+    K = vb::Div(CorrFactor, vb::Div(1, alfaI) + FoulingInt + vb::Div(SiSe, Ke));
+    const double next = vb::Div(dT * K, alfaI);
+    converged = std::abs(next - film) < TolWallT;
+    film = next;
+  } while (!converged && j < kMaxCondWallIterations);
+  if (j == kMaxCondWallIterations) Warn("W0542", kNoUnit);
+}
+
+// The zone quantities of one block (offset 0 block A, kMatchOffset block B) from the last evaluation.
+void CondRating::PutZones(int off) {
+  const auto put = [&](int slot, double v) { a.Put(slot + off, v); };
+  using namespace desup;
+  put(O::Res14, DZ(Qd));
+  put(O::Res15, DZ(desup::Kd));
+  put(O::Res16, DZ(desup::DTML));
+  put(O::Res17, DZ(Ad));
+  put(O::Res18, DZ(Ld));
+  put(O::Res19, DZ(tSecBoundary));
+  put(O::Res20, alfaE);
+  put(O::Res21, DZ(AlphaVap));
+  put(O::wTuCalc, tOut);
+  put(O::Res23, (wTi + a.Out(O::wTuCalc + off)) / 2);
+  put(O::Res24, dT);
+  put(O::TFactor, F);
+  put(O::Res26, a.Out(O::Res23 + off) + a.Out(O::Res24 + off) - film);
+  put(O::Res39, DZ(DPd));
+  put(O::Res40, DZ(DPshFirst + 0));  // friction
+  put(O::Res41, DZ(DPshFirst + 1));  // entrance
+  put(O::Res42, DZ(DPshFirst + 2));  // inlet connection
+  put(O::Res43, DZ(DPshFirst + 5));  // its velocity
+  put(O::Res44, DZ(DPshFirst + 4));  // its Reynolds number
+  put(O::Res45, DZ(DPc));
+  // Inlet and outlet losses, U-bends, header turns and the inlet-nozzle loss of the two-phase drop.
+  put(O::Res46, DZ(DP2phFirst + 5) + DZ(DP2phFirst + 6) + DZ(DP2phFirst + 7) + DZ(DP2phFirst + 8) +
+                    DZ(DP2phFirst + 11));
+  put(O::Res47, DZ(DP2phFirst + 9));   // friction
+  put(O::Res48, DZ(DP2phFirst + 10));  // acceleration
+  put(O::Res49, DZ(DP2phFirst + 0));
+  put(O::Res50, DZ(DP2phFirst + 1));
+  put(O::Res51, DZ(DP2phFirst + 2));
+  put(O::rDP, DZ(DPd) + DZ(DPc));
+  put(O::ALFAE, alfaE);
+  put(O::ALFAI, alfaI);
+  put(O::CorrHeatFlux, DZ(desup::Tx));
+  put(O::Res56, K);
+  put(O::Res57, DZ(Ac));
+  put(O::Res58, Qc);
+  put(O::rXi, DZ(TdewDry));
+  put(O::rTstart, off == 0 ? std::min(DZ(TbubOut), Tdew) : DZ(TbubOut));
+  put(O::rTdew, Tdew);
+  put(O::QCalc, Qc + DZ(Qd));
+  put(O::Res63, (Qc + DZ(Qd) - Q) * 100 / Q);
+}
+
+// Logarithmic mean difference of the whole model between the refrigerant's start and end of
+// condensation and the secondary fluid's inlet and `outlet`.
+double CondRating::ModelDTML(double outlet) {
+  double dt1 = 0, dt2 = 0, ti = wTi, tStart = DZ(desup::TdewDry), tOutlet = outlet, tEnd = DZ(desup::TbubOut);
+  bool cc = counterCurrent;
+  engine.CalculateDT(cc, ti, tStart, tOutlet, tEnd, dt1, dt2, status.lngErr, status.sErrMsg);
+  Check();
+  const double dtml = engine.CalculateDTML(dt1, dt2, status.lngErr, status.sErrMsg);
+  Check();
+  return dtml;
+}
+
+// F of the condensing zone checked against its reachable range: in the first pass a warning, in the
+// search a stop. The warnings gathered before stay in front of a W0803.
+void CondRating::CheckTFactorAt(vb::Integer level) {
+  double t1 = 0, t2 = 0;
+  CondensingEnds(lastAssumed, t1, t2);
+  KeepingEarlierWarnings([&] {
+    st::CheckTFactor(level, arrangement, t1, t2, DZ(desup::TdewDry), DZ(desup::TbubOut), status.lngErr,
+                     status.sErrMsg);
+  });
+}
+
+// Block A: the rating at the entered dew temperature.
+void CondRating::WriteBlockA() {
+  PutZones(0);
+  const double dtml = ModelDTML(a.Out(O::wTuCalc));
+  a.Put(O::DTML, dtml);
+  a.Put(O::K, st::CalculateKmean(a.Out(O::QCalc), DZ(desup::Ad) + DZ(desup::Ac), a.Out(O::DTML), status.lngErr,
+                                 status.sErrMsg));
+  Check();
+  a.Put(O::UserFluidCp, sec.CpSec);
+  a.Put(O::UserFluidConductivity, sec.LambdaSec);
+  a.Put(O::UserFluidDensity, sec.RhoSec);
+  a.Put(O::UserFluidViscosity, sec.MuSec);
+  a.Put(O::UserFluidFreezing, sec.Tfreeze);
+  a.Put(O::rMFR, DZ(desup::mRef));
+  a.Put(O::rG, DZ(desup::G));
+  a.Put(O::rVel, vb::Div(DZ(desup::G), ref.RhoVap));
+  a.Put(O::Pdew, ref.Pcond);
+  // Co-current, the secondary fluid leaves beside the subcooled liquid: warn when it is not colder.
+  const double liquid = DZ(desup::TbubOut) - rDTsubc;
+  if (!counterCurrent && !(liquid > a.Out(O::wTuCalc))) {
+    status.sErrMsg = st::AddWarning(status.sErrMsg, "W0546", vb::Format(rDTsubc, "0.00"),
+                                    vb::Format(DZ(desup::TbubOut) - a.Out(O::wTuCalc), "0.00"), 0);
+  }
+}
+
+// The end of an outer pass: the test of the duty, the next dew temperature and the co-current limit.
+// True when the outer passes end here.
+bool CondRating::EndOfSearchPass() {
+  if (noSearch) return true;
+  const double dev = (passDuty - Q) * 100 / Q;
+  if (std::abs(dev) <= TolTdew) return true;
+  const double A = DZ(desup::Ad) + DZ(desup::Ac);
+  const double Tbub = ref.Tbub;
+  double d1 = counterCurrent ? Tdew - wTu : Tdew - wTi;
+  double d2 = counterCurrent ? Tbub - wTi : Tbub - wTu;
+  const double mean = engine.CalculateDTML(d1, d2, status.lngErr, status.sErrMsg);
+  Check();
+  const double Kx = vb::Div(passDuty, A * mean);
+  const double estimate = st::Get_TcondFromLMTD(Q / A, Kx, wTi, wTu, Tdew, Tbub, counterCurrent);
+  sTdew(pass) = Tdew;
+  sDev(pass) = dev;
+  sEst(pass) = estimate;
+  sQ(pass) = passDuty;
+  const double next = cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate);
+  if (!counterCurrent && !(rDTsubc + wTu < next)) {
+    // The next dew temperature would leave no subcooled liquid above the secondary outlet.
+    const std::string approach =
+        st::AddWarning(newer ? std::string() : status.sErrMsg, "W0543", vb::Format(next - rDTsubc, "0.00"),
+                       vb::Format(wTu, "0.00"), 1);
+    if (newer) BlockWith(st::AddWarning(approach, "W5554", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+    status.sErrMsg = approach;
+    noSearch = true;
+    return true;
+  }
+  if (pass == kMaxCondOuterPasses) return true;
+  Tdew = next;
+  return false;
+}
+
+}  // namespace morvi

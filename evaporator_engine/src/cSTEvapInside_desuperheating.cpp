@@ -1,0 +1,272 @@
+// The refrigerant side of an evaporator shell run as a heat-pump condenser. Superheated vapour enters
+// the tubes at the dew pressure of the rating; while the tube wall stays above the dew temperature
+// it only cools (the dry desuperheating zone), and from the point where the wall reaches it the
+// vapour condenses (the condensing zone, which takes the rest of the desuperheating with it) and
+// leaves as liquid subcooled below the bubble temperature of the outlet pressure. Pressures run
+// forward from the inlet. The refrigerant flow depends on the outlet state and the outlet state on
+// the pressure drops of that flow: the trials repeat until the outlet pressure settles.
+#include <cmath>
+#include <span>
+
+#include "cSTEvapInside.h"
+#include "engine_common/MORVI_mALFAI.h"
+#include "engine_common/MORVI_mDPI.h"
+#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mERROR.h"
+#include "engine_common/ST_mPhysProp.h"
+#include "engine_common/ST_mUtility.h"
+#include "vb/convert.h"
+#include "vb/format.h"
+#include "vb/math.h"
+
+namespace morvi {
+
+namespace {
+
+constexpr double NA = vb::NotAvailableDbl;
+using C = st::PhysPropCode;
+constexpr vb::Integer kRefSide = 2;
+constexpr vb::Long kNoUnit = 18;
+constexpr vb::Long kLengthUnit = 14;
+// Trials of the outlet pressure, and repetitions of the dry zone on its own dew temperature.
+constexpr int kMaxTrials = 10;
+constexpr int kMaxDewRepetitions = 10;
+// A wall less than this above the dew temperature at the inlet condenses at once (K).
+constexpr double kDryWallMargin = 0.1;
+// A secondary fluid more than this below the dew temperature at the inlet end leaves no dry zone (K).
+constexpr double kDryApproach = 2.0;
+// The boundary search ends when the two secondary temperatures agree within this (K); it gives up
+// when the boundary comes within kNearDew of the dew temperature.
+constexpr double kBoundaryTolerance = 0.15;
+constexpr double kNearDew = 1.0;
+// Enough halvings to shrink any interval of vapour temperatures below a microkelvin.
+constexpr int kMaxHalvings = 60;
+// The dry zone's dew temperature has settled when it moves less than this (K).
+constexpr double kDewSettled = 0.1;
+// The outlet pressure has settled when it moves less than this (percent).
+constexpr double kPressureSettled = 0.5;
+// The two-phase drop of the condensing length is integrated over four quality steps.
+constexpr double kQualitySteps = 4.0;
+
+void StopOn(vb::Long lngErr) {
+  if (lngErr > 0) throw st::StatusStop();
+}
+
+[[noreturn]] void Stop(vb::Long& lngErr, std::string& sErrMsg, const char* code, const com::Variant& value,
+                       const com::Variant& limit, vb::Long quantity) {
+  lngErr = st::kBlockingCheck;
+  sErrMsg = st::AddWarning("", code, value, limit, quantity);
+  throw st::StatusStop();
+}
+
+// The refrigerant's states the zone asks for: from the component, or from the one-value routines
+// where the fluid has fits of its own (the vapour enthalpy always from the component).
+struct RefrigerantStates {
+  st::MorviGlobalsBlock& g;
+  vb::Long code;
+  vb::Long& lngErr;
+  std::string& sErrMsg;
+
+  double LiquidEnthalpy(double t, double p) const {
+    if (g.boCASFluid)
+      return st::GetPhysProp(g, C::EnthalpyLiq, vb::CSng(t), vb::CSng(p), st::kLiquidState, kRefSide);
+    double tt = vb::CSng(t);
+    const double h = st::HLIQ_T(code, tt, lngErr, sErrMsg);
+    StopOn(lngErr);
+    return h;
+  }
+  double VapourEnthalpy(double t, double p) const {
+    return st::GetPhysProp(g, C::EnthalpyVap, vb::CSng(t), vb::CSng(p), st::kVapourState, kRefSide);
+  }
+  double DewTemperature(double p) const { return Saturation(p, st::kVapourState); }
+  double BubbleTemperature(double p) const { return Saturation(p, st::kLiquidState); }
+
+ private:
+  double Saturation(double p, double state) const {
+    if (g.boCASFluid) return st::GetPhysProp(g, C::SatTemperature, NA, vb::CSng(p), state, kRefSide);
+    double pp = vb::CSng(p);
+    const double t = state == st::kVapourState ? st::TDEW_P(code, pp, lngErr, sErrMsg)
+                                               : st::TBUB_P(code, pp, lngErr, sErrMsg);
+    StopOn(lngErr);
+    return t;
+  }
+};
+
+// The end of the dry zone: the vapour temperature Tx (between the dew temperature Td and the inlet
+// temperature Tin) at which the wall reaches Td, where the secondary temperature of the energy
+// balance from the inlet end (TsB, C the secondary capacity per refrigerant flow, J/(kg K)) meets
+// the one that holds the wall at Td (TsW, r the vapour's over the external conductance per external
+// surface), found by halving at the pressure Pd; Tb their mean, the secondary temperature there.
+// Stops with W5551 when Tx comes within 1 K of Td.
+double DryZoneEnd(const RefrigerantStates& states, bool counterCurrent, double Td, double Tin, double Pd, double hIn,
+                  double Te, double C, double r, double& Tb, vb::Long& lngErr, std::string& sErrMsg) {
+  double lo = Td, hi = Tin;
+  double Tx = (Tin + Td) / 2;
+  double TsB = 0, TsW = 0;
+  for (int halving = 1;; ++halving) {
+    const double hX = states.VapourEnthalpy(Tx, Pd);
+    TsB = counterCurrent ? Te - vb::Div(hIn - hX, C) : Te + vb::Div(hIn - hX, C);
+    TsW = Td - (Tx - Td) * r;
+    if (std::abs(TsB - TsW) < kBoundaryTolerance || halving == kMaxHalvings) break;
+    if (TsB > TsW)
+      hi = Tx;  // the wall is still above Td here: the boundary lies nearer the dew temperature
+    else
+      lo = Tx;
+    Tx = (lo + hi) / 2;
+    if (Tx - Td <= kNearDew) Stop(lngErr, sErrMsg, "W5551", vb::NotAvailable, vb::NotAvailable, kNoUnit);
+  }
+  Tb = (TsB + TsW) / 2;
+  return Tx;
+}
+
+}  // namespace
+
+void cSTEvapInside::Calculate_Desuperheating(double duty, double wTu, double wTi, double wMV,
+                                             const st::FluidProperties& secProps, double /*alphaShell*/,
+                                             double /*foulingExcess*/, RefRatingData& ref, double BendRatio,
+                                             double Ke, double FoulingInt, double sRatio, double TubePitch,
+                                             bool boCounterCurrent, double FFenhI, double EvapCalcParam2,
+                                             const st::FluidProperties& refProps, const st::ExtTubeGeometry& tube,
+                                             const st::ShellGeometry& shell, const double (&connections)[2],
+                                             const ModelSwitches& sw, com::Array<double>& result, vb::Long& lngErr,
+                                             std::string& sErrMsg) {
+  for (int i = result.LBound(); i <= result.UBound(); ++i) result(i) = 0;
+  st::ErrorFrame("Calculate_Desuperheating", lngErr, sErrMsg, [&] {
+    const RefrigerantStates states{st::MorviGlobals(), ref.RefCode, lngErr, sErrMsg};
+    const st::TubeGeometry fin = InternalFinning(tube);
+    const double sigma = st::Get_LayoutArea(vb::Div((fin.DIbase + fin.DItip) / 2, TubePitch), sw.Layout);
+    const double SiSe = vb::Div(tube.SintM, tube.SextM);
+    const double tubesPerPass = vb::Div(shell.Nt, ref.NPRef);
+    const double NCREF = shell.Spare3;  // refrigerant circuits
+    const double inlet[] = {connections[0]};
+    const double outlet = connections[1];
+    const double capacityRate = secProps.RhoSec * wMV * secProps.CpSec;  // of the secondary fluid, W/K
+    // The superheated vapour entering at Tin.
+    const double Tin = ref.TinVap;
+    const double hIn = refProps.HVapIn;
+    const double rhoV = refProps.RhoVapIn, muV = refProps.MuVapIn;
+    // The secondary fluid at the refrigerant inlet end.
+    const double Te = boCounterCurrent ? wTu : wTi;
+
+    double Td = ref.rTdew, Pd = ref.Pdew;
+    double TL = ref.rTbub - ref.rDTsubc, PL = ref.Pdew;
+    double Ld = tube.LT;
+    double mRef = 0, G = 0, dMean = 0, aV = 0, Tb = Te, Qd = 0, Ad = 0, DPd = 0;
+    double Tx = 0, DTMLd = 0, Kd = 0;  // as the last trial with a dry zone found them
+    double Lc = 0, Ac = 0, DPc = 0, Pout = 0, TbubOut = 0;
+    auto dpsh = DPshResult();
+    auto dp2ph = DP2phResult();
+
+    for (int trial = 1;; ++trial) {
+      const double hL = states.LiquidEnthalpy(TL, PL);
+      mRef = vb::Div(duty, hIn - hL);
+      G = st::Get_VelocityMeanDiameter(mRef, shell, ref.NPRef, fin.DItip, fin.DIbase, dMean);
+      // A trial without dry zone leaves no length for the entry term: the vapour's coefficient is
+      // then taken over one tube.
+      const double lengthForEntry = Ld > 0 ? Ld : tube.LT;
+      aV = st::Calculate_ALFAIsuph(sw.FlagALFAIgas, G, rhoV, refProps.CpVapIn, refProps.LambdaVapIn, muV, fin.DItip,
+                                   fin, tube.SintM, lengthForEntry, lngErr, sErrMsg);
+      StopOn(lngErr);
+      // The wall at the inlet between the vapour and the secondary fluid.
+      const double Tw = vb::Div(aV * tube.SintM * Tin + Ke * tube.SextM * Te, aV * tube.SintM + Ke * tube.SextM);
+
+      bool dry = false;
+      if (Tw - Td < kDryWallMargin) {
+        dry = false;
+      } else if (Td - Te > kDryApproach) {
+        dry = false;
+      } else if (boCounterCurrent) {
+        // The secondary fluid after taking up the whole latent heat from its inlet: at the dew
+        // temperature it could not condense the vapour any more.
+        const double Tc = wTi + vb::Div(mRef * refProps.Hlv, capacityRate);
+        if (Tc >= Td) Stop(lngErr, sErrMsg, "W5531", Tc, Td, 1);
+        dry = true;
+      } else {
+        dry = true;
+      }
+
+      if (dry) {
+        const double C = vb::Div(capacityRate, mRef);  // secondary capacity per refrigerant flow, J/(kg K)
+        const double r = vb::Div(aV, Ke) * SiSe;
+        Kd = vb::Div(1, vb::Div(SiSe, Ke) + vb::Div(1, aV) + FoulingInt);
+        for (int repetition = 1;; ++repetition) {
+          Tx = DryZoneEnd(states, boCounterCurrent, Td, Tin, Pd, hIn, Te, C, r, Tb, lngErr, sErrMsg);
+          double d1 = Tin - Te, d2 = Tx - Tb;
+          DTMLd = CalculateDTML(d1, d2, lngErr, sErrMsg);
+          StopOn(lngErr);
+          Qd = std::abs(Te - Tb) * capacityRate;
+          Ad = vb::Div(Qd, DTMLd * Kd);
+          Ld = vb::Div(vb::Div(Ad, tube.SintM), tubesPerPass);
+          if (Ld >= tube.LT) Stop(lngErr, sErrMsg, "W5530", vb::Format(Ld, "0.00"), tube.LT, kLengthUnit);
+          DPd = st::Get_DPsh(0, G, mRef, NCREF, dMean, inlet, fin.DItip, fin.DIbase, Ld, rhoV, muV, sw.FlagDPIgas,
+                             sigma, sRatio, dpsh, lngErr, sErrMsg);
+          StopOn(lngErr);
+          Pd = ref.Pdew2 - DPd;
+          const double TdNew = states.DewTemperature(Pd);
+          const bool settled = std::abs(TdNew - Td) < kDewSettled;
+          Td = TdNew;
+          if (settled) break;
+          if (repetition == kMaxDewRepetitions) {
+            // Go on with the last dew temperature.
+            sErrMsg = st::AddWarning(sErrMsg, "W0556", vb::NotAvailable, vb::NotAvailable, kNoUnit);
+            break;
+          }
+        }
+      } else {
+        Ld = Qd = Ad = 0;
+        DPd = st::Get_DPsh(0, G, mRef, NCREF, dMean, inlet, fin.DItip, fin.DIbase, 0.0, rhoV, muV, sw.FlagDPIgas,
+                           sigma, sRatio, dpsh, lngErr, sErrMsg);
+        StopOn(lngErr);
+        Pd = ref.Pdew2 - DPd;
+        Td = states.DewTemperature(Pd);
+        Tb = Te;
+      }
+
+      // The condensing zone over the rest of the path.
+      Lc = tube.LT * ref.NPRef - Ld;
+      Ac = Lc * tube.SintM * tubesPerPass;
+      DPc = st::Get_DP2ph(0, 1.0, 0.0, Lc, G, mRef, NCREF, ref.NPRef, kQualitySteps, BendRatio, dMean, outlet, sigma,
+                          sRatio, sw.FlagDPI, std::span<const double>(&sw.UTUBE, 1), refProps, fin, dp2ph, FFenhI,
+                          EvapCalcParam2, lngErr, sErrMsg);
+      StopOn(lngErr);
+      Pout = Pd - DPc;
+      ref.Pout = Pout;
+      TbubOut = states.BubbleTemperature(Pout);
+      ref.ToutLiq = TbubOut - ref.rDTsubc;
+
+      if (vb::Div(std::abs(Pout - PL) * 100, PL) < kPressureSettled) break;
+      PL = Pout;
+      TL = ref.ToutLiq;
+      if (trial == kMaxTrials) {
+        sErrMsg = st::AddWarning(sErrMsg, "W0556", vb::NotAvailable, vb::NotAvailable, kNoUnit);
+        break;
+      }
+    }
+
+    using namespace desup;
+    result(desup::mRef) = mRef;
+    result(desup::G) = G;
+    result(Pdry) = Pd;
+    result(TdewDry) = Td;
+    result(desup::TbubOut) = TbubOut;
+    result(desup::Tx) = Tx;
+    result(tSecBoundary) = Tb;
+    result(desup::DTML) = DTMLd;
+    result(desup::Kd) = Kd;
+    result(desup::Qd) = Qd;
+    result(desup::Ad) = Ad;
+    result(desup::Ld) = Ld;
+    result(AlphaVap) = aV;
+    result(desup::Ac) = Ac;
+    result(desup::Lc) = Lc;
+    result(desup::DPd) = DPd;
+    for (int k = 1; k <= kDPshParts; ++k) result(DPshFirst + k - 1) = dpsh(k);
+    result(desup::DPc) = DPc;
+    for (int k = 1; k <= kDP2phParts; ++k) result(DP2phFirst + k - 1) = dp2ph(k);
+  });
+  // A zone that did not complete returns nothing.
+  if (lngErr > 0)
+    for (int i = result.LBound(); i <= result.UBound(); ++i) result(i) = 0;
+}
+
+}  // namespace morvi
