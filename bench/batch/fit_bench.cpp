@@ -4,7 +4,9 @@
 // the form offscreen. The argument is the number of threads (1: the rating step on the user-interface
 // thread alone). Target: below 25 ms a model on one thread (a fit costs up to 24 ratings), and a
 // speed-up of at least 0.8 x the threads up to 8 cores (the counter "s_per_model" gives the cost per
-// model).
+// model). The evaporator catalogue fit is measured the same way with the same targets: the 14 duty
+// lines of the sample FENWAX3_fit_IN.csv with "0" in their model field, each fitting the seven
+// FENWAX3 models (98 fits of up to 34 ratings), through the evaporator batch form.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "FCondNerio.h"
+#include "FEvapNerio.h"
 #include "ProgramSessionSupport.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
@@ -27,14 +30,16 @@ namespace fs = std::filesystem;
 
 constexpr int kLines = 12;
 constexpr int kFits = kLines * 12;  // each line rates the series' twelve two-pass models
+constexpr int kEvapLines = 14;
+constexpr int kEvapFits = kEvapLines * 7;  // each line rates the seven FENWAX3 models
 
-// The sample file's header and first kLines data lines, each with its model field set to "0" (every
-// model of the series).
-void WriteAllModelsInput(const fs::path& sample, const fs::path& into) {
+// The sample file's header and first `lines` data lines, each with its model field set to "0"
+// (every model of the series).
+void WriteAllModelsInput(const fs::path& sample, const fs::path& into, int lines = kLines) {
   std::ifstream in(sample, std::ios::binary);
   std::ofstream out(into, std::ios::binary);
   std::string line;
-  for (int n = 0; n < 9 + kLines && std::getline(in, line); ++n) {
+  for (int n = 0; n < 9 + lines && std::getline(in, line); ++n) {
     if (n >= 9) line = "0" + line.substr(line.find(','));
     out << line << '\n';
   }
@@ -43,6 +48,7 @@ void WriteAllModelsInput(const fs::path& sample, const fs::path& into) {
 struct Session {
   fs::path root;
   std::shared_ptr<trelm::FCondNerio> form;
+  std::shared_ptr<trelm::FEvapNerio> evapForm;
 };
 Session& S() {
   static Session s;
@@ -68,6 +74,24 @@ void BM_CondenserCatalogueFit(benchmark::State& state) {
 }
 BENCHMARK(BM_CondenserCatalogueFit)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_EvaporatorCatalogueFit(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  setenv("TRELM_BATCH_THREADS", std::to_string(threads).c_str(), 1);
+  trelm::FEvapNerio& f = *S().evapForm;
+  const fs::path out = S().root / "jobs" / "e_cat" / "FENWAX3_all_OUT.csv";
+  f.cmdCalculate.DoClick();  // the worker threads start and read their property data once
+  for (auto _ : state) {
+    fs::remove(out);
+    f.cmdCalculate.DoClick();
+  }
+  if (!fs::exists(out) || !f.Results.IsAllocated() || f.Results.UBound() != kEvapFits - 1)
+    state.SkipWithError("the run did not fit the 98 models");
+  state.counters["threads"] = threads;
+  state.counters["s_per_model"] = benchmark::Counter(double(kEvapFits) * state.iterations(),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EvaporatorCatalogueFit)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,8 +112,16 @@ int main(int argc, char** argv) {
   forms::ScriptedPresenter::Scope presenter;
   S().form = trelm::FCondNerio::ShowDefault();
   S().form->ChooseInputFile((samples / "MJX_2P_all_IN.csv").string());
+  const fs::path evapSamples = S().root / "jobs" / "e_cat";
+  fs::create_directories(evapSamples);
+  WriteAllModelsInput(fs::path(TRELM_BATCH_DATA) / "e_cat" / "FENWAX3_fit_IN.csv", evapSamples / "FENWAX3_all_IN.csv",
+                      kEvapLines);
+  S().evapForm = trelm::FEvapNerio::ShowDefault();
+  S().evapForm->ChooseInputFile((evapSamples / "FENWAX3_all_IN.csv").string());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  S().evapForm->UnloadSilently();
+  S().evapForm.reset();
   S().form->UnloadSilently();
   S().form.reset();
   condtest::EndProgramSession(S().root);

@@ -49,20 +49,6 @@ constexpr int kMaxNtuIterations = 26;
 // condensing pressure before the condenser.
 constexpr double kShellDropWarning = 0.7;
 
-// Effectiveness of the flow-arrangement code. Two shell passes with more than two tube passes are
-// two one-shell 2N exchangers in series, each with half the transfer units (Kays and London,
-// Compact Heat Exchangers, 3rd ed., 1984: series coupling of identical exchangers).
-double Effectiveness(double C, double NTU, vb::Integer code, bool counterCurrent, std::string& sErrMsg,
-                     vb::Long& lngErr) {
-  if (code != st::kArrangementTwoShell2N)
-    return st::Get_ThermalEfficiency(C, NTU, code, counterCurrent, sErrMsg, lngErr);
-  const double e1 = st::Get_ThermalEfficiency_1_2N(C, NTU / 2, sErrMsg, lngErr);
-  if (lngErr > 0) return 0;
-  if (std::abs(C - 1) < 1e-6) return 2 * e1 / (1 + e1);
-  const double x = std::pow(vb::Div(1 - e1 * C, 1 - e1), 2);
-  return vb::Div(x - 1, x - C);
-}
-
 // One desuperheater rating: its context, inputs, the state of its iterations and its steps.
 struct DesuperheaterRating : ShellRating {
   DesuperheaterRating(cSTCondOutside& engine, bool byNTU, const st::RatingArrays& arrays,
@@ -280,8 +266,9 @@ struct DesuperheaterRating : ShellRating {
       MeanDifference(wOut, rOut);
       WallIteration(Tm);
       NTU = vb::Div(Kall * Sext, Cmin);
-      eps = Effectiveness(C, NTU, x.flags.FlowCode, vb::CInt(vb::Round(x.flags.FlowArrangement, 2)) != 0,
-                          status.sErrMsg, status.lngErr);
+      eps = st::Get_ThermalEfficiencyOfShells(C, NTU, x.flags.FlowCode,
+                                              vb::CInt(vb::Round(x.flags.FlowArrangement, 2)) != 0, status.sErrMsg,
+                                              status.lngErr);
       status.Check();
       Qcalc = eps * Qmax;
       const double rNew = rTi > wTi ? rTi - vb::Div(Qcalc, Cr) : rTi + vb::Div(Qcalc, Cr);

@@ -1,5 +1,7 @@
 #include "engine_common/ST_mEffectiveness.h"
 
+#include <cmath>
+
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mFTE.h"
 #include "vb/convert.h"
@@ -56,6 +58,24 @@ double Get_ThermalEfficiency(double C, double NTU, vb::Integer arrangement, bool
         sErrMsg = AddWarning("", "W5001", com::Variant(arrangement), com::Variant(vb::NotAvailable), 18);
         break;
     }
+  });
+  return eps;
+}
+
+double Get_ThermalEfficiencyOfShells(double C, double NTU, vb::Integer arrangement, bool counterCurrent,
+                                     std::string& sErrMsg, vb::Long& lngErr) {
+  if (arrangement != kArrangementTwoShell2N)
+    return Get_ThermalEfficiency(C, NTU, arrangement, counterCurrent, sErrMsg, lngErr);
+  double eps = 0;
+  ErrorFrame("Get_ThermalEfficiencyOfShells", lngErr, sErrMsg, [&] {
+    const double e1 = Get_ThermalEfficiency_1_2N(C, NTU / 2, sErrMsg, lngErr);
+    if (lngErr > 0) return;
+    if (std::abs(C - 1) < 1e-6) {
+      eps = vb::Div(2 * e1, 1 + e1);
+      return;
+    }
+    const double X = std::pow(vb::Div(1 - e1 * C, 1 - e1), 2);
+    eps = vb::Div(X - 1, X - C);
   });
   return eps;
 }

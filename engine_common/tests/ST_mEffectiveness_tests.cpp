@@ -13,6 +13,7 @@ using st::Get_ThermalEfficiency;
 using st::Get_ThermalEfficiency_1_2N;
 using st::Get_ThermalEfficiency_CC;
 using st::Get_ThermalEfficiency_EC;
+using st::Get_ThermalEfficiencyOfShells;
 
 struct Status {
   vb::Long lngErr = -7;
@@ -131,6 +132,42 @@ TEST(ThermalEfficiency, FaultsAreReportedUnderTheFormulasName) {
   EXPECT_EQ(Get_ThermalEfficiency_EC(-1, 1, s.sErrMsg, s.lngErr), 0);  // 0 / 0
   EXPECT_GT(s.lngErr, 0);
   EXPECT_NE(s.sErrMsg.find("\r\nGet_ThermalEfficiency_EC"), std::string::npos);
+}
+
+// Two shell passes with more than two tube passes are two one-shell exchangers in series. The
+// effectiveness agrees with the two-shell correction factor (F NTU = the counter-current NTU of the
+// same P), lies between one shell and pure counter-current flow, and with C = 0 is 1 - exp(-NTU).
+TEST(ThermalEfficiency, TwoShellPassesAreTwoShellsInSeries) {
+  for (double C : {0.0, 0.3, 0.7, 1.0}) {
+    for (double NTU : {0.3, 1.0, 2.5}) {
+      Status s;
+      double P = Get_ThermalEfficiencyOfShells(C, NTU, st::kArrangementTwoShell2N, true, s.sErrMsg, s.lngErr);
+      ASSERT_EQ(s.lngErr, 0) << s.sErrMsg;
+      EXPECT_GT(P, Eval(Get_ThermalEfficiency_1_2N, C, NTU) - (C == 0 ? 1e-12 : 0)) << C << " " << NTU;
+      EXPECT_LT(P, Eval(Get_ThermalEfficiency_CC, C, NTU) + 1e-12) << C << " " << NTU;
+      if (C == 0) EXPECT_NEAR(P, 1 - std::exp(-NTU), 1e-12);
+      if (C == 0 || C == 1) continue;  // the log form below needs C other than 0 and 1
+      vb::Long lngErr = 0;
+      std::string sErrMsg;
+      const double F = st::Get_TFactor_RP(st::kArrangementTwoShell2N, C, P, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      EXPECT_NEAR(F * NTU, std::log((1 - C * P) / (1 - P)) / (1 - C), 1e-6) << C << " " << NTU;
+    }
+  }
+  // The balanced pair of shells: 2 e1 / (1 + e1) of one shell with half the transfer units.
+  Status s;
+  const double e1 = Eval(Get_ThermalEfficiency_1_2N, 1, 0.75);
+  EXPECT_DOUBLE_EQ(Get_ThermalEfficiencyOfShells(1, 1.5, st::kArrangementTwoShell2N, false, s.sErrMsg, s.lngErr),
+                   2 * e1 / (1 + e1));
+  // Every other code is the plain effectiveness, W5001 for a code without a formula included.
+  EXPECT_EQ(Get_ThermalEfficiencyOfShells(0.6, 1.3, 1, false, s.sErrMsg, s.lngErr),
+            Eval(Get_ThermalEfficiency_1_2N, 0.6, 1.3));
+  EXPECT_EQ(Get_ThermalEfficiencyOfShells(0.6, 1.3, -1, true, s.sErrMsg, s.lngErr), 0);
+  EXPECT_EQ(s.lngErr, 500000);
+  // A fault of the shell formula is reported under its own name.
+  EXPECT_EQ(Get_ThermalEfficiencyOfShells(0.5, 0, st::kArrangementTwoShell2N, true, s.sErrMsg, s.lngErr), 0);
+  EXPECT_EQ(s.lngErr, vb::err::DivisionByZero);
+  EXPECT_EQ(s.sErrMsg, "Division by zero\r\nGet_ThermalEfficiency_1_2N");
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ struct RefRatingData {
   double Hliq = 0;      // saturated-liquid enthalpy
   double Spare4 = 0;
   double NPRef = 0;     // refrigerant passes
+  // The desuperheater's vapour: inlet pressure, outlet temperature, and the outlet pressure and
+  // enthalpy its zone leaves for the next call.
+  double PvapIn = 0;
+  double TvapOut = 0;
+  double PvapOut = 0;
+  double HvapOut = 0;
 };
 
 // The secondary-fluid record.

@@ -24,9 +24,6 @@ void LibraryAnchor() {}
 constexpr vb::Long kNoUnit = 18;
 }  // namespace
 
-void NotBuiltYet(std::string_view method) {
-  vb::Raise(vb::err::ObjectErrorBase + 1, std::string(method) + " is not built yet", "Morvi");
-}
 
 const com::MethodTable<cSTEvapInside>& cSTEvapInside::Methods() {
   static const com::MethodTable<cSTEvapInside> table = [] {
@@ -69,8 +66,8 @@ const com::MethodTable<cSTEvapInside>& cSTEvapInside::Methods() {
   return table;
 }
 
-cSTEvapInside::cSTEvapInside() {
-  st::InitializeEngineObjects(st::MorviGlobals(), com::ModuleFolder(reinterpret_cast<const void*>(&LibraryAnchor)));
+cSTEvapInside::cSTEvapInside() : ResultFolder(com::ModuleFolder(reinterpret_cast<const void*>(&LibraryAnchor))) {
+  st::InitializeEngineObjects(st::MorviGlobals(), ResultFolder);
 }
 
 // ---- Set-up methods -------------------------------------------------------------------------------
@@ -165,21 +162,6 @@ double cSTEvapInside::Check_Geometry_Angle(double method, double layout, const s
       }))
     return layout;
   return result;
-}
-
-// ---- Methods of later steps -----------------------------------------------------------------------
-
-void cSTEvapInside::MakeDesupRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                    vb::Long&, std::string&) {
-  NotBuiltYet("MakeDesupRating");
-}
-void cSTEvapInside::MakeOilHeaterRating(com::Array<vb::Single>&, com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                        vb::Long&, std::string&) {
-  NotBuiltYet("MakeOilHeaterRating");
-}
-void cSTEvapInside::MakeOilHeaterRating_NTU(com::Array<vb::Single>&, com::Array<vb::Single>&,
-                                            com::Array<vb::Single>&, vb::Long&, std::string&) {
-  NotBuiltYet("MakeOilHeaterRating_NTU");
 }
 
 }  // namespace morvi

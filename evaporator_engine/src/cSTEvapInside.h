@@ -10,6 +10,7 @@
 // refrigerant is fluid side 2 of the property component, the secondary fluid side 1.
 //
 // The rating arrays and the property tables are described slot by slot in morvi/EvapSlots.h.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,8 +80,15 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                       com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
   void MakeCondRatingNEW(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                          com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  // Desuperheater with the vapour in the tubes (EvapRatingIn with slots 18 to 20 as TvapIn, TvapOut,
+  // PvapIn): the duty the model transfers and the secondary outlet temperature that goes with it.
+  // Run-time faults are trapped and reported under "MakeDesupRating".
   void MakeDesupRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                        com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
+  // Oil heater, a hot liquid or condensing steam in the tubes (OilHeaterRatingIn / Out): the surface
+  // the duty needs and the model's margin, with the result file "oilh_dati.csv" beside the library;
+  // _NTU the duty and outlet temperatures the model reaches by effectiveness. Run-time faults of
+  // both are trapped and reported under "MakeOilHeaterRating".
   void MakeOilHeaterRating(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
                            com::Array<vb::Single>& sngOUT, vb::Long& lngErr, std::string& sErrMsg);
   void MakeOilHeaterRating_NTU(com::Array<vb::Single>& sngIN, com::Array<vb::Single>& sngCheckValue,
@@ -208,6 +216,44 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                               com::Array<double>& dp2ph, double& xStart, double& tStart, vb::Long& lngErr,
                               std::string& sErrMsg);
 
+  // ---- The tube-side zones of the desuperheater and of the oil heater (each under its own error frame)
+
+  // The desuperheater's tube side for the duty Qcur (W) and the secondary outlet wTuCur (degC): the
+  // whole path LT x NPRef is superheated vapour from ref.PvapIn at the inlet set of refProps to
+  // ref.TvapOut at the outlet set; the outlet pressure is iterated (at most ten passes, from the
+  // ref.PvapOut of the previous call) until the outlet enthalpy changes by less than 1 %, else W0558.
+  // AlfaEw is the outer conductance referred to the outer surface; dConnIn / dConnOut the inner
+  // diameters of the inlet and outlet connection. Writes ref.PvapOut, ref.HvapOut and
+  // result(0..40) (TotalDesupResult).
+  void Calculate_TotalDesuperheating(double Qcur, double wTuCur, double wTi, const st::ShellGeometry& shell,
+                                     double NCREF, double AlfaEw, double sRatio, double Pitch, bool boCounterCurrent,
+                                     double FFenhI, RefRatingData& ref, const st::FluidProperties& refProps,
+                                     const st::ExtTubeGeometry& tube, double dConnIn, double dConnOut,
+                                     const ModelSwitches& sw, com::Array<double>& result, vb::Long& lngErr,
+                                     std::string& sErrMsg);
+  // Steam that enters the tubes saturated and leaves them condensed, m kg/s: mass velocity, the
+  // condensation path (the whole tube length) and surface, and the pressure drop of the inlet part
+  // and of the condensation zone, into result (CondensationZoneResult). bendRatio and bendInput go
+  // to the two-phase drop (U-bends and bends). dConnIn / dConnOut: connection inner diameters, m.
+  void Calculate_DPSatCond_Tube(double m, const RefRatingData& ref, double bendRatio, double sRatio, double Pitch,
+                                double FFenhI, double bendInput, const st::FluidProperties& props,
+                                const st::ExtTubeGeometry& tube, const st::ShellGeometry& shell, double dConnIn,
+                                double dConnOut, const ModelSwitches& sw, com::Array<double>& result,
+                                vb::Long& lngErr, std::string& sErrMsg);
+  // A liquid in one phase in the tubes, V m3/s: mass flow, mass velocity, coefficient and every part
+  // of the pressure drop with the pass turns (0.75 velocity heads per pair of passes, K4 more for
+  // four passes), the total times dpMultiplier, into result (SinglePhaseZoneResult). Each property
+  // is the liquid value of props when above 0, else its vapour value.
+  void Calculate_HTC_DP_1PhTube(double V, const st::ShellGeometry& shell, double NCREF, double bendRatio,
+                                double sRatio, double Pitch, bool boCounterCurrent, double FFenhI, double K4,
+                                const RefRatingData& ref, const st::FluidProperties& props,
+                                const st::ExtTubeGeometry& tube, double dConnIn, double dConnOut,
+                                const ModelSwitches& sw, double dpMultiplier, com::Array<double>& result,
+                                vb::Long& lngErr, std::string& sErrMsg);
+
+  // The folder of the engine library, where the oil-heater rating leaves its result file.
+  std::filesystem::path ResultFolder;
+
   // ---- Steps of the rating's nested iterations (pure computations; a fault goes to the caller) ----
 
   // Next trial value of the secondary outlet temperature from the inner-loop history of `count`
@@ -244,7 +290,5 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                           vb::Single& pdew, vb::Single& x, vb::Long& lngErr, std::string& sErrMsg);
 };
 
-// Raises the run-time error of a method that this build does not provide yet.
-[[noreturn]] void NotBuiltYet(std::string_view method);
 
 }  // namespace morvi

@@ -81,8 +81,7 @@ TEST(EvapEngine, MissingDataFolderIsReportedAsAPropertyError) {
 }
 
 // The whole interface by name from the library: every method is there (a call without arguments
-// asks for them, error 449, where an unknown name is error 438), and the methods of later steps say
-// that they are not built yet.
+// asks for them, error 449, where an unknown name is error 438).
 TEST(EvapEngine, EveryMethodOfTheInterfaceIsReachedByName) {
   auto engine = NewEngine();
   const char* const kInterface[] = {
@@ -105,23 +104,10 @@ TEST(EvapEngine, EveryMethodOfTheInterfaceIsReachedByName) {
   for (const char* name : kInterface) EXPECT_EQ(errorOf(name), 449) << name;
   EXPECT_EQ(errorOf("MakeRatingNEW"), 438);  // the condenser engine's, not this one's
 
-  // The methods of later steps, called with their full argument lists.
-  com::Array<vb::Single> in(0, 101), check(0, 25), out(0, 220);
-  vb::Long e = 0;
-  std::string m;
-  const auto notBuilt = [&](const char* name, auto&&... args) {
-    try {
-      com::Call(engine, name, args...);
-      ADD_FAILURE() << name << " answered";
-    } catch (const vb::Error& err) {
-      EXPECT_EQ(err.Description(), std::string(name) + " is not built yet");
-    }
-  };
-  for (const char* name : {"MakeDesupRating", "MakeOilHeaterRating", "MakeOilHeaterRating_NTU"})
-    notBuilt(name, in, check, out, e, m);
-
   // One built method by name from the library, with its by-value and by-reference arguments.
   ASSERT_EQ(SetUpFluid(engine, kR134a).lngErr, 0);
+  vb::Long e = 0;
+  std::string m;
   vb::Single value = vb::NotAvailable;
   com::Call(engine, "CalculateTPref", 0.0f, vb::NotAvailable, 1.0f, value, e, m);
   EXPECT_EQ(e, 0) << m;

@@ -1,18 +1,9 @@
-// The condenser batch form: controls and layout, load, file selection, mode options, tolerance
-// boxes, keys, and the Calculate button's run with its result file and report.
+// The condenser batch form: load, file summary, and the Calculate button's run with its result file
+// and report (the controls, file selection, options and checks are the shared batch form's).
 #include "FCondNerio.h"
 
 #include "FContainer.h"
-#include "FSaveOpen.h"
-#include "engine_common/ST_mObjectLoader.h"
-#include "mFormResolution.h"
-#include "mGenericUtility.h"
-#include "mGenericUtility_Forms.h"
-#include "mMsgFixed.h"
-#include "mSaveOpen.h"
 #include "shell/ProgramGlobals.h"
-#include "vb/convert.h"
-#include "vb/error.h"
 #include "vb/text.h"
 
 namespace trelm {
@@ -20,23 +11,11 @@ namespace trelm {
 namespace {
 using vb::kCrLf;
 constexpr const char* kCaption = "Condenser: catalogue performance calculations";
-constexpr const char* kWarning = "Warning!";
-constexpr vb::Long kCounterColour = 0xE0E0E0;
-// The fitting tolerances (percent): the default, the smallest and the largest accepted.
-constexpr vb::Single kDefaultTolerance = 0.1f;
-constexpr double kMinTolQ = 0.05, kMinTolDP = 0.01, kMaxTolerance = 5;
-
-std::string ProgramFolder() {
-  std::string p = ProgramGlobals.AppPath;
-  if (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.pop_back();
-  return p;
-}
 }  // namespace
 
-FCondNerio::FCondNerio() : Form("FCondNerio") {
-  KeyPreview = true;
-  LayOut();
-  WireEvents();
+FCondNerio::FCondNerio() : BatchForm("FCondNerio") {
+  SetCaption(kCaption);
+  cmdCalculate.Click = [this] { cmdCalculate_Click(); };
 }
 
 FCondNerio::~FCondNerio() = default;
@@ -48,143 +27,18 @@ std::shared_ptr<FCondNerio> FCondNerio::ShowDefault() {
   return f;
 }
 
-void AttachBatchForms(FContainer& main) {
-  main.mnuApplicationNerioCalculation.Click = [] { FCondNerio::ShowDefault(); };
-}
-
-void FCondNerio::LayOut() {
-  constexpr double boxH = 300;
-  SetCaption(kCaption);
-  cmdSelect.SetCaption("Select input file");
-  cmdSelect.Move(120, 100, 2000, 375);
-  txtGen.Move(120, 560, 5400, 1500);
-  txtGen.SetLocked(true);
-
-  Frame1.Move(5700, 40, 3450, 2020);
-  optCalculate.SetCaption("Find new corr. factors");
-  optCalculate.Move(150, 260, 3000, 300);
-  optInclude.SetCaption("Include old corr. factors");
-  optInclude.Move(150, 600, 3000, 300);
-  frmOCFOptions.Move(420, 960, 2850, 950);
-  optRating.SetCaption("Rating");
-  optRating.Move(150, 230, 2500, 300);
-  optMatchInp.SetCaption("Match input temp.");
-  optMatchInp.Move(150, 560, 2500, 300);
-
-  Label1.SetCaption("Output file");
-  Label1.Move(120, 2200, 1000, boxH);
-  txtFileOut.Move(1150, 2170, 4370, boxH);
-  Label2.SetCaption("Tolerance on capacity (%)");
-  Label2.Move(5700, 2200, 2400, boxH);
-  txtTolQ.Move(8150, 2170, 1000, boxH);
-  Label3.SetCaption("Tolerance on brine DP (%)");
-  Label3.Move(5700, 2580, 2400, boxH);
-  txtTolDP.Move(8150, 2550, 1000, boxH);
-  for (forms::TextBox* b : {&txtTolQ, &txtTolDP}) b->SetAlignment(1);
-
-  labCounter.Move(120, 2580, 5400, boxH);
-  labCounter.SetBackColor(kCounterColour);
-  cmdCalculate.SetCaption("Calculate");
-  cmdCalculate.SetFontBold(true);
-  cmdCalculate.Move(5700, 3000, 3450, 500);
-  cmdClose.SetCaption("Close");
-  cmdClose.Move(5700, 3650, 3450, 375);
-  txtReport.Move(120, 3000, 5400, 1200);
-  txtReport.SetLocked(true);
-  txtSummaryRef.Move(120, 4300, 4450, 700);
-  txtSummaryBrine.Move(4700, 4300, 4450, 700);
-  for (forms::MultiLineTextBox* b : {&txtSummaryRef, &txtSummaryBrine}) b->SetLocked(true);
-}
-
-void FCondNerio::WireEvents() {
-  cmdSelect.Click = [this] { cmdSelect_Click(); };
-  cmdCalculate.Click = [this] { cmdCalculate_Click(); };
-  cmdClose.Click = [this] { Unload(); };
-  optCalculate.Click = [this] { optCalculate_Click(); };
-  optInclude.Click = [this] { optInclude_Click(); };
-  const std::pair<forms::TextBox*, double> tolerances[] = {{&txtTolQ, kMinTolQ}, {&txtTolDP, kMinTolDP}};
-  for (const auto& [box, minimum] : tolerances) {
-    forms::TextBox* b = box;
-    const double min = minimum;
-    b->GotFocus = [b] { SelectAllText(*b); };
-    b->LostFocus = [this] { txtReport.SetText(""); };
-    b->Validate = [this, b, min](bool& cancel) { ValidateTolerance(*b, min, cancel); };
-  }
-}
-
 void FCondNerio::Form_Load() {
-  SetFormFontName(*this, "Arial");
-  Move(Left(), Top(), 9400, 5700);
-  ScaleFormToScreen(*this, "");
-  try {
-    SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
-  } catch (const vb::Error&) {
-    // a program folder without the icon keeps the window's default one
-  }
-  try {
-    Engine = st::CreateObjectFromDll(ProgramFolder() + "\\Pelna.dll", "cSTCondOutside");
-    lngErr = 0;
-    sErrMsg.clear();
-    com::Call(Engine, "SetWorkingFolder_CAS", GetFluidDataFolder(), lngErr, sErrMsg);
-    if (lngErr > 0)
-      ShowProgramMessage(msgkind::Critical, "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, "Error", Name());
-  } catch (const vb::Error& e) {
-    // The window opens without an engine: Calculate says so.
-    Engine.reset();
-    ShowProgramMessage(msgkind::Critical, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Error", Name());
-  }
+  LoadWindow(9400, 5700, kCondenserBatchEngine);
   RefrigerantSide = 1;
   SecondaryFluidSide = 2;
   LastFolder = ProgramGlobals.AppPath + "jobs/c_cat/";
-  optCalculate.SetValue(true);
-  optCalculate_Click();  // also when it was selected already
-  frmOCFOptions.SetVisible(false);
-  for (forms::MultiLineTextBox* b : {&txtSummaryRef, &txtSummaryBrine, &txtGen, &txtReport}) b->SetText("");
-  txtFileOut.SetText("");
-  labCounter.SetCaption("");
-}
-
-// ---- File selection -----------------------------------------------------------------------------
-
-void FCondNerio::cmdSelect_Click() {
-  SaveOpenParams.SaveMode = 0;
-  SaveOpenParams.FilePattern = "*_IN.csv";
-  SaveOpenParams.FileTypeText = "Comma Sep. Value (*_IN.CSV)";
-  SaveOpenParams.StartFolder = StripTrailingBackslash(LastFolder);
-  if (ShowSaveOpenDialog().empty()) return;
-  LastFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
-  ChooseInputFile(BatchInputPath(SaveOpenParams.SelectedFile));
-}
-
-void FCondNerio::ForgetInputFile() {
-  InputLines.clear();
-  InputFilePath.clear();
-  OutputFilePath.clear();
-  for (forms::MultiLineTextBox* b : {&txtGen, &txtSummaryRef, &txtSummaryBrine}) b->SetText("");
-  txtFileOut.SetText("");
-}
-
-void FCondNerio::ChooseInputFile(const std::string& path) {
-  BatchInputFile file = ReadBatchInputFile(path);
-  txtReport.SetText("");
-  if (!file.Read()) {
-    ForgetInputFile();
-    ShowProgramMessage(msgkind::Notice, file.Refusal, kWarning);
-    return;
-  }
-  InputFilePath = path;
-  InputLines = std::move(file.Lines);
-  ShowFileSummary();
-  OutputFilePath = BatchOutputPath(InputFilePath);
-  txtFileOut.SetText(OutputFilePath);
+  ResetOptions();
 }
 
 void FCondNerio::ShowFileSummary() {
-  for (forms::MultiLineTextBox* b : {&txtGen, &txtSummaryRef, &txtSummaryBrine}) b->SetText("");
+  ClearSummaryBoxes();
   // A short file shows what it has: a missing value is left empty.
-  const auto v = [this](int n) {
-    return n < static_cast<int>(InputLines.size()) ? BatchField(InputLines[n], 1).value_or("") : std::string();
-  };
+  const auto v = [this](int n) { return HeaderValue(n); };
   namespace H = CondBatchHeader;
   txtGen.SetText("Input file: " + InputFilePath + kCrLf + "Series: " + v(H::Series) + kCrLf +
                  "Configuration: " + v(H::Configuration) + kCrLf + "Tube material: " + v(H::TubeMaterial) + kCrLf +
@@ -192,128 +46,39 @@ void FCondNerio::ShowFileSummary() {
                  "   Phys Prop recalculation: " + v(H::RecalcProperties) + "  (0=No/1=Yes)" + kCrLf);
 }
 
-// ---- Mode options and tolerances ----------------------------------------------------------------
-
-void FCondNerio::optCalculate_Click() {
-  for (forms::TextBox* b : {&txtTolQ, &txtTolDP}) {
-    b->SetText(vb::CStr(kDefaultTolerance));
-    b->SetEnabled(true);
-    b->SetBackColor(forms::color::WindowBackground);
-  }
-  txtReport.SetText("");
-  frmOCFOptions.SetVisible(false);
-}
-
-void FCondNerio::optInclude_Click() {
-  for (forms::TextBox* b : {&txtTolQ, &txtTolDP}) {
-    b->SetText("");
-    b->SetBackColor(forms::color::ButtonFace);
-    b->SetEnabled(false);
-  }
-  txtReport.SetText("");
-  frmOCFOptions.SetVisible(true);
-  optRating.SetValue(true);
-}
-
-void FCondNerio::ValidateTolerance(forms::TextBox& box, double minimum, bool& cancel) {
-  if (CheckTextBoxValue(box, "numeric", "single", std::nullopt, minimum, "L", kMaxTolerance, "L")) return;
-  cancel = true;
-  SelectAllText(box);
-}
-
-void FCondNerio::Form_KeyDown(vb::Integer& keyCode, vb::Integer) { ArrowKeyMovesFromTextBox(*this, keyCode); }
-
-void FCondNerio::Form_KeyPress(vb::Integer& keyAscii) { KeyPressNextField(keyAscii); }
-
 // ---- The run ------------------------------------------------------------------------------------
 
 CondBatchSettings FCondNerio::ReadSettings() const {
   CondBatchSettings s;
-  s.Mode = optCalculate.Value() ? CondBatchMode::Fitting
-           : optMatchInp.Value() ? CondBatchMode::MatchInput
-                                 : CondBatchMode::Rating;
-  // The boxes hold the user's regional notation.
-  const auto tolerance = [](const forms::TextBox& box) -> std::optional<vb::Single> {
-    try {
-      return vb::CSng(vb::CDbl(box.Text()));
-    } catch (const vb::Error&) {
-      return std::nullopt;
-    }
-  };
-  s.TolQ = tolerance(txtTolQ);
-  s.TolDP = tolerance(txtTolDP);
+  s.Mode = ReadMode();
+  s.TolQ = ReadTolerance(txtTolQ);
+  s.TolDP = ReadTolerance(txtTolDP);
   return s;
-}
-
-bool FCondNerio::ReadyToRun() {
-  if (InputFilePath.empty()) {
-    txtReport.SetText("No input file has been chosen: select an input file (*_IN.csv) first.");
-    return false;
-  }
-  if (!Engine) {
-    txtReport.SetText("The condenser engine could not be created when the window opened: nothing can be rated.");
-    return false;
-  }
-  const std::string output = txtFileOut.Text();
-  if (output.empty() || IsSameFile(output, InputFilePath)) {
-    const std::string text = "The result file would replace the input file " + InputFilePath +
-                             ". Choose an input file whose name ends in _IN.csv, or give another output file.";
-    txtReport.SetText(text);
-    ShowProgramMessage(msgkind::Notice, text, kWarning);
-    return false;
-  }
-  const std::vector<std::string> faults = CheckBatchInput(InputLines, CondenserBatchLayout());
-  if (faults.empty()) return true;
-  std::string text = "The input file cannot be rated; nothing has been calculated or written:";
-  for (const std::string& f : faults) text += kCrLf + f;
-  txtReport.SetText(text);
-  return false;
 }
 
 void FCondNerio::cmdCalculate_Click() {
   txtReport.SetText("");
-  for (forms::TextBox* b : {&txtTolQ, &txtTolDP})
-    if (b->Text().empty()) b->SetText(vb::CStr(kDefaultTolerance));
+  DefaultEmptyTolerances();
   Results = ModelResults();
-  if (!ReadyToRun()) return;
+  if (!ReadyToRun(CondenserBatchLayout(), "condenser engine")) return;
   SetMousePointer(forms::pointer::Hourglass);
   CondBatchEvents events;
   // The counter names the last merged model, repainted once per batch of merged models.
   events.Merged = [this](const std::string& model) { labCounter.SetCaption(model); };
   events.MergedBatch = [this] { labCounter.Refresh(); };
   events.FatalResult = [this](const std::string& text) { txtReport.SetText(text); };
-  const int threads = BatchThreadCount();
-  if (BatchRatingPoolThreads(RatingPool.get()) != threads || (RatingPool && BatchRatingPoolFolder(*RatingPool) != ProgramFolder()))
-    RatingPool = MakeBatchRatingPool(threads, ProgramFolder());
-  CondBatchRun run = RunCondenserBatch(InputLines, ReadSettings(), Engine, RatingPool.get(), events);
+  BatchRatingPool* pool = RatingPoolFor(kCondenserBatchEngine);
+  CondBatchRun run = RunCondenserBatch(InputLines, ReadSettings(), Engine, pool, events);
   SetMousePointer(forms::pointer::Default);
   labCounter.SetCaption("");
   if (run.Stopped) return;
-  WriteResultAndReport(run);
-}
-
-void FCondNerio::WriteResultAndReport(const CondBatchRun& run) {
-  Results = run.Results;
-  if (run.Count() == 0) {
-    std::string text = "Calculation Report:" + std::string(kCrLf) +
-                       "No model has been rated, so no result file has been written.";
-    for (const std::string& note : run.Notes) text += kCrLf + note;
-    txtReport.SetText(text);
-    return;
-  }
-  OutputFilePath = txtFileOut.Text();
-  bool written = true;
-  try {
-    WriteCondenserBatchResult(OutputFilePath,
-                              CondenserBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text()));
-  } catch (const vb::Error& e) {
-    written = false;
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
-                       "", "WriteResult");
-  }
-  std::string text = "Calculation Report:" + std::string(kCrLf) + CondenserBatchReport(run);
-  if (!written) text += std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.";
-  txtReport.SetText(text);
+  WriteResultAndReport(
+      run,
+      [&] {
+        WriteCondenserBatchResult(txtFileOut.Text(),
+                                  CondenserBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text()));
+      },
+      CondenserBatchReport(run));
 }
 
 }  // namespace trelm

@@ -2,13 +2,7 @@
 // the ordered merge into the result records, the report.
 #include "mCondenserBatch.h"
 
-#include <condition_variable>
-#include <cstdlib>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "db/db.h"
 #include "engine_common/ST_mObjectLoader.h"
@@ -26,7 +20,6 @@
 #include "vb/error.h"
 #include "vb/math.h"
 #include "vb/msgbox.h"
-#include "vb/msgbox_thread.h"
 #include "vb/text.h"
 #include "vb/textfile.h"
 
@@ -79,23 +72,6 @@ const BatchLayout& CondenserBatchLayout() {
        {"secondary-fluid concentration", true, true},
        {"tube-side fouling factor", true, false}}};
   return layout;
-}
-
-void ShowBatchMessage(const BatchMessage& m) {
-  switch (m.What) {
-    case BatchMessage::Kind::Box: vb::CurrentMessagePresenter().ShowMessage(m.Text, m.Buttons, m.Title); break;
-    case BatchMessage::Kind::EngineStatus: ReportEngineError(m.Err, m.Text, true); break;
-    case BatchMessage::Kind::Program: ShowProgramMessage(m.MsgKind, m.Text, m.Title, "", "", "", m.Routine); break;
-  }
-}
-
-int BatchThreadCount() {
-  if (const char* env = std::getenv("TRELM_BATCH_THREADS")) {
-    char* end = nullptr;
-    const long n = std::strtol(env, &end, 10);
-    if (end != env && *end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, 256));
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // ---- Rating step --------------------------------------------------------------------------------
@@ -212,7 +188,7 @@ void MakeCalculation(const CondBatchSettings& settings, vb::Single targetDP, com
 namespace {
 
 // A model ready for its rating step, and what the step gives back.
-struct RatingJob {
+struct RatingJob : BatchJob {
   int Line = 0;                  // input line index
   db::Recordset Record;          // the model record, positioned on the model
   std::string Model;
@@ -230,161 +206,27 @@ struct RatingJob {
   std::string sErrMsg;
   const CondBatchSettings* Settings = nullptr;
   const void* Run = nullptr;  // the run the job belongs to
-  bool Queued = false;  // handed to the rating step
-  bool Done = false;
-};
 
-// The fluids a worker's engine has selected in the current run. Selecting the same fluid again
-// gives the same state, so a worker selects a side again only when its fluid changes; a new run
-// selects afresh (the fluid data may have been replaced between runs).
-struct FluidSelection {
-  const void* Run = nullptr;
-  vb::Long RefCode = 0, BrineCode = 0;
-  vb::Single BrineConc = 0;
-  bool Same(const RatingJob& job) const {
-    return Run == job.Run && RefCode == job.RefCode && BrineCode == job.BrineCode && BrineConc == job.BrineConc;
-  }
-};
-
-// Rates a prepared model with an engine of the calling thread: the model's fluids selected first,
-// unless `selected` (a worker's record of its engine's fluids) shows them selected already.
-void RateJob(const CondBatchSettings& settings, com::ObjectPtr& engine, RatingJob& job,
-             FluidSelection* selected = nullptr) {
-  try {
-    if (!selected || !selected->Same(job)) {
-      if (selected) *selected = FluidSelection{};
-      vb::Integer refSide = kRefrigerantSide, brineSide = kSecondaryFluidSide;
-      vb::Single none = NA;
-      com::Call(engine, "SetFluid_CAS", job.RefCode, none, refSide, job.lngErr, job.sErrMsg);
-      if (job.lngErr == 0)
-        com::Call(engine, "SetFluid_CAS", job.BrineCode, job.BrineConc, brineSide, job.lngErr, job.sErrMsg);
-      if (job.lngErr != 0) return;
-      if (selected) *selected = FluidSelection{job.Run, job.RefCode, job.BrineCode, job.BrineConc};
-    }
-    MakeCalculation(settings, job.TargetDP, engine, job.In, job.Check, job.Out, job.Initial, job.lngErr, job.sErrMsg,
-                    job.Messages);
-  } catch (const vb::Error& e) {
-    job.lngErr = e.Number();
-    job.sErrMsg = e.Description();
-  }
-}
-
-// Message boxes of a model's preparation, kept to be shown when the model is merged.
-class CapturingPresenter : public vb::MessagePresenter {
- public:
-  explicit CapturingPresenter(std::vector<BatchMessage>& into) : into_(into) {}
-  int ShowMessage(const std::string& prompt, int buttons, const std::string& title) override {
-    into_.push_back({BatchMessage::Kind::Box, prompt, title, buttons, 0, "", 0});
-    return vb::DefaultAnswer(buttons);
-  }
-  std::string AskText(const std::string&, const std::string&, const std::string& defaultText,
-                      bool& cancelled) override {
-    cancelled = false;
-    return defaultText;
-  }
-
- private:
-  std::vector<BatchMessage>& into_;
-};
-
-class CaptureScope {
- public:
-  explicit CaptureScope(std::vector<BatchMessage>& into)
-      : previous_(vb::SetMessagePresenter(std::make_shared<CapturingPresenter>(into))) {}
-  ~CaptureScope() { vb::SetMessagePresenter(previous_); }
-  CaptureScope(const CaptureScope&) = delete;
-  CaptureScope& operator=(const CaptureScope&) = delete;
-
- private:
-  std::shared_ptr<vb::MessagePresenter> previous_;
-};
-
-// The worker threads of the rating step: each creates its own engine and rates the jobs it takes,
-// in the order they were queued.
-}  // namespace
-
-class BatchRatingPool {
- public:
-  BatchRatingPool(int threads, const std::string& programFolder) : threads_(threads), folder_(programFolder) {
-    for (int t = 0; t < threads; ++t) workers_.emplace_back([this, programFolder] { Work(programFolder); });
-  }
-  ~BatchRatingPool() {
-    {
-      std::lock_guard lock(mutex_);
-      closing_ = true;
-    }
-    queued_.notify_all();
-    for (std::thread& w : workers_) w.join();
-  }
-  int Threads() const { return threads_; }
-  const std::string& Folder() const { return folder_; }
-  void Submit(RatingJob& job) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(&job);
-    }
-    queued_.notify_one();
-  }
-  bool IsDone(const RatingJob& job) {
-    std::lock_guard lock(mutex_);
-    return job.Done;
-  }
-  void Wait(const RatingJob& job) {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return job.Done; });
-  }
-
- private:
-  void Work(const std::string& programFolder) {
-    com::ObjectPtr engine;
-    vb::Long err = 0;
-    std::string errText;
+  // Rates the prepared model with an engine of the calling thread, the model's fluids selected
+  // first unless the worker's record shows them selected already.
+  void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
     try {
-      engine = st::CreateObjectFromDll(programFolder + "\\Pelna.dll", "cSTCondOutside");
-      com::Call(engine, "SetWorkingFolder_CAS", GetFluidDataFolder(), err, errText);
+      if (!SelectBatchFluids(engine, {Run, RefCode, BrineCode, BrineConc}, kRefrigerantSide, kSecondaryFluidSide,
+                             selected, lngErr, sErrMsg))
+        return;
+      MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
     } catch (const vb::Error& e) {
-      err = e.Number();
-      errText = e.Description();
-    }
-    FluidSelection selected;
-    for (;;) {
-      RatingJob* job = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        queued_.wait(lock, [&] { return closing_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        job = queue_.front();
-        queue_.pop_front();
-      }
-      if (err > 0) {
-        job->lngErr = err;
-        job->sErrMsg = errText;
-      } else {
-        RateJob(*job->Settings, engine, *job, &selected);
-      }
-      {
-        std::lock_guard lock(mutex_);
-        job->Done = true;
-      }
-      done_.notify_all();
+      lngErr = e.Number();
+      sErrMsg = e.Description();
     }
   }
-
-  int threads_;
-  std::string folder_;
-  std::mutex mutex_;
-  std::condition_variable queued_, done_;
-  std::deque<RatingJob*> queue_;
-  bool closing_ = false;
-  std::vector<std::thread> workers_;
+  void EngineUnavailable(vb::Long err, const std::string& text) override {
+    lngErr = err;
+    sErrMsg = text;
+  }
 };
 
-std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::string& programFolder) {
-  if (threads <= 1) return nullptr;
-  return std::make_shared<BatchRatingPool>(threads, programFolder);
-}
-int BatchRatingPoolThreads(const BatchRatingPool* pool) { return pool ? pool->Threads() : 1; }
-const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool) { return pool.Folder(); }
+}  // namespace
 
 namespace {
 
@@ -402,7 +244,12 @@ class CondenserBatch {
  public:
   CondenserBatch(const std::vector<std::string>& lines, const CondBatchSettings& settings, com::ObjectPtr& engine,
                  BatchRatingPool* pool, const CondBatchEvents& events)
-      : lines_(lines), settings_(settings), engine_(engine), pool_(pool), events_(events) {}
+      : lines_(lines),
+        settings_(settings),
+        engine_(engine),
+        pool_(pool),
+        events_(events),
+        queue_(engine, pool, [this](BatchJob& job) { Merge(static_cast<RatingJob&>(job)); }, events.MergedBatch) {}
 
   CondBatchRun Execute();
 
@@ -413,8 +260,7 @@ class CondenserBatch {
   BatchRatingPool* pool_;
   const CondBatchEvents& events_;
   CondBatchRun run_;
-  std::deque<RatingJob> jobs_;  // stable addresses for the workers
-  size_t merged_ = 0;
+  BatchJobQueue queue_;
   SeriesLimits limits_;
   CorrectiveFactorRows factors_;
   std::string series_, cfg_, tubeMaterial_;
@@ -440,8 +286,6 @@ class CondenserBatch {
   void SetRefrigerant(vb::Long code, vb::Single& conc, vb::Long& lngErr, std::string& sErrMsg);
   void ApplySeriesLimits(db::Recordset& records, int line, vb::Single refPressure, RatingJob& job);
 
-  void Rate(RatingJob& job);
-  void MergeReady(bool wait);
   void Merge(RatingJob& job);
 };
 
@@ -596,7 +440,7 @@ void CondenserBatch::ApplySeriesLimits(db::Recordset& records, int line, vb::Sin
 }
 
 bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
-  const CaptureScope capture(job.Messages);
+  const BatchCaptureScope capture(job.Messages);
   vb::Long lngErr = 0;
   std::string sErrMsg;
   const int line = job.Line;
@@ -654,33 +498,6 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   return true;
 }
 
-void CondenserBatch::Rate(RatingJob& job) {
-  job.Queued = true;
-  job.Settings = &settings_;
-  job.Run = this;
-  if (pool_) {
-    pool_->Submit(job);
-    return;
-  }
-  RateJob(settings_, engine_, job);
-  job.Done = true;
-}
-
-void CondenserBatch::MergeReady(bool wait) {
-  const size_t first = merged_;
-  while (merged_ < jobs_.size()) {
-    RatingJob& job = jobs_[merged_];
-    if (!job.Queued) break;
-    if (pool_) {
-      if (wait) pool_->Wait(job);
-      else if (!pool_->IsDone(job)) break;
-    }
-    Merge(job);
-    ++merged_;
-  }
-  if (merged_ > first && events_.MergedBatch) events_.MergedBatch();
-}
-
 void CondenserBatch::Merge(RatingJob& job) {
   for (const BatchMessage& m : job.Messages) ShowBatchMessage(m);
   RemoveDuplicateCodes(job.sErrMsg);
@@ -716,23 +533,23 @@ CondBatchRun CondenserBatch::Execute() {
         continue;
       }
       for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
-        RatingJob& job = jobs_.emplace_back();
-        job.Line = line;
-        if (!Prepare(job, records)) {
-          std::vector<BatchMessage> why = std::move(job.Messages);
-          jobs_.pop_back();
-          MergeReady(true);
-          for (const BatchMessage& m : why) ShowBatchMessage(m);
+        auto job = std::make_unique<RatingJob>();
+        job->Line = line;
+        if (!Prepare(*job, records)) {
+          queue_.MergeReady(true);
+          for (const BatchMessage& m : job->Messages) ShowBatchMessage(m);
           run_.Stopped = true;
           return std::move(run_);
         }
-        Rate(job);
-        MergeReady(false);
+        job->Settings = &settings_;
+        job->Run = this;
+        queue_.Rate(std::move(job));
+        queue_.MergeReady(false);
       }
     }
-    MergeReady(true);
+    queue_.MergeReady(true);
   } catch (const vb::Error& e) {
-    if (pool_) MergeReady(true);
+    if (pool_) queue_.MergeReady(true);
     run_.Stopped = true;
     ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
                        "", "cmdCalculate");
@@ -746,36 +563,8 @@ CondBatchRun CondenserBatch::Execute() {
 
 namespace {
 
-// A value scaled into the file's unit; a value not computed stays NotAvailable.
-vb::Single Scaled(vb::Single v, double factor) { return v == NA ? NA : vb::CSng(v * factor); }
-double ScaledDouble(vb::Single v, double factor) { return v == NA ? static_cast<double>(NA) : v * factor; }
-vb::Single MeanOf(vb::Single a, vb::Single b) { return a == NA || b == NA ? NA : vb::CSng((static_cast<double>(a) + b) / 2); }
-
-class CaseLine {
- public:
-  void Text(const std::string& t) { line_ += t + ","; }
-  void Pattern(vb::Single v, const char* pattern) { Text(FormatForDisplay(v, pattern)); }
-  void Pattern(double v, const char* pattern) { Text(FormatForDisplay(v, pattern)); }
-  void Plain(vb::Single v) { Text(vb::CStr(v)); }
-  void Plain(vb::Integer v) { Text(vb::CStr(v)); }
-  // A value whose divisor was zero has no number: its field stays empty.
-  template <class F>
-  void Computed(F value, const char* pattern) {
-    try {
-      Pattern(value(), pattern);
-    } catch (const vb::Error&) {
-      Text("");
-    }
-  }
-  std::string Finish(const com::Array<std::string>& messages) {
-    if (messages.IsAllocated())
-      for (int k = messages.LBound(); k <= messages.UBound(); ++k) line_ += "," + AsOneLine(messages(k));
-    return std::move(line_);
-  }
-
- private:
-  std::string line_;
-};
+// Field 79 stays empty: every message adds "," and its text after the closing "," of field 78.
+using CaseLine = BatchResultLine;
 
 std::string ResultLine(const ModelResult& r, vb::Single catalogueDP) {
   const com::Array<vb::Single>& o = r.Out;
@@ -870,50 +659,7 @@ std::string ResultLine(const ModelResult& r, vb::Single catalogueDP) {
   l.Plain(o(out::NTUBES));
   l.Plain(Scaled(o(out::LTUBE), 1000));
   l.Plain(Scaled(o(out::DLTUBE), 1000));
-  // Field 79 stays empty: every message adds "," and its text after the closing "," of field 78.
-  return l.Finish(r.Messages);
-}
-
-// The result line of each result, in order. A long run's lines are formatted on the batch threads,
-// each line's messages (a number that could not be formatted) collected and shown afterwards on the
-// calling thread in the order of the lines, as formatting them one after the other shows them.
-std::vector<std::string> ResultLines(const std::vector<std::string>& inputLines, const CondBatchRun& run) {
-  const int count = run.Count();
-  std::vector<std::string> lines(static_cast<size_t>(count));
-  const auto format = [&](int k) {
-    lines[static_cast<size_t>(k)] =
-        ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
-  };
-  // Below this many lines per thread the threads cost more than they save.
-  constexpr int kLinesPerThread = 16;
-  const int threads = std::min(BatchThreadCount(), count / kLinesPerThread);
-  if (threads < 2) {
-    for (int k = 0; k < count; ++k) format(k);
-    return lines;
-  }
-  std::vector<std::vector<BatchMessage>> messages(static_cast<size_t>(count));
-  std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
-  {
-    std::vector<std::jthread> workers;
-    for (int t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        for (int k = t; k < count; k += threads) {
-          CapturingPresenter capture(messages[static_cast<size_t>(k)]);
-          vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
-          try {
-            format(k);
-          } catch (...) {
-            failures[static_cast<size_t>(k)] = std::current_exception();
-          }
-          vb::SetThreadMessagePresenter(previous);
-        }
-      });
-  }
-  for (size_t k = 0; k < lines.size(); ++k) {
-    for (const BatchMessage& m : messages[k]) ShowBatchMessage(m);
-    if (failures[k]) std::rethrow_exception(failures[k]);
-  }
-  return lines;
+  return l.Finish(r.Messages, true);
 }
 
 }  // namespace
@@ -922,38 +668,19 @@ std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string
                                                    const CondBatchRun& run, const std::string& tolQText,
                                                    const std::string& tolDPText) {
   const BatchDecimalPoint point;
-  std::vector<std::string> lines;
-  lines.push_back(ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion + " - " + ProgramGlobals.PgmDate);
-  for (int k = 0; k < kBatchHeaderLines; ++k) lines.push_back(inputLines.at(k));
-  const std::vector<std::string> cases = ResultLines(inputLines, run);
-  lines.insert(lines.end(), cases.begin(), cases.end());
-  lines.emplace_back();
-  lines.push_back("Tolerance on capacity (%) = " + tolQText);
-  lines.push_back("Tolerance on brine DP (%) = " + tolDPText);
-  return lines;
+  // Each result is paired with the line that produced it.
+  const std::vector<std::string> cases = FormatBatchResultLines(run.Count(), [&](int k) {
+    return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
+  });
+  return BatchResultFrame(inputLines, cases, tolQText, tolDPText);
 }
 
 void WriteCondenserBatchResult(const std::filesystem::path& path, const std::vector<std::string>& resultLines) {
-  vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
-    vb::ScopedFile file(temp, vb::OpenMode::Output);
-    for (const std::string& line : resultLines) vb::PrintLine(file.Number(), line);
-    file.Close();
-  });
+  WriteBatchResult(path, resultLines);
 }
 
 std::string CondenserBatchReport(const CondBatchRun& run) {
-  std::string body;
-  for (int k = 0; k < run.Count(); ++k) {
-    const ModelResult& r = run.Results(k);
-    if (r.ErrLevel < 0) continue;
-    const std::string text = r.ErrLevel == 0 ? std::string("Warning (iErrLevel=0): possible convergence problems")
-                             : r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound())
-                                                                                  : std::string();
-    body += r.Model + " - " + text + kCrLf;
-  }
-  if (body.empty()) body = "0 errors - 0 warnings";
-  for (const std::string& note : run.Notes) body += (body.ends_with(kCrLf) ? "" : kCrLf) + note;
-  return body;
+  return BatchReport(run, "Warning (iErrLevel=0): possible convergence problems");
 }
 
 CondBatchRun RunCondenserBatch(const std::vector<std::string>& lines, const CondBatchSettings& settings,

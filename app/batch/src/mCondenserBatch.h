@@ -27,6 +27,7 @@
 #include "com/array.h"
 #include "com/object.h"
 #include "mBatchFile.h"
+#include "mBatchRunner.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -48,9 +49,8 @@ inline constexpr int Series = 0, Configuration = 1, SuphTreated = 2, SubcTreated
                      TubeMaterial = 5;
 }
 
-// What a run does with each model: fit new correction factors ("Find new corr. factors"), or rate
-// with the database's factors once ("Rating") or matching the capacity ("Match input temp.").
-enum class CondBatchMode { Fitting, Rating, MatchInput };
+// The modes of a run (mBatchRunner.h).
+using CondBatchMode = BatchMode;
 
 // The mode and the two tolerances (percent), read once from the form; a tolerance that is no number
 // is nullopt (each model's matching or fitting then fails after its first rating).
@@ -58,22 +58,6 @@ struct CondBatchSettings {
   CondBatchMode Mode = CondBatchMode::Fitting;
   std::optional<vb::Single> TolQ, TolDP;
 };
-
-// A message of a model, shown when the run merges that model: a message box as it was asked for
-// (the preparation's), an engine status to be reported (ReportEngineError, title "Warning!"), or a
-// program message (ShowProgramMessage).
-struct BatchMessage {
-  enum class Kind { Box, EngineStatus, Program };
-  Kind What = Kind::Program;
-  std::string Text;           // prompt, engine text or message text
-  std::string Title;          // Box and Program
-  int Buttons = 0;            // Box
-  vb::Integer MsgKind = 0;    // Program
-  std::string Routine;        // Program
-  vb::Long Err = 0;           // EngineStatus
-  friend bool operator==(const BatchMessage&, const BatchMessage&) = default;
-};
-void ShowBatchMessage(const BatchMessage& message);
 
 // The eight values of a model's first rating, before any correction factor is changed (W, %, Pa,
 // %, degC, W/m, degC, %); -999 where not set.
@@ -96,34 +80,8 @@ vb::Single CalculateNewCorrFactorQ(vb::Single target, const com::Array<vb::Singl
 // The pressure-drop factor that would make the tube-side pressure drop the target (Pa).
 vb::Single CalculateNewCorrFactorDP(vb::Single target, const com::Array<vb::Single>& out);
 
-// Threads of the rating step: TRELM_BATCH_THREADS when it holds a whole number from 1 up, else as
-// many as the machine has.
-int BatchThreadCount();
-
-// The worker threads of the rating step, each with its condenser engine created from the engine
-// library in programFolder and its property folder set; kept from run to run (the engines' property
-// data are read once per thread). Fewer than two threads give none: the calling thread rates.
-class BatchRatingPool;
-std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::string& programFolder);
-int BatchRatingPoolThreads(const BatchRatingPool* pool);
-const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool);
-
-struct CondBatchEvents {
-  std::function<void(const std::string& model)> Merged;       // a model's result was stored
-  std::function<void(const std::string& text)> FatalResult;   // its first message, "End of calculation"
-  // The models rated meanwhile have been merged (one model at a time on one thread; on several,
-  // those the workers finished while the calling thread prepared): the moment to show progress.
-  std::function<void()> MergedBatch;
-};
-
-// The outcome of a run.
-struct CondBatchRun {
-  ModelResults Results;          // index 0 upwards in rating order; not allocated when none
-  std::vector<int> ResultLines;  // the input line (index from 0) of each result
-  std::vector<std::string> Notes;  // lines that added nothing (no model found)
-  bool Stopped = false;          // a preparation step ended the run: no file, no report
-  int Count() const { return static_cast<int>(ResultLines.size()); }
-};
+using CondBatchEvents = BatchEvents;
+using CondBatchRun = BatchRun;
 
 // Rates the lines (a file that passed CheckBatchInput) with the caller's engine for the
 // preparation, the rating step on the pool's threads (on the calling thread without a pool).

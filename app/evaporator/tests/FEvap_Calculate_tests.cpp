@@ -72,7 +72,7 @@ TEST_F(EvapRunTest, CalculateListsTheModelsThatMeetTheDutySortedByCapacity) {
   Calculate(f);
   EXPECT_TRUE(Prompts().empty()) << Prompts().front();
   // Of the seven models the three whose margin lies between -1 and 50 %, by calculated capacity.
-  EXPECT_EQ(Models(f), (std::vector<std::string>{"FX3-32_-30", "FX3-40_-30", "FX3-40_-36"}));
+  EXPECT_EQ(Models(f), (std::vector<std::string>{"FX332_-30", "FX340_-30", "FX340_-36"}));
   ASSERT_EQ(f.Results.UBound(), 2);
   double best = 1e9;
   vb::Integer bestIndex = -1;
@@ -122,7 +122,7 @@ TEST_F(EvapRunTest, CalculateListsTheModelsThatMeetTheDutySortedByCapacity) {
   Calculate(f);
   ASSERT_EQ(f.lstResult.ItemCount(), 7);
   const ModelResult& blocked = f.Results(6);
-  EXPECT_EQ(blocked.Model, "FX3-50_-36");
+  EXPECT_EQ(blocked.Model, "FX350_-36");
   EXPECT_EQ(blocked.ErrLevel, 1);
   const std::vector<std::string> cells = Row(f, 7);
   EXPECT_EQ(cells[1], "?");
@@ -388,7 +388,7 @@ TEST_F(EvapRunTest, WarningsPrintAndCsvOfTheList) {
   f.cmdSave.DoClick();
   const std::vector<std::string> lines = Lines(target);
   ASSERT_EQ(static_cast<vb::Long>(lines.size()), 3 + f.lstResult.ItemCount());
-  EXPECT_EQ(lines[3].rfind("0,FX3-32_-30,", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[3].rfind("0,FX332_-30,", 0), 0u) << lines[3];
   EXPECT_EQ(f.LastFolder, trelm::WithTrailingSeparator((root / "jobs").string()));
   fs::remove(target);
   f.LastFolder = "/nowhere/";
@@ -401,8 +401,8 @@ TEST_F(EvapRunTest, WarningsPrintAndCsvOfTheList) {
 TEST_F(EvapRunTest, TheHeatPumpSwitchKeepsTheEvaporatorResultAndTheFlow) {
   FEvap& f = OpenOnDuty("200");
   Calculate(f);
-  ASSERT_EQ(Models(f), (std::vector<std::string>{"FX3-32_-30", "FX3-40_-30", "FX3-40_-36"}));
-  // FX3-40_-30 is also built as a heat-pump condenser.
+  ASSERT_EQ(Models(f), (std::vector<std::string>{"FX332_-30", "FX340_-30", "FX340_-36"}));
+  // FX340_-30 is also built as a heat-pump condenser.
   f.lstResult_ItemClick(2);
   const ModelResult evaporator = f.Results(1);
   const vb::Single flow = f.BrineValues(1);
@@ -413,12 +413,12 @@ TEST_F(EvapRunTest, TheHeatPumpSwitchKeepsTheEvaporatorResultAndTheFlow) {
   EXPECT_TRUE(Prompts().empty()) << Prompts().front();
   EXPECT_EQ(f.cboApp.ListIndex(), 1);
   EXPECT_FALSE(f.IsEvaporator);
-  EXPECT_EQ(f.cboModel.Text(), "FX3-40_-30");
+  EXPECT_EQ(f.cboModel.Text(), "FX340_-30");
   EXPECT_TRUE(f.optBrine(0).Value()) << "the balance computes the heat pump's capacity";
   EXPECT_EQ(f.txtBrine(2).Text(), flowText);
   EXPECT_FLOAT_EQ(f.BrineValues(1), flow);
   EXPECT_TRUE(f.EvapResultKept);
-  EXPECT_EQ(ProgramGlobals.PrintResultEvap.Model, "FX3-40_-30");
+  EXPECT_EQ(ProgramGlobals.PrintResultEvap.Model, "FX340_-30");
   EXPECT_EQ(ProgramGlobals.PrintResultEvap.AppCode, 7);
   EXPECT_EQ(ProgramGlobals.PrintResultEvap.Out.Elements(), evaporator.Out.Elements());
   EXPECT_EQ(f.lstResult.ItemCount(), 0) << "the heat pump is rated anew";
@@ -427,21 +427,21 @@ TEST_F(EvapRunTest, TheHeatPumpSwitchKeepsTheEvaporatorResultAndTheFlow) {
   std::vector<std::string> dialogs;
   forms::SetModalHook([&](forms::Form& shown) { dialogs.push_back(shown.Name()); });
   f.Results = trelm::ModelResults(0, 0);
-  f.Results(0).Model = "FX3-40_-30";
+  f.Results(0).Model = "FX340_-30";
   f.Results(0).ErrLevel = -1;
-  f.lstResult.AddItem("FX3-40_-30");
+  f.lstResult.AddItem("FX340_-30");
   f.SelectedResult = 0;
   f.cmdPrint.DoClick();
   EXPECT_EQ(dialogs, std::vector<std::string>{"FPrint"});
   EXPECT_EQ(ProgramGlobals.PrintResult.AppCode, 9);
   EXPECT_TRUE(ProgramGlobals.HeatPumpPrintable);
-  EXPECT_EQ(ProgramGlobals.PrintResultEvap.Model, "FX3-40_-30") << "the evaporator's result stays for the datasheet";
+  EXPECT_EQ(ProgramGlobals.PrintResultEvap.Model, "FX340_-30") << "the evaporator's result stays for the datasheet";
   forms::SetModalHook(nullptr);
   // A new flow is no longer the evaporator's: the combined datasheet is no longer offered.
   f.txtBrine(2).SetText("5.0");
   EXPECT_FALSE(f.EvapResultKept);
 
-  // FX3-32_-30 has no heat-pump variant: the form stays in the heat-pump application with the
+  // FX332_-30 has no heat-pump variant: the form stays in the heat-pump application with the
   // message, the evaporator result kept for the datasheet.
   f.cboApp.SetListIndex(0);
   ASSERT_TRUE(Type(f.txtRef(0), "45.3"));
@@ -458,18 +458,18 @@ TEST_F(EvapRunTest, TheHeatPumpSwitchKeepsTheEvaporatorResultAndTheFlow) {
   f.lstResult_ItemClick(1);
   messages->Messages.clear();
   f.cmdHP.DoClick();
-  EXPECT_EQ(Prompts(), std::vector<std::string>{"The evaporator FX3-32_-30 can't be used as condenser in heat pump "
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"The evaporator FX332_-30 can't be used as condenser in heat pump "
                                                 "applications. Change your input data!"});
   EXPECT_EQ(f.cboApp.ListIndex(), 1);
   EXPECT_FALSE(f.EvapResultKept);
-  EXPECT_EQ(ProgramGlobals.PrintResultEvap.Model, "FX3-32_-30");
+  EXPECT_EQ(ProgramGlobals.PrintResultEvap.Model, "FX332_-30");
 
   // A result whose rating stopped with an engine status is not switched.
   f.cboApp.SetListIndex(0);
   f.Results = trelm::ModelResults(0, 0);
-  f.Results(0).Model = "FX3-40_-30";
+  f.Results(0).Model = "FX340_-30";
   f.Results(0).EngineErr = 500000;
-  f.lstResult.AddItem("FX3-40_-30");
+  f.lstResult.AddItem("FX340_-30");
   f.SelectedResult = 0;
   messages->Messages.clear();
   f.cmdHP.DoClick();

@@ -52,7 +52,7 @@ TEST_F(EvapJobFileTest, JobFilesRoundTripInBothUnitSystemsAndWithADecimalComma) 
   ProgramGlobals.RDVersion = true;  // the flow, correction, pressure-drop and oil entries show
   FEvap& f = Open();
   f.cboNC.SetText("2");
-  f.cboModel.SetText("FX3-40_-30");
+  f.cboModel.SetText("FX340_-30");
   f.cboFlow.SetListIndex(1);
   f.cboCorr.SetListIndex(2);
   f.cboDPModel.SetText("WJ");
@@ -72,7 +72,7 @@ TEST_F(EvapJobFileTest, JobFilesRoundTripInBothUnitSystemsAndWithADecimalComma) 
   EXPECT_EQ(lines[1], "EvapHP");
   EXPECT_EQ(lines[3], " 1 ") << "co-current";
   EXPECT_EQ(lines[4], "FENWAX3");
-  EXPECT_EQ(lines[7], "FX3-40_-30");
+  EXPECT_EQ(lines[7], "FX340_-30");
   EXPECT_EQ(lines[10], "-1 ") << "the flow is computed";
   EXPECT_EQ(lines[14], "180000") << "the capacity in W";
   EXPECT_EQ(lines[19], "5E-05") << "the fouling in m2K/W";
@@ -227,7 +227,7 @@ TEST_F(EvapJobFileTest, FilesTheFormCannotTakeAreRefusedAndAFailedWriteLeavesThe
       {4, "NOSUCH", notAvailable("The series ", "NOSUCH")},
       {5, "Ti", notAvailable("The tube material ", "Ti")},
       {6, "9", notAvailable("The number of circuits ", "9")},
-      {7, "FX3-99_-99", notAvailable("The model ", "FX3-99_-99")},
+      {7, "FX399_-99", notAvailable("The model ", "FX399_-99")},
       {20, "12345", notAvailable("The brine ", "12345")},
       {21, "12345", notAvailable("The refrigerant ", "12345")},
       {32, "XX", notAvailable("The DPw model ", "XX")},

@@ -37,8 +37,8 @@ class EvaporatorRecord : public shelltest::ProductDatabaseTest {
 };
 
 TEST_F(EvaporatorRecord, GeometryFillsTheEngineSlotsByName) {
-  db::ExecuteScript(*trelm::ProgramGlobals.DbConnection, "UPDATE E_Models SET FFenhI = 1.2 WHERE Model = 'FX3-32_-25';");
-  db::Recordset rs = Record("FX3-32_-25");
+  db::ExecuteScript(*trelm::ProgramGlobals.DbConnection, "UPDATE E_Models SET FFenhI = 1.2 WHERE Model = 'FX332_-25';");
+  db::Recordset rs = Record("FX332_-25");
   ratingIn(in::Q) = 150000.0f;  // the form's slots and the series factor stay as they are
   ratingIn(in::SeriesFlag77) = 0.5f;
   ratingIn(in::RefCorrFactor) = 0.97f;

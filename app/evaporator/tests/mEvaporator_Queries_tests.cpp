@@ -36,16 +36,16 @@ TEST_F(EvaporatorQueries, CircuitsApplicationAndModelSelectTheRecords) {
   };
   // "%" NC "%" against the circuits text of each model: "3" only where the model is built with
   // three circuits, "%" (sent as "%%%") every model.
-  EXPECT_EQ(models("FENWAX3", "Cu", "3", 0), (Strings{"FX3-32_-25", "FX3-32_-30"}));
-  EXPECT_EQ(models("FENWAX3", "Cu", "4", 0), (Strings{"FX3-40_-30", "FX3-40_-36", "FX3-50_-36"}));
+  EXPECT_EQ(models("FENWAX3", "Cu", "3", 0), (Strings{"FX332_-25", "FX332_-30"}));
+  EXPECT_EQ(models("FENWAX3", "Cu", "4", 0), (Strings{"FX340_-30", "FX340_-36", "FX350_-36"}));
   EXPECT_EQ(models("FENWAX3", "Cu", "%", 0).size(), 7u);
   // [HP?] 1: only the models offered as heat-pump condensers.
-  EXPECT_EQ(models("FENWAX3", "Cu", "%", 1), (Strings{"FX3-27_-20", "FX3-27_-25", "FX3-32_-25", "FX3-40_-30"}));
+  EXPECT_EQ(models("FENWAX3", "Cu", "%", 1), (Strings{"FX327_-20", "FX327_-25", "FX332_-25", "FX340_-30"}));
   EXPECT_TRUE(models("FENWAX2", "CS", "%", 1).empty()) << "no heat-pump models with steel tubes";
 
   db::Recordset rs;
   trelm::GetModelData_E("FENWAX2", "%", "%", "StS", 0, rs);
-  EXPECT_EQ(Column(rs, "Model"), (Strings{"FX2-27_-24", "FX2-32_-30", "FX2-40_-30", "FX2-40_-36", "FX2-50_-36"}))
+  EXPECT_EQ(Column(rs, "Model"), (Strings{"FX227_-24", "FX232_-30", "FX240_-30", "FX240_-36", "FX250_-36"}))
       << "by shell diameter, then model";
   std::vector<vb::Single> dext;
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) dext.push_back(rs.Field("DEXT").ToSingle());

@@ -61,13 +61,13 @@ class EvaporatorResultsCsv : public evaptest::EvaporatorDatabaseTest {
       r.Out = com::Array<vb::Single>(0, out::kUpper);
       for (auto& v : r.Out.Elements()) v = vb::NotAvailable;
     }
-    results(0).Model = "FX3-27_-20";
+    results(0).Model = "FX327_-20";
     results(0).ErrLevel = -1;
     results(0).MarginText = "+8.1";
     results(0).Out(out::Result1) = 1.0f;
     results(0).Out(out::Res63) = 8.125f;
     results(0).Out(out::BrineMaxFlowRate) = 0.0133f;
-    results(1).Model = "FX3-27_-25";
+    results(1).Model = "FX327_-25";
     results(1).ErrLevel = 1;
     results(1).MarginText = "-999";
     results(1).MsgCodes = "W5549_0.0096_0.0082_40/";
@@ -95,7 +95,7 @@ TEST_F(EvaporatorResultsCsv, HeadLinesAndOneLinePerRecord) {
 
     const auto rated = Split(lines[3], ',');
     ASSERT_EQ(rated.size(), 225u);
-    EXPECT_EQ(rated[0] + "," + rated[1] + "," + rated[2] + "," + rated[3], "0,FX3-27_-20,-1,+8.1");
+    EXPECT_EQ(rated[0] + "," + rated[1] + "," + rated[2] + "," + rated[3], "0,FX327_-20,-1,+8.1");
     EXPECT_EQ(rated[4], "1") << "slot 1";
     EXPECT_EQ(rated[3 + out::Res63], "8.125");
     EXPECT_EQ(rated[3 + out::BrineMaxFlowRate], "0.0133");

@@ -88,7 +88,7 @@ TEST_F(EvaporatorResults, MarginTextsOfBothWriters) {
       {12.34f, 3.1f, "+12.3", "+12.3"}, {0.0f, 3.1f, "0.0", "0.0"},     {0.04f, 3.1f, "0.0", "0.0"},
       {-7.26f, 3.1f, "-7.3", "-7.3"},   {kNA, 3.1f, "-999", "-999"},    {5.0f, -300.0f, "-999", "+5.0"},
   };
-  db::Recordset rs = ModelRecord("FENWAX3", "FX3-27_-20");
+  db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
   for (const Case& c : cases) {
     com::Array<vb::Single> o = RatedOutput();
     o(out::Res63) = c.res63;
@@ -120,7 +120,7 @@ TEST_F(EvaporatorResults, ErrorLevelsOfTheStatusPair) {
   for (const Case& c : cases) EXPECT_EQ(trelm::GetErrorLevel_E(true, c.err, c.list), c.level) << c.err << " " << c.list;
 
   // An engine run-time error is fatal whatever its text, which is kept as the one message.
-  db::Recordset rs = ModelRecord("FENWAX3", "FX3-27_-20");
+  db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
   vb::Long err = 1010;
   std::string text = "Property component: fluid not set\r\nMakeEvapRating";
   trelm::SaveResultNEW_E(true, "", rs, 0, RatedOutput(), -5.0f, "FENWAX3", err, text, results);
@@ -147,10 +147,10 @@ TEST_F(EvaporatorResults, LowTemperatureConfigurationBySeries) {
   };
   // Wall-temperature limit -5 degC.
   const Case cases[] = {
-      {"FENWAX3", "FX3-27_-20", true, -3.0f, -4.0f, -4.0f, -2.0f, "STD", "STD"},
+      {"FENWAX3", "FX327_-20", true, -3.0f, -4.0f, -4.0f, -2.0f, "STD", "STD"},
       // the found start temperature moved to the entered dew temperature: -3 + (-9 + 2) = -10
-      {"FENWAX3", "FX3-27_-20", true, -3.0f, -4.0f, -9.0f, -2.0f, "LT", "STD"},
-      {"FENWAX3", "FX3-27_-20", true, -3.0f, -6.0f, -4.0f, -2.0f, "STD", "LT"},  // the batch looks at the start
+      {"FENWAX3", "FX327_-20", true, -3.0f, -4.0f, -9.0f, -2.0f, "LT", "STD"},
+      {"FENWAX3", "FX327_-20", true, -3.0f, -6.0f, -4.0f, -2.0f, "STD", "LT"},  // the batch looks at the start
       {"ZEPHALOR", "ZE27_-20", true, -6.0f, -7.0f, -7.0f, -6.0f, "LT", "LT"},
       {"VQ", "VQ16_-10", true, -7.0f, -8.0f, -8.0f, -7.0f, "LT", "LT"},
       {"VQ", "VQ16_-10", true, -5.0f, -6.0f, -6.0f, -5.0f, "STD", "LT"},        // on the limit: not below it
@@ -232,8 +232,8 @@ TEST_F(EvaporatorResults, TheHeatPumpSwapsTheRefrigerantConnectionTexts) {
 }
 
 TEST_F(EvaporatorResults, ARecordThatCannotBeWrittenIsNotOffered) {
-  db::Recordset good = ModelRecord("FENWAX3", "FX3-27_-20");
-  db::Recordset next = ModelRecord("FENWAX3", "FX3-27_-25");
+  db::Recordset good = ModelRecord("FENWAX3", "FX327_-20");
+  db::Recordset next = ModelRecord("FENWAX3", "FX327_-25");
   // An output array that ends before the connections the writers read.
   com::Array<vb::Single> shortOutput(0, 100);
   for (auto& v : shortOutput.Elements()) v = 1.0f;
@@ -249,7 +249,7 @@ TEST_F(EvaporatorResults, ARecordThatCannotBeWrittenIsNotOffered) {
       trelm::SaveResultNEW_E(true, "", next, 1, shortOutput, -5.0f, "FENWAX3", err, list, results);
     }
     const trelm::ModelResult& r = results(1);
-    EXPECT_EQ(r.Model, "FX3-27_-25");
+    EXPECT_EQ(r.Model, "FX327_-25");
     EXPECT_EQ(r.MarginText, "-999") << routine;
     EXPECT_EQ(r.MarginOK, 0);
     EXPECT_EQ(r.ErrLevel, trelm::ErrLevel::Blocked) << routine << ": a record not written is no rated model";
@@ -261,7 +261,7 @@ TEST_F(EvaporatorResults, ARecordThatCannotBeWrittenIsNotOffered) {
     trelm::ModelResults offered = results;
     trelm::FilterResults(offered, -1.0f, 75.0f, out::Res63, -999);
     ASSERT_EQ(offered.UBound(), 0) << routine;
-    EXPECT_EQ(offered(0).Model, "FX3-27_-20");
+    EXPECT_EQ(offered(0).Model, "FX327_-20");
   }
 }
 

@@ -31,4 +31,12 @@ double Get_ThermalEfficiency_EC(double C, double NTU, std::string& sErrMsg, vb::
 double Get_ThermalEfficiency(double C, double NTU, vb::Integer arrangement, bool counterCurrent,
                              std::string& sErrMsg, vb::Long& lngErr);
 
+// The effectiveness of the whole exchanger of a flow-arrangement code: two shell passes with more
+// than two tube passes (kArrangementTwoShell2N) are two one-shell 2N exchangers in series, each with
+// half the transfer units: eps = (X - 1) / (X - C) with X = ((1 - e1 C) / (1 - e1))^2, and
+// 2 e1 / (1 + e1) for the balanced exchanger (C within 1E-6 of 1) (Kays and London: series coupling
+// of identical exchangers). Every other code as Get_ThermalEfficiency, W5001 included.
+double Get_ThermalEfficiencyOfShells(double C, double NTU, vb::Integer arrangement, bool counterCurrent,
+                                     std::string& sErrMsg, vb::Long& lngErr);
+
 }  // namespace st

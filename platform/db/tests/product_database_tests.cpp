@@ -83,8 +83,8 @@ TEST_P(ProductDatabase, EverySavedQueryRuns) {
        {{"[Model?]", Text, "%"}, {"[NC?]", Text, "%%%"}, {"[Series?]", Text, "VQ"}, {"[TubeMaterial?]", Text, "Cu"},
         {"[HP?]", Int, vb::Integer(0)}}},
       {"E_GetChkValues", {{"[SERIES?]", Text, "QN"}}},
-      {"E_GetCorrectiveFactors_E", {{"[SERIES?]", Text, "FENWAX3"}, {"[MODEL?]", Text, "FX3-27_-20"}}},
-      {"E_GetCorrectiveFactors_C", {{"[SERIES?]", Text, "FENWAX3"}, {"[MODEL?]", Text, "FX3-27_-20"}}},
+      {"E_GetCorrectiveFactors_E", {{"[SERIES?]", Text, "FENWAX3"}, {"[MODEL?]", Text, "FX327_-20"}}},
+      {"E_GetCorrectiveFactors_C", {{"[SERIES?]", Text, "FENWAX3"}, {"[MODEL?]", Text, "FX327_-20"}}},
       {"E_GetSeriesCorrectiveFactors_E", {{"[SERIES?]", Text, "FENWAX3"}}},
       {"E_GetSeriesCorrectiveFactors_C", {{"[SERIES?]", Text, "FENWAX3"}}},
       {"E_GetCorrFactorsRef_E", {}},
@@ -265,8 +265,8 @@ TEST_P(ProductDatabase, EvaporatorQueriesAnswerAsTheRatingExpects) {
       {"%", "%4%", "FENWAX3", "cu", 0, 3},        // letter case of the material ignored
       {"%", "%%%", "FENWAX2", "CS", 1, 0},        // FENWAX2 has no heat-pump model
       {"%", "%%%", "FENWAX2", "StS", 0, 5},       // stainless tubes
-      {"fx2-27_-24", "%%%", "FENWAX2", "CS", 0, 1},
-      {"FX2-27x-24", "%%%", "FENWAX2", "CS", 0, 0},  // "_" in a model name is no wildcard
+      {"fx227_-24", "%%%", "FENWAX2", "CS", 0, 1},
+      {"FX227x-24", "%%%", "FENWAX2", "CS", 0, 0},  // "_" in a model name is no wildcard
       {"FX2%", "%%%", "FENWAX2", "CS", 0, 0},        // nor is "%" inside a name
       {"%", "%%%", "ZEPHALOR", "CS", 0, 0},          // ZEPHALOR is built with copper only
   };

@@ -8,6 +8,11 @@
 #include <sstream>
 #include <system_error>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/format.h"
@@ -299,13 +304,40 @@ void ScopedFile::Close() {
   vb::Close(number_);
 }
 
+namespace {
+// An exclusive advisory lock on a folder (flock on the folder itself), held for the life of the
+// object. Each holder opens the folder anew, so threads of one process exclude each other as other
+// processes do. A folder that cannot be opened for reading is not locked.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+}  // namespace
+
+std::string PrintNumber(Single x) { return (x < 0 ? "" : " ") + CStr(x) + " "; }
+std::string PrintNumber(Integer x) { return (x < 0 ? "" : " ") + CStr(x) + " "; }
+
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (path.empty() || !fs::is_directory(folder, ec)) Raise(err::PathNotFound);
   if (fs::is_directory(path, ec)) Raise(kPathFileAccessError, path.string() + " is a folder");
-  // The new content waits under the target's name with ".new" after it.
+  // The new content waits under the target's name with ".new" after it. Writers of one folder take
+  // turns, in this process and in others, so that two of them never write into the same temporary.
+  const FolderLock lock(folder);
   const fs::path temp = path.string() + ".new";
   try {
     write(temp);

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <atomic>
+#include <thread>
 #include <unistd.h>
 
 #include "vb/convert.h"
@@ -210,6 +212,42 @@ TEST_F(TextFileTest, ReplaceFileSwapsInTheWholeNewContentOrLeavesTheOld) {
     }
     EXPECT_EQ(Bytes(target), "new\r\n");
     for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), target) << "left behind: " << e.path();
+  }
+}
+
+// Two writers that replace one file at the same moment: the file afterwards holds the whole content
+// of one of them, never lines of both, and no temporary file stays beside it.
+TEST_F(TextFileTest, ReplaceFileByTwoWritersAtOnceLeavesOneWholeContent) {
+  const fs::path target = Write("shared.csv", "old\r\n");
+  const auto content = [](char c) {
+    std::string lines;
+    for (int i = 0; i < 400; ++i) lines += std::string(40, c) + "\r\n";
+    return lines;
+  };
+  const std::string contents[2] = {content('a'), content('b')};
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<int> ready{0}, failures{0};
+    std::vector<std::thread> writers;
+    for (char c : {'a', 'b'}) {
+      writers.emplace_back([&, c] {
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        try {
+          vb::ReplaceFile(target, [&](const fs::path& temp) {
+            vb::ScopedFile f(temp, vb::OpenMode::Output);
+            for (int i = 0; i < 400; ++i) vb::PrintLine(f.Number(), std::string(40, c));
+            f.Close();
+          });
+        } catch (const vb::Error&) {
+          ++failures;
+        }
+      });
+    }
+    for (std::thread& t : writers) t.join();
+    ASSERT_EQ(failures, 0) << "round " << round << ": a writer failed";
+    const std::string now = Bytes(target);
+    ASSERT_TRUE(now == contents[0] || now == contents[1]) << "round " << round << " left a mixed file";
+    for (const auto& e : fs::directory_iterator(dir)) ASSERT_EQ(e.path(), target) << "left behind: " << e.path();
   }
 }
 

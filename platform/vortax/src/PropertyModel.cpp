@@ -484,8 +484,17 @@ double SteamConductivity(double T) {
   return 1e-3 * std::sqrt(tr) / s;
 }
 
-// Water as a two-phase fluid (the oil heater's condensing steam): its saturation line; saturated
-// steam has no specific heat here (NotAvailable), superheated steam is refused.
+// Specific heat of steam as an ideal gas, J/(kg K): cp = a + b T + c T^2 + d T^3 kJ/(kmol K) with
+// a = 32.24, b = 1.923E-3, c = 1.055E-5, d = -3.595E-9 (T in K, 273 to 1800 K, within 0.53 %;
+// Cengel and Boles, Thermodynamics, Table A-2c). Saturated steam at the pressures of an oil heater
+// lies some 5 to 15 % above it; the condensing coefficient reads it only through the glide
+// correction, which a pure fluid does not have.
+double SteamIdealGasCp(double T) {
+  return (32.24 + 1.923e-3 * T + 1.055e-5 * T * T - 3.595e-9 * T * T * T) * 1000.0 / kWaterMolarMass;
+}
+
+// Water as a two-phase fluid (the oil heater's condensing steam): its saturation line, with the
+// ideal-gas specific heat of steam; superheated steam is refused.
 double EvaluateSteam(const Fluid& f, int32_t code, double t, double p) {
   const bool hasT = Given(t), hasP = Given(p);
   if (hasT && hasP && t > WaterSaturationTemperature(p) + 1e-3) Invalid(f, "no superheated steam data");
@@ -498,12 +507,38 @@ double EvaluateSteam(const Fluid& f, int32_t code, double t, double p) {
   switch (code) {
     case 3: return WaterVapourDensity(T);
     case 5: return SteamConductivity(T);
-    case 7: return kNotAvailable;
+    case 7: return SteamIdealGasCp(T);
     case 9: return SteamViscosity(T) * 1000.0;
     case 10: return T * WaterDpDT(T) * (1.0 / WaterVapourDensity(T) - 1.0 / WaterLiquidDensity(T));
     case 12: return WaterAlpha(T) + T / WaterLiquidDensity(T) * WaterDpDT(T);
     case 13: return WaterAlpha(T) + T / WaterVapourDensity(T) * WaterDpDT(T);
     default: Invalid(f, "property code " + std::to_string(code) + " not available for water");
+  }
+}
+
+// Liquid water above its table (the condensate of steam at up to 200 degC), continued from the
+// table's last state (100 degC) so that it meets the table there: the density along the saturated
+// liquid density of Wagner and Pruss; the viscosity along Vogel's equation
+// mu = 2.414E-5 Pa s x 10^(247.8 K / (T - 140 K)) (within 1 % of IAPWS 2008 from 100 to 200 degC);
+// the specific heat along the table's end slope (within 1 % of IAPWS-95 up to 150 degC, 4 % low at
+// 200 degC); the conductivity held at its last value (saturated liquid water has a flat maximum of
+// 0.684 W/(m K) near 130 degC: within 2 % up to 200 degC). Codes 2, 4, 6, 8 as the component
+// answers them (viscosity in mPa s).
+constexpr double kWaterTableTop = 100;  // degC
+constexpr double kHotWaterLimit = 200;  // degC
+double VogelWaterViscosity(double T) { return 2.414e-5 * std::pow(10.0, 247.8 / (T - 140.0)); }
+double HotLiquidWater(const Fluid& f, int32_t code, double t) {
+  if (t > kHotWaterLimit + kTempTolerance)
+    Invalid(f, "liquid water at " + Num(t) + " degC above " + Num(kHotWaterLimit) + " degC");
+  const double top = kWaterTableTop, T = t + kKelvin, Ttop = top + kKelvin;
+  switch (code) {
+    case 2: return SecondaryColumn(f, kLRho, top, 0) * WaterLiquidDensity(T) / WaterLiquidDensity(Ttop);
+    case 4: return SecondaryColumn(f, kLK, top, 0);
+    case 6: {
+      const double cpTop = SecondaryColumn(f, kLCp, top, 0);
+      return cpTop + (cpTop - SecondaryColumn(f, kLCp, top - 1, 0)) * (t - top);
+    }
+    default: return SecondaryColumn(f, kLMu, top, 0) * VogelWaterViscosity(T) / VogelWaterViscosity(Ttop) * 1000.0;
   }
 }
 
@@ -518,6 +553,8 @@ double EvaluateSecondary(const Fluid& f, double conc, int32_t code, double t, do
   auto needT = [&] {
     if (!Given(t)) Invalid(f, "property " + std::to_string(code) + " asked without a temperature");
   };
+  if (water && Given(t) && t > kWaterTableTop + kTempTolerance && (code == 2 || code == 4 || code == 6 || code == 8))
+    return HotLiquidWater(f, code, t);
   switch (code) {
     case 2: needT(); return SecondaryColumn(f, kLRho, t, conc);
     case 4: needT(); return SecondaryColumn(f, kLK, t, conc);

@@ -347,8 +347,31 @@ TEST(VortaxSecondary, WaterAnswersOnItsSaturationLine) {
   EXPECT_NEAR(c.GetInt(9, NA, P, 1), 0.01227, 0.0002);   // mPa s
   EXPECT_NEAR(c.GetInt(2, NA, P, 0), 958.4, 1.0);        // the liquid at its boiling temperature
   EXPECT_NEAR(c.GetInt(11, 40, NA, 0), 0.0696, 0.0005);
-  EXPECT_EQ(c.GetInt(7, NA, P, 1), vb::NotAvailableDbl);  // no specific heat of steam
+  EXPECT_NEAR(c.GetInt(7, NA, P, 1), 1901, 2);  // steam's ideal-gas specific heat at 100 degC
   EXPECT_EQ(ErrorOf([&] { c.GetInt(13, 150, P, 1); }), ComponentError(1020));  // superheated steam
+}
+
+// The condensate of steam above the liquid table (100 degC): saturated liquid water as IAPWS-95
+// gives it at 120 and 150 degC, continuous where the table ends, and refused above 200 degC.
+TEST(VortaxSecondary, LiquidWaterAboveItsTableIsTheSaturatedCondensate) {
+  Component c;
+  c.Select(2, 46);
+  struct Case {
+    double t, rho, cp, k, mu;  // degC, kg/m3, J/(kg K), W/(m K), mPa s
+  };
+  for (const Case& w : {Case{120, 943.1, 4246, 0.683, 0.2321}, Case{150, 917.0, 4311, 0.682, 0.1824}}) {
+    SCOPED_TRACE(w.t);
+    ExpectRel(w.rho, c.GetInt(2, w.t, NA, 0), 0.002, "density");
+    ExpectRel(w.cp, c.GetInt(6, w.t, NA, 0), 0.01, "specific heat");
+    ExpectRel(w.k, c.GetInt(4, w.t, NA, 0), 0.02, "conductivity");
+    ExpectRel(w.mu, c.GetInt(8, w.t, NA, 0), 0.01, "viscosity");
+  }
+  // At its boiling temperature by pressure alone, as the condensing set asks for it.
+  const float P = static_cast<float>(c.GetInt(0, 120, NA, 1));
+  ExpectRel(943.1, c.GetInt(2, NA, P, 0), 0.002, "density at 120 degC by pressure");
+  for (vb::Long code : {2, 4, 6, 8})
+    ExpectRel(c.GetInt(code, 100, NA, 0), c.GetInt(code, 100.01f, NA, 0), 5e-4, "continuous at the table's end");
+  EXPECT_EQ(ErrorOf([&] { c.GetInt(2, 201, NA, 0); }), ComponentError(1020));
 }
 
 // The working folder as the program writes it (with "\"), and the tavrin folder beside the

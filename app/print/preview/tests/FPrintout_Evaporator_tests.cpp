@@ -21,7 +21,7 @@ namespace out = morvi::EvapRatingOut;
 ModelResult EvaporatorRecord(vb::Integer code) {
   ModelResult r;
   r.Series = "FENWAX3";
-  r.Model = "FX3-27_-25";
+  r.Model = "FX327_-25";
   r.DesigOption4 = "2";
   r.CFG = "STD";
   r.ASME = "NA";

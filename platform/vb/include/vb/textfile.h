@@ -58,6 +58,11 @@ Single InputSingle(Integer fileNumber);
 Integer InputInteger(Integer fileNumber);
 Long InputLong(Integer fileNumber);
 
+// A number as Print # writes it among the items of a line: a blank before it when it is not
+// negative, its general text (CStr, with the decimal separator of the setting) and one blank after.
+std::string PrintNumber(Single x);
+std::string PrintNumber(Integer x);
+
 // Print #: text followed by CR LF.
 void PrintLine(Integer fileNumber, std::string_view text);
 
@@ -89,7 +94,10 @@ class ScopedFile {
 // old file or the new one, never a part). When `write` raises, or the rename fails, the temporary
 // file is removed, the old file stays as it was and the error goes on to the caller: 76 when the
 // target's folder does not exist, 75 when the target is a folder or cannot be replaced, else what
-// `write` raised. Every file of the program that is rewritten in place goes through here.
+// `write` raised. Writers of one folder take turns (an exclusive lock on the folder, in this process
+// and across processes), so that two replacements of one file at once each swap in their whole
+// content and the later one stays. Every file of the program that is rewritten in place goes
+// through here.
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write);
 
 }  // namespace vb

@@ -1,0 +1,281 @@
+// The shared part of the catalogue forms: layout of the common controls, file selection, mode
+// options, tolerance boxes, keys, the engine at load and the checks before a run.
+#include "BatchForm.h"
+
+#include "FSaveOpen.h"
+#include "mFormResolution.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Forms.h"
+#include "mMsgFixed.h"
+#include "mSaveOpen.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/text.h"
+
+namespace trelm {
+
+namespace {
+using vb::kCrLf;
+constexpr const char* kWarning = "Warning!";
+constexpr vb::Long kCounterColour = 0xE0E0E0;
+// The fitting tolerances (percent): the default, the smallest and the largest accepted.
+constexpr vb::Single kDefaultTolerance = 0.1f;
+constexpr double kMinTolQ = 0.05, kMinTolDP = 0.01, kMaxTolerance = 5;
+}  // namespace
+
+BatchForm::BatchForm(std::string name) : Form(std::move(name)) {
+  KeyPreview = true;
+  LayOut();
+  WireEvents();
+}
+
+BatchForm::~BatchForm() = default;
+
+std::string BatchForm::ProgramFolder() {
+  std::string p = ProgramGlobals.AppPath;
+  if (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.pop_back();
+  return p;
+}
+
+void BatchForm::LayOut() {
+  constexpr double boxH = 300;
+  cmdSelect.SetCaption("Select input file");
+  cmdSelect.Move(120, 100, 2000, 375);
+  txtGen.Move(120, 560, 5400, 1500);
+  txtGen.SetLocked(true);
+
+  Frame1.Move(5700, 40, 3450, 2020);
+  optCalculate.SetCaption("Find new corr. factors");
+  optCalculate.Move(150, 260, 3000, 300);
+  optInclude.SetCaption("Include old corr. factors");
+  optInclude.Move(150, 600, 3000, 300);
+  frmOCFOptions.Move(420, 960, 2850, 950);
+  optRating.SetCaption("Rating");
+  optRating.Move(150, 230, 2500, 300);
+  optMatchInp.SetCaption("Match input temp.");
+  optMatchInp.Move(150, 560, 2500, 300);
+
+  Label1.SetCaption("Output file");
+  Label1.Move(120, 2200, 1000, boxH);
+  txtFileOut.Move(1150, 2170, 4370, boxH);
+  Label2.SetCaption("Tolerance on capacity (%)");
+  Label2.Move(5700, 2200, 2400, boxH);
+  txtTolQ.Move(8150, 2170, 1000, boxH);
+  Label3.SetCaption("Tolerance on brine DP (%)");
+  Label3.Move(5700, 2580, 2400, boxH);
+  txtTolDP.Move(8150, 2550, 1000, boxH);
+  for (forms::TextBox* b : {&txtTolQ, &txtTolDP}) b->SetAlignment(1);
+
+  labCounter.Move(120, 2580, 5400, boxH);
+  labCounter.SetBackColor(kCounterColour);
+  cmdCalculate.SetCaption("Calculate");
+  cmdCalculate.SetFontBold(true);
+  cmdCalculate.Move(5700, 3000, 3450, 500);
+  cmdClose.SetCaption("Close");
+  cmdClose.Move(5700, 3650, 3450, 375);
+  txtReport.Move(120, 3000, 5400, 1200);
+  txtReport.SetLocked(true);
+  txtSummaryRef.Move(120, 4300, 4450, 700);
+  txtSummaryBrine.Move(4700, 4300, 4450, 700);
+  for (forms::MultiLineTextBox* b : {&txtSummaryRef, &txtSummaryBrine}) b->SetLocked(true);
+}
+
+void BatchForm::WireEvents() {
+  cmdSelect.Click = [this] { cmdSelect_Click(); };
+  cmdClose.Click = [this] { Unload(); };
+  optCalculate.Click = [this] { optCalculate_Click(); };
+  optInclude.Click = [this] { optInclude_Click(); };
+  const std::pair<forms::TextBox*, double> tolerances[] = {{&txtTolQ, kMinTolQ}, {&txtTolDP, kMinTolDP}};
+  for (const auto& [box, minimum] : tolerances) {
+    forms::TextBox* b = box;
+    const double min = minimum;
+    b->GotFocus = [b] { SelectAllText(*b); };
+    b->LostFocus = [this] { txtReport.SetText(""); };
+    b->Validate = [this, b, min](bool& cancel) { ValidateTolerance(*b, min, cancel); };
+  }
+}
+
+void BatchForm::LoadWindow(double width, double height, const BatchEngineClass& engineClass) {
+  SetFormFontName(*this, "Arial");
+  Move(Left(), Top(), width, height);
+  ScaleFormToScreen(*this, "");
+  try {
+    SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
+  } catch (const vb::Error&) {
+    // a program folder without the icon keeps the window's default one
+  }
+  try {
+    Engine = CreateBatchEngine(ProgramFolder(), engineClass, lngErr, sErrMsg);
+    if (lngErr > 0)
+      ShowProgramMessage(msgkind::Critical, "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, "Error", Name());
+  } catch (const vb::Error& e) {
+    // The window opens without an engine: Calculate says so.
+    Engine.reset();
+    ShowProgramMessage(msgkind::Critical, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Error", Name());
+  }
+}
+
+void BatchForm::ResetOptions() {
+  optCalculate.SetValue(true);
+  optCalculate_Click();  // also when it was selected already
+  frmOCFOptions.SetVisible(false);
+  for (forms::MultiLineTextBox* b : {&txtSummaryRef, &txtSummaryBrine, &txtGen, &txtReport}) b->SetText("");
+  txtFileOut.SetText("");
+  labCounter.SetCaption("");
+}
+
+// ---- File selection -----------------------------------------------------------------------------
+
+void BatchForm::cmdSelect_Click() {
+  SaveOpenParams.SaveMode = 0;
+  SaveOpenParams.FilePattern = "*_IN.csv";
+  SaveOpenParams.FileTypeText = "Comma Sep. Value (*_IN.CSV)";
+  SaveOpenParams.StartFolder = StripTrailingBackslash(LastFolder);
+  if (ShowSaveOpenDialog().empty()) return;
+  LastFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
+  ChooseInputFile(BatchInputPath(SaveOpenParams.SelectedFile));
+}
+
+void BatchForm::ClearSummaryBoxes() {
+  for (forms::MultiLineTextBox* b : {&txtGen, &txtSummaryRef, &txtSummaryBrine}) b->SetText("");
+}
+
+void BatchForm::ForgetInputFile() {
+  InputLines.clear();
+  InputFilePath.clear();
+  OutputFilePath.clear();
+  ClearSummaryBoxes();
+  txtFileOut.SetText("");
+}
+
+void BatchForm::ChooseInputFile(const std::string& path) {
+  BatchInputFile file = ReadBatchInputFile(path);
+  txtReport.SetText("");
+  if (!file.Read()) {
+    ForgetInputFile();
+    ShowProgramMessage(msgkind::Notice, file.Refusal, kWarning);
+    return;
+  }
+  InputFilePath = path;
+  InputLines = std::move(file.Lines);
+  ShowFileSummary();
+  OutputFilePath = BatchOutputPath(InputFilePath);
+  txtFileOut.SetText(OutputFilePath);
+}
+
+std::string BatchForm::HeaderValue(int n) const {
+  return n < static_cast<int>(InputLines.size()) ? BatchField(InputLines[n], 1).value_or("") : std::string();
+}
+
+// ---- Mode options and tolerances ----------------------------------------------------------------
+
+void BatchForm::optCalculate_Click() {
+  for (forms::TextBox* b : {&txtTolQ, &txtTolDP}) {
+    b->SetText(vb::CStr(kDefaultTolerance));
+    b->SetEnabled(true);
+    b->SetBackColor(forms::color::WindowBackground);
+  }
+  txtReport.SetText("");
+  frmOCFOptions.SetVisible(false);
+}
+
+void BatchForm::optInclude_Click() {
+  for (forms::TextBox* b : {&txtTolQ, &txtTolDP}) {
+    b->SetText("");
+    b->SetBackColor(forms::color::ButtonFace);
+    b->SetEnabled(false);
+  }
+  txtReport.SetText("");
+  frmOCFOptions.SetVisible(true);
+  optRating.SetValue(true);
+}
+
+void BatchForm::ValidateTolerance(forms::TextBox& box, double minimum, bool& cancel) {
+  if (CheckTextBoxValue(box, "numeric", "single", std::nullopt, minimum, "L", kMaxTolerance, "L")) return;
+  cancel = true;
+  SelectAllText(box);
+}
+
+void BatchForm::Form_KeyDown(vb::Integer& keyCode, vb::Integer) { ArrowKeyMovesFromTextBox(*this, keyCode); }
+
+void BatchForm::Form_KeyPress(vb::Integer& keyAscii) { KeyPressNextField(keyAscii); }
+
+// ---- Before and after a run ---------------------------------------------------------------------
+
+BatchMode BatchForm::ReadMode() const {
+  return optCalculate.Value() ? BatchMode::Fitting : optMatchInp.Value() ? BatchMode::MatchInput : BatchMode::Rating;
+}
+
+std::optional<vb::Single> BatchForm::ReadTolerance(const forms::TextBox& box) {
+  // The boxes hold the user's regional notation.
+  try {
+    return vb::CSng(vb::CDbl(box.Text()));
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
+}
+
+void BatchForm::DefaultEmptyTolerances() {
+  for (forms::TextBox* b : {&txtTolQ, &txtTolDP})
+    if (b->Text().empty()) b->SetText(vb::CStr(kDefaultTolerance));
+}
+
+bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineText) {
+  if (InputFilePath.empty()) {
+    txtReport.SetText("No input file has been chosen: select an input file (*_IN.csv) first.");
+    return false;
+  }
+  if (!Engine) {
+    txtReport.SetText("The " + engineText + " could not be created when the window opened: nothing can be rated.");
+    return false;
+  }
+  const std::string output = txtFileOut.Text();
+  if (output.empty() || IsSameFile(output, InputFilePath)) {
+    const std::string text = output.empty()
+                                 ? "No output file is given: select the input file again to have its output file " +
+                                       BatchOutputPath(InputFilePath) + ", or give another output file."
+                                 : "The result file would replace the input file " + InputFilePath +
+                                       ". Choose an input file whose name ends in _IN.csv, or give another output file.";
+    txtReport.SetText(text);
+    ShowProgramMessage(msgkind::Notice, text, kWarning);
+    return false;
+  }
+  const std::vector<std::string> faults = CheckBatchInput(InputLines, layout);
+  if (faults.empty()) return true;
+  std::string text = "The input file cannot be rated; nothing has been calculated or written:";
+  for (const std::string& f : faults) text += kCrLf + f;
+  txtReport.SetText(text);
+  return false;
+}
+
+BatchRatingPool* BatchForm::RatingPoolFor(const BatchEngineClass& engineClass) {
+  RenewBatchRatingPool(RatingPool, BatchThreadCount(), ProgramFolder(), engineClass);
+  return RatingPool.get();
+}
+
+void BatchForm::WriteResultAndReport(const BatchRun& run, const std::function<void()>& write,
+                                     const std::string& report) {
+  Results = run.Results;
+  if (run.Count() == 0) {
+    std::string text = "Calculation Report:" + std::string(kCrLf) +
+                       "No model has been rated, so no result file has been written.";
+    for (const std::string& note : run.Notes) text += kCrLf + note;
+    txtReport.SetText(text);
+    return;
+  }
+  OutputFilePath = txtFileOut.Text();
+  bool written = true;
+  try {
+    write();
+  } catch (const vb::Error& e) {
+    written = false;
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
+                       "", "WriteResult");
+  }
+  std::string text = "Calculation Report:" + std::string(kCrLf) + report;
+  if (!written) text += std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.";
+  txtReport.SetText(text);
+}
+
+}  // namespace trelm

@@ -1,0 +1,104 @@
+#pragma once
+// What the two catalogue forms (condenser and evaporator) share: the file selection with its path
+// rules, the mode options, the two tolerance boxes with their bounds, the keys, the close button,
+// the report and summary boxes, the engine made at load, and the checks a run passes before anything
+// is rated. Each form adds its own controls, its file summary, its run and its result file.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/object.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "mBatchFile.h"
+#include "mBatchRunner.h"
+#include "shell/SharedRecords.h"
+#include "vb/types.h"
+
+namespace trelm {
+
+class BatchForm : public forms::Form {
+ public:
+  explicit BatchForm(std::string name);
+  ~BatchForm() override;
+
+  // ---- Controls, in the order the Tab key walks them ---------------------------------------------
+  forms::CommandButton& cmdSelect = Add<forms::CommandButton>("cmdSelect");
+  forms::Frame& Frame1 = Add<forms::Frame>("Frame1");
+  forms::OptionButton& optInclude = AddTo<forms::OptionButton>(Frame1, "optInclude");
+  forms::OptionButton& optCalculate = AddTo<forms::OptionButton>(Frame1, "optCalculate");
+  forms::TextBox& txtFileOut = Add<forms::TextBox>("txtFileOut");
+  forms::TextBox& txtTolQ = Add<forms::TextBox>("txtTolQ");
+  forms::TextBox& txtTolDP = Add<forms::TextBox>("txtTolDP");
+  forms::CommandButton& cmdCalculate = Add<forms::CommandButton>("cmdCalculate");
+  forms::MultiLineTextBox& txtReport = Add<forms::MultiLineTextBox>("txtReport");
+  forms::CommandButton& cmdClose = Add<forms::CommandButton>("cmdClose");
+  forms::Frame& frmOCFOptions = AddTo<forms::Frame>(Frame1, "frmOCFOptions");
+  forms::OptionButton& optRating = AddTo<forms::OptionButton>(frmOCFOptions, "optRating");
+  forms::OptionButton& optMatchInp = AddTo<forms::OptionButton>(frmOCFOptions, "optMatchInp");
+  forms::MultiLineTextBox& txtGen = Add<forms::MultiLineTextBox>("txtGen");
+  forms::MultiLineTextBox& txtSummaryRef = Add<forms::MultiLineTextBox>("txtSummaryRef");
+  forms::MultiLineTextBox& txtSummaryBrine = Add<forms::MultiLineTextBox>("txtSummaryBrine");
+  forms::Label& Label1 = Add<forms::Label>("Label1");
+  forms::Label& Label2 = Add<forms::Label>("Label2");
+  forms::Label& Label3 = Add<forms::Label>("Label3");
+  forms::Label& labCounter = Add<forms::Label>("labCounter");
+
+  // ---- Form state ------------------------------------------------------------------------------
+  com::ObjectPtr Engine;  // the form's engine; null when it could not be made
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  std::vector<std::string> InputLines;  // the chosen file, index 0 = first line
+  std::string InputFilePath;
+  std::string OutputFilePath;
+  std::string LastFolder;
+  vb::Integer RefrigerantSide = 1;
+  vb::Integer SecondaryFluidSide = 2;
+  ModelResults Results;  // the last run's results, in rating order
+  std::shared_ptr<BatchRatingPool> RatingPool;  // the rating step's threads, kept between runs
+
+  // ---- Event handlers (public so that tests drive them as the user does) -----------------------
+  void cmdSelect_Click();
+  void optCalculate_Click();
+  void optInclude_Click();
+
+  // The file at path read as the chosen input (what the file dialog's answer leads to).
+  void ChooseInputFile(const std::string& path);
+  // The summary of the chosen file in txtGen.
+  virtual void ShowFileSummary() = 0;
+
+ protected:
+  void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
+  void Form_KeyPress(vb::Integer& keyAscii) override;
+
+  // The program folder without its closing separator.
+  static std::string ProgramFolder();
+  // Load steps both forms take: font, size (twips), icon, the engine with its property folder.
+  void LoadWindow(double width, double height, const BatchEngineClass& engineClass);
+  // The mode options after load: "Find new corr. factors", the rating options hidden, boxes empty.
+  void ResetOptions();
+  // Field 1 of header line n, or "" for a short file.
+  std::string HeaderValue(int n) const;
+  void ClearSummaryBoxes();
+  BatchMode ReadMode() const;
+  // A tolerance box's text as a number in the user's notation; nullopt when it is none.
+  static std::optional<vb::Single> ReadTolerance(const forms::TextBox& box);
+  // Empty tolerance boxes get the default tolerance before a run.
+  void DefaultEmptyTolerances();
+  // The run's checks of the chosen file, the engine and the result path: False after saying what is
+  // wrong. engineText names the engine in the message of a form without one.
+  bool ReadyToRun(const BatchLayout& layout, const std::string& engineText);
+  // The pool of the rating step for this run.
+  BatchRatingPool* RatingPoolFor(const BatchEngineClass& engineClass);
+  // Shows the result of writing the file (the writer's failure as its message) and the report.
+  void WriteResultAndReport(const BatchRun& run, const std::function<void()>& write, const std::string& report);
+
+ private:
+  void LayOut();
+  void WireEvents();
+  void ValidateTolerance(forms::TextBox& box, double minimum, bool& cancel);
+  void ForgetInputFile();
+};
+
+}  // namespace trelm

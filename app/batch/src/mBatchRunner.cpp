@@ -1,0 +1,292 @@
+// The shared machinery of the catalogue runs: messages kept per model, the rating step's worker
+// threads, the ordered merge, and the result file's frame and write.
+#include "mBatchRunner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+
+#include "engine_common/ST_mObjectLoader.h"
+#include "mBatchFile.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Messages.h"
+#include "mMsgFixed.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/msgbox_thread.h"
+#include "vb/text.h"
+#include "vb/textfile.h"
+
+namespace trelm {
+
+using vb::kCrLf;
+
+void ShowBatchMessage(const BatchMessage& m) {
+  switch (m.What) {
+    case BatchMessage::Kind::Box: vb::CurrentMessagePresenter().ShowMessage(m.Text, m.Buttons, m.Title); break;
+    case BatchMessage::Kind::EngineStatus: ReportEngineError(m.Err, m.Text, true); break;
+    case BatchMessage::Kind::Program: ShowProgramMessage(m.MsgKind, m.Text, m.Title, "", "", "", m.Routine); break;
+  }
+}
+
+BatchMessage BatchErrorMessage(vb::Long number, const std::string& description, const std::string& routine) {
+  return {BatchMessage::Kind::Program, "Error " + vb::CStr(number) + kCrLf + description, "Warning!", 0,
+          msgkind::Notice, routine, 0};
+}
+
+int BatchCapturingPresenter::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {
+  into_.push_back({BatchMessage::Kind::Box, prompt, title, buttons, 0, "", 0});
+  return vb::DefaultAnswer(buttons);
+}
+
+std::string BatchCapturingPresenter::AskText(const std::string&, const std::string&, const std::string& defaultText,
+                                             bool& cancelled) {
+  cancelled = false;
+  return defaultText;
+}
+
+BatchCaptureScope::BatchCaptureScope(std::vector<BatchMessage>& into)
+    : previous_(vb::SetMessagePresenter(std::make_shared<BatchCapturingPresenter>(into))) {}
+BatchCaptureScope::~BatchCaptureScope() { vb::SetMessagePresenter(previous_); }
+
+int BatchThreadCount() {
+  if (const char* env = std::getenv("TRELM_BATCH_THREADS")) {
+    char* end = nullptr;
+    const long n = std::strtol(env, &end, 10);
+    if (end != env && *end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, 256));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+com::ObjectPtr CreateBatchEngine(const std::string& programFolder, const BatchEngineClass& engineClass,
+                                 vb::Long& lngErr, std::string& sErrMsg) {
+  com::ObjectPtr engine = st::CreateObjectFromDll(programFolder + "\\" + engineClass.Library, engineClass.ClassName);
+  lngErr = 0;
+  sErrMsg.clear();
+  com::Call(engine, "SetWorkingFolder_CAS", GetFluidDataFolder(), lngErr, sErrMsg);
+  return engine;
+}
+
+bool SelectBatchFluids(com::ObjectPtr& engine, const BatchFluidSelection& wanted, vb::Integer refrigerantSide,
+                       vb::Integer secondaryFluidSide, BatchFluidSelection* selected, vb::Long& lngErr,
+                       std::string& sErrMsg) {
+  if (selected && *selected == wanted) return true;
+  if (selected) *selected = BatchFluidSelection{};
+  vb::Long ref = wanted.RefCode, brine = wanted.BrineCode;
+  vb::Single none = vb::NotAvailable, conc = wanted.BrineConc;
+  com::Call(engine, "SetFluid_CAS", ref, none, refrigerantSide, lngErr, sErrMsg);
+  if (lngErr == 0) com::Call(engine, "SetFluid_CAS", brine, conc, secondaryFluidSide, lngErr, sErrMsg);
+  if (lngErr != 0) return false;
+  if (selected) *selected = wanted;
+  return true;
+}
+
+// ---- Worker threads -----------------------------------------------------------------------------
+
+class BatchRatingPool {
+ public:
+  BatchRatingPool(int threads, const std::string& programFolder, const BatchEngineClass& engineClass)
+      : threads_(threads), folder_(programFolder), class_(engineClass) {
+    for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
+  }
+  ~BatchRatingPool() {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    queued_.notify_all();
+    for (std::thread& w : workers_) w.join();
+  }
+  int Threads() const { return threads_; }
+  const std::string& Folder() const { return folder_; }
+  const char* ClassName() const { return class_.ClassName; }
+  void Submit(BatchJob& job) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(&job);
+    }
+    queued_.notify_one();
+  }
+  bool IsDone(const BatchJob& job) {
+    std::lock_guard lock(mutex_);
+    return job.Done;
+  }
+  void Wait(const BatchJob& job) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return job.Done; });
+  }
+
+ private:
+  void Work() {
+    com::ObjectPtr engine;
+    vb::Long err = 0;
+    std::string errText;
+    try {
+      engine = CreateBatchEngine(folder_, class_, err, errText);
+    } catch (const vb::Error& e) {
+      err = e.Number();
+      errText = e.Description();
+    }
+    BatchFluidSelection selected;
+    for (;;) {
+      BatchJob* job = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        queued_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        job = queue_.front();
+        queue_.pop_front();
+      }
+      if (err > 0) job->EngineUnavailable(err, errText);
+      else job->RateOn(engine, &selected);
+      {
+        std::lock_guard lock(mutex_);
+        job->Done = true;
+      }
+      done_.notify_all();
+    }
+  }
+
+  int threads_;
+  std::string folder_;
+  BatchEngineClass class_;
+  std::mutex mutex_;
+  std::condition_variable queued_, done_;
+  std::deque<BatchJob*> queue_;
+  bool closing_ = false;
+  std::vector<std::thread> workers_;
+};
+
+std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::string& programFolder,
+                                                     const BatchEngineClass& engineClass) {
+  if (threads <= 1) return nullptr;
+  return std::make_shared<BatchRatingPool>(threads, programFolder, engineClass);
+}
+int BatchRatingPoolThreads(const BatchRatingPool* pool) { return pool ? pool->Threads() : 1; }
+const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool) { return pool.Folder(); }
+
+void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, const std::string& programFolder,
+                          const BatchEngineClass& engineClass) {
+  if (BatchRatingPoolThreads(pool.get()) == threads &&
+      (!pool || (pool->Folder() == programFolder && std::string(pool->ClassName()) == engineClass.ClassName)))
+    return;
+  pool.reset();  // the old workers end before the new ones start
+  pool = MakeBatchRatingPool(threads, programFolder, engineClass);
+}
+
+// ---- Ordered merge ------------------------------------------------------------------------------
+
+void BatchJobQueue::Rate(std::unique_ptr<BatchJob> job) {
+  job->Queued = true;
+  BatchJob& j = *job;
+  jobs_.push_back(std::move(job));
+  if (pool_) {
+    pool_->Submit(j);
+    return;
+  }
+  j.RateOn(engine_, nullptr);
+  j.Done = true;
+}
+
+void BatchJobQueue::MergeReady(bool wait) {
+  bool any = false;
+  while (!jobs_.empty()) {
+    BatchJob& job = *jobs_.front();
+    if (pool_) {
+      if (wait) pool_->Wait(job);
+      else if (!pool_->IsDone(job)) break;
+    }
+    merge_(job);
+    jobs_.pop_front();
+    any = true;
+  }
+  if (any && mergedBatch_) mergedBatch_();
+}
+
+// ---- Result file --------------------------------------------------------------------------------
+
+void BatchResultLine::Pattern(vb::Single v, const char* pattern) { Text(FormatForDisplay(v, pattern)); }
+void BatchResultLine::Pattern(double v, const char* pattern) { Text(FormatForDisplay(v, pattern)); }
+void BatchResultLine::Plain(vb::Single v) { Text(vb::CStr(v)); }
+void BatchResultLine::Plain(vb::Integer v) { Text(vb::CStr(v)); }
+
+std::string BatchResultLine::Finish(const com::Array<std::string>& messages, bool emptyLastField) {
+  if (!emptyLastField && !line_.empty()) line_.pop_back();
+  if (messages.IsAllocated())
+    for (int k = messages.LBound(); k <= messages.UBound(); ++k) line_ += "," + AsOneLine(messages(k));
+  return std::move(line_);
+}
+
+std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format) {
+  std::vector<std::string> lines(static_cast<size_t>(std::max(count, 0)));
+  // Below this many lines per thread the threads cost more than they save.
+  constexpr int kLinesPerThread = 16;
+  const int threads = std::min(BatchThreadCount(), count / kLinesPerThread);
+  if (threads < 2) {
+    for (int k = 0; k < count; ++k) lines[static_cast<size_t>(k)] = format(k);
+    return lines;
+  }
+  std::vector<std::vector<BatchMessage>> messages(static_cast<size_t>(count));
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
+  {
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        for (int k = t; k < count; k += threads) {
+          BatchCapturingPresenter capture(messages[static_cast<size_t>(k)]);
+          vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
+          try {
+            lines[static_cast<size_t>(k)] = format(k);
+          } catch (...) {
+            failures[static_cast<size_t>(k)] = std::current_exception();
+          }
+          vb::SetThreadMessagePresenter(previous);
+        }
+      });
+  }
+  for (size_t k = 0; k < lines.size(); ++k) {
+    for (const BatchMessage& m : messages[k]) ShowBatchMessage(m);
+    if (failures[k]) std::rethrow_exception(failures[k]);
+  }
+  return lines;
+}
+
+std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,
+                                          const std::vector<std::string>& resultLines, const std::string& tolQText,
+                                          const std::string& tolDPText) {
+  std::vector<std::string> lines;
+  lines.push_back(ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion + " - " + ProgramGlobals.PgmDate);
+  for (int k = 0; k < kBatchHeaderLines; ++k) lines.push_back(inputLines.at(k));
+  lines.insert(lines.end(), resultLines.begin(), resultLines.end());
+  lines.emplace_back();
+  lines.push_back("Tolerance on capacity (%) = " + tolQText);
+  lines.push_back("Tolerance on brine DP (%) = " + tolDPText);
+  return lines;
+}
+
+void WriteBatchResult(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
+    vb::ScopedFile file(temp, vb::OpenMode::Output);
+    for (const std::string& line : lines) vb::PrintLine(file.Number(), line);
+    file.Close();
+  });
+}
+
+std::string BatchReport(const BatchRun& run, const std::string& warningText) {
+  std::string body;
+  for (int k = 0; k < run.Count(); ++k) {
+    const ModelResult& r = run.Results(k);
+    if (r.ErrLevel < 0) continue;
+    const std::string text = r.ErrLevel == 0 ? warningText
+                             : r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound())
+                                                                                  : std::string();
+    body += r.Model + " - " + text + kCrLf;
+  }
+  if (body.empty()) body = "0 errors - 0 warnings";
+  for (const std::string& note : run.Notes) body += (body.ends_with(kCrLf) ? "" : kCrLf) + note;
+  return body;
+}
+
+}  // namespace trelm

@@ -1,0 +1,227 @@
+#pragma once
+// What both catalogue runs (condenser and evaporator) share beyond the input file: the run's modes
+// and outcome, the messages a model keeps until it is merged, the worker threads of the rating step
+// with an engine of their own each, the ordered merge of the rated models, and the frame of the
+// result file with its write-beside-and-replace.
+//
+// The preparation of every model runs on the calling (user-interface) thread with the caller's
+// engine; the rating step runs on the pool's threads, each with an engine created from the engine
+// library of its run and its fluids selected before each model. Results are merged in the order the
+// models were prepared, so file, report and messages are the same for any number of threads.
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/array.h"
+#include "com/object.h"
+#include "shell/SharedRecords.h"
+#include "vb/error.h"
+#include "vb/msgbox.h"
+#include "vb/types.h"
+
+namespace trelm {
+
+// What a run does with each model: fit new correction factors ("Find new corr. factors"), or rate
+// with the database's factors once ("Rating") or matching the capacity ("Match input temp.").
+enum class BatchMode { Fitting, Rating, MatchInput };
+
+// A message of a model, shown when the run merges that model: a message box as it was asked for
+// (the preparation's), an engine status to be reported (ReportEngineError, title "Warning!"), or a
+// program message (ShowProgramMessage).
+struct BatchMessage {
+  enum class Kind { Box, EngineStatus, Program };
+  Kind What = Kind::Program;
+  std::string Text;           // prompt, engine text or message text
+  std::string Title;          // Box and Program
+  int Buttons = 0;            // Box
+  vb::Integer MsgKind = 0;    // Program
+  std::string Routine;        // Program
+  vb::Long Err = 0;           // EngineStatus
+  friend bool operator==(const BatchMessage&, const BatchMessage&) = default;
+};
+void ShowBatchMessage(const BatchMessage& message);
+// A program message of a routine's error handler: "Error " number CR LF description, "Warning!".
+BatchMessage BatchErrorMessage(vb::Long number, const std::string& description, const std::string& routine);
+
+// Message boxes asked for while it lives, kept in `into` instead of shown (answered with the
+// box's default button).
+class BatchCapturingPresenter : public vb::MessagePresenter {
+ public:
+  explicit BatchCapturingPresenter(std::vector<BatchMessage>& into) : into_(into) {}
+  int ShowMessage(const std::string& prompt, int buttons, const std::string& title) override;
+  std::string AskText(const std::string&, const std::string&, const std::string& defaultText,
+                      bool& cancelled) override;
+
+ private:
+  std::vector<BatchMessage>& into_;
+};
+// The capturing presenter installed as the program's presenter for the scope's life.
+class BatchCaptureScope {
+ public:
+  explicit BatchCaptureScope(std::vector<BatchMessage>& into);
+  ~BatchCaptureScope();
+  BatchCaptureScope(const BatchCaptureScope&) = delete;
+  BatchCaptureScope& operator=(const BatchCaptureScope&) = delete;
+
+ private:
+  std::shared_ptr<vb::MessagePresenter> previous_;
+};
+
+// Threads of the rating step: TRELM_BATCH_THREADS when it holds a whole number from 1 up, else as
+// many as the machine has.
+int BatchThreadCount();
+
+// The engine class a run rates with, by its library file beside the program and its class name.
+struct BatchEngineClass {
+  const char* Library;
+  const char* ClassName;
+};
+inline constexpr BatchEngineClass kCondenserBatchEngine{"Pelna.dll", "cSTCondOutside"};
+inline constexpr BatchEngineClass kEvaporatorBatchEngine{"Morvi.dll", "cSTEvapInside"};
+// The engine of a batch form: created from the library in programFolder, its property folder set.
+com::ObjectPtr CreateBatchEngine(const std::string& programFolder, const BatchEngineClass& engineClass,
+                                 vb::Long& lngErr, std::string& sErrMsg);
+
+// The fluids an engine has selected in a run. Selecting the same fluid again gives the same state,
+// so a worker selects again only when a fluid changes; a new run selects afresh (the fluid data may
+// have been replaced between runs).
+struct BatchFluidSelection {
+  const void* Run = nullptr;
+  vb::Long RefCode = 0, BrineCode = 0;
+  vb::Single BrineConc = 0;
+  bool operator==(const BatchFluidSelection&) const = default;
+};
+// Selects the refrigerant (concentration NotAvailable) and the secondary fluid on their sides of the
+// engine, unless `selected` shows them selected already; False with the engine's status otherwise.
+bool SelectBatchFluids(com::ObjectPtr& engine, const BatchFluidSelection& wanted, vb::Integer refrigerantSide,
+                       vb::Integer secondaryFluidSide, BatchFluidSelection* selected, vb::Long& lngErr,
+                       std::string& sErrMsg);
+
+// A model handed to the rating step.
+class BatchJob {
+ public:
+  virtual ~BatchJob() = default;
+  // Rates the model with an engine of the calling thread; `selected` is the worker's record of its
+  // engine's fluids (nullptr on the calling thread, which selects them every time).
+  virtual void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) = 0;
+  // The worker's engine could not be made: the model gets that status.
+  virtual void EngineUnavailable(vb::Long lngErr, const std::string& sErrMsg) = 0;
+  bool Queued = false;  // handed to the rating step
+  bool Done = false;
+};
+
+// The worker threads of the rating step, each with its engine of the pool's class created from the
+// engine library in programFolder and its property folder set; kept from run to run (the engines'
+// property data are read once per thread). Fewer than two threads give none: the calling thread
+// rates.
+class BatchRatingPool;
+std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::string& programFolder,
+                                                     const BatchEngineClass& engineClass = kCondenserBatchEngine);
+int BatchRatingPoolThreads(const BatchRatingPool* pool);
+const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool);
+// The pool a form keeps: `pool` again when it has the threads and the folder asked for, else a new one.
+void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, const std::string& programFolder,
+                          const BatchEngineClass& engineClass);
+
+// The jobs of one run in the order they were prepared: each rated on the pool (or at once on the
+// calling thread with the caller's engine) and merged in that order.
+class BatchJobQueue {
+ public:
+  BatchJobQueue(com::ObjectPtr& engine, BatchRatingPool* pool, std::function<void(BatchJob&)> merge,
+                std::function<void()> mergedBatch)
+      : engine_(engine), pool_(pool), merge_(std::move(merge)), mergedBatch_(std::move(mergedBatch)) {}
+  // Hands a prepared job to the rating step; the queue keeps it until it is merged.
+  void Rate(std::unique_ptr<BatchJob> job);
+  // Merges the jobs rated so far in order (wait: every job handed over, waiting for the workers).
+  void MergeReady(bool wait);
+
+ private:
+  com::ObjectPtr& engine_;
+  BatchRatingPool* pool_;
+  std::function<void(BatchJob&)> merge_;
+  std::function<void()> mergedBatch_;
+  std::deque<std::unique_ptr<BatchJob>> jobs_;  // not yet merged
+};
+
+// What a run reports while it runs.
+struct BatchEvents {
+  std::function<void(const std::string& model)> Merged;       // a model's result was stored
+  std::function<void(const std::string& text)> FatalResult;   // its first message, "End of calculation"
+  // The models rated meanwhile have been merged (one model at a time on one thread; on several,
+  // those the workers finished while the calling thread prepared): the moment to show progress.
+  std::function<void()> MergedBatch;
+};
+
+// The outcome of a run.
+struct BatchRun {
+  ModelResults Results;          // index 0 upwards in rating order; not allocated when none
+  std::vector<int> ResultLines;  // the input line (index from 0) of each result
+  std::vector<std::string> Notes;  // lines that added nothing (no model found)
+  bool Stopped = false;          // a preparation step ended the run: no file, no report
+  int Count() const { return static_cast<int>(ResultLines.size()); }
+};
+
+// ---- Result file --------------------------------------------------------------------------------
+
+// A value scaled into the file's unit; a value not computed stays NotAvailable.
+inline vb::Single Scaled(vb::Single v, double factor) {
+  return v == vb::NotAvailable ? vb::NotAvailable : static_cast<vb::Single>(v * factor);
+}
+inline double ScaledDouble(vb::Single v, double factor) {
+  return v == vb::NotAvailable ? static_cast<double>(vb::NotAvailable) : v * factor;
+}
+inline vb::Single MeanOf(vb::Single a, vb::Single b) {
+  return a == vb::NotAvailable || b == vb::NotAvailable ? vb::NotAvailable
+                                                        : static_cast<vb::Single>((static_cast<double>(a) + b) / 2);
+}
+
+// One result line built field by field, each field followed by ",": a number through a display
+// pattern (numbers with the thread's decimal separator), a Single or Integer in its plain text, or
+// a text as it stands; then the messages, each as "," and its text on one line.
+class BatchResultLine {
+ public:
+  void Text(const std::string& t) { line_ += t + ","; }
+  void Pattern(vb::Single v, const char* pattern);
+  void Pattern(double v, const char* pattern);
+  void Plain(vb::Single v);
+  void Plain(vb::Integer v);
+  // A value whose divisor was zero has no number: its field stays empty.
+  template <class F>
+  void Computed(F value, const char* pattern) {
+    try {
+      Pattern(value(), pattern);
+    } catch (const vb::Error&) {
+      Text("");
+    }
+  }
+  // emptyLastField: the "," after the last field stays and opens an empty field before the
+  // messages; otherwise the messages follow the last field at once.
+  std::string Finish(const com::Array<std::string>& messages, bool emptyLastField);
+
+ private:
+  std::string line_;
+};
+
+// The result line of every result, formatted by `format` (k: the result's index), on the batch
+// threads for a long run; the messages formatting raised are shown afterwards in line order.
+std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format);
+// The frame of a result file: the program line, the nine header lines of the input, the result
+// lines, an empty line and the two tolerance lines (the boxes' texts as typed).
+std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,
+                                          const std::vector<std::string>& resultLines, const std::string& tolQText,
+                                          const std::string& tolDPText);
+// Writes the lines to path as a whole or not at all (an earlier file stays as it was); a failure is
+// raised (vb::Error) for the caller to report.
+void WriteBatchResult(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// The body of a run's report: one line per result with a warning (error level 0: the given text)
+// or an error (its first message), "0 errors - 0 warnings" without any, then the notes.
+std::string BatchReport(const BatchRun& run, const std::string& warningText);
+
+}  // namespace trelm

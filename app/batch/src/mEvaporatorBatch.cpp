@@ -1,0 +1,719 @@
+// The evaporator catalogue run: the preparation of each model, the rating step (rating, matching
+// or fitting with the application's driver), the ordered merge into the result records, the result
+// file's 73 fields and its trailer, the report.
+#include "mEvaporatorBatch.h"
+
+#include <cmath>
+#include <memory>
+
+#include "db/db.h"
+#include "forms/controls.h"
+#include "mCondenser.h"
+#include "mDatabase_Corrections.h"
+#include "mEvaporator.h"
+#include "mGenericUtility.h"
+#include "mGenericUtility_Messages.h"
+#include "mGenericUtility_Results.h"
+#include "mMsgFixed.h"
+#include "morvi/EvapSlots.h"
+#include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
+#include "vb/error.h"
+#include "vb/math.h"
+#include "vb/text.h"
+
+namespace trelm {
+
+namespace {
+
+namespace in = morvi::EvapRatingIn;
+namespace chk = morvi::EvapRatingCheck;
+namespace out = morvi::EvapRatingOut;
+namespace F = EvapBatchField;
+namespace H = EvapBatchHeader;
+namespace I = EvapInitialRating;
+using vb::kCrLf;
+
+constexpr vb::Single NA = vb::NotAvailable;
+constexpr const char* kWarning = "Warning!";
+// The fluid sides of the evaporator engine: the refrigerant in the tubes (2), the secondary fluid
+// on the shell side (1).
+constexpr vb::Integer kRefrigerantSide = 2;
+constexpr vb::Integer kSecondaryFluidSide = 1;
+// The dew temperature of a mean refrigerant temperature is searched in at most this many passes.
+constexpr int kTdewPasses = 101;
+// The matching rates at most 22 times after the first rating and stops within 0.05 % of the duty;
+// the fitting at most 32 times, then once more with the last factors.
+constexpr int kMatchPasses = 22;
+constexpr vb::Single kMatchTolerance = 0.05f;
+constexpr int kFitPasses = 32;
+// The hole diameter of the baffles of the carbon-steel-tube models ("CS"), m.
+constexpr vb::Single kCarbonSteelHole = 0.0102f;
+// The lowest vapour velocity of the QN series, m/s.
+constexpr vb::Single kQNMinVapVel = 6.0f;
+// A stop of the run that is not an engine status (the dew-temperature search did not agree).
+constexpr vb::Long kRunStopped = 1;
+
+vb::Single Deviation(vb::Single value, vb::Single target) {
+  return vb::CSng(vb::Div((static_cast<double>(value) - target) * 100.0, target));
+}
+
+}  // namespace
+
+const BatchLayout& EvaporatorBatchLayout(bool evaporator) {
+  static const BatchLayout layout{
+      4,
+      {H::RecalcProperties},
+      {{"model", false, false},
+       {"refrigerant code", true, false},
+       {"capacity", true, true},
+       {"secondary-fluid inlet temperature", true, false},
+       {"secondary-fluid outlet temperature", true, true},
+       {"not read", false, false},
+       {"secondary-fluid flow", true, true},
+       {"catalogue pressure drop", true, false},
+       {"condensing or vapour inlet temperature", true, false},
+       {"subcooling", true, false},
+       {"dew temperature", true, true},
+       {"mean refrigerant temperature", true, true},
+       {"superheat", true, false},
+       {"tube-side fouling factor", true, false},
+       {"secondary-fluid code", true, false},
+       {"secondary-fluid concentration", true, true},
+       {"shell-side fouling factor", true, false}}};
+  static const BatchLayout heatPump = [] {
+    BatchLayout l = layout;
+    l.Columns[F::Superheat] = {"not read", false, false};
+    return l;
+  }();
+  return evaporator ? layout : heatPump;
+}
+
+bool EvapBatchSettings::Ticked(int item) const {
+  if (!Exclusions || item < 0 || item >= Exclusions->ListCount()) return false;
+  if (!Evaporator && item >= EvapExclusion::XiCorrR134a) return false;
+  return Exclusions->Selected(static_cast<vb::Integer>(item));
+}
+
+// ---- Rating step --------------------------------------------------------------------------------
+
+namespace evapbatch {
+
+vb::Single CalculateNewCorrFactorQ(bool, vb::Single targetDuty, const com::Array<vb::Single>& o) {
+  const double zone = static_cast<double>(o(out::QCalc)) - o(out::Res14);
+  return vb::CSng(o(out::CorrFactor) * vb::Div(static_cast<double>(targetDuty) - o(out::Res14), zone));
+}
+
+vb::Single CalculateNewCorrFactorDP(vb::Single targetDP, const com::Array<vb::Single>& o) {
+  return vb::CSng(vb::Div(static_cast<double>(targetDP) * o(out::CorrDPBRINE), o(out::wDP)));
+}
+
+bool CheckSeriesVSTMin(const std::string& series, vb::Single& minVapVel) {
+  if (vb::UCase(series) == "QN") minVapVel = kQNMinVapVel;
+  return true;
+}
+
+namespace {
+
+// One rating with the application's driver.
+void Rate(bool evaporator, com::ObjectPtr& engine, com::Array<vb::Single>& i, com::Array<vb::Single>& c,
+          com::Array<vb::Single>& o, vb::Long& lngErr, std::string& sErrMsg) {
+  com::Call(engine, evaporator ? "MakeEvapRatingNEW" : "MakeCondRatingNEW", i, c, o, lngErr, sErrMsg);
+}
+
+void FillInitialRating(const com::Array<vb::Single>& o, vb::Single targetDP, com::Array<vb::Single>& initial) {
+  initial(I::Qcalc) = o(out::QCalc);
+  initial(I::Margin) = o(out::Res63);
+  initial(I::wDP) = o(out::wDP);
+  initial(I::DPDeviation) = Deviation(o(out::wDP), targetDP);
+  initial(I::wTuCalc) = o(out::wTuCalc);
+  initial(I::rDP) = o(out::rDP);
+  initial(I::rVel) = o(out::rVel);
+  initial(I::QPerTubeLength) = CalculateBrineFlow_C(o(out::QCalc), o(out::NT), o(out::LT), o(out::DL));
+  initial(I::rTdewMatch) = o(out::rTdewMatch);
+  initial(I::MarginMatch) = o(out::Res63Match);
+}
+
+// Duty and flow scaled together until the calculated duty meets the duty within 0.05 %, the flow
+// held just below the model's largest flow where the model has one.
+void MatchInput(bool evaporator, com::ObjectPtr& engine, com::Array<vb::Single>& i, com::Array<vb::Single>& c,
+                com::Array<vb::Single>& o, vb::Long& lngErr, std::string& sErrMsg) {
+  for (int n = 0; n < kMatchPasses; ++n) {
+    const vb::Single q = i(in::Q);
+    const vb::Single margin = o(out::Res63);
+    if (std::abs(margin) <= kMatchTolerance) return;
+    const double step = std::abs(margin) < 1 ? 1.0 : 2.0;
+    i(in::Q) = vb::CSng(q + step * (static_cast<double>(o(out::QCalc)) - q));
+    i(in::wMV) = vb::CSng(vb::Div(i(in::Q), q) * i(in::wMV));
+    // A model without a largest flow (0) is not capped.
+    if (c(chk::WMAX) > 0 && i(in::wMV) > c(chk::WMAX)) {
+      i(in::Q) = vb::CSng(i(in::Q) * 0.9999 * vb::Div(c(chk::WMAX), i(in::wMV)));
+      i(in::wMV) = vb::CSng(c(chk::WMAX) * 0.9999);
+    }
+    Rate(evaporator, engine, i, c, o, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+  }
+}
+
+// Both factors fitted together from each rating until the rating reproduces the catalogue duty and
+// pressure drop within the tolerances. A rating that fails ends the fit with that rating.
+void FitFactors(bool evaporator, vb::Single tolQ, vb::Single tolDP, vb::Single targetDP, com::ObjectPtr& engine,
+                com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
+                com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg) {
+  const vb::Single targetDuty = i(in::Q);
+  const auto within = [&] {
+    return std::abs(o(out::Res63)) <= tolQ && std::abs(Deviation(o(out::wDP), targetDP)) <= tolDP;
+  };
+  FillInitialRating(o, targetDP, initial);
+  if (within()) return;
+  i(in::CorrFactor) = CalculateNewCorrFactorQ(evaporator, targetDuty, o);
+  i(in::CorrDPBRINE) = CalculateNewCorrFactorDP(targetDP, o);
+  for (int n = 0; n < kFitPasses; ++n) {
+    i(in::FindTdew) = 0;
+    Rate(evaporator, engine, i, c, o, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+    if (within()) break;
+    i(in::CorrFactor) = CalculateNewCorrFactorQ(evaporator, targetDuty, o);
+    i(in::CorrDPBRINE) = CalculateNewCorrFactorDP(targetDP, o);
+  }
+  i(in::FindTdew) = 1;
+  Rate(evaporator, engine, i, c, o, lngErr, sErrMsg);
+}
+
+}  // namespace
+
+void MakeCalculation(const EvapBatchSettings& settings, vb::Single targetDP, com::ObjectPtr& engine,
+                     com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
+                     com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg,
+                     std::vector<BatchMessage>& messages) {
+  try {
+    initial = com::Array<vb::Single>(0, I::kUpper);
+    for (int k = 0; k <= I::kUpper; ++k) initial(k) = kBatchNotGiven;
+    i(in::FindTdew) = 1;
+    Rate(settings.Evaporator, engine, i, c, o, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+    if (i(in::ReusePhysProp) == 0) i(in::ReusePhysProp) = 1;
+    if (settings.Mode == BatchMode::Rating) return;
+    if (settings.Mode == BatchMode::MatchInput) {
+      MatchInput(settings.Evaporator, engine, i, c, o, lngErr, sErrMsg);
+      return;
+    }
+    if (!settings.TolQ || !settings.TolDP) vb::Raise(vb::err::TypeMismatch);
+    FitFactors(settings.Evaporator, *settings.TolQ, *settings.TolDP, targetDP, engine, i, c, o, initial, lngErr,
+               sErrMsg);
+  } catch (const vb::Error& e) {
+    messages.push_back(BatchErrorMessage(e.Number(), e.Description(), "MakeCalculation"));
+  }
+}
+
+}  // namespace evapbatch
+
+// ---- The run ------------------------------------------------------------------------------------
+
+namespace {
+
+// A model ready for its rating step, and what the step gives back.
+struct EvapRatingJob : BatchJob {
+  int Line = 0;
+  db::Recordset Record;
+  std::string Model;
+  com::Array<vb::Single> In{0, in::kUpper};
+  com::Array<vb::Single> Check{0, chk::kUpper};
+  vb::Single TargetDP = 0;
+  BatchFluidSelection Fluids;
+  std::vector<BatchMessage> Messages;  // those of the preparation first, then those of the rating
+  com::Array<vb::Single> Out{0, out::kUpper};
+  com::Array<vb::Single> Initial;
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  const EvapBatchSettings* Settings = nullptr;
+
+  void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
+    try {
+      if (!SelectBatchFluids(engine, Fluids, kRefrigerantSide, kSecondaryFluidSide, selected, lngErr, sErrMsg)) return;
+      evapbatch::MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
+    } catch (const vb::Error& e) {
+      lngErr = e.Number();
+      sErrMsg = e.Description();
+    }
+  }
+  void EngineUnavailable(vb::Long err, const std::string& text) override {
+    lngErr = err;
+    sErrMsg = text;
+  }
+};
+
+class EvaporatorBatch {
+ public:
+  EvaporatorBatch(const std::vector<std::string>& lines, const EvapBatchSettings& settings, com::ObjectPtr& engine,
+                  BatchRatingPool* pool, const BatchEvents& events)
+      : lines_(lines),
+        settings_(settings),
+        engine_(engine),
+        pool_(pool),
+        events_(events),
+        evap_(settings.Evaporator),
+        queue_(engine, pool, [this](BatchJob& job) { Merge(static_cast<EvapRatingJob&>(job)); }, events.MergedBatch) {}
+
+  BatchRun Execute();
+
+ private:
+  const std::vector<std::string>& lines_;
+  const EvapBatchSettings& settings_;
+  com::ObjectPtr& engine_;
+  BatchRatingPool* pool_;
+  const BatchEvents& events_;
+  const bool evap_;
+  BatchRun run_;
+  BatchJobQueue queue_;
+  com::Array<vb::Single> check_{0, chk::kUpper};
+  CorrectiveFactorRows factors_;
+  std::string series_, nc_, tubeMaterial_;
+  vb::Single recalc_ = 0, wallTemp_ = -999;
+  // What a line gives every model it rates, found with its first model: the dew temperature, the
+  // refrigerant factor and the duty, outlet temperature and flow of the secondary-fluid balance,
+  // each with the messages its calculation raised (shown again for every model, in place).
+  struct LineData {
+    int Line = -1;
+    vb::Single Tdew = 0;
+    std::vector<BatchMessage> TdewMessages;
+    bool RefFactorKnown = false;
+    vb::Single RefFactor = NA;
+    std::vector<BatchMessage> RefFactorMessages;
+    bool NominalKnown = false;
+    vb::Single Q = NA, Tu = NA, Flow = NA;
+    std::vector<BatchMessage> NominalMessages;
+  };
+  LineData lineData_;
+  // Runs step (False: the run stops) for the line's first model with its messages recorded in
+  // `recorded`, or gives the recorded messages to a later model of the line.
+  template <class Step>
+  bool Once(bool& known, std::vector<BatchMessage>& recorded, std::vector<BatchMessage>& messages, Step step) {
+    if (known) {
+      messages.insert(messages.end(), recorded.begin(), recorded.end());
+      return true;
+    }
+    const size_t before = messages.size();
+    if (!step()) return false;
+    recorded.assign(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end());
+    known = true;
+    return true;
+  }
+
+  std::string Header(int line) const { return BatchField(lines_.at(line), 1).value_or(""); }
+  vb::Single Number(int line, int field) const { return BatchNumber(lines_[line], field); }
+
+  bool Prepare(EvapRatingJob& job, db::Recordset& records);
+  vb::Single GetTdew(int line, vb::Long& lngErr, std::string& sErrMsg);
+  void AssignThermalInputData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
+  void AssignInputData(db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
+  void CalculateNominalData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
+  void Merge(EvapRatingJob& job);
+};
+
+vb::Single EvaporatorBatch::GetTdew(int line, vb::Long& lngErr, std::string& sErrMsg) {
+  try {
+    vb::Long code = vb::CLng(Number(line, F::RefCode));
+    vb::Single none = NA;
+    vb::Integer side = kRefrigerantSide;
+    com::Call(engine_, "SetFluid_CAS", code, none, side, lngErr, sErrMsg);
+    if (ReportEngineError(lngErr, sErrMsg, true)) return 0;
+    const vb::Single mean = Number(line, F::MeanTemp);
+    if (IsNotGivenRounded(mean)) return Number(line, F::DewTemp);
+    vb::Single t = mean;
+    vb::Single tc = NA, subc = NA;
+    if (evap_) {
+      tc = Number(line, F::CondOrVapourIn);
+      subc = Number(line, F::Subcooling);
+    }
+    bool boEvap = evap_;
+    vb::Single poly = settings_.Poly;
+    for (int pass = 0; pass < kTdewPasses; ++pass) {
+      vb::Single tm = 0, tx = 0;
+      com::Call(engine_, "CalculateMeanRefTemperature", boEvap, t, tm, tx, poly, code, lngErr, sErrMsg, tc, subc);
+      if (ReportEngineError(lngErr, sErrMsg, true)) return 0;
+      if (vb::Round(static_cast<double>(tm) - mean, 2) == 0) return t;
+      t = vb::CSng(static_cast<double>(t) + mean - tm);
+    }
+    // A dew temperature that was not found must not be rated as if it were the line's.
+    lngErr = kRunStopped;
+    sErrMsg = "Line " + std::to_string(line + 1) + ": no dew temperature gives the mean refrigerant temperature " +
+              FormatForDisplay(mean, "0.00") + " \xC2\xB0" "C within " + std::to_string(kTdewPasses) +
+              " passes. The calculation stops.";
+    ShowProgramMessage(msgkind::Notice, sErrMsg, kWarning, "", "", "", "GetTdew");
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
+                       "", "GetTdew");
+  }
+  return 0;
+}
+
+void EvaporatorBatch::AssignThermalInputData(int line, com::Array<vb::Single>& i, vb::Long& lngErr,
+                                             std::string& sErrMsg) {
+  lngErr = 0;
+  try {
+    i(in::BrineCode) = Number(line, F::BrineCode);
+    const vb::Single conc = Number(line, F::BrineConc);
+    i(in::BrineConc) = conc == kBatchNotGiven ? NA : conc;
+    for (int k = in::UserFluidCp; k <= in::UserFluidFreezing; ++k) i(k) = NA;
+    i(in::RefCode) = Number(line, F::RefCode);
+    if (evap_) {
+      i(in::OilMassPct) = 0;
+      i(in::OilViscosity) = 0.001f;
+    }
+    i(in::wTi) = Number(line, F::BrineIn);
+    i(in::FoulingExt) = Number(line, F::BrineFouling);
+    i(in::Poly) = settings_.Poly;
+    i(in::FlowArrangement) = 1;  // counter-current
+  } catch (const vb::Error& e) {
+    lngErr = e.Number();
+    sErrMsg = e.Description();
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, kWarning, "", "", "",
+                       "AssignThermalInputData");
+  }
+}
+
+void EvaporatorBatch::AssignInputData(db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr,
+                                      std::string& sErrMsg) {
+  lngErr = 0;
+  try {
+    i(in::FlagALFAE) = records.Field("FlagALFAE").ToSingle();
+    switch (settings_.DPModel) {
+      case 0: i(in::FlagDPE) = records.Field("FlagDPE").ToSingle(); break;
+      case 1: i(in::FlagDPE) = 0; break;  // Bell-Delaware
+      case 2: i(in::FlagDPE) = 1; break;  // Wills-Johnston
+      default: break;
+    }
+    i(in::FlagALFAI) = records.Field(evap_ ? "FlagALFAIvap" : "FlagALFAIcon").ToSingle();
+    i(in::FlagDPI) = records.Field(evap_ ? "FlagDPIvap" : "FlagDPIcon").ToSingle();
+    i(in::FlagALFAIgas) = records.Field("FlagALFAIgas").ToSingle();
+    i(in::FlagDPIgas) = records.Field("FlagDPIgas").ToSingle();
+    AssignGeometricInputData_E(records, i, lngErr, sErrMsg);
+  } catch (const vb::Error& e) {
+    lngErr = e.Number();
+    sErrMsg = e.Description();
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, kWarning, "", "", "",
+                       "AssignInputData");
+  }
+}
+
+void EvaporatorBatch::CalculateNominalData(int line, com::Array<vb::Single>& i, vb::Long& lngErr,
+                                           std::string& sErrMsg) {
+  lngErr = 0;
+  try {
+    const vb::Single capacity = Number(line, F::Capacity), outlet = Number(line, F::BrineOut);
+    const auto flowFromFile = [&] { return vb::CSng(vb::Round(Number(line, F::Flow), 3) / 3600.0); };
+    vb::Integer balanceCase = 0;
+    vb::Single q = NA, tu = NA, flow = NA;
+    if (!IsNotGivenExact(capacity)) {
+      q = vb::CSng(static_cast<double>(capacity) * 1000.0);
+      if (!IsNotGivenExact(outlet)) {
+        balanceCase = 3;
+        tu = outlet;
+      } else {
+        balanceCase = 2;
+        flow = flowFromFile();
+      }
+    } else {
+      balanceCase = 4;
+      tu = outlet;
+      flow = flowFromFile();
+    }
+    vb::Long brineCode = vb::CLng(i(in::BrineCode));
+    vb::Single conc = i(in::BrineConc);
+    vb::Integer side = kSecondaryFluidSide;
+    com::Call(engine_, "SetFluid_CAS", brineCode, conc, side, lngErr, sErrMsg);
+    if (ReportEngineError(lngErr, sErrMsg, true)) return;
+    vb::Single ro = NA, cp = NA, ti = i(in::wTi);
+    bool boEvap = evap_;
+    const double found = com::Call(engine_, "BalanceBrineSide", balanceCase, ro, cp, brineCode, ti, tu, flow, q, side,
+                                   boEvap, lngErr, sErrMsg)
+                             .ToDouble();
+    // A balance that failed stops the run: say why.
+    if (ReportEngineError(lngErr, sErrMsg, true)) return;
+    if (balanceCase == 3) flow = vb::CSng(found);
+    else if (balanceCase == 2) tu = vb::CSng(vb::Round(found, 2));
+    else q = vb::CSng(found);
+    i(in::Q) = q;
+    i(in::wTu) = tu;
+    i(in::wMV) = flow;
+  } catch (const vb::Error& e) {
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
+                       "", "CalculateNominalData");
+  }
+}
+
+bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
+  const BatchCaptureScope capture(job.Messages);
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  const int line = job.Line;
+  com::Array<vb::Single>& i = job.In;
+  for (int k = 0; k <= in::kUpper; ++k) i(k) = NA;
+  i(in::ReusePhysProp) = recalc_;
+  if (lineData_.Line != line) {
+    lineData_ = LineData{};
+    lineData_.Tdew = GetTdew(line, lngErr, sErrMsg);
+    if (lngErr > 0) return false;
+    lineData_.TdewMessages = job.Messages;
+    lineData_.Line = line;
+  } else {
+    job.Messages = lineData_.TdewMessages;
+  }
+  i(in::rTdew) = vb::CSng(vb::Round(lineData_.Tdew, 2));
+  if (evap_) {
+    i(in::rDTsuph) = Number(line, F::Superheat);
+    i(in::rTcdew) = Number(line, F::CondOrVapourIn);
+  } else {
+    i(in::rDTsuph) = vb::CSng(static_cast<double>(Number(line, F::CondOrVapourIn)) - i(in::rTdew));
+  }
+  i(in::rDTsubc) = Number(line, F::Subcooling);
+  i(in::FoulingInt) = Number(line, F::RefFouling);
+  AssignThermalInputData(line, i, lngErr, sErrMsg);
+  if (lngErr > 0) return false;
+  const vb::Long refCode = vb::CLng(i(in::RefCode));
+  if (lngErr == 0 && check_(chk::CorrMode) > 0) {
+    if (!Once(lineData_.RefFactorKnown, lineData_.RefFactorMessages, job.Messages,
+              [&] { return AssignRefCorrectiveFactors_E(evap_, refCode, lineData_.RefFactor, -1); }))
+      return false;
+    i(in::RefCorrFactor) = lineData_.RefFactor;
+  }
+  if (!settings_.Ticked(EvapExclusion::XiCorrR134a))
+    SetSeriesRefFactor_E(evap_, vb::UCase(series_), refCode, i(in::SeriesFlag77));
+  AssignInputData(records, i, lngErr, sErrMsg);
+  if (lngErr > 0) return false;
+  if (tubeMaterial_ == "CS") i(in::DHOLE) = kCarbonSteelHole;
+  // The balance needs the line's values only (the model's geometry does not enter it).
+  if (!Once(lineData_.NominalKnown, lineData_.NominalMessages, job.Messages, [&] {
+        CalculateNominalData(line, i, lngErr, sErrMsg);
+        lineData_.Q = i(in::Q);
+        lineData_.Tu = i(in::wTu);
+        lineData_.Flow = i(in::wMV);
+        return lngErr <= 0;
+      }))
+    return false;
+  i(in::Q) = lineData_.Q;
+  i(in::wTu) = lineData_.Tu;
+  i(in::wMV) = lineData_.Flow;
+  const std::string model = records.Field("Model").ToString();
+  if (settings_.Mode != BatchMode::Fitting && check_(chk::CorrMode) > 0) {
+    vb::Single commCF = 1;
+    if (!AssignCorrectiveFactors_E(series_, model, records.Field("CorrDPBRINE").ToSingle(), evap_, refCode,
+                                   i(in::CorrFactor), i(in::CorrDPBRINE), commCF, -1, &factors_))
+      return false;
+    if (check_(chk::CorrMode) == 2) commCF = 1;
+    i(in::CorrFactor) = vb::CSng(static_cast<double>(commCF) * i(in::CorrFactor));
+  } else if (settings_.Mode == BatchMode::Fitting) {
+    i(in::CorrFactor) = 1;
+    i(in::CorrDPBRINE) = 1;
+  }
+  job.Check = check_;
+  AssignMaxBrineFlow_E(evap_, records, job.Check);
+  if (!evapbatch::CheckSeriesVSTMin(series_, job.Check(chk::MinVapVel))) return false;
+  job.TargetDP = vb::CSng(static_cast<double>(Number(line, F::CatalogueDP)) * 100000.0);
+  job.Fluids = {this, refCode, vb::CLng(i(in::BrineCode)), i(in::BrineConc)};
+  job.Record = records;
+  job.Model = model;
+  job.Settings = &settings_;
+  return true;
+}
+
+void EvaporatorBatch::Merge(EvapRatingJob& job) {
+  for (const BatchMessage& m : job.Messages) ShowBatchMessage(m);
+  RemoveDuplicateCodes(job.sErrMsg);
+  const vb::Integer index = static_cast<vb::Integer>(run_.Count());
+  SaveResult_E(evap_, job.Record, index, job.Out, wallTemp_, series_, job.lngErr, job.sErrMsg, run_.Results);
+  run_.Results(index).In = job.Initial;
+  run_.ResultLines.push_back(job.Line);
+  const ModelResult& r = run_.Results(index);
+  if (IsFatalResult(r) && events_.FatalResult) {
+    const std::string first = r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : "";
+    events_.FatalResult(first + kCrLf + "End of calculation");
+  }
+  if (events_.Merged) events_.Merged(job.Model);
+  job.Record = db::Recordset();
+}
+
+BatchRun EvaporatorBatch::Execute() {
+  try {
+    for (auto& v : check_.Elements()) v = NA;
+    CopyCheckValues_E(evap_, check_);
+    if (settings_.Exclusions) {
+      AssignCorrExclusions_E(evap_, *settings_.Exclusions, check_);
+    } else {
+      check_(chk::ExclSizeCorr) = -999;
+      check_(chk::ExclLowTCorr) = -999;
+    }
+    check_(chk::CorrMode) = settings_.Ticked(EvapExclusion::Commercial) ? 2 : 1;
+    wallTemp_ = evap_ ? check_(chk::WallTempLT) : -999;
+    recalc_ = BatchNumber(lines_.at(H::RecalcProperties), 1) == 1 ? -1.0f : 0.0f;
+    series_ = Header(H::Series);
+    nc_ = Header(H::Circuits);
+    tubeMaterial_ = Header(H::TubeMaterial);
+    const vb::Integer hp = evap_ ? 0 : 1;
+    const std::string upper = vb::UCase(series_);
+    if (upper == "ZEPHALOR" || upper == "QN")
+      AssignSeriesChkVal_E(series_, check_(chk::FactorMaxDTsuph), check_(chk::MaxDiffTu));
+    const db::ReadTransaction reading(ProgramGlobals.DbConnection);
+    for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
+      const std::string modelField = *BatchField(lines_[line], F::Model);
+      const std::string model = ParseBatchNumber(modelField) ? "%" : modelField;
+      db::Recordset records;
+      GetModelData_E(series_, model, nc_, tubeMaterial_, hp, records);
+      if (!records.IsOpen() || records.RecordCount() == 0) {
+        run_.Notes.push_back("Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (NC " +
+                             nc_ + ", " + tubeMaterial_ + ") matches \"" + modelField + "\"");
+        continue;
+      }
+      for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
+        auto job = std::make_unique<EvapRatingJob>();
+        job->Line = line;
+        if (!Prepare(*job, records)) {
+          queue_.MergeReady(true);
+          for (const BatchMessage& m : job->Messages) ShowBatchMessage(m);
+          run_.Stopped = true;
+          return std::move(run_);
+        }
+        queue_.Rate(std::move(job));
+        queue_.MergeReady(false);
+      }
+    }
+    queue_.MergeReady(true);
+  } catch (const vb::Error& e) {
+    if (pool_) queue_.MergeReady(true);
+    run_.Stopped = true;
+    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
+                       "", "cmdCalculate");
+  }
+  return std::move(run_);
+}
+
+}  // namespace
+
+BatchRun RunEvaporatorBatch(const std::vector<std::string>& lines, const EvapBatchSettings& settings,
+                            com::ObjectPtr& engine, BatchRatingPool* pool, const BatchEvents& events) {
+  return EvaporatorBatch(lines, settings, engine, pool, events).Execute();
+}
+
+// ---- Result file --------------------------------------------------------------------------------
+
+namespace {
+
+std::string ShellSideMethod(vb::Single flag) {
+  if (flag == 0) return "Bell-Delaware";
+  if (flag == 1) return "Wills-Johnston";
+  return "not known!";
+}
+
+std::string ResultLine(const ModelResult& r, vb::Single referenceDP) {
+  const com::Array<vb::Single>& o = r.Out;
+  const auto initial = [&](int slot) { return r.In.IsAllocated() ? r.In(slot) : kBatchNotGiven; };
+  BatchResultLine l;
+  l.Text(r.Model);                                          // 1
+  l.Plain(o(out::Result3));                                 // 2
+  l.Pattern(Scaled(o(out::Q), 0.001), "0.00");              // 3
+  l.Pattern(o(out::wTi), "0.00");                           // 4
+  l.Pattern(o(out::wTuCalcMatch), "0.00");                  // 5
+  l.Text(" ");                                              // 6
+  l.Pattern(Scaled(o(out::wMV), 3600), "0.00");             // 7
+  l.Pattern(referenceDP, "0.000");                          // 8
+  l.Pattern(o(out::rTCbub), "0.00");                        // 9
+  l.Pattern(o(out::rDTsubc), "0.00");                       // 10
+  l.Pattern(o(out::rTdew), "0.00");                         // 11
+  l.Pattern(MeanOf(o(out::rTdew), o(out::rTstart)), "0.00");  // 12
+  l.Pattern(o(out::rDTsuph), "0.00");                       // 13
+  l.Pattern(o(out::FoulingInt), "0.000000");                // 14
+  l.Plain(o(out::Result1));                                 // 15
+  l.Pattern(o(out::Result2), "0");                          // 16
+  l.Pattern(o(out::FoulingExt), "0.000000");                // 17
+  l.Plain(r.ErrLevel);                                      // 18
+  l.Pattern(Scaled(o(out::QCalcMatch), 0.001), "0.00");     // 19
+  l.Pattern(o(out::rTdewMatch), "0.00");                    // 20
+  l.Computed(                                               // 21
+      [&] {
+        if (o(out::Result7) == NA) return NA;
+        return ScaledRatio(o(out::Result7), o(out::SextM), o(out::SintM));
+      },
+      "0.00");
+  l.Pattern(Scaled(o(out::wDPMatch), 0.001), "0.00");       // 22
+  l.Pattern(Scaled(o(out::rDPMatch), 0.001), "0.00");       // 23
+  for (int slot : {out::Res21Match, out::Res20Match, out::ALFAIMatch, out::ALFAEMatch, out::Res15Match,
+                   out::Res56Match, out::KMatch})
+    l.Pattern(o(slot), "0.0");                              // 24 to 30
+  for (int slot : {out::rXiMatch, out::rMFRMatch, out::rGMatch}) l.Pattern(o(slot), "0.0000");  // 31 to 33
+  namespace I = EvapInitialRating;
+  l.Pattern(Scaled(initial(I::Qcalc), 0.001), "0.00");      // 34
+  l.Pattern(initial(I::Margin), "0.00");                    // 35
+  l.Pattern(ScaledDouble(initial(I::wDP), 1e-5), "0.000");  // 36
+  l.Pattern(initial(I::DPDeviation), "0.00");               // 37
+  l.Pattern(initial(I::wTuCalc), "0.00");                   // 38
+  l.Pattern(ScaledDouble(initial(I::rDP), 1e-5), "0.000");  // 39
+  l.Pattern(initial(I::rVel), "0.00");                      // 40
+  l.Pattern(Scaled(initial(I::QPerTubeLength), 0.001), "0.00");  // 41
+  l.Pattern(initial(I::rTdewMatch), "0.00");                // 42
+  l.Pattern(initial(I::MarginMatch), "0.00");               // 43
+  l.Pattern(o(out::CorrFactor), "0.0000");                  // 44
+  l.Pattern(o(out::CorrDPBRINE), "0.0000");                 // 45
+  l.Pattern(Scaled(o(out::QCalc), 0.001), "0.00");          // 46
+  l.Pattern(o(out::Res63), "0.00");                         // 47
+  l.Pattern(ScaledDouble(o(out::wDP), 1e-5), "0.000");      // 48
+  l.Computed(                                               // 49
+      [&] {
+        if (o(out::wDP) == NA) return NA;
+        return vb::CSng(vb::Div((static_cast<double>(vb::CSng(o(out::wDP) / 100000.0)) - referenceDP) * 100.0,
+                                referenceDP));
+      },
+      "0.00");
+  l.Pattern(ScaledDouble(o(out::rDP), 1e-5), "0.000");      // 50
+  l.Pattern(o(out::rVel), "0.00");                          // 51
+  l.Pattern(o(out::rTdewMatch), "0.00");                    // 52
+  l.Pattern(o(out::Res63Match), "0.00");                    // 53
+  l.Computed(                                               // 54
+      [&] {
+        if (o(out::QCalc) == NA) return NA;
+        return Scaled(CalculateBrineFlow_C(o(out::QCalc), o(out::NT), o(out::LT), o(out::DL)), 0.001);
+      },
+      "0.00");
+  for (int slot : {out::Res20, out::Res21, out::Res15, out::ALFAE, out::ALFAI, out::Res56, out::K})
+    l.Pattern(o(slot), "0");                                // 55 to 61
+  l.Text(r.Conn.BrineIn.Text);                              // 62
+  l.Text(r.Conn.BrineOut.Text);                             // 63
+  l.Text(r.Conn.RefIn.Text);                                // 64
+  l.Text(r.Conn.RefOut.Text);                               // 65
+  l.Pattern(r.VolumeR, "0.00#");                            // 66
+  l.Text(" ");                                              // 67
+  l.Pattern(r.VolumeB, "0.00#");                            // 68
+  l.Plain(Scaled(r.DEXT, 1000));                            // 69
+  l.Plain(o(out::NT));                                      // 70
+  l.Plain(Scaled(o(out::LT), 1000));                        // 71
+  l.Plain(r.Length);                                        // 72
+  l.Text(ShellSideMethod(o(out::FlagDPE)));                 // 73
+  return l.Finish(r.Messages, false);
+}
+
+}  // namespace
+
+std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::string>& inputLines, const BatchRun& run,
+                                                    const std::string& tolQText, const std::string& tolDPText,
+                                                    const EvapBatchSettings& settings) {
+  const BatchDecimalPoint point;
+  // Each result is paired with the line that produced it.
+  const std::vector<std::string> cases = FormatBatchResultLines(run.Count(), [&](int k) {
+    return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
+  });
+  std::vector<std::string> lines = BatchResultFrame(inputLines, cases, tolQText, tolDPText);
+  lines.push_back("Used polynomia = " + vb::CStr(settings.Poly));
+  if (settings.Evaporator) {
+    lines.push_back(settings.Ticked(EvapExclusion::Size) ? "Excluded corr. factor vs. size"
+                                                         : "Included corr. factor vs. size (default)");
+    lines.push_back(settings.Ticked(EvapExclusion::LowT) ? "Excluded corr. factor vs. Te at low temperature"
+                                                         : "Included corr. factor vs. Te at low temperature (default)");
+  }
+  return lines;
+}
+
+std::string EvaporatorBatchReport(const BatchRun& run) {
+  return BatchReport(run, "Warning (iErrLevel=0): check this model!");
+}
+
+}  // namespace trelm

@@ -1,0 +1,107 @@
+// Cost of one oil-heater rating called by name on the two-pass fixture: oil (a user fluid, 40 to
+// 50 degC, 0.0015 m3/s) heated by steam condensing at 120 degC or by a user's hot water, rated by the
+// given temperatures (with its result file beside the engine library) and by effectiveness.
+// Target: below 1 ms per rating.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "RatingFixtures.h"
+#include "com/array.h"
+#include "com/object.h"
+#include "morvi/HeaterSlots.h"
+
+namespace {
+
+using namespace morvi;
+namespace I = OilHeaterRatingIn;
+
+struct Setup {
+  com::ObjectPtr engine;
+  com::Array<vb::Single> check;
+  std::string error;
+};
+
+Setup& Prepared() {
+  static Setup s = [] {
+    Setup s;
+    auto prepared = rating_fixtures::PrepareEngine(TRELM_PROGRAM_DIR, "Morvi.dll", "cSTEvapInside", 46, 46);
+    s.engine = prepared.engine;
+    s.error = prepared.error;
+    if (!s.error.empty()) return s;
+    s.check = rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "oil_heater_check_values.csv", 25);
+    return s;
+  }();
+  return s;
+}
+
+com::Array<vb::Single> Inputs(bool steam) {
+  static const auto models = rating_fixtures::LoadModels(MORVI_FIXTURES_DIR, "oil_heaters.csv");
+  com::Array<vb::Single> in(0, I::kUpper);
+  for (const auto& [slot, value] : models.at("OH-205-100P-2")) in(slot) = static_cast<vb::Single>(value);
+  in(I::OilCode) = 9999;
+  in(I::UserFluidCp) = 2000;
+  in(I::UserFluidConductivity) = 0.13f;
+  in(I::UserFluidDensity) = 870;
+  in(I::UserFluidViscosity) = 0.05f;
+  in(I::UserFluidFreezing) = -30;
+  in(I::Q) = 26100;
+  in(I::wTi) = 40;
+  in(I::wTu) = 50;
+  in(I::wMV) = 0.0015f;
+  in(I::FoulingPct) = 5;
+  in(I::FlowArrangement) = 1;
+  in(I::TolwTu) = 0.05f;
+  in(I::TolTtOut) = 0.05f;
+  if (steam) {
+    in(I::TubeFluidCode) = 46;
+    in(I::Tsat) = 120;
+    in(I::TubeFlow) = 0.0119f;
+  } else {
+    in(I::TubeFluidCode) = 9999;
+    in(I::TtIn) = 80;
+    in(I::TtOut) = 75;
+    in(I::TubeUserCp) = 4195;
+    in(I::TubeUserConductivity) = 0.668f;
+    in(I::TubeUserDensity) = 973;
+    in(I::TubeUserViscosity) = 3.6e-4f;
+    in(I::TubeFlow) = 0.00128f;
+  }
+  return in;
+}
+
+void Rate(benchmark::State& state, const char* method, bool steam) {
+  Setup& s = Prepared();
+  if (!s.error.empty()) {
+    state.SkipWithError(s.error.c_str());
+    return;
+  }
+  auto in = Inputs(steam);
+  com::Array<vb::Single> out(0, OilHeaterRatingOut::kUpper);
+  vb::Long err = 0;
+  std::string msg;
+  for (auto _ : state) {
+    msg.clear();
+    com::Call(s.engine, method, in, s.check, out, err, msg);
+    if (err != 0) {
+      state.SkipWithError(("rating failed: " + msg).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(out(OilHeaterRatingOut::Result62));
+  }
+}
+
+void BM_MakeOilHeaterRating_Steam(benchmark::State& state) { Rate(state, "MakeOilHeaterRating", true); }
+void BM_MakeOilHeaterRating_UserWater(benchmark::State& state) { Rate(state, "MakeOilHeaterRating", false); }
+void BM_MakeOilHeaterRating_NTU_Steam(benchmark::State& state) { Rate(state, "MakeOilHeaterRating_NTU", true); }
+void BM_MakeOilHeaterRating_NTU_UserWater(benchmark::State& state) {
+  Rate(state, "MakeOilHeaterRating_NTU", false);
+}
+BENCHMARK(BM_MakeOilHeaterRating_Steam)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeOilHeaterRating_UserWater)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeOilHeaterRating_NTU_Steam)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeOilHeaterRating_NTU_UserWater)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,198 @@
+// The desuperheater rating in the tubes.
+#include "DesupRating.h"
+
+#include <cmath>
+
+#include "OutletIteration.h"
+#include "cSTEvapInside.h"
+#include "engine_common/MORVI_mALFAE.h"
+#include "engine_common/MORVI_mCheckRating.h"
+#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mEngineSetup.h"
+#include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mUtility.h"
+#include "morvi/HeaterSlots.h"
+#include "vb/convert.h"
+#include "vb/math.h"
+
+namespace morvi {
+
+namespace {
+
+namespace I = EvapRatingIn;
+namespace O = EvapRatingOut;
+namespace R = TotalDesupResult;
+
+constexpr double NA = vb::NotAvailableDbl;
+constexpr double kTwoPi = 6.2831852;  // the product's rounded 2 pi of the wall resistance
+
+}  // namespace
+
+void DesupRating::Run() {
+  status.lngErr = st::kEngineOk;
+  st::FillSingleArray(a.sngOUT, NA);
+  st::InitBrineProperties(sec);
+  ReadInputs();
+  PrepareModel();
+  PropertySet();
+  CheckInputs();
+  OutletIteration();
+  WriteResults();
+  ShellSidePressureDrop();
+  engine.CopyInputsToOutput(false, a.sngIN, a.sngOUT);
+}
+
+void DesupRating::ReadInputs() {
+  ReadOperatingPoint();
+  TvapIn = a.In(I::TvapIn);
+  TvapOut = a.In(I::TvapOut);
+  PvapIn = a.In(I::PvapIn);
+}
+
+// The model, the header of the output, the tube count and the pass arrangement.
+void DesupRating::PrepareModel() {
+  ReadModel(a.In(I::FlagALFAE), "W0540");
+  sw.FlowArrangement = a.In(I::FlowArrangement);
+  PutModelHeader(TvapIn, TvapOut);
+  a.Put(O::Q, Q);
+  a.Put(O::wMV, wMV);
+  Aint = st::Get_QfromDT(shell.Nt, tube, tube.SintM);
+  st::CheckTubeCount(shell.Nt, pitch, status.lngErr, status.sErrMsg);
+  Check();
+  arrangement = st::Get_FlowArrangement(NPBRINE, NPRef);
+  sw.iFlowArrangement = arrangement;
+  counterCurrent = st::IsCounterCurrent(arrangement, a.In(I::FlowArrangement));
+}
+
+// The desuperheating set of the vapour: the kept set when the caller asks for reuse and it holds
+// this vapour at these states, computed otherwise.
+void DesupRating::PropertySet() {
+  const st::KeptSetRecord request{
+      st::KeptSetKind::Desuperheating, refCode, G.boCASFluid, {TvapIn, TvapOut, PvapIn, 0, 1, 0, 0, 0}};
+  st::TakeKeptRefrigerantSet(G, request, G.dblReuseRPP, status.lngErr, [&](st::FluidProperties& rec) {
+    rec.lngCode = refCode;
+    double tin = TvapIn, tout = TvapOut, pin = PvapIn, dp = 0;
+    vb::Integer mode = 1;
+    st::CalculateRPP_DESUP(tin, tout, pin, dp, rec, status.lngErr, status.sErrMsg, mode);
+  });
+  Check();
+  ref = G.FluidProperties;
+  refData.rTdew = ref.Tdew;
+  refData.RefCode = refCode;
+  refData.PvapIn = ref.PinVap;
+  refData.TinVap = ref.Tin;
+  refData.PvapOut = ref.Pout;
+  refData.TvapOut = ref.Tout;
+  refData.NPRef = NPRef;
+}
+
+void DesupRating::CheckInputs() {
+  st::CheckDesuperheaterData(wTi, wTu, ref.Tdew, TvapIn, TvapOut, a.sngCheckValue, counterCurrent ? -1 : 0,
+                             status.lngErr, status.sErrMsg);
+  Check();
+  st::CheckLimitsMinMax(FoulingExt, FoulingExtMin, FoulingExtMax, status.lngErr, status.sErrMsg, false);
+  Check();
+  // A fouling below the clean minimum (warned as W0017) rates as the minimum.
+  foulingExcess = std::max(0.0, FoulingExt - FoulingExtMin);
+  baffles.Lpl /= 2;  // the heat transfer sees the pass lanes at half their width
+  ShellGeometryFor(sw.FlagALFAE);
+  tWall = ((TvapIn + TvapOut) / 2 + (wTi + wTu) / 2) / 2;
+}
+
+// One pass at the assumed outlet wTuCur: shell side, the vapour in the tubes, the corrected mean
+// difference and the duty the model transfers. The vapour's mass flow, and with it the tube-side
+// coefficient, follows from the duty the zone is rated for: the duty the secondary fluid carries to
+// the assumed outlet. From the second pass on that is the loop's estimate Qcur; the first pass takes
+// it too instead of the required duty, whose mass flow has nothing to do with the assumed outlet and
+// would leave the loop's bracketing of the outlet temperature an end that no later pass replaces.
+double DesupRating::Evaluate(double Qcur, double wTuCur) {
+  lastAssumed = wTuCur;
+  const double Tm = (wTi + wTuCur) / 2;
+  alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, tWall, 1.0, NPBRINE, sw.Layout,
+                        finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
+  Check();
+  const double carried = sec.RhoSec * wMV * sec.CpSec * (wTuCur - wTi);
+  if (carried > 0) Qcur = carried;
+  // Every pass rates the zone from the inlet pressure, so that its duty is that of the assumed
+  // outlet alone and not of the pass before (an outlet pressure left by a far trial would make a
+  // second trial at the same outlet answer otherwise, and the loop's bracketing would keep both).
+  refData.PvapOut = refData.PvapIn;
+  alfaEw = vb::Div(1, vb::Div(tube.SextM, kTwoPi * tube.Conductivity) * vb::Log(vb::Div(tube.Do, fin.DItip)) +
+                          vb::Div(1, alfaE) + foulingExcess);
+  // The vapour enters where the evaporator's gas leaves: the outlet connection first.
+  engine.Calculate_TotalDesuperheating(Qcur, wTuCur, wTi, shell, NCREF, alfaEw, sRatio, pitch.Pitch, counterCurrent,
+                                       FFenhI, refData, ref, tube, refout, refin, sw, TD, status.lngErr,
+                                       status.sErrMsg);
+  Check();
+  double DT1 = counterCurrent ? TvapIn - wTuCur : TvapIn - wTi;
+  double DT2 = counterCurrent ? TvapOut - wTi : TvapOut - wTuCur;
+  LMTD = engine.CalculateDTML(DT1, DT2, status.lngErr, status.sErrMsg);
+  Check();
+  F = st::Get_TFactor(arrangement, wTi, wTuCur, TvapIn, TvapOut, status.lngErr, status.sErrMsg);
+  Check();
+  dT = F * LMTD;
+  const double alfaI = TD(R::AlfaI);
+  K = vb::Div(a.In(I::CorrFactor), vb::Div(1, alfaI) + FoulingInt + vb::Div(SiSe, alfaEw));
+  tWall = (TvapIn + TvapOut) / 2 - vb::Div(dT * K, alfaI);
+  if (tWall < TD(R::tWallOut)) tWall = TD(R::tWallOut);
+  return K * Aint * dT;
+}
+
+// The heat-pump condenser's loop on the secondary outlet temperature. Its last pass is written as a
+// settled pass is: the duty that pass computed and the mean of its assumed and balanced outlet.
+void DesupRating::OutletIteration() {
+  OutletIterationInput in;
+  in.Q = Q;
+  in.wTi = wTi;
+  in.wTu = wTu;
+  in.wMV = wMV;
+  in.brineCode = brineCode;
+  in.TolwTu = TolwTu;
+  in.glide = ref.TemperatureGlide;
+  in.endRule = OutletEndRule::WarnAtLimit;
+  const OutletLimit belowVapourOutlet = [&](double computed, double assumed) {
+    // Co-current, the secondary fluid leaves beside the cooled vapour and cannot reach it.
+    if (!counterCurrent && computed >= TvapOut) return TvapOut - std::abs(TvapOut - assumed) / 4;
+    return computed;
+  };
+  const auto r = IterateOutletTemperature(
+      engine, in, sec, status, [&](int, double Qcur, double wTuCur) { return Evaluate(Qcur, wTuCur); },
+      belowVapourOutlet);
+  QEnd = r.duty;
+  wTuEnd = (lastAssumed + r.computed) / 2;
+  st::CheckTFactor(1, arrangement, wTi, lastAssumed, TvapIn, TvapOut, status.lngErr, status.sErrMsg);
+  Check();
+}
+
+void DesupRating::WriteResults() {
+  for (int s : {O::Res14, O::Res17, O::Res39, O::Res43, O::Res44, O::Res46, O::Res47, O::Res48, O::Res49, O::Res50,
+                O::Res51, O::Res57, O::Res58})
+    a.Put(s, 0);
+  a.Put(O::Res15, TD(R::DPtubeIn));
+  a.Put(O::Res16, TD(R::DPfric));
+  a.Put(O::Res18, TD(R::DPconnOut));
+  a.Put(O::Res20, alfaE);
+  a.Put(O::Res21, TD(12));
+  a.Put(O::wTuCalc, wTuEnd);
+  a.Put(O::Res23, (wTi + wTuEnd) / 2);
+  a.Put(O::Res24, dT);
+  a.Put(O::TFactor, F);
+  a.Put(O::Res26, tWall);
+  a.Put(O::Res40, TD(R::GconnOut));
+  a.Put(O::Res41, TD(R::vConnOut));
+  a.Put(O::Res42, TD(R::ReConnOut));
+  a.Put(O::ALFAE, alfaE);
+  a.Put(O::ALFAI, TD(R::AlfaI));
+  a.Put(O::Res56, K);
+  a.Put(O::rTdew, ref.Tdew);
+  a.Put(O::QCalc, QEnd);
+  a.Put(O::Res63, vb::Div((a.Out(O::QCalc) - Q) * 100, Q));
+}
+
+void DesupRating::ShellSidePressureDrop() {
+  ShellSideGeometry();
+  ShellPressureDrop(a.Out(O::Res23), a.Out(O::Res26));
+  PutShellPressureDrop(0);
+}
+
+}  // namespace morvi

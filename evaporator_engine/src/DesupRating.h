@@ -1,0 +1,46 @@
+#pragma once
+// The rating of one model as a desuperheater with the refrigerant in the tubes: superheated vapour
+// enters at TvapIn and PvapIn and is cooled to TvapOut without condensing, the secondary fluid is
+// heated on the shell side from wTi. At an assumed secondary outlet temperature the tube side
+// (the desuperheating zone) and the overall coefficient give the duty of the model; the secondary
+// fluid's balance on that duty gives its outlet temperature, iterated to agreement by the
+// heat-pump condenser's outlet-temperature loop (OutletIteration.h). Then the shell-side pressure
+// drop and the echo of the inputs. Slots: EvapRatingIn with the desuperheater's slots 18 to 20
+// (morvi/HeaterSlots.h), EvapRatingCheck, EvapRatingOut.
+#include <string>
+
+#include "InsideRating.h"
+#include "com/array.h"
+
+namespace morvi {
+
+struct DesupRating : InsideRating {
+  using InsideRating::InsideRating;
+
+  void Run();
+
+  // ---- Inputs beside the operating point of the shared record ---------------------------------------
+  double TvapIn = 0, TvapOut = 0, PvapIn = 0;       // degC, degC, Pa
+
+  // ---- State ----------------------------------------------------------------------------------------
+  st::FluidProperties ref;    // the rating's copy of the refrigerant set
+  RefRatingData refData;
+  vb::Integer arrangement = 0;
+  bool counterCurrent = true;
+  double Aint = 0;            // internal surface, m2
+  double tWall = 0, alfaE = 0, alfaEw = 0, LMTD = 0, F = 1, dT = 0, K = 0;
+  double lastAssumed = 0, wTuEnd = 0, QEnd = 0;
+  com::Array<double> TD{0, 40};
+
+  // ---- Steps ----------------------------------------------------------------------------------------
+  void ReadInputs();
+  void PrepareModel();
+  void PropertySet();
+  void CheckInputs();
+  void OutletIteration();
+  double Evaluate(double Qcur, double wTuCur);
+  void WriteResults();
+  void ShellSidePressureDrop();
+};
+
+}  // namespace morvi

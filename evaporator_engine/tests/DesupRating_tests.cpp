@@ -1,0 +1,247 @@
+// The desuperheater rating with the vapour in the tubes (MakeDesupRating by name) on the small
+// desuperheater: R134a at 1.2 MPa, R407C at 1.9 MPa and R410A at 2.7 MPa cooled from 90 to 55 degC by
+// water or a 30 % propylene glycol entering at 40 degC. The secondary fluid carries the duty the
+// model transfers, the duty is K A F LMTD, temperatures are ordered, and the duty rises with flow and
+// surface.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "../../engine_common/tests/RatingFixtures.h"
+#include "EvapTestSupport.h"
+#include "morvi/HeaterSlots.h"
+
+namespace {
+
+using namespace morvi_test;
+namespace I = morvi::EvapRatingIn;
+namespace K = morvi::EvapRatingCheck;
+namespace O = morvi::EvapRatingOut;
+
+constexpr vb::Long kPropyleneGlycol = 15;
+
+struct Vapour {
+  const char* name;
+  vb::Long code;
+  double PvapIn;  // Pa
+};
+const Vapour kVapours[] = {{"R134a", kR134a, 1.2e6}, {"R407C", kR407C, 1.9e6}, {"R410A", kR410A, 2.7e6}};
+struct Secondary {
+  const char* name;
+  vb::Long code;
+  vb::Single concentration;
+};
+const Secondary kWaterIn{"water", kWater, 0};
+const Secondary kGlycolIn{"30 % propylene glycol", kPropyleneGlycol, 30};
+struct Model {
+  const char* file;
+  const char* name;
+  vb::Single wMV;  // secondary-fluid flow the shell is sized for, m3/s
+};
+const Model kDesuperheater{"desuperheater_model.csv", "DSH-100-30P", 0.00083f};  // 3 m3/h
+
+bool IsNA(vb::Single v) { return v == vb::NotAvailable; }
+bool HasCode(const std::string& list, const std::string& code) { return list.find(code + "_") != std::string::npos; }
+
+class DesupRating : public EngineTest {
+ protected:
+  void Fluids(const Vapour& v, const Secondary& s) { UseComponent(v.code, s.code, s.concentration); }
+  com::Array<vb::Single> Inputs(const Model& m, const Vapour& v, const Secondary& s) {
+    const auto models = rating_fixtures::LoadModels(MORVI_FIXTURES_DIR, m.file);
+    com::Array<vb::Single> in(0, I::kUpper);
+    for (const auto& [slot, value] : models.at(m.name)) in(slot) = static_cast<vb::Single>(value);
+    in(I::BrineCode) = static_cast<vb::Single>(s.code);
+    in(I::BrineConc) = s.concentration;
+    in(I::RefCode) = static_cast<vb::Single>(v.code);
+    in(I::Q) = 5000;
+    in(I::wTi) = 40;
+    in(I::wTu) = 46;  // a start near the outlet the desuperheater gives
+    in(I::wMV) = m.wMV;
+    in(I::FoulingExt) = 0.000017f;
+    in(I::FoulingInt) = 0;
+    in(I::TvapIn) = 90;
+    in(I::TvapOut) = 55;
+    in(I::PvapIn) = static_cast<vb::Single>(v.PvapIn);
+    in(I::FlowArrangement) = 1;
+    in(I::ReusePhysProp) = 0;
+    return in;
+  }
+  com::Array<vb::Single> Checks() {
+    return rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "check_values.csv", K::kUpper);
+  }
+  void Rate(com::Array<vb::Single>& in, com::Array<vb::Single> check) {
+    out = com::Array<vb::Single>(0, O::kUpper);
+    sErrMsg.clear();
+    lngErr = -1;
+    com::Call(*engine, "MakeDesupRating", in, check, out, lngErr, sErrMsg);
+  }
+  void Rate(com::Array<vb::Single>& in) { Rate(in, Checks()); }
+  // Density times specific heat of the secondary fluid at t, J/(m3 K).
+  double RhoCp(double t) {
+    com::Array<vb::Single> p;
+    vb::Integer side = kBrineSide;
+    vb::Long e = 0;
+    std::string m;
+    engine->CalculateBrineProperties(static_cast<vb::Single>(t), p, side, e, m);
+    EXPECT_EQ(e, 0) << m;
+    return static_cast<double>(p(0)) * p(1);
+  }
+
+  com::Array<vb::Single> out;
+};
+
+// The duty the model transfers is K A F LMTD and the secondary fluid carries it; it leaves below the
+// vapour inlet, and the wall lies between the two streams. The zone's slots without a meaning here
+// read 0, the slots the rating does not write NotAvailable.
+TEST_F(DesupRating, BalancesCloseAndTemperaturesAreOrdered) {
+  std::set<int> written = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13};
+  for (int s = 14; s <= 44; ++s) written.insert(s);
+  for (int s : {46, 47, 48, 49, 50, 51, 53, 54, 56, 57, 58, 61, 62, 63}) written.insert(s);
+  for (int s = 131; s <= 202; ++s) written.insert(s);
+  {
+    const Model& m = kDesuperheater;
+    for (const Vapour& v : kVapours) {
+      for (const Secondary& s : {kWaterIn, kGlycolIn}) {
+        SCOPED_TRACE(std::string(m.name) + ", " + v.name + ", " + s.name);
+        Fluids(v, s);
+        auto in = Inputs(m, v, s);
+        Rate(in);
+        ASSERT_EQ(lngErr, 0) << sErrMsg;
+        const double Q = out(O::QCalc), wTu = out(O::wTuCalc);
+        EXPECT_GT(Q, 0);
+        EXPECT_NEAR(RhoCp((40 + wTu) / 2) * in(I::wMV) * (wTu - 40), Q, 0.01 * Q);
+        EXPECT_NEAR(Q, out(O::Res56) * out(O::Result7) * out(O::Res24), 1e-5 * Q);
+        EXPECT_GT(wTu, 40);
+        EXPECT_LT(wTu, 90);
+        EXPECT_GT(out(O::Res26), out(O::Res23));
+        EXPECT_LT(out(O::Res26), (90 + 55) / 2.0);
+        EXPECT_GT(out(O::rTdew), 40);
+        EXPECT_LT(out(O::rTdew), 50);  // dew point near 46 degC at these pressures
+        EXPECT_NEAR(out(O::Res63), (Q - 5000) * 100 / 5000, 1e-3);
+        for (int slot : {14, 17, 21, 39, 43, 44, 46, 47, 48, 49, 50, 51, 57, 58}) EXPECT_EQ(out(slot), 0) << slot;
+        for (int slot = 0; slot <= O::kUpper; ++slot)
+          if (!written.count(slot)) EXPECT_TRUE(IsNA(out(slot))) << slot;
+        EXPECT_EQ(out(144), in(I::refout));  // the echo with the connections exchanged
+      }
+    }
+  }
+}
+
+// More water, more duty; more tubes, more duty.
+TEST_F(DesupRating, DutyRisesWithTheWaterFlowAndTheTubeCount) {
+  for (const Vapour& v : kVapours) {
+    SCOPED_TRACE(v.name);
+    Fluids(v, kWaterIn);
+    auto in = Inputs(kDesuperheater, v, kWaterIn);
+    double previous = 0;
+    for (vb::Single flow : {0.0005f, 0.00083f, 0.0011f}) {
+      in(I::wMV) = flow;
+      Rate(in);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      EXPECT_GT(out(O::QCalc), previous) << flow;
+      previous = out(O::QCalc);
+    }
+    in(I::wMV) = 0.00083f;
+    previous = 0;
+    for (vb::Single tubes : {26.0f, 28.0f, 30.0f}) {
+      in(90) = tubes;
+      Rate(in);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      EXPECT_GT(out(O::QCalc), previous) << tubes;
+      previous = out(O::QCalc);
+    }
+  }
+}
+
+// The vapour must leave at least 5 K above its dew point: 5.0 K rates, 4.99 K stops with W5540.
+TEST_F(DesupRating, VapourOutletAtFiveKelvinAboveTheDewPointRates) {
+  Fluids(kVapours[0], kWaterIn);
+  auto in = Inputs(kDesuperheater, kVapours[0], kWaterIn);
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const double tdew = out(O::rTdew);
+  // The smallest Single outlet temperature at least 5 K above the dew point.
+  vb::Single atFive = static_cast<vb::Single>(tdew + 5);
+  if (atFive - tdew < 5) atFive = std::nextafter(atFive, 1000.0f);
+  in(I::TvapOut) = atFive;
+  Rate(in);
+  EXPECT_EQ(lngErr, 0) << sErrMsg;
+  in(I::TvapOut) = static_cast<vb::Single>(tdew + 4.99);
+  Rate(in);
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg.rfind("W5540_4.99_5.00_", 0), 0u) << sErrMsg;
+  EXPECT_EQ(out(O::Result1), kWater);  // the header only
+  EXPECT_TRUE(IsNA(out(O::QCalc)));
+}
+
+// Layout 4 with Bell-Delaware warns and rates as layout 1; three shell passes stop in the first pass
+// with W5001 from the correction factor, the header alone written.
+TEST_F(DesupRating, LayoutAndPassArrangementEdges) {
+  Fluids(kVapours[0], kWaterIn);
+  auto in = Inputs(kDesuperheater, kVapours[0], kWaterIn);
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const vb::Single layout1 = out(O::QCalc);
+  in(I::TubeDisposition) = 4;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_TRUE(HasCode(sErrMsg, "W0540")) << sErrMsg;
+  EXPECT_EQ(out(O::QCalc), layout1);
+
+  in(I::TubeDisposition) = 1;
+  in(I::NPBRINE) = 3;
+  Rate(in);
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg.rfind("W5001_", 0), 0u) << sErrMsg;
+  EXPECT_EQ(out(O::Result1), kWater);
+  EXPECT_TRUE(IsNA(out(O::wTuCalc)));
+  EXPECT_TRUE(IsNA(out(O::QCalc)));
+}
+
+// A tolerance no pass meets: 51 passes and W0545; the last pass is written as a settled pass is, with
+// the duty it computed (K A F LMTD of that pass) and the outlet temperature that carries it.
+TEST_F(DesupRating, AnUnmetToleranceWritesTheLastPassAsComputed) {
+  Fluids(kVapours[0], kWaterIn);
+  auto in = Inputs(kDesuperheater, kVapours[0], kWaterIn);
+  in(I::wTu) = 75;  // a start far from the result
+  auto check = Checks();
+  check(K::TolwTu) = -1;
+  Rate(in, check);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_TRUE(HasCode(sErrMsg, "W0545")) << sErrMsg;
+  const double Q = out(O::QCalc), wTu = out(O::wTuCalc);
+  EXPECT_NEAR(Q, out(O::Res56) * out(O::Result7) * out(O::Res24), 1e-5 * Q);
+  EXPECT_NEAR(RhoCp((40 + wTu) / 2) * in(I::wMV) * (wTu - 40), Q, 0.01 * Q);
+}
+
+// A reuse request after another driver's rating computes the desuperheating set: the dew point is
+// that of the vapour at its inlet pressure, not the evaporator's.
+TEST_F(DesupRating, AReuseAfterAnotherDriversRatingComputesTheDesuperheatingSet) {
+  Fluids(kVapours[0], kWaterIn);
+  auto in = Inputs(kDesuperheater, kVapours[0], kWaterIn);
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const vb::Single tdew = out(O::rTdew), Q = out(O::QCalc);
+
+  // A dry-expansion rating leaves its evaporating set at 2 degC in the thread's record.
+  auto evap = Inputs({"evaporator_models.csv", "EVP-205-100P", 0.00477f}, kVapours[0], kWaterIn);
+  evap(I::Q) = 100000, evap(I::wTi) = 12, evap(I::wTu) = 7, evap(I::wMV) = 0.00477f;
+  evap(I::rTdew) = 2, evap(I::rDTsuph) = 5, evap(I::rTcdew) = 40, evap(I::rDTsubc) = 3, evap(I::Input22) = -1;
+  evap(I::FindTdew) = 0, evap(I::Mode35) = 1;
+  auto check = Checks();
+  com::Array<vb::Single> evapOut(0, O::kUpper);
+  vb::Long e = -1;
+  std::string m;
+  com::Call(*engine, "MakeEvapRatingNEW", evap, check, evapOut, e, m);
+  ASSERT_EQ(e, 0) << m;
+
+  in(I::ReusePhysProp) = 1;
+  Rate(in);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_EQ(out(O::rTdew), tdew);
+  EXPECT_EQ(out(O::QCalc), Q);
+}
+
+}  // namespace
