@@ -39,6 +39,8 @@ const std::vector<DatasheetFamilyMember>& Family() {
       // The flooded rating's warnings are not printed; the sheet shows the circuit notes of its
       // two-circuit model.
       {"GenerateDoc_FloodedEv", "FloodedEvap", "", nullptr, false, "GenerateDoc_FloodedEv", "", true, true},
+      // The oil heater's title is the same in every language.
+      {"GenerateDoc_OilHeater", "", "OIL HEATER", nullptr, false, "GenerateDoc_OilHeater", "", false, false, true},
   };
   return family;
 }
@@ -239,7 +241,7 @@ void OpenMainTable(DatasheetRun& run) {
 }
 
 void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
-                       const std::function<void(DatasheetRun&)>& rows) {
+                       const std::function<void(DatasheetRun&)>& rows, const std::function<void(DatasheetRun&)>& entry) {
   DatasheetRun run(a, member.Routine);
   print::PrintPreview& vp = a.vp;
   LabelDictionary& labels = a.Labels;
@@ -247,6 +249,7 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
     ExtraContent = false;
     ExtraContent = ProgramGlobals.DeveloperMode && ProgramGlobals.RDVersion;
   });
+  if (entry) entry(run);
   std::vector<std::string> entries;
   run.Step([&] { entries = SplitText(a.DocResult.MsgCodes, "/"); });
   run.Step([&] { vp.VpFontProperties().SetName(kFontName); });
@@ -265,7 +268,7 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   OpenMainTable(run);
   rows(run);
   run.Step([&] { vp.VpTableGroupClose(); });
-  run.Step([&] { AddEmptyParagraphs(vp, 1); });
+  if (!member.CompactNotes) run.Step([&] { AddEmptyParagraphs(vp, 1); });
   if (member.WarningCodes != nullptr && !run.Ended()) MessageStep(run, member, entries);
   // Notes.
   run.Step([&] { AddEmptyParagraphs(vp, 1); });

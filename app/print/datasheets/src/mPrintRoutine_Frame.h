@@ -58,6 +58,8 @@ struct DatasheetFamilyMember {
   bool LeadingSpacer = false;
   // The run's fixed notes (DatasheetRun::FixedNotes) and one empty paragraph after the NOTES heading.
   bool FixedNoteBlock = false;
+  // One empty paragraph between the main table and the NOTES heading (two otherwise).
+  bool CompactNotes = false;
 };
 
 // The family table entry of a generator (error 5 for a name the table does not hold).
@@ -115,9 +117,10 @@ class DatasheetRun {
 };
 
 // Runs the frame of `member` with the rows written by `rows` in the main table. Its first step sets
-// ExtraContent.
+// ExtraContent; `entry`, when given, runs next, before the document is opened.
 void RunDatasheetFrame(DatasheetArgs& args, const DatasheetFamilyMember& member,
-                       const std::function<void(DatasheetRun&)>& rows);
+                       const std::function<void(DatasheetRun&)>& rows,
+                       const std::function<void(DatasheetRun&)>& entry = {});
 
 // Blocks of the frame that a sheet repeats on a later page, each a run of steps.
 // The program line: the program name, a blank and the version in capitals.
@@ -147,6 +150,9 @@ void GenerateDoc_CondOut(DatasheetArgs& args);
 // around tubes that carry the secondary fluid, rated by the evaporator engine's flooded rating.
 // With ExtraContent it adds the engineering rows and a second page that repeats the frame.
 void GenerateDoc_FloodedEv(DatasheetArgs& args);
+// The oil-heater datasheet (application code 5): a heated fluid in the shell, a single-phase or
+// condensing heating fluid in the tubes, in fixed units and mostly fixed English labels.
+void GenerateDoc_OilHeater(DatasheetArgs& args);
 // The desuperheater datasheet (application code 4). Sets DocResult.DesigOption1 to "R" and lets the
 // designation write DesigOption2 and DesigOption3.
 void GenerateDoc_DesupOut(DatasheetArgs& args);
@@ -172,6 +178,7 @@ const std::vector<std::string>& CondOutCalcKeys();
 const std::vector<std::string>& DesupOutKeys();
 const std::vector<std::string>& EvapSheetKeys();
 const std::vector<std::string>& FloodedEvKeys();
+const std::vector<std::string>& OilHeaterKeys();
 
 // Upper case of a text (ASCII letters; labels keep their accented letters).
 std::string UpperCase(std::string text);

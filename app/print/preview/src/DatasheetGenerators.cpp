@@ -13,6 +13,7 @@ std::map<std::string, DatasheetGenerator>& DatasheetGenerators() {
       {"GenerateDoc_Evap", &GenerateDoc_Evap},
       {"GenerateDoc_EvapNEW", &GenerateDoc_EvapNEW},
       {"GenerateDoc_FloodedEv", &GenerateDoc_FloodedEv},
+      {"GenerateDoc_OilHeater", &GenerateDoc_OilHeater},
   };
   return generators;
 }
