@@ -141,25 +141,30 @@ TEST_F(PreviewTest, EachCodeReachesItsSheet) {
   }
 }
 
-// The flooded evaporator's code builds the program's own sheet, complete, with the print notes the
-// preview window copied into its record.
-TEST_F(PreviewTest, TheFloodedEvaporatorCodeBuildsItsOwnSheet) {
-  GeneratorScope own("GenerateDoc_FloodedEv", &GenerateDoc_FloodedEv);
-  ModelResult r = Record("ZWT418", 6, "");
-  r.Out = com::Array<vb::Single>(0, 165);
-  ProgramGlobals.PrintResult = r;
-  messages->Messages.clear();
-  calls.clear();
-  auto w = Loaded(0);
-  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages[0].Prompt;
-  EXPECT_TRUE(calls.empty());
-  EXPECT_TRUE(w->DocumentComplete());
-  std::vector<std::string> paragraphs;
-  const print::Document& d = w->vp.Model();
-  for (const auto& b : d.Blocks)
-    if (b.What == print::Block::Kind::Paragraph) paragraphs.push_back(d.Paragraphs[b.Index].Text);
-  for (const char* text : {"FLOODED EVAPORATOR", "first note", "permanent note"})
-    EXPECT_EQ(std::count(paragraphs.begin(), paragraphs.end(), text), 1) << text;
+// The flooded evaporator's and the oil heater's codes build the program's own sheets, complete
+// (also on an output array of zeros), with the print notes the preview window copied into its record.
+TEST_F(PreviewTest, TheFloodedEvaporatorAndOilHeaterCodesBuildTheirOwnSheets) {
+  GeneratorScope flooded("GenerateDoc_FloodedEv", &GenerateDoc_FloodedEv);
+  GeneratorScope oilHeater("GenerateDoc_OilHeater", &GenerateDoc_OilHeater);
+  const std::vector<std::pair<vb::Integer, std::string>> cases = {{6, "FLOODED EVAPORATOR"}, {5, "OIL HEATER"}};
+  for (const auto& [code, title] : cases) {
+    SCOPED_TRACE(title);
+    ModelResult r = Record("ZWT418", code, "");
+    r.Out = com::Array<vb::Single>(0, 220);
+    ProgramGlobals.PrintResult = r;
+    messages->Messages.clear();
+    calls.clear();
+    auto w = Loaded(0);
+    EXPECT_TRUE(messages->Messages.empty()) << messages->Messages[0].Prompt;
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(w->DocumentComplete());
+    std::vector<std::string> paragraphs;
+    const print::Document& d = w->vp.Model();
+    for (const auto& b : d.Blocks)
+      if (b.What == print::Block::Kind::Paragraph) paragraphs.push_back(d.Paragraphs[b.Index].Text);
+    for (const std::string& text : {title, std::string("first note"), std::string("permanent note")})
+      EXPECT_EQ(std::count(paragraphs.begin(), paragraphs.end(), text), 1) << text;
+  }
 }
 
 // A code without a datasheet, and a code whose datasheet the program does not hold yet: the
