@@ -166,26 +166,25 @@ void DatasheetRun::Row(const std::function<std::vector<std::string>()>& cells, R
   AddRow(mark);
 }
 
-void DatasheetRun::LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
-                            RowMark mark) {
+void DatasheetRun::TextRow(const std::string& label, const std::function<std::vector<std::string>()>& cells,
+                           RowMark mark) {
   Row(
       [&] {
-        std::vector<std::string> row = {"", args.Labels.Item(key)};
+        std::vector<std::string> row = {"", label};
         for (std::string& c : cells()) row.push_back(std::move(c));
         return row;
       },
       mark);
 }
 
+void DatasheetRun::LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
+                            RowMark mark) {
+  TextRow(args.Labels.Item(key), cells, mark);
+}
+
 void DatasheetRun::LabelPairRow(const std::string& key1, const std::string& key2,
                                 const std::function<std::vector<std::string>()>& cells, RowMark mark) {
-  Row(
-      [&] {
-        std::vector<std::string> row = {"", args.Labels.Item(key1) + " / " + args.Labels.Item(key2)};
-        for (std::string& c : cells()) row.push_back(std::move(c));
-        return row;
-      },
-      mark);
+  TextRow(args.Labels.Item(key1) + " / " + args.Labels.Item(key2), cells, mark);
 }
 
 void DatasheetRun::BlankRow() {

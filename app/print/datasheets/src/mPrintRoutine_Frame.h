@@ -95,6 +95,9 @@ class DatasheetRun {
   // A label row: empty indent cell, the text of the key, then the cells given.
   void LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
                 RowMark mark = RowMark::None);
+  // A row of a label text as it stands (not a key): empty indent cell, the text, then the cells.
+  void TextRow(const std::string& label, const std::function<std::vector<std::string>()>& cells,
+               RowMark mark = RowMark::None);
   // A label row whose label is the texts of two keys joined by " / ".
   void LabelPairRow(const std::string& key1, const std::string& key2,
                     const std::function<std::vector<std::string>()>& cells, RowMark mark = RowMark::None);

@@ -59,19 +59,11 @@ std::string Join(std::initializer_list<std::string> parts) {
   return text;
 }
 
-void FixedRow(DatasheetRun& run, const std::string& label, const std::function<Cells()>& cells,
-              RowMark mark = RowMark::None) {
-  run.Row(
-      [&] {
-        Cells row = {"", label};
-        for (std::string& c : cells()) row.push_back(std::move(c));
-        return row;
-      },
-      mark);
+void FixedRow(DatasheetRun& run, const std::string& label, const std::function<Cells()>& cells) {
+  run.TextRow(label, cells);
 }
-void FixedHeading(DatasheetRun& run, const std::string& title) {
-  run.Row([&] { return Cells{"", title}; }, RowMark::Heading);
-}
+// A section title that is the same in every language.
+void FixedHeading(DatasheetRun& run, const std::string& title) { run.TextRow(title, [] { return Cells{}; }, RowMark::Heading); }
 
 void GeneralAndPerformanceRows(OilHeaterRun& o) {
   DatasheetRun& run = o.run;
