@@ -23,6 +23,14 @@ class PrintPreview;
 namespace trelm {
 
 // ---------------------------------------------------------------------------------------------
+// Module state
+
+// True while the sheets carry the engineering rows of the development build: every generator
+// clears it at entry and sets it when ProgramGlobals.DeveloperMode and ProgramGlobals.RDVersion are
+// both set. It keeps its value after the generator returns.
+inline bool ExtraContent = false;
+
+// ---------------------------------------------------------------------------------------------
 // Cells, rows and paragraphs
 
 // The engine's mark of a value it did not compute, and the threshold from which a source value
@@ -45,6 +53,13 @@ CellValue Available(vb::Single value);
 CellValue Ratio(vb::Single k, CellValue a, CellValue b);
 // The sum of the values, empty when one of them is not available.
 CellValue Sum(const std::vector<CellValue>& values);
+// a - b, empty when either is not available.
+CellValue Difference(CellValue a, CellValue b);
+// A count or other whole number printed unconverted in "0"; "-" when it is not available.
+std::string CountCell(CellValue value);
+// A number in the general text form (up to seven significant digits, the user's decimal
+// separator); "-" when it is not available.
+std::string NumberText(CellValue value);
 
 // The value cell of a value in calculation units: "-" when it is not available; otherwise
 // converted to the active unit system for `quantity` and formatted with that system's display

@@ -7,6 +7,7 @@
 #include "mGenericUtility_Results.h"
 #include "mPrintRoutine.h"
 #include "print/print_preview.h"
+#include "vb/convert.h"
 #include "vb/error.h"
 
 namespace trelm {
@@ -40,6 +41,21 @@ CellValue Sum(const std::vector<CellValue>& values) {
     sum += *v;
   }
   return sum;
+}
+
+CellValue Difference(CellValue a, CellValue b) {
+  if (!a || !b) return std::nullopt;
+  return *a - *b;
+}
+
+std::string CountCell(CellValue value) {
+  if (!value) return kNoValueCell;
+  return FormatForDisplay(*value, "0");
+}
+
+std::string NumberText(CellValue value) {
+  if (!value) return kNoValueCell;
+  return vb::CStr(*value);
 }
 
 std::string ValueCell(CellValue value, vb::Integer quantity) {

@@ -45,6 +45,11 @@ const std::vector<DatasheetFamilyMember>& Family() {
        kCombinedGeneralTableFormat, true},
       {"GenerateDoc_Evap_HP", "EvapAndHP", "", &CombinedSheetWarnings, false, "GenerateDoc_Evap_HP", "",
        kCombinedGeneralTableFormat, true},
+      // The flooded rating's warnings are not printed; the sheet shows the circuit notes of its
+      // two-circuit model.
+      {"GenerateDoc_FloodedEv", "FloodedEvap", "", nullptr, false, "GenerateDoc_FloodedEv", "", nullptr, false, true, true},
+      // The oil heater's title is the same in every language.
+      {"GenerateDoc_OilHeater", "", "OIL HEATER", nullptr, false, "GenerateDoc_OilHeater", "", nullptr, false, false, false, true},
   };
   return family;
 }
@@ -172,11 +177,11 @@ void DatasheetRun::BeginTable(const std::string& format) {
   firstRow_ = true;
 }
 
-void DatasheetRun::AddRow(RowMark mark) {
+void DatasheetRun::AddRow(RowMark mark, bool append) {
   Step([&] {
-    if (firstRow_) args.vp.VpTableText(format_, "", rowText_);
+    if (firstRow_ && !append) args.vp.VpTableText(format_, "", rowText_);
     else args.vp.VpTableText(format_, "", rowText_, std::nullopt, std::nullopt, true);
-    firstRow_ = false;
+    if (!append) firstRow_ = false;
   });
   if (mark == RowMark::None) return;
   Step([&] { args.vp.VpCellProperty(25, static_cast<vb::Long>(args.vp.VpCellProperty(1))) = true; });
@@ -189,20 +194,30 @@ void DatasheetRun::Row(const std::function<std::vector<std::string>()>& cells, R
   AddRow(mark);
 }
 
-void DatasheetRun::LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
-                            RowMark mark) {
+void DatasheetRun::TextRow(const std::string& label, const std::function<std::vector<std::string>()>& cells,
+                           RowMark mark) {
   Row(
       [&] {
-        std::vector<std::string> row = {"", args.Labels.Item(key)};
+        std::vector<std::string> row = {"", label};
         for (std::string& c : cells()) row.push_back(std::move(c));
         return row;
       },
       mark);
 }
 
+void DatasheetRun::LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
+                            RowMark mark) {
+  TextRow(args.Labels.Item(key), cells, mark);
+}
+
+void DatasheetRun::LabelPairRow(const std::string& key1, const std::string& key2,
+                                const std::function<std::vector<std::string>()>& cells, RowMark mark) {
+  TextRow(args.Labels.Item(key1) + " / " + args.Labels.Item(key2), cells, mark);
+}
+
 void DatasheetRun::BlankRow() {
   Step([&] { rowText_ = " "; });
-  AddRow(RowMark::None);
+  AddRow(RowMark::None, true);
 }
 
 void DatasheetRun::NextTable(const std::string& format) {
@@ -245,32 +260,28 @@ void DatasheetRun::Heading(const std::string& key) {
 
 // ---- The frame
 
-void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
-                       const std::function<void(DatasheetRun&)>& rows) {
-  DatasheetRun run(a, member.Routine);
-  print::PrintPreview& vp = a.vp;
-  LabelDictionary& labels = a.Labels;
-  std::vector<std::string> entries;
-  run.Step([&] { entries = SplitText(a.DocResult.MsgCodes, "/"); });
-  run.Step([&] { vp.VpFontProperties().SetName(kFontName); });
-  run.Step([&] { vp.VpFontProperties().SetSize(10); });
-  run.Step([&] { vp.VpOpenDocument(); });
-  run.Step([&] { FillHeader(vp, labels, a.ExportToWord); });
-  // Title line and program line.
+std::string ProgramLine(LabelDictionary& labels) {
+  return labels.Item("PgmName") + " " + UpperCase(labels.Item("PgmVersion"));
+}
+
+void WriteTitleBlock(DatasheetRun& run, const std::string& title, const std::string& programLine) {
+  print::PrintPreview& vp = run.args.vp;
   run.Step([&] { vp.VpFontProperties().SetBold(true); });
   run.Step([&] { vp.VpFontProperties().SetSize(14); });
   run.Step([&] { vp.VpFontProperties().SetItalic(false); });
   run.Step([&] { vp.VpAlignment(1); });
-  const std::string& titleKey =
-      !member.HeatPumpTitleKey.empty() && !a.EvaporatorView ? member.HeatPumpTitleKey : member.TitleKey;
-  run.Step([&] { vp.VpDefaultText(titleKey.empty() ? member.FixedTitle : labels.Item(titleKey)); });
+  run.Step([&] { vp.VpDefaultText(title); });
   run.Step([&] { vp.VpFontProperties().SetSize(12); });
-  run.Step([&] { vp.VpDefaultText(labels.Item("PgmName") + " " + UpperCase(labels.Item("PgmVersion"))); });
+  run.Step([&] { vp.VpDefaultText(programLine); });
   run.Step([&] { vp.VpFontProperties().SetSize(10); });
   run.Step([&] { vp.VpAlignment(0); });
   run.Step([&] { vp.VpFontProperties().SetBold(false); });
   run.Step([&] { AddEmptyParagraphs(vp, 1); });
-  // Customer table.
+}
+
+void WriteCustomerBlock(DatasheetRun& run) {
+  print::PrintPreview& vp = run.args.vp;
+  LabelDictionary& labels = run.args.Labels;
   run.Step([&] { vp.VpTableGroupOpen(); });
   run.Step([&] { vp.VpTableOption(0); });
   run.BeginTable(kCustomerTableFormat);
@@ -279,15 +290,46 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Row([&] { return std::vector<std::string>{labels.Item("Date"), DatasheetDate()}; });
   run.Step([&] { vp.VpTableGroupClose(); });
   run.Step([&] { AddEmptyParagraphs(vp, 1); });
-  // Main table.
+}
+
+void OpenMainTable(DatasheetRun& run, const char* format) {
+  print::PrintPreview& vp = run.args.vp;
   run.Step([&] { vp.VpFontProperties().SetSize(10); });
   run.Step([&] { vp.VpFontProperties().SetBold(false); });
   run.Step([&] { vp.VpTableGroupOpen(); });
   run.Step([&] { vp.VpTableOption(0); });
-  run.BeginTable(member.TableFormat != nullptr ? member.TableFormat : kMainTableFormat);
+  run.BeginTable(format);
+}
+
+void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
+                       const std::function<void(DatasheetRun&)>& rows, const std::function<void(DatasheetRun&)>& entry) {
+  DatasheetRun run(a, member.Routine);
+  print::PrintPreview& vp = a.vp;
+  LabelDictionary& labels = a.Labels;
+  run.Step([&] {
+    ExtraContent = false;
+    ExtraContent = ProgramGlobals.DeveloperMode && ProgramGlobals.RDVersion;
+  });
+  if (entry) entry(run);
+  std::vector<std::string> entries;
+  run.Step([&] { entries = SplitText(a.DocResult.MsgCodes, "/"); });
+  run.Step([&] { vp.VpFontProperties().SetName(kFontName); });
+  run.Step([&] { vp.VpFontProperties().SetSize(10); });
+  run.Step([&] { vp.VpOpenDocument(); });
+  run.Step([&] { FillHeader(vp, labels, a.ExportToWord); });
+  if (member.LeadingSpacer) {
+    run.Step([&] { vp.VpTableOption(0); });
+    run.BeginTable("");
+    run.BlankRow();
+  }
+  const std::string& titleKey =
+      !member.HeatPumpTitleKey.empty() && !a.EvaporatorView ? member.HeatPumpTitleKey : member.TitleKey;
+  WriteTitleBlock(run, titleKey.empty() ? member.FixedTitle : labels.Item(titleKey), ProgramLine(labels));
+  WriteCustomerBlock(run);
+  OpenMainTable(run, member.TableFormat != nullptr ? member.TableFormat : kMainTableFormat);
   rows(run);
   run.Step([&] { vp.VpTableGroupClose(); });
-  run.Step([&] { AddEmptyParagraphs(vp, 1); });
+  if (!member.CompactNotes) run.Step([&] { AddEmptyParagraphs(vp, 1); });
   if (member.WarningCodes != nullptr && !run.Ended()) MessageStep(run, member, entries);
   // Notes.
   run.Step([&] { AddEmptyParagraphs(vp, 1); });
@@ -296,6 +338,10 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Step([&] { vp.VpAlignment(0); });
   run.Step([&] { vp.VpDefaultText(UpperCase(labels.Item("Notes"))); });
   run.Step([&] { vp.VpFontProperties().SetBold(false); });
+  if (member.FixedNoteBlock) {
+    for (const std::string& note : run.FixedNotes) run.Step([&] { vp.VpDefaultText(note); });
+    run.Step([&] { vp.VpDefaultText(""); });
+  }
   const com::Array<std::string>& notes = a.DocResult.SpareList;
   if (notes.IsAllocated())
     for (vb::Long i = notes.LBound(); i <= notes.UBound(); ++i)

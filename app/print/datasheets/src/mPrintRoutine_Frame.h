@@ -61,6 +61,12 @@ struct DatasheetFamilyMember {
   // heat pump): the warnings of the evaporator, each line marked "[E] ", then those of the heat
   // pump, marked "[HP] ".
   bool BothRatings = false;
+  // A spacer row of no column format right after the first page header, before the title.
+  bool LeadingSpacer = false;
+  // The run's fixed notes (DatasheetRun::FixedNotes) and one empty paragraph after the NOTES heading.
+  bool FixedNoteBlock = false;
+  // One empty paragraph between the main table and the NOTES heading (two otherwise).
+  bool CompactNotes = false;
 };
 
 // The family table entry of a generator (error 5 for a name the table does not hold).
@@ -96,7 +102,6 @@ class DatasheetRun {
   // A label row: empty indent cell, the text of the key, then the cells given.
   void LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
                 RowMark mark = RowMark::None);
-  void BlankRow();                        // the row text " "
   // Ends the current table (its group closed, one empty paragraph) and begins the next one in its
   // own group: 10 points, not bold, no rules, `format`.
   void NextTable(const std::string& format);
@@ -107,12 +112,23 @@ class DatasheetRun {
                 bool lastRowNamed, vb::Long value);
   void SetCells(vb::Long setting, std::optional<vb::Long> firstColumn, std::optional<vb::Long> lastColumn,
                 bool lastRowNamed, bool value);
+  // A row of a label text as it stands (not a key): empty indent cell, the text, then the cells.
+  void TextRow(const std::string& label, const std::function<std::vector<std::string>()>& cells,
+               RowMark mark = RowMark::None);
+  // A label row whose label is the texts of two keys joined by " / ".
+  void LabelPairRow(const std::string& key1, const std::string& key2,
+                    const std::function<std::vector<std::string>()>& cells, RowMark mark = RowMark::None);
+  // The row text " ", always appended to the table begun last (or beginning one when there is
+  // none), in the current column format.
+  void BlankRow();
   void Heading(const std::string& key);  // empty indent cell and the key's text in upper case
 
   DatasheetArgs& args;
+  // Paragraphs of the notes block written before the print notes (members with FixedNoteBlock).
+  std::vector<std::string> FixedNotes;
 
  private:
-  void AddRow(RowMark mark);
+  void AddRow(RowMark mark, bool append = false);
   std::string routine_;
   bool ended_ = false;
   std::string format_;
@@ -120,9 +136,22 @@ class DatasheetRun {
   std::string rowText_;
 };
 
-// Runs the frame of `member` with the rows written by `rows` in the main table.
+// Runs the frame of `member` with the rows written by `rows` in the main table. Its first step sets
+// ExtraContent; `entry`, when given, runs next, before the document is opened.
 void RunDatasheetFrame(DatasheetArgs& args, const DatasheetFamilyMember& member,
-                       const std::function<void(DatasheetRun&)>& rows);
+                       const std::function<void(DatasheetRun&)>& rows,
+                       const std::function<void(DatasheetRun&)>& entry = {});
+
+// Blocks of the frame that a sheet repeats on a later page, each a run of steps.
+// The program line: the program name, a blank and the version in capitals.
+std::string ProgramLine(LabelDictionary& labels);
+// The title block: the title (14 pt) and `programLine` (12 pt), bold and centred, then the font
+// back to 10 pt, left-aligned, not bold, and one empty paragraph.
+void WriteTitleBlock(DatasheetRun& run, const std::string& title, const std::string& programLine);
+// The customer table (customer, reference, date) in its own table group, and one empty paragraph.
+void WriteCustomerBlock(DatasheetRun& run);
+// Opens the group of the main table (10 pt, not bold) and begins it in `format`.
+void OpenMainTable(DatasheetRun& run, const char* format = kMainTableFormat);
 
 // The drawing page: a page break, the page header, the program line and "series : model" centred,
 // the drawing picture at 3 cm, 5 cm, 35 % unless exporting, and the end of the document. No
@@ -137,6 +166,13 @@ void GenerateDoc_CondOutNEW(DatasheetArgs& args);
 // The condenser datasheet of the calculated-capacity variant (application code 1): the capacity
 // calculated at the entered dew temperature beside the duty asked for.
 void GenerateDoc_CondOut(DatasheetArgs& args);
+// The flooded-evaporator datasheet (application code 6): refrigerant boiling on the shell side
+// around tubes that carry the secondary fluid, rated by the evaporator engine's flooded rating.
+// With ExtraContent it adds the engineering rows and a second page that repeats the frame.
+void GenerateDoc_FloodedEv(DatasheetArgs& args);
+// The oil-heater datasheet (application code 5): a heated fluid in the shell, a single-phase or
+// condensing heating fluid in the tubes, in fixed units and mostly fixed English labels.
+void GenerateDoc_OilHeater(DatasheetArgs& args);
 // The desuperheater datasheet (application code 4). Sets DocResult.DesigOption1 to "R" and lets the
 // designation write DesigOption2 and DesigOption3.
 void GenerateDoc_DesupOut(DatasheetArgs& args);
@@ -176,6 +212,8 @@ const std::vector<std::string>& CondOutCalcKeys();
 const std::vector<std::string>& DesupOutKeys();
 const std::vector<std::string>& EvapSheetKeys();
 const std::vector<std::string>& EvapHPSheetKeys();
+const std::vector<std::string>& FloodedEvKeys();
+const std::vector<std::string>& OilHeaterKeys();
 
 // Upper case of a text (ASCII letters; labels keep their accented letters).
 std::string UpperCase(std::string text);

@@ -1,6 +1,8 @@
 // Main-table rows shared by the datasheets of the condenser engine's results.
 #include "mPrintRoutine_Rows.h"
 
+#include <cmath>
+
 #include "morvi/EvapSlots.h"
 #include "pelna/CondSlots.h"
 #include "mGenericUtility.h"
@@ -15,6 +17,9 @@ namespace slot = pelna::CondRatingOut;
 namespace q = UnitQuantity;
 
 namespace evap = morvi::EvapRatingOut;
+
+// Fluid codes are 16-bit; a slot beyond that holds no code.
+constexpr vb::Single kLargestFluidCode = 32767.5f;
 
 }  // namespace
 
@@ -108,8 +113,11 @@ void SecondaryFluidRow(DatasheetRun& run, const char* key) {
   run.LabelRow(
       key,
       [&] {
-        return SheetCells{
-            GetFluidDisplayName(vb::CInt(r.Out(slot::BrineCode)), r.Out(slot::BrineConc), r.OtherFluid, run.args.Labels)};
+        const CellValue code = Available(r.Out(slot::BrineCode));
+        const bool fits = code && std::abs(*code) < kLargestFluidCode;
+        if (r.OtherFluid.InUse == 0 && !fits) return SheetCells{kNoValueCell};
+        return SheetCells{GetFluidDisplayName(fits ? vb::CInt(*code) : vb::Integer(0), r.Out(slot::BrineConc),
+                                              r.OtherFluid, run.args.Labels)};
       },
       RowMark::Key);
 }
@@ -150,7 +158,9 @@ void VolumeAndConnectionRows(DatasheetRun& run, const VolumeRowsLayout& layout) 
   run.LabelRow("Dimensions", [&] { return SheetCells{DimensionsText(r), UnitCell(q::Length)}; });
   const std::string join = layout.ConnectionJoin;
   run.LabelRow("BrineConn", [&] { return SheetCells{r.Conn.BrineIn.Text + join + r.Conn.BrineOut.Text}; });
-  run.LabelRow("RefConn", [&] { return SheetCells{r.Conn.RefIn.Text + join + r.Conn.RefOut.Text}; });
+  if (layout.RefrigerantConnections)
+    run.LabelRow("RefConn", [&] { return SheetCells{r.Conn.RefIn.Text + join + r.Conn.RefOut.Text}; });
 }
+
 
 }  // namespace trelm

@@ -75,7 +75,9 @@ std::string DimensionsText(const ModelResult& r);
 // products), each only when the print dialog asks for it; both marked.
 void ApprovalRows(DatasheetRun& run);
 // The secondary fluid: the user's own fluid, or the name of the fluid code of slot 1 with the
-// concentration of slot 2 (the two slots of both engines' output arrays); marked.
+// concentration of slot 2 (the two slots of both engines' output arrays); marked. A code that is
+// not available (a rating that stopped before it wrote its results) or fits no 16-bit code prints
+// "-" unless the user's fluid is in use.
 void SecondaryFluidRow(DatasheetRun& run, const char* key = "Fluid");
 // The four mean properties of the secondary fluid: the user's values when the user-defined fluid is
 // in use, the engine's (these slots) otherwise.
@@ -85,10 +87,11 @@ void MeanPropertyRows(DatasheetRun& run, int density, int specificHeat, int cond
 void DewTemperatureForDutyRow(DatasheetRun& run, int slot);
 // What the volume and connection rows of a sheet hold: the condenser sheets print the refrigerant
 // reserve and join each connection pair with " - "; the evaporator sheets have no reserve row and
-// join the pairs with " / ".
+// join the pairs with " / "; the flooded evaporator's refrigerant connections have rows of their own.
 struct VolumeRowsLayout {
   bool RefrigerantReserve = true;
   const char* ConnectionJoin = " - ";
+  bool RefrigerantConnections = true;
 };
 // Refrigerant and secondary-fluid volumes, the refrigerant reserve (when the layout has it), shell
 // diameter x length, and the connections of both fluids, in and out.

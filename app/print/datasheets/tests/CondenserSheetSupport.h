@@ -1,7 +1,6 @@
 #pragma once
 // Test support of the datasheets of condenser results: a model rated by the condenser form and its
-// engine on the sample catalogue and handed to printing, the sheet built by a generator, its rows
-// looked up by label, and the sheet saved as PDF and read back as text (poppler-utils).
+// engine on the sample catalogue and handed to printing, and the sheet built by a generator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,13 +17,10 @@
 
 namespace sheettest {
 
-using Rows = std::vector<std::vector<std::string>>;
-using Generator = void (*)(trelm::DatasheetArgs&);
-
-class CondSheetTest : public SessionTest {
+class CondSheetTest : public SheetTest {
  protected:
   void SetUp() override {
-    SessionTest::SetUp();
+    SheetTest::SetUp();
     if (IsSkipped()) return;
     trelm::ProgramGlobals.PrintPED = true;
   }
@@ -61,20 +57,8 @@ class CondSheetTest : public SessionTest {
   // table's rows.
   Rows Build(trelm::ModelResult& r, vb::Integer drawing = 0, Generator generator = &trelm::GenerateDoc_CondOutNEW,
              bool evaporatorView = false) {
-    labels = Labels();
-    trelm::DatasheetArgs a{host->vp, labels, drawing, r, host->imaDraw, 0};
-    a.EvaporatorView = evaporatorView;
-    generator(a);
-    return TableCells(host->vp.Model(), 1);
+    return BuildSheet(r, drawing, generator, 1, evaporatorView);
   }
-  // The row of a label (the n-th one with that label).
-  static std::vector<std::string> RowOf(const Rows& rows, const std::string& label, int n = 0) {
-    for (const auto& row : rows)
-      if (row.size() > 1 && row[1] == label && n-- == 0) return row;
-    ADD_FAILURE() << "no row " << label;
-    return {"", "", "", ""};
-  }
-  static double Number(const std::string& text) { return vb::CDbl(text); }
 
   // One output slot set to a value the engine leaves when it computed nothing, and the cells of the
   // row (the n-th with that label) that must show it.
@@ -104,7 +88,6 @@ class CondSheetTest : public SessionTest {
     }
   }
 
-  trelm::LabelDictionary labels;
 };
 
 // The message paragraphs of a sheet: those between the empty paragraph after the main table and
@@ -118,51 +101,6 @@ inline std::vector<std::string> MessageParagraphs(const print::Document& d) {
     return {};
   }
   return {p.begin() + 8, notes - 1};
-}
-
-// True when poppler's pdftotext and pdftoppm are on the path.
-inline bool HavePoppler() {
-  return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") == 0;
-}
-
-// The document on the control saved as `stem`.pdf and read back by pdftotext in its layout, one
-// text line per printed line. The first page is also rendered to PNG, for a look: to the file stem
-// the environment variable `pngVariable` names when it is set, else beside the PDF.
-inline std::vector<std::string> PdfTextLines(print::PrintPreview& vp, const std::string& stem,
-                                             const char* pngVariable) {
-  std::vector<std::string> lines;
-  const std::string pdf = stem + ".pdf", text = stem + ".txt";
-  print::PdfControl control;
-  control.PdfWriteFromVp(vp, pdf);
-  EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + text + "'").c_str()), 0);
-  std::FILE* f = std::fopen(text.c_str(), "r");
-  EXPECT_NE(f, nullptr);
-  if (f == nullptr) return lines;
-  char buf[1024];
-  while (std::fgets(buf, sizeof buf, f)) lines.emplace_back(buf);
-  std::fclose(f);
-  const char* keep = std::getenv(pngVariable);
-  const std::string png = keep && *keep ? keep : stem;
-  EXPECT_EQ(std::system(("pdftoppm -r 70 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
-  return lines;
-}
-
-// True when one line holds the parts in this order.
-inline bool OnOneLine(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
-  for (const std::string& line : lines) {
-    std::size_t at = 0;
-    bool all = true;
-    for (const std::string& p : parts) {
-      at = line.find(p, at);
-      if (at == std::string::npos) {
-        all = false;
-        break;
-      }
-      at += p.size();
-    }
-    if (all) return true;
-  }
-  return false;
 }
 
 }  // namespace sheettest

@@ -1,10 +1,13 @@
 #pragma once
 // Test support of the datasheets: a program session on a folder of its own (unit tables, product
 // database, language files, logo), the preview window's controls on a form, the label dictionary
-// of a shipped language, a fixed clock, and readers of the document model.
+// of a shipped language, a fixed clock, readers of the document model and of a sheet's rows by
+// label, and the sheet saved as PDF and read back as text (poppler-utils).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +20,7 @@
 #include "mPrintRoutine.h"
 #include "mPrintRoutine_Frame.h"
 #include "print/print_preview.h"
+#include "vb/convert.h"
 
 namespace sheettest {
 
@@ -81,6 +85,9 @@ class SessionTest : public ::testing::Test {
   forms::ScriptedPresenter::Scope messages;
 };
 
+using Rows = std::vector<std::vector<std::string>>;
+using Generator = void (*)(trelm::DatasheetArgs&);
+
 // The paragraphs of the document, in order.
 inline std::vector<std::string> Paragraphs(const print::Document& d) {
   std::vector<std::string> p;
@@ -99,6 +106,78 @@ inline std::vector<std::vector<std::string>> TableCells(const print::Document& d
     rows.push_back(cells);
   }
   return rows;
+}
+
+// A session that builds sheets and reads their rows by label.
+class SheetTest : public SessionTest {
+ protected:
+  // Builds the sheet with `generator` in the English dictionary (the evaporator sheets in the view
+  // `evaporatorView`); the rows of table `table`.
+  Rows BuildSheet(trelm::ModelResult& r, vb::Integer drawing, Generator generator, std::size_t table,
+                  bool evaporatorView = false) {
+    labels = Labels();
+    trelm::DatasheetArgs a{host->vp, labels, drawing, r, host->imaDraw, 0};
+    a.EvaporatorView = evaporatorView;
+    generator(a);
+    return TableCells(host->vp.Model(), table);
+  }
+  // The row of a label (the n-th one with that label).
+  static std::vector<std::string> RowOf(const Rows& rows, const std::string& label, int n = 0) {
+    for (const auto& row : rows)
+      if (row.size() > 1 && row[1] == label && n-- == 0) return row;
+    ADD_FAILURE() << "no row " << label;
+    return {"", "", "", ""};
+  }
+  static double Number(const std::string& text) { return vb::CDbl(text); }
+
+  trelm::LabelDictionary labels;
+};
+
+// True when poppler's pdftotext and pdftoppm are on the path.
+inline bool HavePoppler() {
+  return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") == 0;
+}
+
+// The document on the control saved as `stem`.pdf and read back by pdftotext in its layout, one
+// text line per printed line. The first page (every page, numbered "-1", "-2", ..., with
+// `allPages`) is also rendered to PNG, for a look: to the file stem the environment variable
+// `pngVariable` names when it is set, else beside the PDF.
+inline std::vector<std::string> PdfTextLines(print::PrintPreview& vp, const std::string& stem,
+                                             const char* pngVariable, bool allPages = false) {
+  std::vector<std::string> lines;
+  const std::string pdf = stem + ".pdf", text = stem + ".txt";
+  print::PdfControl control;
+  control.PdfWriteFromVp(vp, pdf);
+  EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + text + "'").c_str()), 0);
+  std::FILE* f = std::fopen(text.c_str(), "r");
+  EXPECT_NE(f, nullptr);
+  if (f == nullptr) return lines;
+  char buf[1024];
+  while (std::fgets(buf, sizeof buf, f)) lines.emplace_back(buf);
+  std::fclose(f);
+  const char* keep = std::getenv(pngVariable);
+  const std::string png = keep && *keep ? keep : stem;
+  const std::string pages = allPages ? "" : "-singlefile ";
+  EXPECT_EQ(std::system(("pdftoppm -r 70 -png " + pages + "'" + pdf + "' '" + png + "'").c_str()), 0);
+  return lines;
+}
+
+// True when one line holds the parts in this order.
+inline bool OnOneLine(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
+  for (const std::string& line : lines) {
+    std::size_t at = 0;
+    bool all = true;
+    for (const std::string& p : parts) {
+      at = line.find(p, at);
+      if (at == std::string::npos) {
+        all = false;
+        break;
+      }
+      at += p.size();
+    }
+    if (all) return true;
+  }
+  return false;
 }
 
 }  // namespace sheettest

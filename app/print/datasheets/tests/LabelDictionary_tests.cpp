@@ -87,7 +87,8 @@ TEST_F(LanguageFileTest, TheShippedLanguageFilesHoldEveryKeyTheDatasheetsRead) {
   trelm::SetWarnings();
   std::vector<std::string> keys = trelm::FrameKeys();
   for (const auto* rows : {&trelm::CondOutKeys(), &trelm::CondOutCalcKeys(), &trelm::DesupOutKeys(),
-                           &trelm::EvapSheetKeys(), &trelm::EvapHPSheetKeys()})
+                           &trelm::EvapSheetKeys(), &trelm::EvapHPSheetKeys(), &trelm::FloodedEvKeys(),
+                           &trelm::OilHeaterKeys()})
     keys.insert(keys.end(), rows->begin(), rows->end());
   const std::vector<std::string> headerKeys = {"UCompany", "UAddress", "UZip", "UCity", "UCountry",
                                                "UName", "UPhone", "UFax", "UEMail", "PgmName",

@@ -14,6 +14,8 @@ std::map<std::string, DatasheetGenerator>& DatasheetGenerators() {
       {"GenerateDoc_EvapNEW", &GenerateDoc_EvapNEW},
       {"GenerateDoc_Evap_HP", &GenerateDoc_Evap_HP},
       {"GenerateDoc_Evap_HPNEW", &GenerateDoc_Evap_HPNEW},
+      {"GenerateDoc_FloodedEv", &GenerateDoc_FloodedEv},
+      {"GenerateDoc_OilHeater", &GenerateDoc_OilHeater},
   };
   return generators;
 }

@@ -3,6 +3,7 @@
 // completed, which are shown but neither printed nor saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,32 @@ TEST_F(PreviewTest, EachCodeReachesItsSheet) {
     EXPECT_EQ(calls[0].Generator, generator);
     EXPECT_EQ(calls[0].EvaporatorView, code == 2 || code == 7);
     EXPECT_FALSE(calls[0].Second.has_value());
+  }
+}
+
+// The flooded evaporator's and the oil heater's codes build the program's own sheets, complete
+// (also on an output array of zeros), with the print notes the preview window copied into its record.
+TEST_F(PreviewTest, TheFloodedEvaporatorAndOilHeaterCodesBuildTheirOwnSheets) {
+  GeneratorScope flooded("GenerateDoc_FloodedEv", &GenerateDoc_FloodedEv);
+  GeneratorScope oilHeater("GenerateDoc_OilHeater", &GenerateDoc_OilHeater);
+  const std::vector<std::pair<vb::Integer, std::string>> cases = {{6, "FLOODED EVAPORATOR"}, {5, "OIL HEATER"}};
+  for (const auto& [code, title] : cases) {
+    SCOPED_TRACE(title);
+    ModelResult r = Record("ZWT418", code, "");
+    r.Out = com::Array<vb::Single>(0, 220);
+    ProgramGlobals.PrintResult = r;
+    messages->Messages.clear();
+    calls.clear();
+    auto w = Loaded(0);
+    EXPECT_TRUE(messages->Messages.empty()) << messages->Messages[0].Prompt;
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(w->DocumentComplete());
+    std::vector<std::string> paragraphs;
+    const print::Document& d = w->vp.Model();
+    for (const auto& b : d.Blocks)
+      if (b.What == print::Block::Kind::Paragraph) paragraphs.push_back(d.Paragraphs[b.Index].Text);
+    for (const std::string& text : {title, std::string("first note"), std::string("permanent note")})
+      EXPECT_EQ(std::count(paragraphs.begin(), paragraphs.end(), text), 1) << text;
   }
 }
 
