@@ -48,11 +48,11 @@ const Model kDesuperheater{"desuperheater_model.csv", "DSH-100-30P", 0.00083f, {
                            {26, 28, 30}};
 // The dry-expansion shells leave the vapour by their 28 mm refrigerant inlet connection. At their
 // 17 m3/h of chilled water they would take some 190 kW, about 5 kg/s of vapour, which that
-// connection cannot pass (its loss alone would exceed the inlet pressure). Rated as a maker would
-// rate them for desuperheating, the water flow is the one that keeps the vapour in the 28 mm
-// connection below the 35 m/s of a discharge nozzle: 1.44 m3/h (0.0004 m3/s) gives about 35 kW, with
-// R134a, the lightest vapour, at 27 m/s and a 22 kPa loss in that connection; the flows of the
-// rising-flow check stay at or below 33 m/s.
+// connection cannot pass (the loss would take more than the inlet pressure: W5610). Rated as a
+// maker would rate them for desuperheating, the water flow is the one that keeps the vapour in the
+// 28 mm connection below the 35 m/s of a discharge nozzle: 1.44 m3/h (0.0004 m3/s) gives 32 to
+// 37 kW, with R134a, the lightest vapour, at 27 to 28 m/s and a 22 to 24 kPa loss in that
+// connection; the flows of the rising-flow check stay below 35 m/s.
 const Model kPlainShell{"evaporator_models.csv", "EVP-205-100P", 0.0004f, {0.0003f, 0.0004f, 0.0005f},
                         {90, 95, 100}};
 const Model kMicrofinShell{"evaporator_models.csv", "EVP-205-100M", 0.0004f, {0.0003f, 0.0004f, 0.0005f},
@@ -320,6 +320,16 @@ TEST_F(DesupRating, AFlowTheConnectionsCannotPassStopsWithItsOwnWarning) {
     EXPECT_EQ(out(O::Result1), kWater);
     EXPECT_TRUE(IsNA(out(O::QCalc)));
     EXPECT_TRUE(IsNA(out(O::wTuCalc)));
+  }
+  // The dry-expansion shells at their chilled-water flow: the vapour of some 190 kW through 28 mm.
+  for (const Model* m : {&kPlainShell, &kMicrofinShell}) {
+    SCOPED_TRACE(m->name);
+    Fluids(kVapours[0], kWaterIn);
+    auto in = Inputs(*m, kVapours[0], kWaterIn);
+    in(I::wMV) = 0.00477f;
+    Rate(in);
+    EXPECT_EQ(lngErr, 500000) << sErrMsg;
+    EXPECT_EQ(sErrMsg.rfind("W5610_", 0), 0u) << sErrMsg;
   }
 }
 
