@@ -37,6 +37,7 @@ void CondRating::OuterPasses() {
     in.glide = ref.TemperatureGlide;
     in.balance = pass == 1;  // the search passes hold the entered outlet temperature
     in.endRule = OutletEndRule::StopUnlessSettled;
+    in.wTuMax = refData.TinVap;  // the secondary fluid leaves below the entering vapour
     const OutletLimit belowLiquid = [&](double computed, double assumed) {
       // Co-current, the secondary fluid leaves beside the liquid: it cannot leave hotter than the end
       // of condensation.

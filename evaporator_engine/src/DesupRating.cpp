@@ -150,6 +150,9 @@ void DesupRating::OutletIteration() {
   in.TolwTu = TolwTu;
   in.glide = ref.TemperatureGlide;
   in.endRule = OutletEndRule::WarnAtLimit;
+  // Counter-current the secondary fluid leaves against the entering vapour, co-current beside the
+  // cooled one.
+  in.wTuMax = counterCurrent ? TvapIn : TvapOut;
   const OutletLimit belowVapourOutlet = [&](double computed, double assumed) {
     // Co-current, the secondary fluid leaves beside the cooled vapour and cannot reach it.
     if (!counterCurrent && computed >= TvapOut) return TvapOut - std::abs(TvapOut - assumed) / 4;

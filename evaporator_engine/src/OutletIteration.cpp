@@ -1,6 +1,7 @@
 // The secondary-fluid outlet-temperature balance of the heated-side tube ratings.
 #include "OutletIteration.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cSTEvapInside.h"
@@ -11,14 +12,29 @@ namespace morvi {
 
 namespace {
 constexpr vb::Long kNoUnit = 18;
+bool InRange(double t, double lo, double hi) { return t > lo && t < hi; }
 }  // namespace
+
+double KeepTrialInRange(double trial, double balanced, double last, double wTi, double wTuMax) {
+  if (InRange(trial, wTi, wTuMax)) return trial;
+  if (InRange(balanced, wTi, wTuMax)) return balanced;
+  if (InRange(last, wTi, wTuMax)) {
+    const double crossed = trial <= wTi ? wTi : wTuMax;
+    if (std::isfinite(crossed)) return (last + crossed) / 2;
+  }
+  // No point inside to start from: the middle of the range, or above the inlet by the distance the
+  // trial lay below it when the range has no upper end.
+  if (std::isfinite(wTuMax)) return (wTi + wTuMax) / 2;
+  return wTi + std::max(1.0, std::abs(trial - wTi));
+}
 
 OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const OutletIterationInput& in,
                                                st::FluidProperties& sec, const st::EngineStatus& status,
                                                const OutletEvaluation& evaluate, const OutletLimit& limit) {
   constexpr int N = kMaxOutletEvaluations;
   com::Array<double> hAssumed(1, N), hComputed(1, N), hDuty(1, N), hDev(1, N), hResidual(1, N);
-  double estimate = in.Q, assumed = in.wTu, computed = in.wTu;
+  double estimate = in.Q, computed = in.wTu;
+  double assumed = KeepTrialInRange(in.wTu, in.wTu, in.wTu, in.wTi, in.wTuMax);
   OutletIterationResult r;
   bool settled = false;
   int k = 0;
@@ -51,8 +67,7 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
     }
     double nextComputed = computed;
     cSTEvapInside::NextTrialValue(k, hComputed, hAssumed, hResidual, nextComputed, assumed, false, in.glide);
-    // The heated fluid cannot leave at or below its inlet: take the balanced outlet instead.
-    if (assumed <= in.wTi) assumed = nextComputed;
+    assumed = KeepTrialInRange(assumed, nextComputed, hAssumed(k), in.wTi, in.wTuMax);
     // The duty the secondary fluid carries at the new assumed outlet, at the same capacity rate.
     estimate = vb::Div((assumed - in.wTi) * duty, hComputed(k) - in.wTi);
   }

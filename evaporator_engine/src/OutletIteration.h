@@ -9,6 +9,7 @@
 // The evaluation and the balance report through the status pair; a failure ends the iteration
 // (StatusStop) with the pair as it was set. The end rule decides what the last evaluation means.
 #include <functional>
+#include <limits>
 
 #include "com/array.h"
 #include "engine_common/MORVI_mDeclare.h"
@@ -35,6 +36,9 @@ struct OutletIterationInput {
   double Q = 0;            // required duty, the reference of the deviations
   double wTi = 0;          // secondary-fluid inlet temperature
   double wTu = 0;          // entered outlet temperature: the first assumed and computed one
+  // The hottest temperature of the other stream (its inlet): the heated fluid leaves below it. Every
+  // assumed outlet lies between wTi and wTuMax, both excluded (see KeepTrialInRange).
+  double wTuMax = std::numeric_limits<double>::infinity();
   double wMV = 0;          // secondary-fluid volume flow
   vb::Long brineCode = 0;  // the secondary fluid, for its balance
   double TolwTu = 0;       // tolerance of the residual, K
@@ -55,6 +59,14 @@ using OutletEvaluation = std::function<double(int k, double dutyEstimate, double
 // The computed outlet temperature after the balance, given the assumed one (for a limit the zones
 // set on it); identity where there is none.
 using OutletLimit = std::function<double(double computed, double assumed)>;
+
+// An assumed outlet temperature of the heated fluid inside the range it can take, above its inlet
+// wTi and below the other stream's inlet wTuMax: a trial outside it takes the balanced outlet of the
+// last evaluation, or where that lies outside too, the point halfway from the last assumed outlet
+// to the bound the trial crossed (the middle of the range when there is no last one inside it). A
+// zone rated at an outlet outside the range would ask the property component for a state no
+// exchanger reaches, or find no mean temperature difference.
+double KeepTrialInRange(double trial, double balanced, double last, double wTi, double wTuMax);
 
 // The iteration on the secondary set `sec` (its density and specific heat are those of the balance).
 OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const OutletIterationInput& in,

@@ -13,6 +13,7 @@
 #include "engine_common/ST_mUtility.h"
 #include "morvi/HeaterSlots.h"
 #include "vb/convert.h"
+#include "vb/format.h"
 #include "vb/math.h"
 
 namespace morvi {
@@ -20,6 +21,10 @@ namespace morvi {
 namespace {
 
 constexpr vb::Integer kRefSide = 2;
+constexpr vb::Long kPressureUnit = 17;
+// The share of the inlet pressure up to which a vapour's pressure drop may be computed on its mean
+// density as an incompressible flow's (the usual limit of the Darcy equation for gases is 40 %).
+constexpr double kMaxPressureDropShare = 0.4;
 // The outlet enthalpy has settled when a pass changes it by less than this percentage.
 constexpr double kEnthalpyChange = 1.0;
 constexpr int kMaxPressurePasses = 10;
@@ -101,6 +106,14 @@ void cSTEvapInside::Calculate_TotalDesuperheating(double Qcur, double wTuCur, do
       result(R::vConnOut) = t.vConnOut;
       result(R::ReConnOut) = t.ReConnOut;
       DPtot = t.DPfric + t.DPcontraction + t.DPexpansion + t.DPconnIn + t.DPconnOut;
+      // The drops are those of a vapour of nearly constant density; a flow that loses a large share
+      // of the inlet pressure (or more than all of it) expands on its way and approaches choking in
+      // the connections, and has no outlet state this zone can rate: stop before asking for one.
+      if (DPtot >= kMaxPressureDropShare * ref.PvapIn) {
+        lngErr = st::kBlockingCheck;
+        sErrMsg = st::AddWarning("", "W5610", vb::Format(DPtot, "0"), vb::Format(ref.PvapIn, "0"), kPressureUnit);
+        throw st::StatusStop();
+      }
       ref.PvapOut = ref.PvapIn - DPtot;
       ref.HvapOut = outletEnthalpy();
       const double change = vb::Div(std::abs(HvapOutOld - ref.HvapOut) * 100, HvapOutOld);

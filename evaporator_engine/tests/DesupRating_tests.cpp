@@ -1,8 +1,9 @@
 // The desuperheater rating with the vapour in the tubes (MakeDesupRating by name) on the small
-// desuperheater: R134a at 1.2 MPa, R407C at 1.9 MPa and R410A at 2.7 MPa cooled from 90 to 55 degC by
-// water or a 30 % propylene glycol entering at 40 degC. The secondary fluid carries the duty the
-// model transfers, the duty is K A F LMTD, temperatures are ordered, and the duty rises with flow and
-// surface.
+// desuperheater and on the two dry-expansion shells: R134a at 1.2 MPa, R407C at 1.9 MPa and R410A at
+// 2.7 MPa cooled from 90 to 55 degC by water or a 30 % propylene glycol entering at 40 degC. The
+// secondary fluid carries the duty the model transfers, the duty is K A F LMTD, temperatures are
+// ordered, and the duty rises with flow and surface. Trials of the outlet stay inside the range the
+// secondary fluid can reach, and a flow the vapour connections cannot pass stops with its own warning.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,9 +39,25 @@ const Secondary kGlycolIn{"30 % propylene glycol", kPropyleneGlycol, 30};
 struct Model {
   const char* file;
   const char* name;
-  vb::Single wMV;  // secondary-fluid flow the shell is sized for, m3/s
+  vb::Single wMV;            // secondary-fluid flow of the rating, m3/s
+  vb::Single flows[3];       // rising flows around it, m3/s
+  vb::Single tubes[3];       // rising tube counts up to the model's own
 };
-const Model kDesuperheater{"desuperheater_model.csv", "DSH-100-30P", 0.00083f};  // 3 m3/h
+// The small desuperheater at the 3 m3/h its shell is sized for.
+const Model kDesuperheater{"desuperheater_model.csv", "DSH-100-30P", 0.00083f, {0.0005f, 0.00083f, 0.0011f},
+                           {26, 28, 30}};
+// The dry-expansion shells leave the vapour by their 28 mm refrigerant inlet connection. At their
+// 17 m3/h of chilled water they would take some 190 kW, about 5 kg/s of vapour, which that
+// connection cannot pass (the loss would take more than the inlet pressure: W5610). Rated as a
+// maker would rate them for desuperheating, the water flow is the one that keeps the vapour in the
+// 28 mm connection below the 35 m/s of a discharge nozzle: 1.44 m3/h (0.0004 m3/s) gives 32 to
+// 37 kW, with R134a, the lightest vapour, at 27 to 28 m/s and a 22 to 24 kPa loss in that
+// connection; the flows of the rising-flow check stay below 35 m/s.
+const Model kPlainShell{"evaporator_models.csv", "EVP-205-100P", 0.0004f, {0.0003f, 0.0004f, 0.0005f},
+                        {90, 95, 100}};
+const Model kMicrofinShell{"evaporator_models.csv", "EVP-205-100M", 0.0004f, {0.0003f, 0.0004f, 0.0005f},
+                           {90, 95, 100}};
+const Model* const kModels[] = {&kDesuperheater, &kPlainShell, &kMicrofinShell};
 
 bool IsNA(vb::Single v) { return v == vb::NotAvailable; }
 bool HasCode(const std::string& list, const std::string& code) { return list.find(code + "_") != std::string::npos; }
@@ -100,8 +117,8 @@ TEST_F(DesupRating, BalancesCloseAndTemperaturesAreOrdered) {
   for (int s = 14; s <= 44; ++s) written.insert(s);
   for (int s : {46, 47, 48, 49, 50, 51, 53, 54, 56, 57, 58, 61, 62, 63}) written.insert(s);
   for (int s = 131; s <= 202; ++s) written.insert(s);
-  {
-    const Model& m = kDesuperheater;
+  for (const Model* model : kModels) {
+    const Model& m = *model;
     for (const Vapour& v : kVapours) {
       for (const Secondary& s : {kWaterIn, kGlycolIn}) {
         SCOPED_TRACE(std::string(m.name) + ", " + v.name + ", " + s.name);
@@ -131,21 +148,23 @@ TEST_F(DesupRating, BalancesCloseAndTemperaturesAreOrdered) {
 
 // More water, more duty; more tubes, more duty.
 TEST_F(DesupRating, DutyRisesWithTheWaterFlowAndTheTubeCount) {
+  for (const Model* model : kModels)
   for (const Vapour& v : kVapours) {
-    SCOPED_TRACE(v.name);
+    const Model& m = *model;
+    SCOPED_TRACE(std::string(m.name) + ", " + v.name);
     Fluids(v, kWaterIn);
-    auto in = Inputs(kDesuperheater, v, kWaterIn);
+    auto in = Inputs(m, v, kWaterIn);
     double previous = 0;
-    for (vb::Single flow : {0.0005f, 0.00083f, 0.0011f}) {
+    for (vb::Single flow : m.flows) {
       in(I::wMV) = flow;
       Rate(in);
       ASSERT_EQ(lngErr, 0) << sErrMsg;
       EXPECT_GT(out(O::QCalc), previous) << flow;
       previous = out(O::QCalc);
     }
-    in(I::wMV) = 0.00083f;
+    in(I::wMV) = m.wMV;
     previous = 0;
-    for (vb::Single tubes : {26.0f, 28.0f, 30.0f}) {
+    for (vb::Single tubes : m.tubes) {
       in(90) = tubes;
       Rate(in);
       ASSERT_EQ(lngErr, 0) << sErrMsg;
@@ -242,6 +261,76 @@ TEST_F(DesupRating, AReuseAfterAnotherDriversRatingComputesTheDesuperheatingSet)
   ASSERT_EQ(lngErr, 0) << sErrMsg;
   EXPECT_EQ(out(O::rTdew), tdew);
   EXPECT_EQ(out(O::QCalc), Q);
+}
+
+// Starts far from the result on either side of the range the secondary fluid can take (at or below
+// its inlet, at or above the vapour inlet) and a start whose first secant step overshoots (26 tubes
+// from 42 degC): every one rates, and to the outlet of the start near the result.
+TEST_F(DesupRating, AnyStartOutletRatesTheSameModel) {
+  for (const Vapour& v : kVapours) {
+    SCOPED_TRACE(v.name);
+    Fluids(v, kWaterIn);
+    auto in = Inputs(kDesuperheater, v, kWaterIn);
+    in(90) = 26;
+    Rate(in);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    const double wTu = out(O::wTuCalc), Q = out(O::QCalc);
+    for (vb::Single start : {42.0f, 40.0f, 30.0f, 90.0f, 120.0f}) {
+      SCOPED_TRACE(start);
+      in(I::wTu) = start;
+      Rate(in);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      // Each settles within its tolerance on its own side of the balance.
+      EXPECT_NEAR(out(O::wTuCalc), wTu, 4 * Checks()(K::TolwTu));
+      EXPECT_NEAR(out(O::QCalc), Q, 0.01 * Q);
+    }
+  }
+}
+
+// Vapour connections too small for the flow: before the tube side's loss reaches 40 % of the inlet
+// pressure (beyond which a vapour's loss cannot be taken on its mean density, and the whole inlet
+// pressure would be lost soon after) the rating stops with W5610 naming the loss and the inlet
+// pressure, the header alone written; a connection that still passes the flow rates.
+TEST_F(DesupRating, AFlowTheConnectionsCannotPassStopsWithItsOwnWarning) {
+  struct Case {
+    const Vapour& vapour;
+    vb::Single connection;  // the vapour outlet connection, m
+    bool rates;
+  };
+  const Case cases[] = {
+      {kVapours[0], 0.028f, true},  {kVapours[0], 0.012f, false}, {kVapours[0], 0.010f, false},
+      {kVapours[2], 0.012f, true},  {kVapours[2], 0.008f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.vapour.name) + ", " + std::to_string(c.connection));
+    Fluids(c.vapour, kWaterIn);
+    auto in = Inputs(kDesuperheater, c.vapour, kWaterIn);
+    in(I::refin) = c.connection;
+    Rate(in);
+    if (c.rates) {
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      EXPECT_LT(out(O::Res15) + out(O::Res16) + out(O::Res18), 0.4 * c.vapour.PvapIn);
+      continue;
+    }
+    EXPECT_EQ(lngErr, 500000) << sErrMsg;
+    ASSERT_EQ(sErrMsg.rfind("W5610_", 0), 0u) << sErrMsg;
+    const auto pin = sErrMsg.find("_" + std::to_string(static_cast<long>(c.vapour.PvapIn)) + "_17/");
+    ASSERT_NE(pin, std::string::npos) << sErrMsg;
+    EXPECT_GE(std::stod(sErrMsg.substr(6, pin - 6)), 0.4 * c.vapour.PvapIn) << sErrMsg;
+    EXPECT_EQ(out(O::Result1), kWater);
+    EXPECT_TRUE(IsNA(out(O::QCalc)));
+    EXPECT_TRUE(IsNA(out(O::wTuCalc)));
+  }
+  // The dry-expansion shells at their chilled-water flow: the vapour of some 190 kW through 28 mm.
+  for (const Model* m : {&kPlainShell, &kMicrofinShell}) {
+    SCOPED_TRACE(m->name);
+    Fluids(kVapours[0], kWaterIn);
+    auto in = Inputs(*m, kVapours[0], kWaterIn);
+    in(I::wMV) = 0.00477f;
+    Rate(in);
+    EXPECT_EQ(lngErr, 500000) << sErrMsg;
+    EXPECT_EQ(sErrMsg.rfind("W5610_", 0), 0u) << sErrMsg;
+  }
 }
 
 }  // namespace

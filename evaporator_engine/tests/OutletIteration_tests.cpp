@@ -1,10 +1,11 @@
 // The outlet-temperature iteration of the heated-side tube ratings, driven with zone models of its
 // own on a secondary fluid whose properties the user gives (1000 kg/m3, 4000 J/(kg K), 0.002 m3/s:
 // 8 kW/K): it settles where the zones' duty and the fluid's heat balance agree, keeps every trial
-// above the inlet, and ends at its bound by its rule.
+// above the inlet and below the other stream's inlet, and ends at its bound by its rule.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,73 @@ TEST_F(OutletIteration, TheLastEvaluationEndsByTheRule) {
       EXPECT_EQ(sErrMsg, "W0545_-1E+35_-1E+35_18/");
       EXPECT_EQ(r.evaluations, morvi::kMaxOutletEvaluations);
     }
+  }
+}
+
+// The same flat zones, now below a vapour entering at 50 degC: the residuals 5 and 4.95 send the
+// secant far above the vapour inlet. The next trial takes the balanced outlet, and no evaluation
+// sees an outlet the secondary fluid cannot reach.
+TEST_F(OutletIteration, ATrialAtOrAboveTheOtherStreamsInletTakesTheBalancedOutlet) {
+  in.wTuMax = 50;
+  std::vector<double> assumedSeen;
+  const auto r = Iterate([&](int k, double, double assumed) {
+    assumedSeen.push_back(assumed);
+    if (k == 1) return kCapacityRate * 15;    // computed 45 at 40
+    if (k == 2) return kCapacityRate * 17.45;  // computed 47.45 at 42.5
+    return 10000 * (50 - (30 + assumed) / 2);
+  });
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  ASSERT_GE(assumedSeen.size(), 3u);
+  EXPECT_NEAR(assumedSeen[2], 47.45, 1e-3);
+  for (double a : assumedSeen) {
+    EXPECT_GT(a, in.wTi);
+    EXPECT_LT(a, in.wTuMax);
+  }
+  EXPECT_NEAR(r.computed, 30 + 10000 * 20.0 / (kCapacityRate + 5000), 2 * in.TolwTu);
+}
+
+// An entered start outside the range: the first evaluation is made inside it, and the iteration
+// settles where the start inside would.
+TEST_F(OutletIteration, AStartOutsideTheRangeIsNotEvaluated) {
+  in.wTuMax = 50;
+  const double t = 30 + 10000 * 20.0 / (kCapacityRate + 5000);
+  for (double start : {20.0, 30.0, 50.0, 80.0}) {
+    SCOPED_TRACE(start);
+    in.wTu = start;
+    double first = 0;
+    const auto r = Iterate([&](int k, double, double assumed) {
+      if (k == 1) first = assumed;
+      EXPECT_GT(assumed, in.wTi);
+      EXPECT_LT(assumed, in.wTuMax);
+      return 10000 * (50 - (30 + assumed) / 2);
+    });
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    EXPECT_EQ(first, 40);  // the middle of the range
+    EXPECT_NEAR(r.computed, t, 2 * in.TolwTu);
+  }
+}
+
+// The rule for one trial, between an inlet at 30 and a bound at 50 (or none).
+TEST(OutletTrialRange, ATrialOutsideTakesTheNearestSoundPoint) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double trial, balanced, last, bound, expected;
+  };
+  const Case cases[] = {
+      {"inside: kept", 44, 47, 42, 50, 44},
+      {"below the inlet: the balanced outlet", 12, 47, 42, 50, 47},
+      {"at the inlet: the balanced outlet", 30, 47, 42, 50, 47},
+      {"above the bound: the balanced outlet", 290, 47, 42, 50, 47},
+      {"at the bound, balanced above it: halfway from the last to the bound", 50, 55, 46, 50, 48},
+      {"below, balanced below: halfway from the last to the inlet", 10, 25, 34, 50, 32},
+      {"no point inside: the middle of the range", 60, 55, 52, 50, 40},
+      {"no bound, balanced below: halfway to the inlet", 10, 25, 34, kNone, 32},
+      {"no bound, no point inside: above the inlet", 25, 28, 29, kNone, 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(morvi::KeepTrialInRange(c.trial, c.balanced, c.last, 30, c.bound), c.expected);
   }
 }
 
