@@ -268,21 +268,8 @@ CondenserChoice FCond::GatherChoice() const {
 
 void FCond::cmdSave_Click() {
   if (lstResult.ItemCount() == 0) return;
-  SaveOpenParams.SaveMode = 1;
-  SaveOpenParams.FilePattern = "*.csv";
-  SaveOpenParams.FileTypeText = "Comma Sep. Value (*.CSV)";
-  SaveOpenParams.StartFolder = StripTrailingBackslash(LastJobFolder);
-  const std::string target = ShowSaveOpenDialog();
-  if (target.empty()) return;
-  // The hourglass and a red button while the file is written.
-  SetMousePointer(forms::pointer::Hourglass);
-  LastJobFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
-  cmdSave.SetBackColor(0x0000FF);
-  cmdSave.Refresh();
-  SaveResultsToCSV_C(Results, target);
-  cmdSave.SetBackColor(forms::color::ButtonFace);
-  cmdSave.Refresh();
-  SetMousePointer(forms::pointer::Default);
+  SaveResultsCsvFile(*this, cmdSave, LastJobFolder,
+                     [&](const std::string& target) { SaveResultsToCSV_C(Results, target); });
 }
 
 }  // namespace trelm
