@@ -131,14 +131,7 @@ bool FCond::HasSelectedResult() const { return IsListedResult(lstResult, Results
 // ---- Selection run -------------------------------------------------------------------------------
 
 void FCond::cmdCalculate_Click() {
-  struct Done {  // every way out clears the run's state
-    FCond& f;
-    ~Done() {
-      f.SetMousePointer(forms::pointer::Default);
-      f.Calculating = false;
-      f.labCounter.SetVisible(false);
-    }
-  } done{*this};
+  const SelectionRunEnd done(*this, Calculating, labCounter);  // every way out ends the run's state
   try {
     Calculating = true;
     lngErr = 0;

@@ -120,14 +120,7 @@ bool FDesup::CheckInputData(vb::Single& maxVapourInlet) {
 // ---- Selection run -------------------------------------------------------------------------------
 
 void FDesup::cmdCalculate_Click() {
-  struct Done {  // every way out ends the run's state
-    FDesup& f;
-    ~Done() {
-      f.SetMousePointer(forms::pointer::Default);
-      f.Busy = false;
-      f.labCounter.SetVisible(false);
-    }
-  } done{*this};
+  const SelectionRunEnd done(*this, Busy, labCounter);  // every way out ends the run's state
   try {
     Busy = true;
     ResetResults();

@@ -105,6 +105,26 @@ void FinishResultList(forms::ListView& header, forms::ListView& list, const Mode
 // looked into).
 bool IsResultPrintable(const forms::ListView& list, const ModelResults& results, vb::Integer selected);
 
+// The end of a form's selection run, on every way out of it: the form's mouse pointer back to the
+// default, the form's running flag cleared and its counter label hidden.
+class SelectionRunEnd {
+ public:
+  SelectionRunEnd(forms::Form& form, bool& running, forms::Label& counter)
+      : form_(form), running_(running), counter_(counter) {}
+  ~SelectionRunEnd() {
+    form_.SetMousePointer(forms::pointer::Default);
+    running_ = false;
+    counter_.SetVisible(false);
+  }
+  SelectionRunEnd(const SelectionRunEnd&) = delete;
+  SelectionRunEnd& operator=(const SelectionRunEnd&) = delete;
+
+ private:
+  forms::Form& form_;
+  bool& running_;
+  forms::Label& counter_;
+};
+
 // The Warnings button of a result form: the result's texts are built again from their codes (so that
 // their values show in the active unit system) unless the rating stopped with an error of its own;
 // those that `shown` lets through go one a line into a notice titled "Warnings about model <model>".
