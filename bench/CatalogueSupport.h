@@ -1,11 +1,20 @@
 #pragma once
-// What the selection benchmarks look for in the product database: the series with the most model
-// records and its configuration (condensers) or tube material (evaporators) with the most records.
+// What the selection benchmarks share: the series they look for in the product database (the one
+// with the most model records and its configuration or tube material with the most records), the
+// loaded form a form-driven run times, and the main that prepares the session before timing.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "ProgramSessionSupport.h"
 #include "db/db.h"
+#include "forms/scripted_presenter.h"
 #include "shell/ProgramGlobals.h"
 
 namespace benchsupport {
@@ -53,6 +62,53 @@ inline std::pair<std::string, std::string> LargestEvaporatorSeries() {
   for (const auto& [key, count] : perTube)
     if (best.first.empty() || count > perTube[best]) best = key;
   return best;
+}
+
+// A selection run made by a loaded (not shown) form's Calculate button, in the benchmark's own
+// program folder; the messages the run shows are caught and kept.
+template <class Form>
+struct FormSession {
+  std::filesystem::path root;  // the benchmark's own program folder
+  std::unique_ptr<forms::ScriptedPresenter::Scope> messages;
+  std::shared_ptr<Form> form;
+
+  // The prompts of the messages caught since the last run began, one an indented line.
+  std::string Texts() const {
+    std::string all;
+    for (const auto& m : (*messages)->Messages) all += "\n  " + m.Prompt;
+    return all;
+  }
+
+  // One run; its messages are kept for the caller.
+  void Run() {
+    (*messages)->Messages.clear();
+    form->cmdCalculate_Click();
+  }
+
+  // The form unloaded and the program folder removed.
+  void TearDown() {
+    if (form && form->IsLoaded()) form->UnloadSilently();
+    form.reset();
+    messages.reset();
+    programtest::EndProgramSession(root);
+  }
+};
+
+// The main of a benchmark that times a prepared session: prepare answers an empty text, or why there
+// is nothing to time (then reported under name and the program ends with 1); tearDown runs either way.
+inline int RunPreparedBenchmarks(int argc, char** argv, const char* name, const std::function<std::string()>& prepare,
+                                 const std::function<void()>& tearDown) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (const std::string error = prepare(); !error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+    tearDown();
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  tearDown();
+  return 0;
 }
 
 }  // namespace benchsupport

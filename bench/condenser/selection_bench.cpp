@@ -197,15 +197,5 @@ BENCHMARK(BM_CondenserSelection_Mjx96Models)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (const std::string error = Prepare(); !error.empty()) {
-    std::fprintf(stderr, "condenser selection benchmark: %s\n", error.c_str());
-    TearDown();
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TearDown();
-  return 0;
+  return benchsupport::RunPreparedBenchmarks(argc, argv, "condenser selection benchmark", Prepare, TearDown);
 }

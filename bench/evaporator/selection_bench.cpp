@@ -32,10 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using trelm::ProgramGlobals;
 
-struct Selection {
-  fs::path root;  // the benchmark's own program folder
-  std::unique_ptr<forms::ScriptedPresenter::Scope> messages;
-  std::shared_ptr<trelm::FEvap> form;
+struct Selection : benchsupport::FormSession<trelm::FEvap> {
   std::string series, tube, circuits;
   vb::Long models = 0;  // model records rated by a run
   vb::Long listed = 0;  // models that meet the duty and are listed
@@ -45,18 +42,6 @@ struct Selection {
 Selection& Session() {
   static Selection s;
   return s;
-}
-
-std::string Texts() {
-  std::string all;
-  for (const auto& m : (*Session().messages)->Messages) all += "\n  " + m.Prompt;
-  return all;
-}
-
-// One run; its messages are kept for the caller.
-void Run() {
-  (*Session().messages)->Messages.clear();
-  Session().form->cmdCalculate_Click();
 }
 
 std::string Prepare() {
@@ -95,29 +80,23 @@ std::string Prepare() {
   for (const char* kw : {"100", "150", "200", "300"}) {
     f.txtBrine(0).SetText(kw);
     f.txtBrine_LostFocus(0);
-    Run();
+    s.Run();
     s.listed = f.lstResult.ItemCount();
     if (s.listed > 0 && (*s.messages)->Messages.empty()) {
       s.capacity = kw;
       return {};
     }
-    tried += "\n" + std::string(kw) + " kW:" + Texts();
+    tried += "\n" + std::string(kw) + " kW:" + s.Texts();
   }
   return "the run over " + s.series + " " + s.tube + " listed no model: nothing to time" + tried;
 }
 
-void TearDown() {
-  Selection& s = Session();
-  if (s.form && s.form->IsLoaded()) s.form->UnloadSilently();
-  s.form.reset();
-  s.messages.reset();
-  programtest::EndProgramSession(s.root);
-}
+void TearDown() { Session().TearDown(); }
 
 void BM_EvaporatorSelection_LargestSeries(benchmark::State& state) {
   Selection& s = Session();
   for (auto _ : state) {
-    Run();
+    s.Run();
     benchmark::DoNotOptimize(s.form->Results(0).Out);
   }
   if (!(*s.messages)->Messages.empty() || s.form->lstResult.ItemCount() != s.listed)
@@ -132,15 +111,5 @@ BENCHMARK(BM_EvaporatorSelection_LargestSeries)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (const std::string error = Prepare(); !error.empty()) {
-    std::fprintf(stderr, "evaporator selection benchmark: %s\n", error.c_str());
-    TearDown();
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TearDown();
-  return 0;
+  return benchsupport::RunPreparedBenchmarks(argc, argv, "evaporator selection benchmark", Prepare, TearDown);
 }

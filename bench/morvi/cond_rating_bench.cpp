@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "MorviBenchSupport.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
@@ -16,27 +17,18 @@ namespace {
 using namespace morvi;
 namespace I = EvapRatingIn;
 
-struct Setup {
-  com::ObjectPtr engine;
-  com::Array<vb::Single> check;
-  std::string error;
-};
+using morvibench::Setup;
 
 Setup& Prepared() {
-  static Setup s = [] {
-    Setup s;
-    auto prepared = rating_fixtures::PrepareEngine(TRELM_PROGRAM_DIR, "Morvi.dll", "cSTEvapInside", 46, 81);
-    s.engine = prepared.engine;
-    s.error = prepared.error;
-    if (!s.error.empty()) return s;
-    s.check = com::Array<vb::Single>(0, EvapRatingCheck::kUpper);
+  static Setup s = morvibench::PrepareEngine(46, 81, [] {
+    com::Array<vb::Single> check(0, EvapRatingCheck::kUpper);
     for (const auto& line : rating_fixtures::DataLines(std::string(MORVI_FIXTURES_DIR) + "/hchk.txt")) {
       const auto cells = rating_fixtures::SplitCsv(line);
-      s.check(std::stoi(cells.at(0))) = static_cast<vb::Single>(std::stod(cells.at(1)));
+      check(std::stoi(cells.at(0))) = static_cast<vb::Single>(std::stod(cells.at(1)));
     }
-    s.check(EvapRatingCheck::WMAX) = 0.012f;  // the highest water flow of the fixtures' shell
-    return s;
-  }();
+    check(EvapRatingCheck::WMAX) = 0.012f;  // the highest water flow of the fixtures' shell
+    return check;
+  });
   return s;
 }
 
@@ -62,23 +54,12 @@ com::Array<vb::Single> Inputs(const std::string& model) {
 
 void Rate(benchmark::State& state, const char* method, const std::string& model) {
   Setup& s = Prepared();
-  if (!s.error.empty()) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  if (!morvibench::EngineReady(state, s)) return;
   auto in = Inputs(model);
   com::Array<vb::Single> out(0, EvapRatingOut::kUpper);
-  vb::Long err = 0;
-  std::string msg;
-  for (auto _ : state) {
-    msg.clear();
-    com::Call(s.engine, method, in, s.check, out, err, msg);
-    if (err != 0) {
-      state.SkipWithError(("rating failed: " + msg).c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(out(EvapRatingOut::QCalcMatch));
-  }
+  morvibench::TimeRating(
+      state, [&](vb::Long& err, std::string& msg) { com::Call(s.engine, method, in, s.check, out, err, msg); }, out,
+      EvapRatingOut::QCalcMatch);
 }
 
 void BM_MakeCondRatingNEW_PlainTube(benchmark::State& state) { Rate(state, "MakeCondRatingNEW", "EVP-205-100P"); }

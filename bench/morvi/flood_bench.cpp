@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "MorviBenchSupport.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
@@ -16,21 +17,19 @@ namespace {
 using namespace morvi;
 namespace I = FloodRatingIn;
 
-struct Setup {
-  com::ObjectPtr engine;
-  com::Array<vb::Single> in, check;
-  std::string error;
+// The engine with the model's inputs.
+struct Setup : morvibench::Setup {
+  com::Array<vb::Single> in;
 };
 
 Setup& Prepared() {
   static Setup s = [] {
     Setup s;
     // The flooded rating takes the refrigerant (R134a, 81) as side 1, the water (46) as side 2.
-    auto prepared = rating_fixtures::PrepareEngine(TRELM_PROGRAM_DIR, "Morvi.dll", "cSTEvapInside", 81, 46);
-    s.engine = prepared.engine;
-    s.error = prepared.error;
+    static_cast<morvibench::Setup&>(s) = morvibench::PrepareEngine(81, 46, [] {
+      return rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "flood_check_values.csv", FloodRatingCheck::kUpper);
+    });
     if (!s.error.empty()) return s;
-    s.check = rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "flood_check_values.csv", FloodRatingCheck::kUpper);
     const auto models = rating_fixtures::LoadModels(MORVI_FIXTURES_DIR, "flood_models.csv");
     s.in = com::Array<vb::Single>(0, I::kUpper);
     for (const auto& [slot, value] : models.at("FLD-410-100")) s.in(slot) = static_cast<vb::Single>(value);
@@ -51,10 +50,7 @@ Setup& Prepared() {
 
 void Rate(benchmark::State& state, const std::string& table) {
   Setup& s = Prepared();
-  if (!s.error.empty()) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  if (!morvibench::EngineReady(state, s)) return;
   const auto rows = rating_fixtures::LoadNamedRows(MORVI_FIXTURES_DIR, "flood_tables.csv", table);
   const int upper = static_cast<int>(rows.size()) - 1;
   com::Array<vb::Single> Dtl(0, upper), tlie(0, upper), m(0, upper), q(0, upper);
@@ -66,17 +62,12 @@ void Rate(benchmark::State& state, const std::string& table) {
   }
   auto in = s.in;
   com::Array<vb::Single> out(0, FloodRatingOut::kUpper);
-  vb::Long err = 0;
-  std::string msg;
-  for (auto _ : state) {
-    msg.clear();
-    com::Call(s.engine, "MakeFloodRating", in, s.check, Dtl, tlie, m, q, out, err, msg);
-    if (err != 0) {
-      state.SkipWithError(("rating failed: " + msg).c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(out(FloodRatingOut::T0));
-  }
+  morvibench::TimeRating(
+      state,
+      [&](vb::Long& err, std::string& msg) {
+        com::Call(s.engine, "MakeFloodRating", in, s.check, Dtl, tlie, m, q, out, err, msg);
+      },
+      out, FloodRatingOut::T0);
 }
 
 void BM_MakeFloodRating_OneRow(benchmark::State& state) { Rate(state, "R134a water"); }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "MorviBenchSupport.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
@@ -16,22 +17,11 @@ namespace {
 using namespace morvi;
 namespace I = OilHeaterRatingIn;
 
-struct Setup {
-  com::ObjectPtr engine;
-  com::Array<vb::Single> check;
-  std::string error;
-};
+using morvibench::Setup;
 
 Setup& Prepared() {
-  static Setup s = [] {
-    Setup s;
-    auto prepared = rating_fixtures::PrepareEngine(TRELM_PROGRAM_DIR, "Morvi.dll", "cSTEvapInside", 46, 46);
-    s.engine = prepared.engine;
-    s.error = prepared.error;
-    if (!s.error.empty()) return s;
-    s.check = rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "oil_heater_check_values.csv", 25);
-    return s;
-  }();
+  static Setup s = morvibench::PrepareEngine(
+      46, 46, [] { return rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "oil_heater_check_values.csv", 25); });
   return s;
 }
 
@@ -72,23 +62,12 @@ com::Array<vb::Single> Inputs(bool steam) {
 
 void Rate(benchmark::State& state, const char* method, bool steam) {
   Setup& s = Prepared();
-  if (!s.error.empty()) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  if (!morvibench::EngineReady(state, s)) return;
   auto in = Inputs(steam);
   com::Array<vb::Single> out(0, OilHeaterRatingOut::kUpper);
-  vb::Long err = 0;
-  std::string msg;
-  for (auto _ : state) {
-    msg.clear();
-    com::Call(s.engine, method, in, s.check, out, err, msg);
-    if (err != 0) {
-      state.SkipWithError(("rating failed: " + msg).c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(out(OilHeaterRatingOut::Result62));
-  }
+  morvibench::TimeRating(
+      state, [&](vb::Long& err, std::string& msg) { com::Call(s.engine, method, in, s.check, out, err, msg); }, out,
+      OilHeaterRatingOut::Result62);
 }
 
 void BM_MakeOilHeaterRating_Steam(benchmark::State& state) { Rate(state, "MakeOilHeaterRating", true); }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "MorviBenchSupport.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
@@ -17,22 +18,12 @@ namespace {
 using namespace morvi;
 namespace I = EvapRatingIn;
 
-struct Setup {
-  com::ObjectPtr engine;
-  com::Array<vb::Single> check;
-  std::string error;
-};
+using morvibench::Setup;
 
 Setup& Prepared() {
-  static Setup s = [] {
-    Setup s;
-    auto prepared = rating_fixtures::PrepareEngine(TRELM_PROGRAM_DIR, "Morvi.dll", "cSTEvapInside", 46, 81);
-    s.engine = prepared.engine;
-    s.error = prepared.error;
-    if (!s.error.empty()) return s;
-    s.check = rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "check_values.csv", EvapRatingCheck::kUpper);
-    return s;
-  }();
+  static Setup s = morvibench::PrepareEngine(46, 81, [] {
+    return rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "check_values.csv", EvapRatingCheck::kUpper);
+  });
   return s;
 }
 
@@ -60,25 +51,17 @@ com::Array<vb::Single> Inputs(const std::string& model) {
 
 void Rate(benchmark::State& state, const std::string& model, float reuse) {
   Setup& s = Prepared();
-  if (!s.error.empty()) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  if (!morvibench::EngineReady(state, s)) return;
   auto in = Inputs(model);
   com::Array<vb::Single> out(0, EvapRatingOut::kUpper);
   vb::Long err = 0;
   std::string msg;
   com::Call(s.engine, "MakeEvapRatingNEW", in, s.check, out, err, msg);  // leaves a property set to reuse
   in(I::ReusePhysProp) = reuse;
-  for (auto _ : state) {
-    msg.clear();
-    com::Call(s.engine, "MakeEvapRatingNEW", in, s.check, out, err, msg);
-    if (err != 0) {
-      state.SkipWithError(("rating failed: " + msg).c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(out(EvapRatingOut::QCalcMatch));
-  }
+  morvibench::TimeRating(
+      state,
+      [&](vb::Long& err, std::string& msg) { com::Call(s.engine, "MakeEvapRatingNEW", in, s.check, out, err, msg); },
+      out, EvapRatingOut::QCalcMatch);
 }
 
 void BM_MakeEvapRatingNEW_PlainTube(benchmark::State& state) { Rate(state, "EVP-205-100P", 0); }

@@ -270,8 +270,7 @@ void BatchForm::WriteResultAndReport(const BatchRun& run, const std::function<vo
     write();
   } catch (const vb::Error& e) {
     written = false;
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
-                       "", "WriteResult");
+    ShowBatchError(e.Number(), e.Description(), "WriteResult");
   }
   std::string text = "Calculation Report:" + std::string(kCrLf) + report;
   if (!written) text += std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.";

@@ -15,6 +15,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/math.h"
 #include "vb/msgbox_thread.h"
 #include "vb/text.h"
 #include "vb/textfile.h"
@@ -34,6 +35,33 @@ void ShowBatchMessage(const BatchMessage& m) {
 BatchMessage BatchErrorMessage(vb::Long number, const std::string& description, const std::string& routine) {
   return {BatchMessage::Kind::Program, "Error " + vb::CStr(number) + kCrLf + description, "Warning!", 0,
           msgkind::Notice, routine, 0};
+}
+
+vb::Single PercentDeviation(vb::Single value, vb::Single target) {
+  return vb::CSng(vb::Div((static_cast<double>(value) - target) * 100.0, target));
+}
+
+vb::Single SearchBatchTdew(int line, vb::Single mean, const std::string& meanName,
+                           const std::function<bool(vb::Single t, vb::Single& tm)>& meanOf, vb::Long& lngErr,
+                           std::string& sErrMsg) {
+  vb::Single t = mean;
+  for (int pass = 0; pass < kBatchTdewPasses; ++pass) {
+    vb::Single tm = 0;
+    if (!meanOf(t, tm)) return 0;
+    if (vb::Round(static_cast<double>(tm) - mean, 2) == 0) return t;
+    t = vb::CSng(static_cast<double>(mean) + t - tm);
+  }
+  // A dew temperature that was not found must not be rated as if it were the line's.
+  lngErr = kBatchRunStopped;
+  sErrMsg = "Line " + std::to_string(line + 1) + ": no dew temperature gives the " + meanName + " " +
+            FormatForDisplay(mean, "0.00") + " \xC2\xB0" "C within " + std::to_string(kBatchTdewPasses) +
+            " passes. The calculation stops.";
+  ShowProgramMessage(msgkind::Notice, sErrMsg, "Warning!", "", "", "", "GetTdew");
+  return 0;
+}
+
+void ShowBatchError(vb::Long number, const std::string& description, const std::string& routine) {
+  ShowBatchMessage(BatchErrorMessage(number, description, routine));
 }
 
 int BatchCapturingPresenter::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {

@@ -48,6 +48,8 @@ struct BatchMessage {
 void ShowBatchMessage(const BatchMessage& message);
 // A program message of a routine's error handler: "Error " number CR LF description, "Warning!".
 BatchMessage BatchErrorMessage(vb::Long number, const std::string& description, const std::string& routine);
+// That message shown at once.
+void ShowBatchError(vb::Long number, const std::string& description, const std::string& routine);
 
 // Message boxes asked for while it lives, kept in `into` instead of shown (answered with the
 // box's default button).
@@ -72,6 +74,23 @@ class BatchCaptureScope {
  private:
   std::shared_ptr<vb::MessagePresenter> previous_;
 };
+
+// A value's deviation from its target, in percent of the target (a zero target raises, vb::Div).
+vb::Single PercentDeviation(vb::Single value, vb::Single target);
+
+// The dew temperatures of a line's mean refrigerant temperature are searched in at most this many
+// passes; a search that does not agree stops the run with this status (it is no engine status).
+inline constexpr int kBatchTdewPasses = 101;
+inline constexpr vb::Long kBatchRunStopped = 1;
+// The dew temperature (line: index from 0) whose mean temperature is `mean` to two decimals, each
+// pass moving the trial by the difference; meanOf(t, tm) asks the engine for the mean temperature tm
+// of the dew temperature t and answers False on an engine failure (already reported; 0 is
+// returned). A search that does not agree within kBatchTdewPasses passes sets lngErr to
+// kBatchRunStopped, shows why ("no dew temperature gives the <meanName> ...") and returns 0.
+// Errors raised by meanOf pass to the caller.
+vb::Single SearchBatchTdew(int line, vb::Single mean, const std::string& meanName,
+                           const std::function<bool(vb::Single t, vb::Single& tm)>& meanOf, vb::Long& lngErr,
+                           std::string& sErrMsg);
 
 // Threads of the rating step: TRELM_BATCH_THREADS when it holds a whole number from 1 up, else as
 // many as the machine has.

@@ -40,14 +40,10 @@ constexpr const char* kWarning = "Warning!";
 // secondary fluid flows in the tubes (2).
 constexpr vb::Integer kRefrigerantSide = 1;
 constexpr vb::Integer kSecondaryFluidSide = 2;
-// The dew temperature of a mean condensing temperature is searched in at most this many passes.
-constexpr int kTdewPasses = 101;
 // The approval pressure is the saturation pressure at the dew temperature, at least at 55 degC.
 constexpr vb::Single kLowestApprovalTemperature = 55;
 // The matching and the fitting make at most 22 ratings after the first one.
 constexpr int kIterations = 22;
-// A stop of the run that is not an engine status (the dew-temperature search did not agree).
-constexpr vb::Long kRunStopped = 1;
 
 }  // namespace
 
@@ -87,10 +83,6 @@ vb::Single CalculateNewCorrFactorDP(vb::Single target, const com::Array<vb::Sing
 
 namespace {
 
-vb::Single Deviation(vb::Single value, vb::Single target) {
-  return vb::CSng(vb::Div((static_cast<double>(value) - target) * 100.0, target));
-}
-
 void Rate(com::ObjectPtr& engine, com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
           vb::Long& lngErr, std::string& sErrMsg) {
   com::Call(engine, "MakeRatingNEW", i, c, o, lngErr, sErrMsg);
@@ -101,7 +93,7 @@ void FillInitialRating(const com::Array<vb::Single>& o, vb::Single targetDP, com
   initial(I::Qcalc) = o(out::Qcalc);
   initial(I::Margin) = o(out::Margin);
   initial(I::wDPTot) = o(out::wDPTot);
-  initial(I::DPDeviation) = Deviation(o(out::wDPTot), targetDP);
+  initial(I::DPDeviation) = PercentDeviation(o(out::wDPTot), targetDP);
   initial(I::wTuCalc) = o(out::wTuCalc);
   initial(I::QPerTubeLength) = CalculateBrineFlow_C(o(out::Qcalc), o(out::NTUBES), o(out::LTUBE), o(out::DLTUBE));
   initial(I::rTdewMatch) = o(out::rTdewMatch);
@@ -138,7 +130,7 @@ void FitFactors(vb::Single tolQ, vb::Single tolDP, vb::Single targetDP, com::Obj
                 std::vector<BatchMessage>& messages) {
   const vb::Single q0 = i(in::Q);
   const auto within = [&] {
-    return std::abs(o(out::Margin)) <= tolQ && std::abs(Deviation(o(out::wDPTot), targetDP)) <= tolDP;
+    return std::abs(o(out::Margin)) <= tolQ && std::abs(PercentDeviation(o(out::wDPTot), targetDP)) <= tolDP;
   };
   FillInitialRating(o, targetDP, initial);
   if (within()) return;
@@ -178,8 +170,7 @@ void MakeCalculation(const CondBatchSettings& settings, vb::Single targetDP, com
     if (settings.Mode == CondBatchMode::MatchInput) MatchInput(*settings.TolQ, engine, i, c, o, lngErr, sErrMsg);
     else FitFactors(*settings.TolQ, *settings.TolDP, targetDP, engine, i, c, o, initial, lngErr, sErrMsg, messages);
   } catch (const vb::Error& e) {
-    messages.push_back({BatchMessage::Kind::Program, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(),
-                        kWarning, 0, msgkind::Notice, "MakeCalculation", 0});
+    messages.push_back(BatchErrorMessage(e.Number(), e.Description(), "MakeCalculation"));
   }
 }
 
@@ -300,22 +291,16 @@ vb::Single CondenserBatch::GetTdew(int line, vb::Long& lngErr, std::string& sErr
     if (ReportEngineError(lngErr, sErrMsg, true)) return 0;
     const vb::Single mean = Number(line, F::MeanTemp);
     if (IsNotGivenRounded(mean)) return Number(line, F::DewTemp);
-    vb::Single t = mean;
-    for (int pass = 0; pass < kTdewPasses; ++pass) {
-      vb::Single pcond = NA, tm = 0, tb = 0;
-      com::Call(engine_, "CalculateMeanCondensingTemperature", t, pcond, tm, tb, lngErr, sErrMsg);
-      if (ReportEngineError(lngErr, sErrMsg, true)) return 0;
-      if (vb::Round(static_cast<double>(tm) - mean, 2) == 0) return t;
-      t = vb::CSng(static_cast<double>(mean) + t - tm);
-    }
-    lngErr = kRunStopped;
-    sErrMsg = "Line " + std::to_string(line + 1) + ": no dew temperature gives the mean condensing temperature " +
-              FormatForDisplay(mean, "0.00") + " \xC2\xB0" "C within " + std::to_string(kTdewPasses) +
-              " passes. The calculation stops.";
-    ShowProgramMessage(msgkind::Notice, sErrMsg, kWarning, "", "", "", "GetTdew");
+    return SearchBatchTdew(
+        line, mean, "mean condensing temperature",
+        [&](vb::Single t, vb::Single& tm) {
+          vb::Single pcond = NA, tb = 0;
+          com::Call(engine_, "CalculateMeanCondensingTemperature", t, pcond, tm, tb, lngErr, sErrMsg);
+          return !ReportEngineError(lngErr, sErrMsg, true);
+        },
+        lngErr, sErrMsg);
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
-                       "", "GetTdew");
+    ShowBatchError(e.Number(), e.Description(), "GetTdew");
   }
   return 0;
 }
@@ -344,8 +329,7 @@ void CondenserBatch::AssignInputData(int line, db::Recordset& records, com::Arra
   } catch (const vb::Error& e) {
     lngErr = e.Number();
     sErrMsg = e.Description();
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, kWarning, "", "", "",
-                       "AssignInputData");
+    ShowBatchError(lngErr, sErrMsg, "AssignInputData");
   }
 }
 
@@ -394,8 +378,7 @@ void CondenserBatch::CalculateNominalData(int line, com::Array<vb::Single>& i, v
     i(in::wTu) = tu;
     i(in::wMV) = flow;
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
-                       "", "CalculateNominalData");
+    ShowBatchError(e.Number(), e.Description(), "CalculateNominalData");
   }
 }
 
@@ -551,8 +534,7 @@ CondBatchRun CondenserBatch::Execute() {
   } catch (const vb::Error& e) {
     if (pool_) queue_.MergeReady(true);
     run_.Stopped = true;
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
-                       "", "cmdCalculate");
+    ShowBatchError(e.Number(), e.Description(), "cmdCalculate");
   }
   return std::move(run_);
 }

@@ -35,13 +35,10 @@ namespace I = EvapInitialRating;
 using vb::kCrLf;
 
 constexpr vb::Single NA = vb::NotAvailable;
-constexpr const char* kWarning = "Warning!";
 // The fluid sides of the evaporator engine: the refrigerant in the tubes (2), the secondary fluid
 // on the shell side (1).
 constexpr vb::Integer kRefrigerantSide = 2;
 constexpr vb::Integer kSecondaryFluidSide = 1;
-// The dew temperature of a mean refrigerant temperature is searched in at most this many passes.
-constexpr int kTdewPasses = 101;
 // The matching rates at most 22 times after the first rating and stops within 0.05 % of the duty;
 // the fitting at most 32 times, then once more with the last factors.
 constexpr int kMatchPasses = 22;
@@ -51,12 +48,6 @@ constexpr int kFitPasses = 32;
 constexpr vb::Single kCarbonSteelHole = 0.0102f;
 // The lowest vapour velocity of the QN series, m/s.
 constexpr vb::Single kQNMinVapVel = 6.0f;
-// A stop of the run that is not an engine status (the dew-temperature search did not agree).
-constexpr vb::Long kRunStopped = 1;
-
-vb::Single Deviation(vb::Single value, vb::Single target) {
-  return vb::CSng(vb::Div((static_cast<double>(value) - target) * 100.0, target));
-}
 
 }  // namespace
 
@@ -125,7 +116,7 @@ void FillInitialRating(const com::Array<vb::Single>& o, vb::Single targetDP, com
   initial(I::Qcalc) = o(out::QCalc);
   initial(I::Margin) = o(out::Res63);
   initial(I::wDP) = o(out::wDP);
-  initial(I::DPDeviation) = Deviation(o(out::wDP), targetDP);
+  initial(I::DPDeviation) = PercentDeviation(o(out::wDP), targetDP);
   initial(I::wTuCalc) = o(out::wTuCalc);
   initial(I::rDP) = o(out::rDP);
   initial(I::rVel) = o(out::rVel);
@@ -162,7 +153,7 @@ void FitFactors(bool evaporator, vb::Single tolQ, vb::Single tolDP, vb::Single t
                 com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg) {
   const vb::Single targetDuty = i(in::Q);
   const auto within = [&] {
-    return std::abs(o(out::Res63)) <= tolQ && std::abs(Deviation(o(out::wDP), targetDP)) <= tolDP;
+    return std::abs(o(out::Res63)) <= tolQ && std::abs(PercentDeviation(o(out::wDP), targetDP)) <= tolDP;
   };
   FillInitialRating(o, targetDP, initial);
   if (within()) return;
@@ -320,7 +311,6 @@ vb::Single EvaporatorBatch::GetTdew(int line, vb::Long& lngErr, std::string& sEr
     if (ReportEngineError(lngErr, sErrMsg, true)) return 0;
     const vb::Single mean = Number(line, F::MeanTemp);
     if (IsNotGivenRounded(mean)) return Number(line, F::DewTemp);
-    vb::Single t = mean;
     vb::Single tc = NA, subc = NA;
     if (evap_) {
       tc = Number(line, F::CondOrVapourIn);
@@ -328,22 +318,17 @@ vb::Single EvaporatorBatch::GetTdew(int line, vb::Long& lngErr, std::string& sEr
     }
     bool boEvap = evap_;
     vb::Single poly = settings_.Poly;
-    for (int pass = 0; pass < kTdewPasses; ++pass) {
-      vb::Single tm = 0, tx = 0;
-      com::Call(engine_, "CalculateMeanRefTemperature", boEvap, t, tm, tx, poly, code, lngErr, sErrMsg, tc, subc);
-      if (ReportEngineError(lngErr, sErrMsg, true)) return 0;
-      if (vb::Round(static_cast<double>(tm) - mean, 2) == 0) return t;
-      t = vb::CSng(static_cast<double>(t) + mean - tm);
-    }
-    // A dew temperature that was not found must not be rated as if it were the line's.
-    lngErr = kRunStopped;
-    sErrMsg = "Line " + std::to_string(line + 1) + ": no dew temperature gives the mean refrigerant temperature " +
-              FormatForDisplay(mean, "0.00") + " \xC2\xB0" "C within " + std::to_string(kTdewPasses) +
-              " passes. The calculation stops.";
-    ShowProgramMessage(msgkind::Notice, sErrMsg, kWarning, "", "", "", "GetTdew");
+    return SearchBatchTdew(
+        line, mean, "mean refrigerant temperature",
+        [&](vb::Single t, vb::Single& tm) {
+          vb::Single tx = 0;
+          com::Call(engine_, "CalculateMeanRefTemperature", boEvap, t, tm, tx, poly, code, lngErr, sErrMsg, tc,
+                    subc);
+          return !ReportEngineError(lngErr, sErrMsg, true);
+        },
+        lngErr, sErrMsg);
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
-                       "", "GetTdew");
+    ShowBatchError(e.Number(), e.Description(), "GetTdew");
   }
   return 0;
 }
@@ -368,8 +353,7 @@ void EvaporatorBatch::AssignThermalInputData(int line, com::Array<vb::Single>& i
   } catch (const vb::Error& e) {
     lngErr = e.Number();
     sErrMsg = e.Description();
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, kWarning, "", "", "",
-                       "AssignThermalInputData");
+    ShowBatchError(lngErr, sErrMsg, "AssignThermalInputData");
   }
 }
 
@@ -392,8 +376,7 @@ void EvaporatorBatch::AssignInputData(db::Recordset& records, com::Array<vb::Sin
   } catch (const vb::Error& e) {
     lngErr = e.Number();
     sErrMsg = e.Description();
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, kWarning, "", "", "",
-                       "AssignInputData");
+    ShowBatchError(lngErr, sErrMsg, "AssignInputData");
   }
 }
 
@@ -438,8 +421,7 @@ void EvaporatorBatch::CalculateNominalData(int line, com::Array<vb::Single>& i, 
     i(in::wTu) = tu;
     i(in::wMV) = flow;
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
-                       "", "CalculateNominalData");
+    ShowBatchError(e.Number(), e.Description(), "CalculateNominalData");
   }
 }
 
@@ -582,8 +564,7 @@ BatchRun EvaporatorBatch::Execute() {
   } catch (const vb::Error& e) {
     if (pool_) queue_.MergeReady(true);
     run_.Stopped = true;
-    ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), kWarning, "", "",
-                       "", "cmdCalculate");
+    ShowBatchError(e.Number(), e.Description(), "cmdCalculate");
   }
   return std::move(run_);
 }

@@ -131,14 +131,7 @@ bool FCond::HasSelectedResult() const { return IsListedResult(lstResult, Results
 // ---- Selection run -------------------------------------------------------------------------------
 
 void FCond::cmdCalculate_Click() {
-  struct Done {  // every way out clears the run's state
-    FCond& f;
-    ~Done() {
-      f.SetMousePointer(forms::pointer::Default);
-      f.Calculating = false;
-      f.labCounter.SetVisible(false);
-    }
-  } done{*this};
+  const SelectionRunEnd done(*this, Calculating, labCounter);  // every way out ends the run's state
   try {
     Calculating = true;
     lngErr = 0;
@@ -268,21 +261,8 @@ CondenserChoice FCond::GatherChoice() const {
 
 void FCond::cmdSave_Click() {
   if (lstResult.ItemCount() == 0) return;
-  SaveOpenParams.SaveMode = 1;
-  SaveOpenParams.FilePattern = "*.csv";
-  SaveOpenParams.FileTypeText = "Comma Sep. Value (*.CSV)";
-  SaveOpenParams.StartFolder = StripTrailingBackslash(LastJobFolder);
-  const std::string target = ShowSaveOpenDialog();
-  if (target.empty()) return;
-  // The hourglass and a red button while the file is written.
-  SetMousePointer(forms::pointer::Hourglass);
-  LastJobFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
-  cmdSave.SetBackColor(0x0000FF);
-  cmdSave.Refresh();
-  SaveResultsToCSV_C(Results, target);
-  cmdSave.SetBackColor(forms::color::ButtonFace);
-  cmdSave.Refresh();
-  SetMousePointer(forms::pointer::Default);
+  SaveResultsCsvFile(*this, cmdSave, LastJobFolder,
+                     [&](const std::string& target) { SaveResultsToCSV_C(Results, target); });
 }
 
 }  // namespace trelm

@@ -43,13 +43,7 @@ void FCond::UpdateWarningsButton() {
 void FCond::cmdMsg_Click() {
   if (lstResult.ItemCount() == 0 || !HasSelectedResult()) return;
   ModelResult& r = Results(SelectedResult);
-  // The texts again from the codes, in the active unit system.
-  if (r.EngineErr == 0 || r.EngineErr == kWarningListError) GetMessage(r.MsgCodes, r.Messages);
-  if (!r.Messages.IsAllocated() || r.Messages.Size() == 0 || r.Messages(r.Messages.LBound()).empty()) return;
-  std::string text;
-  for (vb::Long i = r.Messages.LBound(); i <= r.Messages.UBound(); ++i)
-    if (IsMessageShown(r.Messages(i), r.ErrLevel)) text += r.Messages(i) + kCrLf;
-  if (!text.empty()) ShowProgramMessage(msgkind::Notice, text, "Warnings about model " + r.Model, "", "", "", "");
+  ShowResultWarnings(r, [&](const std::string& message) { return IsMessageShown(message, r.ErrLevel); });
 }
 
 void FCond::SetPrintData() {

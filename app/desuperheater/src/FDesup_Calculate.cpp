@@ -120,14 +120,7 @@ bool FDesup::CheckInputData(vb::Single& maxVapourInlet) {
 // ---- Selection run -------------------------------------------------------------------------------
 
 void FDesup::cmdCalculate_Click() {
-  struct Done {  // every way out ends the run's state
-    FDesup& f;
-    ~Done() {
-      f.SetMousePointer(forms::pointer::Default);
-      f.Busy = false;
-      f.labCounter.SetVisible(false);
-    }
-  } done{*this};
+  const SelectionRunEnd done(*this, Busy, labCounter);  // every way out ends the run's state
   try {
     Busy = true;
     ResetResults();
@@ -353,13 +346,7 @@ void FDesup::lstResult_ItemClick(vb::Long item) {
 void FDesup::cmdMsg_Click() {
   if (lstResult.ItemCount() == 0 || !HasSelectedResult()) return;
   ModelResult& r = Results(SelectedResult);
-  // The texts again from the codes, so that their values show in the active unit system.
-  if (r.EngineErr == 0 || r.EngineErr == kWarningListError) GetMessage(r.MsgCodes, r.Messages);
-  if (!r.Messages.IsAllocated() || r.Messages.Size() == 0 || r.Messages(r.Messages.LBound()).empty()) return;
-  std::string text;
-  for (vb::Long i = r.Messages.LBound(); i <= r.Messages.UBound(); ++i)
-    if (IsMessageShown(r.Messages(i), r)) text += r.Messages(i) + kCrLf;
-  if (!text.empty()) ShowProgramMessage(msgkind::Notice, text, "Warnings about model " + r.Model, "", "", "", "");
+  ShowResultWarnings(r, [&](const std::string& message) { return IsMessageShown(message, r); });
 }
 
 void FDesup::cmdPrint_Click() {
@@ -372,22 +359,10 @@ void FDesup::cmdPrint_Click() {
 
 void FDesup::cmdSave_Click() {
   if (lstResult.ItemCount() == 0) return;
-  SaveOpenParams.SaveMode = 1;
-  SaveOpenParams.FilePattern = "*.csv";
-  SaveOpenParams.FileTypeText = "Comma Sep. Value (*.CSV)";
-  SaveOpenParams.StartFolder = StripTrailingBackslash(LastFolder);
-  const std::string target = ShowSaveOpenDialog();
-  if (target.empty()) return;
-  // The hourglass and a red button while the file is written.
-  SetMousePointer(forms::pointer::Hourglass);
-  LastFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
-  cmdSave.SetBackColor(0x0000FF);
-  cmdSave.Refresh();
-  const std::string fluid = OtherFluid.InUse ? OtherFluid.Name : cboBrine.Text();
-  WriteResultHeader_D(fluid, cboRef.Text(), Results, target);
-  cmdSave.SetBackColor(forms::color::ButtonFace);
-  cmdSave.Refresh();
-  SetMousePointer(forms::pointer::Default);
+  SaveResultsCsvFile(*this, cmdSave, LastFolder, [&](const std::string& target) {
+    const std::string fluid = OtherFluid.InUse ? OtherFluid.Name : cboBrine.Text();
+    WriteResultHeader_D(fluid, cboRef.Text(), Results, target);
+  });
 }
 
 }  // namespace trelm

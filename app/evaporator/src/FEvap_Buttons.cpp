@@ -50,13 +50,7 @@ void FEvap::cmdHP_Click() {
 void FEvap::cmdMsg_Click() {
   if (lstResult.ItemCount() == 0 || !HasSelectedResult()) return;
   ModelResult& r = Results(SelectedResult);
-  // The texts again from the codes, so that their values show in the active unit system.
-  if (r.EngineErr == 0 || r.EngineErr == kWarningListError) GetMessage(r.MsgCodes, r.Messages);
-  if (!r.Messages.IsAllocated() || r.Messages.Size() == 0 || r.Messages(r.Messages.LBound()).empty()) return;
-  std::string text;
-  for (vb::Long i = r.Messages.LBound(); i <= r.Messages.UBound(); ++i)
-    if (IsWarningShown(r.Messages(i), r)) text += r.Messages(i) + kCrLf;
-  if (!text.empty()) ShowProgramMessage(msgkind::Notice, text, "Warnings about model " + r.Model);
+  ShowResultWarnings(r, [&](const std::string& message) { return IsWarningShown(message, r); });
 }
 
 void FEvap::cmdPrint_Click() {
@@ -69,22 +63,10 @@ void FEvap::cmdPrint_Click() {
 
 void FEvap::cmdSave_Click() {
   if (lstResult.ItemCount() == 0) return;
-  SaveOpenParams.SaveMode = 1;
-  SaveOpenParams.FilePattern = "*.csv";
-  SaveOpenParams.FileTypeText = "Comma Sep. Value (*.CSV)";
-  SaveOpenParams.StartFolder = StripTrailingBackslash(LastFolder);
-  const std::string target = ShowSaveOpenDialog();
-  if (target.empty()) return;
-  SetMousePointer(forms::pointer::Hourglass);
-  LastFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
-  // A red button while the file is written.
-  cmdSave.SetBackColor(0x0000FF);
-  cmdSave.Refresh();
-  const std::string fluid = OtherFluid.InUse ? OtherFluid.Name : cboBrine.Text();
-  WriteResultHeader_E(IsEvaporator, fluid, cboRef.Text(), Results, target);
-  cmdSave.SetBackColor(forms::color::ButtonFace);
-  cmdSave.Refresh();
-  SetMousePointer(forms::pointer::Default);
+  SaveResultsCsvFile(*this, cmdSave, LastFolder, [&](const std::string& target) {
+    const std::string fluid = OtherFluid.InUse ? OtherFluid.Name : cboBrine.Text();
+    WriteResultHeader_E(IsEvaporator, fluid, cboRef.Text(), Results, target);
+  });
 }
 
 }  // namespace trelm

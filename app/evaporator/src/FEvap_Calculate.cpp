@@ -240,14 +240,7 @@ void FEvap::ListResults() {
 }
 
 void FEvap::cmdCalculate_Click() {
-  struct Done {  // every way out ends the run's state
-    FEvap& f;
-    ~Done() {
-      f.SetMousePointer(forms::pointer::Default);
-      f.Busy = false;
-      f.labCounter.SetVisible(false);
-    }
-  } done{*this};
+  const SelectionRunEnd done(*this, Busy, labCounter);  // every way out ends the run's state
   db::Recordset records;
   try {
     Busy = true;

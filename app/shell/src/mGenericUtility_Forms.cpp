@@ -6,10 +6,13 @@
 #include <cmath>
 
 #include "FContainer.h"
+#include "FSaveOpen.h"
 #include "forms/application.h"
 #include "mFormResolution.h"
 #include "mGenericUtility.h"
+#include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
+#include "mSaveOpen.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
@@ -410,6 +413,34 @@ bool IsResultPrintable(const forms::ListView& list, const ModelResults& results,
     return false;
   }
   return true;
+}
+
+void ShowResultWarnings(ModelResult& r, const std::function<bool(const std::string&)>& shown) {
+  if (r.EngineErr == 0 || r.EngineErr == kWarningListError) GetMessage(r.MsgCodes, r.Messages);
+  if (!r.Messages.IsAllocated() || r.Messages.Size() == 0 || r.Messages(r.Messages.LBound()).empty()) return;
+  std::string text;
+  for (vb::Long i = r.Messages.LBound(); i <= r.Messages.UBound(); ++i)
+    if (shown(r.Messages(i))) text += r.Messages(i) + vb::kCrLf;
+  if (!text.empty()) ShowProgramMessage(msgkind::Notice, text, "Warnings about model " + r.Model, "", "", "", "");
+}
+
+void SaveResultsCsvFile(forms::Form& form, forms::CommandButton& button, std::string& lastFolder,
+                        const std::function<void(const std::string& target)>& write) {
+  SaveOpenParams.SaveMode = 1;
+  SaveOpenParams.FilePattern = "*.csv";
+  SaveOpenParams.FileTypeText = "Comma Sep. Value (*.CSV)";
+  SaveOpenParams.StartFolder = StripTrailingBackslash(lastFolder);
+  const std::string target = ShowSaveOpenDialog();
+  if (target.empty()) return;
+  form.SetMousePointer(forms::pointer::Hourglass);
+  lastFolder = WithTrailingSeparator(SaveOpenParams.StartFolder);
+  // A red button while the file is written.
+  button.SetBackColor(0x0000FF);
+  button.Refresh();
+  write(target);
+  button.SetBackColor(forms::color::ButtonFace);
+  button.Refresh();
+  form.SetMousePointer(forms::pointer::Default);
 }
 
 void SetFormFontName(forms::Form& form, const std::string& fontName) {

@@ -3,6 +3,7 @@
 // the fouling-factor suggestions, the concentration box of a fluid, focus moves with Enter and the
 // arrow keys, the fixed option lists and fluid lists of the combo boxes, equal column widths of two
 // result lists, the font of a whole form and the placing of a form.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +104,38 @@ void FinishResultList(forms::ListView& header, forms::ListView& list, const Mode
 // yet, no row chosen, a blocked rating; a failed one outside R&D mode, where it is listed to be
 // looked into).
 bool IsResultPrintable(const forms::ListView& list, const ModelResults& results, vb::Integer selected);
+
+// The end of a form's selection run, on every way out of it: the form's mouse pointer back to the
+// default, the form's running flag cleared and its counter label hidden.
+class SelectionRunEnd {
+ public:
+  SelectionRunEnd(forms::Form& form, bool& running, forms::Label& counter)
+      : form_(form), running_(running), counter_(counter) {}
+  ~SelectionRunEnd() {
+    form_.SetMousePointer(forms::pointer::Default);
+    running_ = false;
+    counter_.SetVisible(false);
+  }
+  SelectionRunEnd(const SelectionRunEnd&) = delete;
+  SelectionRunEnd& operator=(const SelectionRunEnd&) = delete;
+
+ private:
+  forms::Form& form_;
+  bool& running_;
+  forms::Label& counter_;
+};
+
+// The Warnings button of a result form: the result's texts are built again from their codes (so that
+// their values show in the active unit system) unless the rating stopped with an error of its own;
+// those that `shown` lets through go one a line into a notice titled "Warnings about model <model>".
+// Nothing is shown when the result has no text or none passes.
+void ShowResultWarnings(ModelResult& result, const std::function<bool(const std::string&)>& shown);
+
+// The Save button of a result form: asks for a CSV file, starting in lastFolder, and has write(target)
+// write it while the form shows the hourglass and the button is red. lastFolder becomes the folder
+// chosen (with its trailing separator). A cancelled dialog writes nothing and leaves lastFolder.
+void SaveResultsCsvFile(forms::Form& form, forms::CommandButton& button, std::string& lastFolder,
+                        const std::function<void(const std::string& target)>& write);
 
 // Every control of the form that has a font gets the font name.
 void SetFormFontName(forms::Form& form, const std::string& fontName);
