@@ -1,5 +1,5 @@
 // The plain start-up files of the program folder. The first byte chooses the file, the rest is its
-// content; every other file is the shipped one (written once from the seeds' defaults below).
+// content; every other file is the shipped one (a short form of each, below).
 //   0 pver.dat        products version
 //   1 smu.dat         active unit system
 //   2 UnitSystems.dat the unit systems, then every unit table they name
@@ -9,6 +9,7 @@
 //   6 version.dat     program versions whose job files are accepted
 //   7 myinfo.dat      printout header (user information)
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgramFuzzSupport.h"
@@ -20,26 +21,35 @@ using namespace trelmfuzz;
 
 namespace {
 
-void WriteShippedFiles() {
-  const fs::path d = ProgramFolder() / "data";
-  const fs::path l = ProgramFolder() / "language";
-  WriteText(d / "pver.dat", "0\r\n");
-  WriteText(d / "smu.dat", "0\r\n");
-  WriteText(d / "UnitSystems.dat", "0,\"SI\"\r\n1,\"Metric\"\r\n");
-  const char* table = "0,\"m\",1,\"0.000\"\r\n1,\"kW\",0.001,\"0.0\"\r\n2,\"degC\",1,\"0.0\"\r\n";
-  for (const char* name : {"dll.dat", "SI.dat", "Metric.dat"}) WriteText(d / name, table);
-  WriteText(d / "version.dat", "3.0.0;2025\r\n3.0.1;2026\r\n");
-  WriteText(d / "myinfo.dat", "DARVEK GMBH\r\nStreet 1\r\n12345\r\nTown\r\nCountry\r\nName\r\n+1\r\n+2\r\nmail@x\r\n");
-  WriteText(l / "prndef.txt", "\"steng.txt\"\r\n");
-  WriteText(l / "stprnlan.txt", "\"English\",\"steng.txt\"\r\n\"Italiano\",\"stita.txt\"\r\n");
+// The shipped files, by path below the program folder.
+const std::vector<std::pair<std::string, std::string>>& ShippedFiles() {
+  static const std::vector<std::pair<std::string, std::string>> files = {
+      {"data/pver.dat", "0\r\n"},
+      {"data/smu.dat", "0\r\n"},
+      {"data/UnitSystems.dat", "0,\"SI\"\r\n1,\"Metric\"\r\n"},
+      {"data/dll.dat", "0,\"m\",1,\"0.000\"\r\n1,\"kW\",0.001,\"0.0\"\r\n2,\"degC\",1,\"0.0\"\r\n"},
+      {"data/SI.dat", "0,\"m\",1,\"0.000\"\r\n1,\"kW\",0.001,\"0.0\"\r\n2,\"degC\",1,\"0.0\"\r\n"},
+      {"data/Metric.dat", "0,\"m\",1,\"0.000\"\r\n1,\"kcal/h\",0.86,\"0\"\r\n2,\"degC\",1,\"0.0\"\r\n"},
+      {"data/version.dat", "3.0.0;2025\r\n3.0.1;2026\r\n"},
+      {"data/myinfo.dat", "DARVEK GMBH\r\nStreet 1\r\n12345\r\nTown\r\nCountry\r\nName\r\n+1\r\n+2\r\nmail@x\r\n"},
+      {"language/prndef.txt", "\"steng.txt\"\r\n"},
+      {"language/stprnlan.txt", "\"English\",\"steng.txt\"\r\n\"Italiano\",\"stita.txt\"\r\n"},
+  };
+  return files;
+}
+
+void WriteShipped(const std::string& relative) {
+  for (const auto& [name, text] : ShippedFiles())
+    if (relative.empty() || name == relative) WriteText(ProgramFolder() / name, text);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
+  static const bool written = (WriteShipped(""), true);
+  (void)written;
   ResetProgramGlobals();
-  WriteShippedFiles();
   const fs::path d = ProgramFolder() / "data";
   const fs::path l = ProgramFolder() / "language";
   const uint8_t* body = data + 1;
@@ -91,5 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   CheckNoFileLeftOpen();
+  // The file this input replaced is the shipped one again for the next input.
+  static const char* const kFuzzed[] = {"data/pver.dat",        "data/smu.dat",        "data/UnitSystems.dat",
+                                        "data/dll.dat",         "language/prndef.txt", "language/stprnlan.txt",
+                                        "data/version.dat",     "data/myinfo.dat"};
+  WriteShipped(kFuzzed[data[0] % 8]);
   return 0;
 }
