@@ -22,7 +22,7 @@ constexpr const char* kTag = "CondOut";
 using vb::ErrorText;
 
 // The rest of an open job file, after its heading.
-CondJobFileValues ReadJobFileValues(JobFileReader& in) {
+CondJobFileValues ReadCondJobBody(JobFileReader& in) {
   CondJobFileValues job;
   auto boxes = [&](std::array<std::optional<vb::Single>, 6>& values) {
     for (auto& v : values) v = in.OptionalNumber();
@@ -55,10 +55,7 @@ CondJobFileValues ReadJobFileValues(JobFileReader& in) {
 }  // namespace
 
 JobFileRefusal ReadCondJobFile(const std::string& path, CondJobFileValues& job) {
-  CondJobFileValues read;
-  const JobFileRefusal refusal = ReadJobFile(path, kTag, [&](JobFileReader& in) { read = ReadJobFileValues(in); });
-  if (refusal == JobFileRefusal::None) job = std::move(read);
-  return refusal;
+  return ReadJobFileValues(path, kTag, job, ReadCondJobBody);
 }
 
 std::string FCond::DefaultsFilePath() {

@@ -44,10 +44,7 @@ DesupJobValues ReadDesupJob(JobFileReader& in) {
 }  // namespace
 
 JobFileRefusal ReadDesupJobFile(const std::string& path, DesupJobValues& job) {
-  DesupJobValues read;
-  const JobFileRefusal refusal = ReadJobFile(path, kTag, [&](JobFileReader& in) { read = ReadDesupJob(in); });
-  if (refusal == JobFileRefusal::None) job = std::move(read);
-  return refusal;
+  return ReadJobFileValues(path, kTag, job, ReadDesupJob);
 }
 
 std::string FDesup::DefaultsFile() {
