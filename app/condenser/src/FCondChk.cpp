@@ -114,6 +114,10 @@ vb::Single FixedBoxValue(const std::string& text, int box) {
   return IsFouling(box) ? v / 10000.0f : v;
 }
 
+// What a fixed box shows of its slot's value: fouling factors in m2K/W times 10000, the others as
+// they stand. A fouling factor too large to show that way is error 6.
+std::string FixedBoxText(vb::Single value, int box) { return vb::CStr(IsFouling(box) ? vb::CSng(value * 10000.0f) : value); }
+
 [[noreturn]] void RaiseNoSlot() { vb::Raise(vb::err::SubscriptOutOfRange); }
 }  // namespace
 
@@ -701,7 +705,7 @@ bool FCondChk::ReadCheckValues() {
       const size_t slot = static_cast<size_t>(kFixedSlots[box]);
       if (slot >= FileCheckValues.size()) RaiseNoSlot();
       const vb::Single value = FileCheckValues[slot];
-      Text2(box).SetText(vb::CStr(IsFouling(box) ? vb::CSng(value * 10000.0f) : value));
+      Text2(box).SetText(FixedBoxText(value, box));
     }
     return true;
   } catch (const vb::Error& e) {
@@ -780,7 +784,10 @@ void FCondChk::cmdSetDefaultFixed_Click() {
       const std::vector<std::string> parts = SplitText(check[i], ",");
       try {
         if (parts.size() < 2) RaiseNoSlot();
-        vb::CSng(ReadDataNumber(parts[1]));
+        const vb::Single value = vb::CSng(ReadDataNumber(parts[1]));
+        // A value of a fixed box must be one the box can show once the file is the program's.
+        const int* at = std::find(std::begin(kFixedSlots), std::end(kFixedSlots), static_cast<int>(i));
+        if (at != std::end(kFixedSlots)) FixedBoxText(value, static_cast<int>(at - std::begin(kFixedSlots)));
       } catch (const vb::Error& e) {
         vb::Raise(e.Number(), e.Description() + ": line " + std::to_string(i + 1) + " of " + source.string());
       }
