@@ -1,6 +1,8 @@
 #include "document.hpp"
 
+#include <cstddef>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "fixed_chebyshev.hpp"
@@ -297,8 +299,65 @@ void load_equations(Archive& ar, Equations& record) {
     }
 }
 
+namespace {
+
+bool is_number_char(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// A JSON number whose digits before its exponent are all zero, and that has an exponent
+// ("0e-30", "-0.000E+400").
+bool is_zero_with_exponent(const std::string& number) {
+    const std::size_t e = number.find_first_of("eE");
+    if (e == std::string::npos) return false;
+    bool digit = false;
+    for (std::size_t i = 0; i < e; ++i) {
+        const char c = number[i];
+        if (c >= '1' && c <= '9') return false;
+        if (c == '0') digit = true;
+        else if (c != '.' && !(c == '-' && i == 0)) return false;
+    }
+    return digit;
+}
+
+// The document with every zero written with an exponent replaced by a plain zero of its sign.
+// The full-precision number parser of the JSON library (RapidJSON 1.1) normalises a significand by
+// counting its leading zero bits, which is undefined for a significand of zero, so that such a
+// zero outside the parser's fast range could read as any number; the plain zero reads exactly.
+// Texts in quotes are left as they stand.
+std::string with_plain_zeros(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool in_text = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (in_text) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) out += text[++i];
+            else if (c == '"') in_text = false;
+            ++i;
+        } else if (c == '"') {
+            in_text = true;
+            out += c;
+            ++i;
+        } else if (is_number_char(c)) {
+            std::size_t end = i;
+            while (end < text.size() && is_number_char(text[end])) ++end;
+            const std::string number = text.substr(i, end - i);
+            out += is_zero_with_exponent(number) ? (number[0] == '-' ? "-0.0" : "0.0") : number;
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void read_document(const std::string& text, Equations& record) {
-    std::istringstream stream(text);
+    std::istringstream stream(with_plain_zeros(text));
     Archive ar(stream);
     Node node(ar, "equations");
     load_equations(ar, record);

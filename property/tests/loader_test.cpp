@@ -312,6 +312,25 @@ TEST(FluidDocument, MissingAndMalformedMembers) {
     EXPECT_THROW(read_text(""), std::exception);
 }
 
+TEST(FluidDocument, ZerosWithAnExponentReadAsZero) {
+    // A zero written with an exponent beyond the number parser's fast range once reached its
+    // normalisation with a zero significand (undefined: the value read could be anything).
+    const std::string text = full_document().text();
+    const std::string member = "\"dT_lim\":0.3";
+    ASSERT_NE(text.find(member), std::string::npos);
+    for (const std::string zero : {"0e-30", "-0.000E+400", "0.0e-324", "0E40"}) {
+        std::string damaged = text;
+        damaged.replace(damaged.find(member), member.size(), "\"dT_lim\":" + zero);
+        // A text that looks like such a number stays a text.
+        damaged.replace(damaged.find("\"test fluid\""), 12, "\"0e-30 fluid\"");
+        const Equations r = read_text(damaged);
+        EXPECT_EQ(r.dT_lim, 0.0) << zero;
+        EXPECT_EQ(std::signbit(r.dT_lim), zero[0] == '-') << zero;
+        EXPECT_EQ(r.description, "0e-30 fluid");
+        EXPECT_EQ(r.dT_crt, 0.2);
+    }
+}
+
 TEST(FluidDocument, MatrixRecordsAndRanges) {
     auto doc = full_document();
     auto& a = doc.document().GetAllocator();

@@ -89,6 +89,10 @@ vb::Single FixedBoxValue(const std::string& text, int box) {
   return IsFouling(box) ? v / 10000.0f : v;
 }
 
+// What a fixed box shows of its slot's value: fouling factors in m2K/W times 10000, the others as
+// they stand. A fouling factor too large to show that way is error 6.
+std::string FixedBoxText(vb::Single value, int box) { return vb::CStr(IsFouling(box) ? vb::CSng(value * 10000.0f) : value); }
+
 [[noreturn]] void RaiseNoSlot() { vb::Raise(vb::err::SubscriptOutOfRange); }
 }  // namespace
 
@@ -666,7 +670,7 @@ bool FCondChk::ReadCheckValues() {
       const size_t slot = static_cast<size_t>(kFixedSlots[box]);
       if (slot >= FileCheckValues.size()) RaiseNoSlot();
       const vb::Single value = FileCheckValues[slot];
-      Text2(box).SetText(vb::CStr(IsFouling(box) ? vb::CSng(value * 10000.0f) : value));
+      Text2(box).SetText(FixedBoxText(value, box));
     }
     return true;
   } catch (const vb::Error& e) {
@@ -727,7 +731,13 @@ void FCondChk::cmdSave_Click() {
 void FCondChk::cmdSetDefaultFixed_Click() {
   const std::string routine = "cmdSetDefaultFixed_Click";
   try {
-    if (!ResetCheckValueFile(DefaultCheckValueFilePath(), CheckValueFilePath(), kCheckValueLines)) return;
+    // A value of a fixed box must be one the box can show once the file is the program's.
+    const auto fixedBoxCanShow = [&](std::size_t line, vb::Single value) {
+      const int* at = std::find(std::begin(kFixedSlots), std::end(kFixedSlots), static_cast<int>(line));
+      if (at != std::end(kFixedSlots)) FixedBoxText(value, static_cast<int>(at - std::begin(kFixedSlots)));
+    };
+    if (!ResetCheckValueFile(DefaultCheckValueFilePath(), CheckValueFilePath(), kCheckValueLines, fixedBoxCanShow))
+      return;
     if (ReadCheckValues()) ApplyFixedCheckValues();
   } catch (const vb::Error& e) {
     Report(e, routine);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "FCond.h"
+#include "FCond_JobFile.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
 #include "mJobFile.h"
@@ -20,25 +21,9 @@ constexpr const char* kTag = "CondOut";
 
 using vb::ErrorText;
 
-// The values of a job file after its two heading lines, in calculation units, as read before any of
-// them reaches the form. An empty number line is a box left empty.
-struct JobFileValues {
-  vb::Single FirstBrineCode = 0;
-  vb::Integer Configuration = 0, Flow = 0;
-  std::string TubeMaterial, Series, Model;
-  std::array<vb::Integer, 6> Options{};
-  std::array<std::optional<vb::Single>, 6> Brine, Ref;
-  std::string BrineLine, RefLine;  // the fluid codes as written, for the messages
-  vb::Single BrineCode = 0, RefCode = 0;
-  std::optional<OtherFluidData> OtherFluid;  // only after the user-defined fluid's code
-  vb::Integer Superheating = 0, Subcooling = 0, FindTdew = 0, Corrections = 0, RecalculateProperties = 0;
-  vb::Single NozzleIn = 0, NozzleOut = 0, NozzlesIn = 0, NozzlesOut = 0;
-};
-
-// Reads the rest of an open job file. A file that ends early is error 62, a line that should be a
-// number and is not error 13; nothing is kept of a file that fails.
-JobFileValues ReadJobFileValues(JobFileReader& in) {
-  JobFileValues job;
+// The rest of an open job file, after its heading.
+CondJobFileValues ReadCondJobBody(JobFileReader& in) {
+  CondJobFileValues job;
   auto boxes = [&](std::array<std::optional<vb::Single>, 6>& values) {
     for (auto& v : values) v = in.OptionalNumber();
   };
@@ -68,6 +53,10 @@ JobFileValues ReadJobFileValues(JobFileReader& in) {
   return job;
 }
 }  // namespace
+
+JobFileRefusal ReadCondJobFile(const std::string& path, CondJobFileValues& job) {
+  return ReadJobFileValues(path, kTag, job, ReadCondJobBody);
+}
 
 std::string FCond::DefaultsFilePath() {
   return ProgramGlobals.AppPath + "data/" +
@@ -138,8 +127,8 @@ bool FCond::ImportFromFile(std::string& path) {
   };
   try {
     // The whole file is read before the form changes: a short or damaged file leaves every box as it was.
-    JobFileValues job;
-    const JobFileRefusal refusal = ReadJobFile(source, kTag, [&](JobFileReader& in) { job = ReadJobFileValues(in); });
+    CondJobFileValues job;
+    const JobFileRefusal refusal = ReadCondJobFile(source, job);
     if (refusal != JobFileRefusal::None) return reject(msgkind::Notice, JobFileRefusalText(refusal));
 
     // The fluids are looked up before anything changes: a fluid this program does not list refuses

@@ -800,10 +800,15 @@ TEST_F(FCondChkTest, ResetDefaultOfTheFixedValuesCopiesTheDefaultFile) {
   for (const auto& e : fs::directory_iterator(root / "data"))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
-  // A default file with a value that is no number, or too short: a message, cchk.dat unchanged.
-  for (auto broken : {std::vector<std::string>{defaults.begin(), defaults.begin() + 12},
-                      std::vector<std::string>{defaults.begin(), defaults.begin() + 21}, defaults}) {
-    if (broken.size() == defaults.size()) broken[7] = "7,abc";
+  // A default file with a value that is no number, too short, or with a fouling factor its box
+  // cannot show (1E+36 m2K/W is 1E+40 in the box's unit, beyond a Single): a message, cchk.dat
+  // unchanged.
+  std::vector<std::string> notANumber = defaults, tooLargeToShow = defaults;
+  notANumber[7] = "7,abc";
+  tooLargeToShow[6] = "6,1E+36";
+  for (const auto& broken : {std::vector<std::string>{defaults.begin(), defaults.begin() + 12},
+                             std::vector<std::string>{defaults.begin(), defaults.begin() + 21}, notANumber,
+                             tooLargeToShow}) {
     WriteCheckFile(broken, "cchkdef.dat");
     f.Text2(4).SetText("51");
     f.cmdSave.DoClick();

@@ -6,6 +6,7 @@
 
 #include "FCond.h"
 #include "FDesup.h"
+#include "FDesup_JobFile.h"
 #include "mGenericUtility.h"
 #include "mJobFile.h"
 #include "mMsgFixed.h"
@@ -18,22 +19,7 @@ namespace trelm {
 namespace {
 constexpr const char* kTag = "Desup";
 
-// A job file's values after its heading, as read before any of them reaches the form. An empty
-// number line is a box left empty.
-struct DesupJobValues {
-  vb::Single FirstBrineCode = 0;
-  vb::Integer Configuration = 0, Flow = 0;
-  std::string TubeMaterial, Series, Model;
-  std::array<std::optional<vb::Single>, 6> Brine, Ref;  // txtBrine(0..5), txtRef(0..5)
-  std::string BrineLine, RefLine;                       // the fluid codes as written, for the messages
-  vb::Single BrineCode = 0, RefCode = 0;
-  std::optional<OtherFluidData> OtherFluid;  // only after the user-defined fluid's code
-  vb::Integer Corrections = 0;
-  vb::Single NozzleIn = 0, NozzleOut = 0, Connections = 0;  // -1 for a box that was empty
-};
-
-// The rest of an open job file. A file that ends early is error 62, a line that should be a number
-// and is not error 13.
+// The rest of an open job file, after its heading.
 DesupJobValues ReadDesupJob(JobFileReader& in) {
   DesupJobValues job;
   job.FirstBrineCode = in.Single();
@@ -56,6 +42,10 @@ DesupJobValues ReadDesupJob(JobFileReader& in) {
   return job;
 }
 }  // namespace
+
+JobFileRefusal ReadDesupJobFile(const std::string& path, DesupJobValues& job) {
+  return ReadJobFileValues(path, kTag, job, ReadDesupJob);
+}
 
 std::string FDesup::DefaultsFile() {
   return ProgramGlobals.AppPath + "data/" +
@@ -126,7 +116,7 @@ bool FDesup::ImportFromFile(std::string& path) {
     // The whole file is read before the form changes: a short or damaged file, or a fluid this
     // program does not list, leaves the form as it was.
     DesupJobValues job;
-    const JobFileRefusal refusal = ReadJobFile(source, kTag, [&](JobFileReader& in) { job = ReadDesupJob(in); });
+    const JobFileRefusal refusal = ReadDesupJobFile(source, job);
     if (refusal != JobFileRefusal::None) return reject(msgkind::Notice, JobFileRefusalText(refusal));
     const vb::Integer brine = FindFluidByCode(ProgramGlobals.DesupBrines, job.BrineCode);
     if (brine < 0) return reject(msgkind::Critical, NotAvailableToImportText("The brine ", job.BrineLine));

@@ -83,7 +83,8 @@ bool WriteCheckValueFile(const std::string& path, const std::vector<std::string>
   return failed == 0;
 }
 
-bool ResetCheckValueFile(const std::string& defaultPath, const std::string& workingPath, std::size_t minLines) {
+bool ResetCheckValueFile(const std::string& defaultPath, const std::string& workingPath, std::size_t minLines,
+                         const std::function<void(std::size_t, vb::Single)>& accept) {
   const fs::path source = defaultPath;
   const fs::path target = workingPath;
   std::error_code ec;
@@ -93,7 +94,15 @@ bool ResetCheckValueFile(const std::string& defaultPath, const std::string& work
   vb::Integer failed = 0;
   ReadCrptDataFile(source.string(), lines, failed);
   if (failed != 0) return false;  // reported by the reader
-  for (size_t i = 0; i < lines.size(); ++i) LineValue(lines[i], i, source.string());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const vb::Single value = LineValue(lines[i], i, source.string());
+    if (!accept) continue;
+    try {
+      accept(i, value);
+    } catch (const vb::Error& e) {
+      vb::Raise(e.Number(), e.Description() + ": line " + std::to_string(i + 1) + " of " + source.string());
+    }
+  }
   if (lines.size() < minLines)
     vb::Raise(vb::err::SubscriptOutOfRange, "Subscript out of range: " + source.string() + " has only " +
                                                 std::to_string(lines.size()) + " lines");

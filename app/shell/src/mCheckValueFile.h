@@ -8,6 +8,7 @@
 // array (the slots they show and the others with their current values), and replace a working file
 // by its factory copy only after the copy has been read as a check-value file.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,10 @@ bool WriteCheckValueFile(const std::string& path, const std::vector<std::string>
 // Replaces the working file by its factory copy: the copy must exist and read as a check-value file
 // of at least minLines lines; only then does it take the working file's place, whole. False when
 // the scrambled reader refused the copy (it has reported why); any other failure is raised
-// (vb::Error, naming the file). On either the working file is as it was.
-bool ResetCheckValueFile(const std::string& defaultPath, const std::string& workingPath, std::size_t minLines);
+// (vb::Error, naming the file). On either the working file is as it was. `accept`, when given, sees
+// each line's position and value before anything is replaced and raises for a value the editor could
+// not take (the error then names the line and the file).
+bool ResetCheckValueFile(const std::string& defaultPath, const std::string& workingPath, std::size_t minLines,
+                         const std::function<void(std::size_t, vb::Single)>& accept = {});
 
 }  // namespace trelm

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/controls.h"
@@ -89,6 +90,17 @@ enum class JobFileRefusal { None, OtherVersion, OtherApplication };
 // the rest of the file to body. Errors of opening and reading go on to the caller.
 JobFileRefusal ReadJobFile(const std::string& path, const std::string& tag,
                            const std::function<void(JobFileReader&)>& body);
+
+// ReadJobFile with a body that returns the file's values (read(JobFileReader&) -> Values): values is
+// replaced only by a file that was accepted and read to its end, so that a refused or damaged file
+// leaves it as it was.
+template <class Values, class Read>
+JobFileRefusal ReadJobFileValues(const std::string& path, const std::string& tag, Values& values, Read read) {
+  Values got;
+  const JobFileRefusal refusal = ReadJobFile(path, tag, [&](JobFileReader& in) { got = read(in); });
+  if (refusal == JobFileRefusal::None) values = std::move(got);
+  return refusal;
+}
 
 // The program's file dialog for job files ("*.cal", "Text file (*.CAL)"), in save or open mode,
 // opening in startFolder. The chosen file, empty when the user cancelled; endFolder receives the

@@ -104,6 +104,9 @@ void SetStringsForUnits() {
   for (int32_t s = -1; s <= last; ++s) {
     const std::string name = s < 0 ? "dll.dat" : ProgramGlobals.UnitSystems[static_cast<size_t>(s)].Name + ".dat";
     try {
+      // A unit system's name is the stem of a file in the data folder: a name with a folder in it
+      // ("../x", "sub\\x") would read outside it and names no unit table.
+      if (name.find_first_of("/\\") != std::string::npos) vb::Raise(vb::err::BadFileNameOrNumber);
       vb::ScopedFile file(DataPath(name), vb::OpenMode::Input);
       int32_t q = -1;
       try {

@@ -128,6 +128,22 @@ TEST_F(StartupDataTest, PrintoutLanguageIndexIsThePositionOfTheDefault) {
   EXPECT_EQ(Prompts(), std::vector<std::string>{"Error 53\r\nFile not found\r\nROUTINE: GetPrintoutLanguage"});
 }
 
+TEST_F(StartupDataTest, AUnitSystemNameWithAFolderReadsNothingOutsideTheDataFolder) {
+  // A unit table beside the program folder that a damaged list would reach through "..".
+  WriteUnitTable("../outside.dat", 47);
+  for (const char* name : {"dll.dat", "SI.dat"}) WriteUnitTable(name, 47);
+  for (const char* stem : {"../outside", "..\\outside"}) {
+    presenter->messages.clear();
+    WritePlain("data/UnitSystems.dat", {"0,\"SI\"", std::string("1,\"") + stem + "\""});
+    trelm::GetAvailableUnitSystems();
+    trelm::SetStringsForUnits();
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"Error 52\r\nBad file name or number\r\nROUTINE: SetStringsForUnits"})
+        << stem;
+    EXPECT_EQ(ProgramGlobals.UnitTable(0, 3).Label, "u3");
+    EXPECT_EQ(ProgramGlobals.UnitTable(1, 3).Label, "") << stem;
+  }
+}
+
 TEST_F(StartupDataTest, FluidListsReadFiveFieldsWithEitherDecimalPoint) {
   // Under a locale with "," the field "0.5" still reads as 0.5.
   vb::SetDecimalSeparator(',');

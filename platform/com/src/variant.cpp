@@ -10,21 +10,30 @@ namespace {
 template <class>
 inline constexpr bool always_false = false;
 
-// Visits the value, seen through any reference.
+// The storage of a variant seen through any chain of references to variants.
+const Variant::Storage& Resolved(const Variant::Storage& s) {
+  const Variant::Storage* p = &s;
+  while (const auto* r = std::get_if<Ref<Variant>>(p)) p = &r->target->Raw();
+  return *p;
+}
+
+// Visits the value, seen through any reference. The chain of references to variants is followed
+// first, so that the visit itself does not recurse (a deduced return type cannot be used before
+// its definition is complete).
 template <class F>
 decltype(auto) VisitValue(const Variant::Storage& s, F&& f) {
   return std::visit(
       [&](const auto& x) -> decltype(auto) {
         using X = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<X, Ref<Variant>>) {
-          return VisitValue(x.target->Raw(), f);
+          return f(Empty{});  // not reached: Resolved never ends on a reference to a variant
         } else if constexpr (requires { x.target; }) {
           return f(*x.target);
         } else {
           return f(x);
         }
       },
-      s);
+      Resolved(s));
 }
 
 [[noreturn]] void Mismatch() { vb::Raise(vb::err::TypeMismatch); }

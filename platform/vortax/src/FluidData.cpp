@@ -121,6 +121,14 @@ class Reader {
     for (size_t i = 1; i < c.x.size(); ++i)
       if (!(c.x[i] > c.x[i - 1])) Fail(Fault::FileUnreadable, "a property curve of the data file is not ascending");
   }
+  // A count of records that follow, each at least minBytes long. A count the rest of the file
+  // cannot hold is refused before anything is reserved for it, so that a damaged count never asks
+  // for more memory than the file could fill.
+  uint32_t Count(size_t minBytes) {
+    const uint32_t n = Pod<uint32_t>();
+    if (n > (n_ - pos_) / minBytes) Fail(Fault::FileUnreadable, "the data file ends too early");
+    return n;
+  }
   bool AtEnd() const { return pos_ == n_; }
 
  private:
@@ -216,7 +224,8 @@ Database Deserialize(const std::vector<uint8_t>& bytes) {
       r.Points(rf.lnPDew);
       for (Curve& c : rf.sat) r.Points(c);
       rf.t = rf.sat[kRhoLiq].x;
-      const uint32_t rows = r.Pod<uint32_t>();
+      // A row: its dew temperature and the point counts of its curves at least.
+      const uint32_t rows = r.Count(sizeof(double) + kVapColumns * 2 * sizeof(uint32_t));
       rf.superheat.resize(rows);
       for (auto& row : rf.superheat) {
         row.tDew = r.Pod<double>();
@@ -225,7 +234,8 @@ Database Deserialize(const std::vector<uint8_t>& bytes) {
     } else {
       Secondary& s = f->sec;
       s.waterBased = r.Pod<uint8_t>() != 0;
-      const uint32_t rows = r.Pod<uint32_t>();
+      // A row: its concentration, its freezing temperature and the point counts of its curves at least.
+      const uint32_t rows = r.Count(2 * sizeof(double) + kLiqColumns * 2 * sizeof(uint32_t));
       if (rows == 0) Fail(Fault::FileUnreadable, "a secondary fluid of the data file has no rows");
       s.rows.resize(rows);
       for (auto& row : s.rows) {
