@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "FEvap.h"
+#include "FEvap_JobFile.h"
 #include "mGenericUtility.h"
 #include "mJobFile.h"
 #include "mMsgFixed.h"
@@ -21,24 +22,7 @@ constexpr const char* kTag = "EvapHP";
 // The secondary-fluid value behind each box txtBrine(0) to (5); the concentration (1) has none.
 constexpr vb::Integer kBrineValue[] = {0, -1, 1, 2, 3, 4};
 
-// A job file's values after its heading, as read before any of them reaches the form. An empty
-// number line is a box left empty.
-struct EvapJobValues {
-  vb::Integer Application = 0, Flow = 0;
-  std::string Series, TubeMaterial, Circuits, Model;
-  std::array<vb::Integer, 6> Options{};  // optBrine(0..5)
-  std::array<std::optional<vb::Single>, 6> Brine;
-  std::string BrineLine, RefLine;  // the fluid codes as written, for the messages
-  vb::Single BrineCode = 0, RefCode = 0;
-  std::optional<OtherFluidData> OtherFluid;  // only after the user-defined fluid's code
-  std::array<std::optional<vb::Single>, 7> Ref;
-  vb::Integer Corrections = 0, Poly = 0, FindTdew = 0;
-  std::string DPModel;
-  std::array<std::optional<vb::Single>, 2> Oil;
-};
-
-// The rest of an open job file. A file that ends early is error 62, a line that should be a number
-// and is not error 13.
+// The rest of an open job file, after its heading.
 EvapJobValues ReadEvapJob(JobFileReader& in) {
   EvapJobValues job;
   job.Application = in.Integer();
@@ -63,6 +47,10 @@ EvapJobValues ReadEvapJob(JobFileReader& in) {
   return job;
 }
 }  // namespace
+
+JobFileRefusal ReadEvapJobFile(const std::string& path, EvapJobValues& job) {
+  return ReadJobFileValues(path, kTag, job, ReadEvapJob);
+}
 
 std::string FEvap::DefaultJobFilePath() {
   return ProgramGlobals.AppPath + "data/" +
@@ -129,7 +117,7 @@ bool FEvap::ImportFromFile(const std::string& path) {
     // The whole file is read before the form changes: a short or damaged file leaves the form as
     // it was.
     EvapJobValues job;
-    const JobFileRefusal refusal = ReadJobFile(source, kTag, [&](JobFileReader& in) { job = ReadEvapJob(in); });
+    const JobFileRefusal refusal = ReadEvapJobFile(source, job);
     if (refusal != JobFileRefusal::None) return reject(msgkind::Notice, JobFileRefusalText(refusal));
 
     cboApp.SetListIndex(job.Application);

@@ -1,0 +1,36 @@
+#pragma once
+// The reading half of the evaporator and heat-pump job file (*.cal, tag "EvapHP"), apart from the
+// form, so that a file can be read and judged whole before any box changes.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "mJobFile.h"
+#include "shell/SharedRecords.h"
+#include "vb/types.h"
+
+namespace trelm {
+
+// A job file's values after its heading, as read before any of them reaches the form. An empty
+// number line is a box left empty.
+struct EvapJobValues {
+  vb::Integer Application = 0, Flow = 0;
+  std::string Series, TubeMaterial, Circuits, Model;
+  std::array<vb::Integer, 6> Options{};  // optBrine(0..5)
+  std::array<std::optional<vb::Single>, 6> Brine;
+  std::string BrineLine, RefLine;  // the fluid codes as written, for the messages
+  vb::Single BrineCode = 0, RefCode = 0;
+  std::optional<OtherFluidData> OtherFluid;  // only after the user-defined fluid's code
+  std::array<std::optional<vb::Single>, 7> Ref;
+  vb::Integer Corrections = 0, Poly = 0, FindTdew = 0;
+  std::string DPModel;
+  std::array<std::optional<vb::Single>, 2> Oil;
+};
+
+// Reads the job file at path: its heading checked against the evaporator's tag, then every value.
+// A file that ends early is error 62, a line that should be a number and is not error 13.
+// job is replaced only by a file that was read to its end; a refused file leaves it as it was.
+// Errors of opening and reading go on to the caller (vb::Error).
+JobFileRefusal ReadEvapJobFile(const std::string& path, EvapJobValues& job);
+
+}  // namespace trelm
