@@ -35,11 +35,7 @@ CondJobFileValues ReadCondJobBody(JobFileReader& in) {
   job.Model = in.Text();
   for (auto& o : job.Options) o = in.Integer();
   boxes(job.Brine);
-  job.BrineLine = in.NumberText();
-  job.BrineCode = vb::CSng(vb::CDbl(job.BrineLine));
-  if (job.BrineCode == kUserDefinedFluidCode) job.OtherFluid = in.OtherFluid();
-  job.RefLine = in.NumberText();
-  job.RefCode = vb::CSng(vb::CDbl(job.RefLine));
+  in.FluidCodes(job.BrineLine, job.BrineCode, job.OtherFluid, job.RefLine, job.RefCode);
   boxes(job.Ref);
   job.Superheating = in.Integer();
   job.Subcooling = in.Integer();

@@ -29,11 +29,7 @@ DesupJobValues ReadDesupJob(JobFileReader& in) {
   job.Series = in.Text();
   job.Model = in.Text();
   for (auto& v : job.Brine) v = in.OptionalNumber();
-  job.BrineLine = in.NumberText();
-  job.BrineCode = vb::CSng(vb::CDbl(job.BrineLine));
-  if (job.BrineCode == kUserDefinedFluidCode) job.OtherFluid = in.OtherFluid();
-  job.RefLine = in.NumberText();
-  job.RefCode = vb::CSng(vb::CDbl(job.RefLine));
+  in.FluidCodes(job.BrineLine, job.BrineCode, job.OtherFluid, job.RefLine, job.RefCode);
   for (auto& v : job.Ref) v = in.OptionalNumber();
   job.Corrections = in.Integer();
   job.NozzleIn = in.Single();

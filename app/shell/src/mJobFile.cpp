@@ -91,6 +91,15 @@ OtherFluidData JobFileReader::OtherFluid() {
   return fluid;
 }
 
+void JobFileReader::FluidCodes(std::string& brineLine, vb::Single& brineCode, std::optional<OtherFluidData>& otherFluid,
+                               std::string& refLine, vb::Single& refCode) {
+  brineLine = NumberText();
+  brineCode = vb::CSng(vb::CDbl(brineLine));
+  if (brineCode == kUserDefinedFluidCode) otherFluid = OtherFluid();
+  refLine = NumberText();
+  refCode = vb::CSng(vb::CDbl(refLine));
+}
+
 JobFileRefusal ReadJobFile(const std::string& path, const std::string& tag,
                            const std::function<void(JobFileReader&)>& body) {
   vb::ScopedFile file(path, vb::OpenMode::Input);

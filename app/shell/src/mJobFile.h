@@ -78,6 +78,11 @@ class JobFileReader {
   std::optional<vb::Single> OptionalNumber();
   // The seven lines of the user-defined secondary fluid (see JobFileWriter::OtherFluid).
   OtherFluidData OtherFluid();
+  // The fluid section every form writes: the secondary-fluid code line (its text and value), the
+  // user-defined fluid's seven lines when that code is the user-defined one, then the refrigerant
+  // code line.
+  void FluidCodes(std::string& brineLine, vb::Single& brineCode, std::optional<OtherFluidData>& otherFluid,
+                  std::string& refLine, vb::Single& refCode);
 
  private:
   vb::Integer file_;
