@@ -2,6 +2,8 @@
 // options, tolerance boxes, keys, the engine at load and the checks before a run.
 #include "BatchForm.h"
 
+#include <chrono>
+
 #include "FSaveOpen.h"
 #include "mFormResolution.h"
 #include "mGenericUtility.h"
@@ -247,6 +249,20 @@ bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineT
   for (const std::string& f : faults) text += kCrLf + f;
   txtReport.SetText(text);
   return false;
+}
+
+BatchEvents BatchForm::ProgressEvents() {
+  using Clock = std::chrono::steady_clock;
+  BatchEvents events;
+  events.Merged = [this](const std::string& model) { labCounter.SetCaption(model); };
+  events.MergedBatch = [this, last = std::optional<Clock::time_point>()]() mutable {
+    const Clock::time_point now = Clock::now();
+    if (last && now - *last < std::chrono::milliseconds(kCounterRepaintMs)) return;
+    labCounter.Refresh();
+    last = now;
+  };
+  events.FatalResult = [this](const std::string& text) { txtReport.SetText(text); };
+  return events;
 }
 
 BatchRatingPool* BatchForm::RatingPoolFor(const BatchEngineClass& engineClass) {

@@ -181,7 +181,7 @@ namespace {
 // A model ready for its rating step, and what the step gives back.
 struct RatingJob : BatchJob {
   int Line = 0;                  // input line index
-  db::Recordset Record;          // the model record, positioned on the model
+  db::Recordset Record;          // the model record alone
   std::string Model;
   com::Array<vb::Single> In{0, kCondRatingInUpper};
   com::Array<vb::Single> Check{0, kCondRatingCheckUpper};
@@ -476,7 +476,7 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   job.RefCode = refCode;
   job.BrineCode = vb::CLng(i(in::BrineCode));
   job.BrineConc = i(in::BrineConc);
-  job.Record = records;
+  job.Record = records.CurrentRow();
   job.Model = records.Field("Model").ToString();
   return true;
 }

@@ -494,7 +494,7 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   if (!evapbatch::CheckSeriesVSTMin(series_, job.Check(chk::MinVapVel))) return false;
   job.TargetDP = vb::CSng(static_cast<double>(Number(line, F::CatalogueDP)) * 100000.0);
   job.Fluids = {this, refCode, vb::CLng(i(in::BrineCode)), i(in::BrineConc)};
-  job.Record = records;
+  job.Record = records.CurrentRow();
   job.Model = model;
   job.Settings = &settings_;
   return true;

@@ -372,6 +372,18 @@ void Recordset::SetAbsolutePosition(vb::Long position) {
   position_ = position - 1;
 }
 
+Recordset Recordset::CurrentRow() const {
+  RequireOpen();
+  RequireCurrent();
+  Recordset row;
+  row.connection_ = connection_;
+  row.names_ = names_;
+  row.rows_.push_back(Row{rows_[static_cast<size_t>(position_)].values, {}, 0, false});
+  row.cursor_ = CursorType::Static;
+  row.open_ = true;
+  return row;
+}
+
 int Recordset::FieldCount() const {
   RequireOpen();
   return static_cast<int>(names_.size());

@@ -159,6 +159,28 @@ TEST_F(DbTest, NumericParameterAndKeysetOrder) {
   EXPECT_EQ(rs.Field(0).ToString(), "A1");
 }
 
+// The row a caller keeps stays the row it was when the recordset moves on or closes.
+TEST_F(DbTest, AKeptRowIsTheCurrentRowAlone) {
+  db::Command cmd(cn, "T_PartsAbove");
+  cmd.Append({"Size", db::ParamType::Single, 0, com::Variant(0.04f)});
+  db::Recordset rs;
+  rs.Open(cmd, db::CursorType::ForwardOnly);
+  rs.MoveFirst();
+  rs.MoveNext();
+  const std::string second = rs.Field(0).ToString();
+  db::Recordset kept = rs.CurrentRow();
+  rs.MoveNext();
+  EXPECT_NE(rs.Field(0).ToString(), second);
+  rs.Close();
+  ASSERT_EQ(kept.RecordCount(), 1);
+  EXPECT_EQ(kept.Field("code").ToString(), second);  // names still ignore case
+  EXPECT_EQ(kept.FieldCount(), 1);
+  kept.MoveNext();
+  EXPECT_TRUE(kept.Eof());
+  EXPECT_EQ(ErrorOf([&] { kept.CurrentRow(); }), db::errnum::NoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { kept.SetField("Code", "Z9"); }), db::errnum::NotUpdatable);
+}
+
 TEST_F(DbTest, ParameterErrors) {
   {
     db::Command cmd(cn, "T_PartByName");

@@ -208,6 +208,10 @@ class Recordset {
   vb::Long AbsolutePosition() const;
   void SetAbsolutePosition(vb::Long position);
 
+  // A read-only recordset holding a copy of the current row alone, positioned on it: what a caller
+  // keeps of one row while this recordset moves on. Raises NoCurrentRecord without a current row.
+  Recordset CurrentRow() const;
+
   int FieldCount() const;
   std::string FieldName(int index) const;
   // The value of a field of the current row (Null for a missing value). Raises NoCurrentRecord
