@@ -505,6 +505,7 @@ CondBatchRun CondenserBatch::Execute() {
     tubeMaterial_ = Header(H::TubeMaterial);
     CopyCheckValues_C(limits_.Check);
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
+    const MessageTextMemo messageTexts;  // the message table cannot change during the run
     for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
       const std::string modelField = *BatchField(lines_[line], F::Model);
       const std::string model = ParseBatchNumber(modelField) ? "%" : modelField;

@@ -537,6 +537,7 @@ BatchRun EvaporatorBatch::Execute() {
     if (upper == "ZEPHALOR" || upper == "QN")
       AssignSeriesChkVal_E(series_, check_(chk::FactorMaxDTsuph), check_(chk::MaxDiffTu));
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
+    const MessageTextMemo messageTexts;  // the message table cannot change during the run
     for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
       const std::string modelField = *BatchField(lines_[line], F::Model);
       const std::string model = ParseBatchNumber(modelField) ? "%" : modelField;
