@@ -36,6 +36,8 @@ class DbTest : public ::testing::Test {
                             {"[Name?]"}});
     db::RegisterSavedQuery({"T_PartsAbove", "SELECT Code FROM Parts WHERE Size > :SIZE ORDER BY Code;", {"[Size?]"}});
     db::RegisterSavedQuery({"T_Missing", "SELECT * FROM NoSuchTable;", {}});
+    db::RegisterSavedQuery({"T_PartsLike", "SELECT Code FROM Parts WHERE Name LIKE :PATTERN ORDER BY Code;",
+                            {"[Pattern?]"}});
     cn = std::make_shared<db::Connection>();
     cn->Open(file);
   }
@@ -329,12 +331,25 @@ TEST_F(DbTest, RepeatedRunsOfAQueryAnswerForTheirOwnParameters) {
     for (; !rs.Eof(); rs.MoveNext()) codes += rs.Field(0).ToString() + " ";
     return codes;
   };
+  // The compiled plan is kept whatever the parameters: a LIKE pattern still answers for its run.
+  const auto codesLike = [&](const std::string& pattern) {
+    db::Command cmd(cn, "T_PartsLike");
+    cmd.Append({"[Pattern?]", db::ParamType::Char, 50, com::Variant(pattern)});
+    db::Recordset rs;
+    rs.Open(cmd, db::CursorType::ForwardOnly);
+    std::string codes;
+    for (; !rs.Eof(); rs.MoveNext()) codes += rs.Field(0).ToString() + " ";
+    return codes;
+  };
   const std::string all = codesAbove(0.04f);
   {
     const db::ReadTransaction reading(cn);
     EXPECT_EQ(codesAbove(0.04f), all);
     EXPECT_EQ(codesAbove(1e9f), "");
     EXPECT_EQ(codesAbove(0.04f), all);
+    EXPECT_EQ(codesLike("fl%"), "A1 ");
+    EXPECT_EQ(codesLike("%o%"), "b2 C3 X% ");
+    EXPECT_EQ(codesLike("fl%"), "A1 ");
     EXPECT_EQ(ErrorOf([&] { ByName(com::Variant(com::Null{})); }), 0);
   }
   db::Recordset limits;
