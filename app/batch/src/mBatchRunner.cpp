@@ -3,6 +3,8 @@
 #include "mBatchRunner.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <thread>
@@ -123,6 +125,7 @@ class BatchRatingPool {
     {
       std::lock_guard lock(mutex_);
       closing_ = true;
+      closingFlag_.store(true, std::memory_order_release);
     }
     queued_.notify_all();
     for (std::thread& w : workers_) w.join();
@@ -130,12 +133,16 @@ class BatchRatingPool {
   int Threads() const { return threads_; }
   const std::string& Folder() const { return folder_; }
   const char* ClassName() const { return class_.ClassName; }
+  // A sleeping worker is woken only for a job no spinning worker is waiting to take.
   void Submit(BatchJob& job) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(&job);
+      queuedCount_.store(queue_.size(), std::memory_order_release);
+      wake = sleeping_ > 0 && static_cast<int>(queue_.size()) > spinning_.load(std::memory_order_acquire);
     }
-    queued_.notify_one();
+    if (wake) queued_.notify_one();
   }
   bool IsDone(const BatchJob& job) {
     std::lock_guard lock(mutex_);
@@ -159,14 +166,8 @@ class BatchRatingPool {
     }
     BatchFluidSelection selected;
     for (;;) {
-      BatchJob* job = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        queued_.wait(lock, [&] { return closing_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        job = queue_.front();
-        queue_.pop_front();
-      }
+      BatchJob* job = Take();
+      if (!job) return;
       if (err > 0) job->EngineUnavailable(err, errText);
       else job->RateOn(engine, &selected);
       {
@@ -177,13 +178,51 @@ class BatchRatingPool {
     }
   }
 
+  // The next job, or nullptr when the pool closes. A worker without a job first waits awake for a
+  // while: the calling thread hands over the next model within tens of microseconds while it
+  // prepares, and a sleeping thread woken for each model costs the calling thread a system call
+  // and the worker the time to be scheduled again (both far longer on a virtual machine).
+  BatchJob* Take() {
+    spinning_.fetch_add(1, std::memory_order_acq_rel);
+    const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+    for (int n = 1;; ++n) {
+      if (queuedCount_.load(std::memory_order_acquire) > 0) {
+        std::lock_guard lock(mutex_);
+        if (!queue_.empty()) {
+          spinning_.fetch_sub(1, std::memory_order_acq_rel);
+          return PopLocked();
+        }
+      }
+      if (closingFlag_.load(std::memory_order_acquire) || (n % 16 == 0 && std::chrono::steady_clock::now() > until))
+        break;
+      std::this_thread::yield();
+    }
+    spinning_.fetch_sub(1, std::memory_order_acq_rel);
+    std::unique_lock lock(mutex_);
+    ++sleeping_;
+    queued_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+    --sleeping_;
+    return queue_.empty() ? nullptr : PopLocked();
+  }
+  BatchJob* PopLocked() {
+    BatchJob* job = queue_.front();
+    queue_.pop_front();
+    queuedCount_.store(queue_.size(), std::memory_order_release);
+    return job;
+  }
+
+  static constexpr std::chrono::microseconds kAwakeWait{200};
   int threads_;
   std::string folder_;
   BatchEngineClass class_;
   std::mutex mutex_;
   std::condition_variable queued_, done_;
   std::deque<BatchJob*> queue_;
+  std::atomic<size_t> queuedCount_{0};  // queue_.size(), read without the lock
+  std::atomic<int> spinning_{0};        // workers waiting awake
+  int sleeping_ = 0;                    // workers waiting on queued_
   bool closing_ = false;
+  std::atomic<bool> closingFlag_{false};
   std::vector<std::thread> workers_;
 };
 
