@@ -243,6 +243,18 @@ void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, c
   pool = MakeBatchRatingPool(threads, programFolder, engineClass);
 }
 
+db::Recordset& BatchModelRows::For(const std::string& model) {
+  const auto known = rows_.find(model);
+  if (known != rows_.end()) return known->second;
+  db::Recordset records;
+  query_(model, records);
+  if (!records.IsOpen()) {
+    failed_ = std::move(records);
+    return failed_;
+  }
+  return rows_.emplace(model, std::move(records)).first->second;
+}
+
 // ---- Ordered merge ------------------------------------------------------------------------------
 
 void BatchJobQueue::Rate(std::unique_ptr<BatchJob> job) {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "com/array.h"
+#include "db/db.h"
 #include "com/object.h"
 #include "shell/SharedRecords.h"
 #include "vb/error.h"
@@ -166,6 +168,22 @@ class BatchJobQueue {
   std::function<void(BatchJob&)> merge_;
   std::function<void()> mergedBatch_;
   std::deque<std::unique_ptr<BatchJob>> jobs_;  // not yet merged
+};
+
+// The model rows of each model field a run asks for, queried once (the database cannot change
+// while the run reads it): every line of a catalogue file usually names the same models. A query
+// that leaves the recordset closed (it failed and said why) is asked again for the next line.
+class BatchModelRows {
+ public:
+  using Query = std::function<void(const std::string& model, db::Recordset& records)>;
+  explicit BatchModelRows(Query query) : query_(std::move(query)) {}
+  // The rows of the model field, positioned on no row in particular.
+  db::Recordset& For(const std::string& model);
+
+ private:
+  Query query_;
+  std::map<std::string, db::Recordset> rows_;
+  db::Recordset failed_;
 };
 
 // What a run reports while it runs.

@@ -538,11 +538,11 @@ BatchRun EvaporatorBatch::Execute() {
       AssignSeriesChkVal_E(series_, check_(chk::FactorMaxDTsuph), check_(chk::MaxDiffTu));
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
     const MessageTextMemo messageTexts;  // the message table cannot change during the run
+    BatchModelRows modelRows([&](const std::string& m, db::Recordset& r) { GetModelData_E(series_, m, nc_, tubeMaterial_, hp, r); });
     for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
       const std::string modelField = *BatchField(lines_[line], F::Model);
       const std::string model = ParseBatchNumber(modelField) ? "%" : modelField;
-      db::Recordset records;
-      GetModelData_E(series_, model, nc_, tubeMaterial_, hp, records);
+      db::Recordset& records = modelRows.For(model);
       if (!records.IsOpen() || records.RecordCount() == 0) {
         run_.Notes.push_back("Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (NC " +
                              nc_ + ", " + tubeMaterial_ + ") matches \"" + modelField + "\"");
