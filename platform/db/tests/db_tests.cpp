@@ -36,6 +36,7 @@ class DbTest : public ::testing::Test {
                             {"[Name?]"}});
     db::RegisterSavedQuery({"T_PartsAbove", "SELECT Code FROM Parts WHERE Size > :SIZE ORDER BY Code;", {"[Size?]"}});
     db::RegisterSavedQuery({"T_Missing", "SELECT * FROM NoSuchTable;", {}});
+    db::RegisterSavedQuery({"T_SameNames", "SELECT Code AS Tag, Name AS TAG FROM Parts WHERE Code = 'A1';", {}});
     db::RegisterSavedQuery({"T_PartsLike", "SELECT Code FROM Parts WHERE Name LIKE :PATTERN ORDER BY Code;",
                             {"[Pattern?]"}});
     cn = std::make_shared<db::Connection>();
@@ -181,6 +182,17 @@ TEST_F(DbTest, AKeptRowIsTheCurrentRowAlone) {
   EXPECT_TRUE(kept.Eof());
   EXPECT_EQ(ErrorOf([&] { kept.CurrentRow(); }), db::errnum::NoCurrentRecord);
   EXPECT_EQ(ErrorOf([&] { kept.SetField("Code", "Z9"); }), db::errnum::NotUpdatable);
+}
+
+// Of two columns whose names differ in letter case only, a name reads the first.
+TEST_F(DbTest, ANameReadsTheFirstColumnOfThatName) {
+  db::Command cmd(cn, "T_SameNames");
+  db::Recordset rs;
+  rs.Open(cmd, db::CursorType::ForwardOnly);
+  rs.MoveFirst();
+  EXPECT_EQ(rs.Field("tAG").ToString(), "A1");
+  EXPECT_EQ(rs.Field(1).ToString(), "Flange");
+  EXPECT_EQ(rs.CurrentRow().Field("TAG").ToString(), "A1");
 }
 
 TEST_F(DbTest, ParameterErrors) {

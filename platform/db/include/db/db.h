@@ -257,6 +257,10 @@ class Recordset {
   CursorType cursor_ = CursorType::ForwardOnly;
   std::string table_;
   std::vector<std::string> names_;
+  // Each field name folded to capitals, with the position of its first column: a model row is read
+  // by name some sixty times per rating, and a search of a hundred names each time showed.
+  std::shared_ptr<const std::unordered_map<std::string, int>> nameIndex_;
+  void IndexNames();
   std::vector<Row> rows_;
   std::vector<Row> unfiltered_;  // every row while a filter is set
   bool filtered_ = false;
