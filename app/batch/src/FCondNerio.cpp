@@ -72,7 +72,7 @@ void FCondNerio::cmdCalculate_Click() {
       run,
       [&] {
         WriteCondenserBatchResult(txtFileOut.Text(),
-                                  CondenserBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text()));
+                                  CondenserBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), pool));
       },
       CondenserBatchReport(run));
 }

@@ -134,7 +134,7 @@ void FEvapNerio::cmdCalculate_Click() {
       run,
       [&] {
         WriteBatchResult(txtFileOut.Text(),
-                         EvaporatorBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), settings));
+                         EvaporatorBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), settings, pool));
       },
       EvaporatorBatchReport(run));
 }

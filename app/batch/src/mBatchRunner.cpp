@@ -298,33 +298,60 @@ std::string BatchResultLine::Finish(const com::Array<std::string>& messages, boo
   return std::move(line_);
 }
 
-std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format) {
+namespace {
+
+// A share of the result lines formatted on a worker of the rating pool (the worker's engine is not used).
+struct FormatLinesJob : BatchJob {
+  int First = 0, Step = 1, Count = 0;
+  const std::function<std::string(int k)>* Format = nullptr;
+  std::vector<std::string>* Lines = nullptr;
+  std::vector<std::vector<BatchMessage>>* Messages = nullptr;
+  std::vector<std::exception_ptr>* Failures = nullptr;
+
+  void RateOn(com::ObjectPtr&, BatchFluidSelection*) override { Run(); }
+  void EngineUnavailable(vb::Long, const std::string&) override { Run(); }
+  void Run() {
+    for (int k = First; k < Count; k += Step) {
+      const size_t at = static_cast<size_t>(k);
+      BatchCapturingPresenter capture((*Messages)[at]);
+      vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
+      try {
+        (*Lines)[at] = (*Format)(k);
+      } catch (...) {
+        (*Failures)[at] = std::current_exception();
+      }
+      vb::SetThreadMessagePresenter(previous);
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format,
+                                                BatchRatingPool* pool) {
   std::vector<std::string> lines(static_cast<size_t>(std::max(count, 0)));
-  // Below this many lines per thread the threads cost more than they save.
+  // Below this many lines per thread the hand-over costs more than it saves.
   constexpr int kLinesPerThread = 16;
-  const int threads = std::min(BatchThreadCount(), count / kLinesPerThread);
+  const int threads = std::min(BatchRatingPoolThreads(pool), count / kLinesPerThread);
   if (threads < 2) {
     for (int k = 0; k < count; ++k) lines[static_cast<size_t>(k)] = format(k);
     return lines;
   }
   std::vector<std::vector<BatchMessage>> messages(static_cast<size_t>(count));
   std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
-  {
-    std::vector<std::jthread> workers;
-    for (int t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        for (int k = t; k < count; k += threads) {
-          BatchCapturingPresenter capture(messages[static_cast<size_t>(k)]);
-          vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
-          try {
-            lines[static_cast<size_t>(k)] = format(k);
-          } catch (...) {
-            failures[static_cast<size_t>(k)] = std::current_exception();
-          }
-          vb::SetThreadMessagePresenter(previous);
-        }
-      });
+  std::vector<FormatLinesJob> jobs(static_cast<size_t>(threads));
+  for (int t = 0; t < threads; ++t) {
+    FormatLinesJob& job = jobs[static_cast<size_t>(t)];
+    job.First = t;
+    job.Step = threads;
+    job.Count = count;
+    job.Format = &format;
+    job.Lines = &lines;
+    job.Messages = &messages;
+    job.Failures = &failures;
+    pool->Submit(job);
   }
+  for (const FormatLinesJob& job : jobs) pool->Wait(job);
   for (size_t k = 0; k < lines.size(); ++k) {
     for (const BatchMessage& m : messages[k]) ShowBatchMessage(m);
     if (failures[k]) std::rethrow_exception(failures[k]);

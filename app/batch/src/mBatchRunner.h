@@ -245,9 +245,11 @@ class BatchResultLine {
   std::string line_;
 };
 
-// The result line of every result, formatted by `format` (k: the result's index), on the batch
-// threads for a long run; the messages formatting raised are shown afterwards in line order.
-std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format);
+// The result line of every result, formatted by `format` (k: the result's index), on the threads
+// of the pool for a long run (on the calling thread without one); the messages formatting raised
+// are shown afterwards in line order.
+std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format,
+                                                BatchRatingPool* pool = nullptr);
 // The frame of a result file: the program line, the nine header lines of the input, the result
 // lines, an empty line and the two tolerance lines (the boxes' texts as typed).
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,

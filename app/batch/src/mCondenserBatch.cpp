@@ -658,12 +658,12 @@ std::string ResultLine(const ModelResult& r, vb::Single catalogueDP) {
 
 std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string>& inputLines,
                                                    const CondBatchRun& run, const std::string& tolQText,
-                                                   const std::string& tolDPText) {
+                                                   const std::string& tolDPText, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
   const std::vector<std::string> cases = FormatBatchResultLines(run.Count(), [&](int k) {
     return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
-  });
+  }, pool);
   return BatchResultFrame(inputLines, cases, tolQText, tolDPText);
 }
 

@@ -677,12 +677,12 @@ std::string ResultLine(const ModelResult& r, vb::Single referenceDP) {
 
 std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::string>& inputLines, const BatchRun& run,
                                                     const std::string& tolQText, const std::string& tolDPText,
-                                                    const EvapBatchSettings& settings) {
+                                                    const EvapBatchSettings& settings, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
   const std::vector<std::string> cases = FormatBatchResultLines(run.Count(), [&](int k) {
     return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
-  });
+  }, pool);
   std::vector<std::string> lines = BatchResultFrame(inputLines, cases, tolQText, tolDPText);
   lines.push_back("Used polynomia = " + vb::CStr(settings.Poly));
   if (settings.Evaporator) {
