@@ -270,10 +270,10 @@ BatchRatingPool* BatchForm::RatingPoolFor(const BatchEngineClass& engineClass) {
   return RatingPool.get();
 }
 
-void BatchForm::WriteResultAndReport(const BatchRun& run, const std::function<void()>& write,
+void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<void()>& write,
                                      const std::string& report) {
-  Results = run.Results;
   if (run.Count() == 0) {
+    Results = std::move(run.Results);
     std::string text = "Calculation Report:" + std::string(kCrLf) +
                        "No model has been rated, so no result file has been written.";
     for (const std::string& note : run.Notes) text += kCrLf + note;
@@ -288,6 +288,7 @@ void BatchForm::WriteResultAndReport(const BatchRun& run, const std::function<vo
     written = false;
     ShowBatchError(e.Number(), e.Description(), "WriteResult");
   }
+  Results = std::move(run.Results);
   std::string text = "Calculation Report:" + std::string(kCrLf) + report;
   if (!written) text += std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.";
   txtReport.SetText(text);

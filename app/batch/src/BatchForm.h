@@ -96,8 +96,9 @@ class BatchForm : public forms::Form {
   static constexpr int kCounterRepaintMs = 50;
   // The pool of the rating step for this run.
   BatchRatingPool* RatingPoolFor(const BatchEngineClass& engineClass);
-  // Shows the result of writing the file (the writer's failure as its message) and the report.
-  void WriteResultAndReport(const BatchRun& run, const std::function<void()>& write, const std::string& report);
+  // Shows the result of writing the file (the writer's failure as its message) and the report; the
+  // run's results then move into Results.
+  void WriteResultAndReport(BatchRun& run, const std::function<void()>& write, const std::string& report);
 
  private:
   void LayOut();
