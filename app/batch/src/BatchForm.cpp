@@ -2,6 +2,8 @@
 // options, tolerance boxes, keys, the engine at load and the checks before a run.
 #include "BatchForm.h"
 
+#include <chrono>
+
 #include "FSaveOpen.h"
 #include "mFormResolution.h"
 #include "mGenericUtility.h"
@@ -249,15 +251,29 @@ bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineT
   return false;
 }
 
+BatchEvents BatchForm::ProgressEvents() {
+  using Clock = std::chrono::steady_clock;
+  BatchEvents events;
+  events.Merged = [this](const std::string& model) { labCounter.SetCaption(model); };
+  events.MergedBatch = [this, last = std::optional<Clock::time_point>()]() mutable {
+    const Clock::time_point now = Clock::now();
+    if (last && now - *last < std::chrono::milliseconds(kCounterRepaintMs)) return;
+    labCounter.Refresh();
+    last = now;
+  };
+  events.FatalResult = [this](const std::string& text) { txtReport.SetText(text); };
+  return events;
+}
+
 BatchRatingPool* BatchForm::RatingPoolFor(const BatchEngineClass& engineClass) {
   RenewBatchRatingPool(RatingPool, BatchThreadCount(), ProgramFolder(), engineClass);
   return RatingPool.get();
 }
 
-void BatchForm::WriteResultAndReport(const BatchRun& run, const std::function<void()>& write,
+void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<void()>& write,
                                      const std::string& report) {
-  Results = run.Results;
   if (run.Count() == 0) {
+    Results = std::move(run.Results);
     std::string text = "Calculation Report:" + std::string(kCrLf) +
                        "No model has been rated, so no result file has been written.";
     for (const std::string& note : run.Notes) text += kCrLf + note;
@@ -272,6 +288,7 @@ void BatchForm::WriteResultAndReport(const BatchRun& run, const std::function<vo
     written = false;
     ShowBatchError(e.Number(), e.Description(), "WriteResult");
   }
+  Results = std::move(run.Results);
   std::string text = "Calculation Report:" + std::string(kCrLf) + report;
   if (!written) text += std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.";
   txtReport.SetText(text);

@@ -62,11 +62,7 @@ void FCondNerio::cmdCalculate_Click() {
   Results = ModelResults();
   if (!ReadyToRun(CondenserBatchLayout(), "condenser engine")) return;
   SetMousePointer(forms::pointer::Hourglass);
-  CondBatchEvents events;
-  // The counter names the last merged model, repainted once per batch of merged models.
-  events.Merged = [this](const std::string& model) { labCounter.SetCaption(model); };
-  events.MergedBatch = [this] { labCounter.Refresh(); };
-  events.FatalResult = [this](const std::string& text) { txtReport.SetText(text); };
+  const BatchEvents events = ProgressEvents();
   BatchRatingPool* pool = RatingPoolFor(kCondenserBatchEngine);
   CondBatchRun run = RunCondenserBatch(InputLines, ReadSettings(), Engine, pool, events);
   SetMousePointer(forms::pointer::Default);
@@ -76,7 +72,7 @@ void FCondNerio::cmdCalculate_Click() {
       run,
       [&] {
         WriteCondenserBatchResult(txtFileOut.Text(),
-                                  CondenserBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text()));
+                                  CondenserBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), pool));
       },
       CondenserBatchReport(run));
 }

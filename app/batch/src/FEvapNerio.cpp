@@ -123,10 +123,7 @@ void FEvapNerio::cmdCalculate_Click() {
   Results = ModelResults();
   if (!ReadyToRun(EvaporatorBatchLayout(IsEvaporatorApp), "evaporator engine")) return;
   SetMousePointer(forms::pointer::Hourglass);
-  BatchEvents events;
-  events.Merged = [this](const std::string& model) { labCounter.SetCaption(model); };
-  events.MergedBatch = [this] { labCounter.Refresh(); };
-  events.FatalResult = [this](const std::string& text) { txtReport.SetText(text); };
+  const BatchEvents events = ProgressEvents();
   const EvapBatchSettings settings = ReadSettings();
   BatchRatingPool* pool = RatingPoolFor(kEvaporatorBatchEngine);
   BatchRun run = RunEvaporatorBatch(InputLines, settings, Engine, pool, events);
@@ -137,7 +134,7 @@ void FEvapNerio::cmdCalculate_Click() {
       run,
       [&] {
         WriteBatchResult(txtFileOut.Text(),
-                         EvaporatorBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), settings));
+                         EvaporatorBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), settings, pool));
       },
       EvaporatorBatchReport(run));
 }

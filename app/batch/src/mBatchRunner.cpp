@@ -3,6 +3,8 @@
 #include "mBatchRunner.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <thread>
@@ -123,6 +125,7 @@ class BatchRatingPool {
     {
       std::lock_guard lock(mutex_);
       closing_ = true;
+      closingFlag_.store(true, std::memory_order_release);
     }
     queued_.notify_all();
     for (std::thread& w : workers_) w.join();
@@ -130,12 +133,16 @@ class BatchRatingPool {
   int Threads() const { return threads_; }
   const std::string& Folder() const { return folder_; }
   const char* ClassName() const { return class_.ClassName; }
+  // A sleeping worker is woken only for a job no spinning worker is waiting to take.
   void Submit(BatchJob& job) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(&job);
+      queuedCount_.store(queue_.size(), std::memory_order_release);
+      wake = sleeping_ > 0 && static_cast<int>(queue_.size()) > spinning_.load(std::memory_order_acquire);
     }
-    queued_.notify_one();
+    if (wake) queued_.notify_one();
   }
   bool IsDone(const BatchJob& job) {
     std::lock_guard lock(mutex_);
@@ -159,14 +166,8 @@ class BatchRatingPool {
     }
     BatchFluidSelection selected;
     for (;;) {
-      BatchJob* job = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        queued_.wait(lock, [&] { return closing_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        job = queue_.front();
-        queue_.pop_front();
-      }
+      BatchJob* job = Take();
+      if (!job) return;
       if (err > 0) job->EngineUnavailable(err, errText);
       else job->RateOn(engine, &selected);
       {
@@ -177,13 +178,51 @@ class BatchRatingPool {
     }
   }
 
+  // The next job, or nullptr when the pool closes. A worker without a job first waits awake for a
+  // while: the calling thread hands over the next model within tens of microseconds while it
+  // prepares, and a sleeping thread woken for each model costs the calling thread a system call
+  // and the worker the time to be scheduled again (both far longer on a virtual machine).
+  BatchJob* Take() {
+    spinning_.fetch_add(1, std::memory_order_acq_rel);
+    const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+    for (int n = 1;; ++n) {
+      if (queuedCount_.load(std::memory_order_acquire) > 0) {
+        std::lock_guard lock(mutex_);
+        if (!queue_.empty()) {
+          spinning_.fetch_sub(1, std::memory_order_acq_rel);
+          return PopLocked();
+        }
+      }
+      if (closingFlag_.load(std::memory_order_acquire) || (n % 16 == 0 && std::chrono::steady_clock::now() > until))
+        break;
+      std::this_thread::yield();
+    }
+    spinning_.fetch_sub(1, std::memory_order_acq_rel);
+    std::unique_lock lock(mutex_);
+    ++sleeping_;
+    queued_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+    --sleeping_;
+    return queue_.empty() ? nullptr : PopLocked();
+  }
+  BatchJob* PopLocked() {
+    BatchJob* job = queue_.front();
+    queue_.pop_front();
+    queuedCount_.store(queue_.size(), std::memory_order_release);
+    return job;
+  }
+
+  static constexpr std::chrono::microseconds kAwakeWait{200};
   int threads_;
   std::string folder_;
   BatchEngineClass class_;
   std::mutex mutex_;
   std::condition_variable queued_, done_;
   std::deque<BatchJob*> queue_;
+  std::atomic<size_t> queuedCount_{0};  // queue_.size(), read without the lock
+  std::atomic<int> spinning_{0};        // workers waiting awake
+  int sleeping_ = 0;                    // workers waiting on queued_
   bool closing_ = false;
+  std::atomic<bool> closingFlag_{false};
   std::vector<std::thread> workers_;
 };
 
@@ -202,6 +241,18 @@ void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, c
     return;
   pool.reset();  // the old workers end before the new ones start
   pool = MakeBatchRatingPool(threads, programFolder, engineClass);
+}
+
+db::Recordset& BatchModelRows::For(const std::string& model) {
+  const auto known = rows_.find(model);
+  if (known != rows_.end()) return known->second;
+  db::Recordset records;
+  query_(model, records);
+  if (!records.IsOpen()) {
+    failed_ = std::move(records);
+    return failed_;
+  }
+  return rows_.emplace(model, std::move(records)).first->second;
 }
 
 // ---- Ordered merge ------------------------------------------------------------------------------
@@ -247,33 +298,60 @@ std::string BatchResultLine::Finish(const com::Array<std::string>& messages, boo
   return std::move(line_);
 }
 
-std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format) {
+namespace {
+
+// A share of the result lines formatted on a worker of the rating pool (the worker's engine is not used).
+struct FormatLinesJob : BatchJob {
+  int First = 0, Step = 1, Count = 0;
+  const std::function<std::string(int k)>* Format = nullptr;
+  std::vector<std::string>* Lines = nullptr;
+  std::vector<std::vector<BatchMessage>>* Messages = nullptr;
+  std::vector<std::exception_ptr>* Failures = nullptr;
+
+  void RateOn(com::ObjectPtr&, BatchFluidSelection*) override { Run(); }
+  void EngineUnavailable(vb::Long, const std::string&) override { Run(); }
+  void Run() {
+    for (int k = First; k < Count; k += Step) {
+      const size_t at = static_cast<size_t>(k);
+      BatchCapturingPresenter capture((*Messages)[at]);
+      vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
+      try {
+        (*Lines)[at] = (*Format)(k);
+      } catch (...) {
+        (*Failures)[at] = std::current_exception();
+      }
+      vb::SetThreadMessagePresenter(previous);
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format,
+                                                BatchRatingPool* pool) {
   std::vector<std::string> lines(static_cast<size_t>(std::max(count, 0)));
-  // Below this many lines per thread the threads cost more than they save.
+  // Below this many lines per thread the hand-over costs more than it saves.
   constexpr int kLinesPerThread = 16;
-  const int threads = std::min(BatchThreadCount(), count / kLinesPerThread);
+  const int threads = std::min(BatchRatingPoolThreads(pool), count / kLinesPerThread);
   if (threads < 2) {
     for (int k = 0; k < count; ++k) lines[static_cast<size_t>(k)] = format(k);
     return lines;
   }
   std::vector<std::vector<BatchMessage>> messages(static_cast<size_t>(count));
   std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
-  {
-    std::vector<std::jthread> workers;
-    for (int t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        for (int k = t; k < count; k += threads) {
-          BatchCapturingPresenter capture(messages[static_cast<size_t>(k)]);
-          vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
-          try {
-            lines[static_cast<size_t>(k)] = format(k);
-          } catch (...) {
-            failures[static_cast<size_t>(k)] = std::current_exception();
-          }
-          vb::SetThreadMessagePresenter(previous);
-        }
-      });
+  std::vector<FormatLinesJob> jobs(static_cast<size_t>(threads));
+  for (int t = 0; t < threads; ++t) {
+    FormatLinesJob& job = jobs[static_cast<size_t>(t)];
+    job.First = t;
+    job.Step = threads;
+    job.Count = count;
+    job.Format = &format;
+    job.Lines = &lines;
+    job.Messages = &messages;
+    job.Failures = &failures;
+    pool->Submit(job);
   }
+  for (const FormatLinesJob& job : jobs) pool->Wait(job);
   for (size_t k = 0; k < lines.size(); ++k) {
     for (const BatchMessage& m : messages[k]) ShowBatchMessage(m);
     if (failures[k]) std::rethrow_exception(failures[k]);

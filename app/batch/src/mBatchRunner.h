@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "com/array.h"
+#include "db/db.h"
 #include "com/object.h"
 #include "shell/SharedRecords.h"
 #include "vb/error.h"
@@ -168,6 +170,22 @@ class BatchJobQueue {
   std::deque<std::unique_ptr<BatchJob>> jobs_;  // not yet merged
 };
 
+// The model rows of each model field a run asks for, queried once (the database cannot change
+// while the run reads it): every line of a catalogue file usually names the same models. A query
+// that leaves the recordset closed (it failed and said why) is asked again for the next line.
+class BatchModelRows {
+ public:
+  using Query = std::function<void(const std::string& model, db::Recordset& records)>;
+  explicit BatchModelRows(Query query) : query_(std::move(query)) {}
+  // The rows of the model field, positioned on no row in particular.
+  db::Recordset& For(const std::string& model);
+
+ private:
+  Query query_;
+  std::map<std::string, db::Recordset> rows_;
+  db::Recordset failed_;
+};
+
 // What a run reports while it runs.
 struct BatchEvents {
   std::function<void(const std::string& model)> Merged;       // a model's result was stored
@@ -227,9 +245,11 @@ class BatchResultLine {
   std::string line_;
 };
 
-// The result line of every result, formatted by `format` (k: the result's index), on the batch
-// threads for a long run; the messages formatting raised are shown afterwards in line order.
-std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format);
+// The result line of every result, formatted by `format` (k: the result's index), on the threads
+// of the pool for a long run (on the calling thread without one); the messages formatting raised
+// are shown afterwards in line order.
+std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format,
+                                                BatchRatingPool* pool = nullptr);
 // The frame of a result file: the program line, the nine header lines of the input, the result
 // lines, an empty line and the two tolerance lines (the boxes' texts as typed).
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,

@@ -181,7 +181,7 @@ namespace {
 // A model ready for its rating step, and what the step gives back.
 struct RatingJob : BatchJob {
   int Line = 0;                  // input line index
-  db::Recordset Record;          // the model record, positioned on the model
+  db::Recordset Record;          // the model record alone
   std::string Model;
   com::Array<vb::Single> In{0, kCondRatingInUpper};
   com::Array<vb::Single> Check{0, kCondRatingCheckUpper};
@@ -263,6 +263,8 @@ class CondenserBatch {
     std::vector<BatchMessage> TdewMessages, PressureMessages;
   };
   LineData lineData_;
+  // The secondary fluid the calling thread's engine has selected in this run.
+  std::optional<std::pair<vb::Long, vb::Single>> brineSelected_;
 
   std::string Header(int line) const { return BatchField(lines_[line], 1).value_or(""); }
   vb::Single Number(int line, int field) const { return BatchNumber(lines_[line], field); }
@@ -364,8 +366,15 @@ void CondenserBatch::CalculateNominalData(int line, com::Array<vb::Single>& i, v
     vb::Long brineCode = vb::CLng(i(in::BrineCode));
     vb::Single conc = i(in::BrineConc);
     vb::Integer side = kSecondaryFluidSide;
-    com::Call(engine_, "SetFluid_CAS", brineCode, conc, side, lngErr, sErrMsg);
-    if (ReportEngineError(lngErr, sErrMsg, true)) return;
+    // Selecting the fluid the engine has selected already gives the same state: the models of a
+    // line select it once.
+    const std::pair<vb::Long, vb::Single> brine{brineCode, conc};
+    if (brineSelected_ != brine) {
+      brineSelected_.reset();
+      com::Call(engine_, "SetFluid_CAS", brineCode, conc, side, lngErr, sErrMsg);
+      if (ReportEngineError(lngErr, sErrMsg, true)) return;
+      brineSelected_ = brine;
+    }
     vb::Single ro = NA, cp = NA, ti = i(in::wTi);
     const double found = com::Call(engine_, "BalanceBrineSide", balanceCase, ro, cp, brineCode, ti, tu, flow, q, side,
                                    lngErr, sErrMsg)
@@ -476,7 +485,7 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   job.RefCode = refCode;
   job.BrineCode = vb::CLng(i(in::BrineCode));
   job.BrineConc = i(in::BrineConc);
-  job.Record = records;
+  job.Record = records.CurrentRow();
   job.Model = records.Field("Model").ToString();
   return true;
 }
@@ -505,11 +514,12 @@ CondBatchRun CondenserBatch::Execute() {
     tubeMaterial_ = Header(H::TubeMaterial);
     CopyCheckValues_C(limits_.Check);
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
+    const MessageTextMemo messageTexts;  // the message table cannot change during the run
+    BatchModelRows modelRows([&](const std::string& m, db::Recordset& r) { GetModelData_C(series_, m, cfg_, tubeMaterial_, r); });
     for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
       const std::string modelField = *BatchField(lines_[line], F::Model);
       const std::string model = ParseBatchNumber(modelField) ? "%" : modelField;
-      db::Recordset records;
-      GetModelData_C(series_, model, cfg_, tubeMaterial_, records);
+      db::Recordset& records = modelRows.For(model);
       if (!records.IsOpen() || records.RecordCount() == 0) {
         run_.Notes.push_back("Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (" +
                              cfg_ + ", " + tubeMaterial_ + ") matches \"" + modelField + "\"");
@@ -648,12 +658,12 @@ std::string ResultLine(const ModelResult& r, vb::Single catalogueDP) {
 
 std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string>& inputLines,
                                                    const CondBatchRun& run, const std::string& tolQText,
-                                                   const std::string& tolDPText) {
+                                                   const std::string& tolDPText, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
   const std::vector<std::string> cases = FormatBatchResultLines(run.Count(), [&](int k) {
     return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
-  });
+  }, pool);
   return BatchResultFrame(inputLines, cases, tolQText, tolDPText);
 }
 

@@ -92,9 +92,10 @@ CondBatchRun RunCondenserBatch(const std::vector<std::string>& lines, const Cond
 
 // The lines of the result file: the program line, the nine header lines, one line per result, an
 // empty line and the two tolerance lines (the boxes' texts as typed). Numbers with ".".
+// The result lines are formatted on the pool's threads when one is given.
 std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string>& inputLines,
                                                    const CondBatchRun& run, const std::string& tolQText,
-                                                   const std::string& tolDPText);
+                                                   const std::string& tolDPText, BatchRatingPool* pool = nullptr);
 // Writes them to path as a whole or not at all (an earlier file stays as it was); a failure is
 // raised (vb::Error) for the caller to report.
 void WriteCondenserBatchResult(const std::filesystem::path& path, const std::vector<std::string>& resultLines);

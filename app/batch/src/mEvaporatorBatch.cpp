@@ -494,7 +494,7 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   if (!evapbatch::CheckSeriesVSTMin(series_, job.Check(chk::MinVapVel))) return false;
   job.TargetDP = vb::CSng(static_cast<double>(Number(line, F::CatalogueDP)) * 100000.0);
   job.Fluids = {this, refCode, vb::CLng(i(in::BrineCode)), i(in::BrineConc)};
-  job.Record = records;
+  job.Record = records.CurrentRow();
   job.Model = model;
   job.Settings = &settings_;
   return true;
@@ -537,11 +537,12 @@ BatchRun EvaporatorBatch::Execute() {
     if (upper == "ZEPHALOR" || upper == "QN")
       AssignSeriesChkVal_E(series_, check_(chk::FactorMaxDTsuph), check_(chk::MaxDiffTu));
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
+    const MessageTextMemo messageTexts;  // the message table cannot change during the run
+    BatchModelRows modelRows([&](const std::string& m, db::Recordset& r) { GetModelData_E(series_, m, nc_, tubeMaterial_, hp, r); });
     for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
       const std::string modelField = *BatchField(lines_[line], F::Model);
       const std::string model = ParseBatchNumber(modelField) ? "%" : modelField;
-      db::Recordset records;
-      GetModelData_E(series_, model, nc_, tubeMaterial_, hp, records);
+      db::Recordset& records = modelRows.For(model);
       if (!records.IsOpen() || records.RecordCount() == 0) {
         run_.Notes.push_back("Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (NC " +
                              nc_ + ", " + tubeMaterial_ + ") matches \"" + modelField + "\"");
@@ -676,12 +677,12 @@ std::string ResultLine(const ModelResult& r, vb::Single referenceDP) {
 
 std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::string>& inputLines, const BatchRun& run,
                                                     const std::string& tolQText, const std::string& tolDPText,
-                                                    const EvapBatchSettings& settings) {
+                                                    const EvapBatchSettings& settings, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
   const std::vector<std::string> cases = FormatBatchResultLines(run.Count(), [&](int k) {
     return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
-  });
+  }, pool);
   std::vector<std::string> lines = BatchResultFrame(inputLines, cases, tolQText, tolDPText);
   lines.push_back("Used polynomia = " + vb::CStr(settings.Poly));
   if (settings.Evaporator) {

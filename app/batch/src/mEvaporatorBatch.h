@@ -102,7 +102,7 @@ BatchRun RunEvaporatorBatch(const std::vector<std::string>& lines, const EvapBat
 // evaporator, the two correction lines. Numbers with ".".
 std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::string>& inputLines, const BatchRun& run,
                                                     const std::string& tolQText, const std::string& tolDPText,
-                                                    const EvapBatchSettings& settings);
+                                                    const EvapBatchSettings& settings, BatchRatingPool* pool = nullptr);
 
 // The body of the run's report: one line per result with a warning or an error, then the notes.
 std::string EvaporatorBatchReport(const BatchRun& run);

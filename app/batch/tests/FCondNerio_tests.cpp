@@ -487,9 +487,11 @@ TEST_F(FCondNerioTest, ARunNeverWritesOverItsInputAndSaysWhatItDidNotWrite) {
   EXPECT_FALSE(fs::exists(samples / "none_OUT.csv"));
   EXPECT_FALSE(f.Results.IsAllocated());
   EXPECT_NE(f.txtReport.Text().find("No model has been rated"), std::string::npos);
-  EXPECT_NE(f.txtReport.Text().find("Line 10: no model of the series TQ (2P, CU) matches \"TQ99-9\""),
-            std::string::npos)
-      << f.txtReport.Text();
+  // Every such line says so, though the run asks the database for that model once.
+  for (const char* line : {"Line 10", "Line 11"})
+    EXPECT_NE(f.txtReport.Text().find(std::string(line) + ": no model of the series TQ (2P, CU) matches \"TQ99-9\""),
+              std::string::npos)
+        << f.txtReport.Text();
 }
 
 // The form after a fitting run, saved as a picture when TRELM_FCONDNERIO_SCREENSHOT names a file.

@@ -53,6 +53,19 @@ std::string FillMessageValues(std::string text, const std::vector<std::string>& 
   return "[" + Part(parts, 0) + "]" + CollapseDoubleBlanks(text);
 }
 
+namespace {
+thread_local MessageTextMemo* activeMemo = nullptr;
+}  // namespace
+
+MessageTextMemo::MessageTextMemo() : outer_(activeMemo) { activeMemo = this; }
+MessageTextMemo::~MessageTextMemo() { activeMemo = outer_; }
+
+std::optional<std::string> MessageTextMemo::Find(const std::string& code) const {
+  const auto found = texts_.find(code);
+  if (found == texts_.end()) return std::nullopt;
+  return found->second;
+}
+
 void GetMessage(std::string& codeList, com::Array<std::string>& messages) {
   if (codeList.empty()) {
     messages = com::Array<std::string>(0, 0);
@@ -67,19 +80,24 @@ void GetMessage(std::string& codeList, com::Array<std::string>& messages) {
     const std::vector<std::string> entries = SplitText(codeList, "/");
     for (size_t i = 0; i < entries.size(); ++i) {
       const std::vector<std::string> parts = SplitText(entries[i], "_");
-      command.Append({"[CODE?]", db::ParamType::Char, 250, com::Variant(parts[0])});
-      db::Recordset rs;
-      rs.Open(command, db::CursorType::ForwardOnly);
-      rs.MoveFirst();
+      std::optional<std::string> stored = activeMemo ? activeMemo->Find(parts[0]) : std::nullopt;
+      if (!stored) {
+        command.Append({"[CODE?]", db::ParamType::Char, 250, com::Variant(parts[0])});
+        db::Recordset rs;
+        rs.Open(command, db::CursorType::ForwardOnly);
+        rs.MoveFirst();
+        stored = rs.Field("Message").ToString();
+        command.DeleteParameter(0);
+        if (activeMemo) activeMemo->Keep(parts[0], *stored);
+      }
       // The text is complete before the list grows: a damaged entry leaves no blank line behind.
-      std::string text = FillMessageValues(rs.Field("Message").ToString(), parts);
+      std::string text = FillMessageValues(*stored, parts);
       if (i == 0) {
         messages = com::Array<std::string>(0, 0);
       } else {
         messages.ReDimPreserve(static_cast<int32_t>(i));
       }
       messages(static_cast<int32_t>(i)) = std::move(text);
-      command.DeleteParameter(0);
     }
   } catch (const vb::Error& e) {
     ShowErrorReport(e.Number(), e.Description(), "GetMessage");

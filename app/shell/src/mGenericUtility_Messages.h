@@ -26,6 +26,24 @@ inline constexpr vb::Long kWarningListError = 500000;
 // damaged entry) is reported (routine "GetMessage"); the texts resolved before it are kept.
 void GetMessage(std::string& codeList, com::Array<std::string>& messages);
 
+// While one lives, GetMessage on its thread looks each code up in the database once and answers
+// it again from memory: for a run that reports the same few codes for hundreds of models while the
+// message table cannot change. Scopes nest; the innermost answers.
+class MessageTextMemo {
+ public:
+  MessageTextMemo();
+  ~MessageTextMemo();
+  MessageTextMemo(const MessageTextMemo&) = delete;
+  MessageTextMemo& operator=(const MessageTextMemo&) = delete;
+  // The stored text of a code, or nullopt when it has not been looked up yet.
+  std::optional<std::string> Find(const std::string& code) const;
+  void Keep(const std::string& code, const std::string& text) { texts_[code] = text; }
+
+ private:
+  std::map<std::string, std::string> texts_;
+  MessageTextMemo* outer_;
+};
+
 // The text of one entry with its values filled in and its code in front: "[" code "]" text.
 // parts is the entry split at "_" (code, value, limit, quantity). Raises a run-time error for an
 // entry with fewer than four parts, a quantity outside the unit table or a value that is no number.

@@ -90,6 +90,21 @@ TEST_F(MessagesTest, DamagedEntryAndNoConnectionAreReported) {
   EXPECT_NE(presenter->messages[1].prompt.find("ROUTINE: GetMessage"), std::string::npos);
 }
 
+// A remembered code keeps its text, not one model's values: each entry gets its own values in the
+// unit system of the moment, and a code the database does not hold is reported every time.
+TEST_F(MessagesTest, RememberedTextsTakeEachEntrysValues) {
+  const trelm::MessageTextMemo memo;
+  const std::vector<std::string> first = Resolve("W0037_0.45_0.9_16/");
+  const std::vector<std::string> again = Resolve("W0037_0.6_0.9_16/W0037_0.45_0.9_16/");
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_NE(again[0].find("tubes 0.6 m/s"), std::string::npos) << again[0];
+  EXPECT_EQ(again[1], first.at(0));
+  ProgramGlobals.ActiveUnitSystem = 1;
+  EXPECT_NE(Resolve("W0037_0.45_0.9_16/").at(0).find("tubes 1.48 ft/s"), std::string::npos);
+  for (int k = 0; k < 2; ++k) EXPECT_TRUE(Resolve("W9999_1_2_18/").empty());
+  EXPECT_EQ(presenter->messages.size(), 2u);
+}
+
 TEST_F(MessagesTest, FillMessageValuesPlaceholders) {
   struct Case {
     const char* text;

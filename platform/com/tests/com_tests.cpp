@@ -253,3 +253,50 @@ TEST(ComInterface, TheViewOfASlotFollowsWhatTheSlotHolds) {
   EXPECT_TRUE(watch.expired());
   EXPECT_EQ(view.Of(slot), nullptr);
 }
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+
+namespace {
+
+// Whether the processor reports which register states are in use (XGETBV with ECX = 1).
+bool ReportsStatesInUse() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__builtin_cpu_supports("avx") || __get_cpuid_max(0, nullptr) < 0xD) return false;
+  __cpuid_count(0xD, 1, a, b, c, d);
+  return (a & 4u) != 0;
+}
+
+// True when the upper halves of the vector registers are in use (state component 2).
+bool UpperHalvesInUse() {
+  unsigned lo = 0, hi = 0;
+  __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
+  return (lo & 4u) != 0;
+}
+
+class StateProbe : public com::Dispatch<StateProbe> {
+ public:
+  static constexpr std::string_view kClassName = "cStateProbe";
+  static const com::MethodTable<StateProbe>& Methods() {
+    static const com::MethodTable<StateProbe> table = [] {
+      com::MethodTable<StateProbe> t;
+      t.Add("UpperInUse", &StateProbe::UpperInUse);
+      return t;
+    }();
+    return table;
+  }
+  bool UpperInUse() { return UpperHalvesInUse(); }
+};
+
+}  // namespace
+
+// Window-system code may leave the upper halves in use on the user-interface thread; an engine
+// called from there must not start with them so (its scalar math would pay for it on every step).
+TEST(ComDispatch, AMethodStartsWithTheVectorUpperHalvesClean) {
+  if (!ReportsStatesInUse()) GTEST_SKIP() << "the processor does not report the register states in use";
+  StateProbe probe;
+  __asm__ volatile("vpcmpeqd %%ymm1, %%ymm1, %%ymm1" ::: "xmm1");
+  ASSERT_TRUE(UpperHalvesInUse());
+  EXPECT_FALSE(com::Call(probe, "UpperInUse").ToBool());
+}
+#endif

@@ -82,6 +82,10 @@ void Connection::Open(const std::filesystem::path& file) {
     Fail(errnum::ProviderFailure, "Unrecognized database format '" + shown + "'.", rc, text);
   }
   sqlite3_busy_timeout(handle, 2000);
+  // A saved query keeps the plan it was compiled with. Without this, a statement whose LIKE pattern
+  // is a parameter is compiled again at every run (the pattern could change the plan), which made
+  // the evaporator model query cost a hundred times its search of a few dozen rows.
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
   handle_ = handle;
   path_ = file;
   readOnly_ = readOnly || sqlite3_db_readonly(handle, "main") == 1;

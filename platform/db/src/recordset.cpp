@@ -243,6 +243,7 @@ void Recordset::Open(const Command& command, CursorType cursor) {
   }
   connection_ = command.ActiveConnection();
   names_ = std::move(names);
+  IndexNames();
   rows_ = std::move(rows);
   cursor_ = cursor;
   editable_ = false;
@@ -299,6 +300,7 @@ void Recordset::OpenTable(ConnectionPtr connection, std::string_view table, cons
   }
   connection_ = std::move(connection);
   names_ = std::move(selected);
+  IndexNames();
   rows_ = std::move(rows);
   cursor_ = CursorType::Static;
   editable_ = true;
@@ -316,6 +318,7 @@ void Recordset::Close() {
   unfiltered_.clear();
   filtered_ = false;
   names_.clear();
+  nameIndex_.reset();
   connection_.reset();
   position_ = 0;
 }
@@ -372,6 +375,19 @@ void Recordset::SetAbsolutePosition(vb::Long position) {
   position_ = position - 1;
 }
 
+Recordset Recordset::CurrentRow() const {
+  RequireOpen();
+  RequireCurrent();
+  Recordset row;
+  row.connection_ = connection_;
+  row.names_ = names_;
+  row.nameIndex_ = nameIndex_;
+  row.rows_.push_back(Row{rows_[static_cast<size_t>(position_)].values, {}, 0, false});
+  row.cursor_ = CursorType::Static;
+  row.open_ = true;
+  return row;
+}
+
 int Recordset::FieldCount() const {
   RequireOpen();
   return static_cast<int>(names_.size());
@@ -384,9 +400,29 @@ std::string Recordset::FieldName(int index) const {
   return names_[static_cast<size_t>(index)];
 }
 
+namespace {
+// A name folded as EqualNoCase compares it.
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return folded;
+}
+}  // namespace
+
+void Recordset::IndexNames() {
+  auto index = std::make_shared<std::unordered_map<std::string, int>>();
+  for (size_t i = 0; i < names_.size(); ++i) index->emplace(FoldedName(names_[i]), static_cast<int>(i));
+  nameIndex_ = std::move(index);
+}
+
 int Recordset::FieldIndex(std::string_view name) const {
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (EqualNoCase(names_[i], name)) return static_cast<int>(i);
+  if (nameIndex_) {
+    const auto found = nameIndex_->find(FoldedName(name));
+    if (found != nameIndex_->end()) return found->second;
+  } else {
+    for (size_t i = 0; i < names_.size(); ++i)
+      if (EqualNoCase(names_[i], name)) return static_cast<int>(i);
+  }
   vb::Raise(errnum::ItemNotFound, "Item cannot be found in the collection corresponding to the requested name or "
                                   "ordinal (" + std::string(name) + ").");
 }

@@ -36,6 +36,9 @@ class DbTest : public ::testing::Test {
                             {"[Name?]"}});
     db::RegisterSavedQuery({"T_PartsAbove", "SELECT Code FROM Parts WHERE Size > :SIZE ORDER BY Code;", {"[Size?]"}});
     db::RegisterSavedQuery({"T_Missing", "SELECT * FROM NoSuchTable;", {}});
+    db::RegisterSavedQuery({"T_SameNames", "SELECT Code AS Tag, Name AS TAG FROM Parts WHERE Code = 'A1';", {}});
+    db::RegisterSavedQuery({"T_PartsLike", "SELECT Code FROM Parts WHERE Name LIKE :PATTERN ORDER BY Code;",
+                            {"[Pattern?]"}});
     cn = std::make_shared<db::Connection>();
     cn->Open(file);
   }
@@ -157,6 +160,39 @@ TEST_F(DbTest, NumericParameterAndKeysetOrder) {
   EXPECT_EQ(rs.AbsolutePosition(), 3);
   rs.SetAbsolutePosition(1);
   EXPECT_EQ(rs.Field(0).ToString(), "A1");
+}
+
+// The row a caller keeps stays the row it was when the recordset moves on or closes.
+TEST_F(DbTest, AKeptRowIsTheCurrentRowAlone) {
+  db::Command cmd(cn, "T_PartsAbove");
+  cmd.Append({"Size", db::ParamType::Single, 0, com::Variant(0.04f)});
+  db::Recordset rs;
+  rs.Open(cmd, db::CursorType::ForwardOnly);
+  rs.MoveFirst();
+  rs.MoveNext();
+  const std::string second = rs.Field(0).ToString();
+  db::Recordset kept = rs.CurrentRow();
+  rs.MoveNext();
+  EXPECT_NE(rs.Field(0).ToString(), second);
+  rs.Close();
+  ASSERT_EQ(kept.RecordCount(), 1);
+  EXPECT_EQ(kept.Field("code").ToString(), second);  // names still ignore case
+  EXPECT_EQ(kept.FieldCount(), 1);
+  kept.MoveNext();
+  EXPECT_TRUE(kept.Eof());
+  EXPECT_EQ(ErrorOf([&] { kept.CurrentRow(); }), db::errnum::NoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { kept.SetField("Code", "Z9"); }), db::errnum::NotUpdatable);
+}
+
+// Of two columns whose names differ in letter case only, a name reads the first.
+TEST_F(DbTest, ANameReadsTheFirstColumnOfThatName) {
+  db::Command cmd(cn, "T_SameNames");
+  db::Recordset rs;
+  rs.Open(cmd, db::CursorType::ForwardOnly);
+  rs.MoveFirst();
+  EXPECT_EQ(rs.Field("tAG").ToString(), "A1");
+  EXPECT_EQ(rs.Field(1).ToString(), "Flange");
+  EXPECT_EQ(rs.CurrentRow().Field("TAG").ToString(), "A1");
 }
 
 TEST_F(DbTest, ParameterErrors) {
@@ -307,12 +343,25 @@ TEST_F(DbTest, RepeatedRunsOfAQueryAnswerForTheirOwnParameters) {
     for (; !rs.Eof(); rs.MoveNext()) codes += rs.Field(0).ToString() + " ";
     return codes;
   };
+  // The compiled plan is kept whatever the parameters: a LIKE pattern still answers for its run.
+  const auto codesLike = [&](const std::string& pattern) {
+    db::Command cmd(cn, "T_PartsLike");
+    cmd.Append({"[Pattern?]", db::ParamType::Char, 50, com::Variant(pattern)});
+    db::Recordset rs;
+    rs.Open(cmd, db::CursorType::ForwardOnly);
+    std::string codes;
+    for (; !rs.Eof(); rs.MoveNext()) codes += rs.Field(0).ToString() + " ";
+    return codes;
+  };
   const std::string all = codesAbove(0.04f);
   {
     const db::ReadTransaction reading(cn);
     EXPECT_EQ(codesAbove(0.04f), all);
     EXPECT_EQ(codesAbove(1e9f), "");
     EXPECT_EQ(codesAbove(0.04f), all);
+    EXPECT_EQ(codesLike("fl%"), "A1 ");
+    EXPECT_EQ(codesLike("%o%"), "b2 C3 X% ");
+    EXPECT_EQ(codesLike("fl%"), "A1 ");
     EXPECT_EQ(ErrorOf([&] { ByName(com::Variant(com::Null{})); }), 0);
   }
   db::Recordset limits;

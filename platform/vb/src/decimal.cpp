@@ -1,6 +1,9 @@
 #include "decimal.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,12 +21,14 @@ Decimal ToDecimal(double value, int significant) {
   Decimal d;
   if (value == 0.0 || !std::isfinite(value)) return d;
   d.negative = value < 0;
+  // The exact decimal expansion rounded to `significant` digits, as printf's "%.*e" gives it
+  // (to_chars promises the same text, at a fraction of the cost): "d.ddddde+XX".
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
-  // buf: "d.ddddde+XX"
-  std::string s(buf);
-  const auto e = s.find('e');
-  const int exp10 = std::atoi(s.c_str() + e + 1);
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
+  const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+  const size_t e = s.find('e');
+  const int exp10 = std::atoi(std::string(s.substr(e + 1)).c_str());
   for (size_t i = 0; i < e; ++i)
     if (s[i] != '.') d.digits.push_back(s[i]);
   d.exponent = exp10 + 1;

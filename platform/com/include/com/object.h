@@ -190,10 +190,19 @@ Variant MakeArg(A&& a) {
 
 }  // namespace detail
 
+// Leaves the upper halves of the vector registers of the calling thread zeroed (x86-64 with AVX;
+// elsewhere nothing). Code the window system runs on the user-interface thread can leave them in
+// use; the math library's scalar routines (pow, exp, log: SSE code) then pay a merge with the
+// upper halves on every instruction, which made the engines' ratings on that thread five times
+// slower than the same ratings on a worker thread. Worker threads start clean.
+void CleanVectorUpperState() noexcept;
+
 // Calls obj.name(args...): a non-const variable is passed by reference, anything else by value.
+// The call starts with the vector registers' upper halves clean (see CleanVectorUpperState).
 template <class... A>
 Variant Call(Object& obj, std::string_view name, A&&... args) {
   std::array<Variant, sizeof...(A)> list{detail::MakeArg(std::forward<A>(args))...};
+  CleanVectorUpperState();
   return obj.Invoke(name, list);
 }
 

@@ -208,6 +208,10 @@ class Recordset {
   vb::Long AbsolutePosition() const;
   void SetAbsolutePosition(vb::Long position);
 
+  // A read-only recordset holding a copy of the current row alone, positioned on it: what a caller
+  // keeps of one row while this recordset moves on. Raises NoCurrentRecord without a current row.
+  Recordset CurrentRow() const;
+
   int FieldCount() const;
   std::string FieldName(int index) const;
   // The value of a field of the current row (Null for a missing value). Raises NoCurrentRecord
@@ -253,6 +257,10 @@ class Recordset {
   CursorType cursor_ = CursorType::ForwardOnly;
   std::string table_;
   std::vector<std::string> names_;
+  // Each field name folded to capitals, with the position of its first column: a model row is read
+  // by name some sixty times per rating, and a search of a hundred names each time showed.
+  std::shared_ptr<const std::unordered_map<std::string, int>> nameIndex_;
+  void IndexNames();
   std::vector<Row> rows_;
   std::vector<Row> unfiltered_;  // every row while a filter is set
   bool filtered_ = false;
