@@ -375,7 +375,7 @@ std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputL
 void WriteBatchResult(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
     vb::ScopedFile file(temp, vb::OpenMode::Output);
-    for (const std::string& line : lines) vb::PrintLine(file.Number(), line);
+    vb::PrintLines(file.Number(), lines);
     file.Close();
   });
 }
