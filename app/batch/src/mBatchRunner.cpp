@@ -13,6 +13,7 @@
 #include "mBatchFile.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Messages.h"
+#include "mGenericUtility_Results.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -243,6 +244,34 @@ void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, c
   pool = MakeBatchRatingPool(threads, programFolder, engineClass);
 }
 
+void MakeBatchRecord(const MessageTextMemo& memo, BatchRecord& record, const std::function<void(ModelResults&)>& save) {
+  record = BatchRecord{};
+  std::vector<BatchMessage> messages;
+  BatchCapturingPresenter capture(messages);
+  vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
+  try {
+    const MessageTextMemo::KeptOnly kept(memo);
+    save(record.Result);
+    record.Made = true;
+  } catch (...) {
+    // A text not yet looked up (or anything else): the merge makes the record on its own thread.
+  }
+  vb::SetThreadMessagePresenter(previous);
+  if (record.Made) record.Messages = std::move(messages);
+  else record.Result = ModelResults();
+}
+
+void MergeBatchRecord(BatchRecord& record, ModelResults& results, vb::Integer index,
+                      const std::function<void()>& saveHere) {
+  if (!record.Made) {
+    saveHere();
+    return;
+  }
+  for (const BatchMessage& m : record.Messages) ShowBatchMessage(m);
+  ResizeResults(results, index);
+  results(index) = std::move(record.Result(0));
+}
+
 db::Recordset& BatchModelRows::For(const std::string& model) {
   const auto known = rows_.find(model);
   if (known != rows_.end()) return known->second;
@@ -375,7 +404,7 @@ std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputL
 void WriteBatchResult(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
     vb::ScopedFile file(temp, vb::OpenMode::Output);
-    for (const std::string& line : lines) vb::PrintLine(file.Number(), line);
+    vb::PrintLines(file.Number(), lines);
     file.Close();
   });
 }

@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "com/array.h"
-#include "db/db.h"
 #include "com/object.h"
+#include "db/db.h"
+#include "mGenericUtility_Messages.h"
 #include "shell/SharedRecords.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
@@ -169,6 +170,21 @@ class BatchJobQueue {
   std::function<void()> mergedBatch_;
   std::deque<std::unique_ptr<BatchJob>> jobs_;  // not yet merged
 };
+
+// The result record of a rated model made on the worker that rated it, when every message text
+// it needs is in the run's memo (only the calling thread reads the database); otherwise the merge
+// makes it as before. Either way the record and the messages shown are the same.
+struct BatchRecord {
+  bool Made = false;
+  ModelResults Result;                 // the record at index 0
+  std::vector<BatchMessage> Messages;  // what making it had to say, shown when it is merged
+};
+// On a worker: `save` writes the record at index 0 of the results it is given.
+void MakeBatchRecord(const MessageTextMemo& memo, BatchRecord& record, const std::function<void(ModelResults&)>& save);
+// At the merge: the worker's record moved to results(index) after its messages, or saveHere()
+// when the worker left it.
+void MergeBatchRecord(BatchRecord& record, ModelResults& results, vb::Integer index,
+                      const std::function<void()>& saveHere);
 
 // The model rows of each model field a run asks for, queried once (the database cannot change
 // while the run reads it): every line of a catalogue file usually names the same models. A query

@@ -197,6 +197,20 @@ struct RatingJob : BatchJob {
   std::string sErrMsg;
   const CondBatchSettings* Settings = nullptr;
   const void* Run = nullptr;  // the run the job belongs to
+  // Set for a job rated on a worker: the result record is made there when it can be.
+  const MessageTextMemo* Memo = nullptr;
+  const std::string* Cfg = nullptr;
+  BatchRecord Kept;
+
+  // The result record as the merge would make it (sErrMsg copied: the merge may need it intact).
+  void Save(ModelResults& into) {
+    std::string codes = sErrMsg;
+    RemoveDuplicateCodes(codes);
+    SaveResult_C(*Cfg, Record, 0, Out, lngErr, codes, into);
+  }
+  void MakeRecord() {
+    if (Memo) MakeBatchRecord(*Memo, Kept, [this](ModelResults& into) { Save(into); });
+  }
 
   // Rates the prepared model with an engine of the calling thread, the model's fluids selected
   // first unless the worker's record shows them selected already.
@@ -210,10 +224,12 @@ struct RatingJob : BatchJob {
       lngErr = e.Number();
       sErrMsg = e.Description();
     }
+    MakeRecord();
   }
   void EngineUnavailable(vb::Long err, const std::string& text) override {
     lngErr = err;
     sErrMsg = text;
+    MakeRecord();
   }
 };
 
@@ -251,6 +267,9 @@ class CondenserBatch {
   BatchRatingPool* pool_;
   const CondBatchEvents& events_;
   CondBatchRun run_;
+  // The message texts of the run (the message table cannot change while it runs); it outlives
+  // every job, which the workers may still be recording when the run stops.
+  const MessageTextMemo messageTexts_;
   BatchJobQueue queue_;
   SeriesLimits limits_;
   CorrectiveFactorRows factors_;
@@ -492,9 +511,11 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
 
 void CondenserBatch::Merge(RatingJob& job) {
   for (const BatchMessage& m : job.Messages) ShowBatchMessage(m);
-  RemoveDuplicateCodes(job.sErrMsg);
   const vb::Integer index = static_cast<vb::Integer>(run_.Count());
-  SaveResult_C(cfg_, job.Record, index, job.Out, job.lngErr, job.sErrMsg, run_.Results);
+  MergeBatchRecord(job.Kept, run_.Results, index, [&] {
+    RemoveDuplicateCodes(job.sErrMsg);
+    SaveResult_C(cfg_, job.Record, index, job.Out, job.lngErr, job.sErrMsg, run_.Results);
+  });
   run_.Results(index).In = job.Initial;
   run_.ResultLines.push_back(job.Line);
   const ModelResult& r = run_.Results(index);
@@ -514,7 +535,6 @@ CondBatchRun CondenserBatch::Execute() {
     tubeMaterial_ = Header(H::TubeMaterial);
     CopyCheckValues_C(limits_.Check);
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
-    const MessageTextMemo messageTexts;  // the message table cannot change during the run
     BatchModelRows modelRows([&](const std::string& m, db::Recordset& r) { GetModelData_C(series_, m, cfg_, tubeMaterial_, r); });
     for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
       const std::string modelField = *BatchField(lines_[line], F::Model);
@@ -536,6 +556,10 @@ CondBatchRun CondenserBatch::Execute() {
         }
         job->Settings = &settings_;
         job->Run = this;
+        if (pool_) {
+          job->Memo = &messageTexts_;
+          job->Cfg = &cfg_;
+        }
         queue_.Rate(std::move(job));
         queue_.MergeReady(false);
       }

@@ -218,19 +218,28 @@ struct EvapRatingJob : BatchJob {
   vb::Long lngErr = 0;
   std::string sErrMsg;
   const EvapBatchSettings* Settings = nullptr;
+  // Set for a job rated on a worker: the result record is made there when it can be.
+  const MessageTextMemo* Memo = nullptr;
+  std::function<void(EvapRatingJob&, ModelResults&)> SaveInto;
+  BatchRecord Kept;
 
   void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
     try {
-      if (!SelectBatchFluids(engine, Fluids, kRefrigerantSide, kSecondaryFluidSide, selected, lngErr, sErrMsg)) return;
-      evapbatch::MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
+      if (SelectBatchFluids(engine, Fluids, kRefrigerantSide, kSecondaryFluidSide, selected, lngErr, sErrMsg))
+        evapbatch::MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
     } catch (const vb::Error& e) {
       lngErr = e.Number();
       sErrMsg = e.Description();
     }
+    MakeRecord();
   }
   void EngineUnavailable(vb::Long err, const std::string& text) override {
     lngErr = err;
     sErrMsg = text;
+    MakeRecord();
+  }
+  void MakeRecord() {
+    if (Memo) MakeBatchRecord(*Memo, Kept, [this](ModelResults& into) { SaveInto(*this, into); });
   }
 };
 
@@ -256,6 +265,9 @@ class EvaporatorBatch {
   const BatchEvents& events_;
   const bool evap_;
   BatchRun run_;
+  // The message texts of the run (the message table cannot change while it runs); it outlives
+  // every job, which the workers may still be recording when the run stops.
+  const MessageTextMemo messageTexts_;
   BatchJobQueue queue_;
   com::Array<vb::Single> check_{0, chk::kUpper};
   CorrectiveFactorRows factors_;
@@ -502,9 +514,11 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
 
 void EvaporatorBatch::Merge(EvapRatingJob& job) {
   for (const BatchMessage& m : job.Messages) ShowBatchMessage(m);
-  RemoveDuplicateCodes(job.sErrMsg);
   const vb::Integer index = static_cast<vb::Integer>(run_.Count());
-  SaveResult_E(evap_, job.Record, index, job.Out, wallTemp_, series_, job.lngErr, job.sErrMsg, run_.Results);
+  MergeBatchRecord(job.Kept, run_.Results, index, [&] {
+    RemoveDuplicateCodes(job.sErrMsg);
+    SaveResult_E(evap_, job.Record, index, job.Out, wallTemp_, series_, job.lngErr, job.sErrMsg, run_.Results);
+  });
   run_.Results(index).In = job.Initial;
   run_.ResultLines.push_back(job.Line);
   const ModelResult& r = run_.Results(index);
@@ -537,7 +551,6 @@ BatchRun EvaporatorBatch::Execute() {
     if (upper == "ZEPHALOR" || upper == "QN")
       AssignSeriesChkVal_E(series_, check_(chk::FactorMaxDTsuph), check_(chk::MaxDiffTu));
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
-    const MessageTextMemo messageTexts;  // the message table cannot change during the run
     BatchModelRows modelRows([&](const std::string& m, db::Recordset& r) { GetModelData_E(series_, m, nc_, tubeMaterial_, hp, r); });
     for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
       const std::string modelField = *BatchField(lines_[line], F::Model);
@@ -556,6 +569,15 @@ BatchRun EvaporatorBatch::Execute() {
           for (const BatchMessage& m : job->Messages) ShowBatchMessage(m);
           run_.Stopped = true;
           return std::move(run_);
+        }
+        if (pool_) {
+          job->Memo = &messageTexts_;
+          // The record as the merge would make it (the codes copied: the merge may need them intact).
+          job->SaveInto = [this](EvapRatingJob& j, ModelResults& into) {
+            std::string codes = j.sErrMsg;
+            RemoveDuplicateCodes(codes);
+            SaveResult_E(evap_, j.Record, 0, j.Out, wallTemp_, series_, j.lngErr, codes, into);
+          };
         }
         queue_.Rate(std::move(job));
         queue_.MergeReady(false);

@@ -54,16 +54,32 @@ std::string FillMessageValues(std::string text, const std::vector<std::string>& 
 }
 
 namespace {
-thread_local MessageTextMemo* activeMemo = nullptr;
+thread_local const MessageTextMemo* activeMemo = nullptr;
+thread_local bool keptOnly = false;  // no database on this thread: the memo alone answers
 }  // namespace
 
 MessageTextMemo::MessageTextMemo() : outer_(activeMemo) { activeMemo = this; }
 MessageTextMemo::~MessageTextMemo() { activeMemo = outer_; }
 
 std::optional<std::string> MessageTextMemo::Find(const std::string& code) const {
+  const std::lock_guard lock(mutex_);
   const auto found = texts_.find(code);
   if (found == texts_.end()) return std::nullopt;
   return found->second;
+}
+
+void MessageTextMemo::Keep(const std::string& code, const std::string& text) const {
+  const std::lock_guard lock(mutex_);
+  texts_[code] = text;
+}
+
+MessageTextMemo::KeptOnly::KeptOnly(const MessageTextMemo& memo) : outerMemo_(activeMemo), outerKeptOnly_(keptOnly) {
+  activeMemo = &memo;
+  keptOnly = true;
+}
+MessageTextMemo::KeptOnly::~KeptOnly() {
+  activeMemo = outerMemo_;
+  keptOnly = outerKeptOnly_;
 }
 
 void GetMessage(std::string& codeList, com::Array<std::string>& messages) {
@@ -82,6 +98,7 @@ void GetMessage(std::string& codeList, com::Array<std::string>& messages) {
       const std::vector<std::string> parts = SplitText(entries[i], "_");
       std::optional<std::string> stored = activeMemo ? activeMemo->Find(parts[0]) : std::nullopt;
       if (!stored) {
+        if (keptOnly) throw MessageTextNotKept{};
         command.Append({"[CODE?]", db::ParamType::Char, 250, com::Variant(parts[0])});
         db::Recordset rs;
         rs.Open(command, db::CursorType::ForwardOnly);

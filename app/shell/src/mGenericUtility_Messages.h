@@ -8,6 +8,7 @@
 // to two "%V": the first receives the value, the second the limit.
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,14 +36,33 @@ class MessageTextMemo {
   ~MessageTextMemo();
   MessageTextMemo(const MessageTextMemo&) = delete;
   MessageTextMemo& operator=(const MessageTextMemo&) = delete;
-  // The stored text of a code, or nullopt when it has not been looked up yet.
+  // The stored text of a code, or nullopt when it has not been looked up yet. Safe on any thread.
   std::optional<std::string> Find(const std::string& code) const;
-  void Keep(const std::string& code, const std::string& text) { texts_[code] = text; }
+  void Keep(const std::string& code, const std::string& text) const;
+
+  // While one lives, GetMessage on its thread (a worker without the database) answers from the
+  // memo alone; a code the memo does not hold raises MessageTextNotKept.
+  class KeptOnly {
+   public:
+    explicit KeptOnly(const MessageTextMemo& memo);
+    ~KeptOnly();
+    KeptOnly(const KeptOnly&) = delete;
+    KeptOnly& operator=(const KeptOnly&) = delete;
+
+   private:
+    const MessageTextMemo* outerMemo_;
+    bool outerKeptOnly_;
+  };
 
  private:
-  std::map<std::string, std::string> texts_;
-  MessageTextMemo* outer_;
+  mutable std::mutex mutex_;
+  mutable std::map<std::string, std::string> texts_;
+  const MessageTextMemo* outer_;
 };
+// Raised by GetMessage under MessageTextMemo::KeptOnly for a code not yet looked up. No
+// std::exception, so that the message routines' own handlers let it pass to the caller, who
+// leaves the work to the thread that has the database.
+struct MessageTextNotKept {};
 
 // The text of one entry with its values filled in and its code in front: "[" code "]" text.
 // parts is the entry split at "_" (code, value, limit, quantity). Raises a run-time error for an

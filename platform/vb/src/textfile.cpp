@@ -1,5 +1,7 @@
 #include "vb/textfile.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -65,12 +67,23 @@ std::string Decode(const OpenFile& f, std::string_view raw) {
   return f.encoding == Encoding::Latin1 ? Latin1ToUtf8(raw) : std::string(raw);
 }
 
-void Emit(OpenFile& f, std::string_view text) {
-  const std::string bytes = f.encoding == Encoding::Latin1 ? Utf8ToLatin1(text) : std::string(text);
+// The text and its line break, in the file's encoding, appended to `into`.
+void AppendLine(const OpenFile& f, std::string_view text, std::string& into) {
+  if (f.encoding == Encoding::Latin1) into += Utf8ToLatin1(text);
+  else into += text;
+  into += "\r\n";
+}
+
+void Write(OpenFile& f, const std::string& bytes) {
   f.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  f.out.write("\r\n", 2);
   f.out.flush();
   if (!f.out) Raise(kDeviceIOError);
+}
+
+void Emit(OpenFile& f, std::string_view text) {
+  std::string bytes;
+  AppendLine(f, text, bytes);
+  Write(f, bytes);
 }
 
 bool AtLineBreak(const OpenFile& f) { return f.content[f.pos] == '\n' || f.content[f.pos] == '\r'; }
@@ -142,6 +155,9 @@ std::string Latin1ToUtf8(std::string_view latin1) {
 }
 
 std::string Utf8ToLatin1(std::string_view utf8) {
+  // Plain ASCII, what most lines are, is the same in both.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
@@ -263,6 +279,14 @@ Long InputLong(Integer fileNumber) { return CLng(InputDouble(fileNumber)); }
 void PrintLine(Integer fileNumber, std::string_view text) {
   std::lock_guard lock(TableMutex());
   Emit(FindOutput(fileNumber), text);
+}
+
+void PrintLines(Integer fileNumber, const std::vector<std::string>& texts) {
+  std::lock_guard lock(TableMutex());
+  OpenFile& f = FindOutput(fileNumber);
+  std::string bytes;
+  for (const std::string& text : texts) AppendLine(f, text, bytes);
+  Write(f, bytes);
 }
 
 void WriteLine(Integer fileNumber, const std::vector<WriteItem>& items) {

@@ -111,6 +111,13 @@ TEST_F(TextFileTest, WritingGivesLatin1WithCrLfAndReadsBackAsUtf8) {
     f.Close();
   }
   EXPECT_EQ(Bytes(p), "20 \xB0" "C\r\n\"a,b\",2.5,#TRUE#,-3\r\n");
+  {
+    // Lines handed over in one piece are the lines PrintLine gives, plain or not.
+    vb::ScopedFile f(dir / "many.txt", vb::OpenMode::Output);
+    vb::PrintLines(f.Number(), {"20 °C", "", "plain"});
+    f.Close();
+  }
+  EXPECT_EQ(Bytes(dir / "many.txt"), "20 \xB0" "C\r\n\r\nplain\r\n");
   vb::ScopedFile f(p, vb::OpenMode::Input);
   EXPECT_EQ(vb::LineInput(f.Number()), "20 °C");
   EXPECT_EQ(vb::InputText(f.Number()), "a,b");

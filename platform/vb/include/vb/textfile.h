@@ -65,6 +65,9 @@ std::string PrintNumber(Integer x);
 
 // Print #: text followed by CR LF.
 void PrintLine(Integer fileNumber, std::string_view text);
+// PrintLine of each text in order, handed to the file in one piece (a file of many lines is not
+// written line by line); a failure raises as PrintLine's does.
+void PrintLines(Integer fileNumber, const std::vector<std::string>& texts);
 
 // Write #: the items separated by commas, texts in double quotes, numbers with "." as decimal
 // point, booleans as #TRUE# / #FALSE#, followed by CR LF.
