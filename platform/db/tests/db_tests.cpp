@@ -334,24 +334,22 @@ TEST_F(DbTest, FilterShowsMatchingRowsOnly) {
 // its own parameters, sees what was written in between, and a closed and reopened connection
 // compiles it anew. A read transaction spans runs and leaves the connection writable after it.
 TEST_F(DbTest, RepeatedRunsOfAQueryAnswerForTheirOwnParameters) {
-  const auto codesAbove = [&](float size) {
-    db::Command cmd(cn, "T_PartsAbove");
-    cmd.Append({"Size", db::ParamType::Single, 0, com::Variant(size)});
+  // The first field of every row the query gives for one parameter, each followed by a blank.
+  const auto codesOf = [&](const char* query, db::Parameter parameter) {
+    db::Command cmd(cn, query);
+    cmd.Append(std::move(parameter));
     db::Recordset rs;
     rs.Open(cmd, db::CursorType::Keyset);
     std::string codes;
     for (; !rs.Eof(); rs.MoveNext()) codes += rs.Field(0).ToString() + " ";
     return codes;
   };
+  const auto codesAbove = [&](float size) {
+    return codesOf("T_PartsAbove", {"Size", db::ParamType::Single, 0, com::Variant(size)});
+  };
   // The compiled plan is kept whatever the parameters: a LIKE pattern still answers for its run.
   const auto codesLike = [&](const std::string& pattern) {
-    db::Command cmd(cn, "T_PartsLike");
-    cmd.Append({"[Pattern?]", db::ParamType::Char, 50, com::Variant(pattern)});
-    db::Recordset rs;
-    rs.Open(cmd, db::CursorType::ForwardOnly);
-    std::string codes;
-    for (; !rs.Eof(); rs.MoveNext()) codes += rs.Field(0).ToString() + " ";
-    return codes;
+    return codesOf("T_PartsLike", {"[Pattern?]", db::ParamType::Char, 50, com::Variant(pattern)});
   };
   const std::string all = codesAbove(0.04f);
   {
