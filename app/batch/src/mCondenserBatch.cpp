@@ -535,6 +535,7 @@ CondBatchRun CondenserBatch::Execute() {
     tubeMaterial_ = Header(H::TubeMaterial);
     CopyCheckValues_C(limits_.Check);
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
+    if (pool_) messageTexts_.KeepAll();  // the workers make result records without the database
     BatchModelRows modelRows([&](const std::string& m, db::Recordset& r) { GetModelData_C(series_, m, cfg_, tubeMaterial_, r); });
     for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
       const std::string modelField = *BatchField(lines_[line], F::Model);

@@ -551,6 +551,7 @@ BatchRun EvaporatorBatch::Execute() {
     if (upper == "ZEPHALOR" || upper == "QN")
       AssignSeriesChkVal_E(series_, check_(chk::FactorMaxDTsuph), check_(chk::MaxDiffTu));
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
+    if (pool_) messageTexts_.KeepAll();  // the workers make result records without the database
     BatchModelRows modelRows([&](const std::string& m, db::Recordset& r) { GetModelData_E(series_, m, nc_, tubeMaterial_, hp, r); });
     for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
       const std::string modelField = *BatchField(lines_[line], F::Model);

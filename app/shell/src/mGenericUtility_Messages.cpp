@@ -62,15 +62,29 @@ MessageTextMemo::MessageTextMemo() : outer_(activeMemo) { activeMemo = this; }
 MessageTextMemo::~MessageTextMemo() { activeMemo = outer_; }
 
 std::optional<std::string> MessageTextMemo::Find(const std::string& code) const {
+  const std::string key = vb::UCase(code);
   const std::lock_guard lock(mutex_);
-  const auto found = texts_.find(code);
+  const auto found = texts_.find(key);
   if (found == texts_.end()) return std::nullopt;
   return found->second;
 }
 
 void MessageTextMemo::Keep(const std::string& code, const std::string& text) const {
+  std::string key = vb::UCase(code);
   const std::lock_guard lock(mutex_);
-  texts_[code] = text;
+  texts_[std::move(key)] = text;
+}
+
+void MessageTextMemo::KeepAll() const {
+  if (!ProgramGlobals.DbConnection) return;
+  try {
+    const db::Command command(ProgramGlobals.DbConnection, "Get_AllMessages");
+    db::Recordset rs;
+    rs.Open(command, db::CursorType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) Keep(rs.Field("Code").ToString(), rs.Field("Message").ToString());
+  } catch (const vb::Error&) {
+    // Left to the lookups of the codes one by one (see the declaration).
+  }
 }
 
 MessageTextMemo::KeptOnly::KeptOnly(const MessageTextMemo& memo) : outerMemo_(activeMemo), outerKeptOnly_(keptOnly) {

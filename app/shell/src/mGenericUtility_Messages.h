@@ -36,9 +36,14 @@ class MessageTextMemo {
   ~MessageTextMemo();
   MessageTextMemo(const MessageTextMemo&) = delete;
   MessageTextMemo& operator=(const MessageTextMemo&) = delete;
-  // The stored text of a code, or nullopt when it has not been looked up yet. Safe on any thread.
+  // The stored text of a code (letter case ignored, as the database matches codes), or nullopt
+  // when it has not been looked up yet. Safe on any thread.
   std::optional<std::string> Find(const std::string& code) const;
   void Keep(const std::string& code, const std::string& text) const;
+  // Every text of the message table at once (Get_AllMessages), for threads that cannot look codes
+  // up themselves. A table that cannot be read leaves the memo as it was: codes are then looked up
+  // one by one, and their failures reported, as without it.
+  void KeepAll() const;
 
   // While one lives, GetMessage on its thread (a worker without the database) answers from the
   // memo alone; a code the memo does not hold raises MessageTextNotKept.

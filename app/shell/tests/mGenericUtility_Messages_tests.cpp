@@ -105,6 +105,19 @@ TEST_F(MessagesTest, RememberedTextsTakeEachEntrysValues) {
   EXPECT_EQ(presenter->messages.size(), 2u);
 }
 
+// A thread without the database answers from a memo that holds the whole table; a code the table
+// does not hold is left to a thread that can report it.
+TEST_F(MessagesTest, AWholeTableMemoAnswersWithoutTheDatabase) {
+  const std::vector<std::string> looked = Resolve("W0037_0.45_0.9_16/W5016_58.00_55.00_1/");
+  const trelm::MessageTextMemo memo;
+  memo.KeepAll();
+  const trelm::MessageTextMemo::KeptOnly kept(memo);
+  EXPECT_EQ(Resolve("W0037_0.45_0.9_16/W5016_58.00_55.00_1/"), looked);
+  EXPECT_EQ(Resolve("w0037_0.45_0.9_16/").at(0), "[w0037]" + looked.at(0).substr(7)) << "any letter case";
+  EXPECT_THROW(Resolve("W9999_1_2_18/"), trelm::MessageTextNotKept);
+  EXPECT_TRUE(presenter->messages.empty());
+}
+
 TEST_F(MessagesTest, FillMessageValuesPlaceholders) {
   struct Case {
     const char* text;

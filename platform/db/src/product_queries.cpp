@@ -84,6 +84,7 @@ std::vector<SavedQuery> ProductQueries() {
 
   // The text of one message code.
   q.push_back({"Get_Message", "SELECT Message FROM Messages WHERE Code = :CODE COLLATE NOCASE;", {"[CODE?]"}});
+  q.push_back({"Get_AllMessages", "SELECT Code, Message FROM Messages;", {}});
 
   // A row when the fluid belongs to group 1 of the Pressure Equipment Directive (flammable or toxic).
   q.push_back({"GetPEDFluid1", "SELECT Code, Name FROM PED_FLUIDS WHERE Code = :CODE AND PEDGroup = 1;", {"[Code?]"}});
