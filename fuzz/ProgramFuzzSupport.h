@@ -3,8 +3,10 @@
 // readers that look below ProgramGlobals.AppPath, a message presenter that answers every box
 // without showing it, and the check that every file is closed again.
 #include "FuzzSupport.h"
+#include "mJobFile.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
+#include "vb/error.h"
 #include "vb/msgbox.h"
 #include "vb/textfile.h"
 
@@ -61,6 +63,27 @@ inline void ResetProgramGlobals() {
 // Every file a reader opened is closed again, whatever it read.
 inline void CheckNoFileLeftOpen() {
   for (vb::Integer n = 1; n <= 8; ++n) Check(!vb::IsOpen(n), "a reader left a file open");
+}
+
+// One form's job-file reader fed the input as a *.cal file, after the heading check's version list:
+// a file that is refused or fails leaves the values it would replace (Model stands for them) as they
+// were, and no file open. read(path, values) is the reader.
+template <class Values, class Read>
+int FuzzJobFile(const uint8_t* data, size_t size, Read read) {
+  ResetProgramGlobals();
+  WriteText(ProgramFolder() / "data" / "version.dat", "3.0.0;2025\r\n3.0.1;2026\r\n");
+  const fs::path file = PrivateFolder() / "job.cal";
+  WriteBytes(file, data, size);
+  Values job;
+  job.Model = "kept";
+  try {
+    if (read(file.string(), job) != trelm::JobFileRefusal::None)
+      Check(job.Model == "kept", "a refused job file changed the values");
+  } catch (const vb::Error&) {
+    Check(job.Model == "kept", "a job file that failed changed the values");
+  }
+  CheckNoFileLeftOpen();
+  return 0;
 }
 
 }  // namespace trelmfuzz

@@ -244,32 +244,87 @@ void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, c
   pool = MakeBatchRatingPool(threads, programFolder, engineClass);
 }
 
-void MakeBatchRecord(const MessageTextMemo& memo, BatchRecord& record, const std::function<void(ModelResults&)>& save) {
-  record = BatchRecord{};
+void BatchModelJob::RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) {
+  try {
+    Rate(engine, selected);
+  } catch (const vb::Error& e) {
+    lngErr = e.Number();
+    sErrMsg = e.Description();
+  }
+  MakeRecord();
+}
+
+void BatchModelJob::EngineUnavailable(vb::Long err, const std::string& text) {
+  lngErr = err;
+  sErrMsg = text;
+  MakeRecord();
+}
+
+void BatchModelJob::MakeRecord() {
+  if (!Memo) return;
   std::vector<BatchMessage> messages;
   BatchCapturingPresenter capture(messages);
   vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
   try {
-    const MessageTextMemo::KeptOnly kept(memo);
-    save(record.Result);
-    record.Made = true;
+    const MessageTextMemo::KeptOnly kept(*Memo);
+    SaveRecord(record_, 0);
+    recordMade_ = true;
   } catch (...) {
     // A text not yet looked up (or anything else): the merge makes the record on its own thread.
   }
   vb::SetThreadMessagePresenter(previous);
-  if (record.Made) record.Messages = std::move(messages);
-  else record.Result = ModelResults();
+  if (recordMade_) recordMessages_ = std::move(messages);
+  else record_ = ModelResults();
 }
 
-void MergeBatchRecord(BatchRecord& record, ModelResults& results, vb::Integer index,
-                      const std::function<void()>& saveHere) {
-  if (!record.Made) {
-    saveHere();
-    return;
+void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
+  for (const BatchMessage& m : Messages) ShowBatchMessage(m);
+  const vb::Integer index = static_cast<vb::Integer>(run.Count());
+  if (recordMade_) {
+    for (const BatchMessage& m : recordMessages_) ShowBatchMessage(m);
+    ResizeResults(run.Results, index);
+    run.Results(index) = std::move(record_(0));
+  } else {
+    SaveRecord(run.Results, index);
   }
-  for (const BatchMessage& m : record.Messages) ShowBatchMessage(m);
-  ResizeResults(results, index);
-  results(index) = std::move(record.Result(0));
+  run.Results(index).In = Initial;
+  run.ResultLines.push_back(Line);
+  const ModelResult& r = run.Results(index);
+  if (IsFatalResult(r) && events.FatalResult) {
+    const std::string first = r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : "";
+    events.FatalResult(first + kCrLf + "End of calculation");
+  }
+  if (events.Merged) events.Merged(Model);
+  // The merged model's record is no longer needed.
+  Record = db::Recordset();
+}
+
+void RateBatchLines(const std::vector<std::string>& lines, BatchModelRows& rows, const BatchLineSteps& steps,
+                    const MessageTextMemo* workerMemo, BatchJobQueue& queue, BatchRun& run) {
+  // The model is field 0 of a data line in both runs' files.
+  constexpr int kModelField = 0;
+  for (int line = kBatchHeaderLines; line < static_cast<int>(lines.size()); ++line) {
+    const std::string modelField = *BatchField(lines[line], kModelField);
+    db::Recordset& records = rows.For(ParseBatchNumber(modelField) ? "%" : modelField);
+    if (!records.IsOpen() || records.RecordCount() == 0) {
+      run.Notes.push_back(steps.Note(line, modelField));
+      continue;
+    }
+    for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
+      std::unique_ptr<BatchModelJob> job = steps.Make();
+      job->Line = line;
+      if (!steps.Prepare(*job, records)) {
+        queue.MergeReady(true);
+        for (const BatchMessage& m : job->Messages) ShowBatchMessage(m);
+        run.Stopped = true;
+        return;
+      }
+      job->Memo = workerMemo;
+      queue.Rate(std::move(job));
+      queue.MergeReady(false);
+    }
+  }
+  queue.MergeReady(true);
 }
 
 db::Recordset& BatchModelRows::For(const std::string& model) {

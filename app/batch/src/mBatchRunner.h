@@ -171,21 +171,6 @@ class BatchJobQueue {
   std::deque<std::unique_ptr<BatchJob>> jobs_;  // not yet merged
 };
 
-// The result record of a rated model made on the worker that rated it, when every message text
-// it needs is in the run's memo (only the calling thread reads the database); otherwise the merge
-// makes it as before. Either way the record and the messages shown are the same.
-struct BatchRecord {
-  bool Made = false;
-  ModelResults Result;                 // the record at index 0
-  std::vector<BatchMessage> Messages;  // what making it had to say, shown when it is merged
-};
-// On a worker: `save` writes the record at index 0 of the results it is given.
-void MakeBatchRecord(const MessageTextMemo& memo, BatchRecord& record, const std::function<void(ModelResults&)>& save);
-// At the merge: the worker's record moved to results(index) after its messages, or saveHere()
-// when the worker left it.
-void MergeBatchRecord(BatchRecord& record, ModelResults& results, vb::Integer index,
-                      const std::function<void()>& saveHere);
-
 // The model rows of each model field a run asks for, queried once (the database cannot change
 // while the run reads it): every line of a catalogue file usually names the same models. A query
 // that leaves the recordset closed (it failed and said why) is asked again for the next line.
@@ -219,6 +204,53 @@ struct BatchRun {
   bool Stopped = false;          // a preparation step ended the run: no file, no report
   int Count() const { return static_cast<int>(ResultLines.size()); }
 };
+
+// A catalogue model handed to the rating step: what both runs keep of it from its preparation to its
+// merge. The result record is made on the worker that rated the model when the run's memory holds
+// every message text it needs (only the calling thread reads the database); otherwise the merge makes
+// it. Either way the record and the messages shown are the same.
+class BatchModelJob : public BatchJob {
+ public:
+  int Line = 0;                        // input line index
+  db::Recordset Record;                // the model record alone
+  std::string Model;
+  std::vector<BatchMessage> Messages;  // those of the preparation first, then those of the rating
+  com::Array<vb::Single> Initial;      // the first rating's values (fitting only)
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  const MessageTextMemo* Memo = nullptr;  // set when the model is rated on a worker
+
+  void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) final;
+  void EngineUnavailable(vb::Long err, const std::string& text) final;
+  // Writes the record at results(index) from the rating's status (sErrMsg is left as it is).
+  virtual void SaveRecord(ModelResults& results, vb::Integer index) = 0;
+  // Shows the job's messages and stores its record as result Count() of run, paired with its line,
+  // and reports it to events.
+  void MergeInto(BatchRun& run, const BatchEvents& events);
+
+ protected:
+  // The rating step proper with an engine of the calling thread (a run-time error is caught by the caller).
+  virtual void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) = 0;
+
+ private:
+  void MakeRecord();
+  bool recordMade_ = false;
+  ModelResults record_;                       // index 0, when made on the worker
+  std::vector<BatchMessage> recordMessages_;  // what making it had to say
+};
+
+// The lines of a run in order: each data line's models (the rows of its model field, every model
+// for a number) prepared by `prepare` into jobs made by `make`, handed to the queue and merged as
+// they are rated. A line without models adds note(line, modelField) to the run's notes; a
+// preparation that fails merges what was rated, shows its own messages and stops the run.
+// workerMemo goes to every job when the queue rates on a pool.
+struct BatchLineSteps {
+  std::function<std::unique_ptr<BatchModelJob>()> Make;
+  std::function<bool(BatchModelJob& job, db::Recordset& records)> Prepare;
+  std::function<std::string(int line, const std::string& modelField)> Note;
+};
+void RateBatchLines(const std::vector<std::string>& lines, BatchModelRows& rows, const BatchLineSteps& steps,
+                    const MessageTextMemo* workerMemo, BatchJobQueue& queue, BatchRun& run);
 
 // ---- Result file --------------------------------------------------------------------------------
 

@@ -179,57 +179,31 @@ void MakeCalculation(const CondBatchSettings& settings, vb::Single targetDP, com
 namespace {
 
 // A model ready for its rating step, and what the step gives back.
-struct RatingJob : BatchJob {
-  int Line = 0;                  // input line index
-  db::Recordset Record;          // the model record alone
-  std::string Model;
+struct RatingJob : BatchModelJob {
   com::Array<vb::Single> In{0, kCondRatingInUpper};
   com::Array<vb::Single> Check{0, kCondRatingCheckUpper};
   vb::Single TargetDP = 0;
   vb::Long RefCode = 0;
   vb::Long BrineCode = 0;
   vb::Single BrineConc = NA;
-  std::vector<BatchMessage> Messages;  // those of the preparation first, then those of the rating
-  // The rating step's results.
-  com::Array<vb::Single> Out{0, kCondRatingOutUpper};
-  com::Array<vb::Single> Initial;
-  vb::Long lngErr = 0;
-  std::string sErrMsg;
+  com::Array<vb::Single> Out{0, kCondRatingOutUpper};  // the last rating
   const CondBatchSettings* Settings = nullptr;
   const void* Run = nullptr;  // the run the job belongs to
-  // Set for a job rated on a worker: the result record is made there when it can be.
-  const MessageTextMemo* Memo = nullptr;
   const std::string* Cfg = nullptr;
-  BatchRecord Kept;
 
-  // The result record as the merge would make it (sErrMsg copied: the merge may need it intact).
-  void Save(ModelResults& into) {
+  void SaveRecord(ModelResults& results, vb::Integer index) override {
     std::string codes = sErrMsg;
     RemoveDuplicateCodes(codes);
-    SaveResult_C(*Cfg, Record, 0, Out, lngErr, codes, into);
-  }
-  void MakeRecord() {
-    if (Memo) MakeBatchRecord(*Memo, Kept, [this](ModelResults& into) { Save(into); });
+    SaveResult_C(*Cfg, Record, index, Out, lngErr, codes, results);
   }
 
+ protected:
   // Rates the prepared model with an engine of the calling thread, the model's fluids selected
   // first unless the worker's record shows them selected already.
-  void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
-    try {
-      if (!SelectBatchFluids(engine, {Run, RefCode, BrineCode, BrineConc}, kRefrigerantSide, kSecondaryFluidSide,
-                             selected, lngErr, sErrMsg))
-        return;
+  void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
+    if (SelectBatchFluids(engine, {Run, RefCode, BrineCode, BrineConc}, kRefrigerantSide, kSecondaryFluidSide,
+                          selected, lngErr, sErrMsg))
       MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
-    } catch (const vb::Error& e) {
-      lngErr = e.Number();
-      sErrMsg = e.Description();
-    }
-    MakeRecord();
-  }
-  void EngineUnavailable(vb::Long err, const std::string& text) override {
-    lngErr = err;
-    sErrMsg = text;
-    MakeRecord();
   }
 };
 
@@ -256,7 +230,9 @@ class CondenserBatch {
         engine_(engine),
         pool_(pool),
         events_(events),
-        queue_(engine, pool, [this](BatchJob& job) { Merge(static_cast<RatingJob&>(job)); }, events.MergedBatch) {}
+        queue_(
+            engine, pool, [this](BatchJob& job) { static_cast<RatingJob&>(job).MergeInto(run_, events_); },
+            events.MergedBatch) {}
 
   CondBatchRun Execute();
 
@@ -298,7 +274,6 @@ class CondenserBatch {
   void SetRefrigerant(vb::Long code, vb::Single& conc, vb::Long& lngErr, std::string& sErrMsg);
   void ApplySeriesLimits(db::Recordset& records, int line, vb::Single refPressure, RatingJob& job);
 
-  void Merge(RatingJob& job);
 };
 
 vb::Single GetPresRefTemperature(vb::Single tdew) { return tdew > kLowestApprovalTemperature ? tdew : kLowestApprovalTemperature; }
@@ -506,26 +481,10 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   job.BrineConc = i(in::BrineConc);
   job.Record = records.CurrentRow();
   job.Model = records.Field("Model").ToString();
+  job.Settings = &settings_;
+  job.Run = this;
+  job.Cfg = &cfg_;
   return true;
-}
-
-void CondenserBatch::Merge(RatingJob& job) {
-  for (const BatchMessage& m : job.Messages) ShowBatchMessage(m);
-  const vb::Integer index = static_cast<vb::Integer>(run_.Count());
-  MergeBatchRecord(job.Kept, run_.Results, index, [&] {
-    RemoveDuplicateCodes(job.sErrMsg);
-    SaveResult_C(cfg_, job.Record, index, job.Out, job.lngErr, job.sErrMsg, run_.Results);
-  });
-  run_.Results(index).In = job.Initial;
-  run_.ResultLines.push_back(job.Line);
-  const ModelResult& r = run_.Results(index);
-  if (IsFatalResult(r) && events_.FatalResult) {
-    const std::string first = r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : "";
-    events_.FatalResult(first + kCrLf + "End of calculation");
-  }
-  if (events_.Merged) events_.Merged(job.Model);
-  // The merged model's arrays are no longer needed.
-  job.Record = db::Recordset();
 }
 
 CondBatchRun CondenserBatch::Execute() {
@@ -536,36 +495,16 @@ CondBatchRun CondenserBatch::Execute() {
     CopyCheckValues_C(limits_.Check);
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
     if (pool_) messageTexts_.KeepAll();  // the workers make result records without the database
-    BatchModelRows modelRows([&](const std::string& m, db::Recordset& r) { GetModelData_C(series_, m, cfg_, tubeMaterial_, r); });
-    for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
-      const std::string modelField = *BatchField(lines_[line], F::Model);
-      const std::string model = ParseBatchNumber(modelField) ? "%" : modelField;
-      db::Recordset& records = modelRows.For(model);
-      if (!records.IsOpen() || records.RecordCount() == 0) {
-        run_.Notes.push_back("Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (" +
-                             cfg_ + ", " + tubeMaterial_ + ") matches \"" + modelField + "\"");
-        continue;
-      }
-      for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
-        auto job = std::make_unique<RatingJob>();
-        job->Line = line;
-        if (!Prepare(*job, records)) {
-          queue_.MergeReady(true);
-          for (const BatchMessage& m : job->Messages) ShowBatchMessage(m);
-          run_.Stopped = true;
-          return std::move(run_);
-        }
-        job->Settings = &settings_;
-        job->Run = this;
-        if (pool_) {
-          job->Memo = &messageTexts_;
-          job->Cfg = &cfg_;
-        }
-        queue_.Rate(std::move(job));
-        queue_.MergeReady(false);
-      }
-    }
-    queue_.MergeReady(true);
+    BatchModelRows modelRows(
+        [&](const std::string& model, db::Recordset& r) { GetModelData_C(series_, model, cfg_, tubeMaterial_, r); });
+    const BatchLineSteps steps{
+        [] { return std::make_unique<RatingJob>(); },
+        [this](BatchModelJob& job, db::Recordset& records) { return Prepare(static_cast<RatingJob&>(job), records); },
+        [this](int line, const std::string& modelField) {
+          return "Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (" + cfg_ + ", " +
+                 tubeMaterial_ + ") matches \"" + modelField + "\"";
+        }};
+    RateBatchLines(lines_, modelRows, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
   } catch (const vb::Error& e) {
     if (pool_) queue_.MergeReady(true);
     run_.Stopped = true;

@@ -204,42 +204,28 @@ void MakeCalculation(const EvapBatchSettings& settings, vb::Single targetDP, com
 namespace {
 
 // A model ready for its rating step, and what the step gives back.
-struct EvapRatingJob : BatchJob {
-  int Line = 0;
-  db::Recordset Record;
-  std::string Model;
+struct EvapRatingJob : BatchModelJob {
   com::Array<vb::Single> In{0, in::kUpper};
   com::Array<vb::Single> Check{0, chk::kUpper};
   vb::Single TargetDP = 0;
   BatchFluidSelection Fluids;
-  std::vector<BatchMessage> Messages;  // those of the preparation first, then those of the rating
-  com::Array<vb::Single> Out{0, out::kUpper};
-  com::Array<vb::Single> Initial;
-  vb::Long lngErr = 0;
-  std::string sErrMsg;
+  com::Array<vb::Single> Out{0, out::kUpper};  // the last rating
   const EvapBatchSettings* Settings = nullptr;
-  // Set for a job rated on a worker: the result record is made there when it can be.
-  const MessageTextMemo* Memo = nullptr;
-  std::function<void(EvapRatingJob&, ModelResults&)> SaveInto;
-  BatchRecord Kept;
+  // What the record needs of the run: the application, the low-temperature wall limit, the series.
+  bool Evaporator = true;
+  vb::Single WallTemp = -999;
+  const std::string* Series = nullptr;
 
-  void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
-    try {
-      if (SelectBatchFluids(engine, Fluids, kRefrigerantSide, kSecondaryFluidSide, selected, lngErr, sErrMsg))
-        evapbatch::MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
-    } catch (const vb::Error& e) {
-      lngErr = e.Number();
-      sErrMsg = e.Description();
-    }
-    MakeRecord();
+  void SaveRecord(ModelResults& results, vb::Integer index) override {
+    std::string codes = sErrMsg;
+    RemoveDuplicateCodes(codes);
+    SaveResult_E(Evaporator, Record, index, Out, WallTemp, *Series, lngErr, codes, results);
   }
-  void EngineUnavailable(vb::Long err, const std::string& text) override {
-    lngErr = err;
-    sErrMsg = text;
-    MakeRecord();
-  }
-  void MakeRecord() {
-    if (Memo) MakeBatchRecord(*Memo, Kept, [this](ModelResults& into) { SaveInto(*this, into); });
+
+ protected:
+  void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
+    if (SelectBatchFluids(engine, Fluids, kRefrigerantSide, kSecondaryFluidSide, selected, lngErr, sErrMsg))
+      evapbatch::MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
   }
 };
 
@@ -253,7 +239,9 @@ class EvaporatorBatch {
         pool_(pool),
         events_(events),
         evap_(settings.Evaporator),
-        queue_(engine, pool, [this](BatchJob& job) { Merge(static_cast<EvapRatingJob&>(job)); }, events.MergedBatch) {}
+        queue_(
+            engine, pool, [this](BatchJob& job) { static_cast<EvapRatingJob&>(job).MergeInto(run_, events_); },
+            events.MergedBatch) {}
 
   BatchRun Execute();
 
@@ -311,7 +299,6 @@ class EvaporatorBatch {
   void AssignThermalInputData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
   void AssignInputData(db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
   void CalculateNominalData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
-  void Merge(EvapRatingJob& job);
 };
 
 vb::Single EvaporatorBatch::GetTdew(int line, vb::Long& lngErr, std::string& sErrMsg) {
@@ -509,25 +496,10 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   job.Record = records.CurrentRow();
   job.Model = model;
   job.Settings = &settings_;
+  job.Evaporator = evap_;
+  job.WallTemp = wallTemp_;
+  job.Series = &series_;
   return true;
-}
-
-void EvaporatorBatch::Merge(EvapRatingJob& job) {
-  for (const BatchMessage& m : job.Messages) ShowBatchMessage(m);
-  const vb::Integer index = static_cast<vb::Integer>(run_.Count());
-  MergeBatchRecord(job.Kept, run_.Results, index, [&] {
-    RemoveDuplicateCodes(job.sErrMsg);
-    SaveResult_E(evap_, job.Record, index, job.Out, wallTemp_, series_, job.lngErr, job.sErrMsg, run_.Results);
-  });
-  run_.Results(index).In = job.Initial;
-  run_.ResultLines.push_back(job.Line);
-  const ModelResult& r = run_.Results(index);
-  if (IsFatalResult(r) && events_.FatalResult) {
-    const std::string first = r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : "";
-    events_.FatalResult(first + kCrLf + "End of calculation");
-  }
-  if (events_.Merged) events_.Merged(job.Model);
-  job.Record = db::Recordset();
 }
 
 BatchRun EvaporatorBatch::Execute() {
@@ -552,39 +524,16 @@ BatchRun EvaporatorBatch::Execute() {
       AssignSeriesChkVal_E(series_, check_(chk::FactorMaxDTsuph), check_(chk::MaxDiffTu));
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
     if (pool_) messageTexts_.KeepAll();  // the workers make result records without the database
-    BatchModelRows modelRows([&](const std::string& m, db::Recordset& r) { GetModelData_E(series_, m, nc_, tubeMaterial_, hp, r); });
-    for (int line = kBatchHeaderLines; line < static_cast<int>(lines_.size()); ++line) {
-      const std::string modelField = *BatchField(lines_[line], F::Model);
-      const std::string model = ParseBatchNumber(modelField) ? "%" : modelField;
-      db::Recordset& records = modelRows.For(model);
-      if (!records.IsOpen() || records.RecordCount() == 0) {
-        run_.Notes.push_back("Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (NC " +
-                             nc_ + ", " + tubeMaterial_ + ") matches \"" + modelField + "\"");
-        continue;
-      }
-      for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
-        auto job = std::make_unique<EvapRatingJob>();
-        job->Line = line;
-        if (!Prepare(*job, records)) {
-          queue_.MergeReady(true);
-          for (const BatchMessage& m : job->Messages) ShowBatchMessage(m);
-          run_.Stopped = true;
-          return std::move(run_);
-        }
-        if (pool_) {
-          job->Memo = &messageTexts_;
-          // The record as the merge would make it (the codes copied: the merge may need them intact).
-          job->SaveInto = [this](EvapRatingJob& j, ModelResults& into) {
-            std::string codes = j.sErrMsg;
-            RemoveDuplicateCodes(codes);
-            SaveResult_E(evap_, j.Record, 0, j.Out, wallTemp_, series_, j.lngErr, codes, into);
-          };
-        }
-        queue_.Rate(std::move(job));
-        queue_.MergeReady(false);
-      }
-    }
-    queue_.MergeReady(true);
+    BatchModelRows modelRows(
+        [&](const std::string& model, db::Recordset& r) { GetModelData_E(series_, model, nc_, tubeMaterial_, hp, r); });
+    const BatchLineSteps steps{
+        [] { return std::make_unique<EvapRatingJob>(); },
+        [this](BatchModelJob& job, db::Recordset& records) { return Prepare(static_cast<EvapRatingJob&>(job), records); },
+        [this](int line, const std::string& modelField) {
+          return "Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (NC " + nc_ + ", " +
+                 tubeMaterial_ + ") matches \"" + modelField + "\"";
+        }};
+    RateBatchLines(lines_, modelRows, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
   } catch (const vb::Error& e) {
     if (pool_) queue_.MergeReady(true);
     run_.Stopped = true;
