@@ -256,11 +256,13 @@ class Recordset {
   bool editable_ = false;
   CursorType cursor_ = CursorType::ForwardOnly;
   std::string table_;
-  std::vector<std::string> names_;
-  // Each field name folded to capitals, with the position of its first column: a model row is read
-  // by name some sixty times per rating, and a search of a hundred names each time showed.
-  std::shared_ptr<const std::unordered_map<std::string, int>> nameIndex_;
-  void IndexNames();
+  // The field names, and each name with the position of its first column found without regard to
+  // (ASCII) letter case: a model row is read by name some sixty times per rating, and a search of a
+  // hundred names each time showed. Shared by the rows a recordset hands out (CurrentRow).
+  struct Columns;
+  std::shared_ptr<const Columns> columns_;
+  void SetColumns(std::vector<std::string> names);
+  const std::vector<std::string>& Names() const;
   std::vector<Row> rows_;
   std::vector<Row> unfiltered_;  // every row while a filter is set
   bool filtered_ = false;
