@@ -4,6 +4,7 @@
 #include "mEvaporatorBatch.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "db/db.h"
@@ -268,14 +269,19 @@ class EvaporatorBatch {
     int Line = -1;
     vb::Single Tdew = 0;
     std::vector<BatchMessage> TdewMessages;
-    bool RefFactorKnown = false;
-    vb::Single RefFactor = NA;
-    std::vector<BatchMessage> RefFactorMessages;
     bool NominalKnown = false;
     vb::Single Q = NA, Tu = NA, Flow = NA;
     std::vector<BatchMessage> NominalMessages;
   };
   LineData lineData_;
+  // The refrigerant factor of each refrigerant the run has met, with the messages its look-up
+  // raised (the database cannot change while the run reads it; most files hold one refrigerant).
+  struct RefFactor {
+    bool Known = false;
+    vb::Single Factor = NA;
+    std::vector<BatchMessage> Messages;
+  };
+  std::map<vb::Long, RefFactor> refFactors_;
   // Runs step (False: the run stops) for the line's first model with its messages recorded in
   // `recorded`, or gives the recorded messages to a later model of the line.
   template <class Step>
@@ -454,10 +460,11 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   if (lngErr > 0) return false;
   const vb::Long refCode = vb::CLng(i(in::RefCode));
   if (lngErr == 0 && check_(chk::CorrMode) > 0) {
-    if (!Once(lineData_.RefFactorKnown, lineData_.RefFactorMessages, job.Messages,
-              [&] { return AssignRefCorrectiveFactors_E(evap_, refCode, lineData_.RefFactor, -1); }))
+    RefFactor& ref = refFactors_[refCode];
+    if (!Once(ref.Known, ref.Messages, job.Messages,
+              [&] { return AssignRefCorrectiveFactors_E(evap_, refCode, ref.Factor, -1); }))
       return false;
-    i(in::RefCorrFactor) = lineData_.RefFactor;
+    i(in::RefCorrFactor) = ref.Factor;
   }
   if (!settings_.Ticked(EvapExclusion::XiCorrR134a))
     SetSeriesRefFactor_E(evap_, vb::UCase(series_), refCode, i(in::SeriesFlag77));

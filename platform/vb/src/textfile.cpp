@@ -1,6 +1,7 @@
 #include "vb/textfile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <charconv>
 #include <fstream>
@@ -57,6 +58,19 @@ OpenFile& FindInput(Integer fileNumber) {
   return f;
 }
 
+// True when every byte is below 0x80 (tested eight at a time).
+bool IsAscii(std::string_view text) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
 OpenFile& FindOutput(Integer fileNumber) {
   OpenFile& f = Find(fileNumber);
   if (f.mode == OpenMode::Input) Raise(err::BadFileMode);
@@ -69,7 +83,7 @@ std::string Decode(const OpenFile& f, std::string_view raw) {
 
 // The text and its line break, in the file's encoding, appended to `into`.
 void AppendLine(const OpenFile& f, std::string_view text, std::string& into) {
-  if (f.encoding == Encoding::Latin1) into += Utf8ToLatin1(text);
+  if (f.encoding == Encoding::Latin1 && !IsAscii(text)) into += Utf8ToLatin1(text);
   else into += text;
   into += "\r\n";
 }
@@ -156,8 +170,7 @@ std::string Latin1ToUtf8(std::string_view latin1) {
 
 std::string Utf8ToLatin1(std::string_view utf8) {
   // Plain ASCII, what most lines are, is the same in both.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return std::string(utf8);
+  if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
@@ -285,6 +298,9 @@ void PrintLines(Integer fileNumber, const std::vector<std::string>& texts) {
   std::lock_guard lock(TableMutex());
   OpenFile& f = FindOutput(fileNumber);
   std::string bytes;
+  size_t size = 0;
+  for (const std::string& text : texts) size += text.size() + 2;
+  bytes.reserve(size);
   for (const std::string& text : texts) AppendLine(f, text, bytes);
   Write(f, bytes);
 }

@@ -79,6 +79,17 @@ class Connection {
   [[noreturn]] void Fail(vb::Long number, const std::string& description, int engineCode, const std::string& engineText);
   void ClearErrors() { errors_.clear(); }
 
+  // What changes whenever the content of the database may have changed: another open of this
+  // connection, a commit by another connection (PRAGMA data_version) or a change made through this
+  // one (its total changes). Equal versions mean the same content, so what was read from it may be
+  // kept. Raises ObjectClosed when the connection is closed.
+  struct Version {
+    unsigned long long Opening = 0;
+    long long Data = 0, Changes = 0;
+    bool operator==(const Version&) const = default;
+  };
+  Version ContentVersion() const;
+
   // The compiled statement of a saved query's text on this connection: compiled at its first use
   // and kept until the connection closes, so that a query run for every model of a selection is
   // compiled once and only re-bound. The caller resets it after each use. A text that does not
@@ -90,6 +101,7 @@ class Connection {
 
   std::unordered_map<std::string, sqlite3_stmt*> compiled_;
   sqlite3* handle_ = nullptr;
+  unsigned long long opening_ = 0;  // how many times any connection of the program was opened, at this one's open
   std::filesystem::path path_;
   bool readOnly_ = false;
   std::vector<ProviderError> errors_;
