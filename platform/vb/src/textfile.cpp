@@ -58,18 +58,19 @@ OpenFile& FindInput(Integer fileNumber) {
   return f;
 }
 
-// True when every byte is below 0x80 (tested eight at a time).
-bool IsAscii(std::string_view text) {
+// The length of the leading run of bytes below 0x80 (tested eight at a time).
+size_t AsciiPrefix(std::string_view text) {
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
-    if (word & 0x8080808080808080ull) return false;
+    if (word & 0x8080808080808080ull) break;
   }
-  for (; i < text.size(); ++i)
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  return true;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
 }
+
+void AppendLatin1(std::string& out, std::string_view utf8);
 
 OpenFile& FindOutput(Integer fileNumber) {
   OpenFile& f = Find(fileNumber);
@@ -83,7 +84,7 @@ std::string Decode(const OpenFile& f, std::string_view raw) {
 
 // The text and its line break, in the file's encoding, appended to `into`.
 void AppendLine(const OpenFile& f, std::string_view text, std::string& into) {
-  if (f.encoding == Encoding::Latin1 && !IsAscii(text)) into += Utf8ToLatin1(text);
+  if (f.encoding == Encoding::Latin1) AppendLatin1(into, text);
   else into += text;
   into += "\r\n";
 }
@@ -168,18 +169,15 @@ std::string Latin1ToUtf8(std::string_view latin1) {
   return out;
 }
 
-std::string Utf8ToLatin1(std::string_view utf8) {
-  // Plain ASCII, what most lines are, is the same in both.
-  if (IsAscii(utf8)) return std::string(utf8);
-  std::string out;
-  out.reserve(utf8.size());
+namespace {
+void AppendLatin1(std::string& out, std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
+    // A run of plain ASCII, the same in both, is copied whole.
+    const size_t ascii = AsciiPrefix(utf8.substr(i));
+    out.append(utf8.data() + i, ascii);
+    i += ascii;
+    if (i >= utf8.size()) break;
     const unsigned char ch = static_cast<unsigned char>(utf8[i]);
-    if (ch < 0x80) {
-      out.push_back(static_cast<char>(ch));
-      ++i;
-      continue;
-    }
     // Length of the sequence from its lead byte; a stray continuation byte counts as one character.
     size_t len = 1;
     uint32_t cp = 0xFFFD;
@@ -196,6 +194,14 @@ std::string Utf8ToLatin1(std::string_view utf8) {
     out.push_back(valid && cp <= 0xFF ? static_cast<char>(cp) : '?');
     i += len;
   }
+}
+
+}  // namespace
+
+std::string Utf8ToLatin1(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  AppendLatin1(out, utf8);
   return out;
 }
 
