@@ -273,8 +273,26 @@ void BatchModelJob::MakeRecord() {
     // A text not yet looked up (or anything else): the merge makes the record on its own thread.
   }
   vb::SetThreadMessagePresenter(previous);
-  if (recordMade_) recordMessages_ = std::move(messages);
-  else record_ = ModelResults();
+  if (!recordMade_) {
+    record_ = ModelResults();
+    return;
+  }
+  recordMessages_ = std::move(messages);
+  if (!Format) return;
+  // The line as the result file writes it; a line whose writing has something to say is written
+  // after the run, where its messages come in line order.
+  std::vector<BatchMessage> lineMessages;
+  BatchCapturingPresenter lineCapture(lineMessages);
+  previous = vb::SetThreadMessagePresenter(&lineCapture);
+  try {
+    const vb::ThreadDecimalSeparator point('.');
+    record_(0).In = Initial;
+    std::string text = (*Format)(record_(0), Line);
+    if (lineMessages.empty()) resultLine_ = std::move(text);
+  } catch (...) {
+    // Written after the run, where its failure is reported.
+  }
+  vb::SetThreadMessagePresenter(previous);
 }
 
 void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
@@ -289,6 +307,7 @@ void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
   }
   run.Results(index).In = Initial;
   run.ResultLines.push_back(Line);
+  run.Texts.push_back(std::move(resultLine_));
   const ModelResult& r = run.Results(index);
   if (IsFatalResult(r) && events.FatalResult) {
     const std::string first = r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : "";
@@ -440,6 +459,20 @@ std::vector<std::string> FormatBatchResultLines(int count, const std::function<s
     for (const BatchMessage& m : messages[k]) ShowBatchMessage(m);
     if (failures[k]) std::rethrow_exception(failures[k]);
   }
+  return lines;
+}
+
+std::vector<std::string> BatchResultLines(const BatchRun& run, const std::function<std::string(int k)>& format,
+                                          BatchRatingPool* pool) {
+  std::vector<int> missing;
+  for (int k = 0; k < run.Count(); ++k)
+    if (static_cast<size_t>(k) >= run.Texts.size() || !run.Texts[static_cast<size_t>(k)]) missing.push_back(k);
+  const std::vector<std::string> formatted = FormatBatchResultLines(
+      static_cast<int>(missing.size()), [&](int j) { return format(missing[static_cast<size_t>(j)]); }, pool);
+  std::vector<std::string> lines(static_cast<size_t>(run.Count()));
+  for (size_t j = 0; j < missing.size(); ++j) lines[static_cast<size_t>(missing[j])] = formatted[j];
+  for (size_t k = 0; k < lines.size() && k < run.Texts.size(); ++k)
+    if (run.Texts[k]) lines[k] = *run.Texts[k];
   return lines;
 }
 

@@ -196,10 +196,15 @@ struct BatchEvents {
   std::function<void()> MergedBatch;
 };
 
+// How a run writes the result line of a record made from a given input line (index from 0).
+using BatchLineFormat = std::function<std::string(const ModelResult& record, int line)>;
+
 // The outcome of a run.
 struct BatchRun {
   ModelResults Results;          // index 0 upwards in rating order; not allocated when none
   std::vector<int> ResultLines;  // the input line (index from 0) of each result
+  // Each result's line of the result file when the worker that made its record wrote it too.
+  std::vector<std::optional<std::string>> Texts;
   std::vector<std::string> Notes;  // lines that added nothing (no model found)
   bool Stopped = false;          // a preparation step ended the run: no file, no report
   int Count() const { return static_cast<int>(ResultLines.size()); }
@@ -219,6 +224,9 @@ class BatchModelJob : public BatchJob {
   vb::Long lngErr = 0;
   std::string sErrMsg;
   const MessageTextMemo* Memo = nullptr;  // set when the model is rated on a worker
+  // The run's result-line writer: a worker that makes the record writes the line as well (with "."
+  // as decimal separator, as in every result file).
+  const BatchLineFormat* Format = nullptr;
 
   void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) final;
   void EngineUnavailable(vb::Long err, const std::string& text) final;
@@ -237,6 +245,7 @@ class BatchModelJob : public BatchJob {
   bool recordMade_ = false;
   ModelResults record_;                       // index 0, when made on the worker
   std::vector<BatchMessage> recordMessages_;  // what making it had to say
+  std::optional<std::string> resultLine_;     // its result line, when written without a message
 };
 
 // The lines of a run in order: each data line's models (the rows of its model field, every model
@@ -298,6 +307,10 @@ class BatchResultLine {
 // are shown afterwards in line order.
 std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format,
                                                 BatchRatingPool* pool = nullptr);
+// The result lines of a run: those its workers wrote as they stand, the others formatted by
+// `format` (k: the result's index) as above.
+std::vector<std::string> BatchResultLines(const BatchRun& run, const std::function<std::string(int k)>& format,
+                                          BatchRatingPool* pool = nullptr);
 // The frame of a result file: the program line, the nine header lines of the input, the result
 // lines, an empty line and the two tolerance lines (the boxes' texts as typed).
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,

@@ -211,6 +211,9 @@ struct RatingJob : BatchModelJob {
 
 namespace {
 
+// A record's line of the result file, with the catalogue pressure drop of its input line (bar).
+std::string ResultLine(const ModelResult& r, vb::Single catalogueDP);
+
 // The check values of a series and tube: the program's condenser check values with the tube's
 // velocity range and the series' design limits for the duty of the first model rated with them.
 struct SeriesLimits {
@@ -258,6 +261,9 @@ class CondenserBatch {
     std::vector<BatchMessage> TdewMessages, PressureMessages;
   };
   LineData lineData_;
+  const BatchLineFormat lineFormat_ = [this](const ModelResult& r, int line) {
+    return ResultLine(r, BatchNumber(lines_.at(line), F::CatalogueDP));
+  };
   // The secondary fluid the calling thread's engine has selected in this run.
   std::optional<std::pair<vb::Long, vb::Single>> brineSelected_;
 
@@ -484,6 +490,7 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   job.Settings = &settings_;
   job.Run = this;
   job.Cfg = &cfg_;
+  job.Format = &lineFormat_;
   return true;
 }
 
@@ -625,7 +632,7 @@ std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string
                                                    const std::string& tolDPText, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  const std::vector<std::string> cases = FormatBatchResultLines(run.Count(), [&](int k) {
+  const std::vector<std::string> cases = BatchResultLines(run, [&](int k) {
     return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
   }, pool);
   return BatchResultFrame(inputLines, cases, tolQText, tolDPText);

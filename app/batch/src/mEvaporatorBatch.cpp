@@ -204,6 +204,9 @@ void MakeCalculation(const EvapBatchSettings& settings, vb::Single targetDP, com
 
 namespace {
 
+// A record's line of the result file, with the catalogue pressure drop of its input line (bar).
+std::string ResultLine(const ModelResult& r, vb::Single referenceDP);
+
 // A model ready for its rating step, and what the step gives back.
 struct EvapRatingJob : BatchModelJob {
   com::Array<vb::Single> In{0, in::kUpper};
@@ -274,6 +277,9 @@ class EvaporatorBatch {
     std::vector<BatchMessage> NominalMessages;
   };
   LineData lineData_;
+  const BatchLineFormat lineFormat_ = [this](const ModelResult& r, int line) {
+    return ResultLine(r, BatchNumber(lines_.at(line), F::CatalogueDP));
+  };
   // The refrigerant factor of each refrigerant the run has met, with the messages its look-up
   // raised (the database cannot change while the run reads it; most files hold one refrigerant).
   struct RefFactor {
@@ -506,6 +512,7 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   job.Evaporator = evap_;
   job.WallTemp = wallTemp_;
   job.Series = &series_;
+  job.Format = &lineFormat_;
   return true;
 }
 
@@ -659,7 +666,7 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
                                                     const EvapBatchSettings& settings, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  const std::vector<std::string> cases = FormatBatchResultLines(run.Count(), [&](int k) {
+  const std::vector<std::string> cases = BatchResultLines(run, [&](int k) {
     return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
   }, pool);
   std::vector<std::string> lines = BatchResultFrame(inputLines, cases, tolQText, tolDPText);

@@ -27,6 +27,7 @@
 #include "mGenericUtility.h"
 #include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
 
 namespace {
 
@@ -309,6 +310,12 @@ TEST_F(FCondNerioTest, MatchingScalesDutyAndFlowTogetherUntilTheMarginIsWithinTo
 
 TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
   FCondNerio& f = OpenFromMenu();
+  // With the user's decimal comma: the result lines written on the workers have points as well.
+  struct UserComma {
+    char before = vb::DecimalSeparator();
+    UserComma() { vb::SetDecimalSeparator(','); }
+    ~UserComma() { vb::SetDecimalSeparator(before); }
+  } comma;
   // Four lines that fit every model of the series: a run long enough that its result lines are
   // formatted on several threads.
   {
@@ -336,6 +343,7 @@ TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
       messages.push_back(Messages());
     }
     EXPECT_FALSE(files[0].empty());
+    EXPECT_NE(files[0].find(",1.0"), std::string::npos) << "a point in the result lines";
     for (size_t k = 1; k < files.size(); ++k) {
       EXPECT_EQ(files[k], files[0]);
       EXPECT_EQ(reports[k], reports[0]);
