@@ -145,6 +145,15 @@ class BatchRatingPool {
     }
     if (wake) queued_.notify_one();
   }
+  void StandBy() {
+    standByUntil_.store((std::chrono::steady_clock::now() + kStandBy).time_since_epoch().count(),
+                        std::memory_order_release);
+    {
+      std::lock_guard lock(mutex_);
+      if (sleeping_ == 0) return;
+    }
+    queued_.notify_all();
+  }
   bool IsDone(const BatchJob& job) {
     std::lock_guard lock(mutex_);
     return job.Done;
@@ -185,7 +194,9 @@ class BatchRatingPool {
   // and the worker the time to be scheduled again (both far longer on a virtual machine).
   BatchJob* Take() {
     spinning_.fetch_add(1, std::memory_order_acq_rel);
-    const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+    const auto until = std::max(std::chrono::steady_clock::now() + kAwakeWait,
+                                std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(
+                                    standByUntil_.load(std::memory_order_acquire))));
     for (int n = 1;; ++n) {
       if (queuedCount_.load(std::memory_order_acquire) > 0) {
         std::lock_guard lock(mutex_);
@@ -201,8 +212,12 @@ class BatchRatingPool {
     spinning_.fetch_sub(1, std::memory_order_acq_rel);
     std::unique_lock lock(mutex_);
     ++sleeping_;
-    queued_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+    queued_.wait(lock, [&] { return closing_ || !queue_.empty() || StandingBy(); });
     --sleeping_;
+    if (queue_.empty() && !closing_) {
+      lock.unlock();
+      return Take();  // woken to stand by
+    }
     return queue_.empty() ? nullptr : PopLocked();
   }
   BatchJob* PopLocked() {
@@ -212,7 +227,15 @@ class BatchRatingPool {
     return job;
   }
 
+  bool StandingBy() const {
+    return std::chrono::steady_clock::now().time_since_epoch().count() < standByUntil_.load(std::memory_order_acquire);
+  }
+
   static constexpr std::chrono::microseconds kAwakeWait{200};
+  // How long workers stood by for a run wait awake at most: the run's first jobs follow within a
+  // millisecond (its queries and the first line's preparation).
+  static constexpr std::chrono::milliseconds kStandBy{3};
+  std::atomic<std::chrono::steady_clock::rep> standByUntil_{0};
   int threads_;
   std::string folder_;
   BatchEngineClass class_;
@@ -233,6 +256,9 @@ std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::str
   return std::make_shared<BatchRatingPool>(threads, programFolder, engineClass);
 }
 int BatchRatingPoolThreads(const BatchRatingPool* pool) { return pool ? pool->Threads() : 1; }
+void StandByBatchRatingPool(BatchRatingPool* pool) {
+  if (pool) pool->StandBy();
+}
 const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool) { return pool.Folder(); }
 
 void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, const std::string& programFolder,
@@ -278,6 +304,8 @@ void BatchModelJob::MakeRecord() {
     return;
   }
   recordMessages_ = std::move(messages);
+  Record = db::Recordset();
+  ReleaseRating();
   if (!Format) return;
   // The line as the result file writes it; a line whose writing has something to say is written
   // after the run, where its messages come in line order.

@@ -147,6 +147,9 @@ std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::str
                                                      const BatchEngineClass& engineClass = kCondenserBatchEngine);
 int BatchRatingPoolThreads(const BatchRatingPool* pool);
 const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool);
+// Wakes every worker of the pool (one call for all) to wait awake for the jobs of a run that is
+// about to hand them over, for a few milliseconds at most; nothing without a pool.
+void StandByBatchRatingPool(BatchRatingPool* pool);
 // The pool a form keeps: `pool` again when it has the threads and the folder asked for, else a new one.
 void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, const std::string& programFolder,
                           const BatchEngineClass& engineClass);
@@ -232,6 +235,9 @@ class BatchModelJob : public BatchJob {
   void EngineUnavailable(vb::Long err, const std::string& text) final;
   // Writes the record at results(index) from the rating's status (sErrMsg is left as it is).
   virtual void SaveRecord(ModelResults& results, vb::Integer index) = 0;
+  // Frees what only the rating and the record needed, once the worker has made the record (so that
+  // the calling thread does not free it at the merge).
+  virtual void ReleaseRating() {}
   // Shows the job's messages and stores its record as result Count() of run, paired with its line,
   // and reports it to events.
   void MergeInto(BatchRun& run, const BatchEvents& events);

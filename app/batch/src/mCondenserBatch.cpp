@@ -197,6 +197,12 @@ struct RatingJob : BatchModelJob {
     SaveResult_C(*Cfg, Record, index, Out, lngErr, codes, results);
   }
 
+  void ReleaseRating() override {
+    In = com::Array<vb::Single>();
+    Check = com::Array<vb::Single>();
+    Out = com::Array<vb::Single>();
+  }
+
  protected:
   // Rates the prepared model with an engine of the calling thread, the model's fluids selected
   // first unless the worker's record shows them selected already.
@@ -496,6 +502,7 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
 
 CondBatchRun CondenserBatch::Execute() {
   try {
+    StandByBatchRatingPool(pool_);  // the workers wait awake while the run reads the database
     series_ = Header(H::Series);
     cfg_ = Header(H::Configuration);
     tubeMaterial_ = Header(H::TubeMaterial);

@@ -226,6 +226,12 @@ struct EvapRatingJob : BatchModelJob {
     SaveResult_E(Evaporator, Record, index, Out, WallTemp, *Series, lngErr, codes, results);
   }
 
+  void ReleaseRating() override {
+    In = com::Array<vb::Single>();
+    Check = com::Array<vb::Single>();
+    Out = com::Array<vb::Single>();
+  }
+
  protected:
   void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
     if (SelectBatchFluids(engine, Fluids, kRefrigerantSide, kSecondaryFluidSide, selected, lngErr, sErrMsg))
@@ -518,6 +524,7 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
 
 BatchRun EvaporatorBatch::Execute() {
   try {
+    StandByBatchRatingPool(pool_);  // the workers wait awake while the run reads the database
     for (auto& v : check_.Elements()) v = NA;
     CopyCheckValues_E(evap_, check_);
     if (settings_.Exclusions) {
