@@ -374,16 +374,43 @@ void RateBatchLines(const std::vector<std::string>& lines, BatchModelRows& rows,
   queue.MergeReady(true);
 }
 
+namespace {
+// The model rows the runs have read, by query key and model field, with the connection and content
+// they were read from. Runs read and fill it on the calling thread only.
+struct KeptModelRows {
+  std::weak_ptr<db::Connection> Connection;
+  std::optional<db::Connection::Version> Version;
+  std::map<std::string, std::map<std::string, db::Recordset>> Rows;
+};
+// More queries than a session of catalogue runs uses: beyond it the rows are read anew.
+constexpr size_t kKeptModelQueries = 32;
+}  // namespace
+
+BatchModelRows::BatchModelRows(std::string queryKey, Query query) : key_(std::move(queryKey)), query_(std::move(query)) {
+  static KeptModelRows kept;
+  const db::ConnectionPtr& connection = ProgramGlobals.DbConnection;
+  std::optional<db::Connection::Version> version;
+  try {
+    if (connection) version = connection->ContentVersion();
+  } catch (const vb::Error&) {
+    // A closed connection: nothing is kept, and the queries say what is wrong.
+  }
+  if (!version || kept.Connection.lock() != connection || kept.Version != version || kept.Rows.size() > kKeptModelQueries)
+    kept = KeptModelRows{connection, version, {}};
+  rows_ = &kept.Rows[version ? key_ : std::string("\x1f(no connection)")];
+  if (!version) rows_->clear();
+}
+
 db::Recordset& BatchModelRows::For(const std::string& model) {
-  const auto known = rows_.find(model);
-  if (known != rows_.end()) return known->second;
+  const auto known = rows_->find(model);
+  if (known != rows_->end()) return known->second;
   db::Recordset records;
   query_(model, records);
   if (!records.IsOpen()) {
     failed_ = std::move(records);
     return failed_;
   }
-  return rows_.emplace(model, std::move(records)).first->second;
+  return rows_->emplace(model, std::move(records)).first->second;
 }
 
 // ---- Ordered merge ------------------------------------------------------------------------------

@@ -177,16 +177,19 @@ class BatchJobQueue {
 // The model rows of each model field a run asks for, queried once (the database cannot change
 // while the run reads it): every line of a catalogue file usually names the same models. A query
 // that leaves the recordset closed (it failed and said why) is asked again for the next line.
+// The rows are kept for later runs with the same query (queryKey: the query and its parameters
+// besides the model) while the program's database connection keeps the same content.
 class BatchModelRows {
  public:
   using Query = std::function<void(const std::string& model, db::Recordset& records)>;
-  explicit BatchModelRows(Query query) : query_(std::move(query)) {}
+  BatchModelRows(std::string queryKey, Query query);
   // The rows of the model field, positioned on no row in particular.
   db::Recordset& For(const std::string& model);
 
  private:
+  std::string key_;
   Query query_;
-  std::map<std::string, db::Recordset> rows_;
+  std::map<std::string, db::Recordset>* rows_;
   db::Recordset failed_;
 };
 

@@ -510,6 +510,7 @@ CondBatchRun CondenserBatch::Execute() {
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
     if (pool_) messageTexts_.KeepAll();  // the workers make result records without the database
     BatchModelRows modelRows(
+        "GetModelData_C\x1f" + series_ + "\x1f" + cfg_ + "\x1f" + tubeMaterial_,
         [&](const std::string& model, db::Recordset& r) { GetModelData_C(series_, model, cfg_, tubeMaterial_, r); });
     const BatchLineSteps steps{
         [] { return std::make_unique<RatingJob>(); },

@@ -546,6 +546,7 @@ BatchRun EvaporatorBatch::Execute() {
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
     if (pool_) messageTexts_.KeepAll();  // the workers make result records without the database
     BatchModelRows modelRows(
+        "GetModelData_E\x1f" + series_ + "\x1f" + nc_ + "\x1f" + tubeMaterial_ + "\x1f" + std::to_string(hp),
         [&](const std::string& model, db::Recordset& r) { GetModelData_E(series_, model, nc_, tubeMaterial_, hp, r); });
     const BatchLineSteps steps{
         [] { return std::make_unique<EvapRatingJob>(); },

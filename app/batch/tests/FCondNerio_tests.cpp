@@ -20,6 +20,7 @@
 #include "FContainer.h"
 #include "FSaveOpen.h"
 #include "ProgramSessionSupport.h"
+#include "db/db.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
 #include "mBatchFile.h"
@@ -350,6 +351,26 @@ TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
       EXPECT_EQ(messages[k], messages[0]);
     }
   }
+}
+
+// The model rows a run read are taken again by the next run only while the database is unchanged:
+// a model removed between two runs is missing from the second.
+TEST_F(FCondNerioTest, ARunAfterAChangedDatabaseReadsTheModelsAgain) {
+  FCondNerio& f = OpenFromMenu();
+  Pick(f, "MJX_2P_fit_IN.csv");
+  Calculate(f, Mode::Fitting);
+  ASSERT_TRUE(f.Results.IsAllocated());
+  const int before = f.Results.UBound() + 1;
+  const std::string removed = trelm::SplitText(f.InputLines[9], ",")[0];
+  int lines = 0;
+  for (size_t k = 9; k < f.InputLines.size(); ++k) lines += trelm::SplitText(f.InputLines[k], ",")[0] == removed;
+  Calculate(f, Mode::Fitting);
+  EXPECT_EQ(f.Results.UBound() + 1, before) << "the same database gives the same models";
+  db::ExecuteScript(*ProgramGlobals.DbConnection, "DELETE FROM C_Models WHERE Model = '" + removed + "';");
+  Calculate(f, Mode::Fitting);
+  ASSERT_GT(lines, 0);
+  EXPECT_EQ(f.Results.UBound() + 1, before - lines) << removed;
+  EXPECT_NE(f.txtReport.Text().find("Line 10: no model of the series MJX"), std::string::npos) << f.txtReport.Text();
 }
 
 // An engine whose mean condensing temperature stays at one value whatever the dew temperature it is
