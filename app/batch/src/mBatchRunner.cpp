@@ -152,7 +152,9 @@ class BatchRatingPool {
       std::lock_guard lock(mutex_);
       if (sleeping_ == 0) return;
     }
-    queued_.notify_all();
+    // One worker is woken here and wakes the next: a wake costs the waking thread a system call
+    // and, on a virtual machine, far more than a job's hand-over.
+    queued_.notify_one();
   }
   bool IsDone(const BatchJob& job) {
     std::lock_guard lock(mutex_);
@@ -215,8 +217,10 @@ class BatchRatingPool {
     queued_.wait(lock, [&] { return closing_ || !queue_.empty() || StandingBy(); });
     --sleeping_;
     if (queue_.empty() && !closing_) {
+      const bool more = sleeping_ > 0;
       lock.unlock();
-      return Take();  // woken to stand by
+      if (more) queued_.notify_one();  // the next sleeping worker stands by as well
+      return Take();
     }
     return queue_.empty() ? nullptr : PopLocked();
   }
