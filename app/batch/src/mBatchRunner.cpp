@@ -274,7 +274,31 @@ void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, c
   pool = MakeBatchRatingPool(threads, programFolder, engineClass);
 }
 
+bool BatchModelJob::FinishPreparation() {
+  std::vector<BatchMessage> messages;
+  BatchCapturingPresenter capture(messages);
+  vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
+  bool prepared = false;
+  try {
+    prepared = PrepareOnWorker();
+  } catch (const vb::Error& e) {
+    messages.push_back(BatchErrorMessage(e.Number(), e.Description(), "PrepareOnWorker"));
+  }
+  vb::SetThreadMessagePresenter(previous);
+  const auto at = Messages.begin() + static_cast<std::ptrdiff_t>(std::min(WorkerMessagesAt, Messages.size()));
+  if (!prepared) {
+    // The preparation would have stopped here: what it did after this share is not shown.
+    Messages.erase(at, Messages.end());
+    Messages.insert(Messages.end(), messages.begin(), messages.end());
+    StopsRun = true;
+    return false;
+  }
+  Messages.insert(at, messages.begin(), messages.end());
+  return true;
+}
+
 void BatchModelJob::RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) {
+  if (!FinishPreparation()) return;
   try {
     Rate(engine, selected);
   } catch (const vb::Error& e) {
@@ -285,6 +309,7 @@ void BatchModelJob::RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected
 }
 
 void BatchModelJob::EngineUnavailable(vb::Long err, const std::string& text) {
+  if (!FinishPreparation()) return;
   lngErr = err;
   sErrMsg = text;
   MakeRecord();
@@ -329,6 +354,11 @@ void BatchModelJob::MakeRecord() {
 
 void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
   for (const BatchMessage& m : Messages) ShowBatchMessage(m);
+  if (StopsRun) {
+    run.Stopped = true;
+    Record = db::Recordset();
+    return;
+  }
   const vb::Integer index = static_cast<vb::Integer>(run.Count());
   if (recordMade_) {
     for (const BatchMessage& m : recordMessages_) ShowBatchMessage(m);
@@ -366,13 +396,16 @@ void RateBatchLines(const std::vector<std::string>& lines, BatchModelRows& rows,
       job->Line = line;
       if (!steps.Prepare(*job, records)) {
         queue.MergeReady(true);
-        for (const BatchMessage& m : job->Messages) ShowBatchMessage(m);
+        // A model rated before it may have stopped the run already, and said why.
+        if (!queue.Stopped())
+          for (const BatchMessage& m : job->Messages) ShowBatchMessage(m);
         run.Stopped = true;
         return;
       }
       job->Memo = workerMemo;
       queue.Rate(std::move(job));
       queue.MergeReady(false);
+      if (queue.Stopped()) return;
     }
   }
   queue.MergeReady(true);
@@ -420,6 +453,7 @@ db::Recordset& BatchModelRows::For(const std::string& model) {
 // ---- Ordered merge ------------------------------------------------------------------------------
 
 void BatchJobQueue::Rate(std::unique_ptr<BatchJob> job) {
+  if (stopped_) return;
   job->Queued = true;
   BatchJob& j = *job;
   jobs_.push_back(std::move(job));
@@ -440,8 +474,17 @@ void BatchJobQueue::MergeReady(bool wait) {
       else if (!pool_->IsDone(job)) break;
     }
     merge_(job);
+    const bool stops = job.StopsRun;
     jobs_.pop_front();
     any = true;
+    if (stops) {
+      stopped_ = true;
+      // The workers may still hold the jobs handed over after it.
+      if (pool_)
+        for (const std::unique_ptr<BatchJob>& later : jobs_) pool_->Wait(*later);
+      jobs_.clear();
+      break;
+    }
   }
   if (any && mergedBatch_) mergedBatch_();
 }

@@ -136,6 +136,8 @@ class BatchJob {
   virtual void EngineUnavailable(vb::Long lngErr, const std::string& sErrMsg) = 0;
   bool Queued = false;  // handed to the rating step
   bool Done = false;
+  // The worker's share of the model's preparation failed: the run stops when the job is merged.
+  bool StopsRun = false;
 };
 
 // The worker threads of the rating step, each with its engine of the pool's class created from the
@@ -164,7 +166,10 @@ class BatchJobQueue {
   // Hands a prepared job to the rating step; the queue keeps it until it is merged.
   void Rate(std::unique_ptr<BatchJob> job);
   // Merges the jobs rated so far in order (wait: every job handed over, waiting for the workers).
+  // A merged job that stops the run ends the merging: the jobs after it are waited for and dropped.
   void MergeReady(bool wait);
+  // A merged job stopped the run; jobs handed over since are dropped unrated.
+  bool Stopped() const { return stopped_; }
 
  private:
   com::ObjectPtr& engine_;
@@ -172,6 +177,7 @@ class BatchJobQueue {
   std::function<void(BatchJob&)> merge_;
   std::function<void()> mergedBatch_;
   std::deque<std::unique_ptr<BatchJob>> jobs_;  // not yet merged
+  bool stopped_ = false;
 };
 
 // The model rows of each model field a run asks for, queried once (the database cannot change
@@ -229,6 +235,9 @@ class BatchModelJob : public BatchJob {
   com::Array<vb::Single> Initial;      // the first rating's values (fitting only)
   vb::Long lngErr = 0;
   std::string sErrMsg;
+  // Where the messages of the worker's share of the preparation belong among Messages: the
+  // preparation left out what the worker does and went on with what follows.
+  size_t WorkerMessagesAt = 0;
   const MessageTextMemo* Memo = nullptr;  // set when the model is rated on a worker
   // The run's result-line writer: a worker that makes the record writes the line as well (with "."
   // as decimal separator, as in every result file).
@@ -248,8 +257,13 @@ class BatchModelJob : public BatchJob {
  protected:
   // The rating step proper with an engine of the calling thread (a run-time error is caught by the caller).
   virtual void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) = 0;
+  // The share of the model's preparation that needs neither the database nor the run's state (the
+  // model's own values from its row), done by the thread that rates it; message boxes it asks for
+  // are kept with the job. False stops the run at this model, as a failed preparation does.
+  virtual bool PrepareOnWorker() { return true; }
 
  private:
+  bool FinishPreparation();
   void MakeRecord();
   bool recordMade_ = false;
   ModelResults record_;                       // index 0, when made on the worker

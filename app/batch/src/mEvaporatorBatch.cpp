@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "db/db.h"
 #include "forms/controls.h"
@@ -207,6 +209,31 @@ namespace {
 // A record's line of the result file, with the catalogue pressure drop of its input line (bar).
 std::string ResultLine(const ModelResult& r, vb::Single referenceDP);
 
+// The model's method flags and geometry from its row (the shell-side pressure-drop method as the
+// form chose it).
+void AssignInputData(const EvapBatchSettings& settings, bool evap, db::Recordset& records, com::Array<vb::Single>& i,
+                     vb::Long& lngErr, std::string& sErrMsg) {
+  lngErr = 0;
+  try {
+    i(in::FlagALFAE) = records.Field("FlagALFAE").ToSingle();
+    switch (settings.DPModel) {
+      case 0: i(in::FlagDPE) = records.Field("FlagDPE").ToSingle(); break;
+      case 1: i(in::FlagDPE) = 0; break;  // Bell-Delaware
+      case 2: i(in::FlagDPE) = 1; break;  // Wills-Johnston
+      default: break;
+    }
+    i(in::FlagALFAI) = records.Field(evap ? "FlagALFAIvap" : "FlagALFAIcon").ToSingle();
+    i(in::FlagDPI) = records.Field(evap ? "FlagDPIvap" : "FlagDPIcon").ToSingle();
+    i(in::FlagALFAIgas) = records.Field("FlagALFAIgas").ToSingle();
+    i(in::FlagDPIgas) = records.Field("FlagDPIgas").ToSingle();
+    AssignGeometricInputData_E(records, i, lngErr, sErrMsg);
+  } catch (const vb::Error& e) {
+    lngErr = e.Number();
+    sErrMsg = e.Description();
+    ShowBatchError(lngErr, sErrMsg, "AssignInputData");
+  }
+}
+
 // A model ready for its rating step, and what the step gives back.
 struct EvapRatingJob : BatchModelJob {
   com::Array<vb::Single> In{0, in::kUpper};
@@ -219,6 +246,13 @@ struct EvapRatingJob : BatchModelJob {
   bool Evaporator = true;
   vb::Single WallTemp = -999;
   const std::string* Series = nullptr;
+  // What the worker's share of the preparation needs: the model's row among the run's rows, the
+  // tube material's baffle holes, and the correction factors the preparation chose (none: the
+  // neutral factors of the geometry stand).
+  const db::Recordset* Rows = nullptr;
+  long RowIndex = 0;
+  bool CarbonSteel = false;
+  std::optional<std::pair<vb::Single, vb::Single>> Factors;
 
   void SaveRecord(ModelResults& results, vb::Integer index) override {
     std::string codes = sErrMsg;
@@ -233,6 +267,20 @@ struct EvapRatingJob : BatchModelJob {
   }
 
  protected:
+  bool PrepareOnWorker() override {
+    Record = Rows->RowAt(RowIndex);
+    vb::Long err = 0;
+    std::string text;
+    AssignInputData(*Settings, Evaporator, Record, In, err, text);
+    if (err > 0) return false;
+    if (CarbonSteel) In(in::DHOLE) = kCarbonSteelHole;
+    if (Factors) {
+      In(in::CorrFactor) = Factors->first;
+      In(in::CorrDPBRINE) = Factors->second;
+    }
+    AssignMaxBrineFlow_E(Evaporator, Record, Check);
+    return evapbatch::CheckSeriesVSTMin(*Series, Check(chk::MinVapVel));
+  }
   void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
     if (SelectBatchFluids(engine, Fluids, kRefrigerantSide, kSecondaryFluidSide, selected, lngErr, sErrMsg))
       evapbatch::MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
@@ -315,7 +363,6 @@ class EvaporatorBatch {
   bool Prepare(EvapRatingJob& job, db::Recordset& records);
   vb::Single GetTdew(int line, vb::Long& lngErr, std::string& sErrMsg);
   void AssignThermalInputData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
-  void AssignInputData(db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
   void CalculateNominalData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
 };
 
@@ -371,29 +418,6 @@ void EvaporatorBatch::AssignThermalInputData(int line, com::Array<vb::Single>& i
     lngErr = e.Number();
     sErrMsg = e.Description();
     ShowBatchError(lngErr, sErrMsg, "AssignThermalInputData");
-  }
-}
-
-void EvaporatorBatch::AssignInputData(db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr,
-                                      std::string& sErrMsg) {
-  lngErr = 0;
-  try {
-    i(in::FlagALFAE) = records.Field("FlagALFAE").ToSingle();
-    switch (settings_.DPModel) {
-      case 0: i(in::FlagDPE) = records.Field("FlagDPE").ToSingle(); break;
-      case 1: i(in::FlagDPE) = 0; break;  // Bell-Delaware
-      case 2: i(in::FlagDPE) = 1; break;  // Wills-Johnston
-      default: break;
-    }
-    i(in::FlagALFAI) = records.Field(evap_ ? "FlagALFAIvap" : "FlagALFAIcon").ToSingle();
-    i(in::FlagDPI) = records.Field(evap_ ? "FlagDPIvap" : "FlagDPIcon").ToSingle();
-    i(in::FlagALFAIgas) = records.Field("FlagALFAIgas").ToSingle();
-    i(in::FlagDPIgas) = records.Field("FlagDPIgas").ToSingle();
-    AssignGeometricInputData_E(records, i, lngErr, sErrMsg);
-  } catch (const vb::Error& e) {
-    lngErr = e.Number();
-    sErrMsg = e.Description();
-    ShowBatchError(lngErr, sErrMsg, "AssignInputData");
   }
 }
 
@@ -480,9 +504,12 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   }
   if (!settings_.Ticked(EvapExclusion::XiCorrR134a))
     SetSeriesRefFactor_E(evap_, vb::UCase(series_), refCode, i(in::SeriesFlag77));
-  AssignInputData(records, i, lngErr, sErrMsg);
-  if (lngErr > 0) return false;
-  if (tubeMaterial_ == "CS") i(in::DHOLE) = kCarbonSteelHole;
+  // The model's flags and geometry come next, from its row: the thread that rates the model reads
+  // them (PrepareOnWorker), and their messages go in here.
+  job.WorkerMessagesAt = job.Messages.size();
+  job.Rows = &records;
+  job.RowIndex = records.Position();
+  job.CarbonSteel = tubeMaterial_ == "CS";
   // The balance needs the line's values only (the model's geometry does not enter it).
   if (!Once(lineData_.NominalKnown, lineData_.NominalMessages, job.Messages, [&] {
         CalculateNominalData(line, i, lngErr, sErrMsg);
@@ -503,16 +530,13 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
       return false;
     if (check_(chk::CorrMode) == 2) commCF = 1;
     i(in::CorrFactor) = vb::CSng(static_cast<double>(commCF) * i(in::CorrFactor));
+    job.Factors = std::make_pair(i(in::CorrFactor), i(in::CorrDPBRINE));
   } else if (settings_.Mode == BatchMode::Fitting) {
-    i(in::CorrFactor) = 1;
-    i(in::CorrDPBRINE) = 1;
+    job.Factors = std::make_pair(1.0f, 1.0f);
   }
   job.Check = check_;
-  AssignMaxBrineFlow_E(evap_, records, job.Check);
-  if (!evapbatch::CheckSeriesVSTMin(series_, job.Check(chk::MinVapVel))) return false;
   job.TargetDP = vb::CSng(static_cast<double>(Number(line, F::CatalogueDP)) * 100000.0);
   job.Fluids = {this, refCode, vb::CLng(i(in::BrineCode)), i(in::BrineConc)};
-  job.Record = records.CurrentRow();
   job.Model = model;
   job.Settings = &settings_;
   job.Evaporator = evap_;

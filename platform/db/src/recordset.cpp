@@ -375,10 +375,16 @@ void Recordset::SetAbsolutePosition(vb::Long position) {
 Recordset Recordset::CurrentRow() const {
   RequireOpen();
   RequireCurrent();
+  return RowAt(position_);
+}
+
+Recordset Recordset::RowAt(long index) const {
+  RequireOpen();
+  if (index < 0 || index >= static_cast<long>(rows_.size())) RaiseNoCurrentRecord();
   Recordset row;
   row.connection_ = connection_;
   row.columns_ = columns_;
-  row.rows_.push_back(Row{rows_[static_cast<size_t>(position_)].values, {}, 0, false});
+  row.rows_.push_back(Row{rows_[static_cast<size_t>(index)].values, {}, 0, false});
   row.cursor_ = CursorType::Static;
   row.open_ = true;
   return row;

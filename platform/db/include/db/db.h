@@ -223,6 +223,12 @@ class Recordset {
   // A read-only recordset holding a copy of the current row alone, positioned on it: what a caller
   // keeps of one row while this recordset moves on. Raises NoCurrentRecord without a current row.
   Recordset CurrentRow() const;
+  // The same for the row at a 0-based position whatever the current row, without reading or
+  // moving the position: one thread may copy rows while another moves through them. Raises
+  // NoCurrentRecord outside the rows.
+  Recordset RowAt(long index) const;
+  // The 0-based position of the current row (-1 before the first, RecordCount at the end).
+  long Position() const { return position_; }
 
   int FieldCount() const;
   std::string FieldName(int index) const;
