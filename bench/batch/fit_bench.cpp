@@ -45,6 +45,17 @@ void WriteAllModelsInput(const fs::path& sample, const fs::path& into, int lines
   }
 }
 
+// What happens between two clicks and is no part of a run, untimed: the previous result file
+// removed, and the window's pending paint events handled as the program's event loop handles them
+// once a click has been answered (otherwise the first repaint of the counter in the next run would
+// paint the previous run's report as well).
+void BetweenRuns(benchmark::State& state, const fs::path& out) {
+  state.PauseTiming();
+  fs::remove(out);
+  forms::DoEvents();
+  state.ResumeTiming();
+}
+
 struct Session {
   fs::path root;
   std::shared_ptr<trelm::FCondNerio> form;
@@ -62,7 +73,7 @@ void BM_CondenserCatalogueFit(benchmark::State& state) {
   const fs::path out = S().root / "jobs" / "c_cat" / "MJX_2P_all_OUT.csv";
   f.cmdCalculate.DoClick();  // the worker threads start and read their property data once
   for (auto _ : state) {
-    fs::remove(out);
+    BetweenRuns(state, out);
     f.cmdCalculate.DoClick();
   }
   if (!fs::exists(out) || !f.Results.IsAllocated() || f.Results.UBound() != kFits - 1)
@@ -81,7 +92,7 @@ void BM_EvaporatorCatalogueFit(benchmark::State& state) {
   const fs::path out = S().root / "jobs" / "e_cat" / "FENWAX3_all_OUT.csv";
   f.cmdCalculate.DoClick();  // the worker threads start and read their property data once
   for (auto _ : state) {
-    fs::remove(out);
+    BetweenRuns(state, out);
     f.cmdCalculate.DoClick();
   }
   if (!fs::exists(out) || !f.Results.IsAllocated() || f.Results.UBound() != kEvapFits - 1)

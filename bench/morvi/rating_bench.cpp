@@ -73,6 +73,28 @@ BENCHMARK(BM_MakeEvapRatingNEW_PlainTube_ReusedProperties)->Unit(benchmark::kMic
 BENCHMARK(BM_MakeEvapRatingNEW_Microfin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MakeEvapRatingNEW_Microfin_ReusedProperties)->Unit(benchmark::kMicrosecond);
 
+// What the machine gives several threads that rate at once, each with an engine of its own and
+// nothing shared: the ceiling of any parallel catalogue run. items_per_second counts the ratings of
+// all threads together; its ratio to the one-thread figure is the best speed-up the cores allow.
+void BM_MakeEvapRatingNEW_PlainTube_IndependentThreads(benchmark::State& state) {
+  thread_local Setup s = morvibench::PrepareEngine(46, 81, [] {
+    return rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "check_values.csv", EvapRatingCheck::kUpper);
+  });
+  if (!morvibench::EngineReady(state, s)) return;
+  auto in = Inputs("EVP-205-100P");
+  com::Array<vb::Single> out(0, EvapRatingOut::kUpper);
+  morvibench::TimeRating(
+      state,
+      [&](vb::Long& err, std::string& msg) { com::Call(s.engine, "MakeEvapRatingNEW", in, s.check, out, err, msg); },
+      out, EvapRatingOut::QCalcMatch);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MakeEvapRatingNEW_PlainTube_IndependentThreads)
+    ->Unit(benchmark::kMicrosecond)
+    ->ThreadRange(1, 8)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -254,10 +254,15 @@ bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineT
 BatchEvents BatchForm::ProgressEvents() {
   using Clock = std::chrono::steady_clock;
   BatchEvents events;
-  events.Merged = [this](const std::string& model) { labCounter.SetCaption(model); };
-  events.MergedBatch = [this, last = std::optional<Clock::time_point>()]() mutable {
+  // The last merged model; the counter shows it when it is next repainted (the caption is emptied
+  // when the run ends, so a caption set between repaints would never be seen).
+  auto merged = std::make_shared<std::string>();
+  events.Merged = [merged](const std::string& model) { *merged = model; };
+  // The first repaint comes kCounterRepaintMs after the start: a shorter run shows no counter.
+  events.MergedBatch = [this, merged, last = Clock::now()]() mutable {
     const Clock::time_point now = Clock::now();
-    if (last && now - *last < std::chrono::milliseconds(kCounterRepaintMs)) return;
+    if (now - last < std::chrono::milliseconds(kCounterRepaintMs)) return;
+    labCounter.SetCaption(*merged);
     labCounter.Refresh();
     last = now;
   };

@@ -89,9 +89,9 @@ class BatchForm : public forms::Form {
   // The run's checks of the chosen file, the engine and the result path: False after saying what is
   // wrong. engineText names the engine in the message of a form without one.
   bool ReadyToRun(const BatchLayout& layout, const std::string& engineText);
-  // What a run shows while it runs: the last merged model in labCounter, repainted at most every
-  // kCounterRepaintMs (a person reads no faster, and each repaint costs the run's own thread more
-  // than preparing a model), and a fatal result's message in txtReport.
+  // What a run shows while it runs: the last merged model in labCounter, repainted every
+  // kCounterRepaintMs from the start of the run at most (a person reads no faster, and each repaint
+  // costs the run's own thread more than preparing a model), and a fatal result's message in txtReport.
   BatchEvents ProgressEvents();
   static constexpr int kCounterRepaintMs = 50;
   // The pool of the rating step for this run.

@@ -145,6 +145,17 @@ class BatchRatingPool {
     }
     if (wake) queued_.notify_one();
   }
+  void StandBy() {
+    standByUntil_.store((std::chrono::steady_clock::now() + kStandBy).time_since_epoch().count(),
+                        std::memory_order_release);
+    {
+      std::lock_guard lock(mutex_);
+      if (sleeping_ == 0) return;
+    }
+    // One worker is woken here and wakes the next: a wake costs the waking thread a system call
+    // and, on a virtual machine, far more than a job's hand-over.
+    queued_.notify_one();
+  }
   bool IsDone(const BatchJob& job) {
     std::lock_guard lock(mutex_);
     return job.Done;
@@ -185,7 +196,9 @@ class BatchRatingPool {
   // and the worker the time to be scheduled again (both far longer on a virtual machine).
   BatchJob* Take() {
     spinning_.fetch_add(1, std::memory_order_acq_rel);
-    const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+    const auto until = std::max(std::chrono::steady_clock::now() + kAwakeWait,
+                                std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(
+                                    standByUntil_.load(std::memory_order_acquire))));
     for (int n = 1;; ++n) {
       if (queuedCount_.load(std::memory_order_acquire) > 0) {
         std::lock_guard lock(mutex_);
@@ -201,8 +214,14 @@ class BatchRatingPool {
     spinning_.fetch_sub(1, std::memory_order_acq_rel);
     std::unique_lock lock(mutex_);
     ++sleeping_;
-    queued_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+    queued_.wait(lock, [&] { return closing_ || !queue_.empty() || StandingBy(); });
     --sleeping_;
+    if (queue_.empty() && !closing_) {
+      const bool more = sleeping_ > 0;
+      lock.unlock();
+      if (more) queued_.notify_one();  // the next sleeping worker stands by as well
+      return Take();
+    }
     return queue_.empty() ? nullptr : PopLocked();
   }
   BatchJob* PopLocked() {
@@ -212,7 +231,15 @@ class BatchRatingPool {
     return job;
   }
 
+  bool StandingBy() const {
+    return std::chrono::steady_clock::now().time_since_epoch().count() < standByUntil_.load(std::memory_order_acquire);
+  }
+
   static constexpr std::chrono::microseconds kAwakeWait{200};
+  // How long workers stood by for a run wait awake at most: the run's first jobs follow within a
+  // millisecond (its queries and the first line's preparation).
+  static constexpr std::chrono::milliseconds kStandBy{3};
+  std::atomic<std::chrono::steady_clock::rep> standByUntil_{0};
   int threads_;
   std::string folder_;
   BatchEngineClass class_;
@@ -233,6 +260,9 @@ std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::str
   return std::make_shared<BatchRatingPool>(threads, programFolder, engineClass);
 }
 int BatchRatingPoolThreads(const BatchRatingPool* pool) { return pool ? pool->Threads() : 1; }
+void StandByBatchRatingPool(BatchRatingPool* pool) {
+  if (pool) pool->StandBy();
+}
 const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool) { return pool.Folder(); }
 
 void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, const std::string& programFolder,
@@ -244,7 +274,31 @@ void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, c
   pool = MakeBatchRatingPool(threads, programFolder, engineClass);
 }
 
+bool BatchModelJob::FinishPreparation() {
+  std::vector<BatchMessage> messages;
+  BatchCapturingPresenter capture(messages);
+  vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
+  bool prepared = false;
+  try {
+    prepared = PrepareOnWorker();
+  } catch (const vb::Error& e) {
+    messages.push_back(BatchErrorMessage(e.Number(), e.Description(), "PrepareOnWorker"));
+  }
+  vb::SetThreadMessagePresenter(previous);
+  const auto at = Messages.begin() + static_cast<std::ptrdiff_t>(std::min(WorkerMessagesAt, Messages.size()));
+  if (!prepared) {
+    // The preparation would have stopped here: what it did after this share is not shown.
+    Messages.erase(at, Messages.end());
+    Messages.insert(Messages.end(), messages.begin(), messages.end());
+    StopsRun = true;
+    return false;
+  }
+  Messages.insert(at, messages.begin(), messages.end());
+  return true;
+}
+
 void BatchModelJob::RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) {
+  if (!FinishPreparation()) return;
   try {
     Rate(engine, selected);
   } catch (const vb::Error& e) {
@@ -255,6 +309,7 @@ void BatchModelJob::RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected
 }
 
 void BatchModelJob::EngineUnavailable(vb::Long err, const std::string& text) {
+  if (!FinishPreparation()) return;
   lngErr = err;
   sErrMsg = text;
   MakeRecord();
@@ -273,12 +328,37 @@ void BatchModelJob::MakeRecord() {
     // A text not yet looked up (or anything else): the merge makes the record on its own thread.
   }
   vb::SetThreadMessagePresenter(previous);
-  if (recordMade_) recordMessages_ = std::move(messages);
-  else record_ = ModelResults();
+  if (!recordMade_) {
+    record_ = ModelResults();
+    return;
+  }
+  recordMessages_ = std::move(messages);
+  Record = db::Recordset();
+  ReleaseRating();
+  if (!Format) return;
+  // The line as the result file writes it; a line whose writing has something to say is written
+  // after the run, where its messages come in line order.
+  std::vector<BatchMessage> lineMessages;
+  BatchCapturingPresenter lineCapture(lineMessages);
+  previous = vb::SetThreadMessagePresenter(&lineCapture);
+  try {
+    const vb::ThreadDecimalSeparator point('.');
+    record_(0).In = Initial;
+    std::string text = (*Format)(record_(0), Line);
+    if (lineMessages.empty()) resultLine_ = std::move(text);
+  } catch (...) {
+    // Written after the run, where its failure is reported.
+  }
+  vb::SetThreadMessagePresenter(previous);
 }
 
 void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
   for (const BatchMessage& m : Messages) ShowBatchMessage(m);
+  if (StopsRun) {
+    run.Stopped = true;
+    Record = db::Recordset();
+    return;
+  }
   const vb::Integer index = static_cast<vb::Integer>(run.Count());
   if (recordMade_) {
     for (const BatchMessage& m : recordMessages_) ShowBatchMessage(m);
@@ -289,6 +369,7 @@ void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
   }
   run.Results(index).In = Initial;
   run.ResultLines.push_back(Line);
+  run.Texts.push_back(std::move(resultLine_));
   const ModelResult& r = run.Results(index);
   if (IsFatalResult(r) && events.FatalResult) {
     const std::string first = r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : "";
@@ -315,33 +396,64 @@ void RateBatchLines(const std::vector<std::string>& lines, BatchModelRows& rows,
       job->Line = line;
       if (!steps.Prepare(*job, records)) {
         queue.MergeReady(true);
-        for (const BatchMessage& m : job->Messages) ShowBatchMessage(m);
+        // A model rated before it may have stopped the run already, and said why.
+        if (!queue.Stopped())
+          for (const BatchMessage& m : job->Messages) ShowBatchMessage(m);
         run.Stopped = true;
         return;
       }
       job->Memo = workerMemo;
       queue.Rate(std::move(job));
       queue.MergeReady(false);
+      if (queue.Stopped()) return;
     }
   }
   queue.MergeReady(true);
 }
 
+namespace {
+// The model rows the runs have read, by query key and model field, with the connection and content
+// they were read from. Runs read and fill it on the calling thread only.
+struct KeptModelRows {
+  std::weak_ptr<db::Connection> Connection;
+  std::optional<db::Connection::Version> Version;
+  std::map<std::string, std::map<std::string, db::Recordset>> Rows;
+};
+// More queries than a session of catalogue runs uses: beyond it the rows are read anew.
+constexpr size_t kKeptModelQueries = 32;
+}  // namespace
+
+BatchModelRows::BatchModelRows(std::string queryKey, Query query) : key_(std::move(queryKey)), query_(std::move(query)) {
+  static KeptModelRows kept;
+  const db::ConnectionPtr& connection = ProgramGlobals.DbConnection;
+  std::optional<db::Connection::Version> version;
+  try {
+    if (connection) version = connection->ContentVersion();
+  } catch (const vb::Error&) {
+    // A closed connection: nothing is kept, and the queries say what is wrong.
+  }
+  if (!version || kept.Connection.lock() != connection || kept.Version != version || kept.Rows.size() > kKeptModelQueries)
+    kept = KeptModelRows{connection, version, {}};
+  rows_ = &kept.Rows[version ? key_ : std::string("\x1f(no connection)")];
+  if (!version) rows_->clear();
+}
+
 db::Recordset& BatchModelRows::For(const std::string& model) {
-  const auto known = rows_.find(model);
-  if (known != rows_.end()) return known->second;
+  const auto known = rows_->find(model);
+  if (known != rows_->end()) return known->second;
   db::Recordset records;
   query_(model, records);
   if (!records.IsOpen()) {
     failed_ = std::move(records);
     return failed_;
   }
-  return rows_.emplace(model, std::move(records)).first->second;
+  return rows_->emplace(model, std::move(records)).first->second;
 }
 
 // ---- Ordered merge ------------------------------------------------------------------------------
 
 void BatchJobQueue::Rate(std::unique_ptr<BatchJob> job) {
+  if (stopped_) return;
   job->Queued = true;
   BatchJob& j = *job;
   jobs_.push_back(std::move(job));
@@ -362,8 +474,17 @@ void BatchJobQueue::MergeReady(bool wait) {
       else if (!pool_->IsDone(job)) break;
     }
     merge_(job);
+    const bool stops = job.StopsRun;
     jobs_.pop_front();
     any = true;
+    if (stops) {
+      stopped_ = true;
+      // The workers may still hold the jobs handed over after it.
+      if (pool_)
+        for (const std::unique_ptr<BatchJob>& later : jobs_) pool_->Wait(*later);
+      jobs_.clear();
+      break;
+    }
   }
   if (any && mergedBatch_) mergedBatch_();
 }
@@ -440,6 +561,20 @@ std::vector<std::string> FormatBatchResultLines(int count, const std::function<s
     for (const BatchMessage& m : messages[k]) ShowBatchMessage(m);
     if (failures[k]) std::rethrow_exception(failures[k]);
   }
+  return lines;
+}
+
+std::vector<std::string> BatchResultLines(const BatchRun& run, const std::function<std::string(int k)>& format,
+                                          BatchRatingPool* pool) {
+  std::vector<int> missing;
+  for (int k = 0; k < run.Count(); ++k)
+    if (static_cast<size_t>(k) >= run.Texts.size() || !run.Texts[static_cast<size_t>(k)]) missing.push_back(k);
+  const std::vector<std::string> formatted = FormatBatchResultLines(
+      static_cast<int>(missing.size()), [&](int j) { return format(missing[static_cast<size_t>(j)]); }, pool);
+  std::vector<std::string> lines(static_cast<size_t>(run.Count()));
+  for (size_t j = 0; j < missing.size(); ++j) lines[static_cast<size_t>(missing[j])] = formatted[j];
+  for (size_t k = 0; k < lines.size() && k < run.Texts.size(); ++k)
+    if (run.Texts[k]) lines[k] = *run.Texts[k];
   return lines;
 }
 

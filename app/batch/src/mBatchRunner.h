@@ -136,6 +136,8 @@ class BatchJob {
   virtual void EngineUnavailable(vb::Long lngErr, const std::string& sErrMsg) = 0;
   bool Queued = false;  // handed to the rating step
   bool Done = false;
+  // The worker's share of the model's preparation failed: the run stops when the job is merged.
+  bool StopsRun = false;
 };
 
 // The worker threads of the rating step, each with its engine of the pool's class created from the
@@ -147,6 +149,9 @@ std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::str
                                                      const BatchEngineClass& engineClass = kCondenserBatchEngine);
 int BatchRatingPoolThreads(const BatchRatingPool* pool);
 const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool);
+// Wakes every worker of the pool (one call for all) to wait awake for the jobs of a run that is
+// about to hand them over, for a few milliseconds at most; nothing without a pool.
+void StandByBatchRatingPool(BatchRatingPool* pool);
 // The pool a form keeps: `pool` again when it has the threads and the folder asked for, else a new one.
 void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, const std::string& programFolder,
                           const BatchEngineClass& engineClass);
@@ -161,7 +166,10 @@ class BatchJobQueue {
   // Hands a prepared job to the rating step; the queue keeps it until it is merged.
   void Rate(std::unique_ptr<BatchJob> job);
   // Merges the jobs rated so far in order (wait: every job handed over, waiting for the workers).
+  // A merged job that stops the run ends the merging: the jobs after it are waited for and dropped.
   void MergeReady(bool wait);
+  // A merged job stopped the run; jobs handed over since are dropped unrated.
+  bool Stopped() const { return stopped_; }
 
  private:
   com::ObjectPtr& engine_;
@@ -169,21 +177,25 @@ class BatchJobQueue {
   std::function<void(BatchJob&)> merge_;
   std::function<void()> mergedBatch_;
   std::deque<std::unique_ptr<BatchJob>> jobs_;  // not yet merged
+  bool stopped_ = false;
 };
 
 // The model rows of each model field a run asks for, queried once (the database cannot change
 // while the run reads it): every line of a catalogue file usually names the same models. A query
 // that leaves the recordset closed (it failed and said why) is asked again for the next line.
+// The rows are kept for later runs with the same query (queryKey: the query and its parameters
+// besides the model) while the program's database connection keeps the same content.
 class BatchModelRows {
  public:
   using Query = std::function<void(const std::string& model, db::Recordset& records)>;
-  explicit BatchModelRows(Query query) : query_(std::move(query)) {}
+  BatchModelRows(std::string queryKey, Query query);
   // The rows of the model field, positioned on no row in particular.
   db::Recordset& For(const std::string& model);
 
  private:
+  std::string key_;
   Query query_;
-  std::map<std::string, db::Recordset> rows_;
+  std::map<std::string, db::Recordset>* rows_;
   db::Recordset failed_;
 };
 
@@ -196,10 +208,15 @@ struct BatchEvents {
   std::function<void()> MergedBatch;
 };
 
+// How a run writes the result line of a record made from a given input line (index from 0).
+using BatchLineFormat = std::function<std::string(const ModelResult& record, int line)>;
+
 // The outcome of a run.
 struct BatchRun {
   ModelResults Results;          // index 0 upwards in rating order; not allocated when none
   std::vector<int> ResultLines;  // the input line (index from 0) of each result
+  // Each result's line of the result file when the worker that made its record wrote it too.
+  std::vector<std::optional<std::string>> Texts;
   std::vector<std::string> Notes;  // lines that added nothing (no model found)
   bool Stopped = false;          // a preparation step ended the run: no file, no report
   int Count() const { return static_cast<int>(ResultLines.size()); }
@@ -218,12 +235,21 @@ class BatchModelJob : public BatchJob {
   com::Array<vb::Single> Initial;      // the first rating's values (fitting only)
   vb::Long lngErr = 0;
   std::string sErrMsg;
+  // Where the messages of the worker's share of the preparation belong among Messages: the
+  // preparation left out what the worker does and went on with what follows.
+  size_t WorkerMessagesAt = 0;
   const MessageTextMemo* Memo = nullptr;  // set when the model is rated on a worker
+  // The run's result-line writer: a worker that makes the record writes the line as well (with "."
+  // as decimal separator, as in every result file).
+  const BatchLineFormat* Format = nullptr;
 
   void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) final;
   void EngineUnavailable(vb::Long err, const std::string& text) final;
   // Writes the record at results(index) from the rating's status (sErrMsg is left as it is).
   virtual void SaveRecord(ModelResults& results, vb::Integer index) = 0;
+  // Frees what only the rating and the record needed, once the worker has made the record (so that
+  // the calling thread does not free it at the merge).
+  virtual void ReleaseRating() {}
   // Shows the job's messages and stores its record as result Count() of run, paired with its line,
   // and reports it to events.
   void MergeInto(BatchRun& run, const BatchEvents& events);
@@ -231,12 +257,18 @@ class BatchModelJob : public BatchJob {
  protected:
   // The rating step proper with an engine of the calling thread (a run-time error is caught by the caller).
   virtual void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) = 0;
+  // The share of the model's preparation that needs neither the database nor the run's state (the
+  // model's own values from its row), done by the thread that rates it; message boxes it asks for
+  // are kept with the job. False stops the run at this model, as a failed preparation does.
+  virtual bool PrepareOnWorker() { return true; }
 
  private:
+  bool FinishPreparation();
   void MakeRecord();
   bool recordMade_ = false;
   ModelResults record_;                       // index 0, when made on the worker
   std::vector<BatchMessage> recordMessages_;  // what making it had to say
+  std::optional<std::string> resultLine_;     // its result line, when written without a message
 };
 
 // The lines of a run in order: each data line's models (the rows of its model field, every model
@@ -298,6 +330,10 @@ class BatchResultLine {
 // are shown afterwards in line order.
 std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format,
                                                 BatchRatingPool* pool = nullptr);
+// The result lines of a run: those its workers wrote as they stand, the others formatted by
+// `format` (k: the result's index) as above.
+std::vector<std::string> BatchResultLines(const BatchRun& run, const std::function<std::string(int k)>& format,
+                                          BatchRatingPool* pool = nullptr);
 // The frame of a result file: the program line, the nine header lines of the input, the result
 // lines, an empty line and the two tolerance lines (the boxes' texts as typed).
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,

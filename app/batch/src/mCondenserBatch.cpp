@@ -197,6 +197,12 @@ struct RatingJob : BatchModelJob {
     SaveResult_C(*Cfg, Record, index, Out, lngErr, codes, results);
   }
 
+  void ReleaseRating() override {
+    In = com::Array<vb::Single>();
+    Check = com::Array<vb::Single>();
+    Out = com::Array<vb::Single>();
+  }
+
  protected:
   // Rates the prepared model with an engine of the calling thread, the model's fluids selected
   // first unless the worker's record shows them selected already.
@@ -210,6 +216,9 @@ struct RatingJob : BatchModelJob {
 }  // namespace
 
 namespace {
+
+// A record's line of the result file, with the catalogue pressure drop of its input line (bar).
+std::string ResultLine(const ModelResult& r, vb::Single catalogueDP);
 
 // The check values of a series and tube: the program's condenser check values with the tube's
 // velocity range and the series' design limits for the duty of the first model rated with them.
@@ -258,6 +267,9 @@ class CondenserBatch {
     std::vector<BatchMessage> TdewMessages, PressureMessages;
   };
   LineData lineData_;
+  const BatchLineFormat lineFormat_ = [this](const ModelResult& r, int line) {
+    return ResultLine(r, BatchNumber(lines_.at(line), F::CatalogueDP));
+  };
   // The secondary fluid the calling thread's engine has selected in this run.
   std::optional<std::pair<vb::Long, vb::Single>> brineSelected_;
 
@@ -484,11 +496,13 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   job.Settings = &settings_;
   job.Run = this;
   job.Cfg = &cfg_;
+  job.Format = &lineFormat_;
   return true;
 }
 
 CondBatchRun CondenserBatch::Execute() {
   try {
+    StandByBatchRatingPool(pool_);  // the workers wait awake while the run reads the database
     series_ = Header(H::Series);
     cfg_ = Header(H::Configuration);
     tubeMaterial_ = Header(H::TubeMaterial);
@@ -496,6 +510,7 @@ CondBatchRun CondenserBatch::Execute() {
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
     if (pool_) messageTexts_.KeepAll();  // the workers make result records without the database
     BatchModelRows modelRows(
+        "GetModelData_C\x1f" + series_ + "\x1f" + cfg_ + "\x1f" + tubeMaterial_,
         [&](const std::string& model, db::Recordset& r) { GetModelData_C(series_, model, cfg_, tubeMaterial_, r); });
     const BatchLineSteps steps{
         [] { return std::make_unique<RatingJob>(); },
@@ -625,7 +640,7 @@ std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string
                                                    const std::string& tolDPText, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  const std::vector<std::string> cases = FormatBatchResultLines(run.Count(), [&](int k) {
+  const std::vector<std::string> cases = BatchResultLines(run, [&](int k) {
     return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
   }, pool);
   return BatchResultFrame(inputLines, cases, tolQText, tolDPText);

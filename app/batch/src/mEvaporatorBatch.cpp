@@ -4,7 +4,10 @@
 #include "mEvaporatorBatch.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "db/db.h"
 #include "forms/controls.h"
@@ -203,6 +206,34 @@ void MakeCalculation(const EvapBatchSettings& settings, vb::Single targetDP, com
 
 namespace {
 
+// A record's line of the result file, with the catalogue pressure drop of its input line (bar).
+std::string ResultLine(const ModelResult& r, vb::Single referenceDP);
+
+// The model's method flags and geometry from its row (the shell-side pressure-drop method as the
+// form chose it).
+void AssignInputData(const EvapBatchSettings& settings, bool evap, db::Recordset& records, com::Array<vb::Single>& i,
+                     vb::Long& lngErr, std::string& sErrMsg) {
+  lngErr = 0;
+  try {
+    i(in::FlagALFAE) = records.Field("FlagALFAE").ToSingle();
+    switch (settings.DPModel) {
+      case 0: i(in::FlagDPE) = records.Field("FlagDPE").ToSingle(); break;
+      case 1: i(in::FlagDPE) = 0; break;  // Bell-Delaware
+      case 2: i(in::FlagDPE) = 1; break;  // Wills-Johnston
+      default: break;
+    }
+    i(in::FlagALFAI) = records.Field(evap ? "FlagALFAIvap" : "FlagALFAIcon").ToSingle();
+    i(in::FlagDPI) = records.Field(evap ? "FlagDPIvap" : "FlagDPIcon").ToSingle();
+    i(in::FlagALFAIgas) = records.Field("FlagALFAIgas").ToSingle();
+    i(in::FlagDPIgas) = records.Field("FlagDPIgas").ToSingle();
+    AssignGeometricInputData_E(records, i, lngErr, sErrMsg);
+  } catch (const vb::Error& e) {
+    lngErr = e.Number();
+    sErrMsg = e.Description();
+    ShowBatchError(lngErr, sErrMsg, "AssignInputData");
+  }
+}
+
 // A model ready for its rating step, and what the step gives back.
 struct EvapRatingJob : BatchModelJob {
   com::Array<vb::Single> In{0, in::kUpper};
@@ -215,6 +246,13 @@ struct EvapRatingJob : BatchModelJob {
   bool Evaporator = true;
   vb::Single WallTemp = -999;
   const std::string* Series = nullptr;
+  // What the worker's share of the preparation needs: the model's row among the run's rows, the
+  // tube material's baffle holes, and the correction factors the preparation chose (none: the
+  // neutral factors of the geometry stand).
+  const db::Recordset* Rows = nullptr;
+  long RowIndex = 0;
+  bool CarbonSteel = false;
+  std::optional<std::pair<vb::Single, vb::Single>> Factors;
 
   void SaveRecord(ModelResults& results, vb::Integer index) override {
     std::string codes = sErrMsg;
@@ -222,7 +260,27 @@ struct EvapRatingJob : BatchModelJob {
     SaveResult_E(Evaporator, Record, index, Out, WallTemp, *Series, lngErr, codes, results);
   }
 
+  void ReleaseRating() override {
+    In = com::Array<vb::Single>();
+    Check = com::Array<vb::Single>();
+    Out = com::Array<vb::Single>();
+  }
+
  protected:
+  bool PrepareOnWorker() override {
+    Record = Rows->RowAt(RowIndex);
+    vb::Long err = 0;
+    std::string text;
+    AssignInputData(*Settings, Evaporator, Record, In, err, text);
+    if (err > 0) return false;
+    if (CarbonSteel) In(in::DHOLE) = kCarbonSteelHole;
+    if (Factors) {
+      In(in::CorrFactor) = Factors->first;
+      In(in::CorrDPBRINE) = Factors->second;
+    }
+    AssignMaxBrineFlow_E(Evaporator, Record, Check);
+    return evapbatch::CheckSeriesVSTMin(*Series, Check(chk::MinVapVel));
+  }
   void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
     if (SelectBatchFluids(engine, Fluids, kRefrigerantSide, kSecondaryFluidSide, selected, lngErr, sErrMsg))
       evapbatch::MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
@@ -268,14 +326,22 @@ class EvaporatorBatch {
     int Line = -1;
     vb::Single Tdew = 0;
     std::vector<BatchMessage> TdewMessages;
-    bool RefFactorKnown = false;
-    vb::Single RefFactor = NA;
-    std::vector<BatchMessage> RefFactorMessages;
     bool NominalKnown = false;
     vb::Single Q = NA, Tu = NA, Flow = NA;
     std::vector<BatchMessage> NominalMessages;
   };
   LineData lineData_;
+  const BatchLineFormat lineFormat_ = [this](const ModelResult& r, int line) {
+    return ResultLine(r, BatchNumber(lines_.at(line), F::CatalogueDP));
+  };
+  // The refrigerant factor of each refrigerant the run has met, with the messages its look-up
+  // raised (the database cannot change while the run reads it; most files hold one refrigerant).
+  struct RefFactor {
+    bool Known = false;
+    vb::Single Factor = NA;
+    std::vector<BatchMessage> Messages;
+  };
+  std::map<vb::Long, RefFactor> refFactors_;
   // Runs step (False: the run stops) for the line's first model with its messages recorded in
   // `recorded`, or gives the recorded messages to a later model of the line.
   template <class Step>
@@ -297,7 +363,6 @@ class EvaporatorBatch {
   bool Prepare(EvapRatingJob& job, db::Recordset& records);
   vb::Single GetTdew(int line, vb::Long& lngErr, std::string& sErrMsg);
   void AssignThermalInputData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
-  void AssignInputData(db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
   void CalculateNominalData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
 };
 
@@ -353,29 +418,6 @@ void EvaporatorBatch::AssignThermalInputData(int line, com::Array<vb::Single>& i
     lngErr = e.Number();
     sErrMsg = e.Description();
     ShowBatchError(lngErr, sErrMsg, "AssignThermalInputData");
-  }
-}
-
-void EvaporatorBatch::AssignInputData(db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr,
-                                      std::string& sErrMsg) {
-  lngErr = 0;
-  try {
-    i(in::FlagALFAE) = records.Field("FlagALFAE").ToSingle();
-    switch (settings_.DPModel) {
-      case 0: i(in::FlagDPE) = records.Field("FlagDPE").ToSingle(); break;
-      case 1: i(in::FlagDPE) = 0; break;  // Bell-Delaware
-      case 2: i(in::FlagDPE) = 1; break;  // Wills-Johnston
-      default: break;
-    }
-    i(in::FlagALFAI) = records.Field(evap_ ? "FlagALFAIvap" : "FlagALFAIcon").ToSingle();
-    i(in::FlagDPI) = records.Field(evap_ ? "FlagDPIvap" : "FlagDPIcon").ToSingle();
-    i(in::FlagALFAIgas) = records.Field("FlagALFAIgas").ToSingle();
-    i(in::FlagDPIgas) = records.Field("FlagDPIgas").ToSingle();
-    AssignGeometricInputData_E(records, i, lngErr, sErrMsg);
-  } catch (const vb::Error& e) {
-    lngErr = e.Number();
-    sErrMsg = e.Description();
-    ShowBatchError(lngErr, sErrMsg, "AssignInputData");
   }
 }
 
@@ -454,16 +496,20 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   if (lngErr > 0) return false;
   const vb::Long refCode = vb::CLng(i(in::RefCode));
   if (lngErr == 0 && check_(chk::CorrMode) > 0) {
-    if (!Once(lineData_.RefFactorKnown, lineData_.RefFactorMessages, job.Messages,
-              [&] { return AssignRefCorrectiveFactors_E(evap_, refCode, lineData_.RefFactor, -1); }))
+    RefFactor& ref = refFactors_[refCode];
+    if (!Once(ref.Known, ref.Messages, job.Messages,
+              [&] { return AssignRefCorrectiveFactors_E(evap_, refCode, ref.Factor, -1); }))
       return false;
-    i(in::RefCorrFactor) = lineData_.RefFactor;
+    i(in::RefCorrFactor) = ref.Factor;
   }
   if (!settings_.Ticked(EvapExclusion::XiCorrR134a))
     SetSeriesRefFactor_E(evap_, vb::UCase(series_), refCode, i(in::SeriesFlag77));
-  AssignInputData(records, i, lngErr, sErrMsg);
-  if (lngErr > 0) return false;
-  if (tubeMaterial_ == "CS") i(in::DHOLE) = kCarbonSteelHole;
+  // The model's flags and geometry come next, from its row: the thread that rates the model reads
+  // them (PrepareOnWorker), and their messages go in here.
+  job.WorkerMessagesAt = job.Messages.size();
+  job.Rows = &records;
+  job.RowIndex = records.Position();
+  job.CarbonSteel = tubeMaterial_ == "CS";
   // The balance needs the line's values only (the model's geometry does not enter it).
   if (!Once(lineData_.NominalKnown, lineData_.NominalMessages, job.Messages, [&] {
         CalculateNominalData(line, i, lngErr, sErrMsg);
@@ -484,26 +530,25 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
       return false;
     if (check_(chk::CorrMode) == 2) commCF = 1;
     i(in::CorrFactor) = vb::CSng(static_cast<double>(commCF) * i(in::CorrFactor));
+    job.Factors = std::make_pair(i(in::CorrFactor), i(in::CorrDPBRINE));
   } else if (settings_.Mode == BatchMode::Fitting) {
-    i(in::CorrFactor) = 1;
-    i(in::CorrDPBRINE) = 1;
+    job.Factors = std::make_pair(1.0f, 1.0f);
   }
   job.Check = check_;
-  AssignMaxBrineFlow_E(evap_, records, job.Check);
-  if (!evapbatch::CheckSeriesVSTMin(series_, job.Check(chk::MinVapVel))) return false;
   job.TargetDP = vb::CSng(static_cast<double>(Number(line, F::CatalogueDP)) * 100000.0);
   job.Fluids = {this, refCode, vb::CLng(i(in::BrineCode)), i(in::BrineConc)};
-  job.Record = records.CurrentRow();
   job.Model = model;
   job.Settings = &settings_;
   job.Evaporator = evap_;
   job.WallTemp = wallTemp_;
   job.Series = &series_;
+  job.Format = &lineFormat_;
   return true;
 }
 
 BatchRun EvaporatorBatch::Execute() {
   try {
+    StandByBatchRatingPool(pool_);  // the workers wait awake while the run reads the database
     for (auto& v : check_.Elements()) v = NA;
     CopyCheckValues_E(evap_, check_);
     if (settings_.Exclusions) {
@@ -525,6 +570,7 @@ BatchRun EvaporatorBatch::Execute() {
     const db::ReadTransaction reading(ProgramGlobals.DbConnection);
     if (pool_) messageTexts_.KeepAll();  // the workers make result records without the database
     BatchModelRows modelRows(
+        "GetModelData_E\x1f" + series_ + "\x1f" + nc_ + "\x1f" + tubeMaterial_ + "\x1f" + std::to_string(hp),
         [&](const std::string& model, db::Recordset& r) { GetModelData_E(series_, model, nc_, tubeMaterial_, hp, r); });
     const BatchLineSteps steps{
         [] { return std::make_unique<EvapRatingJob>(); },
@@ -652,7 +698,7 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
                                                     const EvapBatchSettings& settings, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  const std::vector<std::string> cases = FormatBatchResultLines(run.Count(), [&](int k) {
+  const std::vector<std::string> cases = BatchResultLines(run, [&](int k) {
     return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
   }, pool);
   std::vector<std::string> lines = BatchResultFrame(inputLines, cases, tolQText, tolDPText);

@@ -20,6 +20,7 @@
 #include "FContainer.h"
 #include "FSaveOpen.h"
 #include "ProgramSessionSupport.h"
+#include "db/db.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
 #include "mBatchFile.h"
@@ -27,6 +28,7 @@
 #include "mGenericUtility.h"
 #include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
 
 namespace {
 
@@ -309,6 +311,12 @@ TEST_F(FCondNerioTest, MatchingScalesDutyAndFlowTogetherUntilTheMarginIsWithinTo
 
 TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
   FCondNerio& f = OpenFromMenu();
+  // With the user's decimal comma: the result lines written on the workers have points as well.
+  struct UserComma {
+    char before = vb::DecimalSeparator();
+    UserComma() { vb::SetDecimalSeparator(','); }
+    ~UserComma() { vb::SetDecimalSeparator(before); }
+  } comma;
   // Four lines that fit every model of the series: a run long enough that its result lines are
   // formatted on several threads.
   {
@@ -336,12 +344,33 @@ TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
       messages.push_back(Messages());
     }
     EXPECT_FALSE(files[0].empty());
+    EXPECT_NE(files[0].find(",1.0"), std::string::npos) << "a point in the result lines";
     for (size_t k = 1; k < files.size(); ++k) {
       EXPECT_EQ(files[k], files[0]);
       EXPECT_EQ(reports[k], reports[0]);
       EXPECT_EQ(messages[k], messages[0]);
     }
   }
+}
+
+// The model rows a run read are taken again by the next run only while the database is unchanged:
+// a model removed between two runs is missing from the second.
+TEST_F(FCondNerioTest, ARunAfterAChangedDatabaseReadsTheModelsAgain) {
+  FCondNerio& f = OpenFromMenu();
+  Pick(f, "MJX_2P_fit_IN.csv");
+  Calculate(f, Mode::Fitting);
+  ASSERT_TRUE(f.Results.IsAllocated());
+  const int before = f.Results.UBound() + 1;
+  const std::string removed = trelm::SplitText(f.InputLines[9], ",")[0];
+  int lines = 0;
+  for (size_t k = 9; k < f.InputLines.size(); ++k) lines += trelm::SplitText(f.InputLines[k], ",")[0] == removed;
+  Calculate(f, Mode::Fitting);
+  EXPECT_EQ(f.Results.UBound() + 1, before) << "the same database gives the same models";
+  db::ExecuteScript(*ProgramGlobals.DbConnection, "DELETE FROM C_Models WHERE Model = '" + removed + "';");
+  Calculate(f, Mode::Fitting);
+  ASSERT_GT(lines, 0);
+  EXPECT_EQ(f.Results.UBound() + 1, before - lines) << removed;
+  EXPECT_NE(f.txtReport.Text().find("Line 10: no model of the series MJX"), std::string::npos) << f.txtReport.Text();
 }
 
 // An engine whose mean condensing temperature stays at one value whatever the dew temperature it is

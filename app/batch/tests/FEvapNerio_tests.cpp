@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -680,6 +681,38 @@ TEST_F(FEvapNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
       EXPECT_EQ(messages[k], messages[0]);
     }
   }
+}
+
+// A model whose row cannot be read (a geometric value that is no number) stops the run at that
+// model, whichever thread reads the row: the models before it are rated, nothing after it is
+// shown, and no result file is written.
+TEST_F(FEvapNerioTest, AModelRowThatCannotBeReadStopsTheRunThereOnAnyNumberOfThreads) {
+  FEvapNerio& f = OpenFromMenu();
+  f.cboApp.SetListIndex(0);
+  Pick(f, "FENWAX3_fit_IN.csv");
+  // Two broken models: the run stops at the first and never reaches the second.
+  const std::string broken = trelm::SplitText(f.InputLines.at(11), ",")[0];
+  const std::string later = trelm::SplitText(f.InputLines.at(15), ",")[0];
+  ASSERT_NE(broken, later);
+  db::ExecuteScript(*ProgramGlobals.DbConnection,
+                    "UPDATE E_Models SET DINT = 'x' WHERE Model IN ('" + broken + "', '" + later + "');");
+  const fs::path output = ecat / "FENWAX3_fit_OUT.csv";
+  std::vector<std::vector<std::string>> messages;
+  for (const char* threads : {"1", "4", "8"}) {
+    SCOPED_TRACE(threads);
+    fs::remove(output);
+    presenter->Messages.clear();
+    Calculate(f, Mode::Fitting, threads);
+    EXPECT_FALSE(fs::exists(output));
+    messages.push_back(Messages());
+    ASSERT_FALSE(messages.back().empty());
+    EXPECT_NE(messages.back().back().find("AssignGeometricInputData_E"), std::string::npos) << messages.back().back();
+    EXPECT_EQ(std::count_if(messages.back().begin(), messages.back().end(),
+                            [](const std::string& m) { return m.find("AssignGeometricInputData_E") != std::string::npos; }),
+              1);
+  }
+  EXPECT_EQ(messages[1], messages[0]);
+  EXPECT_EQ(messages[2], messages[0]);
 }
 
 // The match mode moves duty and flow together until the calculated duty meets the duty within

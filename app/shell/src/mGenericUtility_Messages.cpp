@@ -1,6 +1,9 @@
 #include "mGenericUtility_Messages.h"
 
 #include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "db/db.h"
 #include "mGenericUtility.h"
@@ -65,8 +68,12 @@ std::optional<std::string> MessageTextMemo::Find(const std::string& code) const 
   const std::string key = vb::UCase(code);
   const std::lock_guard lock(mutex_);
   const auto found = texts_.find(key);
-  if (found == texts_.end()) return std::nullopt;
-  return found->second;
+  if (found != texts_.end()) return found->second;
+  if (all_) {
+    const auto kept = all_->find(key);
+    if (kept != all_->end()) return kept->second;
+  }
+  return std::nullopt;
 }
 
 void MessageTextMemo::Keep(const std::string& code, const std::string& text) const {
@@ -76,12 +83,38 @@ void MessageTextMemo::Keep(const std::string& code, const std::string& text) con
 }
 
 void MessageTextMemo::KeepAll() const {
-  if (!ProgramGlobals.DbConnection) return;
+  const db::ConnectionPtr connection = ProgramGlobals.DbConnection;
+  if (!connection) return;
+  // The table read last, with the connection and content it was read from.
+  struct Read {
+    std::weak_ptr<db::Connection> Connection;
+    db::Connection::Version Version;
+    std::shared_ptr<const std::map<std::string, std::string>> Texts;
+  };
+  static std::mutex readMutex;
+  static Read last;
   try {
-    const db::Command command(ProgramGlobals.DbConnection, "Get_AllMessages");
+    const db::Connection::Version version = connection->ContentVersion();
+    {
+      const std::lock_guard lock(readMutex);
+      if (last.Texts && last.Connection.lock() == connection && last.Version == version) {
+        const std::lock_guard own(mutex_);
+        all_ = last.Texts;
+        return;
+      }
+    }
+    const db::Command command(connection, "Get_AllMessages");
     db::Recordset rs;
     rs.Open(command, db::CursorType::ForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) Keep(rs.Field("Code").ToString(), rs.Field("Message").ToString());
+    auto texts = std::make_shared<std::map<std::string, std::string>>();
+    for (; !rs.Eof(); rs.MoveNext())
+      (*texts)[vb::UCase(rs.Field("Code").ToString())] = rs.Field("Message").ToString();
+    {
+      const std::lock_guard own(mutex_);
+      all_ = texts;
+    }
+    const std::lock_guard lock(readMutex);
+    last = Read{connection, version, std::move(texts)};
   } catch (const vb::Error&) {
     // Left to the lookups of the codes one by one (see the declaration).
   }

@@ -8,6 +8,7 @@
 // to two "%V": the first receives the value, the second the limit.
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,7 +43,8 @@ class MessageTextMemo {
   void Keep(const std::string& code, const std::string& text) const;
   // Every text of the message table at once (Get_AllMessages), for threads that cannot look codes
   // up themselves. A table that cannot be read leaves the memo as it was: codes are then looked up
-  // one by one, and their failures reported, as without it.
+  // one by one, and their failures reported, as without it. The table read last is taken again
+  // without a query while the connection's content version is the same.
   void KeepAll() const;
 
   // While one lives, GetMessage on its thread (a worker without the database) answers from the
@@ -62,6 +64,9 @@ class MessageTextMemo {
  private:
   mutable std::mutex mutex_;
   mutable std::map<std::string, std::string> texts_;
+  // The whole table as KeepAll read it (shared with the memos of later runs while the database
+  // content stays the same); texts_ holds what was kept besides.
+  mutable std::shared_ptr<const std::map<std::string, std::string>> all_;
   const MessageTextMemo* outer_;
 };
 // Raised by GetMessage under MessageTextMemo::KeptOnly for a code not yet looked up. No

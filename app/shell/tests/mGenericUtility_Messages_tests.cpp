@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ProductDatabaseSupport.h"
+#include "db/db.h"
 #include "mDatabase.h"
 #include "vb/convert.h"
 
@@ -116,6 +117,21 @@ TEST_F(MessagesTest, AWholeTableMemoAnswersWithoutTheDatabase) {
   EXPECT_EQ(Resolve("w0037_0.45_0.9_16/").at(0), "[w0037]" + looked.at(0).substr(7)) << "any letter case";
   EXPECT_THROW(Resolve("W9999_1_2_18/"), trelm::MessageTextNotKept);
   EXPECT_TRUE(presenter->messages.empty());
+}
+
+// The whole table is taken again from the run before only while the database holds the same
+// texts: a text changed in between is read anew.
+TEST_F(MessagesTest, AWholeTableMemoReadsAChangedTableAgain) {
+  const auto keptText = [](const char* code) {
+    const trelm::MessageTextMemo memo;
+    memo.KeepAll();
+    return memo.Find(code).value_or("(none)");
+  };
+  const std::string before = keptText("W0037");
+  EXPECT_EQ(keptText("W0037"), before);
+  db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE Messages SET Message = 'Changed %V' WHERE Code = 'W0037';");
+  EXPECT_EQ(keptText("W0037"), "Changed %V");
+  EXPECT_NE(before, "Changed %V");
 }
 
 TEST_F(MessagesTest, FillMessageValuesPlaceholders) {

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -45,6 +46,25 @@ void Connection::Fail(vb::Long number, const std::string& description, int engin
   vb::Raise(number, description, "db");
 }
 
+namespace {
+std::atomic<unsigned long long> openings{0};
+std::atomic<long long> unknownVersions{0};
+}  // namespace
+
+Connection::Version Connection::ContentVersion() const {
+  sqlite3* handle = Handle();
+  Version v;
+  v.Opening = opening_;
+  v.Changes = sqlite3_total_changes64(handle);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(handle, "PRAGMA data_version;", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    v.Data = sqlite3_column_int64(st, 0);
+  else
+    v.Data = -1 - unknownVersions.fetch_add(1);  // unknown: never equal to an earlier version
+  sqlite3_finalize(st);
+  return v;
+}
+
 void Connection::Open(const std::filesystem::path& file) {
   if (handle_) vb::Raise(errnum::ObjectOpen, "Operation is not allowed when the object is open.");
   errors_.clear();
@@ -87,6 +107,7 @@ void Connection::Open(const std::filesystem::path& file) {
   // the evaporator model query cost a hundred times its search of a few dozen rows.
   sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
   handle_ = handle;
+  opening_ = ++openings;
   path_ = file;
   readOnly_ = readOnly || sqlite3_db_readonly(handle, "main") == 1;
 }

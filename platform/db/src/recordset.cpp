@@ -242,8 +242,7 @@ void Recordset::Open(const Command& command, CursorType cursor) {
     rows.push_back(std::move(row));
   }
   connection_ = command.ActiveConnection();
-  names_ = std::move(names);
-  IndexNames();
+  SetColumns(std::move(names));
   rows_ = std::move(rows);
   cursor_ = cursor;
   editable_ = false;
@@ -299,8 +298,7 @@ void Recordset::OpenTable(ConnectionPtr connection, std::string_view table, cons
     rows.push_back(std::move(row));
   }
   connection_ = std::move(connection);
-  names_ = std::move(selected);
-  IndexNames();
+  SetColumns(std::move(selected));
   rows_ = std::move(rows);
   cursor_ = CursorType::Static;
   editable_ = true;
@@ -317,8 +315,7 @@ void Recordset::Close() {
   rows_.clear();
   unfiltered_.clear();
   filtered_ = false;
-  names_.clear();
-  nameIndex_.reset();
+  columns_.reset();
   connection_.reset();
   position_ = 0;
 }
@@ -378,50 +375,77 @@ void Recordset::SetAbsolutePosition(vb::Long position) {
 Recordset Recordset::CurrentRow() const {
   RequireOpen();
   RequireCurrent();
+  return RowAt(position_);
+}
+
+Recordset Recordset::RowAt(long index) const {
+  RequireOpen();
+  if (index < 0 || index >= static_cast<long>(rows_.size())) RaiseNoCurrentRecord();
   Recordset row;
   row.connection_ = connection_;
-  row.names_ = names_;
-  row.nameIndex_ = nameIndex_;
-  row.rows_.push_back(Row{rows_[static_cast<size_t>(position_)].values, {}, 0, false});
+  row.columns_ = columns_;
+  row.rows_.push_back(Row{rows_[static_cast<size_t>(index)].values, {}, 0, false});
   row.cursor_ = CursorType::Static;
   row.open_ = true;
   return row;
 }
 
+namespace {
+char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// Hash and equality of names folded to ASCII capitals (as EqualNoCase compares them), without a
+// folded copy of the name looked up.
+struct FoldedHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const {
+    size_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : name) h = (h ^ static_cast<unsigned char>(FoldAscii(c))) * 1099511628211ull;
+    return h;
+  }
+};
+struct FoldedEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    return true;
+  }
+};
+}  // namespace
+
+struct Recordset::Columns {
+  std::vector<std::string> Names;
+  std::unordered_map<std::string, int, FoldedHash, FoldedEqual> Index;
+};
+
+void Recordset::SetColumns(std::vector<std::string> names) {
+  auto columns = std::make_shared<Columns>();
+  columns->Names = std::move(names);
+  for (size_t i = 0; i < columns->Names.size(); ++i) columns->Index.emplace(columns->Names[i], static_cast<int>(i));
+  columns_ = std::move(columns);
+}
+
+const std::vector<std::string>& Recordset::Names() const {
+  static const std::vector<std::string> none;
+  return columns_ ? columns_->Names : none;
+}
+
 int Recordset::FieldCount() const {
   RequireOpen();
-  return static_cast<int>(names_.size());
+  return static_cast<int>(Names().size());
 }
 
 std::string Recordset::FieldName(int index) const {
   RequireOpen();
-  if (index < 0 || index >= static_cast<int>(names_.size()))
+  if (index < 0 || index >= static_cast<int>(Names().size()))
     vb::Raise(errnum::ItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.");
-  return names_[static_cast<size_t>(index)];
-}
-
-namespace {
-// A name folded as EqualNoCase compares it.
-std::string FoldedName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return folded;
-}
-}  // namespace
-
-void Recordset::IndexNames() {
-  auto index = std::make_shared<std::unordered_map<std::string, int>>();
-  for (size_t i = 0; i < names_.size(); ++i) index->emplace(FoldedName(names_[i]), static_cast<int>(i));
-  nameIndex_ = std::move(index);
+  return Names()[static_cast<size_t>(index)];
 }
 
 int Recordset::FieldIndex(std::string_view name) const {
-  if (nameIndex_) {
-    const auto found = nameIndex_->find(FoldedName(name));
-    if (found != nameIndex_->end()) return found->second;
-  } else {
-    for (size_t i = 0; i < names_.size(); ++i)
-      if (EqualNoCase(names_[i], name)) return static_cast<int>(i);
+  if (columns_) {
+    const auto found = columns_->Index.find(name);
+    if (found != columns_->Index.end()) return found->second;
   }
   vb::Raise(errnum::ItemNotFound, "Item cannot be found in the collection corresponding to the requested name or "
                                   "ordinal (" + std::string(name) + ").");
@@ -530,14 +554,14 @@ void Recordset::UpdateBatch() {
       std::string lastText;
       for (const Row* row : pending) {
         std::string sql = "UPDATE " + QuoteIdentifier(table_) + " SET ";
-        for (size_t i = 0; i < names_.size(); ++i) {
+        for (size_t i = 0; i < Names().size(); ++i) {
           if (i) sql += ", ";
-          sql += QuoteIdentifier(names_[i]) + " = ?" + std::to_string(i + 1);
+          sql += QuoteIdentifier(Names()[i]) + " = ?" + std::to_string(i + 1);
         }
-        sql += " WHERE rowid = ?" + std::to_string(names_.size() + 1) + ";";
+        sql += " WHERE rowid = ?" + std::to_string(Names().size() + 1) + ";";
         Statement st(cn, sql, table_);
-        for (size_t i = 0; i < names_.size(); ++i) BindValue(st, static_cast<int>(i) + 1, row->values[i], names_[i]);
-        sqlite3_bind_int64(st.get(), static_cast<int>(names_.size()) + 1, row->rowid);
+        for (size_t i = 0; i < Names().size(); ++i) BindValue(st, static_cast<int>(i) + 1, row->values[i], Names()[i]);
+        sqlite3_bind_int64(st.get(), static_cast<int>(Names().size()) + 1, row->rowid);
         const int rc = sqlite3_step(st.get());
         if (rc == SQLITE_DONE) continue;
         const int extended = sqlite3_extended_errcode(h);

@@ -174,6 +174,11 @@ TEST_F(DbTest, AKeptRowIsTheCurrentRowAlone) {
   db::Recordset kept = rs.CurrentRow();
   rs.MoveNext();
   EXPECT_NE(rs.Field(0).ToString(), second);
+  // A row by its position, wherever the recordset stands.
+  EXPECT_EQ(rs.RowAt(1).Field(0).ToString(), second);
+  EXPECT_EQ(rs.Position(), 2);
+  EXPECT_EQ(ErrorOf([&] { rs.RowAt(-1); }), db::errnum::NoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { rs.RowAt(1000); }), db::errnum::NoCurrentRecord);
   rs.Close();
   ASSERT_EQ(kept.RecordCount(), 1);
   EXPECT_EQ(kept.Field("code").ToString(), second);  // names still ignore case

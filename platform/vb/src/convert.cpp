@@ -84,8 +84,17 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+namespace {
+thread_local char threadSeparator = 0;  // none: the setting
+}  // namespace
+
 void SetDecimalSeparator(char separator) { SeparatorSetting().store(separator); }
-char DecimalSeparator() { return SeparatorSetting().load(); }
+char DecimalSeparator() { return threadSeparator ? threadSeparator : SeparatorSetting().load(); }
+
+ThreadDecimalSeparator::ThreadDecimalSeparator(char separator) : previous_(threadSeparator) {
+  threadSeparator = separator;
+}
+ThreadDecimalSeparator::~ThreadDecimalSeparator() { threadSeparator = previous_; }
 
 double Round(double x, int digits) {
   if (digits < 0) Raise(err::InvalidCall);

@@ -1,6 +1,7 @@
 #include "vb/textfile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <charconv>
 #include <fstream>
@@ -57,6 +58,20 @@ OpenFile& FindInput(Integer fileNumber) {
   return f;
 }
 
+// The length of the leading run of bytes below 0x80 (tested eight at a time).
+size_t AsciiPrefix(std::string_view text) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
+void AppendLatin1(std::string& out, std::string_view utf8);
+
 OpenFile& FindOutput(Integer fileNumber) {
   OpenFile& f = Find(fileNumber);
   if (f.mode == OpenMode::Input) Raise(err::BadFileMode);
@@ -69,7 +84,7 @@ std::string Decode(const OpenFile& f, std::string_view raw) {
 
 // The text and its line break, in the file's encoding, appended to `into`.
 void AppendLine(const OpenFile& f, std::string_view text, std::string& into) {
-  if (f.encoding == Encoding::Latin1) into += Utf8ToLatin1(text);
+  if (f.encoding == Encoding::Latin1) AppendLatin1(into, text);
   else into += text;
   into += "\r\n";
 }
@@ -154,19 +169,15 @@ std::string Latin1ToUtf8(std::string_view latin1) {
   return out;
 }
 
-std::string Utf8ToLatin1(std::string_view utf8) {
-  // Plain ASCII, what most lines are, is the same in both.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return std::string(utf8);
-  std::string out;
-  out.reserve(utf8.size());
+namespace {
+void AppendLatin1(std::string& out, std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
+    // A run of plain ASCII, the same in both, is copied whole.
+    const size_t ascii = AsciiPrefix(utf8.substr(i));
+    out.append(utf8.data() + i, ascii);
+    i += ascii;
+    if (i >= utf8.size()) break;
     const unsigned char ch = static_cast<unsigned char>(utf8[i]);
-    if (ch < 0x80) {
-      out.push_back(static_cast<char>(ch));
-      ++i;
-      continue;
-    }
     // Length of the sequence from its lead byte; a stray continuation byte counts as one character.
     size_t len = 1;
     uint32_t cp = 0xFFFD;
@@ -183,6 +194,14 @@ std::string Utf8ToLatin1(std::string_view utf8) {
     out.push_back(valid && cp <= 0xFF ? static_cast<char>(cp) : '?');
     i += len;
   }
+}
+
+}  // namespace
+
+std::string Utf8ToLatin1(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  AppendLatin1(out, utf8);
   return out;
 }
 
@@ -285,6 +304,9 @@ void PrintLines(Integer fileNumber, const std::vector<std::string>& texts) {
   std::lock_guard lock(TableMutex());
   OpenFile& f = FindOutput(fileNumber);
   std::string bytes;
+  size_t size = 0;
+  for (const std::string& text : texts) size += text.size() + 2;
+  bytes.reserve(size);
   for (const std::string& text : texts) AppendLine(f, text, bytes);
   Write(f, bytes);
 }

@@ -148,6 +148,9 @@ TEST_F(TextFileTest, Latin1ConversionReplacesWhatLatin1Lacks) {
   EXPECT_EQ(vb::Utf8ToLatin1("m² · €"), "m\xB2 \xB7 ?");
   EXPECT_EQ(vb::Latin1ToUtf8("\xE9t\xE9"), "été");
   EXPECT_EQ(vb::Utf8ToLatin1("bad \xC3"), "bad ?");
+  // Long ASCII runs around the converted characters (the runs are copied eight bytes at a time).
+  EXPECT_EQ(vb::Utf8ToLatin1("inlet temperature 20 °C, outlet 15.5 °C and so on."),
+            "inlet temperature 20 \xB0" "C, outlet 15.5 \xB0" "C and so on.");
 }
 
 TEST_F(TextFileTest, FileErrorsCarryTheRunTimeNumbers) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
 #include <cfloat>
 #include <cmath>
 
@@ -76,6 +79,15 @@ TEST(VbText, DecimalSeparatorSettingIsUsed) {
   EXPECT_EQ(vb::Format(1234.5, "#,##0.00"), "1.234,50");
   EXPECT_DOUBLE_EQ(vb::CDbl("2,5"), 2.5);
   EXPECT_EQ(vb::Str(2.5f), " 2.5");  // Str always uses a point
+  {
+    // A thread's own separator holds on that thread alone, and ends with its scope.
+    const vb::ThreadDecimalSeparator point('.');
+    EXPECT_EQ(vb::CStr(2.5f), "2.5");
+    std::string other;
+    std::thread([&] { other = vb::CStr(2.5f); }).join();
+    EXPECT_EQ(other, "2,5");
+  }
+  EXPECT_EQ(vb::CStr(2.5f), "2,5");
   vb::SetDecimalSeparator(before);
 }
 

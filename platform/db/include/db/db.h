@@ -79,6 +79,17 @@ class Connection {
   [[noreturn]] void Fail(vb::Long number, const std::string& description, int engineCode, const std::string& engineText);
   void ClearErrors() { errors_.clear(); }
 
+  // What changes whenever the content of the database may have changed: another open of this
+  // connection, a commit by another connection (PRAGMA data_version) or a change made through this
+  // one (its total changes). Equal versions mean the same content, so what was read from it may be
+  // kept. Raises ObjectClosed when the connection is closed.
+  struct Version {
+    unsigned long long Opening = 0;
+    long long Data = 0, Changes = 0;
+    bool operator==(const Version&) const = default;
+  };
+  Version ContentVersion() const;
+
   // The compiled statement of a saved query's text on this connection: compiled at its first use
   // and kept until the connection closes, so that a query run for every model of a selection is
   // compiled once and only re-bound. The caller resets it after each use. A text that does not
@@ -90,6 +101,7 @@ class Connection {
 
   std::unordered_map<std::string, sqlite3_stmt*> compiled_;
   sqlite3* handle_ = nullptr;
+  unsigned long long opening_ = 0;  // how many times any connection of the program was opened, at this one's open
   std::filesystem::path path_;
   bool readOnly_ = false;
   std::vector<ProviderError> errors_;
@@ -211,6 +223,12 @@ class Recordset {
   // A read-only recordset holding a copy of the current row alone, positioned on it: what a caller
   // keeps of one row while this recordset moves on. Raises NoCurrentRecord without a current row.
   Recordset CurrentRow() const;
+  // The same for the row at a 0-based position whatever the current row, without reading or
+  // moving the position: one thread may copy rows while another moves through them. Raises
+  // NoCurrentRecord outside the rows.
+  Recordset RowAt(long index) const;
+  // The 0-based position of the current row (-1 before the first, RecordCount at the end).
+  long Position() const { return position_; }
 
   int FieldCount() const;
   std::string FieldName(int index) const;
@@ -256,11 +274,13 @@ class Recordset {
   bool editable_ = false;
   CursorType cursor_ = CursorType::ForwardOnly;
   std::string table_;
-  std::vector<std::string> names_;
-  // Each field name folded to capitals, with the position of its first column: a model row is read
-  // by name some sixty times per rating, and a search of a hundred names each time showed.
-  std::shared_ptr<const std::unordered_map<std::string, int>> nameIndex_;
-  void IndexNames();
+  // The field names, and each name with the position of its first column found without regard to
+  // (ASCII) letter case: a model row is read by name some sixty times per rating, and a search of a
+  // hundred names each time showed. Shared by the rows a recordset hands out (CurrentRow).
+  struct Columns;
+  std::shared_ptr<const Columns> columns_;
+  void SetColumns(std::vector<std::string> names);
+  const std::vector<std::string>& Names() const;
   std::vector<Row> rows_;
   std::vector<Row> unfiltered_;  // every row while a filter is set
   bool filtered_ = false;

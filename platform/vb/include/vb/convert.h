@@ -42,9 +42,21 @@ std::string CStr(bool x);  // "True" / "False"
 std::string Str(Single x);
 std::string Str(double x);
 
-// The decimal separator the user has chosen; "." until set. It is per thread, so that tests and
-// parallel ratings do not disturb each other.
+// The decimal separator the user has chosen, for every thread ("." or the locale's until set);
+// DecimalSeparator answers a thread's own separator while a ThreadDecimalSeparator lives on it.
 void SetDecimalSeparator(char separator);
 char DecimalSeparator();
+// While one lives, the calling thread writes numbers with `separator` whatever the setting (lines
+// of a result file formatted on a worker thread while the user's setting holds everywhere else).
+class ThreadDecimalSeparator {
+ public:
+  explicit ThreadDecimalSeparator(char separator);
+  ~ThreadDecimalSeparator();
+  ThreadDecimalSeparator(const ThreadDecimalSeparator&) = delete;
+  ThreadDecimalSeparator& operator=(const ThreadDecimalSeparator&) = delete;
+
+ private:
+  char previous_;
+};
 
 }  // namespace vb
