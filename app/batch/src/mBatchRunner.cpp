@@ -120,7 +120,9 @@ class BatchRatingPool {
  public:
   BatchRatingPool(int threads, const std::string& programFolder, const BatchEngineClass& engineClass)
       : threads_(threads), folder_(programFolder), class_(engineClass) {
-    for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
+    // The calling thread is one of the run's rating threads: it rates what no worker has taken
+    // while it waits (WaitHelping).
+    for (int t = 1; t < threads; ++t) workers_.emplace_back([this] { Work(); });
   }
   ~BatchRatingPool() {
     {
@@ -163,6 +165,28 @@ class BatchRatingPool {
   void Wait(const BatchJob& job) {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return job.Done; });
+  }
+  // Waits for a job, meanwhile rating the jobs no worker has taken yet on the calling thread with
+  // its own engine (the calling thread would otherwise only wait).
+  void WaitHelping(const BatchJob& job, com::ObjectPtr& engine) {
+    for (;;) {
+      BatchJob* next = nullptr;
+      {
+        std::lock_guard lock(mutex_);
+        if (job.Done) return;
+        if (!queue_.empty()) next = PopLocked();
+      }
+      if (!next) {
+        Wait(job);
+        return;
+      }
+      next->RateOn(engine, nullptr);
+      {
+        std::lock_guard lock(mutex_);
+        next->Done = true;
+      }
+      done_.notify_all();
+    }
   }
 
  private:
@@ -470,7 +494,7 @@ void BatchJobQueue::MergeReady(bool wait) {
   while (!jobs_.empty()) {
     BatchJob& job = *jobs_.front();
     if (pool_) {
-      if (wait) pool_->Wait(job);
+      if (wait) pool_->WaitHelping(job, engine_);
       else if (!pool_->IsDone(job)) break;
     }
     merge_(job);
@@ -556,7 +580,8 @@ std::vector<std::string> FormatBatchResultLines(int count, const std::function<s
     job.Failures = &failures;
     pool->Submit(job);
   }
-  for (const FormatLinesJob& job : jobs) pool->Wait(job);
+  com::ObjectPtr none;  // a share of the lines needs no engine
+  for (const FormatLinesJob& job : jobs) pool->WaitHelping(job, none);
   for (size_t k = 0; k < lines.size(); ++k) {
     for (const BatchMessage& m : messages[k]) ShowBatchMessage(m);
     if (failures[k]) std::rethrow_exception(failures[k]);

@@ -142,8 +142,10 @@ class BatchJob {
 
 // The worker threads of the rating step, each with its engine of the pool's class created from the
 // engine library in programFolder and its property folder set; kept from run to run (the engines'
-// property data are read once per thread). Fewer than two threads give none: the calling thread
-// rates.
+// property data are read once per thread). The calling thread counts as one of the `threads`: the
+// pool has one worker fewer, and the calling thread rates with its own engine what no worker has
+// taken yet while it waits for the end of a run. Fewer than two threads give no pool: the calling
+// thread rates everything.
 class BatchRatingPool;
 std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::string& programFolder,
                                                      const BatchEngineClass& engineClass = kCondenserBatchEngine);
@@ -165,7 +167,8 @@ class BatchJobQueue {
       : engine_(engine), pool_(pool), merge_(std::move(merge)), mergedBatch_(std::move(mergedBatch)) {}
   // Hands a prepared job to the rating step; the queue keeps it until it is merged.
   void Rate(std::unique_ptr<BatchJob> job);
-  // Merges the jobs rated so far in order (wait: every job handed over, waiting for the workers).
+  // Merges the jobs rated so far in order (wait: every job handed over, the calling thread rating
+  // with its own engine the jobs no worker has taken yet while it waits for the workers).
   // A merged job that stops the run ends the merging: the jobs after it are waited for and dropped.
   void MergeReady(bool wait);
   // A merged job stopped the run; jobs handed over since are dropped unrated.
