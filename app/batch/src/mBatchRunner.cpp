@@ -79,8 +79,8 @@ std::string BatchCapturingPresenter::AskText(const std::string&, const std::stri
 }
 
 BatchCaptureScope::BatchCaptureScope(std::vector<BatchMessage>& into)
-    : previous_(vb::SetMessagePresenter(std::make_shared<BatchCapturingPresenter>(into))) {}
-BatchCaptureScope::~BatchCaptureScope() { vb::SetMessagePresenter(previous_); }
+    : presenter_(into), previous_(vb::SetThreadMessagePresenter(&presenter_)) {}
+BatchCaptureScope::~BatchCaptureScope() { vb::SetThreadMessagePresenter(previous_); }
 
 int BatchThreadCount() {
   if (const char* env = std::getenv("TRELM_BATCH_THREADS")) {
@@ -300,15 +300,15 @@ void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, c
 
 bool BatchModelJob::FinishPreparation() {
   std::vector<BatchMessage> messages;
-  BatchCapturingPresenter capture(messages);
-  vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
   bool prepared = false;
-  try {
-    prepared = PrepareOnWorker();
-  } catch (const vb::Error& e) {
-    messages.push_back(BatchErrorMessage(e.Number(), e.Description(), "PrepareOnWorker"));
+  {
+    const BatchCaptureScope capture(messages);
+    try {
+      prepared = PrepareOnWorker();
+    } catch (const vb::Error& e) {
+      messages.push_back(BatchErrorMessage(e.Number(), e.Description(), "PrepareOnWorker"));
+    }
   }
-  vb::SetThreadMessagePresenter(previous);
   const auto at = Messages.begin() + static_cast<std::ptrdiff_t>(std::min(WorkerMessagesAt, Messages.size()));
   if (!prepared) {
     // The preparation would have stopped here: what it did after this share is not shown.
@@ -342,16 +342,16 @@ void BatchModelJob::EngineUnavailable(vb::Long err, const std::string& text) {
 void BatchModelJob::MakeRecord() {
   if (!Memo) return;
   std::vector<BatchMessage> messages;
-  BatchCapturingPresenter capture(messages);
-  vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
-  try {
-    const MessageTextMemo::KeptOnly kept(*Memo);
-    SaveRecord(record_, 0);
-    recordMade_ = true;
-  } catch (...) {
-    // A text not yet looked up (or anything else): the merge makes the record on its own thread.
+  {
+    const BatchCaptureScope capture(messages);
+    try {
+      const MessageTextMemo::KeptOnly kept(*Memo);
+      SaveRecord(record_, 0);
+      recordMade_ = true;
+    } catch (...) {
+      // A text not yet looked up (or anything else): the merge makes the record on its own thread.
+    }
   }
-  vb::SetThreadMessagePresenter(previous);
   if (!recordMade_) {
     record_ = ModelResults();
     return;
@@ -363,8 +363,7 @@ void BatchModelJob::MakeRecord() {
   // The line as the result file writes it; a line whose writing has something to say is written
   // after the run, where its messages come in line order.
   std::vector<BatchMessage> lineMessages;
-  BatchCapturingPresenter lineCapture(lineMessages);
-  previous = vb::SetThreadMessagePresenter(&lineCapture);
+  const BatchCaptureScope capture(lineMessages);
   try {
     const vb::ThreadDecimalSeparator point('.');
     record_(0).In = Initial;
@@ -373,7 +372,6 @@ void BatchModelJob::MakeRecord() {
   } catch (...) {
     // Written after the run, where its failure is reported.
   }
-  vb::SetThreadMessagePresenter(previous);
 }
 
 void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
@@ -404,10 +402,13 @@ void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
   Record = db::Recordset();
 }
 
-void RateBatchLines(const std::vector<std::string>& lines, BatchModelRows& rows, const BatchLineSteps& steps,
+void RateBatchLines(const std::vector<std::string>& lines, const BatchLineSteps& steps,
                     const MessageTextMemo* workerMemo, BatchJobQueue& queue, BatchRun& run) {
   // The model is field 0 of a data line in both runs' files.
   constexpr int kModelField = 0;
+  const db::ReadTransaction reading(ProgramGlobals.DbConnection);
+  if (workerMemo) workerMemo->KeepAll();  // the workers make result records without the database
+  BatchModelRows rows(steps.RowsKey, steps.Rows);
   for (int line = kBatchHeaderLines; line < static_cast<int>(lines.size()); ++line) {
     const std::string modelField = *BatchField(lines[line], kModelField);
     db::Recordset& records = rows.For(ParseBatchNumber(modelField) ? "%" : modelField);
@@ -436,11 +437,10 @@ void RateBatchLines(const std::vector<std::string>& lines, BatchModelRows& rows,
 }
 
 namespace {
-// The model rows the runs have read, by query key and model field, with the connection and content
-// they were read from. Runs read and fill it on the calling thread only.
+// The model rows the runs have read, by query key and model field, with the stamp of the
+// connection they were read from. Runs read and fill it on the calling thread only.
 struct KeptModelRows {
-  std::weak_ptr<db::Connection> Connection;
-  std::optional<db::Connection::Version> Version;
+  std::optional<db::ContentStamp> Stamp;
   std::map<std::string, std::map<std::string, db::Recordset>> Rows;
 };
 // More queries than a session of catalogue runs uses: beyond it the rows are read anew.
@@ -449,17 +449,19 @@ constexpr size_t kKeptModelQueries = 32;
 
 BatchModelRows::BatchModelRows(std::string queryKey, Query query) : key_(std::move(queryKey)), query_(std::move(query)) {
   static KeptModelRows kept;
-  const db::ConnectionPtr& connection = ProgramGlobals.DbConnection;
-  std::optional<db::Connection::Version> version;
+  std::optional<db::ContentStamp> stamp;
   try {
-    if (connection) version = connection->ContentVersion();
+    stamp = db::ContentStamp::Of(ProgramGlobals.DbConnection);
   } catch (const vb::Error&) {
-    // A closed connection: nothing is kept, and the queries say what is wrong.
+    // Its content cannot be told: nothing is kept, and the queries say what is wrong.
   }
-  if (!version || kept.Connection.lock() != connection || kept.Version != version || kept.Rows.size() > kKeptModelQueries)
-    kept = KeptModelRows{connection, version, {}};
-  rows_ = &kept.Rows[version ? key_ : std::string("\x1f(no connection)")];
-  if (!version) rows_->clear();
+  if (!stamp) {
+    rows_ = &own_;
+    return;
+  }
+  if (!kept.Stamp || !kept.Stamp->Matches(*stamp) || kept.Rows.size() > kKeptModelQueries)
+    kept = KeptModelRows{stamp, {}};
+  rows_ = &kept.Rows[key_];
 }
 
 db::Recordset& BatchModelRows::For(const std::string& model) {
@@ -542,14 +544,12 @@ struct FormatLinesJob : BatchJob {
   void Run() {
     for (int k = First; k < Count; k += Step) {
       const size_t at = static_cast<size_t>(k);
-      BatchCapturingPresenter capture((*Messages)[at]);
-      vb::MessagePresenter* previous = vb::SetThreadMessagePresenter(&capture);
+      const BatchCaptureScope capture((*Messages)[at]);
       try {
         (*Lines)[at] = (*Format)(k);
       } catch (...) {
         (*Failures)[at] = std::current_exception();
       }
-      vb::SetThreadMessagePresenter(previous);
     }
   }
 };
@@ -589,18 +589,31 @@ std::vector<std::string> FormatBatchResultLines(int count, const std::function<s
   return lines;
 }
 
-std::vector<std::string> BatchResultLines(const BatchRun& run, const std::function<std::string(int k)>& format,
-                                          BatchRatingPool* pool) {
+std::vector<std::string> BatchResultLines(const BatchRun& run, const BatchLineFormat& format, BatchRatingPool* pool) {
+  const auto written = [&](int k) { return static_cast<size_t>(k) < run.Texts.size() && run.Texts[static_cast<size_t>(k)]; };
   std::vector<int> missing;
   for (int k = 0; k < run.Count(); ++k)
-    if (static_cast<size_t>(k) >= run.Texts.size() || !run.Texts[static_cast<size_t>(k)]) missing.push_back(k);
-  const std::vector<std::string> formatted = FormatBatchResultLines(
-      static_cast<int>(missing.size()), [&](int j) { return format(missing[static_cast<size_t>(j)]); }, pool);
-  std::vector<std::string> lines(static_cast<size_t>(run.Count()));
-  for (size_t j = 0; j < missing.size(); ++j) lines[static_cast<size_t>(missing[j])] = formatted[j];
-  for (size_t k = 0; k < lines.size() && k < run.Texts.size(); ++k)
-    if (run.Texts[k]) lines[k] = *run.Texts[k];
+    if (!written(k)) missing.push_back(k);
+  std::vector<std::string> formatted = FormatBatchResultLines(
+      static_cast<int>(missing.size()),
+      [&](int j) {
+        const int k = missing[static_cast<size_t>(j)];
+        return format(run.Results(k), run.ResultLines[static_cast<size_t>(k)]);
+      },
+      pool);
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(run.Count()));
+  size_t next = 0;
+  for (int k = 0; k < run.Count(); ++k)
+    lines.push_back(written(k) ? *run.Texts[static_cast<size_t>(k)] : std::move(formatted[next++]));
   return lines;
+}
+
+BatchLineFormat BatchLineWriter(const std::vector<std::string>& inputLines, int dpField,
+                                std::string (*line)(const ModelResult& record, vb::Single catalogueDP)) {
+  return [&inputLines, dpField, line](const ModelResult& record, int inputLine) {
+    return line(record, BatchNumber(inputLines.at(static_cast<size_t>(inputLine)), dpField));
+  };
 }
 
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,

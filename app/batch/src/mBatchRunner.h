@@ -66,7 +66,8 @@ class BatchCapturingPresenter : public vb::MessagePresenter {
  private:
   std::vector<BatchMessage>& into_;
 };
-// The capturing presenter installed as the program's presenter for the scope's life.
+// A capturing presenter installed for the calling thread for the scope's life: the message boxes
+// that thread asks for meanwhile are kept in `into` (on the run's thread as on a worker).
 class BatchCaptureScope {
  public:
   explicit BatchCaptureScope(std::vector<BatchMessage>& into);
@@ -75,7 +76,8 @@ class BatchCaptureScope {
   BatchCaptureScope& operator=(const BatchCaptureScope&) = delete;
 
  private:
-  std::shared_ptr<vb::MessagePresenter> previous_;
+  BatchCapturingPresenter presenter_;
+  vb::MessagePresenter* previous_;
 };
 
 // A value's deviation from its target, in percent of the target (a zero target raises, vb::Div).
@@ -198,7 +200,8 @@ class BatchModelRows {
  private:
   std::string key_;
   Query query_;
-  std::map<std::string, db::Recordset>* rows_;
+  std::map<std::string, db::Recordset>* rows_;  // the kept rows of the query, or own_
+  std::map<std::string, db::Recordset> own_;    // this run's alone (the content cannot be told)
   db::Recordset failed_;
 };
 
@@ -274,17 +277,20 @@ class BatchModelJob : public BatchJob {
   std::optional<std::string> resultLine_;     // its result line, when written without a message
 };
 
-// The lines of a run in order: each data line's models (the rows of its model field, every model
-// for a number) prepared by `prepare` into jobs made by `make`, handed to the queue and merged as
-// they are rated. A line without models adds note(line, modelField) to the run's notes; a
-// preparation that fails merges what was rated, shows its own messages and stops the run.
-// workerMemo goes to every job when the queue rates on a pool.
+// The lines of a run in order, in one read transaction: each data line's models (the rows of its
+// model field through BatchModelRows(RowsKey, Rows), every model for a number) prepared by
+// `Prepare` into jobs made by `Make`, handed to the queue and merged as they are rated. A line
+// without models adds Note(line, modelField) to the run's notes; a preparation that fails merges
+// what was rated, shows its own messages and stops the run. With a workerMemo (the queue rates on a
+// pool) the memo keeps the whole message table first and goes to every job.
 struct BatchLineSteps {
+  std::string RowsKey;
+  BatchModelRows::Query Rows;
   std::function<std::unique_ptr<BatchModelJob>()> Make;
   std::function<bool(BatchModelJob& job, db::Recordset& records)> Prepare;
   std::function<std::string(int line, const std::string& modelField)> Note;
 };
-void RateBatchLines(const std::vector<std::string>& lines, BatchModelRows& rows, const BatchLineSteps& steps,
+void RateBatchLines(const std::vector<std::string>& lines, const BatchLineSteps& steps,
                     const MessageTextMemo* workerMemo, BatchJobQueue& queue, BatchRun& run);
 
 // ---- Result file --------------------------------------------------------------------------------
@@ -333,10 +339,14 @@ class BatchResultLine {
 // are shown afterwards in line order.
 std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format,
                                                 BatchRatingPool* pool = nullptr);
-// The result lines of a run: those its workers wrote as they stand, the others formatted by
-// `format` (k: the result's index) as above.
-std::vector<std::string> BatchResultLines(const BatchRun& run, const std::function<std::string(int k)>& format,
+// The result lines of a run: those its workers wrote as they stand, the others written by `format`
+// as above.
+std::vector<std::string> BatchResultLines(const BatchRun& run, const BatchLineFormat& format,
                                           BatchRatingPool* pool = nullptr);
+// The result-line writer of a run over inputLines: line(record, the catalogue pressure drop in field
+// dpField of the record's own input line).
+BatchLineFormat BatchLineWriter(const std::vector<std::string>& inputLines, int dpField,
+                                std::string (*line)(const ModelResult& record, vb::Single catalogueDP));
 // The frame of a result file: the program line, the nine header lines of the input, the result
 // lines, an empty line and the two tolerance lines (the boxes' texts as typed).
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,

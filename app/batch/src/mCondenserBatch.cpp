@@ -267,9 +267,7 @@ class CondenserBatch {
     std::vector<BatchMessage> TdewMessages, PressureMessages;
   };
   LineData lineData_;
-  const BatchLineFormat lineFormat_ = [this](const ModelResult& r, int line) {
-    return ResultLine(r, BatchNumber(lines_.at(line), F::CatalogueDP));
-  };
+  const BatchLineFormat lineFormat_ = BatchLineWriter(lines_, F::CatalogueDP, ResultLine);
   // The secondary fluid the calling thread's engine has selected in this run.
   std::optional<std::pair<vb::Long, vb::Single>> brineSelected_;
 
@@ -507,19 +505,16 @@ CondBatchRun CondenserBatch::Execute() {
     cfg_ = Header(H::Configuration);
     tubeMaterial_ = Header(H::TubeMaterial);
     CopyCheckValues_C(limits_.Check);
-    const db::ReadTransaction reading(ProgramGlobals.DbConnection);
-    if (pool_) messageTexts_.KeepAll();  // the workers make result records without the database
-    BatchModelRows modelRows(
-        "GetModelData_C\x1f" + series_ + "\x1f" + cfg_ + "\x1f" + tubeMaterial_,
-        [&](const std::string& model, db::Recordset& r) { GetModelData_C(series_, model, cfg_, tubeMaterial_, r); });
     const BatchLineSteps steps{
+        "GetModelData_C\x1f" + series_ + "\x1f" + cfg_ + "\x1f" + tubeMaterial_,
+        [&](const std::string& model, db::Recordset& r) { GetModelData_C(series_, model, cfg_, tubeMaterial_, r); },
         [] { return std::make_unique<RatingJob>(); },
         [this](BatchModelJob& job, db::Recordset& records) { return Prepare(static_cast<RatingJob&>(job), records); },
         [this](int line, const std::string& modelField) {
           return "Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (" + cfg_ + ", " +
                  tubeMaterial_ + ") matches \"" + modelField + "\"";
         }};
-    RateBatchLines(lines_, modelRows, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
+    RateBatchLines(lines_, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
   } catch (const vb::Error& e) {
     if (pool_) queue_.MergeReady(true);
     run_.Stopped = true;
@@ -640,9 +635,8 @@ std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string
                                                    const std::string& tolDPText, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  const std::vector<std::string> cases = BatchResultLines(run, [&](int k) {
-    return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
-  }, pool);
+  const std::vector<std::string> cases =
+      BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
   return BatchResultFrame(inputLines, cases, tolQText, tolDPText);
 }
 

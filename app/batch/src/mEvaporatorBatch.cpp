@@ -331,9 +331,7 @@ class EvaporatorBatch {
     std::vector<BatchMessage> NominalMessages;
   };
   LineData lineData_;
-  const BatchLineFormat lineFormat_ = [this](const ModelResult& r, int line) {
-    return ResultLine(r, BatchNumber(lines_.at(line), F::CatalogueDP));
-  };
+  const BatchLineFormat lineFormat_ = BatchLineWriter(lines_, F::CatalogueDP, ResultLine);
   // The refrigerant factor of each refrigerant the run has met, with the messages its look-up
   // raised (the database cannot change while the run reads it; most files hold one refrigerant).
   struct RefFactor {
@@ -567,19 +565,16 @@ BatchRun EvaporatorBatch::Execute() {
     const std::string upper = vb::UCase(series_);
     if (upper == "ZEPHALOR" || upper == "QN")
       AssignSeriesChkVal_E(series_, check_(chk::FactorMaxDTsuph), check_(chk::MaxDiffTu));
-    const db::ReadTransaction reading(ProgramGlobals.DbConnection);
-    if (pool_) messageTexts_.KeepAll();  // the workers make result records without the database
-    BatchModelRows modelRows(
-        "GetModelData_E\x1f" + series_ + "\x1f" + nc_ + "\x1f" + tubeMaterial_ + "\x1f" + std::to_string(hp),
-        [&](const std::string& model, db::Recordset& r) { GetModelData_E(series_, model, nc_, tubeMaterial_, hp, r); });
     const BatchLineSteps steps{
+        "GetModelData_E\x1f" + series_ + "\x1f" + nc_ + "\x1f" + tubeMaterial_ + "\x1f" + std::to_string(hp),
+        [&](const std::string& model, db::Recordset& r) { GetModelData_E(series_, model, nc_, tubeMaterial_, hp, r); },
         [] { return std::make_unique<EvapRatingJob>(); },
         [this](BatchModelJob& job, db::Recordset& records) { return Prepare(static_cast<EvapRatingJob&>(job), records); },
         [this](int line, const std::string& modelField) {
           return "Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (NC " + nc_ + ", " +
                  tubeMaterial_ + ") matches \"" + modelField + "\"";
         }};
-    RateBatchLines(lines_, modelRows, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
+    RateBatchLines(lines_, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
   } catch (const vb::Error& e) {
     if (pool_) queue_.MergeReady(true);
     run_.Stopped = true;
@@ -698,9 +693,8 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
                                                     const EvapBatchSettings& settings, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  const std::vector<std::string> cases = BatchResultLines(run, [&](int k) {
-    return ResultLine(run.Results(k), BatchNumber(inputLines.at(run.ResultLines[static_cast<size_t>(k)]), F::CatalogueDP));
-  }, pool);
+  const std::vector<std::string> cases =
+      BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
   std::vector<std::string> lines = BatchResultFrame(inputLines, cases, tolQText, tolDPText);
   lines.push_back("Used polynomia = " + vb::CStr(settings.Poly));
   if (settings.Evaporator) {

@@ -84,20 +84,19 @@ void MessageTextMemo::Keep(const std::string& code, const std::string& text) con
 
 void MessageTextMemo::KeepAll() const {
   const db::ConnectionPtr connection = ProgramGlobals.DbConnection;
-  if (!connection) return;
-  // The table read last, with the connection and content it was read from.
+  // The table read last, with the stamp of the connection it was read from.
   struct Read {
-    std::weak_ptr<db::Connection> Connection;
-    db::Connection::Version Version;
+    std::optional<db::ContentStamp> Stamp;
     std::shared_ptr<const std::map<std::string, std::string>> Texts;
   };
   static std::mutex readMutex;
   static Read last;
   try {
-    const db::Connection::Version version = connection->ContentVersion();
+    const std::optional<db::ContentStamp> stamp = db::ContentStamp::Of(connection);
+    if (!stamp) return;
     {
       const std::lock_guard lock(readMutex);
-      if (last.Texts && last.Connection.lock() == connection && last.Version == version) {
+      if (last.Texts && last.Stamp && last.Stamp->Matches(*stamp)) {
         const std::lock_guard own(mutex_);
         all_ = last.Texts;
         return;
@@ -114,7 +113,7 @@ void MessageTextMemo::KeepAll() const {
       all_ = texts;
     }
     const std::lock_guard lock(readMutex);
-    last = Read{connection, version, std::move(texts)};
+    last = Read{stamp, std::move(texts)};
   } catch (const vb::Error&) {
     // Left to the lookups of the codes one by one (see the declaration).
   }

@@ -65,6 +65,19 @@ Connection::Version Connection::ContentVersion() const {
   return v;
 }
 
+std::optional<ContentStamp> ContentStamp::Of(const ConnectionPtr& connection) {
+  if (!connection || !connection->IsOpen()) return std::nullopt;
+  ContentStamp stamp;
+  stamp.connection_ = connection;
+  stamp.version_ = connection->ContentVersion();
+  return stamp;
+}
+
+bool ContentStamp::Matches(const ContentStamp& other) const {
+  const ConnectionPtr mine = connection_.lock();
+  return mine && mine == other.connection_.lock() && version_ == other.version_;
+}
+
 void Connection::Open(const std::filesystem::path& file) {
   if (handle_) vb::Raise(errnum::ObjectOpen, "Operation is not allowed when the object is open.");
   errors_.clear();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -107,6 +108,20 @@ class Connection {
   std::vector<ProviderError> errors_;
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// What reads kept from a connection depend on: the connection itself and its content version. A
+// cache of such reads stays good while the stamp of the connection matches the stamp it was read at.
+class ContentStamp {
+ public:
+  // The connection's stamp as it is now; nullopt without a connection or when it is closed.
+  static std::optional<ContentStamp> Of(const ConnectionPtr& connection);
+  // The same connection, still alive, with the same content.
+  bool Matches(const ContentStamp& other) const;
+
+ private:
+  std::weak_ptr<Connection> connection_;
+  Connection::Version version_;
+};
 
 // One read transaction over many queries (a selection run reads the same tables once per model):
 // the database file is locked for reading once instead of at every query. Nothing is written
