@@ -270,13 +270,31 @@ BatchEvents BatchForm::ProgressEvents() {
   return events;
 }
 
-BatchRatingPool* BatchForm::RatingPoolFor(const BatchEngineClass& engineClass) {
+void BatchForm::Calculate(const BatchLayout& layout, const std::string& engineText,
+                          const BatchEngineClass& engineClass, const RunSteps& steps) {
+  // Workers kept from an earlier run wake while the file is checked.
+  StandByBatchRatingPool(RatingPool.get());
+  txtReport.SetText("");
+  DefaultEmptyTolerances();
+  ModelResults previous = std::move(Results);
+  Results = ModelResults();
+  if (!ReadyToRun(layout, engineText)) return;
+  SetMousePointer(forms::pointer::Hourglass);
+  const BatchEvents events = ProgressEvents();
   RenewBatchRatingPool(RatingPool, BatchThreadCount(), ProgramFolder(), engineClass);
-  return RatingPool.get();
+  BatchRatingPool* pool = RatingPool.get();
+  // The previous run's results are let go on a worker while this run prepares its first models.
+  BatchSideTask release(pool, [&previous] { previous = ModelResults(); });
+  BatchRun run = steps.Rate(pool, events);
+  SetMousePointer(forms::pointer::Default);
+  labCounter.SetCaption("");
+  if (run.Stopped) return;
+  WriteResultAndReport(
+      run, [&] { return steps.ResultLines(run, pool); }, steps.Report(run), pool);
 }
 
-void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<void()>& write,
-                                     const std::string& report) {
+void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
+                                     const std::string& report, BatchRatingPool* pool) {
   if (run.Count() == 0) {
     Results = std::move(run.Results);
     std::string text = "Calculation Report:" + std::string(kCrLf) +
@@ -286,17 +304,26 @@ void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<void()>&
     return;
   }
   OutputFilePath = txtFileOut.Text();
-  bool written = true;
-  try {
-    write();
-  } catch (const vb::Error& e) {
-    written = false;
+  const std::string text = "Calculation Report:" + std::string(kCrLf) + report;
+  const auto notWritten = [&](const vb::Error& e) {
     ShowBatchError(e.Number(), e.Description(), "WriteResult");
+    txtReport.SetText(text + kCrLf + "The result file " + OutputFilePath + " has not been written.");
+  };
+  std::optional<BatchSideTask> writing;
+  try {
+    writing.emplace(pool, [path = OutputFilePath, lines = resultLines()] { WriteBatchResult(path, lines); });
+  } catch (const vb::Error& e) {
+    Results = std::move(run.Results);
+    notWritten(e);
+    return;
   }
   Results = std::move(run.Results);
-  std::string text = "Calculation Report:" + std::string(kCrLf) + report;
-  if (!written) text += std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.";
   txtReport.SetText(text);
+  try {
+    writing->Finish();
+  } catch (const vb::Error& e) {
+    notWritten(e);
+  }
 }
 
 }  // namespace trelm

@@ -94,17 +94,28 @@ class BatchForm : public forms::Form {
   // costs the run's own thread more than preparing a model), and a fatal result's message in txtReport.
   BatchEvents ProgressEvents();
   static constexpr int kCounterRepaintMs = 50;
-  // The pool of the rating step for this run.
-  BatchRatingPool* RatingPoolFor(const BatchEngineClass& engineClass);
-  // Shows the result of writing the file (the writer's failure as its message) and the report; the
-  // run's results then move into Results.
-  void WriteResultAndReport(BatchRun& run, const std::function<void()>& write, const std::string& report);
+
+  // How a form's Calculate button rates its file: the run itself, the result file's lines and the
+  // report of a run that was not stopped.
+  struct RunSteps {
+    std::function<BatchRun(BatchRatingPool* pool, const BatchEvents& events)> Rate;
+    std::function<std::vector<std::string>(const BatchRun& run, BatchRatingPool* pool)> ResultLines;
+    std::function<std::string(const BatchRun& run)> Report;
+  };
+  // The Calculate button: the report emptied, the tolerances defaulted, the checks, the run on the
+  // form's rating pool, then the result file and the report; the run's results end in Results.
+  void Calculate(const BatchLayout& layout, const std::string& engineText, const BatchEngineClass& engineClass,
+                 const RunSteps& steps);
 
  private:
   void LayOut();
   void WireEvents();
   void ValidateTolerance(forms::TextBox& box, double minimum, bool& cancel);
   void ForgetInputFile();
+  // Writes the result file (on a worker of the pool while the report is shown) and shows the
+  // report; a file that could not be written is said so in a message and in the report.
+  void WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
+                            const std::string& report, BatchRatingPool* pool);
 };
 
 }  // namespace trelm

@@ -143,7 +143,9 @@ class BatchRatingPool {
       std::lock_guard lock(mutex_);
       queue_.push_back(&job);
       queuedCount_.store(queue_.size(), std::memory_order_release);
-      wake = sleeping_ > 0 && static_cast<int>(queue_.size()) > spinning_.load(std::memory_order_acquire);
+      // While the pool stands by, the sleeping workers are being woken one after the other anyway.
+      wake = sleeping_ > 0 && static_cast<int>(queue_.size()) > spinning_.load(std::memory_order_acquire) &&
+             !StandingBy();
     }
     if (wake) queued_.notify_one();
   }
@@ -165,6 +167,15 @@ class BatchRatingPool {
   void Wait(const BatchJob& job) {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return job.Done; });
+  }
+  // Takes a job no worker has taken yet out of the queue, for the calling thread to run it itself.
+  bool TakeBack(const BatchJob& job) {
+    std::lock_guard lock(mutex_);
+    const auto at = std::find(queue_.begin(), queue_.end(), &job);
+    if (at == queue_.end()) return false;
+    queue_.erase(at);
+    queuedCount_.store(queue_.size(), std::memory_order_release);
+    return true;
   }
   // Waits for a job, meanwhile rating the jobs no worker has taken yet on the calling thread with
   // its own engine (the calling thread would otherwise only wait).
@@ -240,13 +251,17 @@ class BatchRatingPool {
     ++sleeping_;
     queued_.wait(lock, [&] { return closing_ || !queue_.empty() || StandingBy(); });
     --sleeping_;
+    // The next sleeping worker stands by as well, whether or not this one has a job already.
+    const bool wakeNext = sleeping_ > 0 && StandingBy();
     if (queue_.empty() && !closing_) {
-      const bool more = sleeping_ > 0;
       lock.unlock();
-      if (more) queued_.notify_one();  // the next sleeping worker stands by as well
+      if (wakeNext) queued_.notify_one();
       return Take();
     }
-    return queue_.empty() ? nullptr : PopLocked();
+    BatchJob* job = queue_.empty() ? nullptr : PopLocked();
+    lock.unlock();
+    if (wakeNext) queued_.notify_one();
+    return job;
   }
   BatchJob* PopLocked() {
     BatchJob* job = queue_.front();
@@ -296,6 +311,46 @@ void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, c
     return;
   pool.reset();  // the old workers end before the new ones start
   pool = MakeBatchRatingPool(threads, programFolder, engineClass);
+}
+
+struct BatchSideTask::Job : BatchJob {
+  std::function<void()> Task;
+  std::vector<BatchMessage> Messages;
+  std::exception_ptr Failure;
+
+  void RateOn(com::ObjectPtr&, BatchFluidSelection*) override { Run(); }
+  void EngineUnavailable(vb::Long, const std::string&) override { Run(); }
+  void Run() {
+    const BatchCaptureScope capture(Messages);
+    try {
+      Task();
+    } catch (...) {
+      Failure = std::current_exception();
+    }
+  }
+};
+
+BatchSideTask::BatchSideTask(BatchRatingPool* pool, std::function<void()> task)
+    : pool_(pool), job_(std::make_unique<Job>()) {
+  job_->Task = std::move(task);
+  if (pool_) pool_->Submit(*job_);
+  else job_->Run();
+}
+
+BatchSideTask::~BatchSideTask() {
+  if (!pool_ || finished_) return;
+  if (pool_->TakeBack(*job_)) job_->Run();
+  else pool_->Wait(*job_);
+}
+
+void BatchSideTask::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  // Not taken yet, it runs here rather than wait for a worker to wake.
+  if (pool_ && pool_->TakeBack(*job_)) job_->Run();
+  else if (pool_) pool_->Wait(*job_);
+  for (const BatchMessage& m : job_->Messages) ShowBatchMessage(m);
+  if (job_->Failure) std::rethrow_exception(job_->Failure);
 }
 
 bool BatchModelJob::FinishPreparation() {
@@ -492,6 +547,9 @@ void BatchJobQueue::Rate(std::unique_ptr<BatchJob> job) {
 }
 
 void BatchJobQueue::MergeReady(bool wait) {
+  // Every job is handed over: the workers that run out of jobs wait awake for the result file the
+  // run writes next rather than fall asleep.
+  if (wait && pool_) pool_->StandBy();
   bool any = false;
   while (!jobs_.empty()) {
     BatchJob& job = *jobs_.front();

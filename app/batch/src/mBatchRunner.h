@@ -160,6 +160,25 @@ void StandByBatchRatingPool(BatchRatingPool* pool);
 void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, const std::string& programFolder,
                           const BatchEngineClass& engineClass);
 
+// A task handed to a worker of the rating pool while the calling thread goes on with other work
+// (at once on the calling thread without a pool). The messages it raises are kept and shown, and a
+// failure it raises is raised again, by Finish on the calling thread, so that they come where the
+// task would have raised them had it run there. The destructor waits for a task not finished.
+class BatchSideTask {
+ public:
+  BatchSideTask(BatchRatingPool* pool, std::function<void()> task);
+  ~BatchSideTask();
+  BatchSideTask(const BatchSideTask&) = delete;
+  BatchSideTask& operator=(const BatchSideTask&) = delete;
+  void Finish();
+
+ private:
+  struct Job;
+  BatchRatingPool* pool_;
+  std::unique_ptr<Job> job_;
+  bool finished_ = false;
+};
+
 // The jobs of one run in the order they were prepared: each rated on the pool (or at once on the
 // calling thread with the caller's engine) and merged in that order.
 class BatchJobQueue {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTimer>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -139,7 +140,8 @@ void MultiLineTextBox::SetText(const std::string& text) {
     lines += text[i] == '\r' ? '\n' : text[i];
   }
   QPlainTextEdit& e = PlainEdit(Widget());
-  if (S(e.toPlainText()) == lines) return;  // Change fires only when the text changes
+  // Change fires only when the text changes (an empty box is told without reading its text).
+  if (lines.empty() ? e.document()->isEmpty() : S(e.toPlainText()) == lines) return;
   e.setPlainText(Q(lines));
 }
 bool MultiLineTextBox::Locked() const { return PlainEdit(Widget()).isReadOnly(); }
