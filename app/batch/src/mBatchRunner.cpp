@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <thread>
 
 #include "engine_common/ST_mObjectLoader.h"
@@ -675,12 +676,13 @@ BatchLineFormat BatchLineWriter(const std::vector<std::string>& inputLines, int 
 }
 
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,
-                                          const std::vector<std::string>& resultLines, const std::string& tolQText,
+                                          std::vector<std::string> resultLines, const std::string& tolQText,
                                           const std::string& tolDPText) {
   std::vector<std::string> lines;
+  lines.reserve(resultLines.size() + kBatchHeaderLines + 4);
   lines.push_back(ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion + " - " + ProgramGlobals.PgmDate);
   for (int k = 0; k < kBatchHeaderLines; ++k) lines.push_back(inputLines.at(k));
-  lines.insert(lines.end(), resultLines.begin(), resultLines.end());
+  lines.insert(lines.end(), std::make_move_iterator(resultLines.begin()), std::make_move_iterator(resultLines.end()));
   lines.emplace_back();
   lines.push_back("Tolerance on capacity (%) = " + tolQText);
   lines.push_back("Tolerance on brine DP (%) = " + tolDPText);

@@ -369,7 +369,7 @@ BatchLineFormat BatchLineWriter(const std::vector<std::string>& inputLines, int 
 // The frame of a result file: the program line, the nine header lines of the input, the result
 // lines, an empty line and the two tolerance lines (the boxes' texts as typed).
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,
-                                          const std::vector<std::string>& resultLines, const std::string& tolQText,
+                                          std::vector<std::string> resultLines, const std::string& tolQText,
                                           const std::string& tolDPText);
 // Writes the lines to path as a whole or not at all (an earlier file stays as it was); a failure is
 // raised (vb::Error) for the caller to report.

@@ -635,9 +635,8 @@ std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string
                                                    const std::string& tolDPText, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  const std::vector<std::string> cases =
-      BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
-  return BatchResultFrame(inputLines, cases, tolQText, tolDPText);
+  std::vector<std::string> cases = BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
+  return BatchResultFrame(inputLines, std::move(cases), tolQText, tolDPText);
 }
 
 void WriteCondenserBatchResult(const std::filesystem::path& path, const std::vector<std::string>& resultLines) {

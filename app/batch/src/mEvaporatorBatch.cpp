@@ -693,9 +693,8 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
                                                     const EvapBatchSettings& settings, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  const std::vector<std::string> cases =
-      BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
-  std::vector<std::string> lines = BatchResultFrame(inputLines, cases, tolQText, tolDPText);
+  std::vector<std::string> cases = BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
+  std::vector<std::string> lines = BatchResultFrame(inputLines, std::move(cases), tolQText, tolDPText);
   lines.push_back("Used polynomia = " + vb::CStr(settings.Poly));
   if (settings.Evaporator) {
     lines.push_back(settings.Ticked(EvapExclusion::Size) ? "Excluded corr. factor vs. size"
