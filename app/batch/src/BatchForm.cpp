@@ -290,11 +290,11 @@ void BatchForm::Calculate(const BatchLayout& layout, const std::string& engineTe
   labCounter.SetCaption("");
   if (run.Stopped) return;
   WriteResultAndReport(
-      run, [&] { return steps.ResultLines(run, pool); }, steps.Report(run), pool);
+      run, [&] { return steps.ResultLines(run, pool); }, [&] { return steps.Report(run); }, pool);
 }
 
 void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
-                                     const std::string& report, BatchRatingPool* pool) {
+                                     const std::function<std::string()>& report, BatchRatingPool* pool) {
   if (run.Count() == 0) {
     Results = std::move(run.Results);
     std::string text = "Calculation Report:" + std::string(kCrLf) +
@@ -304,7 +304,7 @@ void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<std::vec
     return;
   }
   OutputFilePath = txtFileOut.Text();
-  const std::string text = "Calculation Report:" + std::string(kCrLf) + report;
+  std::string text;
   const auto notWritten = [&](const vb::Error& e) {
     ShowBatchError(e.Number(), e.Description(), "WriteResult");
     txtReport.SetText(text + kCrLf + "The result file " + OutputFilePath + " has not been written.");
@@ -313,10 +313,12 @@ void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<std::vec
   try {
     writing.emplace(pool, [path = OutputFilePath, lines = resultLines()] { WriteBatchResult(path, lines); });
   } catch (const vb::Error& e) {
+    text = "Calculation Report:" + std::string(kCrLf) + report();
     Results = std::move(run.Results);
     notWritten(e);
     return;
   }
+  text = "Calculation Report:" + std::string(kCrLf) + report();
   Results = std::move(run.Results);
   txtReport.SetText(text);
   try {

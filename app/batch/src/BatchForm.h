@@ -115,7 +115,7 @@ class BatchForm : public forms::Form {
   // Writes the result file (on a worker of the pool while the report is shown) and shows the
   // report; a file that could not be written is said so in a message and in the report.
   void WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
-                            const std::string& report, BatchRatingPool* pool);
+                            const std::function<std::string()>& report, BatchRatingPool* pool);
 };
 
 }  // namespace trelm
