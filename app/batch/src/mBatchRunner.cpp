@@ -179,8 +179,9 @@ class BatchRatingPool {
     return true;
   }
   // Waits for a job, meanwhile rating the jobs no worker has taken yet on the calling thread with
-  // its own engine (the calling thread would otherwise only wait).
-  void WaitHelping(const BatchJob& job, com::ObjectPtr& engine) {
+  // its own engine (the calling thread would otherwise only wait); `selected`, when given, records
+  // the fluids that engine has selected as a worker's record does.
+  void WaitHelping(const BatchJob& job, com::ObjectPtr& engine, BatchFluidSelection* selected = nullptr) {
     for (;;) {
       BatchJob* next = nullptr;
       {
@@ -192,7 +193,7 @@ class BatchRatingPool {
         Wait(job);
         return;
       }
-      next->RateOn(engine, nullptr);
+      next->RateOn(engine, selected);
       {
         std::lock_guard lock(mutex_);
         next->Done = true;
@@ -551,11 +552,14 @@ void BatchJobQueue::MergeReady(bool wait) {
   // Every job is handed over: the workers that run out of jobs wait awake for the result file the
   // run writes next rather than fall asleep.
   if (wait && pool_) pool_->StandBy();
+  // The calling thread's engine selects no other fluids from here on than those of the jobs it
+  // rates (the preparation, which selects them too, is over).
+  BatchFluidSelection selected;
   bool any = false;
   while (!jobs_.empty()) {
     BatchJob& job = *jobs_.front();
     if (pool_) {
-      if (wait) pool_->WaitHelping(job, engine_);
+      if (wait) pool_->WaitHelping(job, engine_, &selected);
       else if (!pool_->IsDone(job)) break;
     }
     merge_(job);
