@@ -180,8 +180,10 @@ class BatchRatingPool {
   }
   // Waits for a job, meanwhile rating the jobs no worker has taken yet on the calling thread with
   // its own engine (the calling thread would otherwise only wait); `selected`, when given, records
-  // the fluids that engine has selected as a worker's record does.
-  void WaitHelping(const BatchJob& job, com::ObjectPtr& engine, BatchFluidSelection* selected = nullptr) {
+  // the fluids that engine has selected as a worker's record does. With nothing left to rate,
+  // `waiting` (when given) may do other work before the calling thread waits.
+  void WaitHelping(const BatchJob& job, com::ObjectPtr& engine, BatchFluidSelection* selected = nullptr,
+                   const std::function<bool()>* waiting = nullptr) {
     for (;;) {
       BatchJob* next = nullptr;
       {
@@ -190,6 +192,7 @@ class BatchRatingPool {
         if (!queue_.empty()) next = PopLocked();
       }
       if (!next) {
+        if (waiting && *waiting && (*waiting)()) continue;
         Wait(job);
         return;
       }
@@ -455,6 +458,7 @@ void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
     events.FatalResult(first + kCrLf + "End of calculation");
   }
   if (events.Merged) events.Merged(Model);
+  if (events.MergedResult) events.MergedResult(r);
   // The merged model's record is no longer needed.
   Record = db::Recordset();
 }
@@ -559,7 +563,7 @@ void BatchJobQueue::MergeReady(bool wait) {
   while (!jobs_.empty()) {
     BatchJob& job = *jobs_.front();
     if (pool_) {
-      if (wait) pool_->WaitHelping(job, engine_, &selected);
+      if (wait) pool_->WaitHelping(job, engine_, &selected, &waiting_);
       else if (!pool_->IsDone(job)) break;
     }
     merge_(job);
@@ -701,16 +705,18 @@ void WriteBatchResult(const std::filesystem::path& path, const std::vector<std::
   });
 }
 
+std::optional<std::string> BatchReportLine(const ModelResult& r, const std::string& warningText) {
+  if (r.ErrLevel < 0) return std::nullopt;
+  const std::string text = r.ErrLevel == 0 ? warningText
+                           : r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound())
+                                                                                : std::string();
+  return r.Model + " - " + text + kCrLf;
+}
+
 std::string BatchReport(const BatchRun& run, const std::string& warningText) {
   std::string body;
-  for (int k = 0; k < run.Count(); ++k) {
-    const ModelResult& r = run.Results(k);
-    if (r.ErrLevel < 0) continue;
-    const std::string text = r.ErrLevel == 0 ? warningText
-                             : r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound())
-                                                                                  : std::string();
-    body += r.Model + " - " + text + kCrLf;
-  }
+  for (int k = 0; k < run.Count(); ++k)
+    if (const std::optional<std::string> line = BatchReportLine(run.Results(k), warningText)) body += *line;
   if (body.empty()) body = "0 errors - 0 warnings";
   for (const std::string& note : run.Notes) body += (body.ends_with(kCrLf) ? "" : kCrLf) + note;
   return body;

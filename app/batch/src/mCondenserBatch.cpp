@@ -241,7 +241,7 @@ class CondenserBatch {
         events_(events),
         queue_(
             engine, pool, [this](BatchJob& job) { static_cast<RatingJob&>(job).MergeInto(run_, events_); },
-            events.MergedBatch) {}
+            events.MergedBatch, events.Waiting) {}
 
   CondBatchRun Execute();
 
@@ -644,7 +644,7 @@ void WriteCondenserBatchResult(const std::filesystem::path& path, const std::vec
 }
 
 std::string CondenserBatchReport(const CondBatchRun& run) {
-  return BatchReport(run, "Warning (iErrLevel=0): possible convergence problems");
+  return BatchReport(run, kCondenserBatchWarning);
 }
 
 CondBatchRun RunCondenserBatch(const std::vector<std::string>& lines, const CondBatchSettings& settings,

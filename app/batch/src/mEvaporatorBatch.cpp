@@ -299,7 +299,7 @@ class EvaporatorBatch {
         evap_(settings.Evaporator),
         queue_(
             engine, pool, [this](BatchJob& job) { static_cast<EvapRatingJob&>(job).MergeInto(run_, events_); },
-            events.MergedBatch) {}
+            events.MergedBatch, events.Waiting) {}
 
   BatchRun Execute();
 
@@ -706,7 +706,7 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
 }
 
 std::string EvaporatorBatchReport(const BatchRun& run) {
-  return BatchReport(run, "Warning (iErrLevel=0): check this model!");
+  return BatchReport(run, kEvaporatorBatchWarning);
 }
 
 }  // namespace trelm
