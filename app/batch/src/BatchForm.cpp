@@ -342,30 +342,17 @@ void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<std::vec
     return;
   }
   OutputFilePath = txtFileOut.Text();
-  std::string text;
-  const auto notWritten = [&](const vb::Error& e) {
-    ShowBatchError(e.Number(), e.Description(), "WriteResult");
-    ShowReport(text + kCrLf + "The result file " + OutputFilePath + " has not been written.");
-  };
-  std::optional<BatchSideTask> writing;
+  bool written = true;
   try {
-    writing.emplace(pool, [path = OutputFilePath, lines = resultLines()] { WriteBatchResult(path, lines); });
+    WriteBatchResult(OutputFilePath, resultLines());
   } catch (const vb::Error& e) {
-    text = kReportHeading + std::string(kCrLf) + report();
-    Results = std::move(run.Results);
-    notWritten(e);
-    return;
+    written = false;
+    ShowBatchError(e.Number(), e.Description(), "WriteResult");
   }
-  text = kReportHeading + std::string(kCrLf) + report();
+  std::string text = kReportHeading + std::string(kCrLf) + report();
   Results = std::move(run.Results);
+  if (!written) text += std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.";
   ShowReport(text);
-  try {
-    writing->Finish();
-  } catch (const vb::Error& e) {
-    // The box holds the report already: the line saying so is added.
-    ShowBatchError(e.Number(), e.Description(), "WriteResult");
-    txtReport.AppendText(std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.");
-  }
 }
 
 }  // namespace trelm

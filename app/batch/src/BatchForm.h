@@ -114,8 +114,8 @@ class BatchForm : public forms::Form {
   void WireEvents();
   void ValidateTolerance(forms::TextBox& box, double minimum, bool& cancel);
   void ForgetInputFile();
-  // Writes the result file (on a worker of the pool while the report is shown) and shows the
-  // report; a file that could not be written is said so in a message and in the report.
+  // Writes the result file and shows the report; a file that could not be written is said so in a
+  // message and in the report.
   void WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
                             const std::function<std::string()>& report, BatchRatingPool* pool);
   // Shows the run's report in txtReport: what the run added to it already stays and the rest is
