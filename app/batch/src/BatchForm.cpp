@@ -251,9 +251,30 @@ bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineT
   return false;
 }
 
-BatchEvents BatchForm::ProgressEvents() {
+namespace {
+constexpr const char* kReportHeading = "Calculation Report:";
+}  // namespace
+
+BatchEvents BatchForm::ProgressEvents(const std::string& warningText) {
   using Clock = std::chrono::steady_clock;
   BatchEvents events;
+  auto report = std::make_shared<ReportSoFar>();
+  report->WarningText = warningText;
+  reportSoFar_ = report;
+  events.MergedResult = [report](const ModelResult& r) {
+    if (!report->Own) return;
+    if (const std::optional<std::string> line = BatchReportLine(r, report->WarningText)) report->Pending += *line;
+  };
+  // What the box gets here it would get once the run has ended: the lines come in the same order.
+  events.Waiting = [this, report] {
+    if (!report->Own || report->Pending.empty()) return false;
+    std::string add = report->Shown.empty() ? std::string(kReportHeading) + kCrLf : std::string();
+    add += report->Pending;
+    report->Pending.clear();
+    txtReport.AppendText(add);
+    report->Shown += add;
+    return true;
+  };
   // The last merged model; the counter shows it when it is next repainted (the caption is emptied
   // when the run ends, so a caption set between repaints would never be seen).
   auto merged = std::make_shared<std::string>();
@@ -266,20 +287,55 @@ BatchEvents BatchForm::ProgressEvents() {
     labCounter.Refresh();
     last = now;
   };
-  events.FatalResult = [this](const std::string& text) { txtReport.SetText(text); };
+  events.FatalResult = [this, report](const std::string& text) {
+    report->Own = false;
+    txtReport.SetText(text);
+  };
   return events;
 }
 
-BatchRatingPool* BatchForm::RatingPoolFor(const BatchEngineClass& engineClass) {
+void BatchForm::Calculate(const BatchLayout& layout, const std::string& engineText,
+                          const BatchEngineClass& engineClass, const RunSteps& steps) {
+  // Workers kept from an earlier run wake while the file is checked.
+  StandByBatchRatingPool(RatingPool.get());
+  txtReport.SetText("");
+  DefaultEmptyTolerances();
+  ModelResults previous = std::move(Results);
+  Results = ModelResults();
+  if (!ReadyToRun(layout, engineText)) return;
+  SetMousePointer(forms::pointer::Hourglass);
+  const BatchEvents events = ProgressEvents(steps.WarningText);
   RenewBatchRatingPool(RatingPool, BatchThreadCount(), ProgramFolder(), engineClass);
-  return RatingPool.get();
+  BatchRatingPool* pool = RatingPool.get();
+  // The previous run's results are let go on a worker while this run prepares its first models.
+  BatchSideTask release(pool, [&previous] { previous = ModelResults(); });
+  BatchRun run = steps.Rate(pool, events);
+  SetMousePointer(forms::pointer::Default);
+  labCounter.SetCaption("");
+  if (run.Stopped) {
+    // A stopped run shows no report: what it added while it ran goes.
+    if (reportSoFar_->Own && !reportSoFar_->Shown.empty()) txtReport.SetText("");
+    reportSoFar_.reset();
+    return;
+  }
+  WriteResultAndReport(
+      run, [&] { return steps.ResultLines(run, pool); }, [&] { return BatchReport(run, steps.WarningText); }, pool);
+  reportSoFar_.reset();
 }
 
-void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<void()>& write,
-                                     const std::string& report) {
+void BatchForm::ShowReport(const std::string& text) {
+  const ReportSoFar* shown = reportSoFar_.get();
+  if (shown && shown->Own && !shown->Shown.empty() && text.starts_with(shown->Shown))
+    txtReport.AppendText(text.substr(shown->Shown.size()));
+  else
+    txtReport.SetText(text);
+}
+
+void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
+                                     const std::function<std::string()>& report, BatchRatingPool* pool) {
   if (run.Count() == 0) {
     Results = std::move(run.Results);
-    std::string text = "Calculation Report:" + std::string(kCrLf) +
+    std::string text = kReportHeading + std::string(kCrLf) +
                        "No model has been rated, so no result file has been written.";
     for (const std::string& note : run.Notes) text += kCrLf + note;
     txtReport.SetText(text);
@@ -288,15 +344,15 @@ void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<void()>&
   OutputFilePath = txtFileOut.Text();
   bool written = true;
   try {
-    write();
+    WriteBatchResult(OutputFilePath, resultLines());
   } catch (const vb::Error& e) {
     written = false;
     ShowBatchError(e.Number(), e.Description(), "WriteResult");
   }
+  std::string text = kReportHeading + std::string(kCrLf) + report();
   Results = std::move(run.Results);
-  std::string text = "Calculation Report:" + std::string(kCrLf) + report;
   if (!written) text += std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.";
-  txtReport.SetText(text);
+  ShowReport(text);
 }
 
 }  // namespace trelm

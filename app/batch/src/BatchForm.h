@@ -92,19 +92,44 @@ class BatchForm : public forms::Form {
   // What a run shows while it runs: the last merged model in labCounter, repainted every
   // kCounterRepaintMs from the start of the run at most (a person reads no faster, and each repaint
   // costs the run's own thread more than preparing a model), and a fatal result's message in txtReport.
-  BatchEvents ProgressEvents();
+  // While the calling thread waits for the workers at the end of a run, it adds the report lines of
+  // the models merged so far to txtReport (warningText: the line of a result with error level 0).
+  BatchEvents ProgressEvents(const std::string& warningText);
   static constexpr int kCounterRepaintMs = 50;
-  // The pool of the rating step for this run.
-  BatchRatingPool* RatingPoolFor(const BatchEngineClass& engineClass);
-  // Shows the result of writing the file (the writer's failure as its message) and the report; the
-  // run's results then move into Results.
-  void WriteResultAndReport(BatchRun& run, const std::function<void()>& write, const std::string& report);
+
+  // How a form's Calculate button rates its file: the run itself, the result file's lines and the
+  // report of a run that was not stopped.
+  struct RunSteps {
+    std::function<BatchRun(BatchRatingPool* pool, const BatchEvents& events)> Rate;
+    std::function<std::vector<std::string>(const BatchRun& run, BatchRatingPool* pool)> ResultLines;
+    std::string WarningText;  // the report's text for a result with error level 0
+  };
+  // The Calculate button: the report emptied, the tolerances defaulted, the checks, the run on the
+  // form's rating pool, then the result file and the report; the run's results end in Results.
+  void Calculate(const BatchLayout& layout, const std::string& engineText, const BatchEngineClass& engineClass,
+                 const RunSteps& steps);
 
  private:
   void LayOut();
   void WireEvents();
   void ValidateTolerance(forms::TextBox& box, double minimum, bool& cancel);
   void ForgetInputFile();
+  // Writes the result file and shows the report; a file that could not be written is said so in a
+  // message and in the report.
+  void WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
+                            const std::function<std::string()>& report, BatchRatingPool* pool);
+  // Shows the run's report in txtReport: what the run added to it already stays and the rest is
+  // added, unless the box holds something else.
+  void ShowReport(const std::string& text);
+
+  // The report lines the run under way has merged, and those it has added to txtReport.
+  struct ReportSoFar {
+    std::string WarningText;
+    std::string Pending;  // merged, not yet in the box
+    std::string Shown;    // what the box holds, all added by the run
+    bool Own = true;      // False once the run has written the box otherwise (a fatal result)
+  };
+  std::shared_ptr<ReportSoFar> reportSoFar_;
 };
 
 }  // namespace trelm

@@ -57,24 +57,14 @@ CondBatchSettings FCondNerio::ReadSettings() const {
 }
 
 void FCondNerio::cmdCalculate_Click() {
-  txtReport.SetText("");
-  DefaultEmptyTolerances();
-  Results = ModelResults();
-  if (!ReadyToRun(CondenserBatchLayout(), "condenser engine")) return;
-  SetMousePointer(forms::pointer::Hourglass);
-  const BatchEvents events = ProgressEvents();
-  BatchRatingPool* pool = RatingPoolFor(kCondenserBatchEngine);
-  CondBatchRun run = RunCondenserBatch(InputLines, ReadSettings(), Engine, pool, events);
-  SetMousePointer(forms::pointer::Default);
-  labCounter.SetCaption("");
-  if (run.Stopped) return;
-  WriteResultAndReport(
-      run,
-      [&] {
-        WriteCondenserBatchResult(txtFileOut.Text(),
-                                  CondenserBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), pool));
-      },
-      CondenserBatchReport(run));
+  Calculate(CondenserBatchLayout(), "condenser engine", kCondenserBatchEngine,
+            {[this](BatchRatingPool* pool, const BatchEvents& events) {
+               return RunCondenserBatch(InputLines, ReadSettings(), Engine, pool, events);
+             },
+             [this](const BatchRun& run, BatchRatingPool* pool) {
+               return CondenserBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), pool);
+             },
+             kCondenserBatchWarning});
 }
 
 }  // namespace trelm

@@ -118,25 +118,16 @@ EvapBatchSettings FEvapNerio::ReadSettings() const {
 }
 
 void FEvapNerio::cmdCalculate_Click() {
-  txtReport.SetText("");
-  DefaultEmptyTolerances();
-  Results = ModelResults();
-  if (!ReadyToRun(EvaporatorBatchLayout(IsEvaporatorApp), "evaporator engine")) return;
-  SetMousePointer(forms::pointer::Hourglass);
-  const BatchEvents events = ProgressEvents();
-  const EvapBatchSettings settings = ReadSettings();
-  BatchRatingPool* pool = RatingPoolFor(kEvaporatorBatchEngine);
-  BatchRun run = RunEvaporatorBatch(InputLines, settings, Engine, pool, events);
-  SetMousePointer(forms::pointer::Default);
-  labCounter.SetCaption("");
-  if (run.Stopped) return;
-  WriteResultAndReport(
-      run,
-      [&] {
-        WriteBatchResult(txtFileOut.Text(),
-                         EvaporatorBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), settings, pool));
-      },
-      EvaporatorBatchReport(run));
+  EvapBatchSettings settings;  // read when the run starts, after the checks
+  Calculate(EvaporatorBatchLayout(IsEvaporatorApp), "evaporator engine", kEvaporatorBatchEngine,
+            {[&](BatchRatingPool* pool, const BatchEvents& events) {
+               settings = ReadSettings();
+               return RunEvaporatorBatch(InputLines, settings, Engine, pool, events);
+             },
+             [&](const BatchRun& run, BatchRatingPool* pool) {
+               return EvaporatorBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), settings, pool);
+             },
+             kEvaporatorBatchWarning});
 }
 
 }  // namespace trelm

@@ -69,7 +69,13 @@ std::string BatchOutputPath(const std::string& inputPath) {
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
+  std::error_code ea, eb, ec;
+  const fs::file_type ta = fs::status(a, ea).type(), tb = fs::status(b, eb).type();
+  const bool hasA = !ea && ta != fs::file_type::not_found, hasB = !eb && tb != fs::file_type::not_found;
+  if (hasA && hasB) return fs::equivalent(a, b, ec) && !ec;  // both there: the same file however named
+  // One there and the other surely not (a result file not yet written): two files.
+  if ((hasA && tb == fs::file_type::not_found) || (hasB && ta == fs::file_type::not_found)) return false;
+  // Neither there, or either not to be told: the same path once resolved.
   const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
   const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
   return pa.lexically_normal() == pb.lexically_normal();

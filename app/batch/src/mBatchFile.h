@@ -47,7 +47,8 @@ std::string BatchInputPath(const std::string& selectedFile);
 // The result file beside the input: the file name's "_IN" before its extension replaced by "_OUT",
 // in the same folder. A name without "_IN" there gives the input path itself, which a run refuses.
 std::string BatchOutputPath(const std::string& inputPath);
-// True when both name the same file (compared as absolute, normalised paths).
+// True when both name the same file: when both exist, the same file however it is reached (links
+// included); otherwise the same absolute, normalised path.
 bool IsSameFile(const std::string& a, const std::string& b);
 
 // ---- Fields and numbers -------------------------------------------------------------------------

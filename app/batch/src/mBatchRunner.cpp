@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <thread>
 
 #include "engine_common/ST_mObjectLoader.h"
@@ -143,7 +144,9 @@ class BatchRatingPool {
       std::lock_guard lock(mutex_);
       queue_.push_back(&job);
       queuedCount_.store(queue_.size(), std::memory_order_release);
-      wake = sleeping_ > 0 && static_cast<int>(queue_.size()) > spinning_.load(std::memory_order_acquire);
+      // While the pool stands by, the sleeping workers are being woken one after the other anyway.
+      wake = sleeping_ > 0 && static_cast<int>(queue_.size()) > spinning_.load(std::memory_order_acquire) &&
+             !StandingBy();
     }
     if (wake) queued_.notify_one();
   }
@@ -166,9 +169,21 @@ class BatchRatingPool {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return job.Done; });
   }
+  // Takes a job no worker has taken yet out of the queue, for the calling thread to run it itself.
+  bool TakeBack(const BatchJob& job) {
+    std::lock_guard lock(mutex_);
+    const auto at = std::find(queue_.begin(), queue_.end(), &job);
+    if (at == queue_.end()) return false;
+    queue_.erase(at);
+    queuedCount_.store(queue_.size(), std::memory_order_release);
+    return true;
+  }
   // Waits for a job, meanwhile rating the jobs no worker has taken yet on the calling thread with
-  // its own engine (the calling thread would otherwise only wait).
-  void WaitHelping(const BatchJob& job, com::ObjectPtr& engine) {
+  // its own engine (the calling thread would otherwise only wait); `selected`, when given, records
+  // the fluids that engine has selected as a worker's record does. With nothing left to rate,
+  // `waiting` (when given) may do other work before the calling thread waits.
+  void WaitHelping(const BatchJob& job, com::ObjectPtr& engine, BatchFluidSelection* selected = nullptr,
+                   const std::function<bool()>* waiting = nullptr) {
     for (;;) {
       BatchJob* next = nullptr;
       {
@@ -177,10 +192,11 @@ class BatchRatingPool {
         if (!queue_.empty()) next = PopLocked();
       }
       if (!next) {
+        if (waiting && *waiting && (*waiting)()) continue;
         Wait(job);
         return;
       }
-      next->RateOn(engine, nullptr);
+      next->RateOn(engine, selected);
       {
         std::lock_guard lock(mutex_);
         next->Done = true;
@@ -240,13 +256,17 @@ class BatchRatingPool {
     ++sleeping_;
     queued_.wait(lock, [&] { return closing_ || !queue_.empty() || StandingBy(); });
     --sleeping_;
+    // The next sleeping worker stands by as well, whether or not this one has a job already.
+    const bool wakeNext = sleeping_ > 0 && StandingBy();
     if (queue_.empty() && !closing_) {
-      const bool more = sleeping_ > 0;
       lock.unlock();
-      if (more) queued_.notify_one();  // the next sleeping worker stands by as well
+      if (wakeNext) queued_.notify_one();
       return Take();
     }
-    return queue_.empty() ? nullptr : PopLocked();
+    BatchJob* job = queue_.empty() ? nullptr : PopLocked();
+    lock.unlock();
+    if (wakeNext) queued_.notify_one();
+    return job;
   }
   BatchJob* PopLocked() {
     BatchJob* job = queue_.front();
@@ -296,6 +316,46 @@ void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, c
     return;
   pool.reset();  // the old workers end before the new ones start
   pool = MakeBatchRatingPool(threads, programFolder, engineClass);
+}
+
+struct BatchSideTask::Job : BatchJob {
+  std::function<void()> Task;
+  std::vector<BatchMessage> Messages;
+  std::exception_ptr Failure;
+
+  void RateOn(com::ObjectPtr&, BatchFluidSelection*) override { Run(); }
+  void EngineUnavailable(vb::Long, const std::string&) override { Run(); }
+  void Run() {
+    const BatchCaptureScope capture(Messages);
+    try {
+      Task();
+    } catch (...) {
+      Failure = std::current_exception();
+    }
+  }
+};
+
+BatchSideTask::BatchSideTask(BatchRatingPool* pool, std::function<void()> task)
+    : pool_(pool), job_(std::make_unique<Job>()) {
+  job_->Task = std::move(task);
+  if (pool_) pool_->Submit(*job_);
+  else job_->Run();
+}
+
+BatchSideTask::~BatchSideTask() {
+  if (!pool_ || finished_) return;
+  if (pool_->TakeBack(*job_)) job_->Run();
+  else pool_->Wait(*job_);
+}
+
+void BatchSideTask::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  // Not taken yet, it runs here rather than wait for a worker to wake.
+  if (pool_ && pool_->TakeBack(*job_)) job_->Run();
+  else if (pool_) pool_->Wait(*job_);
+  for (const BatchMessage& m : job_->Messages) ShowBatchMessage(m);
+  if (job_->Failure) std::rethrow_exception(job_->Failure);
 }
 
 bool BatchModelJob::FinishPreparation() {
@@ -398,6 +458,7 @@ void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
     events.FatalResult(first + kCrLf + "End of calculation");
   }
   if (events.Merged) events.Merged(Model);
+  if (events.MergedResult) events.MergedResult(r);
   // The merged model's record is no longer needed.
   Record = db::Recordset();
 }
@@ -492,11 +553,17 @@ void BatchJobQueue::Rate(std::unique_ptr<BatchJob> job) {
 }
 
 void BatchJobQueue::MergeReady(bool wait) {
+  // Every job is handed over: the workers that run out of jobs wait awake for the result file the
+  // run writes next rather than fall asleep.
+  if (wait && pool_) pool_->StandBy();
+  // The calling thread's engine selects no other fluids from here on than those of the jobs it
+  // rates (the preparation, which selects them too, is over).
+  BatchFluidSelection selected;
   bool any = false;
   while (!jobs_.empty()) {
     BatchJob& job = *jobs_.front();
     if (pool_) {
-      if (wait) pool_->WaitHelping(job, engine_);
+      if (wait) pool_->WaitHelping(job, engine_, &selected, &waiting_);
       else if (!pool_->IsDone(job)) break;
     }
     merge_(job);
@@ -617,12 +684,13 @@ BatchLineFormat BatchLineWriter(const std::vector<std::string>& inputLines, int 
 }
 
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,
-                                          const std::vector<std::string>& resultLines, const std::string& tolQText,
+                                          std::vector<std::string> resultLines, const std::string& tolQText,
                                           const std::string& tolDPText) {
   std::vector<std::string> lines;
+  lines.reserve(resultLines.size() + kBatchHeaderLines + 4);
   lines.push_back(ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion + " - " + ProgramGlobals.PgmDate);
   for (int k = 0; k < kBatchHeaderLines; ++k) lines.push_back(inputLines.at(k));
-  lines.insert(lines.end(), resultLines.begin(), resultLines.end());
+  lines.insert(lines.end(), std::make_move_iterator(resultLines.begin()), std::make_move_iterator(resultLines.end()));
   lines.emplace_back();
   lines.push_back("Tolerance on capacity (%) = " + tolQText);
   lines.push_back("Tolerance on brine DP (%) = " + tolDPText);
@@ -637,16 +705,18 @@ void WriteBatchResult(const std::filesystem::path& path, const std::vector<std::
   });
 }
 
+std::optional<std::string> BatchReportLine(const ModelResult& r, const std::string& warningText) {
+  if (r.ErrLevel < 0) return std::nullopt;
+  const std::string text = r.ErrLevel == 0 ? warningText
+                           : r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound())
+                                                                                : std::string();
+  return r.Model + " - " + text + kCrLf;
+}
+
 std::string BatchReport(const BatchRun& run, const std::string& warningText) {
   std::string body;
-  for (int k = 0; k < run.Count(); ++k) {
-    const ModelResult& r = run.Results(k);
-    if (r.ErrLevel < 0) continue;
-    const std::string text = r.ErrLevel == 0 ? warningText
-                             : r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound())
-                                                                                  : std::string();
-    body += r.Model + " - " + text + kCrLf;
-  }
+  for (int k = 0; k < run.Count(); ++k)
+    if (const std::optional<std::string> line = BatchReportLine(run.Results(k), warningText)) body += *line;
   if (body.empty()) body = "0 errors - 0 warnings";
   for (const std::string& note : run.Notes) body += (body.ends_with(kCrLf) ? "" : kCrLf) + note;
   return body;

@@ -160,13 +160,38 @@ void StandByBatchRatingPool(BatchRatingPool* pool);
 void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, const std::string& programFolder,
                           const BatchEngineClass& engineClass);
 
+// A task handed to a worker of the rating pool while the calling thread goes on with other work
+// (at once on the calling thread without a pool). The messages it raises are kept and shown, and a
+// failure it raises is raised again, by Finish on the calling thread, so that they come where the
+// task would have raised them had it run there. The destructor waits for a task not finished.
+class BatchSideTask {
+ public:
+  BatchSideTask(BatchRatingPool* pool, std::function<void()> task);
+  ~BatchSideTask();
+  BatchSideTask(const BatchSideTask&) = delete;
+  BatchSideTask& operator=(const BatchSideTask&) = delete;
+  void Finish();
+
+ private:
+  struct Job;
+  BatchRatingPool* pool_;
+  std::unique_ptr<Job> job_;
+  bool finished_ = false;
+};
+
 // The jobs of one run in the order they were prepared: each rated on the pool (or at once on the
 // calling thread with the caller's engine) and merged in that order.
 class BatchJobQueue {
  public:
+  // waiting: called on the calling thread when it would wait for a worker's job at the end of the
+  // run; it returns True when it did some work meanwhile.
   BatchJobQueue(com::ObjectPtr& engine, BatchRatingPool* pool, std::function<void(BatchJob&)> merge,
-                std::function<void()> mergedBatch)
-      : engine_(engine), pool_(pool), merge_(std::move(merge)), mergedBatch_(std::move(mergedBatch)) {}
+                std::function<void()> mergedBatch, std::function<bool()> waiting = {})
+      : engine_(engine),
+        pool_(pool),
+        merge_(std::move(merge)),
+        mergedBatch_(std::move(mergedBatch)),
+        waiting_(std::move(waiting)) {}
   // Hands a prepared job to the rating step; the queue keeps it until it is merged.
   void Rate(std::unique_ptr<BatchJob> job);
   // Merges the jobs rated so far in order (wait: every job handed over, the calling thread rating
@@ -181,6 +206,7 @@ class BatchJobQueue {
   BatchRatingPool* pool_;
   std::function<void(BatchJob&)> merge_;
   std::function<void()> mergedBatch_;
+  std::function<bool()> waiting_;
   std::deque<std::unique_ptr<BatchJob>> jobs_;  // not yet merged
   bool stopped_ = false;
 };
@@ -212,6 +238,12 @@ struct BatchEvents {
   // The models rated meanwhile have been merged (one model at a time on one thread; on several,
   // those the workers finished while the calling thread prepared): the moment to show progress.
   std::function<void()> MergedBatch;
+  // A merged model's result, after Merged.
+  std::function<void(const ModelResult& result)> MergedResult;
+  // Every model is handed over and the calling thread would wait for a worker's model: the moment
+  // for work the calling thread alone can do. Returns True when it did some (the run looks again
+  // whether the model is ready before it waits).
+  std::function<bool()> Waiting;
 };
 
 // How a run writes the result line of a record made from a given input line (index from 0).
@@ -350,7 +382,7 @@ BatchLineFormat BatchLineWriter(const std::vector<std::string>& inputLines, int 
 // The frame of a result file: the program line, the nine header lines of the input, the result
 // lines, an empty line and the two tolerance lines (the boxes' texts as typed).
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,
-                                          const std::vector<std::string>& resultLines, const std::string& tolQText,
+                                          std::vector<std::string> resultLines, const std::string& tolQText,
                                           const std::string& tolDPText);
 // Writes the lines to path as a whole or not at all (an earlier file stays as it was); a failure is
 // raised (vb::Error) for the caller to report.
@@ -359,5 +391,8 @@ void WriteBatchResult(const std::filesystem::path& path, const std::vector<std::
 // The body of a run's report: one line per result with a warning (error level 0: the given text)
 // or an error (its first message), "0 errors - 0 warnings" without any, then the notes.
 std::string BatchReport(const BatchRun& run, const std::string& warningText);
+// A result's line of the report body as BatchReport writes it (with its closing CR LF); none for a
+// result without a warning or an error.
+std::optional<std::string> BatchReportLine(const ModelResult& r, const std::string& warningText);
 
 }  // namespace trelm

@@ -241,7 +241,7 @@ class CondenserBatch {
         events_(events),
         queue_(
             engine, pool, [this](BatchJob& job) { static_cast<RatingJob&>(job).MergeInto(run_, events_); },
-            events.MergedBatch) {}
+            events.MergedBatch, events.Waiting) {}
 
   CondBatchRun Execute();
 
@@ -635,9 +635,8 @@ std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string
                                                    const std::string& tolDPText, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  const std::vector<std::string> cases =
-      BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
-  return BatchResultFrame(inputLines, cases, tolQText, tolDPText);
+  std::vector<std::string> cases = BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
+  return BatchResultFrame(inputLines, std::move(cases), tolQText, tolDPText);
 }
 
 void WriteCondenserBatchResult(const std::filesystem::path& path, const std::vector<std::string>& resultLines) {
@@ -645,7 +644,7 @@ void WriteCondenserBatchResult(const std::filesystem::path& path, const std::vec
 }
 
 std::string CondenserBatchReport(const CondBatchRun& run) {
-  return BatchReport(run, "Warning (iErrLevel=0): possible convergence problems");
+  return BatchReport(run, kCondenserBatchWarning);
 }
 
 CondBatchRun RunCondenserBatch(const std::vector<std::string>& lines, const CondBatchSettings& settings,

@@ -102,5 +102,7 @@ void WriteCondenserBatchResult(const std::filesystem::path& path, const std::vec
 
 // The body of the run's report: one line per result with a warning or an error, then the notes.
 std::string CondenserBatchReport(const CondBatchRun& run);
+// The report's text for a result with error level 0.
+inline constexpr const char* kCondenserBatchWarning = "Warning (iErrLevel=0): possible convergence problems";
 
 }  // namespace trelm

@@ -299,7 +299,7 @@ class EvaporatorBatch {
         evap_(settings.Evaporator),
         queue_(
             engine, pool, [this](BatchJob& job) { static_cast<EvapRatingJob&>(job).MergeInto(run_, events_); },
-            events.MergedBatch) {}
+            events.MergedBatch, events.Waiting) {}
 
   BatchRun Execute();
 
@@ -693,9 +693,8 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
                                                     const EvapBatchSettings& settings, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  const std::vector<std::string> cases =
-      BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
-  std::vector<std::string> lines = BatchResultFrame(inputLines, cases, tolQText, tolDPText);
+  std::vector<std::string> cases = BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
+  std::vector<std::string> lines = BatchResultFrame(inputLines, std::move(cases), tolQText, tolDPText);
   lines.push_back("Used polynomia = " + vb::CStr(settings.Poly));
   if (settings.Evaporator) {
     lines.push_back(settings.Ticked(EvapExclusion::Size) ? "Excluded corr. factor vs. size"
@@ -707,7 +706,7 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
 }
 
 std::string EvaporatorBatchReport(const BatchRun& run) {
-  return BatchReport(run, "Warning (iErrLevel=0): check this model!");
+  return BatchReport(run, kEvaporatorBatchWarning);
 }
 
 }  // namespace trelm

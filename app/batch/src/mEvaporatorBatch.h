@@ -106,5 +106,7 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
 
 // The body of the run's report: one line per result with a warning or an error, then the notes.
 std::string EvaporatorBatchReport(const BatchRun& run);
+// The report's text for a result with error level 0.
+inline constexpr const char* kEvaporatorBatchWarning = "Warning (iErrLevel=0): check this model!";
 
 }  // namespace trelm

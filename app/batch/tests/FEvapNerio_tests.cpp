@@ -715,6 +715,26 @@ TEST_F(FEvapNerioTest, AModelRowThatCannotBeReadStopsTheRunThereOnAnyNumberOfThr
   EXPECT_EQ(messages[2], messages[0]);
 }
 
+// The report box of a run that stops stays empty, also when the run has begun to fill it with the
+// report lines of the models merged while it waited for the last ones.
+TEST_F(FEvapNerioTest, ARunThatStopsNearItsEndShowsNoReport) {
+  FEvapNerio& f = OpenFromMenu();
+  f.cboApp.SetListIndex(0);
+  Pick(f, "FENWAX3_fit_IN.csv");
+  const std::string last = trelm::SplitText(f.InputLines.back(), ",")[0];
+  for (size_t k = trelm::kBatchHeaderLines; k + 2 < f.InputLines.size(); ++k)
+    ASSERT_NE(trelm::SplitText(f.InputLines[k], ",")[0], last) << "the model is named in the last lines alone";
+  db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE E_Models SET DINT = 'x' WHERE Model = '" + last + "';");
+  const fs::path output = ecat / "FENWAX3_fit_OUT.csv";
+  for (const char* threads : {"1", "8"}) {
+    SCOPED_TRACE(threads);
+    fs::remove(output);
+    Calculate(f, Mode::Fitting, threads);
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(f.txtReport.Text(), "");
+  }
+}
+
 // The match mode moves duty and flow together until the calculated duty meets the duty within
 // 0.05 %, and keeps the flow below the model's largest flow; a model without a largest flow (0)
 // is not held at 0.

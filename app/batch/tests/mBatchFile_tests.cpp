@@ -63,6 +63,30 @@ TEST_F(BatchFileTest, ThePathRulesTouchTheFileNameOnly) {
   }
 }
 
+TEST_F(BatchFileTest, AResultPathThatReachesTheInputIsTheInput) {
+  const fs::path input = Write(dir / "e_IN.csv", "x");
+  Write(dir / "e_OUT.csv", "y");
+  fs::create_symlink(input, dir / "link_OUT.csv");
+  fs::create_hard_link(input, dir / "hard_OUT.csv");
+  struct Case {
+    const char* what;
+    fs::path output;
+    bool same;
+  };
+  const Case cases[] = {
+      {"another file", dir / "e_OUT.csv", false},
+      {"not written yet", dir / "new_OUT.csv", false},
+      {"a symbolic link to the input", dir / "link_OUT.csv", true},
+      {"a hard link to the input", dir / "hard_OUT.csv", true},
+      {"the input through a folder and back", dir / "plant_IN" / ".." / "e_IN.csv", true},
+      {"in a folder that is not there", dir / "none" / "e_OUT.csv", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(trelm::IsSameFile(c.output.string(), input.string()), c.same);
+  }
+}
+
 TEST_F(BatchFileTest, AFileIsReadWholeOrRefusedWhole) {
   const auto lines = trelm::ReadBatchInputFile(Write(dir / "a_IN.csv", "h0,MJX\r\nh1,2P\nlast,line")).Lines;
   EXPECT_EQ(lines, (std::vector<std::string>{"h0,MJX", "h1,2P", "last,line"}));

@@ -32,6 +32,29 @@ Connection::~Connection() {
 void Connection::FinalizeCompiled() {
   for (auto& [sql, statement] : compiled_) sqlite3_finalize(statement);
   compiled_.clear();
+  for (auto& [sql, statement] : kept_) sqlite3_finalize(statement);
+  kept_.clear();
+}
+
+int Connection::RunKept(const char* sql, long long* row) const {
+  sqlite3* handle = Handle();
+  sqlite3_stmt*& st = kept_[sql];
+  if (!st) {
+    const int rc = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+      kept_.erase(sql);
+      return rc;
+    }
+  }
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    if (row) *row = sqlite3_column_int64(st, 0);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+  }
+  // Reset at once: a statement left stepping would hold the database's read lock.
+  sqlite3_reset(st);
+  return rc;
 }
 
 sqlite3* Connection::Handle() const {
@@ -56,12 +79,10 @@ Connection::Version Connection::ContentVersion() const {
   Version v;
   v.Opening = opening_;
   v.Changes = sqlite3_total_changes64(handle);
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(handle, "PRAGMA data_version;", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    v.Data = sqlite3_column_int64(st, 0);
-  else
-    v.Data = -1 - unknownVersions.fetch_add(1);  // unknown: never equal to an earlier version
-  sqlite3_finalize(st);
+  static constexpr char kDataVersion[] = "PRAGMA data_version;";
+  long long data = 0;
+  if (RunKept(kDataVersion, &data) == SQLITE_DONE) v.Data = data;
+  else v.Data = -1 - unknownVersions.fetch_add(1);  // unknown: never equal to an earlier version
   return v;
 }
 
@@ -133,15 +154,19 @@ void Connection::Close() {
   readOnly_ = false;
 }
 
+namespace {
+constexpr char kBegin[] = "BEGIN;";
+constexpr char kCommit[] = "COMMIT;";
+}  // namespace
+
 ReadTransaction::ReadTransaction(const ConnectionPtr& connection) {
   if (!connection || !connection->IsOpen() || !sqlite3_get_autocommit(connection->Handle())) return;
-  if (sqlite3_exec(connection->Handle(), "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK) connection_ = connection;
+  if (connection->RunKept(kBegin) == SQLITE_DONE) connection_ = connection;
 }
 
 ReadTransaction::~ReadTransaction() {
   if (!connection_ || !connection_->IsOpen()) return;
-  sqlite3* h = connection_->Handle();
-  if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "COMMIT;", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(connection_->Handle())) connection_->RunKept(kCommit);
 }
 
 void ExecuteScript(Connection& connection, const std::string& script) {

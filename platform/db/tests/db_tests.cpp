@@ -1,6 +1,7 @@
 // The database layer: opening files, saved queries with bound parameters, forward recordsets,
 // editable recordsets with batch update.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -357,7 +358,7 @@ TEST_F(DbTest, RepeatedRunsOfAQueryAnswerForTheirOwnParameters) {
     return codesOf("T_PartsLike", {"[Pattern?]", db::ParamType::Char, 50, com::Variant(pattern)});
   };
   const std::string all = codesAbove(0.04f);
-  {
+  for (int pass = 0; pass < 2; ++pass) {  // the second reading begins and ends as the first
     const db::ReadTransaction reading(cn);
     EXPECT_EQ(codesAbove(0.04f), all);
     EXPECT_EQ(codesAbove(1e9f), "");
@@ -378,7 +379,11 @@ TEST_F(DbTest, RepeatedRunsOfAQueryAnswerForTheirOwnParameters) {
   EXPECT_DOUBLE_EQ(check.Field("High").ToDouble(), 7.0);
   cn->Close();
   cn->Open(file);
-  EXPECT_EQ(codesAbove(0.04f), all);
+  {
+    const db::ReadTransaction reading(cn);  // compiled anew on the reopened connection
+    EXPECT_EQ(codesAbove(0.04f), all);
+  }
+  EXPECT_TRUE(sqlite3_get_autocommit(cn->Handle()));
   EXPECT_EQ(ErrorOf([&] {
               db::Command cmd(cn, "T_Missing");
               db::Recordset rs;

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -131,15 +133,35 @@ std::string MultiLineTextBox::Text() const {
   }
   return out;
 }
-void MultiLineTextBox::SetText(const std::string& text) {
+// The text with each line break (CR LF, CR or LF) as the control's LF.
+static std::string ControlBreaks(const std::string& text) {
   std::string lines;
   lines.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF is one break
     lines += text[i] == '\r' ? '\n' : text[i];
   }
+  return lines;
+}
+void MultiLineTextBox::AppendText(const std::string& text) {
+  if (text.empty()) return;
   QPlainTextEdit& e = PlainEdit(Widget());
-  if (S(e.toPlainText()) == lines) return;  // Change fires only when the text changes
+  // The box's own cursor (and with it what the box shows) stays where it was.
+  const int position = e.textCursor().position();
+  QTextCursor end(e.document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(Q(ControlBreaks(text)));
+  if (e.textCursor().position() != position) {
+    QTextCursor back = e.textCursor();
+    back.setPosition(position);
+    e.setTextCursor(back);
+  }
+}
+void MultiLineTextBox::SetText(const std::string& text) {
+  const std::string lines = ControlBreaks(text);
+  QPlainTextEdit& e = PlainEdit(Widget());
+  // Change fires only when the text changes (an empty box is told without reading its text).
+  if (lines.empty() ? e.document()->isEmpty() : S(e.toPlainText()) == lines) return;
   e.setPlainText(Q(lines));
 }
 bool MultiLineTextBox::Locked() const { return PlainEdit(Widget()).isReadOnly(); }

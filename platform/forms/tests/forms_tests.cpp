@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <cstdlib>
@@ -196,6 +198,25 @@ TEST(Controls, AMultiLineBoxKeepsItsLinesAndScrollsVertically) {
   report.SetText("");
   EXPECT_EQ(report.Text(), "");
   EXPECT_EQ(change, 3);
+
+  // Pieces added at the end make what one SetText makes, and the box still shows its first line.
+  std::string whole = "Calculation Report:\r\n";
+  report.AppendText(whole);
+  for (int k = 0; k < 60; ++k) {
+    const std::string line = "MJX" + std::to_string(k) + " - W0031\r\n";
+    whole += line;
+    report.AppendText(line);
+  }
+  whole += "Line 12: no model";
+  report.AppendText("Line 12: no model");
+  EXPECT_EQ(report.Text(), whole);
+  EXPECT_EQ(report.LineCount(), 62);
+  const auto& edit = *static_cast<QPlainTextEdit*>(report.Widget());
+  EXPECT_EQ(edit.textCursor().position(), 0);
+  EXPECT_EQ(edit.verticalScrollBar()->value(), 0);
+  const int appended = change;
+  report.SetText(whole);
+  EXPECT_EQ(change, appended) << "the same text set whole changes nothing";
 
   report.SetLocked(true);
   EXPECT_TRUE(report.Locked());

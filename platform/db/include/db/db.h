@@ -96,9 +96,15 @@ class Connection {
   // compiled once and only re-bound. The caller resets it after each use. A text that does not
   // compile raises as it would every time (what names the query in the message).
   sqlite3_stmt* CompiledStatement(const std::string& sql, const std::string& what);
+  // Runs one of the connection's own short statements (a text with static storage: it is kept by
+  // its address) from its kept compiled form; returns the engine's result code (SQLITE_DONE when it
+  // ran through). `row`, when given, receives the first column of the statement's first row.
+  int RunKept(const char* sql, long long* row = nullptr) const;
 
  private:
   void FinalizeCompiled();
+
+  mutable std::unordered_map<const char*, sqlite3_stmt*> kept_;  // by the text's address
 
   std::unordered_map<std::string, sqlite3_stmt*> compiled_;
   sqlite3* handle_ = nullptr;

@@ -56,6 +56,9 @@ class MultiLineTextBox : public Control {
 
   std::string Text() const;
   void SetText(const std::string& text);
+  // Adds text at the end (line breaks as SetText takes them; a CR LF is not to be split between two
+  // calls); what the box shows and its cursor stay where they were. Change fires.
+  void AppendText(const std::string& text);
   bool Locked() const;  // True: the user cannot change the text
   void SetLocked(bool locked);
   vb::Long BackColor() const { return backColor_; }
