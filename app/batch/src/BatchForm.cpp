@@ -316,11 +316,13 @@ void BatchForm::Calculate(const BatchLayout& layout, const std::string& engineTe
     // A stopped run shows no report: what it added while it ran goes.
     if (reportSoFar_->Own && !reportSoFar_->Shown.empty()) txtReport.SetText("");
     reportSoFar_.reset();
+    release.Finish();
     return;
   }
   WriteResultAndReport(
-      run, [&] { return steps.ResultLines(run, pool); }, [&] { return BatchReport(run, steps.WarningText); }, pool);
+      run, [&] { return steps.ResultLines(run, pool); }, [&] { return BatchReport(run, steps.WarningText); });
   reportSoFar_.reset();
+  release.Finish();
 }
 
 void BatchForm::ShowReport(const std::string& text) {
@@ -332,7 +334,7 @@ void BatchForm::ShowReport(const std::string& text) {
 }
 
 void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
-                                     const std::function<std::string()>& report, BatchRatingPool* pool) {
+                                     const std::function<std::string()>& report) {
   if (run.Count() == 0) {
     Results = std::move(run.Results);
     std::string text = kReportHeading + std::string(kCrLf) +

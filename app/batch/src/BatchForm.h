@@ -97,8 +97,8 @@ class BatchForm : public forms::Form {
   BatchEvents ProgressEvents(const std::string& warningText);
   static constexpr int kCounterRepaintMs = 50;
 
-  // How a form's Calculate button rates its file: the run itself, the result file's lines and the
-  // report of a run that was not stopped.
+  // How a form's Calculate button rates its file: the run itself, the lines of the result file of a
+  // run that was not stopped, and the report's text for a result with error level 0.
   struct RunSteps {
     std::function<BatchRun(BatchRatingPool* pool, const BatchEvents& events)> Rate;
     std::function<std::vector<std::string>(const BatchRun& run, BatchRatingPool* pool)> ResultLines;
@@ -117,7 +117,7 @@ class BatchForm : public forms::Form {
   // Writes the result file and shows the report; a file that could not be written is said so in a
   // message and in the report.
   void WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
-                            const std::function<std::string()>& report, BatchRatingPool* pool);
+                            const std::function<std::string()>& report);
   // Shows the run's report in txtReport: what the run added to it already stays and the rest is
   // added, unless the box holds something else.
   void ShowReport(const std::string& text);

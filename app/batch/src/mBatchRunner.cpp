@@ -553,9 +553,6 @@ void BatchJobQueue::Rate(std::unique_ptr<BatchJob> job) {
 }
 
 void BatchJobQueue::MergeReady(bool wait) {
-  // Every job is handed over: the workers that run out of jobs wait awake for the result file the
-  // run writes next rather than fall asleep.
-  if (wait && pool_) pool_->StandBy();
   // The calling thread's engine selects no other fluids from here on than those of the jobs it
   // rates (the preparation, which selects them too, is over).
   BatchFluidSelection selected;

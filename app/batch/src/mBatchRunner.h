@@ -163,7 +163,9 @@ void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, c
 // A task handed to a worker of the rating pool while the calling thread goes on with other work
 // (at once on the calling thread without a pool). The messages it raises are kept and shown, and a
 // failure it raises is raised again, by Finish on the calling thread, so that they come where the
-// task would have raised them had it run there. The destructor waits for a task not finished.
+// task would have raised them had it run there; Finish runs a task no worker has taken yet itself.
+// A task left unfinished (the caller leaves early) is run to its end by the destructor, and what it
+// raised is dropped.
 class BatchSideTask {
  public:
   BatchSideTask(BatchRatingPool* pool, std::function<void()> task);
