@@ -1,6 +1,9 @@
 // Batch input files: reading, result path, fields, numbers and the checks before a run.
 #include "mBatchFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -69,13 +72,15 @@ std::string BatchOutputPath(const std::string& inputPath) {
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
-  std::error_code ea, eb, ec;
-  const fs::file_type ta = fs::status(a, ea).type(), tb = fs::status(b, eb).type();
-  const bool hasA = !ea && ta != fs::file_type::not_found, hasB = !eb && tb != fs::file_type::not_found;
-  if (hasA && hasB) return fs::equivalent(a, b, ec) && !ec;  // both there: the same file however named
+  // One status call each: both there, the same file however named (device and file number).
+  struct stat sa{}, sb{};
+  const bool hasA = ::stat(a.c_str(), &sa) == 0, goneA = !hasA && (errno == ENOENT || errno == ENOTDIR);
+  const bool hasB = ::stat(b.c_str(), &sb) == 0, goneB = !hasB && (errno == ENOENT || errno == ENOTDIR);
+  if (hasA && hasB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   // One there and the other surely not (a result file not yet written): two files.
-  if ((hasA && tb == fs::file_type::not_found) || (hasB && ta == fs::file_type::not_found)) return false;
+  if ((hasA && goneB) || (hasB && goneA)) return false;
   // Neither there, or either not to be told: the same path once resolved.
+  std::error_code ec;
   const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
   const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
   return pa.lexically_normal() == pb.lexically_normal();

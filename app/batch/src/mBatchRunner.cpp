@@ -179,11 +179,11 @@ class BatchRatingPool {
     return true;
   }
   // Waits for a job, meanwhile rating the jobs no worker has taken yet on the calling thread with
-  // its own engine (the calling thread would otherwise only wait); `selected`, when given, records
-  // the fluids that engine has selected as a worker's record does. With nothing left to rate,
-  // `waiting` (when given) may do other work before the calling thread waits.
-  void WaitHelping(const BatchJob& job, com::ObjectPtr& engine, BatchFluidSelection* selected = nullptr,
-                   const std::function<bool()>* waiting = nullptr) {
+  // its own engine (the calling thread would otherwise only wait); `selected` records the fluids
+  // that engine has selected as a worker's record does. With nothing left to rate, `waiting` (when
+  // it holds a function) may do other work before the calling thread waits.
+  void WaitHelping(const BatchJob& job, com::ObjectPtr& engine, BatchFluidSelection* selected,
+                   const std::function<bool()>* waiting) {
     for (;;) {
       BatchJob* next = nullptr;
       {
@@ -454,8 +454,7 @@ void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
   run.Texts.push_back(std::move(resultLine_));
   const ModelResult& r = run.Results(index);
   if (IsFatalResult(r) && events.FatalResult) {
-    const std::string first = r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : "";
-    events.FatalResult(first + kCrLf + "End of calculation");
+    events.FatalResult(FirstMessage(r) + kCrLf + "End of calculation");
   }
   if (events.Merged) events.Merged(Model);
   if (events.MergedResult) events.MergedResult(r);
@@ -468,8 +467,11 @@ void RateBatchLines(const std::vector<std::string>& lines, const BatchLineSteps&
   // The model is field 0 of a data line in both runs' files.
   constexpr int kModelField = 0;
   const db::ReadTransaction reading(ProgramGlobals.DbConnection);
-  if (workerMemo) workerMemo->KeepAll();  // the workers make result records without the database
-  BatchModelRows rows(steps.RowsKey, steps.Rows);
+  // What the message table and the model rows kept from earlier runs are checked against.
+  const std::optional<db::ContentStamp> stamp = db::ContentStamp::Of(ProgramGlobals.DbConnection);
+  const db::ContentStamp* const content = stamp ? &*stamp : nullptr;
+  if (workerMemo) workerMemo->KeepAll(content);  // the workers make result records without the database
+  BatchModelRows rows(steps.RowsKey, steps.Rows, content);
   for (int line = kBatchHeaderLines; line < static_cast<int>(lines.size()); ++line) {
     const std::string modelField = *BatchField(lines[line], kModelField);
     db::Recordset& records = rows.For(ParseBatchNumber(modelField) ? "%" : modelField);
@@ -508,20 +510,16 @@ struct KeptModelRows {
 constexpr size_t kKeptModelQueries = 32;
 }  // namespace
 
-BatchModelRows::BatchModelRows(std::string queryKey, Query query) : key_(std::move(queryKey)), query_(std::move(query)) {
+BatchModelRows::BatchModelRows(std::string queryKey, Query query, const db::ContentStamp* stamp)
+    : key_(std::move(queryKey)), query_(std::move(query)) {
   static KeptModelRows kept;
-  std::optional<db::ContentStamp> stamp;
-  try {
-    stamp = db::ContentStamp::Of(ProgramGlobals.DbConnection);
-  } catch (const vb::Error&) {
-    // Its content cannot be told: nothing is kept, and the queries say what is wrong.
-  }
   if (!stamp) {
+    // Its content cannot be told: nothing is kept, and the queries say what is wrong.
     rows_ = &own_;
     return;
   }
   if (!kept.Stamp || !kept.Stamp->Matches(*stamp) || kept.Rows.size() > kKeptModelQueries)
-    kept = KeptModelRows{stamp, {}};
+    kept = KeptModelRows{*stamp, {}};
   rows_ = &kept.Rows[key_];
 }
 
@@ -593,33 +591,6 @@ std::string BatchResultLine::Finish(const com::Array<std::string>& messages, boo
   return std::move(line_);
 }
 
-namespace {
-
-// A share of the result lines formatted on a worker of the rating pool (the worker's engine is not used).
-struct FormatLinesJob : BatchJob {
-  int First = 0, Step = 1, Count = 0;
-  const std::function<std::string(int k)>* Format = nullptr;
-  std::vector<std::string>* Lines = nullptr;
-  std::vector<std::vector<BatchMessage>>* Messages = nullptr;
-  std::vector<std::exception_ptr>* Failures = nullptr;
-
-  void RateOn(com::ObjectPtr&, BatchFluidSelection*) override { Run(); }
-  void EngineUnavailable(vb::Long, const std::string&) override { Run(); }
-  void Run() {
-    for (int k = First; k < Count; k += Step) {
-      const size_t at = static_cast<size_t>(k);
-      const BatchCaptureScope capture((*Messages)[at]);
-      try {
-        (*Lines)[at] = (*Format)(k);
-      } catch (...) {
-        (*Failures)[at] = std::current_exception();
-      }
-    }
-  }
-};
-
-}  // namespace
-
 std::vector<std::string> FormatBatchResultLines(int count, const std::function<std::string(int k)>& format,
                                                 BatchRatingPool* pool) {
   std::vector<std::string> lines(static_cast<size_t>(std::max(count, 0)));
@@ -630,22 +601,23 @@ std::vector<std::string> FormatBatchResultLines(int count, const std::function<s
     for (int k = 0; k < count; ++k) lines[static_cast<size_t>(k)] = format(k);
     return lines;
   }
+  // Each line keeps its own messages and failure, shown and raised afterwards in line order.
   std::vector<std::vector<BatchMessage>> messages(static_cast<size_t>(count));
   std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
-  std::vector<FormatLinesJob> jobs(static_cast<size_t>(threads));
-  for (int t = 0; t < threads; ++t) {
-    FormatLinesJob& job = jobs[static_cast<size_t>(t)];
-    job.First = t;
-    job.Step = threads;
-    job.Count = count;
-    job.Format = &format;
-    job.Lines = &lines;
-    job.Messages = &messages;
-    job.Failures = &failures;
-    pool->Submit(job);
-  }
-  com::ObjectPtr none;  // a share of the lines needs no engine
-  for (const FormatLinesJob& job : jobs) pool->WaitHelping(job, none);
+  std::vector<std::unique_ptr<BatchSideTask>> shares;
+  for (int t = 0; t < threads; ++t)
+    shares.push_back(std::make_unique<BatchSideTask>(pool, [&, t] {
+      for (int k = t; k < count; k += threads) {
+        const size_t at = static_cast<size_t>(k);
+        const BatchCaptureScope capture(messages[at]);
+        try {
+          lines[at] = format(k);
+        } catch (...) {
+          failures[at] = std::current_exception();
+        }
+      }
+    }));
+  for (const std::unique_ptr<BatchSideTask>& share : shares) share->Finish();
   for (size_t k = 0; k < lines.size(); ++k) {
     for (const BatchMessage& m : messages[k]) ShowBatchMessage(m);
     if (failures[k]) std::rethrow_exception(failures[k]);
@@ -704,10 +676,7 @@ void WriteBatchResult(const std::filesystem::path& path, const std::vector<std::
 
 std::optional<std::string> BatchReportLine(const ModelResult& r, const std::string& warningText) {
   if (r.ErrLevel < 0) return std::nullopt;
-  const std::string text = r.ErrLevel == 0 ? warningText
-                           : r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound())
-                                                                                : std::string();
-  return r.Model + " - " + text + kCrLf;
+  return r.Model + " - " + (r.ErrLevel == 0 ? warningText : FirstMessage(r)) + kCrLf;
 }
 
 std::string BatchReport(const BatchRun& run, const std::string& warningText) {

@@ -217,11 +217,12 @@ class BatchJobQueue {
 // while the run reads it): every line of a catalogue file usually names the same models. A query
 // that leaves the recordset closed (it failed and said why) is asked again for the next line.
 // The rows are kept for later runs with the same query (queryKey: the query and its parameters
-// besides the model) while the program's database connection keeps the same content.
+// besides the model) while the program's database connection keeps the same content (stamp: its
+// stamp now; none keeps nothing).
 class BatchModelRows {
  public:
   using Query = std::function<void(const std::string& model, db::Recordset& records)>;
-  BatchModelRows(std::string queryKey, Query query);
+  BatchModelRows(std::string queryKey, Query query, const db::ContentStamp* stamp);
   // The rows of the model field, positioned on no row in particular.
   db::Recordset& For(const std::string& model);
 

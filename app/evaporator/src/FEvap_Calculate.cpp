@@ -62,9 +62,6 @@ static_assert(kColumnCount == 22);
 
 bool Rateable(const ModelResult& r) { return r.ErrLevel == -1 || r.ErrLevel == 0; }
 
-std::string FirstMessage(const ModelResult& r) {
-  return r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : std::string();
-}
 }  // namespace
 
 vb::Integer FEvap::ResultColumnQuantity(vb::Integer column) { return kColumns[column].Tag; }

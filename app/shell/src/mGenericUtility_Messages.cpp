@@ -83,6 +83,12 @@ void MessageTextMemo::Keep(const std::string& code, const std::string& text) con
 }
 
 void MessageTextMemo::KeepAll() const {
+  const std::optional<db::ContentStamp> stamp = db::ContentStamp::Of(ProgramGlobals.DbConnection);
+  KeepAll(stamp ? &*stamp : nullptr);
+}
+
+void MessageTextMemo::KeepAll(const db::ContentStamp* stamp) const {
+  if (!stamp) return;
   const db::ConnectionPtr connection = ProgramGlobals.DbConnection;
   // The table read last, with the stamp of the connection it was read from.
   struct Read {
@@ -92,8 +98,6 @@ void MessageTextMemo::KeepAll() const {
   static std::mutex readMutex;
   static Read last;
   try {
-    const std::optional<db::ContentStamp> stamp = db::ContentStamp::Of(connection);
-    if (!stamp) return;
     {
       const std::lock_guard lock(readMutex);
       if (last.Texts && last.Stamp && last.Stamp->Matches(*stamp)) {
@@ -113,7 +117,7 @@ void MessageTextMemo::KeepAll() const {
       all_ = texts;
     }
     const std::lock_guard lock(readMutex);
-    last = Read{stamp, std::move(texts)};
+    last = Read{*stamp, std::move(texts)};
   } catch (const vb::Error&) {
     // Left to the lookups of the codes one by one (see the declaration).
   }

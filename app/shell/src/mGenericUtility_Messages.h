@@ -17,6 +17,10 @@
 #include "com/array.h"
 #include "vb/types.h"
 
+namespace db {
+class ContentStamp;
+}  // namespace db
+
 namespace trelm {
 
 // The engine's status number of a blocking check: its text is a warning list.
@@ -46,6 +50,9 @@ class MessageTextMemo {
   // one by one, and their failures reported, as without it. The table read last is taken again
   // without a query while the connection's content version is the same.
   void KeepAll() const;
+  // The same with the program connection's stamp as the caller took it just now (none: its content
+  // cannot be told, and nothing is read).
+  void KeepAll(const db::ContentStamp* stamp) const;
 
   // While one lives, GetMessage on its thread (a worker without the database) answers from the
   // memo alone; a code the memo does not hold raises MessageTextNotKept.

@@ -203,6 +203,11 @@ struct ModelResult {
   friend bool operator==(const ModelResult&, const ModelResult&) = default;
 };
 
+// A result's first message text (the one a form shows for it), or "" without any.
+inline std::string FirstMessage(const ModelResult& r) {
+  return r.Messages.IsAllocated() && r.Messages.Size() > 0 ? r.Messages(r.Messages.LBound()) : std::string();
+}
+
 // The result list of one rating or batch form, lower bound 0.
 using ModelResults = com::Array<ModelResult>;
 
