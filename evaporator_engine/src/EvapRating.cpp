@@ -226,8 +226,7 @@ void EvapRating::WriteBlockB() {
   constexpr int off = O::kMatchOffset;
   PutZones(off);
   a.Put(O::rTdewMatch, foundTdew);
-  const double mean = (tStart + foundTdew) / 2;
-  const double dtml = falling ? ModelDTML(mean, mean) : ModelDTML(foundTdew, tStart);
+  const double dtml = PassDTML(foundTdew);
   a.Put(O::DTMLMatch, dtml);
   a.Put(O::KMatch, st::CalculateKmean(Qcur, SH(suph::Asuph) + Aevap, dtml, status.lngErr, status.sErrMsg));
   Check();

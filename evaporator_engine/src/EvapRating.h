@@ -77,6 +77,7 @@ struct EvapRating : InsideRating {
   int fallingRetries = 0;
   vb::Integer velocityOffences = 0;
   com::Array<double> hTrial, hBal, hQ, hDev, hDiff;  // balance history of pass 1
+  int firstPassSteps = 0;                            // balance steps pass 1 made
   com::Array<double> sTdew, sDev, sEst, sQ;          // search history
   double estimate = 0;
 
@@ -110,6 +111,9 @@ struct EvapRating : InsideRating {
   void TakeRefrigerantValues();
   void PutZones(int off);
   double ModelDTML(double dewSide, double startSide);
+  // ModelDTML at dew temperature `dew` and the pass's start temperature; with a falling refrigerant
+  // temperature both ends at their mean.
+  double PassDTML(double dew);
   void VelocityWarnings(double v);
   void CheckTFactorAt(vb::Integer level);
   [[noreturn]] void BlockWith(const std::string& list) const { status.Block(list); }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "EvapRating.h"
+#include "OutletBalance.h"
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mCheckRating.h"
 #include "engine_common/MORVI_mCorrection.h"
@@ -29,6 +30,8 @@ constexpr vb::Long kNoUnit = 18;
 constexpr vb::Integer kRefSide = 2;
 // A trial outlet temperature that moves more than this (K) in a zone sweep asks for another sweep.
 constexpr double kSweepMove = 0.2;
+// Below this residual (K) without a bracket the balance steps go along the line of the last two.
+constexpr double kSecantResidual = 0.1;
 }  // namespace
 
 void EvapRating::SearchDewTemperature() {
@@ -70,7 +73,10 @@ void EvapRating::StartPass() {
 void EvapRating::BalanceStep(int i, bool& leave) {
   ZoneSweeps();
   EvaporationZone();
-  if (pass == 1) BalanceSecondaryFluid(i);
+  if (pass == 1) {
+    BalanceSecondaryFluid(i);
+    firstPassSteps = i;
+  }
   hDiff(i) = Tbal - Ttrial;
   if (pass > 1) {
     // The search passes hold the outlet temperature: their one balance step is the pass.
@@ -246,22 +252,31 @@ void EvapRating::BalanceSecondaryFluid(int i) {
   hDev(i) = (Qcur - Q) * 100 / Q;
 }
 
-// The next trial outlet temperature of the first pass and the duty it is rated with.
+// The next trial outlet temperature of the first pass and the duty it is rated with. The pass has
+// settled when the distance from the trial to the balance is within TolwTu (not the last residual:
+// where the balanced outlet follows the trial closely, a small residual is still far from the
+// balance); the outlet reported is then the balance on the line through the last two steps. Below
+// 0.1 K of residual on one side, the step goes along that line too rather than creeping a quarter
+// of the residual at a time. Every trial stays inside the bracket once the residual has changed
+// sign, above the refrigerant's start temperature, and below the secondary inlet at a duty at least
+// half the last one (a trial pushed to the inlet would rate a zone with no temperature change).
 void EvapRating::NextTrial(int i) {
   if (fixedOutlet) return;
-  if (std::abs(hDiff(i)) < vb::Round(TolwTu, 3)) {
+  const OutletHistory history{hTrial, hDiff, i};
+  const double slope = ResidualSlope(history);
+  if (DistanceToBalance(history, slope) < vb::Round(TolwTu, 3)) {
     stepConverged = true;
-    Ttrial = (Ttrial + Tbal) / 2;
+    Ttrial = slope < 0 ? BalanceOnSlope(history, slope) : (Ttrial + Tbal) / 2;
     return;
   }
+  const double last = Ttrial;
   cSTEvapInside::NextTrialValue(i, hBal, hTrial, hDiff, Tbal, Ttrial, true, ref.TemperatureGlide);
+  const OutletBracket bracket = BracketOf(history);
+  if (!bracket.Closed() && i > 1 && slope < 0 && std::abs(hDiff(i)) <= kSecantResidual)
+    Ttrial = last - hDiff(i) / slope;
   if (Ttrial >= wTi) Ttrial = Tbal;
+  Ttrial = KeepTrialInside(Ttrial, last, tStart, (wTi + hBal(i)) / 2, bracket);
   Qcur = vb::Div((wTi - Ttrial) * hQ(i), wTi - hBal(i));
-  if (Ttrial <= tStart) {
-    // The secondary fluid cannot leave colder than the refrigerant enters: 99 % of what it could give.
-    Qcur = vb::Div(hQ(i) * 0.99 * (wTi - tStart), wTi - hBal(i));
-    Ttrial = tStart + 0.01;
-  }
 }
 
 // The zone quantities of one block (offset 0 block A, kMatchOffset block B).
@@ -318,6 +333,11 @@ double EvapRating::ModelDTML(double dewSide, double startSide) {
   return dtml;
 }
 
+double EvapRating::PassDTML(double dew) {
+  const double mean = (dew + tStart) / 2;
+  return falling ? ModelDTML(mean, mean) : ModelDTML(dew, tStart);
+}
+
 // Vapour velocity against the oil-return minimum and the low limit, and against the high limits.
 void EvapRating::VelocityWarnings(double v) {
   constexpr vb::Long kVelocity = 16;
@@ -353,8 +373,7 @@ void EvapRating::WriteBlockA() {
   Qcur = Qzone + SH(suph::Qsuph);
   PutZones(0);
   a.Put(O::rTdew, rTdew);
-  const double mean = (Tdew + tStart) / 2;
-  const double dtml = falling ? ModelDTML(mean, mean) : ModelDTML(rTdew, tStart);
+  const double dtml = PassDTML(rTdew);
   a.Put(O::DTML, dtml);
   a.Put(O::K, st::CalculateKmean(Qcur, SH(suph::Asuph) + Aevap, dtml, status.lngErr, status.sErrMsg));
   Check();
@@ -412,7 +431,10 @@ void EvapRating::FreezingChecks() {
   std::string& sErrMsg = status.sErrMsg;
   double dtml = 0;
   if (newer) {
-    dtml = ModelDTML(rTdew, rTdew - estimate + tStart);
+    // The pass's own refrigerant temperatures: the start temperature shifted to the entered dew
+    // temperature is no state of the model, and after a search that lowered the dew temperature
+    // it can lie above the secondary outlet.
+    dtml = PassDTML(Tdew);
   } else {
     dtml = vb::Div(wTi - wTu, vb::Log(vb::Div(wTi - rTdew, wTu - rTdew)));
   }

@@ -1,0 +1,50 @@
+// The pieces of the first pass's outlet-temperature balance of the dry-expansion evaporator rating.
+#include "OutletBalance.h"
+
+#include <cmath>
+
+namespace morvi {
+
+OutletBracket BracketOf(const OutletHistory& h) {
+  OutletBracket b;
+  for (int k = 1; k <= h.count; ++k) {
+    const double t = h.trial(k), r = h.residual(k);
+    if (r > 0 && t > b.below) b.below = t;
+    if (r < 0 && t < b.above) b.above = t;
+  }
+  // A residual that does not fall across the trials encloses nothing.
+  if (b.Closed() && b.below >= b.above) return {};
+  return b;
+}
+
+double ResidualSlope(const OutletHistory& h) {
+  if (h.count < 2) return 0;
+  const double dt = h.trial(h.count) - h.trial(h.count - 1);
+  if (dt == 0) return 0;
+  const double slope = (h.residual(h.count) - h.residual(h.count - 1)) / dt;
+  return std::isfinite(slope) ? slope : 0;
+}
+
+double DistanceToBalance(const OutletHistory& h, double slope) {
+  double d = std::numeric_limits<double>::infinity();
+  if (slope < 0) d = std::abs(h.residual(h.count) / slope);
+  const OutletBracket b = BracketOf(h);
+  if (b.Closed()) d = std::min(d, b.above - b.below);
+  return d;
+}
+
+double BalanceOnSlope(const OutletHistory& h, double slope) {
+  const double t = h.trial(h.count) - h.residual(h.count) / slope;
+  const OutletBracket b = BracketOf(h);
+  if (b.Closed() && !b.Holds(t)) return (b.below + b.above) / 2;
+  return t;
+}
+
+double KeepTrialInside(double proposal, double last, double lowest, double highest, const OutletBracket& bracket) {
+  if (bracket.Closed()) return bracket.Holds(proposal) ? proposal : (bracket.below + bracket.above) / 2;
+  if (proposal <= lowest) return (last + lowest) / 2;
+  if (proposal > highest) return highest;
+  return proposal;
+}
+
+}  // namespace morvi
