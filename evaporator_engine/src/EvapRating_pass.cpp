@@ -273,7 +273,7 @@ void EvapRating::NextTrial(int i) {
   cSTEvapInside::NextTrialValue(i, hBal, hTrial, hDiff, Tbal, Ttrial, true, ref.TemperatureGlide);
   const OutletBracket bracket = BracketOf(history);
   if (!bracket.Closed() && i > 1 && slope < 0 && std::abs(hDiff(i)) <= kSecantResidual)
-    Ttrial = last - hDiff(i) / slope;
+    Ttrial = BalanceOnSlope(history, slope);
   if (Ttrial >= wTi) Ttrial = Tbal;
   Ttrial = KeepTrialInside(Ttrial, last, tStart, (wTi + hBal(i)) / 2, bracket);
   Qcur = vb::Div((wTi - Ttrial) * hQ(i), wTi - hBal(i));

@@ -1,6 +1,7 @@
 // The pieces of the first pass's outlet-temperature balance of the dry-expansion evaporator rating.
 #include "OutletBalance.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace morvi {
