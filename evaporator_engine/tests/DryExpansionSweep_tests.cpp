@@ -6,6 +6,7 @@
 // end. And the first pass's balance of the outlet temperature ends at its fixed point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -206,6 +207,38 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsBalanceWithinTolwTuInAFewSteps) {
         (excess(mid) > 0 ? lo : hi) = mid;
       }
       EXPECT_NEAR(engineOutlet, (lo + hi) / 2, check(K::TolwTu));
+    }
+  }
+}
+
+// Block A's outlet does not depend on where the first pass starts: the entered outlet temperature
+// and the duty the secondary fluid gives down to it are the pass's first trial and first duty
+// estimate, nothing else of block A reads them on a model with two refrigerant passes.
+TEST_F(DryExpansionSweep, TheFirstPassEndsAtTheSameOutletFromEveryStart) {
+  struct Family {
+    const char* model;
+    const Stream& stream;
+    double tdew;
+  };
+  const Family families[] = {{kPlainModel, kWaterStream, 2}, {kMicrofinModel, kWaterStream, 2},
+                             {kMicrofinModel, kGlycolStream, -9}};
+  for (const Family& f : families) {
+    for (vb::Long refrigerant : {kR134a, kR407C, kR410A}) {
+      double lowest = 1e9, highest = -1e9;
+      for (double start : {-2.0, -1.0, 0.0, 1.0, 2.0}) {
+        SweepDuty d = DutyOf(f.model, refrigerant, f.stream, f.stream.wTu + start * (f.stream.wTi - f.stream.wTu) / 5, 1,
+                             0, 0.000017);
+        d.tdew = f.tdew;
+        d = Prepared(d);
+        SCOPED_TRACE(d.Describe());
+        auto in = SweepInputs(d);
+        in(I::FindTdew) = 0;
+        const Outcome r = Rate(in, Checks());
+        ASSERT_TRUE(r.Rated()) << r.Describe();
+        lowest = std::min<double>(lowest, out(O::wTuCalc));
+        highest = std::max<double>(highest, out(O::wTuCalc));
+      }
+      EXPECT_LT(highest - lowest, Checks()(K::TolwTu)) << f.model << ", refrigerant " << refrigerant;
     }
   }
 }
