@@ -30,8 +30,9 @@ constexpr vb::Long kNoUnit = 18;
 constexpr vb::Integer kRefSide = 2;
 // A trial outlet temperature that moves more than this (K) in a zone sweep asks for another sweep.
 constexpr double kSweepMove = 0.2;
-// Below this residual (K) without a bracket the balance steps go along the line of the last two.
-constexpr double kSecantResidual = 0.1;
+// Below this residual (K) the trial rule creeps a quarter of the residual; without a bracket the
+// first pass steps along the line of its last two steps instead.
+constexpr double kCreepResidual = 0.1;
 }  // namespace
 
 void EvapRating::SearchDewTemperature() {
@@ -272,7 +273,7 @@ void EvapRating::NextTrial(int i) {
   const double last = Ttrial;
   cSTEvapInside::NextTrialValue(i, hBal, hTrial, hDiff, Tbal, Ttrial, true, ref.TemperatureGlide);
   const OutletBracket bracket = BracketOf(history);
-  if (!bracket.Closed() && i > 1 && slope < 0 && std::abs(hDiff(i)) <= kSecantResidual)
+  if (!bracket.Closed() && i > 1 && slope < 0 && std::abs(hDiff(i)) <= kCreepResidual)
     Ttrial = BalanceOnSlope(history, slope);
   if (Ttrial >= wTi) Ttrial = Tbal;
   Ttrial = KeepTrialInside(Ttrial, last, tStart, (wTi + hBal(i)) / 2, bracket);
