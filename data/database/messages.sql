@@ -100,7 +100,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W0706', 'Flooded evaporator: velocity through the vapour openings %V is above the recommended %V.'),
 ('W0707', 'Flooded evaporator: velocity in the vapour segment %V is above the recommended %V.'),
 ('W0708', 'Flooded evaporator: velocity through the inlet openings %V is above the recommended %V.'),
-('W0709', 'Flooded evaporator: vapour velocity %V is above the recommended %V.'),
+('W0709', 'Flooded evaporator: vapour velocity %V is above the recommended %V (mean velocity of the vapour space, or below the inlet openings against the velocity through them).'),
 ('W0710', 'Flooded evaporator: refrigerant inlet connection velocity %V is above the recommended %V.'),
 ('W0711', 'Flooded evaporator: suction connection velocity %V is above the recommended %V.'),
 ('W0712', 'Flooded evaporator: a droplet separator is recommended.'),
