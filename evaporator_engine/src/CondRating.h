@@ -73,7 +73,7 @@ struct CondRating : InsideRating {
   void PrepareModel();
   void OuterPasses();
   void StartPass();
-  double Evaluate(double dutyEstimate, double assumed);
+  double Evaluate(double assumed);
   void CondensingZone(double assumed);
   void WallIteration();
   void WriteBlockA();

@@ -34,7 +34,6 @@ void CondRating::OuterPasses() {
     in.wMV = wMV;
     in.brineCode = brineCode;
     in.TolwTu = TolwTu;
-    in.glide = ref.TemperatureGlide;
     in.balance = pass == 1;  // the search passes hold the entered outlet temperature
     in.endRule = OutletEndRule::StopUnlessSettled;
     in.wTuMax = refData.TinVap;  // the secondary fluid leaves below the entering vapour
@@ -45,9 +44,18 @@ void CondRating::OuterPasses() {
       if (!counterCurrent && computed >= tEnd) return tEnd - std::abs(tEnd - assumed) / 2;
       return computed;
     };
-    const auto r = IterateOutletTemperature(
-        engine, in, sec, status, [&](int, double estimate, double assumed) { return Evaluate(estimate, assumed); },
-        belowLiquid);
+    // A trial outlet whose duty would heat the secondary fluid past the dew temperature by the latent
+    // heat alone (W5531) lies above the balance: the search looks below it.
+    const OutletEvaluation evaluate = [&](int, double assumed) -> std::optional<double> {
+      try {
+        return Evaluate(assumed);
+      } catch (const st::StatusStop&) {
+        if (pass == 1 && status.lngErr == st::kBlockingCheck && status.sErrMsg.rfind("W5531_", 0) == 0)
+          return std::nullopt;
+        throw;
+      }
+    };
+    const auto r = IterateOutletTemperature(engine, in, sec, status, evaluate, belowLiquid);
     tOut = r.computed;
     passDuty = Qk;
     if (pass == 1) WriteBlockA();
@@ -71,13 +79,18 @@ void CondRating::StartPass() {
 }
 
 // One evaluation at the assumed outlet temperature: the shell side at the mean secondary
-// temperature, the desuperheating zone, the condensing zone; returns the duty of both zones.
-double CondRating::Evaluate(double dutyEstimate, double assumed) {
+// temperature, the desuperheating zone, the condensing zone; returns the duty of both zones. The
+// refrigerant flow, and with it the coefficients in the tubes, follows from the duty estimate: in the
+// first pass the duty the secondary fluid carries to the assumed outlet, so that the evaluation's
+// duty depends on the assumed outlet alone; in the search, whose outlet is the entered one, the
+// required duty.
+double CondRating::Evaluate(double assumed) {
   lastAssumed = assumed;
   const double Tm = (wTi + assumed) / 2;
   alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, Tm, 1.0, NPBRINE, sw.Layout,
                         finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
   Check();
+  const double dutyEstimate = pass == 1 ? sec.RhoSec * wMV * sec.CpSec * (assumed - wTi) : Q;
   // Wall, shell-side film and the fouling above the clean minimum, per external surface.
   Ke = vb::Div(1, vb::Div(tube.SextM, kTwoPi * tube.Conductivity) * vb::Log(vb::Div(tube.Do, fin.DItip)) +
                       vb::Div(1, alfaE) + foulingExcess);
