@@ -78,6 +78,7 @@ struct CondRating : InsideRating {
   void WallIteration();
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the outer passes
+  double KeepDewInLimits(double next);
   void AfterOuterPasses();
   void WriteBlockB();
   void ShellSideStep();

@@ -1,12 +1,14 @@
 // The outer passes of the heat-pump condenser rating: at one dew temperature the outlet-temperature
 // iteration over the desuperheating zone and the condensing zone with its wall iteration, block A
 // after the first pass, and the search of the dew temperature that meets the required duty.
+#include <algorithm>
 #include <cmath>
 
 #include "CondRating.h"
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mALFAE.h"
 #include "engine_common/MORVI_mALFAIcon.h"
+#include "engine_common/MORVI_mCheckRating.h"
 #include "engine_common/MORVI_mRPP.h"
 #include "engine_common/ST_mFTE.h"
 #include "engine_common/ST_mUtility.h"
@@ -22,6 +24,9 @@ constexpr double NA = vb::NotAvailableDbl;
 namespace O = EvapRatingOut;
 constexpr double kTwoPi = 6.2831852;  // the product's rounded 2 pi of the wall resistance
 constexpr vb::Long kNoUnit = 18;
+namespace K = EvapRatingCheck;
+// A pass within this of a limit of the dew temperature was rated at that limit, K.
+constexpr double kDewAtLimit = 1e-3;
 }  // namespace
 
 void CondRating::OuterPasses() {
@@ -239,6 +244,24 @@ void CondRating::WriteBlockA() {
   }
 }
 
+// The next dew temperature of the search inside the condensing temperatures the series allows (check
+// slots 10 and 11, and an inlet vapour not above slot 13): beyond a limit the search rates the model
+// at the limit once; where the duty needs more than the model gives there, the rating stops with the
+// check of the entered temperatures that names that limit (W5016, W5021 or W5015). The superheated
+// vapour above the highest condensing temperature lies beyond the fluid tables too, so no search
+// asks the property component for a state it has not.
+double CondRating::KeepDewInLimits(double next) {
+  const double upper = std::min<double>(a.sngCheckValue(K::TdewMax), a.sngCheckValue(K::WallTempLT) - rDTsuph);
+  const double lower = a.sngCheckValue(K::TdewMin);
+  if (next <= upper && next >= lower) return next;
+  const double bound = next > upper ? upper : lower;
+  if (std::abs(Tdew - bound) > kDewAtLimit) return bound;
+  st::CheckCondTemperatures(wTi, wTu, next, next - (ref.Tdew - ref.Tbub), rDTsuph, a.sngCheckValue,
+                            counterCurrent ? -1 : 0, status.lngErr, status.sErrMsg);
+  Check();
+  return bound;  // a limit the checks let pass (they compare in Single precision)
+}
+
 // The end of an outer pass: the test of the duty, the next dew temperature and the co-current limit.
 // True when the outer passes end here.
 bool CondRating::EndOfSearchPass() {
@@ -257,7 +280,7 @@ bool CondRating::EndOfSearchPass() {
   sDev(pass) = dev;
   sEst(pass) = estimate;
   sQ(pass) = passDuty;
-  const double next = cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate);
+  const double next = KeepDewInLimits(cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate));
   if (!counterCurrent && !(rDTsubc + wTu < next)) {
     // The next dew temperature would leave no subcooled liquid above the secondary outlet.
     const std::string approach =
