@@ -96,7 +96,6 @@ void DesupRating::CheckInputs() {
   foulingExcess = std::max(0.0, FoulingExt - FoulingExtMin);
   baffles.Lpl /= 2;  // the heat transfer sees the pass lanes at half their width
   ShellGeometryFor(sw.FlagALFAE);
-  tWall = ((TvapIn + TvapOut) / 2 + (wTi + wTu) / 2) / 2;
 }
 
 // One pass at the assumed outlet wTuCur: shell side, the vapour in the tubes, the corrected mean
@@ -104,12 +103,15 @@ void DesupRating::CheckInputs() {
 // coefficient, follows from the duty the zone is rated for: the duty the secondary fluid carries to
 // the assumed outlet, so that the pass's duty depends on the assumed outlet alone (the required duty
 // has nothing to do with it, and the duty rescaled from the pass before would carry that pass's
-// history into this one).
+// history into this one). For the same reason the wall temperature of the shell-side coefficient is
+// the mean of the two streams' mean temperatures at the assumed outlet, not the wall the pass before
+// left; the pass's own wall (tWall, for the output) follows from its coefficients at the end.
 double DesupRating::Evaluate(double wTuCur) {
   lastAssumed = wTuCur;
   const double Tm = (wTi + wTuCur) / 2;
-  alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, tWall, 1.0, NPBRINE, sw.Layout,
-                        finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
+  const double wallEstimate = ((TvapIn + TvapOut) / 2 + Tm) / 2;
+  alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, wallEstimate, 1.0, NPBRINE,
+                        sw.Layout, finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
   Check();
   const double Qcur = sec.RhoSec * wMV * sec.CpSec * (wTuCur - wTi);
   // Every pass rates the zone from the inlet pressure, so that its duty is that of the assumed
@@ -151,6 +153,9 @@ void DesupRating::OutletIteration() {
   in.brineCode = brineCode;
   in.TolwTu = TolwTu;
   in.endRule = OutletEndRule::WarnAtLimit;
+  // The duty grows with the outlet (the vapour flow it carries raises the tube-side coefficient):
+  // the balanced outlet moves some half as fast as the assumed one.
+  in.firstSlope = 0.5;
   // Counter-current the secondary fluid leaves against the entering vapour, co-current beside the
   // cooled one.
   in.wTuMax = counterCurrent ? TvapIn : TvapOut;

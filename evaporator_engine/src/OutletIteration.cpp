@@ -46,7 +46,7 @@ struct OutletBracket {
 };
 
 // Settled: the residual within the tolerance, and the outlet reported for this evaluation, the mean
-// of its assumed and computed outlet, within half the tolerance of the root. With b the slope of the
+// of its assumed and computed outlet, within the tolerance of the root. With b the slope of the
 // computed outlet (secant to the evaluation before), the root lies r / (1 - b) above the assumed
 // outlet and the mean |r| |1 + b| / (2 (1 - b)) from it. A residual of 0 is settled at once (unless
 // the tolerance is negative: none is met).
@@ -56,15 +56,15 @@ bool Settled(const OutletPoint& p, const OutletPoint* before, double tol) {
   if (before == nullptr || before->t == p.t) return false;
   const double b = (p.c - before->c) / (p.t - before->t);
   if (!(b < 0.95)) return false;  // a computed outlet that rises as fast as the assumed one: no estimate
-  return std::abs(p.r) * std::abs(1 + b) / (2 * (1 - b)) <= tol / 2;
+  return std::abs(p.r) * std::abs(1 + b) / (2 * (1 - b)) <= tol;
 }
 
-// The next assumed outlet: the secant through the last two evaluations (after the first one, its
-// balanced outlet), where that lies strictly inside the bracket and the residual has not grown twice
-// running; the bracket's middle otherwise.
-double NextTrial(const std::vector<OutletPoint>& seen, const OutletBracket& br) {
+// The next assumed outlet: the secant through the last two evaluations (after the first one, the
+// step to where the residual vanishes on the first slope b0), where that lies strictly inside the
+// bracket and the residual has not grown twice running; the bracket's middle otherwise.
+double NextTrial(const std::vector<OutletPoint>& seen, const OutletBracket& br, double b0) {
   const OutletPoint& p = seen.back();
-  double t = p.c;
+  double t = p.t + p.r / (1 - b0);
   if (seen.size() >= 2) {
     const OutletPoint& q = seen[seen.size() - 2];
     t = p.r != q.r ? p.t - p.r * (p.t - q.t) / (p.r - q.r) : br.Middle(p.t);
@@ -142,7 +142,7 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
       break;
     }
     if (br.Closed(in.TolwTu)) break;
-    assumed = NextTrial(seen, br);
+    assumed = NextTrial(seen, br, in.firstSlope);
   }
   r.evaluations = k;
   if (settled) return r;

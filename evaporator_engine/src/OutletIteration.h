@@ -9,15 +9,16 @@
 // What it converges to: the root t* of r. Just above the inlet the zones give a duty, so r > 0; near
 // the other stream's inlet they give little, so r < 0: the range itself brackets the root, and every
 // evaluation narrows the bracket (r > 0 raises its lower end, r < 0 or a refused trial lowers its
-// upper end). A trial is the secant through the last two evaluations (the balanced outlet after the
-// first one) where that lies strictly inside the bracket, and the bracket's middle otherwise, so
+// upper end). A trial is the secant through the last two evaluations (after the first one, the step
+// on the caller's first slope) where that lies strictly inside the bracket, and the bracket's middle
+// otherwise, so
 // every trial is an outlet the secondary fluid can reach and the answer does not depend on the start.
 //
 // When it stops: a settled evaluation reports the mean of its assumed and computed outlet, as a
-// rating always has. The search stops when that mean lies within half the tolerance of t* (from the
-// residual and the slope of c between the last two evaluations), so that ratings started anywhere
-// agree within the tolerance; and in any case not before the residual itself is within the
-// tolerance. It gives up where no outlet balances: a bracket closed to a hundredth of the tolerance
+// rating always has. The search stops when that mean lies within the tolerance of t* (from the
+// residual and the slope of c between the last two evaluations), so that a rating started anywhere
+// reports the balance within the tolerance; and in any case not before the residual itself is within
+// the tolerance. It gives up where no outlet balances: a bracket closed to a hundredth of the tolerance
 // around a jump of the residual, or kMaxOutletEvaluations evaluations; the end rule decides what
 // that means.
 //
@@ -66,6 +67,10 @@ struct OutletIterationInput {
   vb::Long brineCode = 0;  // the secondary fluid, for its balance
   double TolwTu = 0;       // tolerance of the outlet temperature, K
   bool balance = true;     // false: the computed outlet temperature stays wTu (the duty is not balanced)
+  // The slope of the computed outlet against the assumed one that the first step assumes (it has no
+  // secant yet): the step goes to where the residual would vanish on that slope. 0 takes the balanced
+  // outlet of the first evaluation; a zone whose duty grows with the outlet has a positive slope.
+  double firstSlope = 0;
   OutletEndRule endRule = OutletEndRule::WarnAtLimit;
 };
 

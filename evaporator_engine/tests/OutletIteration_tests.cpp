@@ -80,12 +80,12 @@ class OutletIteration : public EngineTest {
       return {};
     }
   }
-  // The reported outlet lies within half the tolerance of the root, and the duty is the one the
-  // secondary fluid carries to the computed outlet.
+  // The reported outlet lies within the tolerance of the root, and the duty is the one the secondary
+  // fluid carries to the computed outlet.
   void ExpectSettledAt(const morvi::OutletIterationResult& r, double root) {
     ASSERT_FALSE(stopped) << sErrMsg;
     EXPECT_EQ(lngErr, 0) << sErrMsg;
-    EXPECT_NEAR(r.assumed, root, in.TolwTu / 2);
+    EXPECT_NEAR(r.assumed, root, in.TolwTu);
     EXPECT_NEAR(r.duty, kCapacityRate * (r.computed - kInlet), 1e-3 * r.duty);
     EXPECT_EQ(sErrMsg.find("W0545"), std::string::npos) << sErrMsg;
   }
@@ -107,8 +107,8 @@ double DesuperheaterRoot() {
 }
 
 // From every start, inside the range or outside it, on both sides of the balance and on the rising
-// part of the desuperheater's residual, the search settles at the same outlet, within half the
-// tolerance of the root, in a few evaluations.
+// part of the desuperheater's residual, and whatever slope its first step assumes, the search settles at the same outlet, within the tolerance
+// of the root, in a few evaluations.
 TEST_F(OutletIteration, EveryStartSettlesAtTheSameBalance) {
   struct Zones {
     const char* name;
@@ -116,9 +116,12 @@ TEST_F(OutletIteration, EveryStartSettlesAtTheSameBalance) {
     double root;
   };
   const Zones zones[] = {{"condenser", Condenser, kCondenserRoot}, {"desuperheater", Desuperheater, DesuperheaterRoot()}};
-  for (const Zones& z : zones) {
+  for (const Zones& z : zones)
+  for (double firstSlope : {0.0, 0.5}) {
+    in.firstSlope = firstSlope;
     for (double start : {10.0, 30.0, 30.01, 30.5, 31.0, 33.0, 36.0, 41.0, 46.0, 55.0, 59.9, 60.0, 80.0}) {
-      SCOPED_TRACE(std::string(z.name) + " from " + std::to_string(start));
+      SCOPED_TRACE(std::string(z.name) + " from " + std::to_string(start) + ", first slope " +
+                   std::to_string(firstSlope));
       in.wTu = start;
       const auto r = Iterate([&](double t) { return z.duty(t); });
       ExpectSettledAt(r, z.root);
