@@ -141,7 +141,11 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
       settled = true;
       break;
     }
-    if (br.Closed(in.TolwTu)) break;
+    if (br.Closed(in.TolwTu)) {
+      // A bracket this narrow holds the root: a residual within the tolerance is settled there.
+      settled = std::abs(p.r) <= in.TolwTu;
+      break;
+    }
     assumed = NextTrial(seen, br, in.firstSlope);
   }
   r.evaluations = k;
