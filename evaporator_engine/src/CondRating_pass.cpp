@@ -72,8 +72,30 @@ void CondRating::OuterPasses() {
 void CondRating::StartPass() {
   refData.TinVap = Tdew + rDTsuph;
   if (pass == 1) return;
-  double t = Tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
-  st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, ref, status.lngErr, status.sErrMsg, searchMode);
+  // A dew temperature whose set lies beyond the refrigerant's tables (the component refuses it) is
+  // not rated: the highest dew temperature below it that the tables hold is found by halving from
+  // the pass before, and the model is rated there once. A pass already there stops with W5556.
+  const std::string before = status.sErrMsg;
+  const auto setAt = [&](double tdew) {
+    double t = tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
+    st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, ref, status.lngErr, status.sErrMsg, searchMode);
+    if (status.lngErr != st::kPhysPropInvalidProperty) return true;
+    status.lngErr = 0;
+    status.sErrMsg = before;
+    return false;
+  };
+  if (!setAt(Tdew)) {
+    const double rated = sTdew(pass - 1);
+    double held = rated;
+    fluidTop = std::min(fluidTop, Tdew);
+    while (fluidTop - held > kDewAtLimit) {
+      const double mid = (held + fluidTop) / 2;
+      (setAt(mid) ? held : fluidTop) = mid;
+    }
+    if (held - rated <= kDewAtLimit) StopAtFluidTop(rated);
+    Tdew = held;
+    setAt(Tdew);
+  }
   Check();
   TakeRefrigerantValues();
   refData.TinVap = Tdew + rDTsuph;
@@ -251,6 +273,10 @@ void CondRating::WriteBlockA() {
 // vapour above the highest condensing temperature lies beyond the fluid tables too, so no search
 // asks the property component for a state it has not.
 double CondRating::KeepDewInLimits(double next) {
+  if (next >= fluidTop) {
+    if (fluidTop - Tdew <= 2 * kDewAtLimit) StopAtFluidTop(Tdew);
+    return fluidTop - kDewAtLimit;  // the highest the tables hold, as found before
+  }
   const double upper = std::min<double>(a.sngCheckValue(K::TdewMax), a.sngCheckValue(K::WallTempLT) - rDTsuph);
   const double lower = a.sngCheckValue(K::TdewMin);
   if (next <= upper && next >= lower) return next;
@@ -260,6 +286,12 @@ double CondRating::KeepDewInLimits(double next) {
                             counterCurrent ? -1 : 0, status.lngErr, status.sErrMsg);
   Check();
   return bound;  // a limit the checks let pass (they compare in Single precision)
+}
+
+// The model rated at the highest dew temperature the refrigerant's tables hold (`rated`) still gives
+// less than the duty: the rating stops with W5556 and that dew temperature.
+void CondRating::StopAtFluidTop(double rated) {
+  BlockWith(st::AddWarning("", "W5556", vb::Format(rated, "0.00"), vb::NotAvailable, 1));
 }
 
 // The end of an outer pass: the test of the duty, the next dew temperature and the co-current limit.

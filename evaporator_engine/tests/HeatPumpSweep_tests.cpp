@@ -54,11 +54,12 @@ class HeatPumpSweep : public HeatPumpTest {
   }
 
   // One rating: its way out is a rating or a check, and a rating closes its balances.
-  void RateAndCheck(const CondDuty& d, const char* model, vb::Single fouling) {
+  void RateAndCheck(const CondDuty& d, const char* model, vb::Single fouling, vb::Single tdewMax = 0) {
     Fluids(d);
     auto in = Inputs(model, d);
     in(I::FoulingExt) = fouling;
-    const auto check = Checks();
+    auto check = Checks();
+    if (tdewMax > 0) check(K::TdewMax) = tdewMax;
     Rate(in, check);
     ++ratings;
     ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
@@ -70,7 +71,7 @@ class HeatPumpSweep : public HeatPumpTest {
       // approach of the entered outlet, or a condensing temperature beyond the series' limits.
       const std::string code = sErrMsg.substr(0, 5);
       EXPECT_TRUE(code == "W5534" || code == "W5535" || code == "W5011" || code == "W5570" || code == "W5016" ||
-                  code == "W5021" || code == "W5015")
+                  code == "W5021" || code == "W5015" || code == "W5556")
           << sErrMsg;
       EXPECT_EQ(sErrMsg.find('/'), sErrMsg.size() - 1) << "one entry: " << sErrMsg;
       return;
@@ -158,7 +159,9 @@ TEST_F(HeatPumpSweep, EveryStartOutletRatesTheSameBlockA) {
 // R410A heating water (or 30 % propylene glycol) from 30 to 43 degC at 0.0062 m3/s, 334.7 kW (319.3
 // kW), entered dew temperatures 46, 48 and 51 degC: on the plain shell the search finds the dew
 // temperature below the series' 65 degC, on the microfin shell the duty needs more than the model
-// gives at 65 degC and the rating stops with W5016, the limit the fluid's tables share.
+// gives at 65 degC and the rating stops with W5016, the limit the fluid's tables share. With the
+// series' limit raised to 70 degC the search meets the tables' own end (R410A's superheated vapour
+// is tabulated up to a dew temperature of 65 degC) and stops with W5556 instead of a property error.
 TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) {
   for (const char* model : {kCondPlain, kCondMicrofin})
   for (vb::Long brine : {kWater, kPropyleneGlycol})
@@ -176,6 +179,12 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
     } else {
       EXPECT_EQ(lngErr, 0) << sErrMsg;
     }
+    if (std::string(model) != kCondMicrofin) continue;
+    RateAndCheck(d, model, 0.000117f, 70);
+    EXPECT_EQ(lngErr, st::kBlockingCheck);
+    ASSERT_EQ(sErrMsg.rfind("W5556_", 0), 0u) << sErrMsg;
+    EXPECT_NEAR(std::stod(sErrMsg.substr(6)), 65, 0.01) << sErrMsg;
+    EXPECT_FALSE(CondIsNA(out(O::QCalc)));
   }
 }
 
