@@ -11,16 +11,17 @@
 // evaluation narrows the bracket (r > 0 raises its lower end, r < 0 or a refused trial lowers its
 // upper end). A trial is the secant through the last two evaluations (after the first one, the step
 // on the caller's first slope) where that lies strictly inside the bracket, and the bracket's middle
-// otherwise, so
-// every trial is an outlet the secondary fluid can reach and the answer does not depend on the start.
+// otherwise, so every trial is an outlet the secondary fluid can reach and the answer does not
+// depend on the start. The evaluation must be a function of the assumed outlet alone (no state
+// carried from one trial to the next), or the answer would depend on the trials made.
 //
 // When it stops: a settled evaluation reports the mean of its assumed and computed outlet, as a
 // rating always has. The search stops when that mean lies within the tolerance of t* (from the
 // residual and the slope of c between the last two evaluations), so that a rating started anywhere
-// reports the balance within the tolerance; and in any case not before the residual itself is within
-// the tolerance. It gives up where no outlet balances: a bracket closed to a hundredth of the tolerance
-// around a jump of the residual, or kMaxOutletEvaluations evaluations; the end rule decides what
-// that means.
+// reports the balance within the tolerance; and in any case not before the residual itself is
+// within the tolerance. It gives up where no outlet balances: a bracket closed to a hundredth of the
+// tolerance around a jump of the residual, or kMaxOutletEvaluations evaluations; the end rule
+// decides what that means.
 //
 // A refused trial: an evaluation that returns no duty (the zones cannot carry the duty the secondary
 // fluid would take to that outlet, e.g. a vapour flow the connections cannot pass) lowers the upper
