@@ -1,6 +1,9 @@
 // Geometry, wall-temperature and flow helpers of the condenser engine.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "ST_mUtility_cond.h"
 #include "engine_common/ST_mERROR.h"
@@ -150,6 +153,26 @@ void CheckBrineBoiling(vb::Single sngTwall, vb::Long lngBrineCode, vb::Single sn
 
 // ---- Rating helpers -------------------------------------------------------------------------------
 
+namespace {
+
+// The refused probes of the upward search end when the interval between the last accepted and the
+// first refused temperature is this narrow (K), or after this many halvings.
+constexpr double kTableEdge = 0.01;
+constexpr int kMaxHalvings = 40;
+
+// The vapour enthalpy at t and p, J/kg, or nothing when the component refuses the state (error 1020:
+// a superheated state beyond its table). Its other errors go on to the caller.
+std::optional<double> VapourEnthalpyInTable(double t, double p, vb::Integer side) {
+  try {
+    return GetProp(C::EnthalpyVap, t, p, st::kVapourState, side);
+  } catch (const vb::Error& e) {
+    if (static_cast<uint32_t>(e.Number()) == 0x800403FCu) return std::nullopt;
+    throw;
+  }
+}
+
+}  // namespace
+
 double CalculateTfromHandP(double dblP, double dblH1, double dblH2, double dblT1, double dblT2, vb::Integer iSide,
                            vb::Long& lngErr, std::string& sErrMsg) {
   constexpr int kMaxIterations = 20;
@@ -169,20 +192,38 @@ double CalculateTfromHandP(double dblP, double dblH1, double dblH2, double dblT1
           hUp = dblH1;
           target = dblH2;
         } else {
-          // From the given outlet state upwards until the vapour holds more than the target.
+          // From the given outlet state upwards until the vapour holds more than the target: 50 K
+          // above it, then 25 K per probe. A probe the component refuses (beyond its superheated
+          // table) is not a bound of the answer: the probe steps back to halfway between the last
+          // accepted one and the refused one, so that the bracket stays inside the table; only when
+          // that interval has shrunk to kTableEdge with the target still above, the enthalpy lies
+          // beyond the table and the balance stops with W5611 and the table's last temperature.
           tLow = dblT2;
           hLow = dblH2;
           target = dblH1;
           tUp = dblT2 + 50;
-          for (;;) {
+          double accepted = dblT2, refused = std::numeric_limits<double>::infinity();
+          for (int halvings = 0;;) {
+            const std::optional<double> probe = VapourEnthalpyInTable(tUp, dblP, iSide);
+            if (!probe) {
+              refused = tUp;
+              if (refused - accepted <= kTableEdge || ++halvings > kMaxHalvings) {
+                lngErr = st::kBlockingCheck;
+                sErrMsg = st::AddWarning("", "W5611", vb::Format(accepted, "0.00"), vb::NotAvailable, 1);
+                return;
+              }
+              tUp = (accepted + refused) / 2;
+              continue;
+            }
             ++iteration;
-            hUp = h(tUp);
+            hUp = *probe;
             if (hUp > dblH1) break;
             if (iteration >= kMaxIterations) {
               warnNotConverged();
               break;
             }
-            tUp += 25;
+            accepted = tUp;
+            tUp = std::isfinite(refused) ? (accepted + refused) / 2 : tUp + 25;
           }
         }
         do {

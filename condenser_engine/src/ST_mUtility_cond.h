@@ -127,7 +127,9 @@ class BrineBoilingScope {
 // Temperature (degC) of superheated vapour at dblP whose enthalpy equals a target, by regula falsi on
 // the vapour enthalpy of side iSide, at most 20 iterations. dblT2 not given (NotAvailable): between
 // the dew point and (dblT1, dblH1), target dblH2. dblT2 given: from (dblT2, dblH2) upwards (probes
-// dblT2 + 50 K, then 25 K steps), target dblH1. Non-convergence appends W0041 and returns 0.
+// dblT2 + 50 K, then 25 K steps, each step back to halfway after a probe beyond the component's
+// superheated table), target dblH1. Non-convergence appends W0041 and returns 0; a target beyond the
+// table blocks with W5611 (value: the highest temperature the table gives) and returns 0.
 // Frame "CalculateTfromHandP".
 double CalculateTfromHandP(double dblP, double dblH1, double dblH2, double dblT1, double dblT2, vb::Integer iSide,
                            vb::Long& lngErr, std::string& sErrMsg);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
   double brineBoil = 100;
   std::function<double(double)> brineCp = [](double t) { return 4180 + 2 * t; };
   int raiseOnCall = -1;  // the call number that raises the component's "fluid not set"
+  // The top of the superheated table: vapour states above it are refused (invalid property).
+  double tVapourMax = std::numeric_limits<double>::infinity();
   std::vector<PropCall> calls;
 
   static double DewT(double p) { return 2400 / (21 - std::log(p)) - 273.15; }
@@ -109,6 +112,7 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
       case PhysPropCode::SurfaceTension: return 0.011;
       case PhysPropCode::EnthalpyLiq: return Hl(phaseT(false));
       case PhysPropCode::EnthalpyVap:
+        if (hasT && hasP && t > tVapourMax) vb::Raise(static_cast<int32_t>(0x800403FCu));
         if (hasT && hasP) return Hv(t, p);
         return HvSat(phaseT(vapour));
       case PhysPropCode::MolarMass: return 102.03;

@@ -273,6 +273,46 @@ TEST_F(VapourTemperature, TargetOutOfReachWarnsAndReturnsZero) {
   EXPECT_EQ(fluid->calls.size(), 21u);
 }
 
+// A superheated table that ends between the probes (or below the first one): the search steps back
+// and halves inside the table and finds a target below its top; a target above it blocks with W5611
+// and the table's last temperature, where the component would otherwise have raised its error.
+TEST_F(VapourTemperature, TheUpwardSearchStaysInsideTheTable) {
+  const double p = CondModelFluid::DewP(40);
+  struct Case {
+    const char* name;
+    double tableTop, inlet;
+    bool found;
+  };
+  const Case cases[] = {
+      {"top between the third and fourth probe", 130, 128, true},
+      {"top below the first probe", 70, 65, true},
+      {"target just below the top", 70, 69.9, true},
+      {"target beyond the top", 70, 90, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fluid->tVapourMax = c.tableTop;
+    fluid->calls.clear();
+    lngErr = -1;
+    sErrMsg.clear();
+    const double target = CondModelFluid::Hv(c.inlet, p);
+    const double t = CalculateTfromHandP(p, target, CondModelFluid::Hv(50, p), NA, 50, 1, lngErr, sErrMsg);
+    for (const pelna_test::PropCall& call : fluid->calls) EXPECT_LE(call.t, c.tableTop + 100) << "probe far above the table";
+    if (c.found) {
+      EXPECT_EQ(lngErr, 0) << sErrMsg;
+      EXPECT_EQ(sErrMsg, "");
+      EXPECT_NEAR(CondModelFluid::Hv(t, p), target, 0.001 * target);
+      EXPECT_LE(t, c.tableTop);
+    } else {
+      EXPECT_EQ(lngErr, 500000);
+      EXPECT_EQ(t, 0);
+      ASSERT_EQ(sErrMsg.rfind("W5611_", 0), 0u) << sErrMsg;
+      EXPECT_NEAR(std::stod(sErrMsg.substr(6)), c.tableTop, 0.011) << sErrMsg;
+      EXPECT_EQ(sErrMsg.substr(sErrMsg.size() - 10), "_-1E+35_1/") << sErrMsg;
+    }
+  }
+}
+
 TEST_F(VapourTemperature, ComponentErrorIsReportedUnderItsName) {
   fluid->raiseOnCall = 1;
   EXPECT_EQ(CalculateTfromHandP(1e6, 430000, 420000, 80, NA, 1, lngErr, sErrMsg), 0);

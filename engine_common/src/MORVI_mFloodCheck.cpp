@@ -115,7 +115,7 @@ constexpr LimitRule kMember6{"W5711", "W0709", false, kQVelocity, "W5718", "W071
 constexpr LimitRule kMember7{"W5708", "W0706", false, kQVelocity, "W5718", "W0712"};
 constexpr LimitRule kMember8{"W5709", "W0707", false, kQVelocity, "W5718", "W0712"};
 constexpr LimitRule kMember9{"W5710", "W0708", false, kQVelocity, "W5719", nullptr};
-constexpr LimitRule kMember10{nullptr, "W0713", false, kQVelocity, nullptr, nullptr};
+constexpr LimitRule kMember10{nullptr, "W0709", false, kQVelocity, nullptr, nullptr};
 
 }  // namespace
 

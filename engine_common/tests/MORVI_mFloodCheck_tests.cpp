@@ -163,7 +163,7 @@ TEST(FloodChecks, LimitFamily) {
   Status s;
   s.lngErr = -3;
   st::CheckFloodLimit10(1e6, 2, 0, s.sErrMsg);
-  EXPECT_EQ(s.sErrMsg, Warned("W0713_1000000.00_2.00_16/"));
+  EXPECT_EQ(s.sErrMsg, Warned("W0709_1000000.00_2.00_16/"));
   EXPECT_EQ(s.lngErr, -3);
 }
 
@@ -212,7 +212,7 @@ TEST(FloodGeometry, VelocitiesEntrainmentAndTheDistributor) {
   EXPECT_NEAR(f.shell.v2, 0.1, 1e-12);
 }
 
-TEST(FloodGeometry, StopsAtTheFirstBlockAndKeepsBothDistributorWarnings) {
+TEST(FloodGeometry, StopsAtTheFirstBlockAndWarnsOnceForTheVapourVelocities) {
   {
     Flooded f;
     f.limits.v4 = {1, 1.5};  // v4 = 2 blocks with its second entry; nothing after it is computed
@@ -223,15 +223,24 @@ TEST(FloodGeometry, StopsAtTheFirstBlockAndKeepsBothDistributorWarnings) {
     EXPECT_EQ(f.shell.v5, 0);
   }
   {
-    // The mean velocity warns W0709 and the distributor's second velocity exceeds the first: both
-    // warnings stay in the list.
-    Flooded f;
-    f.limits.v5 = {1, 3};
-    f.dist.A2 = f.dist.Ad / 8;  // vd2 = 2 x 8 / 4 = 4 > vd1 = 2
-    Status s;
-    st::CheckFloodGeometry(f.fp, f.shell, f.conn, 1, f.dist, 1, f.limits, s.lngErr, s.sErrMsg);
-    EXPECT_EQ(s.sErrMsg, Warned("W0709_1.41_1.00_16/W0712_-1E+35_-1E+35_18/W0713_4.00_2.00_16/"));
-    EXPECT_EQ(s.lngErr, 0);
+    // The distributor's second velocity above the first warns W0709 with both velocities; where the
+    // mean vapour velocity has already warned W0709 the list keeps that entry alone.
+    struct Case {
+      const char* name;
+      st::FloodLimitPair v5;
+      const char* list;
+    };
+    for (const Case& c : {Case{"distributor alone", {100, 200}, "W0709_4.00_2.00_16/"},
+                          Case{"mean velocity first", {1, 3}, "W0709_1.41_1.00_16/W0712_-1E+35_-1E+35_18/"}}) {
+      SCOPED_TRACE(c.name);
+      Flooded f;
+      f.limits.v5 = c.v5;
+      f.dist.A2 = f.dist.Ad / 8;  // vd2 = 2 x 8 / 4 = 4 > vd1 = 2
+      Status s;
+      st::CheckFloodGeometry(f.fp, f.shell, f.conn, 1, f.dist, 1, f.limits, s.lngErr, s.sErrMsg);
+      EXPECT_EQ(s.sErrMsg, Warned(c.list));
+      EXPECT_EQ(s.lngErr, 0);
+    }
   }
   {
     // The distributor above its warning limit appends W0708 alone.

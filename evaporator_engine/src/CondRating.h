@@ -17,6 +17,7 @@
 // it with W0544 and W5554 and no block B instead of a stop, checks F of the condensing zone a second
 // time in every rating before it looks at block B, and checks no shell-side pressure drop of block B
 // against its range (no W0802, W0825).
+#include <limits>
 #include <string>
 
 #include "InsideRating.h"
@@ -64,6 +65,8 @@ struct CondRating : InsideRating {
   double tOut = 0;                       // secondary outlet temperature of the last evaluation
   double passDuty = 0;                   // duty of the pass
   com::Array<double> sTdew, sDev, sEst, sQ;  // search history
+  // The lowest dew temperature of the search whose set the property tables refused, degC.
+  double fluidTop = std::numeric_limits<double>::infinity();
   double lastAssumed = 0;                // assumed outlet temperature of the last evaluation
 
   // ---- Steps ----------------------------------------------------------------------------------------
@@ -73,11 +76,13 @@ struct CondRating : InsideRating {
   void PrepareModel();
   void OuterPasses();
   void StartPass();
-  double Evaluate(double dutyEstimate, double assumed);
+  double Evaluate(double assumed);
   void CondensingZone(double assumed);
   void WallIteration();
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the outer passes
+  double KeepDewInLimits(double next);
+  [[noreturn]] void StopAtFluidTop(double rated);
   void AfterOuterPasses();
   void WriteBlockB();
   void ShellSideStep();

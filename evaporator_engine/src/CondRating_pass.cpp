@@ -1,12 +1,14 @@
 // The outer passes of the heat-pump condenser rating: at one dew temperature the outlet-temperature
 // iteration over the desuperheating zone and the condensing zone with its wall iteration, block A
 // after the first pass, and the search of the dew temperature that meets the required duty.
+#include <algorithm>
 #include <cmath>
 
 #include "CondRating.h"
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mALFAE.h"
 #include "engine_common/MORVI_mALFAIcon.h"
+#include "engine_common/MORVI_mCheckRating.h"
 #include "engine_common/MORVI_mRPP.h"
 #include "engine_common/ST_mFTE.h"
 #include "engine_common/ST_mUtility.h"
@@ -22,6 +24,9 @@ constexpr double NA = vb::NotAvailableDbl;
 namespace O = EvapRatingOut;
 constexpr double kTwoPi = 6.2831852;  // the product's rounded 2 pi of the wall resistance
 constexpr vb::Long kNoUnit = 18;
+namespace K = EvapRatingCheck;
+// A pass within this of a limit of the dew temperature was rated at that limit, K.
+constexpr double kDewAtLimit = 1e-3;
 }  // namespace
 
 void CondRating::OuterPasses() {
@@ -34,7 +39,6 @@ void CondRating::OuterPasses() {
     in.wMV = wMV;
     in.brineCode = brineCode;
     in.TolwTu = TolwTu;
-    in.glide = ref.TemperatureGlide;
     in.balance = pass == 1;  // the search passes hold the entered outlet temperature
     in.endRule = OutletEndRule::StopUnlessSettled;
     in.wTuMax = refData.TinVap;  // the secondary fluid leaves below the entering vapour
@@ -45,9 +49,18 @@ void CondRating::OuterPasses() {
       if (!counterCurrent && computed >= tEnd) return tEnd - std::abs(tEnd - assumed) / 2;
       return computed;
     };
-    const auto r = IterateOutletTemperature(
-        engine, in, sec, status, [&](int, double estimate, double assumed) { return Evaluate(estimate, assumed); },
-        belowLiquid);
+    // A trial outlet whose duty would heat the secondary fluid past the dew temperature by the latent
+    // heat alone (W5531) lies above the balance: the search looks below it.
+    const OutletEvaluation evaluate = [&](int, double assumed) -> std::optional<double> {
+      try {
+        return Evaluate(assumed);
+      } catch (const st::StatusStop&) {
+        if (pass == 1 && status.lngErr == st::kBlockingCheck && status.sErrMsg.rfind("W5531_", 0) == 0)
+          return std::nullopt;
+        throw;
+      }
+    };
+    const auto r = IterateOutletTemperature(engine, in, sec, status, evaluate, belowLiquid);
     tOut = r.computed;
     passDuty = Qk;
     if (pass == 1) WriteBlockA();
@@ -59,8 +72,30 @@ void CondRating::OuterPasses() {
 void CondRating::StartPass() {
   refData.TinVap = Tdew + rDTsuph;
   if (pass == 1) return;
-  double t = Tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
-  st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, ref, status.lngErr, status.sErrMsg, searchMode);
+  // A dew temperature whose set lies beyond the refrigerant's tables (the component refuses it) is
+  // not rated: the highest dew temperature below it that the tables hold is found by halving from
+  // the pass before, and the model is rated there once. A pass already there stops with W5556.
+  const std::string before = status.sErrMsg;
+  const auto setAt = [&](double tdew) {
+    double t = tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
+    st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, ref, status.lngErr, status.sErrMsg, searchMode);
+    if (status.lngErr != st::kPhysPropInvalidProperty) return true;
+    status.lngErr = 0;
+    status.sErrMsg = before;
+    return false;
+  };
+  if (!setAt(Tdew)) {
+    const double rated = sTdew(pass - 1);
+    double held = rated;
+    fluidTop = std::min(fluidTop, Tdew);
+    while (fluidTop - held > kDewAtLimit) {
+      const double mid = (held + fluidTop) / 2;
+      (setAt(mid) ? held : fluidTop) = mid;
+    }
+    if (held - rated <= kDewAtLimit) StopAtFluidTop(rated);
+    Tdew = held;
+    setAt(Tdew);
+  }
   Check();
   TakeRefrigerantValues();
   refData.TinVap = Tdew + rDTsuph;
@@ -71,13 +106,18 @@ void CondRating::StartPass() {
 }
 
 // One evaluation at the assumed outlet temperature: the shell side at the mean secondary
-// temperature, the desuperheating zone, the condensing zone; returns the duty of both zones.
-double CondRating::Evaluate(double dutyEstimate, double assumed) {
+// temperature, the desuperheating zone, the condensing zone; returns the duty of both zones. The
+// refrigerant flow, and with it the coefficients in the tubes, follows from the duty estimate: in the
+// first pass the duty the secondary fluid carries to the assumed outlet, so that the evaluation's
+// duty depends on the assumed outlet alone; in the search, whose outlet is the entered one, the
+// required duty.
+double CondRating::Evaluate(double assumed) {
   lastAssumed = assumed;
   const double Tm = (wTi + assumed) / 2;
   alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, Tm, 1.0, NPBRINE, sw.Layout,
                         finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
   Check();
+  const double dutyEstimate = pass == 1 ? sec.RhoSec * wMV * sec.CpSec * (assumed - wTi) : Q;
   // Wall, shell-side film and the fouling above the clean minimum, per external surface.
   Ke = vb::Div(1, vb::Div(tube.SextM, kTwoPi * tube.Conductivity) * vb::Log(vb::Div(tube.Do, fin.DItip)) +
                       vb::Div(1, alfaE) + foulingExcess);
@@ -226,6 +266,34 @@ void CondRating::WriteBlockA() {
   }
 }
 
+// The next dew temperature of the search inside the condensing temperatures the series allows (check
+// slots 10 and 11, and an inlet vapour not above slot 13): beyond a limit the search rates the model
+// at the limit once; where the duty needs more than the model gives there, the rating stops with the
+// check of the entered temperatures that names that limit (W5016, W5021 or W5015). The superheated
+// vapour above the highest condensing temperature lies beyond the fluid tables too, so no search
+// asks the property component for a state it has not.
+double CondRating::KeepDewInLimits(double next) {
+  if (next >= fluidTop) {
+    if (fluidTop - Tdew <= 2 * kDewAtLimit) StopAtFluidTop(Tdew);
+    return fluidTop - kDewAtLimit;  // the highest the tables hold, as found before
+  }
+  const double upper = std::min<double>(a.sngCheckValue(K::TdewMax), a.sngCheckValue(K::WallTempLT) - rDTsuph);
+  const double lower = a.sngCheckValue(K::TdewMin);
+  if (next <= upper && next >= lower) return next;
+  const double bound = next > upper ? upper : lower;
+  if (std::abs(Tdew - bound) > kDewAtLimit) return bound;
+  st::CheckCondTemperatures(wTi, wTu, next, next - (ref.Tdew - ref.Tbub), rDTsuph, a.sngCheckValue,
+                            counterCurrent ? -1 : 0, status.lngErr, status.sErrMsg);
+  Check();
+  return bound;  // a limit the checks let pass (they compare in Single precision)
+}
+
+// The model rated at the highest dew temperature the refrigerant's tables hold (`rated`) still gives
+// less than the duty: the rating stops with W5556 and that dew temperature.
+void CondRating::StopAtFluidTop(double rated) {
+  BlockWith(st::AddWarning("", "W5556", vb::Format(rated, "0.00"), vb::NotAvailable, 1));
+}
+
 // The end of an outer pass: the test of the duty, the next dew temperature and the co-current limit.
 // True when the outer passes end here.
 bool CondRating::EndOfSearchPass() {
@@ -244,7 +312,7 @@ bool CondRating::EndOfSearchPass() {
   sDev(pass) = dev;
   sEst(pass) = estimate;
   sQ(pass) = passDuty;
-  const double next = cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate);
+  const double next = KeepDewInLimits(cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate));
   if (!counterCurrent && !(rDTsubc + wTu < next)) {
     // The next dew temperature would leave no subcooled liquid above the secondary outlet.
     const std::string approach =

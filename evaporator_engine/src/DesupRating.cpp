@@ -96,23 +96,24 @@ void DesupRating::CheckInputs() {
   foulingExcess = std::max(0.0, FoulingExt - FoulingExtMin);
   baffles.Lpl /= 2;  // the heat transfer sees the pass lanes at half their width
   ShellGeometryFor(sw.FlagALFAE);
-  tWall = ((TvapIn + TvapOut) / 2 + (wTi + wTu) / 2) / 2;
 }
 
 // One pass at the assumed outlet wTuCur: shell side, the vapour in the tubes, the corrected mean
 // difference and the duty the model transfers. The vapour's mass flow, and with it the tube-side
 // coefficient, follows from the duty the zone is rated for: the duty the secondary fluid carries to
-// the assumed outlet. From the second pass on that is the loop's estimate Qcur; the first pass takes
-// it too instead of the required duty, whose mass flow has nothing to do with the assumed outlet and
-// would leave the loop's bracketing of the outlet temperature an end that no later pass replaces.
-double DesupRating::Evaluate(double Qcur, double wTuCur) {
+// the assumed outlet, so that the pass's duty depends on the assumed outlet alone (the required duty
+// has nothing to do with it, and the duty rescaled from the pass before would carry that pass's
+// history into this one). For the same reason the wall temperature of the shell-side coefficient is
+// the mean of the two streams' mean temperatures at the assumed outlet, not the wall the pass before
+// left; the pass's own wall (tWall, for the output) follows from its coefficients at the end.
+double DesupRating::Evaluate(double wTuCur) {
   lastAssumed = wTuCur;
   const double Tm = (wTi + wTuCur) / 2;
-  alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, tWall, 1.0, NPBRINE, sw.Layout,
-                        finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
+  const double wallEstimate = ((TvapIn + TvapOut) / 2 + Tm) / 2;
+  alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, wallEstimate, 1.0, NPBRINE,
+                        sw.Layout, finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
   Check();
-  const double carried = sec.RhoSec * wMV * sec.CpSec * (wTuCur - wTi);
-  if (carried > 0) Qcur = carried;
+  const double Qcur = sec.RhoSec * wMV * sec.CpSec * (wTuCur - wTi);
   // Every pass rates the zone from the inlet pressure, so that its duty is that of the assumed
   // outlet alone and not of the pass before (an outlet pressure left by a far trial would make a
   // second trial at the same outlet answer otherwise, and the loop's bracketing would keep both).
@@ -138,8 +139,11 @@ double DesupRating::Evaluate(double Qcur, double wTuCur) {
   return K * Aint * dT;
 }
 
-// The heat-pump condenser's loop on the secondary outlet temperature. Its last pass is written as a
-// settled pass is: the duty that pass computed and the mean of its assumed and balanced outlet.
+// The search of the secondary outlet temperature at which the model's duty and the secondary
+// fluid's balance agree (OutletIteration.h). A trial outlet whose vapour flow the tubes and
+// connections cannot pass (W5610) is refused: the search looks below it, and the rating stops with
+// W5610 only where the balance lies beyond that flow. The last evaluation is written as a settled
+// pass is: the duty it computed and the mean of its assumed and balanced outlet.
 void DesupRating::OutletIteration() {
   OutletIterationInput in;
   in.Q = Q;
@@ -148,8 +152,10 @@ void DesupRating::OutletIteration() {
   in.wMV = wMV;
   in.brineCode = brineCode;
   in.TolwTu = TolwTu;
-  in.glide = ref.TemperatureGlide;
   in.endRule = OutletEndRule::WarnAtLimit;
+  // The duty grows with the outlet (the vapour flow it carries raises the tube-side coefficient):
+  // the balanced outlet moves some half as fast as the assumed one.
+  in.firstSlope = 0.5;
   // Counter-current the secondary fluid leaves against the entering vapour, co-current beside the
   // cooled one.
   in.wTuMax = counterCurrent ? TvapIn : TvapOut;
@@ -158,11 +164,17 @@ void DesupRating::OutletIteration() {
     if (!counterCurrent && computed >= TvapOut) return TvapOut - std::abs(TvapOut - assumed) / 4;
     return computed;
   };
-  const auto r = IterateOutletTemperature(
-      engine, in, sec, status, [&](int, double Qcur, double wTuCur) { return Evaluate(Qcur, wTuCur); },
-      belowVapourOutlet);
+  const OutletEvaluation evaluate = [&](int, double wTuCur) -> std::optional<double> {
+    try {
+      return Evaluate(wTuCur);
+    } catch (const st::StatusStop&) {
+      if (status.lngErr == st::kBlockingCheck && status.sErrMsg.rfind("W5610_", 0) == 0) return std::nullopt;
+      throw;
+    }
+  };
+  const auto r = IterateOutletTemperature(engine, in, sec, status, evaluate, belowVapourOutlet);
   QEnd = r.duty;
-  wTuEnd = (lastAssumed + r.computed) / 2;
+  wTuEnd = r.assumed;
   st::CheckTFactor(1, arrangement, wTi, lastAssumed, TvapIn, TvapOut, status.lngErr, status.sErrMsg);
   Check();
 }

@@ -3,8 +3,8 @@
 // enters at TvapIn and PvapIn and is cooled to TvapOut without condensing, the secondary fluid is
 // heated on the shell side from wTi. At an assumed secondary outlet temperature the tube side
 // (the desuperheating zone) and the overall coefficient give the duty of the model; the secondary
-// fluid's balance on that duty gives its outlet temperature, iterated to agreement by the
-// heat-pump condenser's outlet-temperature loop (OutletIteration.h). Then the shell-side pressure
+// fluid's balance on that duty gives its outlet temperature, searched to agreement as the heat-pump
+// condenser's outlet temperature is (OutletIteration.h). Then the shell-side pressure
 // drop and the echo of the inputs. Slots: EvapRatingIn with the desuperheater's slots 18 to 20
 // (morvi/HeaterSlots.h), EvapRatingCheck, EvapRatingOut.
 #include <string>
@@ -38,7 +38,7 @@ struct DesupRating : InsideRating {
   void PropertySet();
   void CheckInputs();
   void OutletIteration();
-  double Evaluate(double Qcur, double wTuCur);
+  double Evaluate(double wTuCur);
   void WriteResults();
   void ShellSidePressureDrop();
 };

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "cSTEvapInside.h"
 #include "vb/convert.h"
@@ -11,74 +13,154 @@
 namespace morvi {
 
 namespace {
+
 constexpr vb::Long kNoUnit = 18;
-bool InRange(double t, double lo, double hi) { return t > lo && t < hi; }
+
+bool Inside(double t, double lo, double hi) { return t > lo && t < hi; }
+
+// One evaluation that gave a duty: assumed outlet, computed outlet, residual computed - assumed.
+struct OutletPoint {
+  double t = 0, c = 0, r = 0;
+};
+
+// The root of the residual lies between lo and hi: r > 0 at lo (or lo is the inlet), r < 0 at hi (or
+// hi is the other stream's inlet, or a refused trial).
+struct OutletBracket {
+  double lo = 0, hi = 0;
+  bool hiRefused = false;  // hi is a trial the model refused
+
+  // Closed: narrower than a hundredth of the tolerance (a microkelvin at least, for a tolerance of
+  // zero or below), where a residual still beyond the tolerance is a jump, not a slope.
+  bool Closed(double tol) const { return hi - lo <= std::max(tol / 100, 1e-6); }
+  double Middle(double last) const {
+    if (std::isfinite(hi)) return (lo + hi) / 2;
+    return lo + 2 * std::max(1.0, last - lo);  // no upper end yet: look further up
+  }
+  void Take(const OutletPoint& p) {
+    if (p.r > 0 && p.t > lo) lo = p.t;
+    if (p.r < 0 && p.t < hi) hi = p.t, hiRefused = false;
+  }
+  void Refuse(double t) {
+    if (t < hi) hi = t, hiRefused = true;
+  }
+};
+
+// Settled: the residual within the tolerance, and the outlet reported for this evaluation, the mean
+// of its assumed and computed outlet, within the tolerance of the root. With b the slope of the
+// computed outlet (secant to the evaluation before), the root lies r / (1 - b) above the assumed
+// outlet and the mean |r| |1 + b| / (2 (1 - b)) from it. A residual of 0 is settled at once (unless
+// the tolerance is negative: none is met).
+bool Settled(const OutletPoint& p, const OutletPoint* before, double tol) {
+  if (std::abs(p.r) > tol) return false;
+  if (p.r == 0) return true;
+  if (before == nullptr || before->t == p.t) return false;
+  const double b = (p.c - before->c) / (p.t - before->t);
+  if (!(b < 0.95)) return false;  // a computed outlet that rises as fast as the assumed one: no estimate
+  return std::abs(p.r) * std::abs(1 + b) / (2 * (1 - b)) <= tol;
+}
+
+// The next assumed outlet: the secant through the last two evaluations (after the first one, the
+// step to where the residual vanishes on the first slope b0), where that lies strictly inside the
+// bracket and the residual has not grown twice running; the bracket's middle otherwise.
+double NextTrial(const std::vector<OutletPoint>& seen, const OutletBracket& br, double b0) {
+  const OutletPoint& p = seen.back();
+  double t = p.t + p.r / (1 - b0);
+  if (seen.size() >= 2) {
+    const OutletPoint& q = seen[seen.size() - 2];
+    t = p.r != q.r ? p.t - p.r * (p.t - q.t) / (p.r - q.r) : br.Middle(p.t);
+  }
+  const size_t n = seen.size();
+  const bool growing = n >= 3 && std::abs(seen[n - 1].r) >= std::abs(seen[n - 2].r) &&
+                       std::abs(seen[n - 2].r) >= std::abs(seen[n - 3].r);
+  if (Inside(t, br.lo, br.hi) && std::isfinite(t) && !growing) return t;
+  return br.Middle(p.t);
+}
+
 }  // namespace
 
-double KeepTrialInRange(double trial, double balanced, double last, double wTi, double wTuMax) {
-  if (InRange(trial, wTi, wTuMax)) return trial;
-  if (InRange(balanced, wTi, wTuMax)) return balanced;
-  if (InRange(last, wTi, wTuMax)) {
-    const double crossed = trial <= wTi ? wTi : wTuMax;
-    if (std::isfinite(crossed)) return (last + crossed) / 2;
-  }
-  // No point inside to start from: the middle of the range, or above the inlet by the distance the
-  // trial lay below it when the range has no upper end.
+double KeepStartInRange(double start, double wTi, double wTuMax) {
+  if (Inside(start, wTi, wTuMax)) return start;
   if (std::isfinite(wTuMax)) return (wTi + wTuMax) / 2;
-  return wTi + std::max(1.0, std::abs(trial - wTi));
+  return wTi + std::max(1.0, std::abs(start - wTi));
 }
 
 OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const OutletIterationInput& in,
                                                st::FluidProperties& sec, const st::EngineStatus& status,
                                                const OutletEvaluation& evaluate, const OutletLimit& limit) {
-  constexpr int N = kMaxOutletEvaluations;
-  com::Array<double> hAssumed(1, N), hComputed(1, N), hDuty(1, N), hDev(1, N), hResidual(1, N);
-  double estimate = in.Q, computed = in.wTu;
-  double assumed = KeepTrialInRange(in.wTu, in.wTu, in.wTu, in.wTi, in.wTuMax);
+  OutletBracket br{in.wTi, in.wTuMax};
+  std::vector<OutletPoint> seen;  // the evaluations that gave a duty
+  seen.reserve(kMaxOutletEvaluations);
+  double firstDev = 0, lastDev = 0;
+  bool lastRefused = false;
+  vb::Long refusedErr = 0;
+  std::string refusedList;
+  double assumed = KeepStartInRange(in.wTu, in.wTi, in.wTuMax);
   OutletIterationResult r;
   bool settled = false;
   int k = 0;
-  while (!settled && k < N) {
+  // The list holds the warnings of the evaluation reported, not those of every trial.
+  const vb::Long errBefore = status.lngErr;
+  const std::string listBefore = status.sErrMsg;
+  while (k < kMaxOutletEvaluations) {
     ++k;
-    const double duty = evaluate(k, estimate, assumed);
+    status.sErrMsg = listBefore;
+    const std::optional<double> duty = evaluate(k, assumed);
+    if (!duty) {
+      // The trial's stop is kept for the case the bracket closes on it, and undone.
+      refusedErr = status.lngErr;
+      refusedList = std::move(status.sErrMsg);
+      status.lngErr = errBefore;
+      status.sErrMsg = listBefore;
+      lastRefused = true;
+      br.Refuse(assumed);
+      if (br.Closed(in.TolwTu)) break;
+      assumed = br.Middle(assumed);
+      continue;
+    }
+    lastRefused = false;
+    double computed = in.wTu;
     if (in.balance) {
       vb::Integer outletCase = 2, side = 1;
       bool cooled = false;
       vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
       computed = engine.BalanceBrineSide(outletCase, ro, cp, in.brineCode, vb::CSng(in.wTi), vb::NotAvailable,
-                                         vb::CSng(in.wMV), vb::CSng(duty), side, cooled, status.lngErr,
+                                         vb::CSng(in.wMV), vb::CSng(*duty), side, cooled, status.lngErr,
                                          status.sErrMsg);
       status.Check();
       if (limit) computed = limit(computed, assumed);
-    } else {
-      computed = in.wTu;
     }
-    hAssumed(k) = assumed;
-    hDuty(k) = duty;
-    hComputed(k) = computed;
-    hDev(k) = (duty - in.Q) * 100 / in.Q;
-    hResidual(k) = computed - assumed;
-    r.duty = duty;
+    const OutletPoint p{assumed, computed, computed - assumed};
+    lastDev = (*duty - in.Q) * 100 / in.Q;
+    if (seen.empty()) firstDev = lastDev;
+    seen.push_back(p);
+    br.Take(p);
+    r.duty = *duty;
     r.computed = computed;
-    if (std::abs(hResidual(k)) <= in.TolwTu) {
-      assumed = (assumed + computed) / 2;
+    r.assumed = (p.t + p.c) / 2;
+    if (Settled(p, seen.size() >= 2 ? &seen[seen.size() - 2] : nullptr, in.TolwTu)) {
       settled = true;
       break;
     }
-    double nextComputed = computed;
-    cSTEvapInside::NextTrialValue(k, hComputed, hAssumed, hResidual, nextComputed, assumed, false, in.glide);
-    assumed = KeepTrialInRange(assumed, nextComputed, hAssumed(k), in.wTi, in.wTuMax);
-    // The duty the secondary fluid carries at the new assumed outlet, at the same capacity rate.
-    estimate = vb::Div((assumed - in.wTi) * duty, hComputed(k) - in.wTi);
+    if (br.Closed(in.TolwTu)) {
+      // A bracket this narrow holds the root: a residual within the tolerance is settled there.
+      settled = std::abs(p.r) <= in.TolwTu;
+      break;
+    }
+    assumed = NextTrial(seen, br, in.firstSlope);
   }
   r.evaluations = k;
-  r.assumed = assumed;
-  if (k == N) {
-    const bool stop = in.endRule == OutletEndRule::StopUnlessSettled &&
-                      (std::abs(hResidual(N)) > 2 * in.TolwTu || hDev(N) * hDev(1) < 0);
-    if (stop) status.Block(st::AddWarning("", "W5555", vb::NotAvailable, vb::NotAvailable, kNoUnit));
-    status.sErrMsg = st::AddWarning(status.sErrMsg, "W0545", vb::NotAvailable, vb::NotAvailable, kNoUnit);
+  if (settled) return r;
+  // No outlet balances. Where the model refuses every outlet at and above the bracket's upper end,
+  // the balance lies beyond what it can pass: that refusal is the rating's answer.
+  if (lastRefused || br.hiRefused || seen.empty()) {
+    status.lngErr = refusedErr;
+    status.sErrMsg = refusedList;
+    throw st::StatusStop{};
   }
+  const bool stop = in.endRule == OutletEndRule::StopUnlessSettled &&
+                    (std::abs(seen.back().r) > 2 * in.TolwTu || lastDev * firstDev < 0);
+  if (stop) status.Block(st::AddWarning("", "W5555", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+  status.sErrMsg = st::AddWarning(status.sErrMsg, "W0545", vb::NotAvailable, vb::NotAvailable, kNoUnit);
   return r;
 }
 

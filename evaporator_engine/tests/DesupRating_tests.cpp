@@ -2,8 +2,8 @@
 // desuperheater and on the two dry-expansion shells: R134a at 1.2 MPa, R407C at 1.9 MPa and R410A at
 // 2.7 MPa cooled from 90 to 55 degC by water or a 30 % propylene glycol entering at 40 degC. The
 // secondary fluid carries the duty the model transfers, the duty is K A F LMTD, temperatures are
-// ordered, and the duty rises with flow and surface. Trials of the outlet stay inside the range the
-// secondary fluid can reach, and a flow the vapour connections cannot pass stops with its own warning.
+// ordered, and the duty rises with flow and surface. The outlet search gives the same duty from every
+// start, and a flow the vapour connections cannot pass at the balance stops with its own warning.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -219,8 +219,9 @@ TEST_F(DesupRating, LayoutAndPassArrangementEdges) {
   EXPECT_TRUE(IsNA(out(O::QCalc)));
 }
 
-// A tolerance no pass meets: 51 passes and W0545; the last pass is written as a settled pass is, with
-// the duty it computed (K A F LMTD of that pass) and the outlet temperature that carries it.
+// A tolerance no pass meets: the search closes its bracket on the balance and gives up with W0545;
+// the last pass is written as a settled pass is, with the duty it computed (K A F LMTD of that pass)
+// and the outlet temperature that carries it.
 TEST_F(DesupRating, AnUnmetToleranceWritesTheLastPassAsComputed) {
   Fluids(kVapours[0], kWaterIn);
   auto in = Inputs(kDesuperheater, kVapours[0], kWaterIn);
@@ -263,26 +264,37 @@ TEST_F(DesupRating, AReuseAfterAnotherDriversRatingComputesTheDesuperheatingSet)
   EXPECT_EQ(out(O::QCalc), Q);
 }
 
-// Starts far from the result on either side of the range the secondary fluid can take (at or below
-// its inlet, at or above the vapour inlet) and a start whose first secant step overshoots (26 tubes
-// from 42 degC): every one rates, and to the outlet of the start near the result.
-TEST_F(DesupRating, AnyStartOutletRatesTheSameModel) {
+// The outlet search from a table of starts across the range the secondary fluid can take and
+// outside it (at and below its inlet, at and above the vapour inlet), among them starts whose first
+// trials carry a vapour flow the connections cannot pass (R134a from 80 degC) and starts just above
+// the inlet: every one rates the model with its balances closed, at the outlet and duty of the
+// balance found with a tolerance a hundred times finer, within the tolerance (and the duty the
+// secondary fluid carries across it). On the fixture's 30 tubes and on 26.
+TEST_F(DesupRating, EveryStartOutletRatesTheSameDuty) {
+  const vb::Single starts[] = {40, 40.5f, 41, 42, 44, 46, 48, 50, 55, 60, 70, 80, 85, 89, 90, 120, 30};
+  for (vb::Single tubes : {30.0f, 26.0f})
   for (const Vapour& v : kVapours) {
-    SCOPED_TRACE(v.name);
+    SCOPED_TRACE(std::string(v.name) + ", " + std::to_string(tubes) + " tubes");
     Fluids(v, kWaterIn);
     auto in = Inputs(kDesuperheater, v, kWaterIn);
-    in(90) = 26;
-    Rate(in);
+    in(90) = tubes;
+    auto fine = Checks();
+    const double tol = fine(K::TolwTu);
+    fine(K::TolwTu) = static_cast<vb::Single>(tol / 100);
+    Rate(in, fine);
     ASSERT_EQ(lngErr, 0) << sErrMsg;
     const double wTu = out(O::wTuCalc), Q = out(O::QCalc);
-    for (vb::Single start : {42.0f, 40.0f, 30.0f, 90.0f, 120.0f}) {
+    const double perKelvin = RhoCp((40 + wTu) / 2) * in(I::wMV);
+    for (vb::Single start : starts) {
       SCOPED_TRACE(start);
       in(I::wTu) = start;
       Rate(in);
       ASSERT_EQ(lngErr, 0) << sErrMsg;
-      // Each settles within its tolerance on its own side of the balance.
-      EXPECT_NEAR(out(O::wTuCalc), wTu, 4 * Checks()(K::TolwTu));
-      EXPECT_NEAR(out(O::QCalc), Q, 0.01 * Q);
+      EXPECT_FALSE(HasCode(sErrMsg, "W0545")) << sErrMsg;
+      EXPECT_NEAR(out(O::wTuCalc), wTu, tol);
+      EXPECT_NEAR(out(O::QCalc), Q, perKelvin * tol);
+      EXPECT_NEAR(out(O::QCalc), out(O::Res56) * out(O::Result7) * out(O::Res24), 1e-5 * Q);
+      EXPECT_NEAR(perKelvin * (out(O::wTuCalc) - 40), out(O::QCalc), perKelvin * tol);
     }
   }
 }

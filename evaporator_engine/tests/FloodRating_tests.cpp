@@ -449,7 +449,7 @@ TEST_F(FloodRating, EachCheckFiresWithItsListAndStatus) {
       {"separation holes: warning", below(C::WarnVelSepHoles, O::VelSepHoles), {"W0706", "W0712"}},
       {"above the plate: warning", below(C::WarnVelAbovePlate, O::VelAbovePlate), {"W0707", "W0712"}},
       {"distribution holes: warning", below(C::WarnVelDistHoles, O::VelDistHoles), {"W0708"}},
-      {"below the distribution plate faster than through its holes", input(I::DistCrossSection, 0.001), {"W0713"}},
+      {"below the distribution plate faster than through its holes", input(I::DistCrossSection, 0.001), {"W0709"}},
       {"vapour through the plate's plane: maximum", below(C::MaxVelPlate, O::VelPlate), {"W5704", "W5718"}},
       {"vapour along the pool: maximum", below(C::MaxVelBelowPlate, O::VelBelowPlate), {"W5705", "W5718"}},
       {"mean vapour velocity: maximum", below(C::MaxVelMean, O::VelMean), {"W5711", "W5718"}},

@@ -237,9 +237,10 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
          c(K::MinVapVel) = 0.05f;
        },
        500000, {"W5551"}, true, false, false, false, false},
-      // The plain model's outlet iteration stalls a few mK from the balance: 51 evaluations, W5555.
-      {"an outlet tolerance too small to meet", kCondPlain, &kCondR134aWater,
-       [](A& in, A& c) { in(I::FindTdew) = 0, c(K::TolwTu) = 1e-9f; }, 500000, {"W5555"}, true, false, false, false,
+      // No evaluation meets a negative tolerance: the outlet search closes its bracket on the balance
+      // and gives up with W5555.
+      {"an outlet tolerance no evaluation meets", kCondPlain, &kCondR134aWater,
+       [](A& in, A& c) { in(I::FindTdew) = 0, c(K::TolwTu) = -1; }, 500000, {"W5555"}, true, false, false, false,
        false},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,14 @@
-// The outlet-temperature iteration of the heated-side tube ratings, driven with zone models of its
-// own on a secondary fluid whose properties the user gives (1000 kg/m3, 4000 J/(kg K), 0.002 m3/s:
-// 8 kW/K): it settles where the zones' duty and the fluid's heat balance agree, keeps every trial
-// above the inlet and below the other stream's inlet, and ends at its bound by its rule.
+// The outlet-temperature search of the heated-side tube ratings, driven with zone models of its own
+// on a secondary fluid whose properties the user gives (1000 kg/m3, 4000 J/(kg K), 0.002 m3/s:
+// 8 kW/K) between an inlet at 30 degC and a vapour inlet at 60 degC: it settles where the zones'
+// duty and the fluid's heat balance agree from every start, keeps every trial inside the range,
+// looks below a trial the model refuses, reports the warnings of the evaluation it settles on, and
+// gives up by its rule where no outlet balances.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,24 @@ using morvi::OutletEndRule;
 using morvi::OutletIterationInput;
 
 constexpr double kCapacityRate = 1000 * 4000 * 0.002;  // W/K
+constexpr double kInlet = 30, kVapourInlet = 60;
+
+// A condenser at 45 degC with UA 10 kW/K on the mean water temperature: Q = UA (45 - (30 + t) / 2),
+// balanced where Q = C (t - 30).
+constexpr double kUA = 10000;
+double Condenser(double t) { return kUA * (45 - (kInlet + t) / 2); }
+const double kCondenserRoot = kInlet + kUA * 15 / (kCapacityRate + kUA / 2);
+
+// A desuperheater whose coefficient grows with the vapour flow that the duty carried to t needs:
+// UA = 2 kW/K + 60 W/K per kW carried, against a logarithmic mean between vapour 60 -> 45 degC
+// and the water. Its computed outlet first rises with t (the flow grows faster than the mean
+// difference falls), then falls: the residual peaks a few K above the inlet.
+double Desuperheater(double t) {
+  const double carried = kCapacityRate * (t - kInlet);
+  const double d1 = kVapourInlet - t, d2 = 45 - kInlet;
+  const double lmtd = std::abs(d1 - d2) < 1e-9 ? d1 : (d1 - d2) / std::log(d1 / d2);
+  return (2000 + 0.06 * carried) * lmtd;
+}
 
 class OutletIteration : public EngineTest {
  protected:
@@ -31,17 +52,27 @@ class OutletIteration : public EngineTest {
     sec.RhoSec = 1000;
     sec.CpSec = 4000;
     in.Q = 100000;
-    in.wTi = 30;
+    in.wTi = kInlet;
     in.wTu = 40;
+    in.wTuMax = kVapourInlet;
     in.wMV = 0.002;
     in.brineCode = 9999;
     in.TolwTu = 0.01;
     in.endRule = OutletEndRule::StopUnlessSettled;
   }
 
-  morvi::OutletIterationResult Iterate(const morvi::OutletEvaluation& evaluate) {
+  // The search with `duty` as the zones; every trial is recorded and must lie inside the range.
+  morvi::OutletIterationResult Iterate(const std::function<std::optional<double>(double)>& duty) {
     lngErr = 0;
     sErrMsg.clear();
+    stopped = false;
+    trials.clear();
+    const morvi::OutletEvaluation evaluate = [&](int, double t) {
+      trials.push_back(t);
+      EXPECT_GT(t, in.wTi);
+      EXPECT_LT(t, in.wTuMax);
+      return duty(t);
+    };
     try {
       return IterateOutletTemperature(*engine, in, sec, {lngErr, sErrMsg}, evaluate);
     } catch (const st::StatusStop&) {
@@ -49,163 +80,167 @@ class OutletIteration : public EngineTest {
       return {};
     }
   }
+  // The reported outlet lies within the tolerance of the root, and the duty is the one the secondary
+  // fluid carries to the computed outlet.
+  void ExpectSettledAt(const morvi::OutletIterationResult& r, double root) {
+    ASSERT_FALSE(stopped) << sErrMsg;
+    EXPECT_EQ(lngErr, 0) << sErrMsg;
+    EXPECT_NEAR(r.assumed, root, in.TolwTu);
+    EXPECT_NEAR(r.duty, kCapacityRate * (r.computed - kInlet), 1e-3 * r.duty);
+    EXPECT_EQ(sErrMsg.find("W0545"), std::string::npos) << sErrMsg;
+  }
 
   st::FluidProperties sec;
   OutletIterationInput in;
   bool stopped = false;
+  std::vector<double> trials;
 };
 
-TEST_F(OutletIteration, SettlesWhereTheZonesAndTheHeatBalanceAgree) {
-  // A condenser at 45 degC with UA 10 kW/K on the mean water temperature: the balance gives
-  // Q = UA (45 - (30 + t)/2) = C (t - 30), so t = 30 + UA 15 / (C + UA / 2).
-  constexpr double UA = 10000;
-  std::vector<double> assumedSeen;
-  const auto r = Iterate([&](int, double, double assumed) {
-    assumedSeen.push_back(assumed);
-    return UA * (45 - (30 + assumed) / 2);
-  });
-  ASSERT_EQ(lngErr, 0) << sErrMsg;
-  const double t = 30 + UA * 15 / (kCapacityRate + UA / 2);
-  EXPECT_NEAR(r.computed, t, in.TolwTu);
-  EXPECT_NEAR(r.assumed, t, in.TolwTu);
-  EXPECT_NEAR(r.duty, kCapacityRate * (r.computed - 30), 1e-3 * r.duty);
-  EXPECT_LT(r.evaluations, 10);
-  EXPECT_EQ(sErrMsg, "");
-  for (double a : assumedSeen) EXPECT_GT(a, in.wTi);
+// The root of the desuperheater, by halving the sign change of its residual.
+double DesuperheaterRoot() {
+  double lo = kInlet + 1e-9, hi = kVapourInlet - 1e-9;
+  for (int i = 0; i < 200; ++i) {
+    const double m = (lo + hi) / 2;
+    (kInlet + Desuperheater(m) / kCapacityRate - m > 0 ? lo : hi) = m;
+  }
+  return (lo + hi) / 2;
+}
+
+// From every start, inside the range or outside it, on both sides of the balance and on the rising
+// part of the desuperheater's residual, and whatever slope its first step assumes, the search settles at the same outlet, within the tolerance
+// of the root, in a few evaluations.
+TEST_F(OutletIteration, EveryStartSettlesAtTheSameBalance) {
+  struct Zones {
+    const char* name;
+    double (*duty)(double);
+    double root;
+  };
+  const Zones zones[] = {{"condenser", Condenser, kCondenserRoot}, {"desuperheater", Desuperheater, DesuperheaterRoot()}};
+  for (const Zones& z : zones)
+  for (double firstSlope : {0.0, 0.5}) {
+    in.firstSlope = firstSlope;
+    for (double start : {10.0, 30.0, 30.01, 30.5, 31.0, 33.0, 36.0, 41.0, 46.0, 55.0, 59.9, 60.0, 80.0}) {
+      SCOPED_TRACE(std::string(z.name) + " from " + std::to_string(start) + ", first slope " +
+                   std::to_string(firstSlope));
+      in.wTu = start;
+      const auto r = Iterate([&](double t) { return z.duty(t); });
+      ExpectSettledAt(r, z.root);
+      EXPECT_LE(r.evaluations, 15);
+    }
+  }
 }
 
 TEST_F(OutletIteration, WithoutTheBalanceTheEnteredOutletIsHeld) {
   in.balance = false;
-  int calls = 0;
-  const auto r = Iterate([&](int, double estimate, double assumed) {
-    ++calls;
-    EXPECT_EQ(estimate, in.Q);
-    EXPECT_EQ(assumed, in.wTu);
+  const auto r = Iterate([&](double t) {
+    EXPECT_EQ(t, in.wTu);
     return 70000.0;
   });
   ASSERT_EQ(lngErr, 0) << sErrMsg;
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(trials.size(), 1u);
   EXPECT_EQ(r.computed, in.wTu);
   EXPECT_EQ(r.assumed, in.wTu);
   EXPECT_EQ(r.duty, 70000);
 }
 
-// Zones whose duty hardly moves with the outlet: the secant through the first two evaluations
-// points far below the inlet. The next trial takes the balanced outlet instead.
-TEST_F(OutletIteration, ATrialAtOrBelowTheInletTakesTheBalancedOutlet) {
-  std::vector<double> assumedSeen;
-  const auto r = Iterate([&](int k, double, double assumed) {
-    assumedSeen.push_back(assumed);
-    // 45 degC computed at the first evaluation, 47.6 at the second (residuals 5 and 5.1), then a
-    // duty that falls with the outlet like a real condenser's.
-    if (k == 1) return kCapacityRate * 15;
-    if (k == 2) return kCapacityRate * 17.6;
-    return 10000 * (50 - (30 + assumed) / 2);
-  });
-  ASSERT_EQ(lngErr, 0) << sErrMsg;
-  ASSERT_GE(assumedSeen.size(), 3u);
-  EXPECT_NEAR(assumedSeen[2], 47.6, 1e-3);
-  for (double a : assumedSeen) EXPECT_GT(a, in.wTi);
-  EXPECT_NEAR(r.computed, 30 + 10000 * 20.0 / (kCapacityRate + 5000), 2 * in.TolwTu);
+// A model that cannot pass the flow of a trial above `limit` (its stop in the status pair): below
+// the balance the refusals only steer the search, and nothing of them is left; above it the
+// balance lies beyond what the model passes, and the rating stops with the refusal.
+TEST_F(OutletIteration, ARefusedTrialSendsTheSearchBelowIt) {
+  struct Case {
+    double limit, start;
+    bool rates;
+  };
+  for (const Case& c : {Case{45, 58, true}, Case{42, 40, true}, Case{36, 55, false}, Case{36, 31, false}}) {
+    SCOPED_TRACE("limit " + std::to_string(c.limit) + ", start " + std::to_string(c.start));
+    in.wTu = c.start;
+    const auto r = Iterate([&](double t) -> std::optional<double> {
+      if (t < c.limit) return Condenser(t);
+      lngErr = st::kBlockingCheck;
+      sErrMsg = "W5610_" + std::to_string(static_cast<int>(t * 1000)) + "_1000_17/";
+      return std::nullopt;
+    });
+    if (c.rates) {
+      ExpectSettledAt(r, kCondenserRoot);
+      EXPECT_EQ(sErrMsg, "");
+      continue;
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(lngErr, st::kBlockingCheck);
+    EXPECT_EQ(sErrMsg.rfind("W5610_", 0), 0u) << sErrMsg;
+    // The refusal reported is that of a trial at the edge of what the model passes.
+    EXPECT_NEAR(std::stod(sErrMsg.substr(6)) / 1000, c.limit, 0.01);
+  }
 }
 
-// Zones whose duty jumps with every evaluation never let the outlet settle: 51 evaluations, then
-// the end rule.
-TEST_F(OutletIteration, TheLastEvaluationEndsByTheRule) {
+// Warnings that the zones raise at trials far from the balance are not the rating's: the list holds
+// those of the evaluation settled on, after the ones it held before the search.
+TEST_F(OutletIteration, TheListHoldsTheWarningsOfTheEvaluationReported) {
+  for (double start : {30.5, 50.0}) {
+    SCOPED_TRACE(start);
+    in.wTu = start;
+    const auto r = Iterate([&](double t) {
+      if (t < 35) sErrMsg += "W0505_1_2_18/";             // a thin flow at a trial near the inlet
+      if (std::abs(t - kCondenserRoot) < 1) sErrMsg += "W0542_-1E+35_-1E+35_18/";  // at the balance
+      return Condenser(t);
+    });
+    ExpectSettledAt(r, kCondenserRoot);
+    EXPECT_EQ(sErrMsg, "W0542_-1E+35_-1E+35_18/");
+  }
+}
+
+// Zones whose duty jumps across the balance have no outlet that balances: the bracket closes on the
+// jump and the end rule decides, with the last evaluation reported.
+TEST_F(OutletIteration, WhereNoOutletBalancesTheEndRuleDecides) {
   struct Case {
     const char* name;
     OutletEndRule rule;
-    double jump;  // W, alternately added and taken
+    double jump;  // K of computed outlet on either side of 41 degC
     bool stop;
   };
   const Case cases[] = {
-      {"a residual beyond twice the tolerance stops", OutletEndRule::StopUnlessSettled, 20000, true},
-      {"within twice the tolerance the rating goes on", OutletEndRule::StopUnlessSettled, 120, false},
-      {"the warning rule always goes on", OutletEndRule::WarnAtLimit, 20000, false},
+      {"a residual beyond twice the tolerance stops", OutletEndRule::StopUnlessSettled, 2, true},
+      {"within twice the tolerance the rating goes on", OutletEndRule::StopUnlessSettled, 0.015, false},
+      {"the warning rule always goes on", OutletEndRule::WarnAtLimit, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     in.endRule = c.rule;
-    stopped = false;
-    int calls = 0;
-    const auto r = Iterate([&](int k, double, double) { return (++calls, 80000 + (k % 2 ? c.jump : -c.jump)); });
-    EXPECT_EQ(calls, morvi::kMaxOutletEvaluations);
+    const auto r = Iterate([&](double t) { return kCapacityRate * (11 + (t < 41 ? c.jump : -c.jump)); });
+    EXPECT_LE(trials.size(), static_cast<size_t>(morvi::kMaxOutletEvaluations));
+    EXPECT_NEAR(trials.back(), 41, 1e-4);
     EXPECT_EQ(stopped, c.stop);
     if (c.stop) {
       EXPECT_EQ(lngErr, 500000);
       EXPECT_EQ(sErrMsg, "W5555_-1E+35_-1E+35_18/");
-    } else {
-      EXPECT_EQ(lngErr, 0);
-      EXPECT_EQ(sErrMsg, "W0545_-1E+35_-1E+35_18/");
-      EXPECT_EQ(r.evaluations, morvi::kMaxOutletEvaluations);
+      continue;
     }
+    EXPECT_EQ(lngErr, 0);
+    EXPECT_EQ(sErrMsg, "W0545_-1E+35_-1E+35_18/");
+    EXPECT_NEAR(r.duty, kCapacityRate * (r.computed - kInlet), 1e-3 * r.duty);
+    EXPECT_EQ(r.evaluations, static_cast<int>(trials.size()));
   }
 }
 
-// The same flat zones, now below a vapour entering at 50 degC: the residuals 5 and 4.95 send the
-// secant far above the vapour inlet. The next trial takes the balanced outlet, and no evaluation
-// sees an outlet the secondary fluid cannot reach.
-TEST_F(OutletIteration, ATrialAtOrAboveTheOtherStreamsInletTakesTheBalancedOutlet) {
-  in.wTuMax = 50;
-  std::vector<double> assumedSeen;
-  const auto r = Iterate([&](int k, double, double assumed) {
-    assumedSeen.push_back(assumed);
-    if (k == 1) return kCapacityRate * 15;    // computed 45 at 40
-    if (k == 2) return kCapacityRate * 17.45;  // computed 47.45 at 42.5
-    return 10000 * (50 - (30 + assumed) / 2);
-  });
-  ASSERT_EQ(lngErr, 0) << sErrMsg;
-  ASSERT_GE(assumedSeen.size(), 3u);
-  EXPECT_NEAR(assumedSeen[2], 47.45, 1e-3);
-  for (double a : assumedSeen) {
-    EXPECT_GT(a, in.wTi);
-    EXPECT_LT(a, in.wTuMax);
-  }
-  EXPECT_NEAR(r.computed, 30 + 10000 * 20.0 / (kCapacityRate + 5000), 2 * in.TolwTu);
-}
-
-// An entered start outside the range: the first evaluation is made inside it, and the iteration
-// settles where the start inside would.
-TEST_F(OutletIteration, AStartOutsideTheRangeIsNotEvaluated) {
-  in.wTuMax = 50;
-  const double t = 30 + 10000 * 20.0 / (kCapacityRate + 5000);
-  for (double start : {20.0, 30.0, 50.0, 80.0}) {
-    SCOPED_TRACE(start);
-    in.wTu = start;
-    double first = 0;
-    const auto r = Iterate([&](int k, double, double assumed) {
-      if (k == 1) first = assumed;
-      EXPECT_GT(assumed, in.wTi);
-      EXPECT_LT(assumed, in.wTuMax);
-      return 10000 * (50 - (30 + assumed) / 2);
-    });
-    ASSERT_EQ(lngErr, 0) << sErrMsg;
-    EXPECT_EQ(first, 40);  // the middle of the range
-    EXPECT_NEAR(r.computed, t, 2 * in.TolwTu);
-  }
-}
-
-// The rule for one trial, between an inlet at 30 and a bound at 50 (or none).
-TEST(OutletTrialRange, ATrialOutsideTakesTheNearestSoundPoint) {
+// The rule for an entered start, between an inlet at 30 and a bound at 50 (or none).
+TEST(OutletStartRange, AStartOutsideTakesTheMiddleOfTheRange) {
   constexpr double kNone = std::numeric_limits<double>::infinity();
   struct Case {
     const char* name;
-    double trial, balanced, last, bound, expected;
+    double start, bound, expected;
   };
   const Case cases[] = {
-      {"inside: kept", 44, 47, 42, 50, 44},
-      {"below the inlet: the balanced outlet", 12, 47, 42, 50, 47},
-      {"at the inlet: the balanced outlet", 30, 47, 42, 50, 47},
-      {"above the bound: the balanced outlet", 290, 47, 42, 50, 47},
-      {"at the bound, balanced above it: halfway from the last to the bound", 50, 55, 46, 50, 48},
-      {"below, balanced below: halfway from the last to the inlet", 10, 25, 34, 50, 32},
-      {"no point inside: the middle of the range", 60, 55, 52, 50, 40},
-      {"no bound, balanced below: halfway to the inlet", 10, 25, 34, kNone, 32},
-      {"no bound, no point inside: above the inlet", 25, 28, 29, kNone, 35},
+      {"inside: kept", 44, 50, 44},
+      {"at the inlet", 30, 50, 40},
+      {"below the inlet", 12, 50, 40},
+      {"at the bound", 50, 50, 40},
+      {"above the bound", 290, 50, 40},
+      {"no bound, below the inlet: as far above it", 25, kNone, 35},
+      {"no bound, at the inlet: 1 K above it", 30, kNone, 31},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_DOUBLE_EQ(morvi::KeepTrialInRange(c.trial, c.balanced, c.last, 30, c.bound), c.expected);
+    EXPECT_DOUBLE_EQ(morvi::KeepStartInRange(c.start, 30, c.bound), c.expected);
   }
 }
 

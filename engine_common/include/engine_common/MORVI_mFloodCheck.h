@@ -78,9 +78,9 @@ void CheckFloodLimit6(double v5, double warning, double maximum, vb::Long& lngEr
 void CheckFloodLimit7(double v6, double warning, double maximum, vb::Long& lngErr, std::string& sErrMsg);
 void CheckFloodLimit8(double v7, double warning, double maximum, vb::Long& lngErr, std::string& sErrMsg);
 void CheckFloodLimit9(double vd1, double warning, double maximum, vb::Long& lngErr, std::string& sErrMsg);
-// Warning only: the distributor's second velocity above the first. Its code is W0713: the mean vapour
-// velocity's check (member 6) uses W0709, and a list holds each code once, so a shared code would
-// lose this warning whenever both apply.
+// Warning only: the distributor's second velocity above the first, W0709 like the mean vapour
+// velocity's warning (member 6). A list holds each code once, so where member 6 has already warned
+// this one adds nothing: the list then names the first velocity found too high.
 void CheckFloodLimit10(double vd2, double warning, double unused, std::string& sErrMsg);
 
 // Vapour space of the shell for the refrigerant mass flow Q (kg/s): the velocities through its areas,

@@ -1,0 +1,191 @@
+// The heat-pump condenser rating (MakeCondRatingNEW by name) over a grid of duties on both fixture
+// shells: R134a, R407C and R410A condensing at 45 degC, water or 30 % propylene glycol heated from
+// 30 degC to 3, 5 or 8 K below the dew temperature, at half, once and twice the fixtures' flow, with
+// a clean and a fouled shell, the dew-temperature search on and the duty the secondary fluid
+// carries to the entered outlet as the required one; then the R410A duties whose search used to run
+// past the fluid's tables. Every rating either rates or ends in a check of its own (a velocity, an
+// approach, a condensing temperature beyond what the series allows); none ends in a run-time or
+// property error or in a search that did not settle. Where it rates, both blocks close against
+// balances computed here from the property component: the secondary fluid carries the duty, the
+// refrigerant flow carries it between the entering vapour and the leaving liquid, and block B meets
+// the required duty within the search's tolerance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "HeatPumpSupport.h"
+#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mERROR.h"
+
+namespace {
+
+using namespace morvi_test;
+namespace I = morvi::EvapRatingIn;
+namespace K = morvi::EvapRatingCheck;
+namespace O = morvi::EvapRatingOut;
+
+bool Has(const std::string& list, const char* code) { return list.find(std::string(code) + "_") != std::string::npos; }
+
+class HeatPumpSweep : public HeatPumpTest {
+ protected:
+  // Density times specific heat of the selected secondary fluid at t, J/(m3 K).
+  double RhoCp(double t) {
+    com::Array<vb::Single> p;
+    vb::Integer side = kBrineSide;
+    vb::Long e = 0;
+    std::string m;
+    engine->CalculateBrineProperties(static_cast<vb::Single>(t), p, side, e, m);
+    EXPECT_EQ(e, 0) << m;
+    return static_cast<double>(p(0)) * p(1);
+  }
+  // Enthalpy of the vapour entering at tdew + superheat less that of the liquid leaving subcooled,
+  // at the dew pressure of tdew, J/kg.
+  double RefrigerantEnthalpyDrop(vb::Long refrigerant, double tdew, double superheat, double subcooling) {
+    st::FluidProperties r;
+    r.lngCode = refrigerant;
+    double t = tdew, ds = superheat, dsc = subcooling, pmax = 100000, p1 = 0, p2 = 0;
+    vb::Integer mode = 1;
+    vb::Long e = 0;
+    std::string m;
+    st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
+    EXPECT_EQ(e, 0) << m;
+    return r.HVapIn - r.HSubc;
+  }
+
+  // One rating: its way out is a rating or a check, and a rating closes its balances.
+  void RateAndCheck(const CondDuty& d, const char* model, vb::Single fouling, vb::Single tdewMax = 0) {
+    Fluids(d);
+    auto in = Inputs(model, d);
+    in(I::FoulingExt) = fouling;
+    auto check = Checks();
+    if (tdewMax > 0) check(K::TdewMax) = tdewMax;
+    Rate(in, check);
+    ++ratings;
+    ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
+    for (const char* code : {"W5537", "W5503", "W5555", "W0545", "W5554"})
+      EXPECT_FALSE(Has(sErrMsg, code)) << sErrMsg;
+    if (lngErr != 0) {
+      ++checks;
+      // A vapour velocity outside the range (the duty too small or too large for the tubes), the
+      // approach of the entered outlet, or a condensing temperature beyond the series' limits.
+      const std::string code = sErrMsg.substr(0, 5);
+      EXPECT_TRUE(code == "W5534" || code == "W5535" || code == "W5011" || code == "W5570" || code == "W5016" ||
+                  code == "W5021" || code == "W5015" || code == "W5556")
+          << sErrMsg;
+      EXPECT_EQ(sErrMsg.find('/'), sErrMsg.size() - 1) << "one entry: " << sErrMsg;
+      return;
+    }
+    // Block A at the entered dew temperature, its outlet balanced.
+    const double qA = out(O::QCalc), tOut = out(O::wTuCalc);
+    EXPECT_NEAR(RhoCp((d.wTi + tOut) / 2) * d.wMV * (tOut - d.wTi), qA, 0.005 * qA);
+    EXPECT_NEAR(out(O::rMFR) * RefrigerantEnthalpyDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling), qA,
+                0.01 * qA);
+    EXPECT_GT(tOut, d.wTi);
+    EXPECT_LT(tOut, out(O::rXi));
+    EXPECT_LE(out(O::rTstart), out(O::rXi));
+    // Block B at the dew temperature found, its outlet the entered one.
+    const double qB = out(O::QCalcMatch), tdewB = out(O::rTdewMatch);
+    const double tolTdew = check(K::TolTdew) * (Has(sErrMsg, "W0544") ? 2 : 1);
+    EXPECT_LE(std::abs(out(O::Res63Match)), tolTdew);
+    EXPECT_NEAR(RhoCp((d.wTi + d.wTu) / 2) * d.wMV * (d.wTu - d.wTi), qB, 0.005 * qB);
+    EXPECT_NEAR(out(O::rMFRMatch) * RefrigerantEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), qB,
+                0.01 * qB);
+    EXPECT_GT(tdewB, d.wTu);
+    EXPECT_LE(tdewB, check(K::TdewMax));
+  }
+
+  int ratings = 0, checks = 0;
+};
+
+TEST_F(HeatPumpSweep, EveryDutyRatesOrEndsInItsCheck) {
+  struct Secondary {
+    vb::Long code;
+    vb::Single concentration;
+  };
+  const vb::Long refrigerants[] = {kR134a, kR407C, kR410A};
+  const Secondary secondaries[] = {{kWater, 0}, {kPropyleneGlycol, 30}};
+  for (const char* model : {kCondPlain, kCondMicrofin})
+  for (vb::Long refrigerant : refrigerants)
+  for (const Secondary& s : secondaries)
+  for (double approach : {3.0, 5.0, 8.0})
+  for (double flow : {0.5, 1.0, 2.0})
+  for (vb::Single fouling : {0.000017f, 0.000117f}) {
+    CondDuty d{"sweep", refrigerant, s.code, s.concentration, 0, 30, 45 - approach, 0.0031 * flow, 45, 25, 3};
+    Fluids(d);
+    d.Q = RhoCp((d.wTi + d.wTu) / 2) * d.wMV * (d.wTu - d.wTi);
+    SCOPED_TRACE(std::string(model) + ", refrigerant " + std::to_string(refrigerant) + ", secondary " +
+                 std::to_string(s.code) + ", approach " + std::to_string(approach) + ", flow x" +
+                 std::to_string(flow) + ", fouling " + std::to_string(fouling));
+    RateAndCheck(d, model, fouling);
+  }
+  // Most of the grid rates (the checks are mostly the small duties of half the flow, whose vapour
+  // runs below 1 m/s in these tubes).
+  EXPECT_GT(ratings - checks, 2 * ratings / 3) << checks << " checks of " << ratings;
+}
+
+// The outlet search of block A from a table of starts between the water inlet and the approach the
+// checks allow below the dew temperature (among them the R407C start of 36 degC that once ended in
+// W5555): every one rates at the outlet and duty of the balance found with a tolerance a hundred
+// times finer, within the tolerance (and the duty the water carries across it).
+TEST_F(HeatPumpSweep, EveryStartOutletRatesTheSameBlockA) {
+  const vb::Single starts[] = {30.01f, 30.5f, 31, 33, 36, 38, 40, 43};
+  for (const char* model : {kCondPlain, kCondMicrofin})
+  for (const CondDuty* d : {&kCondR134aWater, &kCondR407CWater, &kCondR410AWater, &kCondR134aGlycol}) {
+    SCOPED_TRACE(std::string(model) + ", " + d->name);
+    Fluids(*d);
+    auto in = Inputs(model, *d);
+    in(I::FindTdew) = 0;
+    auto fine = Checks();
+    const double tol = fine(K::TolwTu);
+    fine(K::TolwTu) = static_cast<vb::Single>(tol / 100);
+    Rate(in, fine);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    const double wTu = out(O::wTuCalc), Q = out(O::QCalc);
+    const double perKelvin = RhoCp((d->wTi + wTu) / 2) * d->wMV;
+    for (vb::Single start : starts) {
+      SCOPED_TRACE(start);
+      in(I::wTu) = start;
+      Rate(in);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      EXPECT_FALSE(Has(sErrMsg, "W0545")) << sErrMsg;
+      EXPECT_NEAR(out(O::wTuCalc), wTu, tol);
+      EXPECT_NEAR(out(O::QCalc), Q, perKelvin * tol);
+      EXPECT_NEAR(perKelvin * (out(O::wTuCalc) - d->wTi), out(O::QCalc), perKelvin * tol);
+    }
+  }
+}
+
+// R410A heating water (or 30 % propylene glycol) from 30 to 43 degC at 0.0062 m3/s, 334.7 kW (319.3
+// kW), entered dew temperatures 46, 48 and 51 degC: on the plain shell the search finds the dew
+// temperature below the series' 65 degC, on the microfin shell the duty needs more than the model
+// gives at 65 degC and the rating stops with W5016, the limit the fluid's tables share. With the
+// series' limit raised to 70 degC the search meets the tables' own end (R410A's superheated vapour
+// is tabulated up to a dew temperature of 65 degC) and stops with W5556 instead of a property error.
+TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) {
+  for (const char* model : {kCondPlain, kCondMicrofin})
+  for (vb::Long brine : {kWater, kPropyleneGlycol})
+  for (double tdew : {46.0, 48.0, 51.0}) {
+    const bool water = brine == kWater;
+    const CondDuty d{"R410A", kR410A, brine, water ? 0.0f : 30.0f, water ? 334654.7 : 319276.6, 30, 43, 0.0062,
+                     tdew, 25, 3};
+    SCOPED_TRACE(std::string(model) + ", " + (water ? "water" : "glycol") + ", dew " + std::to_string(tdew));
+    RateAndCheck(d, model, 0.000117f);
+    if (std::string(model) == kCondMicrofin) {
+      EXPECT_EQ(lngErr, st::kBlockingCheck);
+      EXPECT_EQ(sErrMsg.rfind("W5016_", 0), 0u) << sErrMsg;
+      EXPECT_NE(sErrMsg.find("_65.00_"), std::string::npos) << sErrMsg;
+      EXPECT_FALSE(CondIsNA(out(O::QCalc)));  // block A stays
+    } else {
+      EXPECT_EQ(lngErr, 0) << sErrMsg;
+    }
+    if (std::string(model) != kCondMicrofin) continue;
+    RateAndCheck(d, model, 0.000117f, 70);
+    EXPECT_EQ(lngErr, st::kBlockingCheck);
+    ASSERT_EQ(sErrMsg.rfind("W5556_", 0), 0u) << sErrMsg;
+    EXPECT_NEAR(std::stod(sErrMsg.substr(6)), 65, 0.01) << sErrMsg;
+    EXPECT_FALSE(CondIsNA(out(O::QCalc)));
+  }
+}
+
+}  // namespace
