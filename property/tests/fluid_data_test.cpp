@@ -248,21 +248,12 @@ TEST_P(ShippedFluid, SaturationLinesAnswerUpToTmaxAndRefuseAbove) {
         {"h_B_T", h_B_T, Column(t, "h_liq_J_kg", Column::linear, true), false},
         {"h_D_T", h_D_T, Column(t, "h_vap_J_kg", Column::linear, false), false},
     };
-    // The other line queries answer up to Tmax as well (a finite value), all but the isochoric
-    // heat capacity, isentropic exponent and speed of sound of the dew line, which are derived
-    // from the vapour equation of state at the dew volume; every one refuses above Tmax.
-    struct Answering {
-        const char* name;
-        LineExport f;
-        bool below;  // answers up to Tmax
-    };
-    const Answering answering[] = {
-        {"s_B_T", s_B_T, true},       {"s_D_T", s_D_T, true},       {"cp_B_T", cp_B_T, true},
-        {"cp_D_T", cp_D_T, true},     {"visc_B_T", visc_B_T, true}, {"visc_D_T", visc_D_T, true},
-        {"cond_B_T", cond_B_T, true}, {"cond_D_T", cond_D_T, true}, {"surf_B_T", surf_B_T, true},
-        {"surf_D_T", surf_D_T, true}, {"cv_B_T", cv_B_T, true},     {"ka_B_T", ka_B_T, true},
-        {"sn_B_T", sn_B_T, true},     {"cv_D_T", cv_D_T, false},    {"ka_D_T", ka_D_T, false},
-        {"sn_D_T", sn_D_T, false}};
+    // The other line queries answer up to Tmax as well (a finite value) and refuse above it.
+    const std::pair<const char*, LineExport> answering[] = {
+        {"s_B_T", s_B_T},       {"s_D_T", s_D_T},       {"cp_B_T", cp_B_T},     {"cp_D_T", cp_D_T},
+        {"visc_B_T", visc_B_T}, {"visc_D_T", visc_D_T}, {"cond_B_T", cond_B_T}, {"cond_D_T", cond_D_T},
+        {"surf_B_T", surf_B_T}, {"surf_D_T", surf_D_T}, {"cv_B_T", cv_B_T},     {"cv_D_T", cv_D_T},
+        {"ka_B_T", ka_B_T},     {"ka_D_T", ka_D_T},     {"sn_B_T", sn_B_T},     {"sn_D_T", sn_D_T}};
     const std::pair<const char*, PairExport> two_phase[] = {
         {"p_Tx", p_Tx}, {"h_Tx", h_Tx}, {"v_Tx", v_Tx}, {"s_Tx", s_Tx}};
     int misses = 0;
@@ -286,8 +277,7 @@ TEST_P(ShippedFluid, SaturationLinesAnswerUpToTmaxAndRefuseAbove) {
                 miss(std::string(c.name) + " status " + std::to_string(status) + " value " + std::to_string(value) +
                      " table " + std::to_string(ref.value) + " (spread " + std::to_string(ref.spread) + ")" + at);
         }
-        for (const auto& [name, f, below] : answering) {
-            if (answers && !below) continue;
+        for (const auto& [name, f] : answering) {
             double out = std::nan("");
             const int16_t status = f(fluid(), T, &out);
             if (answers ? status != 0 || !std::isfinite(out) : status == 0)
@@ -370,6 +360,30 @@ TEST_P(ShippedFluid, SaturationLinesAnswerUpToTmaxAndRefuseAbove) {
             EXPECT_LE(T_out, T_max + margin) << name;
         }
     }
+}
+
+// The vapour equation of state at the dew line, where the line queries cv_D_T, ka_D_T and sn_D_T
+// evaluate it: from the table's first state up to 10 K below the critical temperature (or up to
+// Tmax) its heat capacity along the isobar is positive and within 25 % of the table's, and the
+// speed of sound and the isentropic exponent answer. The superheated table's first isobar has its
+// dew at -50 degC; below it the dew states alone held the equation's slopes, whose heat capacity
+// there came out negative or many times too large. The 25 % are taken by the fluids of low
+// pressure at -60 degC (R245fa, R227ea), 5 % by most.
+TEST_P(ShippedFluid, VapourAtTheDewLineIsPhysical) {
+    const Table t = saturated();
+    double T_max = 0;
+    ASSERT_EQ(Tmax(fluid(), &T_max), 0);
+    Worst cp;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const double T = t.get(i, "T_C") + kelvin;
+        if (T > std::min(t.T_crit - 10.0, T_max)) break;
+        const double v = value(v_D_T, fluid(), T), cp_v = value(cp_V_Tv, fluid(), T, v);
+        EXPECT_GT(cp_v, 0) << T;
+        cp.add(cp_v, t.get(i, "cp_vap_J_kgK"), T);
+        EXPECT_GT(value(sn_D_T, fluid(), T), 0) << T;
+        EXPECT_GT(value(ka_D_T, fluid(), T), 0) << T;
+    }
+    EXPECT_LT(cp.error, 0.25) << "heat capacity at " << cp.at;
 }
 
 TEST_P(ShippedFluid, SuperheatedVapourMatchesTheTables) {

@@ -10,12 +10,14 @@
 //
 // The fluid file holds:
 //  - line equations (bubble B, dew D) as Chebyshev series in T, positive quantities fitted in
-//    logarithmic form;
+//    logarithmic form, over the computed states of the table (not those it filled in), answering
+//    up to the table's last state (the record's T_max);
 //  - entropy, which the tables lack, integrated from them: along the bubble line
 //    ds = (dh - v dp) / T, across the two-phase region ds = dh / T at the mean temperature of
 //    the glide, along each superheated isobar ds = dh / T;
 //  - a Chebyshev equation of state of the vapour, ln p, h and s as series in T and ln v,
-//    fitted to the superheated grid continued to the grid's highest temperature;
+//    fitted to the superheated grid continued to the grid's highest temperature, and below its
+//    first isobar to short isobars from the saturated table's dew states;
 //  - a compressed-liquid model around the fitted bubble line: linear in v at each T with a bulk
 //    modulus fitted to the table, plus a stiffening with the compression that keeps the pressure
 //    rising along every isochore up to the critical point, and the enthalpy and entropy slopes
@@ -474,6 +476,22 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                                      last.s + cp_last * std::log(t / last.T), 0, 0, false});
             }
             i = j;
+        }
+        // Below the superheated table's first isobar (dew temperature -50 degC) the vapour has
+        // only its dew states, which leave the slopes of the equation of state free there (its
+        // heat capacity at the dew line came out negative at -57 degC, many times too large at
+        // -60 degC). Isobars from the saturated table's dew states every 5 K below it hold them:
+        // continued as the others are, at the dew state's heat capacity, over 30 K of superheat.
+        const double first_isobar = Td.front() + kelvin;
+        for (std::size_t r = 0; r < n; ++r) {
+            const double below_first = first_isobar - T[r];
+            if (below_first < 2.5 || std::fabs(std::remainder(below_first, 5.0)) > 1e-6 || w_dew[r] == 0) continue;
+            const double Z_dew = pd[r] * vv[r] / (R * T[r]);
+            for (double t = T[r] + 5.0; t <= T[r] + 30.0 + 1e-9; t += 5.0) {
+                const double Z = 1 - (1 - Z_dew) * std::pow(T[r] / t, 3);
+                grid.push_back(Point{t, Z * R * t / pd[r], pd[r], hv[r] + cpv[r] * (t - T[r]),
+                                     sv[r] + cpv[r] * std::log(t / T[r]), 0, 0, false});
+            }
         }
     }
     double v_lo = 1e300, v_hi = 0, T_lo = 1e300, T_hi = 0;
