@@ -44,13 +44,14 @@ int report_query_error(const char* /*fluid*/, double /*first*/, double /*second*
     return error;
 }
 
+// A property of the bubble or the dew line, refused above the lines' top (T_max).
 int16_t line_property(const char* fluid, double T, double* out, Member member) {
     if (!out) return error;
     return guarded([&] {
         const auto record = fluid_record(fluid);
         if (!record) return report_query_error(fluid, T, nan_input, -1, *out);
         const auto& equation = (*record).*member;
-        if (!equation) return static_cast<int>(error);
+        if (!equation || outside_saturation_range(*record, T)) return static_cast<int>(error);
         return equation->evaluate(T, *out);
     });
 }
@@ -72,7 +73,7 @@ int16_t line_volume(const char* fluid, double T, double* out, Member member) {
         const auto record = fluid_record(fluid);
         if (!record) return static_cast<int>(error);
         const auto& equation = (*record).*member;
-        if (!equation) return static_cast<int>(error);
+        if (!equation || outside_saturation_range(*record, T)) return static_cast<int>(error);
         return equation->evaluate(T, *out);
     });
 }
@@ -85,7 +86,7 @@ int16_t bubble_derived(const char* fluid, double T, double* out, LiquidForm form
     return guarded([&] {
         const auto record = fluid_record(fluid);
         if (!record) return report_query_error(fluid, T, nan_input, -1, *out);
-        if (!record->bnd_v_T_B) return static_cast<int>(error);
+        if (!record->bnd_v_T_B || outside_saturation_range(*record, T)) return static_cast<int>(error);
         double v = nan_input;
         if (record->bnd_v_T_B->evaluate(T, v) != 0) return static_cast<int>(error);
         return form(record.get(), T, v, *out);
@@ -97,7 +98,7 @@ int16_t dew_derived(const char* fluid, double T, double* out, VapourForm form) {
     return guarded([&] {
         const auto record = fluid_record(fluid);
         if (!record) return report_query_error(fluid, T, nan_input, -1, *out);
-        if (!record->bnd_v_T_D) return static_cast<int>(error);
+        if (!record->bnd_v_T_D || outside_saturation_range(*record, T)) return static_cast<int>(error);
         double v = nan_input;
         if (record->bnd_v_T_D->evaluate(T, v) != 0) return static_cast<int>(error);
         return form(record->eos.get(), T, v, *out);
@@ -430,7 +431,8 @@ TAVRIN_EXPORT int16_t p_Tx(const char* f, double T, double x, double* o) {
     if (!o) return error;
     return guarded([&] {
         const auto record = fluid_record(f);
-        if (!record || !record->bnd_p_T_B || !record->bnd_p_T_D) return static_cast<int>(error);
+        if (!record || !record->bnd_p_T_B || !record->bnd_p_T_D || outside_saturation_range(*record, T))
+            return static_cast<int>(error);
         double pB = nan_input, pD = nan_input;
         if (record->bnd_p_T_B->evaluate(T, pB) != 0 || record->bnd_p_T_D->evaluate(T, pD) != 0)
             return static_cast<int>(error);

@@ -84,9 +84,12 @@ double eos_entropy(const EquationOfState& eos, double T, double v) {
 // surfaces are series continued past their data, which swing far from any liquid within a
 // kelvin or two; the liquid solvers keep their searches below it. Infinite when the surface
 // does not state a range.
+// The bubble line's own top (the record's T_max) bounds it as well: the liquid is built on that
+// line, and no liquid state is answered where the line is refused.
 double liquid_model_top(const Equations& record) {
     const auto* surface = dynamic_cast<const PropertyEquation*>(record.p_Tv_L.get());
-    return surface && std::isfinite(surface->T_max) ? surface->T_max : std::numeric_limits<double>::infinity();
+    const double top = surface && std::isfinite(surface->T_max) ? surface->T_max : std::numeric_limits<double>::infinity();
+    return std::isfinite(record.T_max) && record.T_max < top ? record.T_max : top;
 }
 
 // Bubble temperature at pressure p as the upper temperature of a liquid search: a pressure at or
@@ -123,7 +126,8 @@ int line_temperature(const Equations* record, Line line, double p, double& out) 
     }
     if (!P) return error;
     const double Tc = record->fluid ? record->fluid->T_crit : nan_value;
-    if (line_newton(*P, p, start, Tc, out)) return noError;
+    if (line_newton(*P, p, start, Tc, out) && (line == Line::critical || !outside_saturation_range(*record, out)))
+        return noError;
     out = nan_value;
     return error;
 }
@@ -290,6 +294,7 @@ int liquid_volume(const Equations* record, double T, double p, double& out) {
     if (!record || !record->fluid || !record->p_Tv_L) return error;
     if (!std::isfinite(T) || !std::isfinite(p)) return error;
     out = nan_value;
+    if (outside_saturation_range(*record, T)) return error;
     const BaseFluid& fluid = *record->fluid;
     const double Tc = fluid.T_crit, pc = fluid.p_crit, vc = fluid.v_crit;
     auto line_value = [](const std::shared_ptr<TavrinEquation>& e, double x, double& value) {
@@ -693,6 +698,12 @@ bool outside_critical_range(const Equations& record, double T) {
     return !(T >= P->T_min - margin && T <= P->T_max + margin);
 }
 
+bool outside_saturation_range(const Equations& record, double T) {
+    // A temperature found by inversion may sit at the end to the solver's tolerance.
+    constexpr double margin = 1e-6;  // K
+    return std::isfinite(record.T_max) && T > record.T_max + margin;
+}
+
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out) {
     if (x0 > x) {
         out = y0;
@@ -719,7 +730,7 @@ int interpolate_in_quality(double x0, double x1, double y0, double y1, double x,
 }
 
 int two_phase_pressure(const Equations* record, double T, double x, double& out) {
-    if (!record || !record->bnd_p_T_B || !record->bnd_p_T_D) return error;
+    if (!record || !record->bnd_p_T_B || !record->bnd_p_T_D || outside_saturation_range(*record, T)) return error;
     const double pB = eval1(*record->bnd_p_T_B, T);
     const double pD = eval1(*record->bnd_p_T_D, T);
     if (0.0 > x) {

@@ -52,6 +52,12 @@ int critical_isochore_property(const Equations* record, IsochoreProperty propert
 // outside that range its equations say nothing of the fluid and its queries are refused. A
 // record whose critical pressure equation has no finite range is not checked.
 bool outside_critical_range(const Equations& record, double T);
+// The bubble and dew lines are fitted to a table of saturated states that ends at or short of
+// the critical point (the blends mixed from their components 5 to 13 K short of it); they answer
+// up to the record's T_max, the last temperature of that table, and beyond it every query on
+// them, by temperature or through a line temperature, is refused. A record without a finite
+// T_max is not checked.
+bool outside_saturation_range(const Equations& record, double T);
 // Linear interpolation in vapour quality with the edge rules of the two-phase exports.
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out);
 // Pressure of a two-phase state at temperature T and quality x.

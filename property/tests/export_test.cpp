@@ -109,6 +109,49 @@ TEST(Exports, LinePropertiesAndTheirInversions) {
     for (const auto& l : lines) expect_rel(call(l.f, 300.0), F::line(l.a, l.b, 300.0), 1e-14, "line");
 }
 
+// The bubble and dew lines answer up to the record's Tmax (400 K) and refuse above it: every
+// query on them by temperature, the line temperatures of a pressure beyond the lines' pressure
+// there, the two-phase queries and the liquid solvers that stand on the bubble line. The
+// critical isochore keeps its own range.
+TEST(Exports, SaturationLinesRefuseAboveTmax) {
+    double T_max = 0;
+    ASSERT_EQ(Tmax(fluid, &T_max), 0);
+    ASSERT_EQ(T_max, 400.0);
+    const std::pair<const char*, int16_t (*)(const char*, double, double*)> lines[] = {
+        {"p_B_T", p_B_T},       {"p_D_T", p_D_T},       {"v_B_T", v_B_T},       {"v_D_T", v_D_T},
+        {"h_B_T", h_B_T},       {"h_D_T", h_D_T},       {"s_B_T", s_B_T},       {"s_D_T", s_D_T},
+        {"cp_B_T", cp_B_T},     {"cp_D_T", cp_D_T},     {"visc_B_T", visc_B_T}, {"visc_D_T", visc_D_T},
+        {"cond_B_T", cond_B_T}, {"cond_D_T", cond_D_T}, {"surf_B_T", surf_B_T}, {"surf_D_T", surf_D_T},
+        {"cv_B_T", cv_B_T},     {"ka_B_T", ka_B_T},     {"sn_B_T", sn_B_T},     {"cv_D_T", cv_D_T},
+        {"ka_D_T", ka_D_T},     {"sn_D_T", sn_D_T},     {"ZUL_p_B", ZUL_p_B},   {"ZUL_h_L", ZUL_h_L}};
+    for (const auto& [name, f] : lines) {
+        double out = 0;
+        EXPECT_EQ(f(fluid, T_max, &out), 0) << name;
+        EXPECT_EQ(f(fluid, T_max + 0.01, &out), 1) << name;
+    }
+    // h_Tx, s_Tx and v_Tx take the line temperatures of the mean pressure, the dew one above T
+    // (by 0.3 K here): at Tmax that lies beyond the lines.
+    for (auto f : {p_Tx, h_Tx, s_Tx, v_Tx}) {
+        double out = 0;
+        EXPECT_EQ(f(fluid, T_max - 1.0, 0.5, &out), 0);
+        EXPECT_EQ(f(fluid, T_max + 0.01, 0.5, &out), 1);
+    }
+    expect_rel(call(T_B_p, F::pB(T_max)), T_max, 1e-9, "T_B_p at Tmax");
+    for (auto f : {T_B_p, T_D_p, ZUL_t_B}) {
+        double out = 0;
+        EXPECT_EQ(f(fluid, F::pB(T_max + 1.0), &out), 1);
+        EXPECT_TRUE(std::isnan(out));
+    }
+    for (auto f : {T_px, h_px, s_px, v_px}) {
+        double out = 0;
+        EXPECT_EQ(f(fluid, F::pD(T_max - 1.0), 0.5, &out), 0);
+        EXPECT_EQ(f(fluid, F::pD(T_max + 1.0), 0.5, &out), 1);
+    }
+    double v = 0;
+    EXPECT_EQ(v_L_Tp(fluid, T_max + 1.0, F::pL(T_max + 1.0, 6e-4), &v), 1);
+    expect_rel(call(p_C_T, T_max + 1.0), F::pC(T_max + 1.0), 1e-13, "p_C_T above Tmax");
+}
+
 TEST(Exports, VapourStatesOnTheIdealGas) {
     const double R = F::R();
     const double gamma = F::c0 / (F::c0 - R);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,7 +20,7 @@ constexpr double kelvin = 273.15;
 struct Table {
     std::map<std::string, std::size_t> column;
     std::vector<std::vector<double>> rows;
-    double T_crit = 0;
+    double T_crit = 0, p_crit = 0;
     bool mixed = false;  // a blend mixed from its components (transport properties mixed)
     double get(std::size_t row, const std::string& name) const { return rows[row].at(column.at(name)); }
 };
@@ -35,6 +36,8 @@ Table read_table(const std::string& path) {
         if (line[0] == '#') {
             const auto at = line.find("critical_temperature_C=");
             if (at != std::string::npos) t.T_crit = std::stod(line.substr(at + 23)) + kelvin;
+            const auto at_p = line.find("critical_pressure_Pa=");
+            if (at_p != std::string::npos) t.p_crit = std::stod(line.substr(at_p + 21));
             if (line.find("composition=") != std::string::npos &&
                 line.find("composition=pure or pseudo-pure") == std::string::npos)
                 t.mixed = true;
@@ -135,6 +138,252 @@ TEST_P(ShippedFluid, SaturationLinesMatchTheTables) {
         EXPECT_LT(kV.error, 2e-2) << "vapour conductivity at " << kV.at;
     }
     EXPECT_LT(sigma.error, 2e-2) << "surface tension at " << sigma.at;
+}
+
+// Where the mixture flash of the reference failed on a line, the table fills its states in from
+// the computed ones either side, the enthalpy and heat capacity linearly in T: no curvature in
+// either (to the rounding of seven digits), where a computed state always has some.
+bool filled_in(const Table& t, std::size_t i, const std::string& h, const std::string& cp) {
+    if (i == 0 || i + 1 >= t.rows.size()) return false;
+    auto straight = [&](const std::string& c) {
+        return std::fabs(t.get(i + 1, c) - 2 * t.get(i, c) + t.get(i - 1, c)) < 2e-6 * std::fabs(t.get(i, c));
+    };
+    return straight(h) && straight(cp);
+}
+
+// A column of one line of the saturated table between its computed rows: the cubic through the
+// four rows around the point (in the variables where the column is smoothest: ln p against -1/T
+// for a pressure), and as its own uncertainty the relative spread of the cubics one row to either
+// side and of the parabolas through the three nearest rows (none at a row itself, which every one
+// of them passes through). Close to the critical point, where the lines curve steeply, and across
+// filled-in rows that spread widens the tolerance.
+class Column {
+public:
+    enum Kind { linear, logarithmic, vapour_pressure };
+    Column(const Table& t, const std::string& name, Kind kind, bool bubble) : kind_(kind) {
+        const std::string h = bubble ? "h_liq_J_kg" : "h_vap_J_kg", cp = bubble ? "cp_liq_J_kgK" : "cp_vap_J_kgK";
+        for (std::size_t i = 0; i < t.rows.size(); ++i) {
+            if (filled_in(t, i, h, cp)) continue;
+            const double T = t.get(i, "T_C") + kelvin, y = t.get(i, name);
+            T_.push_back(T);
+            x_.push_back(kind == vapour_pressure ? -1 / T : T);
+            y_.push_back(kind == linear ? y : std::log(y));
+        }
+    }
+    struct Value {
+        double value, spread;
+    };
+    Value at(double T) const {
+        const std::size_t n = T_.size();
+        std::size_t i = 0;
+        while (i + 2 < n && T_[i + 1] <= T) ++i;
+        const double x = kind_ == vapour_pressure ? -1 / T : T;
+        const double centre = interpolate(start(i, -1, 4), 4, x);
+        double spread = 0;
+        for (const auto& [shift, points] : {std::pair{-2, 4}, std::pair{0, 4}, std::pair{-1, 3}, std::pair{0, 3}})
+            spread = std::max(spread, std::fabs(interpolate(start(i, shift, points), points, x) - centre));
+        if (kind_ == linear) return {centre, spread / std::fabs(centre)};
+        return {std::exp(centre), std::expm1(spread)};
+    }
+
+private:
+    std::size_t start(std::size_t i, int shift, std::size_t points) const {
+        const long s = static_cast<long>(i) + shift, last = static_cast<long>(T_.size() - points);
+        return static_cast<std::size_t>(std::clamp(s, 0L, last));
+    }
+    // The polynomial through `points` rows from row s, at x.
+    double interpolate(std::size_t s, std::size_t points, double x) const {
+        double sum = 0;
+        for (std::size_t j = s; j < s + points; ++j) {
+            double w = 1;
+            for (std::size_t k = s; k < s + points; ++k)
+                if (k != j) w *= (x - x_[k]) / (x_[j] - x_[k]);
+            sum += w * y_[j];
+        }
+        return sum;
+    }
+    Kind kind_;
+    std::vector<double> T_, x_, y_;
+};
+
+using LineExport = int16_t (*)(const char*, double, double*);
+using PairExport = int16_t (*)(const char*, double, double, double*);
+using FlashExport = int16_t (*)(const char*, double, double, double*, double*);
+
+// Every saturation query of the fluid from the first temperature of its table up to its critical
+// temperature (the higher of the fluid file's and that of its critical-isochore table) every
+// 0.25 K, and by pressure from the first bubble pressure up to the critical pressure: up to Tmax
+// each answers, its pressures, volumes and enthalpies within 0.05 % of the table at the rows and
+// of its interpolation between them; above Tmax each refuses with a non-zero status. Tmax lies
+// between the table's last temperature and the critical temperature.
+TEST_P(ShippedFluid, SaturationLinesAnswerUpToTmaxAndRefuseAbove) {
+    constexpr double tolerance = 5e-4, margin = 1e-6;
+    const Table t = saturated();
+    const Table crit = read_table(std::string(TAVRIN_REFERENCE_DATA) + "/critical_" + fluid() + ".csv");
+    double T_max = 0, T_c = 0, p_c = 0;
+    ASSERT_EQ(Tmax(fluid(), &T_max), 0);
+    ASSERT_EQ(T_crit(fluid(), &T_c), 0);
+    ASSERT_EQ(p_crit(fluid(), &p_c), 0);
+    const double T_first = t.get(0, "T_C") + kelvin, T_last = t.get(t.rows.size() - 1, "T_C") + kelvin;
+    const double T_top = std::max(T_c, crit.T_crit), p_top = std::max(p_c, crit.p_crit);
+    EXPECT_GE(T_max, T_last - margin);
+    EXPECT_LE(T_max, T_top);
+    char description[1000] = {};
+    ASSERT_GT(fluid_file_description(fluid(), description), 0);
+    char top[40];
+    std::snprintf(top, sizeof top, "saturation lines up to %.2f K", T_max);
+    EXPECT_NE(std::string(description).find(top), std::string::npos) << description;
+
+    struct Checked {
+        const char* name;
+        LineExport f;
+        Column column;
+        bool volume;  // the table holds the density
+    };
+    const Checked checked[] = {
+        {"p_B_T", p_B_T, Column(t, "P_bubble_Pa", Column::vapour_pressure, true), false},
+        {"p_D_T", p_D_T, Column(t, "P_dew_Pa", Column::vapour_pressure, false), false},
+        {"v_B_T", v_B_T, Column(t, "rho_liq_kg_m3", Column::linear, true), true},
+        {"v_D_T", v_D_T, Column(t, "rho_vap_kg_m3", Column::logarithmic, false), true},
+        {"h_B_T", h_B_T, Column(t, "h_liq_J_kg", Column::linear, true), false},
+        {"h_D_T", h_D_T, Column(t, "h_vap_J_kg", Column::linear, false), false},
+    };
+    // The other line queries answer up to Tmax as well (a finite value) and refuse above it.
+    const std::pair<const char*, LineExport> answering[] = {
+        {"s_B_T", s_B_T},       {"s_D_T", s_D_T},       {"cp_B_T", cp_B_T},     {"cp_D_T", cp_D_T},
+        {"visc_B_T", visc_B_T}, {"visc_D_T", visc_D_T}, {"cond_B_T", cond_B_T}, {"cond_D_T", cond_D_T},
+        {"surf_B_T", surf_B_T}, {"surf_D_T", surf_D_T}, {"cv_B_T", cv_B_T},     {"cv_D_T", cv_D_T},
+        {"ka_B_T", ka_B_T},     {"ka_D_T", ka_D_T},     {"sn_B_T", sn_B_T},     {"sn_D_T", sn_D_T}};
+    const std::pair<const char*, PairExport> two_phase[] = {
+        {"p_Tx", p_Tx}, {"h_Tx", h_Tx}, {"v_Tx", v_Tx}, {"s_Tx", s_Tx}};
+    int misses = 0;
+    auto miss = [&](const std::string& what) {
+        if (++misses <= 10) ADD_FAILURE() << fluid() << ": " << what;
+    };
+    for (int k = 0;; ++k) {
+        const double T = std::min(T_first + 0.25 * k, T_top);
+        const std::string at = " at T=" + std::to_string(T);
+        const bool answers = T <= T_max + margin;
+        for (const auto& c : checked) {
+            double out = std::nan("");
+            const int16_t status = c.f(fluid(), T, &out);
+            if (!answers) {
+                if (status == 0) miss(std::string(c.name) + " answers above Tmax" + at);
+                continue;
+            }
+            const Column::Value ref = c.column.at(T);
+            const double value = c.volume ? 1 / out : out;
+            if (status != 0 || !(std::fabs(value / ref.value - 1) <= tolerance + ref.spread))
+                miss(std::string(c.name) + " status " + std::to_string(status) + " value " + std::to_string(value) +
+                     " table " + std::to_string(ref.value) + " (spread " + std::to_string(ref.spread) + ")" + at);
+        }
+        for (const auto& [name, f] : answering) {
+            double out = std::nan("");
+            const int16_t status = f(fluid(), T, &out);
+            if (answers ? status != 0 || !std::isfinite(out) : status == 0)
+                miss(std::string(name) + " status " + std::to_string(status) + at);
+        }
+        for (const auto& [name, f] : two_phase) {
+            double out = std::nan("");
+            const int16_t status = f(fluid(), T, 0.5, &out);
+            if (!answers && status == 0) miss(std::string(name) + " answers above Tmax" + at);
+        }
+        if (T >= T_top) break;
+    }
+    // Entropy, which the tables lack: where the bubble and dew pressures are one (the pure fluids
+    // and the azeotropic blends), T (s_D - s_B) is the enthalpy of vaporisation.
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const double T = t.get(i, "T_C") + kelvin;
+        if (std::fabs(t.get(i, "P_bubble_Pa") / t.get(i, "P_dew_Pa") - 1) > 1e-4) continue;
+        const double latent = t.get(i, "h_vap_J_kg") - t.get(i, "h_liq_J_kg");
+        EXPECT_NEAR(T * (value(s_D_T, fluid(), T) - value(s_B_T, fluid(), T)), latent, 2e-3 * latent) << T;
+    }
+    // By pressure: the line temperatures answer up to the line pressure at Tmax, the table's
+    // pressure there within its tolerance, and refuse beyond; the two-phase queries answer
+    // where both line temperatures do.
+    const double pB_max = value(p_B_T, fluid(), T_max), pD_max = value(p_D_T, fluid(), T_max);
+    const Column pB(t, "P_bubble_Pa", Column::vapour_pressure, true), pD(t, "P_dew_Pa", Column::vapour_pressure, false);
+    const double p_first = t.get(0, "P_bubble_Pa");
+    const int steps = 400;
+    for (int k = 0; k <= steps + 2; ++k) {
+        const double p = k <= steps ? p_first * std::pow(p_top / p_first, double(k) / steps)
+                                    : (k == steps + 1 ? pB_max : pD_max);
+        const std::string at = " at p=" + std::to_string(p);
+        struct Inversion {
+            const char* name;
+            LineExport f;
+            const Column* line;
+            double p_line;
+        };
+        for (const auto& [name, f, line, p_line] : {Inversion{"T_B_p", T_B_p, &pB, pB_max},
+                                                     Inversion{"T_D_p", T_D_p, &pD, pD_max}}) {
+            double T = std::nan("");
+            const int16_t status = f(fluid(), p, &T);
+            if (status == 0) {
+                const Column::Value ref = line->at(T);
+                if (!(T <= T_max + margin) || !(std::fabs(ref.value / p - 1) <= tolerance + ref.spread))
+                    miss(std::string(name) + " answers " + std::to_string(T) + at);
+            } else if (p <= p_line) {
+                miss(std::string(name) + " refuses" + at);
+            }
+        }
+        for (const auto f : {T_px, h_px, v_px, s_px}) {
+            double out = std::nan("");
+            const int16_t status = f(fluid(), p, 0.5, &out);
+            if ((status == 0) != (p <= pD_max)) miss("two-phase query by pressure: status " + std::to_string(status) + at);
+        }
+    }
+    // A compressed liquid above Tmax, 2 bar over the bubble pressure continued a kelvin beyond
+    // it: the liquid queries that reach it through the bubble line refuse it, or answer a state
+    // at or below Tmax.
+    const std::size_t last = t.rows.size() - 1;
+    const double T_beyond = T_max + 1.0;
+    const double p_beyond = pB.at(T_last).value * std::pow(t.get(last, "P_bubble_Pa") / t.get(last - 1, "P_bubble_Pa"),
+                                                           T_beyond - T_last) + 2e5;
+    const double h_beyond = t.get(last, "h_liq_J_kg") + t.get(last, "cp_liq_J_kgK") * (T_beyond - T_last);
+    const double s_beyond = value(s_B_T, fluid(), T_max) + t.get(last, "cp_liq_J_kgK") * std::log(T_beyond / T_max);
+    double out = 0, T_out = 0, v_out = 0;
+    EXPECT_NE(v_L_Tp(fluid(), T_beyond, p_beyond, &out), 0);
+    const double v_beyond = 1 / t.get(last, "rho_liq_kg_m3") * 1.02;
+    if (T_L_pv(fluid(), p_beyond, v_beyond, &out) == 0) {
+        EXPECT_LE(out, T_max + margin) << "T_L_pv";
+    }
+    struct Flash {
+        const char* name;
+        FlashExport f;
+        double first, second;
+    };
+    for (const auto& [name, f, first, second] : {Flash{"Tv_L_hp", Tv_L_hp, h_beyond, p_beyond},
+                                                  Flash{"Tv_L_ps", Tv_L_ps, p_beyond, s_beyond},
+                                                  Flash{"Tv_L_hs", Tv_L_hs, h_beyond, s_beyond}}) {
+        if (f(fluid(), first, second, &T_out, &v_out) == 0) {
+            EXPECT_LE(T_out, T_max + margin) << name;
+        }
+    }
+}
+
+// The vapour equation of state at the dew line, where the line queries cv_D_T, ka_D_T and sn_D_T
+// evaluate it: from the table's first state up to 10 K below the critical temperature (or up to
+// Tmax) its heat capacity along the isobar is positive and within 25 % of the table's, and the
+// speed of sound and the isentropic exponent answer. The superheated table's first isobar has its
+// dew at -50 degC; below it the dew states alone held the equation's slopes, whose heat capacity
+// there came out negative or many times too large. The 25 % are taken by the fluids of low
+// pressure at -60 degC (R245fa, R227ea), 5 % by most.
+TEST_P(ShippedFluid, VapourAtTheDewLineIsPhysical) {
+    const Table t = saturated();
+    double T_max = 0;
+    ASSERT_EQ(Tmax(fluid(), &T_max), 0);
+    Worst cp;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const double T = t.get(i, "T_C") + kelvin;
+        if (T > std::min(t.T_crit - 10.0, T_max)) break;
+        const double v = value(v_D_T, fluid(), T), cp_v = value(cp_V_Tv, fluid(), T, v);
+        EXPECT_GT(cp_v, 0) << T;
+        cp.add(cp_v, t.get(i, "cp_vap_J_kgK"), T);
+        EXPECT_GT(value(sn_D_T, fluid(), T), 0) << T;
+        EXPECT_GT(value(ka_D_T, fluid(), T), 0) << T;
+    }
+    EXPECT_LT(cp.error, 0.25) << "heat capacity at " << cp.at;
 }
 
 TEST_P(ShippedFluid, SuperheatedVapourMatchesTheTables) {

@@ -10,12 +10,14 @@
 //
 // The fluid file holds:
 //  - line equations (bubble B, dew D) as Chebyshev series in T, positive quantities fitted in
-//    logarithmic form;
+//    logarithmic form, over the computed states of the table (not those it filled in), answering
+//    up to the table's last state (the record's T_max);
 //  - entropy, which the tables lack, integrated from them: along the bubble line
 //    ds = (dh - v dp) / T, across the two-phase region ds = dh / T at the mean temperature of
 //    the glide, along each superheated isobar ds = dh / T;
 //  - a Chebyshev equation of state of the vapour, ln p, h and s as series in T and ln v,
-//    fitted to the superheated grid continued to the grid's highest temperature;
+//    fitted to the superheated grid continued to the grid's highest temperature, and below its
+//    first isobar to short isobars from the saturated table's dew states;
 //  - a compressed-liquid model around the fitted bubble line: linear in v at each T with a bulk
 //    modulus fitted to the table, plus a stiffening with the compression that keeps the pressure
 //    rising along every isochore up to the critical point, and the enthalpy and entropy slopes
@@ -27,6 +29,7 @@
 //    series in T over that range, and the critical volume of the fluid data from its density.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -129,19 +132,19 @@ Eigen::VectorXd dtvec(int n, double t) {
     return D;
 }
 
-// Least-squares Chebyshev series of one variable over [a, b] through values y at x and, with the
-// weights ws (in K), slopes dy at the same x.
+// Least-squares Chebyshev series of one variable over [a, b] through values y at x, weighted by
+// wy, and, with the weights ws (in K), slopes dy at the same x.
 Eigen::VectorXd fit1_with_slopes(const std::vector<double>& x, const std::vector<double>& y,
-                                 const std::vector<double>& dy, const std::vector<double>& ws, int n, double a,
-                                 double b) {
+                                 const std::vector<double>& wy, const std::vector<double>& dy,
+                                 const std::vector<double>& ws, int n, double a, double b) {
     const auto m = static_cast<Eigen::Index>(x.size());
     Eigen::MatrixXd A(2 * m, n);
     Eigen::VectorXd r(2 * m);
     for (Eigen::Index i = 0; i < m; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const double t = norm(x[k], a, b);
-        A.row(i) = tvec(n, t).transpose();
-        r(i) = y[k];
+        A.row(i) = tvec(n, t).transpose() * wy[k];
+        r(i) = y[k] * wy[k];
         A.row(m + i) = dtvec(n, t).transpose() * (2 / (b - a)) * ws[k];
         r(m + i) = dy[k] * ws[k];
     }
@@ -185,7 +188,9 @@ TAVRIN::Chebyshev line_equation(const std::vector<double>& T, const std::vector<
 // with the slope at that state of the parabola through the first three, to `reach` K below it in
 // steps of 0.5 K: a line's series then runs smoothly into the range below the table where the
 // liquid solvers bracket their roots, instead of turning at the end of its data.
-void continue_below(std::vector<double>& T, std::vector<double>& y, bool log, double reach) {
+// The weights w of the states, when given, take weight 1 for the states added.
+void continue_below(std::vector<double>& T, std::vector<double>& y, bool log, double reach,
+                    std::vector<double>* w = nullptr) {
     auto f = [&](double v) { return log ? std::log(v) : v; };
     const double h = T[1] - T[0];
     const double slope = (-3 * f(y[0]) + 4 * f(y[1]) - f(y[2])) / (2 * h);
@@ -194,7 +199,25 @@ void continue_below(std::vector<double>& T, std::vector<double>& y, bool log, do
         const double v = y0 - slope * d;
         T.insert(T.begin(), T0 - d);
         y.insert(y.begin(), log ? std::exp(v) : v);
+        if (w) w->insert(w->begin(), 1.0);
     }
+}
+
+// Weights of the states of one line of the saturated table: 0 for a state that the table filled
+// in from its neighbours, 1 for a computed one. Where the mixture flash of the reference failed
+// on a line, the table's states there are interpolated between the computed states either side,
+// the enthalpy and the heat capacity linearly in T: such a state shows no curvature in either
+// (second differences below 2e-6 of the value, the rounding of the table's seven digits), where a
+// computed state always has some. Their densities miss the true line by up to 0.2 % near the
+// critical point; the series run through the gap from the computed states instead.
+std::vector<double> computed_state_weights(const std::vector<double>& h, const std::vector<double>& cp) {
+    std::vector<double> w(h.size(), 1.0);
+    auto straight = [](const std::vector<double>& y, std::size_t i) {
+        return std::fabs(y[i + 1] - 2 * y[i] + y[i - 1]) < 2e-6 * std::fabs(y[i]);
+    };
+    for (std::size_t i = 1; i + 1 < h.size(); ++i)
+        if (straight(h, i) && straight(cp, i)) w[i] = 0.0;
+    return w;
 }
 
 double max_rel_error(const TAVRIN::TavrinEquation& e, const std::vector<double>& T, const std::vector<double>& y,
@@ -240,7 +263,7 @@ constexpr double jump_gap = 2.0;  // K either side of a jump left out of the tra
 // the table's end, continued to the critical temperature, against the table's first entropy
 // continued back to it.
 void fit_critical_isochore(const Table& crit, const std::vector<double>& T, const std::vector<double>& sl,
-                           const std::vector<double>& sv, double T_record_max,
+                           const std::vector<double>& sv, double T_record_max, double T_vapour_max,
                            const std::shared_ptr<TAVRIN::BaseFluid>& fluid,
                            TAVRIN::DocumentBuilder& doc) {
     std::vector<double> Tk = crit.column("T_C");
@@ -288,24 +311,35 @@ void fit_critical_isochore(const Table& crit, const std::vector<double>& T, cons
     std::cout << "  critical isochore:";
     for (const auto& f : fits) {
         const bool transport = std::string(f.key) == "bnd_visc_T_C" || std::string(f.key) == "bnd_cond_T_C";
-        // The pressure series reaches on, straight in ln p, to the record's upper temperature,
-        // where the inversion T_C_p starts its search; its answers stay limited to the table.
+        // The pressure series reaches on, straight in ln p, above the table up to 5 K beyond it or
+        // beyond the top of the vapour range (held straight there, its slope at the table's end,
+        // from which the speed of sound is derived, does not ring), and below it to 5 K under where the inversion
+        // T_C_p starts its search, halfway between the record's upper temperature (the top of
+        // the saturation lines) and the critical temperature. Its answers stay limited to the
+        // table.
         std::vector<double> x = Tk, y = f.y;
-        double end = b;
-        if (std::string(f.key) == "bnd_p_T_C" && T_record_max > b) {
-            const std::size_t j = m > 5 ? m - 6 : 0;
-            const double slope = (std::log(y[m - 1]) - std::log(y[j])) / (x[m - 1] - x[j]);
-            for (double t = b + 1; t <= T_record_max + 5; t += 1) {
+        double start = a, end = b;
+        if (std::string(f.key) == "bnd_p_T_C") {
+            const double T_search = 0.5 * (T_record_max + fluid->T_crit);
+            const std::size_t j = m > 5 ? m - 6 : 0, k = m > 5 ? 5 : m - 1;
+            const double slope_end = (std::log(y[m - 1]) - std::log(y[j])) / (x[m - 1] - x[j]);
+            const double slope_start = (std::log(y[k]) - std::log(y[0])) / (x[k] - x[0]);
+            for (double t = b + 1; t <= std::max(T_vapour_max, b) + 5; t += 1) {
                 x.push_back(t);
-                y.push_back(y[m - 1] * std::exp(slope * (t - b)));
+                y.push_back(y[m - 1] * std::exp(slope_end * (t - b)));
             }
-            end = x.back();
+            for (double t = Tk.front() - 1; t >= T_search - 5; t -= 1) {
+                x.insert(x.begin(), t);
+                y.insert(y.begin(), y.front() * std::exp(-slope_start));
+            }
+            start = std::min(a, x.front());
+            end = std::max(b, x.back());
         }
         // The heat capacity falls steeply from the critical point: it takes more terms.
         const int terms = std::string(f.key) == "bnd_cp_T_C"
                               ? static_cast<int>(std::min<std::size_t>(40, m > 4 ? m - 2 : m))
                               : N;
-        auto e = line_equation(x, y, f.log, terms, a, end, transport ? transport_weight : std::vector<double>{});
+        auto e = line_equation(x, y, f.log, terms, start, end, transport ? transport_weight : std::vector<double>{});
         e.T_min = a;
         e.T_max = b;
         e.data_source = "tabulated states on the critical isochore";
@@ -348,6 +382,10 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
     const auto sigma = sat.column("sigma_N_m");
     const std::size_t n = T.size();
     const double Ta = T.front(), Tb = T.back();
+    const std::vector<double> w_bubble = computed_state_weights(hl, cpl), w_dew = computed_state_weights(hv, cpv);
+    std::cout << name << ": filled-in states left out of the line fits: "
+              << std::count(w_bubble.begin(), w_bubble.end(), 0.0) << " bubble, "
+              << std::count(w_dew.begin(), w_dew.end(), 0.0) << " dew\n";
 
     // Entropy of the bubble line, 1000 J/(kg K) at 0 C for the 200 kJ/kg enthalpy reference.
     std::vector<double> sl(n, 0.0);
@@ -396,7 +434,13 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
     record.data_version_eos = "1";
     record.data_source_transport = record.data_source_eos;
     record.data_version_transport = "1";
-    record.description = name + ": saturation lines, vapour and compressed liquid, SI units";
+    // The saturation lines answer up to the last state of the table (T_max): beyond it nothing
+    // tells where they run, least of all for the blends mixed from their components, whose tables
+    // end 5 to 13 K short of the critical point.
+    char top[160];
+    std::snprintf(top, sizeof top, "saturation lines up to %.2f K (%.2f K below the critical temperature)", Tb,
+                  Tc - Tb);
+    record.description = name + ": " + top + ", vapour and compressed liquid, SI units";
 
     // Superheated grid, continued to the highest temperature of the grid.
     struct Point {
@@ -433,6 +477,22 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             }
             i = j;
         }
+        // Below the superheated table's first isobar (dew temperature -50 degC) the vapour has
+        // only its dew states, which leave the slopes of the equation of state free there (its
+        // heat capacity at the dew line came out negative at -57 degC, many times too large at
+        // -60 degC). Isobars from the saturated table's dew states every 5 K below it hold them:
+        // continued as the others are, at the dew state's heat capacity, over 30 K of superheat.
+        const double first_isobar = Td.front() + kelvin;
+        for (std::size_t r = 0; r < n; ++r) {
+            const double below_first = first_isobar - T[r];
+            if (below_first < 2.5 || std::fabs(std::remainder(below_first, 5.0)) > 1e-6 || w_dew[r] == 0) continue;
+            const double Z_dew = pd[r] * vv[r] / (R * T[r]);
+            for (double t = T[r] + 5.0; t <= T[r] + 30.0 + 1e-9; t += 5.0) {
+                const double Z = 1 - (1 - Z_dew) * std::pow(T[r] / t, 3);
+                grid.push_back(Point{t, Z * R * t / pd[r], pd[r], hv[r] + cpv[r] * (t - T[r]),
+                                     sv[r] + cpv[r] * std::log(t / T[r]), 0, 0, false});
+            }
+        }
     }
     double v_lo = 1e300, v_hi = 0, T_lo = 1e300, T_hi = 0;
     for (const auto& g : grid) {
@@ -449,12 +509,12 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
     // superheated one at its temperature and pressure), which would pull the fit between them.
     const std::size_t first_dew_state = grid.size();
     for (std::size_t i = 0; i < n; ++i)
-        grid.push_back(Point{T[i], vv[i], pd[i], hv[i], sv[i], muv[i], kv[i], true});
+        if (w_dew[i] > 0) grid.push_back(Point{T[i], vv[i], pd[i], hv[i], sv[i], muv[i], kv[i], true});
     T_lo = std::min(T_lo, Ta);
     const double xa = T_lo - 1, xb = T_hi + 1, ya = std::log(v_lo * 0.95), yb = std::log(v_hi * 1.05);
 
     record.T_min = Ta;
-    record.T_max = T_hi;
+    record.T_max = Tb;
     record.p_min = pb.front();
     record.p_max = *std::max_element(pd.begin(), pd.end());
     record.v_min = vl.front() * 0.97;
@@ -482,19 +542,25 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         const char* key;
         const std::vector<double>* y;
         bool log;
+        const std::vector<double>* w;  // the line's computed states; every state counts without
     };
-    const LineFit lines[] = {{"bnd_p_T_B", &pb, true},      {"bnd_p_T_D", &pd, true},     {"bnd_v_T_B", &vl, true},
-                             {"bnd_v_T_D", &vv, true},      {"bnd_h_T_B", &hl, false},    {"bnd_h_T_D", &hv, false},
-                             {"bnd_s_T_B", &sl, false},     {"bnd_s_T_D", &sv, false},    {"bnd_cp_T_B", &cpl, true},
-                             {"bnd_cp_T_D", &cpv, true},    {"bnd_visc_T_B", &mul, true}, {"bnd_visc_T_D", &muv, true},
-                             {"bnd_cond_T_B", &kl, true},   {"bnd_cond_T_D", &kv, true},  {"bnd_surf_T_B", &sigma, true},
-                             {"bnd_surf_T_D", &sigma, true}};
+    // The transport properties, mixed from the components at the temperature of the state, are
+    // computed in every state of the table, the filled-in ones too.
+    const LineFit lines[] = {
+        {"bnd_p_T_B", &pb, true, &w_bubble},    {"bnd_p_T_D", &pd, true, &w_dew},
+        {"bnd_v_T_B", &vl, true, &w_bubble},    {"bnd_v_T_D", &vv, true, &w_dew},
+        {"bnd_h_T_B", &hl, false, &w_bubble},   {"bnd_h_T_D", &hv, false, &w_dew},
+        {"bnd_s_T_B", &sl, false, &w_bubble},   {"bnd_s_T_D", &sv, false, &w_dew},
+        {"bnd_cp_T_B", &cpl, true, &w_bubble},  {"bnd_cp_T_D", &cpv, true, &w_dew},
+        {"bnd_visc_T_B", &mul, true, nullptr},  {"bnd_visc_T_D", &muv, true, nullptr},
+        {"bnd_cond_T_B", &kl, true, nullptr},   {"bnd_cond_T_D", &kv, true, nullptr},
+        {"bnd_surf_T_B", &sigma, true, nullptr}, {"bnd_surf_T_D", &sigma, true, nullptr}};
     std::map<std::string, TAVRIN::Chebyshev> fitted;
     std::cout << name << ":";
     for (const auto& l : lines) {
-        std::vector<double> Tx = T, yx = *l.y;
-        continue_below(Tx, yx, l.log, below);
-        auto e = line_equation(Tx, yx, l.log, N, a, b);
+        std::vector<double> Tx = T, yx = *l.y, wx = l.w ? *l.w : std::vector<double>(n, 1.0);
+        continue_below(Tx, yx, l.log, below, &wx);
+        auto e = line_equation(Tx, yx, l.log, N, a, b, wx);
         e.setFluid(fluid);
         fitted.emplace(l.key, e);
         const double scale = l.log ? 0 : (*std::max_element(l.y->begin(), l.y->end()) -
@@ -521,13 +587,14 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             slope[i] = cpl[i] + term;
             weight[i] = 1.0 / (1.0 + (q / 1e-3) * (q / 1e-3));
         }
-        std::vector<double> Tx = T, hx = hl;
-        continue_below(Tx, hx, false, below);
+        for (std::size_t i = 0; i < n; ++i) weight[i] *= w_bubble[i];
+        std::vector<double> Tx = T, hx = hl, wx = w_bubble;
+        continue_below(Tx, hx, false, below, &wx);
         const std::size_t added = Tx.size() - n;
         slope.insert(slope.begin(), added, slope.front());
         weight.insert(weight.begin(), added, 0.0);
         TAVRIN::Chebyshev e = fitted.at("bnd_h_T_B");
-        e.setCoefficients(Eigen::MatrixXd(fit1_with_slopes(Tx, hx, slope, weight, N, a, b)));
+        e.setCoefficients(Eigen::MatrixXd(fit1_with_slopes(Tx, hx, wx, slope, weight, N, a, b)));
         const double span = *std::max_element(hl.begin(), hl.end()) - *std::min_element(hl.begin(), hl.end());
         std::cout << "  bnd_h_T_B with slopes: " << max_rel_error(e, T, hl, span) << "\n";
         fitted.erase("bnd_h_T_B");
@@ -783,7 +850,7 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         doc.setEquation("surf_Tv_L", liquid(zsig, N, 1, true));
     }
 
-    if (has_critical) fit_critical_isochore(crit, T, sl, sv, record.T_max, fluid, doc);
+    if (has_critical) fit_critical_isochore(crit, T, sl, sv, record.T_max, T_hi, fluid, doc);
 
     const std::string path = output + "/" + name + ".ref";
     const std::string failure = TAVRIN::write_fluid_file(path, doc.text(), TAVRIN::fluid_key_text());
