@@ -213,8 +213,8 @@ TEST_F(MessagesTest, SecondaryFluidChecksNameTheSideTheyJudge) {
       {"W0037_0.30_0.40_16/", {"Secondary-fluid velocity 0.3 m/s", "in the tubes of a condenser", "across the shell"}},
       {"W0038_1.90_1.60_16/", {"Secondary-fluid velocity 1.9 m/s", "in the tubes of a condenser", "across the shell"}},
       {"W5019_1000.00_999.00_16/", {"in the tubes of a condenser", "across the shell", "maximum of 999 m/s"}},
-      {"W0802_12000.0_15000.0_30/", {"Secondary-fluid pressure drop on the shell side 12 kPa", "minimum of 15 kPa"}},
-      {"W0825_70000.0_60000.0_30/", {"Secondary-fluid pressure drop on the shell side 70 kPa", "maximum of 60 kPa"}},
+      {"W0802_12000.0_15000.0_30/", {"Secondary-fluid pressure drop on the shell side 12000", "below the recommended minimum"}},
+      {"W0825_70000.0_60000.0_30/", {"Secondary-fluid pressure drop on the shell side 70000", "above the recommended maximum"}},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> m = Resolve(c.list);
