@@ -265,8 +265,9 @@ class FEvap : public forms::DispatchForm<FEvap> {
   // ---- Result list -------------------------------------------------------------------------------
   // The two rows of the header list: captions and unit labels of the result columns.
   void InitListHeaderNEW();
-  // Lists Results in the active unit system and selects the model nearest to the duty (after a
-  // unit switch, the row selected before).
+  // Lists Results in the active unit system and selects the model that meets the duty with the
+  // least surplus, or the one nearest to it when none meets it (after a unit switch, the row
+  // selected before).
   void ShowResult();
   // True when SelectedResult names a row of the list.
   bool HasSelectedResult() const;

@@ -2,7 +2,7 @@
 // checked, the secondary-fluid balance, the engine input common to every model, the models of the
 // series read and approved for the refrigerant's pressure, each model rated by the evaporator engine
 // as a dry-expansion evaporator or as a heat-pump condenser, and the models that meet the duty listed
-// by calculated capacity with the one nearest to the duty selected.
+// by calculated capacity with the one that meets the duty with the least surplus selected.
 #include <string>
 #include <vector>
 
