@@ -202,8 +202,9 @@ void FCond::cmdCalculate_Click() {
     SeriesVersion = std::move(run.SeriesVersion);
     DesigOption = std::move(run.DesigOption);
     OwnNozzles = run.OwnNozzles;
-    ResultShown = run.Rated && !run.Failed;
+    // A run that lists nothing leaves no list to re-show on a unit switch and no work to lose.
     if (run.Listed) ShowResult();
+    ResultShown = run.Listed && !run.Failed && lstResult.ItemCount() > 0;
   } catch (const vb::Error& e) {
     ResultShown = false;
     Warn(msgkind::Notice, vb::ErrorText(e));

@@ -1048,6 +1048,17 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
       f.lstResult_ItemClick(1);
     } else {
       EXPECT_EQ(f.lstResult.ItemCount(), 0);
+      // No list is shown: a unit switch has nothing to re-show, and closing has no result to lose.
+      EXPECT_FALSE(f.ResultShown);
+      messages->Messages.clear();
+      vb::Integer si = kSI, us = kUS;
+      ProgramGlobals.ActiveUnitSystem = kUS;
+      f.UpdateUnits(si, us);
+      ProgramGlobals.ActiveUnitSystem = kSI;
+      f.UpdateUnits(us, si);
+      EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+      EXPECT_EQ(f.lstResult.ItemCount(), 0);
+      EXPECT_EQ(f.HoldsUserWork(), f.InputsChangedByUser());
     }
     f.UnloadSilently();
     form.reset();

@@ -191,8 +191,9 @@ class FDesup : public forms::DispatchForm<FDesup> {
   bool IsMessageShown(const std::string& message, const ModelResult& result) const;
 
   // ---- Selection run and result list -------------------------------------------------------------
-  // The list of the rated models (Results) rebuilt, the model nearest the duty chosen; while the
-  // units change, the chosen row stays.
+  // The list of the rated models (Results) rebuilt, the model that meets the duty with the least
+  // surplus chosen (the one nearest the duty when none meets it); while the units change, the
+  // chosen row stays.
   void ShowResult();
   // True when column c of the result list shows only in R&D mode.
   static bool IsRDColumn(vb::Integer c);

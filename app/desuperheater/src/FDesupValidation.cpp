@@ -393,8 +393,7 @@ void FDesupValidation::Run(const std::string& resultPath) {
       in(I::wMV) = y;
       in(D::rMFR) = z;
 
-      lngErr = 0;
-      sErrMsg.clear();
+      // The rating appends its warnings to the balance's, so that both reach the test's line.
       com::Call(Engine, "MakeRatingDesuperheater", in, check, out, lngErr, sErrMsg);
       if (lngErr > 0) vb::MsgBox("Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, vb::mb::OKOnly);
       WriteValidationLine(result, t, out, true, lngErr, sErrMsg);

@@ -152,9 +152,14 @@ void FDesup::cmdCalculate_Click() {
     CopyCheckValues_D(CheckValues);
     const vb::Single brineCode = FluidAt(ProgramGlobals.DesupBrines, cboBrine.ListIndex()).FluidCode;
     DerateBrineNozzleVelocities(CheckValues, brineCode);
-    GetSeriesVersion_C(CheckValues, cboSeries.Text(), CalcValues.VapourTin, pApproval, VersionText, VersionMessage);
+    // The series version follows the vapour inlet temperature of this duty. A typed one sets the
+    // limit the input check holds it to; the version is then decided on the temperature the balance
+    // settled, so that what the box held before never decides it.
+    const vb::Single typedInlet = txtRef(2).Text().empty() ? vb::NotAvailable : CalcValues.VapourTin;
+    GetSeriesVersion_C(CheckValues, cboSeries.Text(), typedInlet, pApproval, VersionText, VersionMessage);
     if (!CheckInputData(CheckValues(chk::TvapInMax))) return;
     if (!CalculateThermalBalance()) return;
+    GetSeriesVersion_C(CheckValues, cboSeries.Text(), CalcValues.VapourTin, pApproval, VersionText, VersionMessage);
     if (!CheckBalanceInputData()) return;
     if (!CheckSecondaryTemps_C(CheckValues, cboSeries.Text(), CalcValues.BrineTout, pApproval, VersionText,
                                VersionMessage)) {
@@ -256,7 +261,10 @@ void FDesup::ListResults() {
     FilterResults(Results, MarginWindow[0], MarginWindow[1], kMarginSlot, -999);
   bool calculated = false;
   for (const ModelResult& r : Results.Elements()) calculated = calculated || r.MarginOK != 0;
-  if ((Results.UBound() == 0 && !Results(0).CFG.empty()) || calculated) {
+  // R&D mode lists every rated model, the blocked ones with their marks; outside it, the models the
+  // filter kept (a single rated model whatever it holds).
+  const bool rated = !Results(Results.LBound()).CFG.empty();
+  if ((ProgramGlobals.RDVersion && rated) || (Results.UBound() == 0 && rated) || calculated) {
     SortResult(kCapacitySlot, Results);
     ShowResult();
   } else {
@@ -315,9 +323,10 @@ void FDesup::ShowResult() {
       const vb::Long row = lstResult.AddItem(t[0]);
       for (vb::Integer c = 1; c < kColumnCount; ++c) lstResult.SetSubItem(row, c, t[static_cast<size_t>(c)]);
     }
-    // A new list chooses the model closest to the duty; a blocked or failed rating is never chosen,
-    // so a list of such models only starts with no row chosen.
-    SelectedResult = UpdatingUnits ? remembered : FindBestResultIndex(Results, kMarginSlot, false);
+    // A new list chooses the model that meets the duty with the least surplus (the one closest to
+    // it only when none meets it); a blocked or failed rating is never chosen, so a list of such
+    // models only starts with no row chosen.
+    SelectedResult = UpdatingUnits ? remembered : FindCoveringResultIndex(Results, kMarginSlot);
     FinishResultList(lstHeader, lstResult, Results, SelectedResult, labCounter);
     UpdateWarningsButton();
   } catch (const vb::Error& e) {

@@ -12,10 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "FDesupValidation.h"
+#include "com/object.h"
 #include "ProgramSessionSupport.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
@@ -135,6 +138,44 @@ TEST_F(FDesupValidationTest, ShippedFilesGiveOneLinePerTestWithSmallDeviations) 
     EXPECT_GT(vb::CDbl(c[35]), vb::CDbl(t[14]));
     EXPECT_GT(vb::CDbl(c[32]), 0) << k;
   }
+}
+
+// Between the window and the condenser engine: the balance of every test answers with its warning
+// of an unsettled mean temperature (W0040), as a brine whose properties change steeply can make it.
+class BalanceWarningProbe : public com::Object {
+ public:
+  explicit BalanceWarningProbe(com::ObjectPtr inner) : inner_(std::move(inner)) {}
+  com::Variant Invoke(std::string_view name, std::span<com::Variant> args) override {
+    com::Variant result = inner_->Invoke(name, args);
+    if (com::LowerName(name) == "balancebrinesidedesup") *args[20].Get<std::string>() += kWarning;
+    return result;
+  }
+  std::string_view ClassName() const override { return inner_->ClassName(); }
+  static constexpr const char* kWarning = "W0040_-1E+35_-1E+35_18/";
+
+ private:
+  com::ObjectPtr inner_;
+};
+
+// A warning of the balance reaches the test's ErrMsg column beside the rating's own, without a
+// message box; the line is rated as without it.
+TEST_F(FDesupValidationTest, ABalanceWarningReachesTheErrMsgColumn) {
+  WriteTests({Join(ShippedTest())});
+  FDesupValidation& f = Open();
+  ASSERT_TRUE(f.Engine);
+  Run("plain");
+  f.Engine = std::make_shared<BalanceWarningProbe>(f.Engine);
+  presenter->Messages.clear();
+  Run("warned");
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"done!"});
+  const auto plain = trelm::SplitText(Lines(root / "desuph" / "plain.csv").at(1), ",");
+  const auto warned = trelm::SplitText(Lines(root / "desuph" / "warned.csv").at(1), ",");
+  ASSERT_EQ(warned.size(), 38u);
+  EXPECT_EQ(warned[36], "0");
+  EXPECT_EQ(warned[37].rfind(BalanceWarningProbe::kWarning, 0), 0u) << warned[37];
+  EXPECT_EQ(warned[37].substr(std::string(BalanceWarningProbe::kWarning).size()), plain[37])
+      << "the rating's own warnings follow";
+  for (size_t i = 19; i <= 35; ++i) EXPECT_EQ(warned[i], plain[i]) << "column " << i;
 }
 
 TEST_F(FDesupValidationTest, TestsThatCannotBeRatedKeepTheirLineAndTheRunGoesOn) {

@@ -227,7 +227,9 @@ TEST_F(DesupRunTest, CalculateListsTheModelsThatMeetTheDutySortedByCapacity) {
     if (i > 0) {
       EXPECT_LE(f.Results(i - 1).Out(DO::Result), r.Out(DO::Result)) << "sorted by calculated capacity";
     }
-    if (std::fabs(r.Out(DO::Margin)) < std::fabs(f.Results(best).Out(DO::Margin))) best = i;
+    // The smallest surplus of the models that meet the duty.
+    const float m = r.Out(DO::Margin), b = f.Results(best).Out(DO::Margin);
+    if ((m >= 0 && (b < 0 || m < b)) || (m < 0 && b < 0 && m > b)) best = i;
     EXPECT_EQ(row[1], r.ErrLevel == -1 ? "-" : "!!");
     EXPECT_EQ(f.lstResult.SubItemForeColor(i + 1, 1), r.ErrLevel == -1 ? kGreen : kOrange);
     EXPECT_TRUE(f.lstResult.SubItemBold(i + 1, 1));
@@ -567,6 +569,65 @@ TEST_F(DesupRunTest, WarningsPrintAndCsvOfTheList) {
 }
 
 // The unit system changes the list's values in place and keeps the chosen row.
+// The series version is that of the duty's own vapour inlet temperature, the one the balance
+// settles when the box is left to it: the same duty gets the same version whatever the box held in
+// the run before (85 degC is the standard version's, 150 degC needs the high-temperature one).
+TEST_F(DesupRunTest, TheSameDutyGetsTheSameVersionWhateverTheBoxHeldBefore) {
+  const std::string highTemperature = "It is needed the High Temperature version with the required input conditions!";
+  FDesup& f = OpenOnDefaults();
+  Calculate(f);
+  ASSERT_GT(f.lstResult.ItemCount(), 0) << testing::PrintToString(Prompts());
+  const std::string flow = f.txtRef(4).Text();  // the vapour flow of 30 kW from 85 to 60 degC
+  ASSERT_FALSE(flow.empty());
+  for (const char* before : {"85", "150", "85"}) {
+    SCOPED_TRACE(std::string("vapour inlet typed before: ") + before);
+    Type(f.txtRef(2), before);
+    Calculate(f);
+    EXPECT_EQ(f.VersionText, std::string(before) == "150" ? trelm::kVersionHighTemperature : trelm::kVersionStandard);
+    // The duty: the vapour flow given, its inlet temperature left to the balance.
+    Type(f.txtRef(2), "");
+    Type(f.txtRef(4), flow);
+    Calculate(f);
+    ASSERT_GT(f.lstResult.ItemCount(), 0) << testing::PrintToString(Prompts());
+    EXPECT_NEAR(Num(f.txtRef(2)), 85.0, 0.2) << "the balance's vapour inlet temperature";
+    EXPECT_EQ(f.VersionText, trelm::kVersionStandard);
+    EXPECT_EQ([&] { const auto p = Prompts(); return std::count(p.begin(), p.end(), highTemperature); }(), 0);
+    for (const ModelResult& r : f.Results.Elements()) EXPECT_EQ(r.Version, trelm::kVersionStandard) << r.Model;
+    Type(f.txtRef(4), "");
+  }
+}
+
+// The preselected row meets the duty with the least surplus; a model short of the duty is chosen
+// only when no listed model meets it.
+TEST_F(DesupRunTest, ThePreselectedModelMeetsTheDutyWhenAListedOneDoes) {
+  for (const bool rd : {false, true}) {
+    SCOPED_TRACE(rd ? "R&D mode" : "normal mode");
+    ProgramGlobals.RDVersion = rd;
+    FDesup& f = OpenOnDefaults();
+    for (const char* kW : {"10", "20", "30", "45"}) {
+      SCOPED_TRACE(std::string(kW) + " kW");
+      Type(f.txtBrine(0), kW);
+      Calculate(f);
+      if (f.lstResult.ItemCount() == 0) continue;
+      vb::Integer covering = -1, nearest = -1;
+      for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+        const ModelResult& r = f.Results(i);
+        if (r.ErrLevel >= 1) continue;
+        const float m = r.Out(DO::Margin);
+        if (m >= 0 && (covering < 0 || m < f.Results(covering).Out(DO::Margin))) covering = i;
+        if (nearest < 0 || std::fabs(m) < std::fabs(f.Results(nearest).Out(DO::Margin))) nearest = i;
+      }
+      EXPECT_EQ(f.SelectedResult, covering >= 0 ? covering : nearest);
+      if (f.SelectedResult < 0) continue;
+      // The chosen model's print record carries its rating, not only the required temperatures.
+      const ModelResult& chosen = f.Results(f.SelectedResult);
+      for (int slot : {O::wDPTot, O::rDPTot, O::Sext, O::wVelTube})
+        EXPECT_GT(chosen.Out(slot), 0.0f) << chosen.Model << " slot " << slot;
+    }
+    f.UnloadSilently();
+  }
+}
+
 TEST_F(DesupRunTest, AUnitChangeKeepsTheRowAndRewritesTheValues) {
   FDesup& f = OpenOnDefaults();
   Calculate(f);

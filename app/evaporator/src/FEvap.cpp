@@ -190,7 +190,7 @@ void FEvap::LayOut() {
   lstICorr.Move(4300, 3540, 3000, 620);
   lstICorr.SetToolTipText(
       "Check to exclude the corrective factor vs size and the performance correction vs Te at low temperature  "
-      "(< - 5\xB0" "C)");
+      "(< - 5\xC2\xB0" "C)");  // the controls take UTF-8
 
   chkPoly.SetCaption("Use polynomia");
   chkPoly.Move(-3000, 3200, 2500, 255);

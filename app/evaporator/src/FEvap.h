@@ -124,6 +124,16 @@ class FEvap : public forms::DispatchForm<FEvap> {
   bool EvapResultKept = false;
   bool UpdatingUnits = false;
   bool RatingDone = false;
+  // The entries that belong to one application (refrigerant boxes 0 to 5, the secondary-fluid
+  // temperatures, the oil), in calculation units, as the user left them; empty for an empty box.
+  struct ApplicationEntries {
+    bool Kept = false;
+    std::optional<vb::Single> Ref[6], Brine[2], Oil[2];
+  };
+  // The application the boxes now hold the entries of (-1 before the first), and what each
+  // application's boxes held when the user left it.
+  vb::Integer ShownApplication = -1;
+  ApplicationEntries AppEntries[2];
   OtherFluidData OtherFluid;
   com::Array<vb::Single> RatingIn{0, 101};
   com::Array<vb::Single> RatingOut{0, 220};
@@ -200,10 +210,6 @@ class FEvap : public forms::DispatchForm<FEvap> {
   // chosen passes and circuits. A run-time error is shown and copied into the status pair.
   void AssignInputData(bool isEvaporator, db::Recordset& records, com::Array<vb::Single>& sngIN, vb::Long& err,
                        std::string& errText);
-  // The first stage of a run, up to the model query: the checks, the balance, the inlet quality,
-  // the thermal input, the circuits for the query and the approval pressure (Pa). False when the run
-  // stops (the reason has been shown).
-  bool PrepareRun(std::string& circuitsForQuery, vb::Single& approvalPressure);
 
   // ---- Selections and display --------------------------------------------------------------------
   void FillApplicationCombo();
@@ -259,8 +265,9 @@ class FEvap : public forms::DispatchForm<FEvap> {
   // ---- Result list -------------------------------------------------------------------------------
   // The two rows of the header list: captions and unit labels of the result columns.
   void InitListHeaderNEW();
-  // Lists Results in the active unit system and selects the model nearest to the duty (after a
-  // unit switch, the row selected before).
+  // Lists Results in the active unit system and selects the model that meets the duty with the
+  // least surplus, or the one nearest to it when none meets it (after a unit switch, the row
+  // selected before).
   void ShowResult();
   // True when SelectedResult names a row of the list.
   bool HasSelectedResult() const;
@@ -282,7 +289,8 @@ class FEvap : public forms::DispatchForm<FEvap> {
   static std::string DefaultJobFilePath();
 
   // The unit quantity of each result column (index 0 to 21).
-  static vb::Integer ResultColumnQuantity(vb::Integer column);
+  // The heat-pump condenser shows temperatures of its own in two columns (see FEvap_Calculate.cpp).
+  vb::Integer ResultColumnQuantity(vb::Integer column) const;
   static bool IsRDResultColumn(vb::Integer column);
 
   // A result list or an input the user changed or an input the user changed is lost when the form closes: the user is asked first.
@@ -303,9 +311,16 @@ class FEvap : public forms::DispatchForm<FEvap> {
   void AssignRunInput(vb::Long refCode, std::string& circuitsForQuery);
   bool QueryModels(const std::string& circuitsForQuery, vb::Long refCode, db::Recordset& records,
                    vb::Single& approvalPressure, vb::Single& designPressure);
-  bool RateModels(db::Recordset& records, vb::Long refCode, vb::Single approvalPressure, vb::Single designPressure);
+  // designPressure: the run's design pressure (bar(g)), which a model of other pressures updates.
+  bool RateModels(db::Recordset& records, vb::Long refCode, vb::Single approvalPressure, vb::Single& designPressure);
   void ListResults();
   void UpdateWarningsButton();
+  // Keeps the boxes' entries of application app (0 evaporator, 1 heat pump), and shows those kept
+  // for it again (the computed boxes recomputed).
+  void KeepApplicationEntries(vb::Integer app);
+  // The unit row of the result header in the unit system toSystem.
+  void ShowHeaderUnits(vb::Integer toSystem);
+  void RestoreApplicationEntries(vb::Integer app);
   void LayOut();
   void ClearBrineBoxes();
   void ClearRefrigerantBoxes();

@@ -2,7 +2,7 @@
 // checked, the secondary-fluid balance, the engine input common to every model, the models of the
 // series read and approved for the refrigerant's pressure, each model rated by the evaporator engine
 // as a dry-expansion evaporator or as a heat-pump condenser, and the models that meet the duty listed
-// by calculated capacity with the one nearest to the duty selected.
+// by calculated capacity with the one that meets the duty with the least surplus selected.
 #include <string>
 #include <vector>
 
@@ -60,11 +60,23 @@ constexpr ResultColumn kColumns[] = {
 constexpr vb::Integer kColumnCount = static_cast<vb::Integer>(std::size(kColumns));
 static_assert(kColumnCount == 22);
 
+// The heat-pump condenser writes temperatures of its own into two of the slots the evaporator
+// columns read: slot 120 is the condensing dew temperature found for the duty, slot 118 the dew
+// temperature where condensation starts, after the pressure drop of the desuperheating zone.
+constexpr ResultColumn kHeatPumpColumn10 = {"rTcdew", 1, false};
+constexpr ResultColumn kHeatPumpColumn11 = {"rTcStart", 1, true};
+
+const ResultColumn& ColumnOf(bool evaporator, vb::Integer column) {
+  if (!evaporator && column == 10) return kHeatPumpColumn10;
+  if (!evaporator && column == 11) return kHeatPumpColumn11;
+  return kColumns[column];
+}
+
 bool Rateable(const ModelResult& r) { return r.ErrLevel == -1 || r.ErrLevel == 0; }
 
 }  // namespace
 
-vb::Integer FEvap::ResultColumnQuantity(vb::Integer column) { return kColumns[column].Tag; }
+vb::Integer FEvap::ResultColumnQuantity(vb::Integer column) const { return ColumnOf(IsEvaporator, column).Tag; }
 bool FEvap::IsRDResultColumn(vb::Integer column) { return column >= 0 && column < kColumnCount && kColumns[column].RD; }
 
 // ---- Selection run -------------------------------------------------------------------------------
@@ -108,22 +120,6 @@ void FEvap::AssignRunInput(vb::Long refCode, std::string& circuitsForQuery) {
     Notice(message);
 }
 
-bool FEvap::PrepareRun(std::string& circuitsForQuery, vb::Single& approvalPressure) {
-  Busy = true;
-  auto stop = [this] {
-    Busy = false;
-    return false;
-  };
-  vb::Long refCode = 0;
-  if (!CheckRunEntries(refCode)) return stop();
-  AssignRunInput(refCode, circuitsForQuery);
-  if (lngErr != 0) return stop();  // shown by the assignment
-  const vb::Single t = GetApprovalTemperature(cboRef.Text(), RatingIn(in::rTdew), lngErr, sErrMsg);
-  if (!Busy) return false;
-  approvalPressure = GetAppPresRef(t, 1.0f, lngErr, sErrMsg);
-  return true;
-}
-
 bool FEvap::QueryModels(const std::string& circuitsForQuery, vb::Long refCode, db::Recordset& records,
                         vb::Single& approvalPressure, vb::Single& designPressure) {
   const std::string series = cboSeries.Text();
@@ -159,7 +155,7 @@ bool FEvap::QueryModels(const std::string& circuitsForQuery, vb::Long refCode, d
 }
 
 bool FEvap::RateModels(db::Recordset& records, vb::Long refCode, vb::Single approvalPressure,
-                       vb::Single designPressure) {
+                       vb::Single& designPressure) {
   const std::string series = cboSeries.Text();
   const std::string seriesUpper = vb::UCase(series);
   const std::string circuits = cboNC.Text();
@@ -172,13 +168,15 @@ bool FEvap::RateModels(db::Recordset& records, vb::Long refCode, vb::Single appr
   const vb::Single pedDivisor = perCircuit ? vb::CSng(vb::CDbl(circuits)) : 1.0f;
   CorrectiveFactorRows factors;
   vb::Integer index = -1;
+  // One design pressure for the run, with the version in VersionText: the first record decided
+  // both, and a model of other design pressures decides them anew for itself and the models after.
+  vb::Single& ps = designPressure;
   for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
     lngErr = 0;
     sErrMsg.clear();
     const std::string model = records.Field("Model").ToString();
     labCounter.SetCaption(model);
     labCounter.Refresh();
-    vb::Single ps = designPressure;
     if (!RecheckModelVersion_E(records.Field("PSMAX").ToSingle(), records.Field("PSMAXHP").ToSingle(), ps,
                                approvalPressure, series, cboRef.Text(), VersionText))
       continue;
@@ -227,7 +225,10 @@ void FEvap::ListResults() {
   if (Results.UBound() >= 0 && !rd) FilterResults(Results, MarginMin, MarginMax, kMarginSlot, -999);
   bool calculated = false;
   for (const ModelResult& r : Results.Elements()) calculated = calculated || r.MarginOK != 0;
-  if ((Results.UBound() == 0 && !Results(0).CFG.empty()) || calculated) {
+  // R&D mode lists every rated model, the blocked ones with their marks; outside it, the models the
+  // filter kept (a single rated model whatever it holds).
+  const bool rated = !Results(Results.LBound()).CFG.empty();
+  if ((rd && rated) || (Results.UBound() == 0 && rated) || calculated) {
     SortResult(kCapacitySlot, Results);
     if (!rd) FilterResults(Results, MarginMin, MarginMax, kMarginSlot, kListLimit);
     ShowResult();
@@ -282,11 +283,14 @@ void FEvap::InitListHeaderNEW() {
     if (l->ColumnCount() == 0)
       for (const ResultColumn& c : kColumns) l->AddColumn(c.RD && !rd ? " " : c.Caption);
   lstHeader.ClearItems();
-  // Captions, then the units ("_" until UpdateUnits writes them); the R&D columns blank outside it.
+  // Captions of the application, then the units ("_" until UpdateUnits writes them); the R&D
+  // columns blank outside it.
   for (const bool captions : {true, false}) {
     const vb::Long row = lstHeader.AddItem(captions ? kColumns[0].Caption : " ");
-    for (vb::Integer i = 1; i < kColumnCount; ++i)
-      lstHeader.SetSubItem(row, i, kColumns[i].RD && !rd ? " " : (captions ? kColumns[i].Caption : "_"));
+    for (vb::Integer i = 1; i < kColumnCount; ++i) {
+      const ResultColumn& c = ColumnOf(IsEvaporator, i);
+      lstHeader.SetSubItem(row, i, c.RD && !rd ? " " : (captions ? c.Caption : "_"));
+    }
   }
   AutoSizeListViewColumns(lstHeader);
   lstHeader.SetSelectedItem(0);
@@ -317,8 +321,8 @@ void FEvap::ShowResult() {
         t[7] = Shown(o(out::rGMatch), 39);
         t[8] = Shown(o(out::rDPMatch), 30);
         t[9] = r.CFG;
-        t[10] = Shown(o(out::rTdewMatch), 1);
-        t[11] = Shown(o(out::rXiMatch), 44);
+        t[10] = Shown(o(out::rTdewMatch), ColumnOf(IsEvaporator, 10).Tag);
+        t[11] = Shown(o(out::rXiMatch), ColumnOf(IsEvaporator, 11).Tag);
         // The coefficient referred to the outer surface, the inner surface's area scaled likewise.
         t[12] = Shown(ScaledRatio(o(out::KMatch), o(out::SintM), o(out::SextM)), 10);
         t[13] = Shown(o(out::DTMLMatch), 0);
@@ -337,7 +341,7 @@ void FEvap::ShowResult() {
       const vb::Long row = lstResult.AddItem(t[0]);
       for (vb::Integer c = 1; c < kColumnCount; ++c) lstResult.SetSubItem(row, c, t[static_cast<size_t>(c)]);
     }
-    SelectedResult = UpdatingUnits ? remembered : FindBestResultIndex(Results, kMarginSlot, false);
+    SelectedResult = UpdatingUnits ? remembered : FindCoveringResultIndex(Results, kMarginSlot);
     FinishResultList(lstHeader, lstResult, Results, SelectedResult, labCounter);
     if (HasSelectedResult()) ShowDPModel(Results(SelectedResult).Out(out::FlagDPE));
     UpdateWarningsButton();

@@ -109,6 +109,15 @@ void FEvap::RefreshUnitValues(vb::Integer /*fromSystem: always the calculation u
   if (RatingDone && lstResult.ItemCount() > 0) ShowResult();
 }
 
+void FEvap::ShowHeaderUnits(vb::Integer toSystem) {
+  // The unit row of the result header; the blank R&D columns stay blank.
+  if (lstHeader.ItemCount() < 2) return;
+  for (vb::Integer i = 1; i < lstHeader.ColumnCount(); ++i)
+    if (lstHeader.SubItem(2, i) != " ")
+      lstHeader.SetSubItem(2, i, ProgramGlobals.UnitTable(toSystem, ResultColumnQuantity(i)).Label);
+  AutoSizeListViewColumns(lstHeader);
+}
+
 void FEvap::UpdateUnits(vb::Integer& /*fromSystem*/, vb::Integer& toSystem) {
   try {
     UpdatingUnits = true;
@@ -116,13 +125,7 @@ void FEvap::UpdateUnits(vb::Integer& /*fromSystem*/, vb::Integer& toSystem) {
       if (c->TypeName() != "Label" || c->Tag.empty()) continue;
       static_cast<forms::Label*>(c)->SetCaption(ProgramGlobals.UnitTable(toSystem, vb::CInt(vb::CDbl(c->Tag))).Label);
     }
-    // The unit row of the result header; the blank R&D columns stay blank.
-    if (lstHeader.ItemCount() >= 2) {
-      for (vb::Integer i = 1; i < lstHeader.ColumnCount(); ++i)
-        if (lstHeader.SubItem(2, i) != " ")
-          lstHeader.SetSubItem(2, i, ProgramGlobals.UnitTable(toSystem, ResultColumnQuantity(i)).Label);
-      AutoSizeListViewColumns(lstHeader);
-    }
+    ShowHeaderUnits(toSystem);
     RefreshUnitValues(-1, toSystem);
     UpdatingUnits = false;
   } catch (const vb::Error& e) {
@@ -194,6 +197,34 @@ void FEvap::SetApplicationLayout() {
   for (vb::Integer i = 0; i <= 5; ++i) txtRef(i).SetText("");
   txtBrine(3).SetText("");
   txtBrine(4).SetText("");
+}
+
+void FEvap::KeepApplicationEntries(vb::Integer app) {
+  if (app != 0 && app != 1) return;
+  ApplicationEntries& kept = AppEntries[app];
+  auto keep = [](const forms::TextBox& box, vb::Single value) {
+    return box.Text().empty() ? std::nullopt : std::optional<vb::Single>(value);
+  };
+  for (vb::Integer i = 0; i <= 5; ++i) kept.Ref[i] = keep(txtRef(i), RefValues(i));
+  for (vb::Integer i : {3, 4}) kept.Brine[i - 3] = keep(txtBrine(i), BrineValues(kBrineSlot[i]));
+  for (vb::Integer i = 0; i <= 1; ++i) kept.Oil[i] = keep(txtOil(i), OilValues(i));
+  kept.Kept = true;
+}
+
+void FEvap::RestoreApplicationEntries(vb::Integer app) {
+  if ((app != 0 && app != 1) || !AppEntries[app].Kept) return;
+  const ApplicationEntries& kept = AppEntries[app];
+  auto show = [&](forms::TextBox& box, const std::optional<vb::Single>& value, vb::Single& field, vb::Integer quantity) {
+    if (!value) return box.SetText("");
+    field = *value;
+    box.SetText(Shown(*value, quantity));
+  };
+  // The computed boxes 3 and 4 follow from the others below.
+  for (vb::Integer i : {0, 1, 2, 5}) show(txtRef(i), kept.Ref[i], RefValues(i), kRefTags[i]);
+  for (vb::Integer i : {3, 4}) show(txtBrine(i), kept.Brine[i - 3], BrineValues(kBrineSlot[i]), kBrineTags[i]);
+  if (app == 0)
+    for (vb::Integer i = 0; i <= 1; ++i) show(txtOil(i), kept.Oil[i], OilValues(i), kOilTags[i]);
+  UpdateTmean();
 }
 
 void FEvap::UpdateCaption() {

@@ -143,9 +143,19 @@ void FEvap::ShowDPModel(vb::Single value) {
 // ---- Selection cascade -----------------------------------------------------------------------------
 
 void FEvap::cboApp_Click() {
-  IsEvaporator = cboApp.ListIndex() == 0;
+  const vb::Integer app = cboApp.ListIndex();
+  // Choosing the application already shown changes nothing.
+  if (app == ShownApplication) return;
+  KeepApplicationEntries(ShownApplication);
+  ShownApplication = app;
+  IsEvaporator = app == 0;
   SetApplicationLayout();
+  // Back in an application, its entries as the user left them (a file being read brings its own).
+  if (!Loading && !Importing) RestoreApplicationEntries(app);
   ResetResult();
+  // The result header names the columns of this application.
+  InitListHeaderNEW();
+  ShowHeaderUnits(ProgramGlobals.ActiveUnitSystem);
   UpdateCaption();
   if (!Loading || Importing) RefreshComboModels();
   FillCorrectionExclusions(IsEvaporator);

@@ -42,8 +42,9 @@ bool WriteResultHeader_E(bool boEvap, const std::string& /*brine*/, const std::s
     std::string names = "N,Model,iErr,Margin,";
     const vb::Long upper = results(results.LBound()).Out.UBound();
     for (vb::Long k = 1; k <= upper; ++k) names += std::to_string(k) + ",";
-    file << names << kCrLf;
-    file << "-,-,-,%," << units << kCrLf;
+    // The last column, the engine's message codes, has its caption and its (empty) unit too.
+    file << names << "Messages" << kCrLf;
+    file << "-,-,-,%," << units << ",-" << kCrLf;
     for (vb::Integer i = results.LBound(); i <= results.UBound(); ++i) {
       const ModelResult& r = results(i);
       std::string line = vb::CStr(i) + "," + r.Model + "," + vb::CStr(r.ErrLevel) + "," + r.MarginText;

@@ -19,6 +19,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Messages.h"
 #include "mGenericUtility_Results.h"
+#include "mJobFile.h"
 #include "mSaveOpen.h"
 
 namespace {
@@ -83,7 +84,8 @@ TEST_F(EvapRunTest, CalculateListsTheModelsThatMeetTheDutySortedByCapacity) {
     EXPECT_GE(r.Out(out::Res63), -1.0f);
     EXPECT_LE(r.Out(out::Res63), 50.0f);
     if (i > 0) EXPECT_GT(r.Out(out::QCalc), f.Results(i - 1).Out(out::QCalc));
-    if (std::fabs(r.Out(out::Res63)) < best) best = std::fabs(r.Out(out::Res63)), bestIndex = i;
+    // The smallest surplus of the models that meet the duty.
+    if (r.Out(out::Res63) >= 0 && r.Out(out::Res63) < best) best = r.Out(out::Res63), bestIndex = i;
     EXPECT_EQ(r.DesigOption4, "2");
     EXPECT_EQ(r.Version, "");
     EXPECT_FALSE(r.PEDCategory.empty());
@@ -97,7 +99,8 @@ TEST_F(EvapRunTest, CalculateListsTheModelsThatMeetTheDutySortedByCapacity) {
     // Outside R&D mode the R&D columns are blank, the others filled.
     for (vb::Integer c = 2; c < 22; ++c) EXPECT_EQ(f.lstResult.SubItem(row, c) == " ", FEvap::IsRDResultColumn(c)) << c;
   }
-  // The model nearest to the duty is chosen.
+  // The model that meets the duty with the least surplus is chosen.
+  ASSERT_GE(bestIndex, 0);
   EXPECT_EQ(f.SelectedResult, bestIndex);
   EXPECT_EQ(f.lstResult.SelectedItem(), bestIndex + 1);
   EXPECT_EQ(f.labCounter.Caption(), f.Results(bestIndex).Model);
@@ -231,13 +234,14 @@ TEST_F(EvapRunTest, RunStopsAndEdgeCases) {
     std::function<void(FEvap&)> change;
     std::vector<std::string> messages;
     bool rated;  // an engine rating ran
+    bool listsEveryRated = false;  // R&D mode: every rated model listed, none meets the duty
   };
   const std::string approval =
       "This series requires special approval with R32! Please, contact DARVEK for checking the approval limits in the "
       "required Application conditions!";
   const Case cases[] = {
       {"a duty no model meets", "2000", false, {}, {kNoneCalculated}, true},
-      {"a duty no model meets, R&D mode", "2000", true, {}, {kNoneCalculated}, true},
+      {"a duty no model meets, R&D mode", "2000", true, {}, {}, true, true},
       {"a duty only blocked models take", "20", false, {}, {kNoneCalculated}, true},
       {"co-current flow: FENWAX3 passes differ", "200", true,
        [this](FEvap& f) {
@@ -261,7 +265,14 @@ TEST_F(EvapRunTest, RunStopsAndEdgeCases) {
     if (c.change) c.change(f);
     Calculate(f);
     EXPECT_EQ(Prompts(), c.messages);
-    EXPECT_EQ(f.lstResult.ItemCount(), 0);
+    if (c.listsEveryRated) {
+      db::Recordset rs;
+      trelm::GetModelData_E("FENWAX3", "%", "2", f.cboTubeMat.Text(), 0, rs);
+      EXPECT_EQ(f.lstResult.ItemCount(), rs.RecordCount());
+      for (const ModelResult& r : f.Results.Elements()) EXPECT_TRUE(r.ErrLevel >= 1 || r.Out(out::Res63) < 0) << r.Model;
+    } else {
+      EXPECT_EQ(f.lstResult.ItemCount(), 0);
+    }
     EXPECT_FALSE(f.Busy);
     EXPECT_FALSE(f.labCounter.Visible());
     // The ratings of a run that lists nothing stay for a look in R&D mode only through the engine's
@@ -324,6 +335,73 @@ TEST_F(EvapRunTest, RunStopsAndEdgeCases) {
     EXPECT_FALSE(f.RatingDone);
     EXPECT_EQ(f.lstResult.ItemCount(), 0);
     EXPECT_FALSE(f.Busy);
+  }
+}
+
+// A series whose records need different design versions: one design pressure is kept over the run,
+// so that the first model of the high-pressure version decides it (with its message, once) and the
+// models after it keep it. Here the smaller ZEPHALOR shells are built for 10 bar(g), below the
+// 11.6 bar of R134a at the approval temperature, 45 degC; the first shell and the larger ones for
+// 16 and 18 bar(g).
+TEST_F(EvapRunTest, TheDesignPressureOfARunIsKeptAcrossModelsOfDifferentVersions) {
+  db::ExecuteScript(*ProgramGlobals.DbConnection,
+                    "UPDATE E_Models SET PSMAX = 10 WHERE Model IN ('ZE27_-25', 'ZE32_-25');");
+  const std::string highPressure = "It is needed the High Pressure version with the selected refrigerant!";
+  ProgramGlobals.RDVersion = true;  // every rated model listed
+  FEvap& f = Open();
+  f.cboSeries.SetText("ZEPHALOR");
+  ASSERT_EQ(f.cboRef.Text(), "R134a");
+  ASSERT_TRUE(Type(f.txtBrine(0), "150"));
+  ASSERT_TRUE(Type(f.txtRef(5), "3"));
+  Calculate(f);
+  EXPECT_EQ([&] { const auto p = Prompts(); return std::count(p.begin(), p.end(), highPressure); }(), 1) << testing::PrintToString(Prompts());
+  std::map<std::string, std::string> versions;
+  for (const ModelResult& r : f.Results.Elements()) versions[r.Model] = r.Version;
+  const std::map<std::string, std::string> expected = {{"ZE27_-20", ""},   {"ZE27_-25", "HP"}, {"ZE32_-25", "HP"},
+                                                       {"ZE32_-30", "HP"}, {"ZE40_-30", "HP"}, {"ZE40_-36", "HP"}};
+  EXPECT_EQ(versions, expected);
+  // The versions do not depend on the order of the run: a run over one model alone decides it
+  // from that model's record.
+  f.cboModel.SetListIndex(trelm::FindExactItem(f.cboModel, "ZE32_-30"));
+  Calculate(f);
+  ASSERT_EQ(f.Results.UBound(), 0);
+  EXPECT_EQ(f.Results(0).Version, "");
+  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+}
+
+// The preselected row meets the duty with the least surplus; a model short of the duty is chosen
+// only when no listed model meets it (90 kW with the defaults: FX327_-20 is 8 % short, FX327_-25
+// has 18 % to spare).
+TEST_F(EvapRunTest, ThePreselectedModelMeetsTheDutyWhenAListedOneDoes) {
+  for (const bool rd : {false, true}) {
+    SCOPED_TRACE(rd ? "R&D mode" : "normal mode");
+    ProgramGlobals.RDVersion = rd;
+    FEvap& f = Open();
+    f.MarginMin = -20;  // a window that lists models short of the duty outside R&D mode too
+    ASSERT_TRUE(Type(f.txtBrine(0), "90"));
+    Calculate(f);
+    ASSERT_GT(f.lstResult.ItemCount(), 1) << testing::PrintToString(Prompts());
+    vb::Integer covering = -1, nearest = -1;
+    for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+      const ModelResult& r = f.Results(i);
+      if (r.ErrLevel >= 1) continue;
+      const float m = r.Out(out::Res63);
+      if (m >= 0 && (covering < 0 || m < f.Results(covering).Out(out::Res63))) covering = i;
+      if (nearest < 0 || std::fabs(m) < std::fabs(f.Results(nearest).Out(out::Res63))) nearest = i;
+    }
+    ASSERT_GE(covering, 0);
+    EXPECT_LT(f.Results(nearest).Out(out::Res63), 0.0f) << "the case: the nearest model is short of the duty";
+    EXPECT_EQ(f.SelectedResult, covering) << f.Results(f.SelectedResult).Model;
+    EXPECT_EQ(f.labCounter.Caption(), f.Results(covering).Model);
+    // With no listed model meeting the duty, the one nearest to it.
+    ASSERT_TRUE(Type(f.txtBrine(0), "2000"));
+    f.MarginMin = -100;
+    Calculate(f);
+    if (f.lstResult.ItemCount() > 0) {
+      for (const ModelResult& r : f.Results.Elements()) EXPECT_LT(r.Out(out::Res63), 0.0f) << r.Model;
+      EXPECT_EQ(f.SelectedResult, trelm::FindBestResultIndex(f.Results, out::Res63, false));
+    }
+    f.UnloadSilently();
   }
 }
 

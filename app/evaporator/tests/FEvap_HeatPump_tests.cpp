@@ -103,24 +103,92 @@ TEST_F(HeatPumpRunTest, ListedCondensersAreTheEnginesRatingsAndHeatTheWater) {
     std::sort(surfaceAndMargin.begin(), surfaceAndMargin.end());
     for (size_t i = 1; i < surfaceAndMargin.size(); ++i)
       EXPECT_GT(surfaceAndMargin[i].second, surfaceAndMargin[i - 1].second);
-    EXPECT_EQ(f.SelectedResult, trelm::FindBestResultIndex(f.Results, out::Res63, false));
+    EXPECT_EQ(f.SelectedResult, trelm::FindCoveringResultIndex(f.Results, out::Res63));
     f.UnloadSilently();
   }
 }
 
+// The heat-pump condenser fills two of the list's slots with temperatures of its own: the header
+// names them and gives them the temperature unit, the cells are temperatures in the active unit
+// system; back in the evaporator application the evaporator's captions return.
+TEST_F(HeatPumpRunTest, TheListNamesTheHeatPumpsOwnColumns) {
+  ProgramGlobals.RDVersion = true;
+  FEvap& f = OpenOnDuty("VQ", "100");
+  f.cmdCalculate.DoClick();
+  ASSERT_GT(f.lstResult.ItemCount(), 0) << (Prompts().empty() ? "" : Prompts().front());
+  const std::string degC = ProgramGlobals.UnitTable(kSI, trelm::UnitQuantity::Temperature).Label;
+  EXPECT_EQ(f.lstHeader.SubItem(1, 10), "rTcdew");
+  EXPECT_EQ(f.lstHeader.SubItem(1, 11), "rTcStart");
+  EXPECT_EQ(f.lstHeader.SubItem(2, 10), degC);
+  EXPECT_EQ(f.lstHeader.SubItem(2, 11), degC);
+  for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+    const ModelResult& r = f.Results(i);
+    if (r.ErrLevel > 0) continue;
+    SCOPED_TRACE(r.Model);
+    // Condensation starts at a dew temperature a little below that at the inlet, above the water.
+    const double start = vb::CDbl(f.lstResult.SubItem(i + 1, 11));
+    EXPECT_NEAR(start, r.Out(out::rXiMatch), 0.051);
+    EXPECT_LE(start, vb::CDbl(f.lstResult.SubItem(i + 1, 10)) + 0.05);
+    EXPECT_GT(start, r.Out(out::wTuCalcMatch));
+  }
+  vb::Integer si = kSI, us = kUS;
+  ProgramGlobals.ActiveUnitSystem = kUS;
+  f.UpdateUnits(si, us);
+  EXPECT_EQ(f.lstHeader.SubItem(2, 11), ProgramGlobals.UnitTable(kUS, trelm::UnitQuantity::Temperature).Label);
+  EXPECT_NEAR(vb::CDbl(f.lstResult.SubItem(1, 11)), f.Results(0).Out(out::rXiMatch) * 1.8 + 32, 0.051);
+  ProgramGlobals.ActiveUnitSystem = kSI;
+  f.UpdateUnits(us, si);
+  f.cboApp.SetListIndex(0);
+  EXPECT_EQ(f.lstHeader.SubItem(1, 10), "rTdew");
+  EXPECT_EQ(f.lstHeader.SubItem(1, 11), "  x  ");
+  EXPECT_EQ(f.lstHeader.SubItem(2, 11), ProgramGlobals.UnitTable(kSI, 44).Label);
+}
+
 // At 30 kW the vapour crawls through every condenser of the series (each rating blocked): nothing is
-// listed, in R&D mode neither, since no model has a margin.
-TEST_F(HeatPumpRunTest, ADutyNoCondenserTakesListsNothing) {
+// listed outside R&D mode; R&D mode lists every rated model with its red mark, none chosen.
+TEST_F(HeatPumpRunTest, ADutyNoCondenserTakesListsNothingOutsideRAndDMode) {
   for (const bool rd : {false, true}) {
     SCOPED_TRACE(rd ? "R&D mode" : "normal mode");
     ProgramGlobals.RDVersion = rd;
     FEvap& f = OpenOnDuty("VQ", "30");
     messages->Messages.clear();
     f.cmdCalculate.DoClick();
-    EXPECT_EQ(Prompts(), std::vector<std::string>{"No model has been calculated: check your input data"});
-    EXPECT_EQ(f.lstResult.ItemCount(), 0);
     EXPECT_TRUE(f.RatingDone);
+    if (!rd) {
+      EXPECT_EQ(Prompts(), std::vector<std::string>{"No model has been calculated: check your input data"});
+      EXPECT_EQ(f.lstResult.ItemCount(), 0);
+    } else {
+      EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+      db::Recordset rs;
+      trelm::GetModelData_E("VQ", "%", "2", "Cu", 1, rs);
+      EXPECT_EQ(f.lstResult.ItemCount(), rs.RecordCount());
+      for (vb::Long row = 1; row <= f.lstResult.ItemCount(); ++row) {
+        EXPECT_GE(f.Results(static_cast<vb::Integer>(row - 1)).ErrLevel, 1);
+        EXPECT_EQ(f.lstResult.SubItem(row, 1), "?");
+        EXPECT_EQ(f.lstResult.SubItem(row, 2), "-");
+      }
+      EXPECT_EQ(f.SelectedResult, -1) << "a blocked model is never chosen";
+    }
     f.UnloadSilently();
+  }
+}
+
+// The question of the issue's own duty: both FENWAX3 heat-pump models of two circuits rated and
+// blocked (vapour at 80 degC, dew 50 degC, water 40 to 45 degC, 100 kW) are listed in R&D mode.
+TEST_F(HeatPumpRunTest, BlockedHeatPumpModelsAreListedInRAndDMode) {
+  ProgramGlobals.RDVersion = true;
+  FEvap& f = OpenOnDuty("FENWAX3", "100");
+  ASSERT_TRUE(Type(f.txtBrine(3), "40"));
+  ASSERT_TRUE(Type(f.txtBrine(4), "45"));
+  messages->Messages.clear();
+  f.cmdCalculate.DoClick();
+  ASSERT_TRUE(f.RatingDone);
+  EXPECT_EQ([&] { const auto p = Prompts(); return std::count(p.begin(), p.end(), std::string("No model has been calculated: check your input data")); }(), 0);
+  ASSERT_GT(f.lstResult.ItemCount(), 0);
+  EXPECT_EQ(f.lstResult.ItemCount(), f.Results.UBound() + 1);
+  for (vb::Long row = 1; row <= f.lstResult.ItemCount(); ++row) {
+    const ModelResult& r = f.Results(static_cast<vb::Integer>(row - 1));
+    EXPECT_EQ(f.lstResult.SubItem(row, 1), r.ErrLevel >= 1 ? "?" : r.ErrLevel == 0 ? "!!" : "-") << r.Model;
   }
 }
 

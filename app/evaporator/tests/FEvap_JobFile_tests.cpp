@@ -3,6 +3,7 @@
 // refuses and their messages; a failed write; the defaults read by the next load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "mJobFile.h"
 #include "mSaveOpen.h"
 #include "vb/format.h"
+#include "vb/text.h"
 
 namespace {
 
@@ -296,6 +298,35 @@ TEST_F(EvapJobFileTest, FilesTheFormCannotTakeAreRefusedAndAFailedWriteLeavesThe
   g.LastFolder = folder;
   g.cmdImport.DoClick();
   EXPECT_EQ(g.LastFolder, folder);
+}
+
+// Import offers the defaults files beside the job files: after a switch to the heat pump and back,
+// the defaults file brings the evaporator's shipped duty back through the file dialog itself.
+TEST_F(EvapJobFileTest, ImportOffersTheDefaultsFileAndReadsIt) {
+  FEvap& f = Open();
+  const std::vector<std::string> shipped = State(f);
+  f.cboApp.SetListIndex(1);
+  ASSERT_TRUE(Type(f.txtBrine(0), "55"));
+  f.cboApp.SetListIndex(0);
+  ASSERT_NE(State(f), shipped);
+  f.LastFolder = trelm::WithTrailingSeparator(fs::path(FEvap::DefaultJobFilePath()).parent_path().string());
+  std::vector<std::string> listed;
+  forms::SetModalHook([&](forms::Form& shown) {
+    auto& dialog = dynamic_cast<trelm::FSaveOpen&>(shown);
+    for (vb::Integer i = 0; i < dialog.filList.ListCount(); ++i) listed.push_back(dialog.filList.List(i));
+    const auto at = std::find(listed.begin(), listed.end(), fs::path(FEvap::DefaultJobFilePath()).filename().string());
+    ASSERT_NE(at, listed.end());
+    dialog.filList.SetListIndex(static_cast<vb::Integer>(at - listed.begin()));
+    dialog.CmdOK.DoClick();
+  });
+  messages->Messages.clear();
+  f.cmdImport.DoClick();
+  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+  EXPECT_EQ(State(f), shipped);
+  for (const std::string& name : listed) {
+    const std::string suffix = vb::LCase(fs::path(name).extension().string());
+    EXPECT_TRUE(suffix == ".cal" || suffix == ".dat") << name;
+  }
 }
 
 TEST_F(EvapJobFileTest, SetAsDefaultIsReadByTheNextLoadAndAMissingDefaultsFileKeepsTheBuiltInValues) {

@@ -31,6 +31,7 @@
 #include "morvi/EvapSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -163,6 +164,11 @@ TEST_F(FEvapTest, TheApplicationSwitchSetsCaptionsColoursRowsAndExclusions) {
     SCOPED_TRACE("application " + std::to_string(c.app) + (c.rd ? " R&D" : ""));
     ProgramGlobals.RDVersion = c.rd;
     FEvap& f = Open();
+    // The evaporator's entries as the form opened on them.
+    std::vector<std::string> evaporatorEntries;
+    for (vb::Integer i = 0; i <= 5; ++i) evaporatorEntries.push_back(f.txtRef(i).Text());
+    for (vb::Integer i : {3, 4}) evaporatorEntries.push_back(f.txtBrine(i).Text());
+    for (vb::Integer i : {0, 1}) evaporatorEntries.push_back(f.txtOil(i).Text());
     if (c.app == 0) f.cboApp.SetListIndex(1);
     f.txtRef(6).SetText("0.50");
     f.RatingDone = true;
@@ -192,18 +198,91 @@ TEST_F(FEvapTest, TheApplicationSwitchSetsCaptionsColoursRowsAndExclusions) {
     }
     EXPECT_EQ(exclusions, c.exclusions);
     EXPECT_EQ(f.lstICorr.Visible(), c.exclusionsShown);
-    // The state of the other application is emptied; the tube-side fouling stays.
-    for (vb::Integer i = 0; i <= 5; ++i) EXPECT_EQ(f.txtRef(i).Text(), "") << "refrigerant box " << i;
-    EXPECT_EQ(f.txtBrine(3).Text(), "");
-    EXPECT_EQ(f.txtBrine(4).Text(), "");
-    EXPECT_EQ(f.txtRef(6).Text(), "0.50");
+    // The state of the other application goes: the heat pump, never used yet, starts empty, and
+    // the evaporator gets its own entries back; the tube-side fouling stays.
+    std::vector<std::string> shown;
+    for (vb::Integer i = 0; i <= 5; ++i) shown.push_back(f.txtRef(i).Text());
+    for (vb::Integer i : {3, 4}) shown.push_back(f.txtBrine(i).Text());
+    for (vb::Integer i : {0, 1}) shown.push_back(f.txtOil(i).Text());
     if (c.app == 0) {
-      EXPECT_EQ(f.txtOil(0).Text(), "");
-      EXPECT_EQ(f.txtOil(1).Text(), "");
+      EXPECT_EQ(shown, evaporatorEntries);
+    } else {
+      for (size_t i = 0; i < 8; ++i) EXPECT_EQ(shown[i], "") << "box " << i;
     }
+    EXPECT_EQ(f.txtRef(6).Text(), "0.50");
     EXPECT_EQ(f.Caption().rfind(c.app == 0 ? "Evaporator: " : "Condenser (Heat Pump): ", 0), 0u) << f.Caption();
     f.UnloadSilently();
   }
+}
+
+// Each application keeps its own entries: choosing the application shown changes nothing, a switch
+// and back shows what the user had typed (in the unit system now active), the computed boxes
+// recomputed, the oil included; the heat pump's entries come back the same way.
+TEST_F(FEvapTest, EachApplicationKeepsItsEntriesOverASwitch) {
+  ProgramGlobals.RDVersion = true;  // the oil boxes show
+  FEvap& f = Open();
+  ASSERT_TRUE(Type(f.txtRef(0), "40"));
+  ASSERT_TRUE(Type(f.txtRef(2), "3"));
+  ASSERT_TRUE(Type(f.txtBrine(3), "13"));
+  ASSERT_TRUE(Type(f.txtOil(0), "1.5"));
+  // The boxes' numbers (a box shown again carries its display format: "40" comes back as "40.0").
+  auto entries = [&] {
+    std::vector<std::string> v;
+    auto add = [&](const forms::TextBox& b) { v.push_back(b.Text().empty() ? "" : vb::Format(Num(b), "0.000")); };
+    for (vb::Integer i = 0; i <= 5; ++i) add(f.txtRef(i));
+    for (vb::Integer i = 0; i <= 5; ++i) add(f.txtBrine(i));
+    for (vb::Integer i : {0, 1}) add(f.txtOil(i));
+    return v;
+  };
+  const std::vector<std::string> evaporator = entries();
+  ASSERT_FALSE(evaporator[3].empty()) << "the start of evaporation computed";
+  const vb::Single typedDew = f.RefValues(2);
+
+  // Choosing the application shown, from code and as a click of the list.
+  f.cboApp.SetListIndex(0);
+  f.cboApp_Click();
+  EXPECT_EQ(entries(), evaporator);
+
+  f.cboApp.SetListIndex(1);
+  ASSERT_TRUE(Type(f.txtBrine(3), "30"));
+  ASSERT_TRUE(Type(f.txtBrine(4), "35"));
+  ASSERT_TRUE(Type(f.txtRef(0), "80"));
+  ASSERT_TRUE(Type(f.txtRef(2), "50"));
+  const std::vector<std::string> heatPump = entries();
+
+  f.cboApp.SetListIndex(0);
+  EXPECT_EQ(entries(), evaporator);
+  EXPECT_FLOAT_EQ(f.RefValues(2), typedDew);
+  EXPECT_NEAR(f.BrineValues(2), 13.0, 1e-4);
+  EXPECT_NEAR(f.OilValues(0), 1.5, 1e-6);
+  f.cboApp.SetListIndex(1);
+  EXPECT_EQ(entries(), heatPump);
+
+  // A unit switch in between: the kept values shown in the new units.
+  vb::Integer si = kSI, us = kUS;
+  ProgramGlobals.ActiveUnitSystem = kUS;
+  f.UpdateUnits(si, us);
+  f.cboApp.SetListIndex(0);
+  EXPECT_EQ(f.txtRef(0).Text(), "104.0");
+  EXPECT_EQ(f.txtBrine(3).Text(), trelm::FormatBoxValue(13.0f, kUS, trelm::UnitQuantity::Temperature));
+  ProgramGlobals.ActiveUnitSystem = kSI;
+  f.UpdateUnits(us, si);
+  EXPECT_EQ(entries(), evaporator);
+  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+}
+
+// The controls take UTF-8: every tool tip and caption of the form is valid UTF-8 (a Latin-1 byte
+// would show as a replacement character), the exclusions' tip with its degree sign.
+TEST_F(FEvapTest, EveryTipAndCaptionIsUtf8) {
+  FEvap& f = Open();
+  auto utf8 = [](const std::string& text) { return QString::fromUtf8(text.c_str()).toUtf8().toStdString() == text; };
+  for (forms::Control* c : f.Controls()) {
+    EXPECT_TRUE(utf8(c->ToolTipText())) << c->Name() << ": " << c->ToolTipText();
+    if (c->TypeName() == "Label") EXPECT_TRUE(utf8(static_cast<forms::Label*>(c)->Caption())) << c->Name();
+  }
+  EXPECT_EQ(f.lstICorr.ToolTipText(),
+            "Check to exclude the corrective factor vs size and the performance correction vs Te at low temperature  "
+            "(< - 5\xC2\xB0" "C)");
 }
 
 TEST_F(FEvapTest, TheModelListFollowsSeriesTubesCircuitsAndApplicationAndKeepsTheModel) {
@@ -873,11 +952,22 @@ TEST_F(FEvapTest, TheEngineInputOfAModelInEachApplication) {
         ASSERT_TRUE(Type(f.txtRef(5), "5"));
         ASSERT_TRUE(Type(f.txtOil(0), "1.5"));
       }
-      std::string circuits;
-      vb::Single pressure = NA;
-      ASSERT_TRUE(f.PrepareRun(circuits, pressure)) << (messages->Messages.empty() ? "" : messages->Messages.back().Prompt);
-      EXPECT_EQ(circuits, "2");
-      EXPECT_GT(pressure, 15e5);
+      // The run as the Calculate button starts it: the input common to every model stays in the
+      // engine's input array after the last model.
+      messages->Messages.clear();
+      f.cmdCalculate.DoClick();
+      ASSERT_TRUE(f.RatingDone) << (messages->Messages.empty() ? "" : messages->Messages.back().Prompt);
+      EXPECT_FALSE(f.Busy);
+      // Only models of the two circuits chosen were rated.
+      {
+        db::Recordset twoCircuits;
+        trelm::GetModelData_E(f.cboSeries.Text(), "%", "2", f.cboTubeMat.Text(), app, twoCircuits);
+        std::vector<std::string> offered;
+        for (twoCircuits.MoveFirst(); !twoCircuits.Eof(); twoCircuits.MoveNext())
+          offered.push_back(twoCircuits.Field("Model").ToString());
+        for (const trelm::ModelResult& m : f.Results.Elements())
+          EXPECT_NE(std::find(offered.begin(), offered.end(), m.Model), offered.end()) << m.Model;
+      }
       const auto& r = f.RatingIn;
       EXPECT_FLOAT_EQ(r(in::BrineCode), 46);
       EXPECT_FLOAT_EQ(r(in::BrineConc), NA);
@@ -902,7 +992,7 @@ TEST_F(FEvapTest, TheEngineInputOfAModelInEachApplication) {
       EXPECT_FLOAT_EQ(r(in::rDTsubc), app == 0 ? 4 : 3.0f);
       EXPECT_FLOAT_EQ(r(in::FoulingInt), 0);
       EXPECT_FLOAT_EQ(r(in::FindTdew), 1);
-      EXPECT_FLOAT_EQ(r(in::ReusePhysProp), 0);
+      EXPECT_FLOAT_EQ(r(in::ReusePhysProp), 1) << "the property set of the first model reused";
       for (int s : {17, 22, 24}) EXPECT_FLOAT_EQ(r(s), NA) << s;
 
       // The model's slots: flags of the record, the method of the shell-side pressure drop, the
@@ -952,10 +1042,14 @@ TEST_F(FEvapTest, AFailingBalanceStopsTheRunWithItsMessage) {
   ASSERT_EQ(messages->Messages.size(), 1u);
   EXPECT_EQ(messages->Messages[0].Prompt.rfind("Error 9\r\n", 0), 0u);
   EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: CalculateThermalBalance"), std::string::npos);
-  std::string circuits;
-  vb::Single pressure = NA;
-  EXPECT_FALSE(f.PrepareRun(circuits, pressure));
+  // The Calculate button stops at the balance with the same message, and the run's state ends.
+  messages->Messages.clear();
+  f.cmdCalculate.DoClick();
+  ASSERT_FALSE(messages->Messages.empty());
+  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: CalculateThermalBalance"), std::string::npos);
   EXPECT_FALSE(f.Busy);
+  EXPECT_FALSE(f.RatingDone);
+  EXPECT_EQ(f.lstResult.ItemCount(), 0);
 }
 
 // ---- Validation, print context, messages -------------------------------------------------------------

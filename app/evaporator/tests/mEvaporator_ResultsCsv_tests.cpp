@@ -88,10 +88,11 @@ TEST_F(EvaporatorResultsCsv, HeadLinesAndOneLinePerRecord) {
     const auto names = Split(lines[1], ',');
     ASSERT_EQ(names.size(), 225u);
     EXPECT_EQ(lines[1].substr(0, 20), "N,Model,iErr,Margin,");
-    EXPECT_EQ(lines[1].substr(lines[1].size() - 8), "219,220,");
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 17), ",219,220,Messages") << "every column has its caption";
 
     const std::string units = Split(Bytes(root / "data" / (evap ? "e_head.dat" : "h_head.dat")), '\r')[0];
-    EXPECT_EQ(lines[2], "-,-,-,%," + units) << "the application's unit line as it stands";
+    EXPECT_EQ(lines[2], "-,-,-,%," + units + ",-") << "the application's unit line as it stands";
+    EXPECT_EQ(Split(lines[2], ',').size(), 225u) << "a unit for every column";
 
     const auto rated = Split(lines[3], ',');
     ASSERT_EQ(rated.size(), 225u);

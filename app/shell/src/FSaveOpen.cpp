@@ -37,7 +37,7 @@ bool IsRefusedInName(unsigned char c) { return c < 32 || c == 127 || IsRefusedKe
 
 // A file-list pattern as the desktop's file lists match it: "*" any run of characters, "?" one
 // character, letters in either case.
-bool MatchesPattern(const std::string& name, const std::string& pattern) {
+bool MatchesOnePattern(const std::string& name, const std::string& pattern) {
   const std::string n = vb::LCase(name), p = vb::LCase(pattern);
   size_t i = 0, j = 0, star = std::string::npos, mark = 0;
   while (i < n.size()) {
@@ -56,6 +56,23 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
   }
   while (j < p.size() && p[j] == '*') ++j;
   return j == p.size();
+}
+
+// The patterns of a request, separated by ";".
+std::vector<std::string> Patterns(const std::string& patterns) {
+  std::vector<std::string> list;
+  for (size_t start = 0;;) {
+    const size_t end = patterns.find(';', start);
+    list.push_back(patterns.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return list;
+    start = end + 1;
+  }
+}
+
+bool MatchesPattern(const std::string& name, const std::string& patterns) {
+  for (const std::string& p : Patterns(patterns))
+    if (MatchesOnePattern(name, p)) return true;
+  return false;
 }
 
 bool IsHidden(const fs::path& p) {
@@ -266,6 +283,7 @@ void FSaveOpen::filList_Choose() {
   const std::string name = filList.List(filList.ListIndex());
   // The name without its last four characters, whatever the pattern.
   txtSearchSpec.SetText(name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
+  listChoice_ = name;
 }
 
 void FSaveOpen::txtSearchSpec_KeyPress(vb::Integer& keyAscii) {
@@ -303,7 +321,12 @@ std::string FSaveOpen::ChosenPath(const std::string& name) {
       return {};
     }
   }
-  const std::string file = name + SaveOpenParams.FilePattern.substr(SaveOpenParams.FilePattern.empty() ? 0 : 1);
+  const std::vector<std::string> patterns = Patterns(SaveOpenParams.FilePattern);
+  const std::string& first = patterns.front();
+  std::string file = name + first.substr(first.empty() ? 0 : 1);
+  // Of several patterns, the file chosen in the list keeps the suffix it has.
+  if (patterns.size() > 1 && listChoice_.size() > 4 && listChoice_.substr(0, listChoice_.size() - 4) == name)
+    file = listChoice_;
   const std::string folder = folder_.string();
   // In the root folder the folder already ends in the separator.
   return folder_ == folder_.parent_path() ? folder + file : folder + "/" + file;

@@ -63,6 +63,7 @@ class FSaveOpen : public forms::Form {
   std::filesystem::path folder_;
   std::vector<std::filesystem::path> dirEntries_;  // the folder of each folder-list entry
   bool settingDrive_ = false;
+  std::string listChoice_;  // the file last chosen in the file list, with its suffix
 };
 
 // Shows a new FSaveOpen modally for the request in SaveOpenParams, releases it and returns

@@ -143,6 +143,20 @@ vb::Integer FindBestResultIndex(const ModelResults& results, vb::Integer column,
   return 0;
 }
 
+vb::Integer FindCoveringResultIndex(const ModelResults& results, vb::Integer column) {
+  bool covered = false;
+  try {
+    if (results(results.UBound()).Series != "ZW")
+      for (const ModelResult& r : results.Elements()) {
+        const vb::Single m = r.Out(column);
+        covered = covered || (r.ErrLevel < 1 && m >= 0 && m < kSearchBound);
+      }
+  } catch (const vb::Error&) {
+    covered = false;  // the search below meets the same fault and reports it
+  }
+  return FindBestResultIndex(results, column, covered);
+}
+
 std::string BuildModelDesignation(const std::string& series, const std::string& modelName,
                                   const std::string& circuits) {
   static const char* const kVq[] = {"1", "2", "3", "4"};

@@ -113,8 +113,9 @@ JobFileRefusal ReadJobFile(const std::string& path, const std::string& tag,
 
 std::string ChooseJobFile(bool save, const std::string& startFolder, std::string& endFolder) {
   SaveOpenParams.SaveMode = save ? 1 : 0;
-  SaveOpenParams.FilePattern = "*.cal";
-  SaveOpenParams.FileTypeText = "Text file (*.CAL)";
+  // A job file is opened from the job files and the forms' defaults files alike.
+  SaveOpenParams.FilePattern = save ? "*.cal" : "*.cal;*.dat";
+  SaveOpenParams.FileTypeText = save ? "Text file (*.CAL)" : "Text file (*.CAL), defaults file (*.DAT)";
   std::string start = startFolder;
   SaveOpenParams.StartFolder = StripTrailingBackslash(start);
   const std::string chosen = ShowSaveOpenDialog();

@@ -11,7 +11,9 @@ namespace trelm {
 
 struct SaveOpenParamsRecord {
   // Pattern of the file list: one star and a suffix ("*.csv", "*_IN.csv"); the suffix (the pattern
-  // without its first character) is appended to the typed name.
+  // without its first character) is appended to the typed name. An open request may list several
+  // patterns separated by ";" ("*.cal;*.dat"): the list shows the files of each, a file chosen in
+  // it keeps its own suffix, and a typed name takes the first pattern's.
   std::string FilePattern;
   // Shown beside "&Save File as Type:", for example "Comma Sep. Value (*.CSV)".
   std::string FileTypeText;

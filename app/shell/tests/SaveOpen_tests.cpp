@@ -1,5 +1,6 @@
 // The program's file dialog: names formed from the folder and the pattern, the overwrite question,
 // the open mode's message, refused characters, names that would leave the folder, navigation.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -174,6 +175,32 @@ TEST_F(SaveOpenTest, OpenNeedsANameAndTakesAChosenFile) {
   EXPECT_EQ(SaveOpenParams.SelectedFile, (jobs / "plant_IN_IN.csv").string());
   EXPECT_EQ(SaveOpenParams.StartFolder, jobs.string());
   EXPECT_EQ(Messages().size(), 1u) << "opening asks nothing";
+}
+
+// An open request of several patterns (the job files and the forms' defaults files): the list
+// shows the files of each, a chosen file keeps its own suffix, a typed name takes the first one's.
+TEST_F(SaveOpenTest, OpenOfSeveralPatternsListsEachAndKeepsTheChosenSuffix) {
+  for (const char* name : {"duty.cal", "e_default.dat", "same.cal", "same.dat"}) std::ofstream(jobs / name) << "x";
+  auto f = Open(false, "*.cal;*.dat", jobs);
+  EXPECT_EQ(Files(*f), (std::vector<std::string>{"duty.cal", "e_default.dat", "same.cal", "same.dat"}));
+  struct Case {
+    const char* chosen;  // in the list, or nullptr: typed
+    const char* typed;
+    const char* selected;
+  };
+  for (const Case& c : {Case{"e_default.dat", nullptr, "e_default.dat"}, Case{"duty.cal", nullptr, "duty.cal"},
+                        Case{"same.dat", nullptr, "same.dat"}, Case{"same.cal", nullptr, "same.cal"},
+                        Case{"same.dat", "duty", "duty.cal"}, Case{nullptr, "e_default", "e_default.cal"}}) {
+    SCOPED_TRACE(std::string(c.chosen ? c.chosen : "-") + " " + (c.typed ? c.typed : "-"));
+    if (c.chosen) {
+      const auto files = Files(*f);
+      f->filList.SetListIndex(static_cast<vb::Integer>(std::find(files.begin(), files.end(), c.chosen) - files.begin()));
+    }
+    if (c.typed) f->txtSearchSpec.SetText(c.typed);
+    f->CmdOK.DoClick();
+    EXPECT_EQ(SaveOpenParams.SelectedFile, (jobs / c.selected).string());
+    if (!f->IsLoaded()) f = Open(false, "*.cal;*.dat", jobs);
+  }
 }
 
 TEST_F(SaveOpenTest, TheNameBoxRefusesWhatAFileNameCannotHold) {

@@ -35,8 +35,9 @@ TEST_F(MessagesTest, EngineListInTwoUnitSystems) {
   const std::vector<std::string> si = Resolve(kEngineList);
   ASSERT_EQ(si.size(), 4u);
   EXPECT_EQ(si[0],
-            "[W0037]Secondary-fluid velocity in the tubes 0.45 m/s is below the recommended minimum of 0.9 m/s: risk "
-            "of fouling and of a low heat-transfer coefficient.");
+            "[W0037]Secondary-fluid velocity 0.45 m/s (in the tubes of a condenser, desuperheater or flooded "
+            "evaporator; across the shell of a dry-expansion evaporator or heat-pump condenser) is below the "
+            "recommended minimum of 0.9 m/s: risk of fouling and of a low heat-transfer coefficient.");
   EXPECT_EQ(si[1], "[W5016]Condensing temperature 58 °C is above the maximum of 55 °C allowed for this series.");
   EXPECT_EQ(si[2].rfind("[W0036]Search of the condensing temperature", 0), 0u) << si[2];
   EXPECT_EQ(si[2].find("%V"), std::string::npos);
@@ -47,8 +48,8 @@ TEST_F(MessagesTest, EngineListInTwoUnitSystems) {
   ProgramGlobals.ActiveUnitSystem = 1;
   const std::vector<std::string> imperial = Resolve(kEngineList);
   ASSERT_EQ(imperial.size(), 4u);
-  EXPECT_NE(imperial[0].find("tubes 1.48 ft/s is below the recommended minimum of 2.95 ft/s"), std::string::npos)
-      << imperial[0];
+  EXPECT_NE(imperial[0].find("velocity 1.48 ft/s (in the tubes"), std::string::npos) << imperial[0];
+  EXPECT_NE(imperial[0].find("recommended minimum of 2.95 ft/s:"), std::string::npos) << imperial[0];
   EXPECT_EQ(imperial[1], "[W5016]Condensing temperature 136.4 °F is above the maximum of 131 °F allowed for this series.");
   EXPECT_TRUE(presenter->messages.empty());
 }
@@ -58,7 +59,8 @@ TEST_F(MessagesTest, DecimalCommaInValuesAndTexts) {
   ProgramGlobals.DecimalSeparator = ",";
   const std::vector<std::string> m = Resolve("W0037_0,45_0,9_16/");
   ASSERT_EQ(m.size(), 1u);
-  EXPECT_NE(m[0].find("tubes 0,45 m/s is below the recommended minimum of 0,9 m/s"), std::string::npos) << m[0];
+  EXPECT_NE(m[0].find("velocity 0,45 m/s (in the tubes"), std::string::npos) << m[0];
+  EXPECT_NE(m[0].find("recommended minimum of 0,9 m/s:"), std::string::npos) << m[0];
 }
 
 TEST_F(MessagesTest, EmptyListAndClosingSlash) {
@@ -98,10 +100,10 @@ TEST_F(MessagesTest, RememberedTextsTakeEachEntrysValues) {
   const std::vector<std::string> first = Resolve("W0037_0.45_0.9_16/");
   const std::vector<std::string> again = Resolve("W0037_0.6_0.9_16/W0037_0.45_0.9_16/");
   ASSERT_EQ(again.size(), 2u);
-  EXPECT_NE(again[0].find("tubes 0.6 m/s"), std::string::npos) << again[0];
+  EXPECT_NE(again[0].find("velocity 0.6 m/s"), std::string::npos) << again[0];
   EXPECT_EQ(again[1], first.at(0));
   ProgramGlobals.ActiveUnitSystem = 1;
-  EXPECT_NE(Resolve("W0037_0.45_0.9_16/").at(0).find("tubes 1.48 ft/s"), std::string::npos);
+  EXPECT_NE(Resolve("W0037_0.45_0.9_16/").at(0).find("velocity 1.48 ft/s"), std::string::npos);
   for (int k = 0; k < 2; ++k) EXPECT_TRUE(Resolve("W9999_1_2_18/").empty());
   EXPECT_EQ(presenter->messages.size(), 2u);
 }
@@ -195,6 +197,30 @@ TEST_F(MessagesTest, EveryTextHasAtMostTwoPlaceholders) {
     for (size_t at = text.find("%V"); at != std::string::npos; at = text.find("%V", at + 2)) ++n;
     EXPECT_LE(n, 2u) << rs.Field("Code").ToString();
     EXPECT_FALSE(text.empty());
+  }
+}
+
+// The secondary-fluid checks that run on either side (in the tubes of condensers, desuperheaters and
+// flooded evaporators, across the shell of dry-expansion evaporators and heat-pump condensers) say
+// which side is which; the shell-side pressure-drop checks say that they judge the secondary fluid
+// on the shell side, not the refrigerant.
+TEST_F(MessagesTest, SecondaryFluidChecksNameTheSideTheyJudge) {
+  struct Case {
+    const char* list;
+    std::vector<const char*> says;
+  };
+  const Case cases[] = {
+      {"W0037_0.30_0.40_16/", {"Secondary-fluid velocity 0.3 m/s", "in the tubes of a condenser", "across the shell"}},
+      {"W0038_1.90_1.60_16/", {"Secondary-fluid velocity 1.9 m/s", "in the tubes of a condenser", "across the shell"}},
+      {"W5019_1000.00_999.00_16/", {"in the tubes of a condenser", "across the shell", "maximum of 999 m/s"}},
+      {"W0802_12000.0_15000.0_30/", {"Secondary-fluid pressure drop on the shell side 12000", "below the recommended minimum"}},
+      {"W0825_70000.0_60000.0_30/", {"Secondary-fluid pressure drop on the shell side 70000", "above the recommended maximum"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> m = Resolve(c.list);
+    ASSERT_EQ(m.size(), 1u) << c.list;
+    for (const char* part : c.says) EXPECT_NE(m[0].find(part), std::string::npos) << m[0];
+    EXPECT_EQ(m[0].find("refrigerant distribution"), std::string::npos) << m[0];
   }
 }
 
