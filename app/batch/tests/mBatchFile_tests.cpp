@@ -271,6 +271,14 @@ TEST_F(BatchChecks, ALineWithoutADutyOrWithAnUnknownFluidIsRefused) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(trelm::CheckBatchInput(CondenserFile({c.line}), condenser), c.faults);
   }
+  // A file with both lines that carry nothing to rate among good ones: both named, in line order.
+  const std::vector<std::string> both =
+      trelm::CheckBatchInput(CondenserFile({kGood, cond("-999,30,35,-999,-999"), kGood,
+                                            cond("300,30,35,-999,-999", "-999,-999")}),
+                             condenser);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].rfind("Line 11, field 6 (secondary-fluid flow): -999 (not given)", 0), 0u) << both[0];
+  EXPECT_EQ(both[1].rfind("Line 13, field 10 (dew temperature): -999 (not given)", 0), 0u) << both[1];
 
   // The evaporator's line has no velocity and cools its fluid; the heat pump's heats it.
   const auto evap = [](const std::string& duty, const std::string& fluid = "1004", const std::string& flow = "-999") {
