@@ -98,11 +98,12 @@ class BatchForm : public forms::Form {
   static constexpr int kCounterRepaintMs = 50;
 
   // How a form's Calculate button rates its file: the run itself, the lines of the result file of a
-  // run that was not stopped, and the report's text for a result with error level 0.
+  // run that was not stopped, and what the report says before the warning of a result with error
+  // level 0.
   struct RunSteps {
     std::function<BatchRun(BatchRatingPool* pool, const BatchEvents& events)> Rate;
     std::function<std::vector<std::string>(const BatchRun& run, BatchRatingPool* pool)> ResultLines;
-    std::string WarningText;  // the report's text for a result with error level 0
+    std::string WarningText;  // kBatchWarningLead
   };
   // The Calculate button: the report emptied, the tolerances defaulted, the checks, the run on the
   // form's rating pool, then the result file and the report; the run's results end in Results.

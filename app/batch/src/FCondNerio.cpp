@@ -64,7 +64,7 @@ void FCondNerio::cmdCalculate_Click() {
              [this](const BatchRun& run, BatchRatingPool* pool) {
                return CondenserBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), pool);
              },
-             kCondenserBatchWarning});
+             kBatchWarningLead});
 }
 
 }  // namespace trelm

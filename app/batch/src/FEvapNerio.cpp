@@ -127,7 +127,7 @@ void FEvapNerio::cmdCalculate_Click() {
              [&](const BatchRun& run, BatchRatingPool* pool) {
                return EvaporatorBatchResultLines(InputLines, run, txtTolQ.Text(), txtTolDP.Text(), settings, pool);
              },
-             kEvaporatorBatchWarning});
+             kBatchWarningLead});
 }
 
 }  // namespace trelm

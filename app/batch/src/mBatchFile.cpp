@@ -174,6 +174,105 @@ void CheckHeader(const std::vector<std::string>& lines, const BatchLayout& layou
   }
 }
 
+// The lowest temperature there is, degC.
+constexpr double kAbsoluteZero = -273.15;
+
+// A line whose fields passed their own checks: what it reads, field by field.
+class CheckedLine {
+ public:
+  CheckedLine(const std::string& line, size_t index, const BatchLayout& layout, std::vector<std::string>& faults)
+      : line_(line), index_(index), layout_(layout), faults_(faults) {}
+  std::string Text(int f) const { return *BatchField(line_, f); }
+  vb::Single Value(int f) const { return BatchNumber(line_, f); }
+  bool Given(int f) const { return !IsNotGivenExact(Value(f)); }
+  std::string Where(int f) const {
+    return LineName(index_) + ", field " + std::to_string(f) + " (" + layout_.Columns[f].Meaning + ")";
+  }
+  std::string Named(int f) const {
+    return std::string("the ") + layout_.Columns[f].Meaning + " (field " + std::to_string(f) + ")";
+  }
+  void Fault(int f, const std::string& what) { faults_.push_back(Where(f) + ": " + what); }
+
+ private:
+  const std::string& line_;
+  size_t index_;
+  const BatchLayout& layout_;
+  std::vector<std::string>& faults_;
+};
+
+// The duty of a line as the run completes it from the secondary fluid's balance: the capacity with
+// the outlet temperature, else with the velocity, else with the flow; without the capacity the
+// outlet temperature (whatever it holds) with the velocity, else the flow. Each value the run takes
+// must be given and make a duty.
+void CheckDuty(CheckedLine& l, const BatchDutyColumns& d) {
+  if (d.Capacity < 0) return;
+  const bool capacity = l.Given(d.Capacity), outlet = l.Given(d.BrineOut);
+  const bool velocity = d.Velocity >= 0 && l.Given(d.Velocity);
+  const bool usesOutlet = !capacity || outlet;
+  const bool usesVelocity = (!capacity || !outlet) && velocity;
+  const bool usesFlow = (!capacity || !outlet) && !velocity;
+  if (capacity && !(l.Value(d.Capacity) > 0)) l.Fault(d.Capacity, l.Text(d.Capacity) + " is no duty: a capacity is above 0");
+  if (usesOutlet && !outlet) {
+    l.Fault(d.BrineOut, "-999 (not given), and " + l.Named(d.Capacity) +
+                            " is not given either: the line gives no duty");
+  } else if (usesOutlet) {
+    const vb::Single in = l.Value(d.BrineIn), out = l.Value(d.BrineOut);
+    if (d.BrineHeated ? !(out > in) : !(out < in))
+      l.Fault(d.BrineOut, l.Text(d.BrineOut) + " is not " + (d.BrineHeated ? "above" : "below") +
+                              " the inlet temperature " + l.Text(d.BrineIn) + ": the secondary fluid is " +
+                              (d.BrineHeated ? "heated" : "cooled"));
+  }
+  if (usesVelocity && !(l.Value(d.Velocity) > 0)) l.Fault(d.Velocity, l.Text(d.Velocity) + " is not above 0");
+  if (!usesFlow) return;
+  if (!l.Given(d.Flow)) {
+    std::string missing = capacity ? l.Named(d.BrineOut) : l.Named(d.Capacity);
+    if (d.Velocity >= 0) missing = "neither " + missing + " nor " + l.Named(d.Velocity) + " is given";
+    else missing += " is not given";
+    l.Fault(d.Flow, "-999 (not given), and " + missing + ": the line gives no duty");
+  } else if (!(vb::Round(l.Value(d.Flow), 3) > 0)) {
+    l.Fault(d.Flow, l.Text(d.Flow) + " is not above 0");
+  }
+}
+
+// The refrigerant temperature: the mean temperature when given, else the dew temperature.
+void CheckRefrigerantTemperature(CheckedLine& l, const BatchDutyColumns& d) {
+  if (d.DewTemp < 0 || d.MeanTemp < 0) return;
+  if (!IsNotGivenRounded(l.Value(d.MeanTemp)) || !IsNotGivenRounded(l.Value(d.DewTemp))) return;
+  l.Fault(d.DewTemp, "-999 (not given), and " + l.Named(d.MeanTemp) +
+                         " is not given either: the line gives no refrigerant temperature");
+}
+
+const FluidListEntry* FindFluid(const std::vector<FluidListEntry>& list, vb::Single code) {
+  for (const FluidListEntry& f : list)
+    if (f.FluidCode == code) return &f;
+  return nullptr;
+}
+
+// The fluids: codes of the application's lists (the user-defined fluid excepted: a batch line cannot
+// give its properties), and a concentration within its fluid's range where the fluid needs one.
+void CheckFluids(CheckedLine& l, const BatchFluidColumns& fl) {
+  const std::string application = std::string(" of the ") + fl.Application + " application's list";
+  if (fl.Refrigerants && fl.RefCode >= 0 && !FindFluid(fl.Refrigerants(), l.Value(fl.RefCode)))
+    l.Fault(fl.RefCode, l.Text(fl.RefCode) + " is not the code of a refrigerant" + application);
+  if (!fl.SecondaryFluids || fl.BrineCode < 0) return;
+  const vb::Single code = l.Value(fl.BrineCode);
+  const FluidListEntry* brine = FindFluid(fl.SecondaryFluids(), code);
+  if (code == kUserDefinedFluidCode) {
+    l.Fault(fl.BrineCode, l.Text(fl.BrineCode) +
+                              " is the user-defined fluid, whose properties a batch line cannot give");
+  } else if (!brine) {
+    l.Fault(fl.BrineCode, l.Text(fl.BrineCode) + " is not the code of a secondary fluid" + application);
+  } else if (brine->ConcentrationFlag > 0 && fl.BrineConc >= 0) {
+    const vb::Single conc = l.Value(fl.BrineConc);
+    const std::string range = vb::CStr(brine->ConcMin) + " to " + vb::CStr(brine->ConcMax) + " %";
+    if (!l.Given(fl.BrineConc))
+      l.Fault(fl.BrineConc, "-999 (not given), but " + brine->Name + " needs a concentration (" + range + ")");
+    else if (conc < brine->ConcMin || conc > brine->ConcMax)
+      l.Fault(fl.BrineConc, l.Text(fl.BrineConc) + " is outside the concentrations of " + brine->Name + " (" +
+                                range + ")");
+  }
+}
+
 void CheckDataLine(const std::string& line, size_t index, const BatchLayout& layout,
                    std::vector<std::string>& faults) {
   const int fields = BatchFieldCount(line);
@@ -183,6 +282,7 @@ void CheckDataLine(const std::string& line, size_t index, const BatchLayout& lay
                      ", a data line has " + std::to_string(expected));
     return;
   }
+  const size_t before = faults.size();
   for (int f = 0; f < expected; ++f) {
     const BatchColumn& column = layout.Columns[f];
     if (!column.Numeric) continue;
@@ -193,7 +293,15 @@ void CheckDataLine(const std::string& line, size_t index, const BatchLayout& lay
     else if (std::abs(*value) > 3.402823e38) faults.push_back(where + ": " + text + " is too large");
     else if (!column.AllowsNotGiven && vb::CSng(*value) == kBatchNotGiven)
       faults.push_back(where + ": -999 (not given) is not allowed in this column");
+    else if (column.Temperature && *value < kAbsoluteZero && !IsNotGivenRounded(vb::CSng(*value)))
+      faults.push_back(where + ": " + text + " is below absolute zero");
   }
+  // The line's rules read its numbers: only a line whose fields are numbers is checked by them.
+  if (faults.size() != before) return;
+  CheckedLine checked(line, index, layout, faults);
+  CheckDuty(checked, layout.Duty);
+  CheckRefrigerantTemperature(checked, layout.Duty);
+  CheckFluids(checked, layout.Fluids);
 }
 
 }  // namespace

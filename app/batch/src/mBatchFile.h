@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/SharedRecords.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -89,6 +90,24 @@ struct BatchColumn {
   const char* Meaning;
   bool Numeric;         // a number (a text otherwise: anything goes)
   bool AllowsNotGiven;  // -999 may stand for a value that is not given
+  bool Temperature = false;  // degC: never below absolute zero
+};
+// The columns that carry a line's duty and its refrigerant temperature (-1: the layout has no such
+// column). A line rates only when it gives one of the ways to its duty: the capacity with the
+// secondary fluid's outlet temperature, velocity or flow, or, without the capacity, the outlet
+// temperature with the velocity or the flow; and a dew or a mean refrigerant temperature.
+struct BatchDutyColumns {
+  int Capacity = -1, BrineIn = -1, BrineOut = -1, Velocity = -1, Flow = -1, DewTemp = -1, MeanTemp = -1;
+  bool BrineHeated = true;  // the secondary fluid leaves warmer than it enters (a condenser)
+};
+// The fluid columns of a data line and the fluid lists of the application whose codes they may hold
+// (the lists the program read at start-up; a concentration within the list's range where the fluid
+// needs one).
+struct BatchFluidColumns {
+  int RefCode = -1, BrineCode = -1, BrineConc = -1;
+  const std::vector<FluidListEntry>& (*Refrigerants)() = nullptr;
+  const std::vector<FluidListEntry>& (*SecondaryFluids)() = nullptr;
+  const char* Application = "";  // named in the messages ("condenser")
 };
 // The layout of one kind of batch file: the header lines whose field 1 is read (and which of them
 // are numbers), and the columns of its data lines.
@@ -96,9 +115,14 @@ struct BatchLayout {
   int ValueHeaderLines = 0;               // lines 0 .. ValueHeaderLines - 1 carry a value in field 1
   std::vector<int> NumericHeaderLines;    // of those, the lines whose value is a number
   std::vector<BatchColumn> Columns;
+  BatchDutyColumns Duty;
+  BatchFluidColumns Fluids;
 };
 // Every fault of the file against the layout, one text per fault in line order ("Line 14, field 7
-// (catalogue pressure drop): "1,2x" is not a number"); empty when the file can be rated.
+// (catalogue pressure drop): "1,2x" is not a number"); empty when the file can be rated. A line
+// whose fields are numbers where they must be is checked further for its duty, its refrigerant
+// temperature and its fluids: a line that gives no duty, no refrigerant temperature, a fluid the
+// application does not know or a concentration outside its fluid's range is refused as well.
 std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, const BatchLayout& layout);
 
 }  // namespace trelm

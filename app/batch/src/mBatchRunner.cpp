@@ -12,6 +12,7 @@
 
 #include "engine_common/ST_mObjectLoader.h"
 #include "mBatchFile.h"
+#include "mCondenser.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Messages.h"
 #include "mGenericUtility_Results.h"
@@ -399,6 +400,39 @@ void BatchModelJob::EngineUnavailable(vb::Long err, const std::string& text) {
   MakeRecord();
 }
 
+namespace {
+constexpr const char* kDisagreementLead = "Possible convergence problems, check this model: ";
+}  // namespace
+
+std::string BatchFitDisagreement(int passes, vb::Single margin, vb::Single dpDeviation) {
+  return kDisagreementLead + std::string("the fit of the correction factors did not reach its tolerances within ") +
+         std::to_string(passes) + " passes (capacity margin " + FormatForDisplay(margin, "0.00") +
+         " %, pressure-drop deviation " + FormatForDisplay(dpDeviation, "0.00") + " %)";
+}
+
+std::string BatchMatchDisagreement(int passes, vb::Single margin) {
+  return kDisagreementLead + std::string("the capacity did not meet the duty within ") + std::to_string(passes) +
+         " passes (margin " + FormatForDisplay(margin, "0.00") + " %)";
+}
+
+void BatchModelJob::SaveNotedRecord(ModelResults& results, vb::Integer index) {
+  SaveRecord(results, index);
+  if (Disagreement.empty()) return;
+  ModelResult& r = results(index);
+  // A failed rating keeps its own reason first; otherwise the disagreement is the record's warning.
+  com::Array<std::string>& m = r.Messages;
+  if (!m.IsAllocated() || (m.Size() == 1 && m(m.LBound()).empty())) {
+    m = com::Array<std::string>::Of(0, {Disagreement});
+  } else {
+    m.ReDimPreserve(m.UBound() + 1);
+    int32_t at = m.UBound();
+    if (r.ErrLevel <= ErrLevel::Warning)
+      for (; at > m.LBound(); --at) m(at) = std::move(m(at - 1));
+    m(at) = Disagreement;
+  }
+  if (r.ErrLevel < ErrLevel::Warning) r.ErrLevel = ErrLevel::Warning;
+}
+
 void BatchModelJob::MakeRecord() {
   if (!Memo) return;
   std::vector<BatchMessage> messages;
@@ -406,7 +440,7 @@ void BatchModelJob::MakeRecord() {
     const BatchCaptureScope capture(messages);
     try {
       const MessageTextMemo::KeptOnly kept(*Memo);
-      SaveRecord(record_, 0);
+      SaveNotedRecord(record_, 0);
       recordMade_ = true;
     } catch (...) {
       // A text not yet looked up (or anything else): the merge makes the record on its own thread.
@@ -447,7 +481,7 @@ void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
     ResizeResults(run.Results, index);
     run.Results(index) = std::move(record_(0));
   } else {
-    SaveRecord(run.Results, index);
+    SaveNotedRecord(run.Results, index);
   }
   run.Results(index).In = Initial;
   run.ResultLines.push_back(Line);
@@ -579,9 +613,23 @@ void BatchJobQueue::MergeReady(bool wait) {
 
 // ---- Result file --------------------------------------------------------------------------------
 
-void BatchResultLine::Pattern(vb::Single v, const char* pattern) { Text(FormatForDisplay(v, pattern)); }
-void BatchResultLine::Pattern(double v, const char* pattern) { Text(FormatForDisplay(v, pattern)); }
-void BatchResultLine::Plain(vb::Single v) { Text(vb::CStr(v)); }
+vb::Single BatchInitialValue(const ModelResult& r, int slot) {
+  const vb::Single v = r.In.IsAllocated() ? r.In(slot) : kBatchNotGiven;
+  return v == kBatchNotGiven ? vb::NotAvailable : v;
+}
+
+vb::Single BatchCapacityPerTubeLength(vb::Single q, vb::Single tubes, vb::Single length, vb::Single shortening) {
+  const vb::Single v = CalculateBrineFlow_C(q, tubes, length, shortening);
+  return v == kBatchNotGiven ? vb::NotAvailable : v;
+}
+
+void BatchResultLine::Pattern(vb::Single v, const char* pattern) {
+  Text(IsNotComputed(v) ? std::string() : FormatForDisplay(v, pattern));
+}
+void BatchResultLine::Pattern(double v, const char* pattern) {
+  Text(IsNotComputed(v) ? std::string() : FormatForDisplay(v, pattern));
+}
+void BatchResultLine::Plain(vb::Single v) { Text(IsNotComputed(v) ? std::string() : vb::CStr(v)); }
 void BatchResultLine::Plain(vb::Integer v) { Text(vb::CStr(v)); }
 
 std::string BatchResultLine::Finish(const com::Array<std::string>& messages, bool emptyLastField) {
@@ -645,11 +693,17 @@ std::vector<std::string> BatchResultLines(const BatchRun& run, const BatchLineFo
   return lines;
 }
 
-BatchLineFormat BatchLineWriter(const std::vector<std::string>& inputLines, int dpField,
-                                std::string (*line)(const ModelResult& record, vb::Single catalogueDP)) {
-  return [&inputLines, dpField, line](const ModelResult& record, int inputLine) {
-    return line(record, BatchNumber(inputLines.at(static_cast<size_t>(inputLine)), dpField));
+BatchLineFormat BatchLineWriter(const std::vector<std::string>& inputLines,
+                                std::string (*line)(const ModelResult& record, const std::string& inputLine)) {
+  return [&inputLines, line](const ModelResult& record, int inputLine) {
+    return line(record, inputLines.at(static_cast<size_t>(inputLine)));
   };
+}
+
+vb::Single EchoedInput(vb::Single engineValue, const std::string& inputLine, int field) {
+  if (!IsNotComputed(engineValue)) return engineValue;
+  const vb::Single given = BatchNumber(inputLine, field);
+  return IsNotGivenRounded(given) ? vb::NotAvailable : given;
 }
 
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,
@@ -674,15 +728,15 @@ void WriteBatchResult(const std::filesystem::path& path, const std::vector<std::
   });
 }
 
-std::optional<std::string> BatchReportLine(const ModelResult& r, const std::string& warningText) {
+std::optional<std::string> BatchReportLine(const ModelResult& r, const std::string& warningLead) {
   if (r.ErrLevel < 0) return std::nullopt;
-  return r.Model + " - " + (r.ErrLevel == 0 ? warningText : FirstMessage(r)) + kCrLf;
+  return r.Model + " - " + (r.ErrLevel == 0 ? warningLead : std::string()) + AsOneLine(FirstMessage(r)) + kCrLf;
 }
 
-std::string BatchReport(const BatchRun& run, const std::string& warningText) {
+std::string BatchReport(const BatchRun& run, const std::string& warningLead) {
   std::string body;
   for (int k = 0; k < run.Count(); ++k)
-    if (const std::optional<std::string> line = BatchReportLine(run.Results(k), warningText)) body += *line;
+    if (const std::optional<std::string> line = BatchReportLine(run.Results(k), warningLead)) body += *line;
   if (body.empty()) body = "0 errors - 0 warnings";
   for (const std::string& note : run.Notes) body += (body.ends_with(kCrLf) ? "" : kCrLf) + note;
   return body;

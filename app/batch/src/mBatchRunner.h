@@ -83,6 +83,11 @@ class BatchCaptureScope {
 // A value's deviation from its target, in percent of the target (a zero target raises, vb::Div).
 vb::Single PercentDeviation(vb::Single value, vb::Single target);
 
+// Why a model's matching or fitting did not agree within its passes (the last rating stands): the
+// first message of its record, which then counts as a result with a warning.
+std::string BatchFitDisagreement(int passes, vb::Single margin, vb::Single dpDeviation);
+std::string BatchMatchDisagreement(int passes, vb::Single margin);
+
 // The dew temperatures of a line's mean refrigerant temperature are searched in at most this many
 // passes; a search that does not agree stops the run with this status (it is no engine status).
 inline constexpr int kBatchTdewPasses = 101;
@@ -283,6 +288,9 @@ class BatchModelJob : public BatchJob {
   // The run's result-line writer: a worker that makes the record writes the line as well (with "."
   // as decimal separator, as in every result file).
   const BatchLineFormat* Format = nullptr;
+  // The matching or fitting did not agree within its passes: why (BatchFitDisagreement); empty
+  // when it agreed or did not run.
+  std::string Disagreement;
 
   void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) final;
   void EngineUnavailable(vb::Long err, const std::string& text) final;
@@ -306,6 +314,8 @@ class BatchModelJob : public BatchJob {
  private:
   bool FinishPreparation();
   void MakeRecord();
+  // SaveRecord, and the disagreement noted in the record.
+  void SaveNotedRecord(ModelResults& results, vb::Integer index);
   bool recordMade_ = false;
   ModelResults record_;                       // index 0, when made on the worker
   std::vector<BatchMessage> recordMessages_;  // what making it had to say
@@ -342,9 +352,20 @@ inline vb::Single MeanOf(vb::Single a, vb::Single b) {
                                                         : static_cast<vb::Single>((static_cast<double>(a) + b) / 2);
 }
 
+// A value the engine did not compute (NotAvailable, also once scaled into the file's unit).
+inline bool IsNotComputed(double v) { return v <= -1e30; }
+
+// A value of a record's first rating (ModelResult.In); one the fitting did not set (-999) was not
+// computed.
+vb::Single BatchInitialValue(const ModelResult& r, int slot);
+// The capacity per metre of effective tube length (W/m, CalculateBrineFlow_C); not computed for a
+// negative capacity.
+vb::Single BatchCapacityPerTubeLength(vb::Single q, vb::Single tubes, vb::Single length, vb::Single shortening);
+
 // One result line built field by field, each field followed by ",": a number through a display
 // pattern (numbers with the thread's decimal separator), a Single or Integer in its plain text, or
-// a text as it stands; then the messages, each as "," and its text on one line.
+// a text as it stands; then the messages, each as "," and its text on one line. A number that was
+// not computed is the empty field, as a datasheet prints "-" for it.
 class BatchResultLine {
  public:
   void Text(const std::string& t) { line_ += t + ","; }
@@ -378,10 +399,13 @@ std::vector<std::string> FormatBatchResultLines(int count, const std::function<s
 // as above.
 std::vector<std::string> BatchResultLines(const BatchRun& run, const BatchLineFormat& format,
                                           BatchRatingPool* pool = nullptr);
-// The result-line writer of a run over inputLines: line(record, the catalogue pressure drop in field
-// dpField of the record's own input line).
-BatchLineFormat BatchLineWriter(const std::vector<std::string>& inputLines, int dpField,
-                                std::string (*line)(const ModelResult& record, vb::Single catalogueDP));
+// The result-line writer of a run over inputLines: line(record, the record's own input line).
+BatchLineFormat BatchLineWriter(const std::vector<std::string>& inputLines,
+                                std::string (*line)(const ModelResult& record, const std::string& inputLine));
+// An input the engine echoes into its output, in the file's unit: the engine's value, else the value
+// the input line gives in that field (the same unit), else not computed. The echo of a model the
+// engine stopped before it copied its inputs stands in its own field all the same.
+vb::Single EchoedInput(vb::Single engineValue, const std::string& inputLine, int field);
 // The frame of a result file: the program line, the nine header lines of the input, the result
 // lines, an empty line and the two tolerance lines (the boxes' texts as typed).
 std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputLines,
@@ -391,11 +415,14 @@ std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputL
 // raised (vb::Error) for the caller to report.
 void WriteBatchResult(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
-// The body of a run's report: one line per result with a warning (error level 0: the given text)
-// or an error (its first message), "0 errors - 0 warnings" without any, then the notes.
-std::string BatchReport(const BatchRun& run, const std::string& warningText);
+// What the report says before the first message of a result with a warning (error level 0).
+inline constexpr const char* kBatchWarningLead = "Warning (iErrLevel=0): ";
+// The body of a run's report: one line per result with a warning (error level 0: warningLead and
+// its first message, the warning it has) or an error (its first message), "0 errors - 0 warnings"
+// without any, then the notes.
+std::string BatchReport(const BatchRun& run, const std::string& warningLead);
 // A result's line of the report body as BatchReport writes it (with its closing CR LF); none for a
 // result without a warning or an error.
-std::optional<std::string> BatchReportLine(const ModelResult& r, const std::string& warningText);
+std::optional<std::string> BatchReportLine(const ModelResult& r, const std::string& warningLead);
 
 }  // namespace trelm

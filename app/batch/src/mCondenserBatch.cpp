@@ -2,6 +2,7 @@
 // the ordered merge into the result records, the report.
 #include "mCondenserBatch.h"
 
+#include <map>
 #include <memory>
 
 #include "db/db.h"
@@ -54,19 +55,24 @@ const BatchLayout& CondenserBatchLayout() {
       {{"model", false, false},
        {"refrigerant code", true, false},
        {"capacity", true, true},
-       {"secondary-fluid inlet temperature", true, false},
-       {"secondary-fluid outlet temperature", true, true},
+       {"secondary-fluid inlet temperature", true, false, true},
+       {"secondary-fluid outlet temperature", true, true, true},
        {"secondary-fluid velocity", true, true},
        {"secondary-fluid flow", true, true},
        {"catalogue pressure drop", true, false},
-       {"vapour inlet temperature", true, false},
+       {"vapour inlet temperature", true, false, true},
        {"subcooling", true, false},
-       {"dew temperature", true, true},
-       {"mean condensing temperature", true, true},
+       {"dew temperature", true, true, true},
+       {"mean condensing temperature", true, true, true},
        {"shell-side fouling factor", true, false},
        {"secondary-fluid code", true, false},
        {"secondary-fluid concentration", true, true},
-       {"tube-side fouling factor", true, false}}};
+       {"tube-side fouling factor", true, false}},
+      {F::Capacity, F::BrineIn, F::BrineOut, F::Velocity, F::Flow, F::DewTemp, F::MeanTemp, true},
+      {F::RefCode, F::BrineCode, F::BrineConc, []() -> const std::vector<FluidListEntry>& {
+         return ProgramGlobals.CondRefrigerants;
+       },
+       []() -> const std::vector<FluidListEntry>& { return ProgramGlobals.CondBrines; }, "condenser"}};
   return layout;
 }
 
@@ -103,7 +109,7 @@ void FillInitialRating(const com::Array<vb::Single>& o, vb::Single targetDP, com
 // Required capacity and flow scaled together until the calculated capacity meets the capacity within
 // the tolerance, the tube velocity held below its limit.
 void MatchInput(vb::Single tolQ, com::ObjectPtr& engine, com::Array<vb::Single>& i, com::Array<vb::Single>& c,
-                com::Array<vb::Single>& o, vb::Long& lngErr, std::string& sErrMsg) {
+                com::Array<vb::Single>& o, vb::Long& lngErr, std::string& sErrMsg, std::string& disagreement) {
   for (int n = 0; n < kIterations; ++n) {
     const vb::Single q0 = i(in::Q);
     const vb::Single margin = o(out::Margin);
@@ -121,13 +127,14 @@ void MatchInput(vb::Single tolQ, com::ObjectPtr& engine, com::Array<vb::Single>&
     Rate(engine, i, c, o, lngErr, sErrMsg);
     if (lngErr > 0) return;
   }
+  if (std::abs(o(out::Margin)) > tolQ) disagreement = BatchMatchDisagreement(kIterations, o(out::Margin));
 }
 
 // The two factors fitted until the rating reproduces the catalogue capacity and pressure drop.
 void FitFactors(vb::Single tolQ, vb::Single tolDP, vb::Single targetDP, com::ObjectPtr& engine,
                 com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
                 com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg,
-                std::vector<BatchMessage>& messages) {
+                std::vector<BatchMessage>& messages, std::string& disagreement) {
   const vb::Single q0 = i(in::Q);
   const auto within = [&] {
     return std::abs(o(out::Margin)) <= tolQ && std::abs(PercentDeviation(o(out::wDPTot), targetDP)) <= tolDP;
@@ -144,6 +151,8 @@ void FitFactors(vb::Single tolQ, vb::Single tolDP, vb::Single targetDP, com::Obj
       return;
     }
     if (within()) break;
+    if (n == kIterations - 1)
+      disagreement = BatchFitDisagreement(kIterations, o(out::Margin), PercentDeviation(o(out::wDPTot), targetDP));
     i(in::CorrFactorQ) = CalculateNewCorrFactorQ(q0, o);
     i(in::CorrFactorDP) = CalculateNewCorrFactorDP(targetDP, o);
   }
@@ -156,7 +165,8 @@ void FitFactors(vb::Single tolQ, vb::Single tolDP, vb::Single targetDP, com::Obj
 void MakeCalculation(const CondBatchSettings& settings, vb::Single targetDP, com::ObjectPtr& engine,
                      com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
                      com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg,
-                     std::vector<BatchMessage>& messages) {
+                     std::vector<BatchMessage>& messages, std::string* disagreement) {
+  std::string why;
   try {
     initial = com::Array<vb::Single>(0, CondInitialRating::kUpper);
     for (int k = 0; k <= CondInitialRating::kUpper; ++k) initial(k) = kBatchNotGiven;
@@ -167,11 +177,13 @@ void MakeCalculation(const CondBatchSettings& settings, vb::Single targetDP, com
     if (settings.Mode == CondBatchMode::Rating) return;
     if (!settings.TolQ || (settings.Mode == CondBatchMode::Fitting && !settings.TolDP))
       vb::Raise(vb::err::TypeMismatch);
-    if (settings.Mode == CondBatchMode::MatchInput) MatchInput(*settings.TolQ, engine, i, c, o, lngErr, sErrMsg);
-    else FitFactors(*settings.TolQ, *settings.TolDP, targetDP, engine, i, c, o, initial, lngErr, sErrMsg, messages);
+    if (settings.Mode == CondBatchMode::MatchInput) MatchInput(*settings.TolQ, engine, i, c, o, lngErr, sErrMsg, why);
+    else
+      FitFactors(*settings.TolQ, *settings.TolDP, targetDP, engine, i, c, o, initial, lngErr, sErrMsg, messages, why);
   } catch (const vb::Error& e) {
     messages.push_back(BatchErrorMessage(e.Number(), e.Description(), "MakeCalculation"));
   }
+  if (disagreement) *disagreement = why;
 }
 
 // ---- The run ------------------------------------------------------------------------------------
@@ -209,7 +221,7 @@ struct RatingJob : BatchModelJob {
   void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
     if (SelectBatchFluids(engine, {Run, RefCode, BrineCode, BrineConc}, kRefrigerantSide, kSecondaryFluidSide,
                           selected, lngErr, sErrMsg))
-      MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
+      MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages, &Disagreement);
   }
 };
 
@@ -217,17 +229,27 @@ struct RatingJob : BatchModelJob {
 
 namespace {
 
-// A record's line of the result file, with the catalogue pressure drop of its input line (bar).
-std::string ResultLine(const ModelResult& r, vb::Single catalogueDP);
+// A record's line of the result file, from the record and its own input line.
+std::string ResultLine(const ModelResult& r, const std::string& inputLine);
 
-// The check values of a series and tube: the program's condenser check values with the tube's
-// velocity range and the series' design limits for the duty of the first model rated with them.
+// The check values of a model for a line's duty: the program's condenser check values with the
+// velocity range of the model's tube and the design limits of the version its series needs for the
+// line's vapour inlet temperature and approval pressure. Kept by what decides them, so that every
+// line gets the limits of its own duty whatever lines came before it, and the database is read
+// once for each.
 struct SeriesLimits {
-  std::string Series;
-  vb::Integer TubeId = 0;
-  bool Read = false;
   com::Array<vb::Single> Check{0, kCondRatingCheckUpper};
   std::string Version;
+};
+struct VelocityRangeKey {
+  std::string Series, Cfg;
+  vb::Integer TubeId = 0;
+  auto operator<=>(const VelocityRangeKey&) const = default;
+};
+struct SeriesLimitsKey {
+  VelocityRangeKey Tube;
+  vb::Single VapourIn = 0, RefPressure = 0;
+  auto operator<=>(const SeriesLimitsKey&) const = default;
 };
 
 class CondenserBatch {
@@ -256,7 +278,9 @@ class CondenserBatch {
   // every job, which the workers may still be recording when the run stops.
   const MessageTextMemo messageTexts_;
   BatchJobQueue queue_;
-  SeriesLimits limits_;
+  com::Array<vb::Single> baseCheck_{0, kCondRatingCheckUpper};  // the program's check values
+  std::map<VelocityRangeKey, com::Array<vb::Single>> velocityRanges_;
+  std::map<SeriesLimitsKey, SeriesLimits> limits_;
   CorrectiveFactorRows factors_;
   std::string series_, cfg_, tubeMaterial_;
   // What a line gives every model it rates: its dew temperature and the refrigerant's reference
@@ -267,7 +291,7 @@ class CondenserBatch {
     std::vector<BatchMessage> TdewMessages, PressureMessages;
   };
   LineData lineData_;
-  const BatchLineFormat lineFormat_ = BatchLineWriter(lines_, F::CatalogueDP, ResultLine);
+  const BatchLineFormat lineFormat_ = BatchLineWriter(lines_, ResultLine);
   // The secondary fluid the calling thread's engine has selected in this run.
   std::optional<std::pair<vb::Long, vb::Single>> brineSelected_;
 
@@ -413,23 +437,29 @@ vb::Single CondenserBatch::GetAppPresRef(vb::Long code, vb::Single t, vb::Single
   return result;
 }
 
-// Each model starts from its series' and tube's limits; the database is read again only when the
-// series or the tube differs from the model rated before. The large-shell rule applies to the model
-// alone: a shell the series builds without a high-pressure version is rated at the standard
-// version's pressure limit when the duty needs the high-pressure version.
+// Each model starts from the limits of its tube and of its line's duty (SeriesLimits). The large-shell
+// rule applies to the model alone: a shell the series builds without a high-pressure version is
+// rated at the standard version's pressure limit when the duty needs the high-pressure version.
 void CondenserBatch::ApplySeriesLimits(db::Recordset& records, int line, vb::Single refPressure, RatingJob& job) {
   const std::string recSeries = records.Field("Series").ToString();
-  const vb::Integer idTube = vb::CInt(records.Field("ID_TUBE").ToDouble());
-  if (!limits_.Read || recSeries != limits_.Series || idTube != limits_.TubeId) {
+  const VelocityRangeKey tube{recSeries, records.Field("CFG").ToString(),
+                              vb::CInt(records.Field("ID_TUBE").ToDouble())};
+  const SeriesLimitsKey key{tube, Number(line, F::VapourIn), refPressure};
+  auto limits = limits_.find(key);
+  if (limits == limits_.end()) {
+    auto range = velocityRanges_.find(tube);
+    if (range == velocityRanges_.end()) {
+      com::Array<vb::Single> check = baseCheck_;
+      AssignVelocityRange_C(check, tube.TubeId, tube.Cfg, tubeMaterial_);
+      range = velocityRanges_.emplace(tube, std::move(check)).first;
+    }
+    SeriesLimits l{range->second, ""};
     std::string message;
-    AssignVelocityRange_C(limits_.Check, idTube, records.Field("CFG").ToString(), tubeMaterial_);
-    GetSeriesVersion_C(limits_.Check, series_, Number(line, F::VapourIn), refPressure, limits_.Version, message);
-    limits_.Series = recSeries;
-    limits_.TubeId = idTube;
-    limits_.Read = true;
+    GetSeriesVersion_C(l.Check, series_, key.VapourIn, key.RefPressure, l.Version, message);
+    limits = limits_.emplace(key, std::move(l)).first;
   }
-  job.Check = limits_.Check;
-  if (limits_.Version == kVersionHighPressure &&
+  job.Check = limits->second.Check;
+  if (limits->second.Version == kVersionHighPressure &&
       ShellWithoutHighPressureVersion_C(recSeries, records.Field("DEXT").ToSingle()))
     job.Check(chk::Pmax) = kStandardMaximumPressure_C;
   ConvertFlowPerHour_C(job.Check(chk::WMAX), records.Field("WMAX").ToSingle());
@@ -504,7 +534,7 @@ CondBatchRun CondenserBatch::Execute() {
     series_ = Header(H::Series);
     cfg_ = Header(H::Configuration);
     tubeMaterial_ = Header(H::TubeMaterial);
-    CopyCheckValues_C(limits_.Check);
+    CopyCheckValues_C(baseCheck_);
     const BatchLineSteps steps{
         "GetModelData_C\x1f" + series_ + "\x1f" + cfg_ + "\x1f" + tubeMaterial_,
         [&](const std::string& model, db::Recordset& r) { GetModelData_C(series_, model, cfg_, tubeMaterial_, r); },
@@ -532,27 +562,32 @@ namespace {
 // Field 79 stays empty: every message adds "," and its text after the closing "," of field 78.
 using CaseLine = BatchResultLine;
 
-std::string ResultLine(const ModelResult& r, vb::Single catalogueDP) {
+std::string ResultLine(const ModelResult& r, const std::string& inputLine) {
   const com::Array<vb::Single>& o = r.Out;
-  const auto I = [&](int slot) { return r.In.IsAllocated() ? r.In(slot) : kBatchNotGiven; };
+  const vb::Single catalogueDP = BatchNumber(inputLine, F::CatalogueDP);
+  const auto I = [&](int slot) { return BatchInitialValue(r, slot); };
+  const auto echo = [&](vb::Single v, int field) { return EchoedInput(v, inputLine, field); };
+  // The dew temperature the line gives is the one rated only when it gives no mean temperature.
+  const bool dewGiven = IsNotGivenRounded(BatchNumber(inputLine, F::MeanTemp));
   namespace C = CondInitialRating;
   CaseLine l;
+  // 1 to 17: the inputs as the rating took them (the duty completed by the balance), and the outcome.
   l.Text(r.Model);
-  l.Plain(o(out::RefCode));
-  l.Pattern(Scaled(o(out::Q), 0.001), "0.00");
-  l.Pattern(o(out::wTi), "0.00");
+  l.Plain(echo(o(out::RefCode), F::RefCode));
+  l.Pattern(echo(Scaled(o(out::Q), 0.001), F::Capacity), "0.00");
+  l.Pattern(echo(o(out::wTi), F::BrineIn), "0.00");
   l.Pattern(o(out::wTuCalcMatch), "0.00");
   l.Pattern(o(out::wVelTubeMatch), "0.00");
-  l.Pattern(Scaled(o(out::wMV), 3600), "0.00");
+  l.Pattern(echo(Scaled(o(out::wMV), 3600), F::Flow), "0.00");
   l.Pattern(catalogueDP, "0.000");
-  l.Pattern(o(out::Res43), "0.00");
-  l.Pattern(o(out::rDTsubc), "0.00");
-  l.Pattern(o(out::rTdew), "0.00");
-  l.Pattern(MeanOf(o(out::rTdew), o(out::Res46)), "0.00");
-  l.Pattern(o(out::InFoulingExt), "0.000000");
-  l.Plain(o(out::BrineCode));
-  l.Pattern(o(out::BrineConc), "0");
-  l.Pattern(o(out::InFoulingInt), "0.000000");
+  l.Pattern(echo(o(out::Res43), F::VapourIn), "0.00");
+  l.Pattern(echo(o(out::rDTsubc), F::Subcooling), "0.00");
+  l.Pattern(dewGiven ? echo(o(out::rTdew), F::DewTemp) : o(out::rTdew), "0.00");
+  l.Pattern(echo(MeanOf(o(out::rTdew), o(out::Res46)), F::MeanTemp), "0.00");
+  l.Pattern(echo(o(out::InFoulingExt), F::RefFouling), "0.000000");
+  l.Plain(echo(o(out::BrineCode), F::BrineCode));
+  l.Pattern(echo(o(out::BrineConc), F::BrineConc), "0");
+  l.Pattern(echo(o(out::InFoulingInt), F::BrineFouling), "0.000000");
   l.Plain(r.ErrLevel);
   // 18 to 38: the last rating, block A and block B.
   l.Pattern(Scaled(o(out::Qcalc), 0.001), "0.00");
@@ -603,7 +638,7 @@ std::string ResultLine(const ModelResult& r, vb::Single catalogueDP) {
   l.Pattern(o(out::MarginMatch), "0.00");
   l.Computed(
       [&] {
-        return Scaled(CalculateBrineFlow_C(o(out::Qcalc), o(out::NTUBES), o(out::LTUBE), o(out::DLTUBE)), 0.001);
+        return Scaled(BatchCapacityPerTubeLength(o(out::Qcalc), o(out::NTUBES), o(out::LTUBE), o(out::DLTUBE)), 0.001);
       },
       "0.00");
   // 57 to 67: coefficients, temperature difference and the condensate.
@@ -635,7 +670,7 @@ std::vector<std::string> CondenserBatchResultLines(const std::vector<std::string
                                                    const std::string& tolDPText, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  std::vector<std::string> cases = BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
+  std::vector<std::string> cases = BatchResultLines(run, BatchLineWriter(inputLines, ResultLine), pool);
   return BatchResultFrame(inputLines, std::move(cases), tolQText, tolDPText);
 }
 
@@ -644,7 +679,7 @@ void WriteCondenserBatchResult(const std::filesystem::path& path, const std::vec
 }
 
 std::string CondenserBatchReport(const CondBatchRun& run) {
-  return BatchReport(run, kCondenserBatchWarning);
+  return BatchReport(run, kBatchWarningLead);
 }
 
 CondBatchRun RunCondenserBatch(const std::vector<std::string>& lines, const CondBatchSettings& settings,

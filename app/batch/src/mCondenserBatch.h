@@ -69,11 +69,12 @@ inline constexpr int Qcalc = 0, Margin = 1, wDPTot = 2, DPDeviation = 3, wTuCalc
 // Rates one prepared model in the settings' mode (targetDP: the catalogue pressure drop in Pa) and
 // leaves the last rating in out, the adjusted inputs in in, the first rating in initial (fitting
 // only) and the engine status in lngErr / sErrMsg. What it has to tell the user is appended to
-// messages. Safe on any thread with an engine of that thread.
+// messages; why a matching or fitting that did not agree within its passes stopped goes to
+// disagreement (empty when it agreed). Safe on any thread with an engine of that thread.
 void MakeCalculation(const CondBatchSettings& settings, vb::Single targetDP, com::ObjectPtr& engine,
                      com::Array<vb::Single>& in, com::Array<vb::Single>& check, com::Array<vb::Single>& out,
                      com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg,
-                     std::vector<BatchMessage>& messages);
+                     std::vector<BatchMessage>& messages, std::string* disagreement = nullptr);
 // The capacity factor that would make the condensing zone (capacity less the subcooling zone) carry
 // the target capacity (W), from the factor the rating used.
 vb::Single CalculateNewCorrFactorQ(vb::Single target, const com::Array<vb::Single>& out);
@@ -102,7 +103,5 @@ void WriteCondenserBatchResult(const std::filesystem::path& path, const std::vec
 
 // The body of the run's report: one line per result with a warning or an error, then the notes.
 std::string CondenserBatchReport(const CondBatchRun& run);
-// The report's text for a result with error level 0.
-inline constexpr const char* kCondenserBatchWarning = "Warning (iErrLevel=0): possible convergence problems";
 
 }  // namespace trelm

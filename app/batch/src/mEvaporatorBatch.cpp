@@ -61,23 +61,33 @@ const BatchLayout& EvaporatorBatchLayout(bool evaporator) {
       {{"model", false, false},
        {"refrigerant code", true, false},
        {"capacity", true, true},
-       {"secondary-fluid inlet temperature", true, false},
-       {"secondary-fluid outlet temperature", true, true},
+       {"secondary-fluid inlet temperature", true, false, true},
+       {"secondary-fluid outlet temperature", true, true, true},
        {"not read", false, false},
        {"secondary-fluid flow", true, true},
        {"catalogue pressure drop", true, false},
-       {"condensing or vapour inlet temperature", true, false},
+       {"condensing dew temperature of the liquid", true, false, true},
        {"subcooling", true, false},
-       {"dew temperature", true, true},
-       {"mean refrigerant temperature", true, true},
+       {"dew temperature", true, true, true},
+       {"mean refrigerant temperature", true, true, true},
        {"superheat", true, false},
        {"tube-side fouling factor", true, false},
        {"secondary-fluid code", true, false},
        {"secondary-fluid concentration", true, true},
-       {"shell-side fouling factor", true, false}}};
+       {"shell-side fouling factor", true, false}},
+      {F::Capacity, F::BrineIn, F::BrineOut, -1, F::Flow, F::DewTemp, F::MeanTemp, false},
+      {F::RefCode, F::BrineCode, F::BrineConc, []() -> const std::vector<FluidListEntry>& {
+         return ProgramGlobals.EvapRefrigerants;
+       },
+       []() -> const std::vector<FluidListEntry>& { return ProgramGlobals.EvapBrines; }, "evaporator"}};
+  // The same shells as heat-pump condensers: the vapour's inlet temperature in field 8, no superheat
+  // read, the secondary fluid heated.
   static const BatchLayout heatPump = [] {
     BatchLayout l = layout;
+    l.Columns[F::CondOrVapourIn] = {"vapour inlet temperature", true, false, true};
     l.Columns[F::Superheat] = {"not read", false, false};
+    l.Duty.BrineHeated = true;
+    l.Fluids.Application = "heat-pump";
     return l;
   }();
   return evaporator ? layout : heatPump;
@@ -131,7 +141,7 @@ void FillInitialRating(const com::Array<vb::Single>& o, vb::Single targetDP, com
 // Duty and flow scaled together until the calculated duty meets the duty within 0.05 %, the flow
 // held just below the model's largest flow where the model has one.
 void MatchInput(bool evaporator, com::ObjectPtr& engine, com::Array<vb::Single>& i, com::Array<vb::Single>& c,
-                com::Array<vb::Single>& o, vb::Long& lngErr, std::string& sErrMsg) {
+                com::Array<vb::Single>& o, vb::Long& lngErr, std::string& sErrMsg, std::string& disagreement) {
   for (int n = 0; n < kMatchPasses; ++n) {
     const vb::Single q = i(in::Q);
     const vb::Single margin = o(out::Res63);
@@ -147,13 +157,14 @@ void MatchInput(bool evaporator, com::ObjectPtr& engine, com::Array<vb::Single>&
     Rate(evaporator, engine, i, c, o, lngErr, sErrMsg);
     if (lngErr > 0) return;
   }
+  if (std::abs(o(out::Res63)) > kMatchTolerance) disagreement = BatchMatchDisagreement(kMatchPasses, o(out::Res63));
 }
 
 // Both factors fitted together from each rating until the rating reproduces the catalogue duty and
 // pressure drop within the tolerances. A rating that fails ends the fit with that rating.
 void FitFactors(bool evaporator, vb::Single tolQ, vb::Single tolDP, vb::Single targetDP, com::ObjectPtr& engine,
                 com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
-                com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg) {
+                com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg, std::string& disagreement) {
   const vb::Single targetDuty = i(in::Q);
   const auto within = [&] {
     return std::abs(o(out::Res63)) <= tolQ && std::abs(PercentDeviation(o(out::wDP), targetDP)) <= tolDP;
@@ -167,6 +178,8 @@ void FitFactors(bool evaporator, vb::Single tolQ, vb::Single tolDP, vb::Single t
     Rate(evaporator, engine, i, c, o, lngErr, sErrMsg);
     if (lngErr > 0) return;
     if (within()) break;
+    if (n == kFitPasses - 1)
+      disagreement = BatchFitDisagreement(kFitPasses, o(out::Res63), PercentDeviation(o(out::wDP), targetDP));
     i(in::CorrFactor) = CalculateNewCorrFactorQ(evaporator, targetDuty, o);
     i(in::CorrDPBRINE) = CalculateNewCorrFactorDP(targetDP, o);
   }
@@ -179,7 +192,8 @@ void FitFactors(bool evaporator, vb::Single tolQ, vb::Single tolDP, vb::Single t
 void MakeCalculation(const EvapBatchSettings& settings, vb::Single targetDP, com::ObjectPtr& engine,
                      com::Array<vb::Single>& i, com::Array<vb::Single>& c, com::Array<vb::Single>& o,
                      com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg,
-                     std::vector<BatchMessage>& messages) {
+                     std::vector<BatchMessage>& messages, std::string* disagreement) {
+  std::string why;
   try {
     initial = com::Array<vb::Single>(0, I::kUpper);
     for (int k = 0; k <= I::kUpper; ++k) initial(k) = kBatchNotGiven;
@@ -189,15 +203,16 @@ void MakeCalculation(const EvapBatchSettings& settings, vb::Single targetDP, com
     if (i(in::ReusePhysProp) == 0) i(in::ReusePhysProp) = 1;
     if (settings.Mode == BatchMode::Rating) return;
     if (settings.Mode == BatchMode::MatchInput) {
-      MatchInput(settings.Evaporator, engine, i, c, o, lngErr, sErrMsg);
-      return;
+      MatchInput(settings.Evaporator, engine, i, c, o, lngErr, sErrMsg, why);
+    } else {
+      if (!settings.TolQ || !settings.TolDP) vb::Raise(vb::err::TypeMismatch);
+      FitFactors(settings.Evaporator, *settings.TolQ, *settings.TolDP, targetDP, engine, i, c, o, initial, lngErr,
+                 sErrMsg, why);
     }
-    if (!settings.TolQ || !settings.TolDP) vb::Raise(vb::err::TypeMismatch);
-    FitFactors(settings.Evaporator, *settings.TolQ, *settings.TolDP, targetDP, engine, i, c, o, initial, lngErr,
-               sErrMsg);
   } catch (const vb::Error& e) {
     messages.push_back(BatchErrorMessage(e.Number(), e.Description(), "MakeCalculation"));
   }
+  if (disagreement) *disagreement = why;
 }
 
 }  // namespace evapbatch
@@ -207,7 +222,13 @@ void MakeCalculation(const EvapBatchSettings& settings, vb::Single targetDP, com
 namespace {
 
 // A record's line of the result file, with the catalogue pressure drop of its input line (bar).
-std::string ResultLine(const ModelResult& r, vb::Single referenceDP);
+// A record's line of the result file, from the record and its own input line, for the evaporator
+// and for the heat-pump application.
+std::string EvaporatorResultLine(const ModelResult& r, const std::string& inputLine);
+std::string HeatPumpResultLine(const ModelResult& r, const std::string& inputLine);
+BatchLineFormat ResultLineWriter(const std::vector<std::string>& lines, bool evaporator) {
+  return BatchLineWriter(lines, evaporator ? EvaporatorResultLine : HeatPumpResultLine);
+}
 
 // The model's method flags and geometry from its row (the shell-side pressure-drop method as the
 // form chose it).
@@ -283,7 +304,8 @@ struct EvapRatingJob : BatchModelJob {
   }
   void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
     if (SelectBatchFluids(engine, Fluids, kRefrigerantSide, kSecondaryFluidSide, selected, lngErr, sErrMsg))
-      evapbatch::MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages);
+      evapbatch::MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages,
+                                 &Disagreement);
   }
 };
 
@@ -331,7 +353,7 @@ class EvaporatorBatch {
     std::vector<BatchMessage> NominalMessages;
   };
   LineData lineData_;
-  const BatchLineFormat lineFormat_ = BatchLineWriter(lines_, F::CatalogueDP, ResultLine);
+  const BatchLineFormat lineFormat_ = ResultLineWriter(lines_, settings_.Evaporator);
   // The refrigerant factor of each refrigerant the run has met, with the messages its look-up
   // raised (the database cannot change while the run reads it; most files hold one refrigerant).
   struct RefFactor {
@@ -600,27 +622,39 @@ std::string ShellSideMethod(vb::Single flag) {
   return "not known!";
 }
 
-std::string ResultLine(const ModelResult& r, vb::Single referenceDP) {
+// Fields 1 to 17 echo the line's fields 0 to 16 as the rating took them (the duty completed by the
+// balance): field 9 is the liquid's bubble temperature before the valve for the evaporator, the
+// vapour's inlet temperature for the heat pump (the line's field 8 in both); field 13 the superheat
+// the evaporator line gives, empty for the heat pump, whose line gives none (its field 12 is not read).
+std::string ResultLine(const ModelResult& r, const std::string& inputLine, bool evaporator) {
   const com::Array<vb::Single>& o = r.Out;
-  const auto initial = [&](int slot) { return r.In.IsAllocated() ? r.In(slot) : kBatchNotGiven; };
+  const vb::Single referenceDP = BatchNumber(inputLine, F::CatalogueDP);
+  const auto initial = [&](int slot) { return BatchInitialValue(r, slot); };
+  const auto echo = [&](vb::Single v, int field) { return EchoedInput(v, inputLine, field); };
+  // The dew temperature the line gives is the one rated only when it gives no mean temperature.
+  const bool dewGiven = IsNotGivenRounded(BatchNumber(inputLine, F::MeanTemp));
+  // The heat pump's vapour enters superheated above its dew point.
+  const vb::Single vapourIn = IsNotComputed(o(out::rTdew)) || IsNotComputed(o(out::rDTsuph))
+                                  ? NA
+                                  : vb::CSng(static_cast<double>(o(out::rTdew)) + o(out::rDTsuph));
   BatchResultLine l;
   l.Text(r.Model);                                          // 1
-  l.Plain(o(out::Result3));                                 // 2
-  l.Pattern(Scaled(o(out::Q), 0.001), "0.00");              // 3
-  l.Pattern(o(out::wTi), "0.00");                           // 4
+  l.Plain(echo(o(out::Result3), F::RefCode));               // 2
+  l.Pattern(echo(Scaled(o(out::Q), 0.001), F::Capacity), "0.00");  // 3
+  l.Pattern(echo(o(out::wTi), F::BrineIn), "0.00");         // 4
   l.Pattern(o(out::wTuCalcMatch), "0.00");                  // 5
   l.Text(" ");                                              // 6
-  l.Pattern(Scaled(o(out::wMV), 3600), "0.00");             // 7
+  l.Pattern(echo(Scaled(o(out::wMV), 3600), F::Flow), "0.00");  // 7
   l.Pattern(referenceDP, "0.000");                          // 8
-  l.Pattern(o(out::rTCbub), "0.00");                        // 9
-  l.Pattern(o(out::rDTsubc), "0.00");                       // 10
-  l.Pattern(o(out::rTdew), "0.00");                         // 11
-  l.Pattern(MeanOf(o(out::rTdew), o(out::rTstart)), "0.00");  // 12
-  l.Pattern(o(out::rDTsuph), "0.00");                       // 13
-  l.Pattern(o(out::FoulingInt), "0.000000");                // 14
-  l.Plain(o(out::Result1));                                 // 15
-  l.Pattern(o(out::Result2), "0");                          // 16
-  l.Pattern(o(out::FoulingExt), "0.000000");                // 17
+  l.Pattern(evaporator ? o(out::rTCbub) : echo(vapourIn, F::CondOrVapourIn), "0.00");  // 9
+  l.Pattern(echo(o(out::rDTsubc), F::Subcooling), "0.00");  // 10
+  l.Pattern(dewGiven ? echo(o(out::rTdew), F::DewTemp) : o(out::rTdew), "0.00");  // 11
+  l.Pattern(echo(MeanOf(o(out::rTdew), o(out::rTstart)), F::MeanTemp), "0.00");  // 12
+  l.Pattern(evaporator ? echo(o(out::rDTsuph), F::Superheat) : NA, "0.00");  // 13
+  l.Pattern(echo(o(out::FoulingInt), F::RefFouling), "0.000000");  // 14
+  l.Plain(echo(o(out::Result1), F::BrineCode));             // 15
+  l.Pattern(echo(o(out::Result2), F::BrineConc), "0");      // 16
+  l.Pattern(echo(o(out::FoulingExt), F::BrineFouling), "0.000000");  // 17
   l.Plain(r.ErrLevel);                                      // 18
   l.Pattern(Scaled(o(out::QCalcMatch), 0.001), "0.00");     // 19
   l.Pattern(o(out::rTdewMatch), "0.00");                    // 20
@@ -666,7 +700,7 @@ std::string ResultLine(const ModelResult& r, vb::Single referenceDP) {
   l.Computed(                                               // 54
       [&] {
         if (o(out::QCalc) == NA) return NA;
-        return Scaled(CalculateBrineFlow_C(o(out::QCalc), o(out::NT), o(out::LT), o(out::DL)), 0.001);
+        return Scaled(BatchCapacityPerTubeLength(o(out::QCalc), o(out::NT), o(out::LT), o(out::DL)), 0.001);
       },
       "0.00");
   for (int slot : {out::Res20, out::Res21, out::Res15, out::ALFAE, out::ALFAI, out::Res56, out::K})
@@ -686,6 +720,13 @@ std::string ResultLine(const ModelResult& r, vb::Single referenceDP) {
   return l.Finish(r.Messages, false);
 }
 
+std::string EvaporatorResultLine(const ModelResult& r, const std::string& inputLine) {
+  return ResultLine(r, inputLine, true);
+}
+std::string HeatPumpResultLine(const ModelResult& r, const std::string& inputLine) {
+  return ResultLine(r, inputLine, false);
+}
+
 }  // namespace
 
 std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::string>& inputLines, const BatchRun& run,
@@ -693,7 +734,7 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
                                                     const EvapBatchSettings& settings, BatchRatingPool* pool) {
   const BatchDecimalPoint point;
   // Each result is paired with the line that produced it.
-  std::vector<std::string> cases = BatchResultLines(run, BatchLineWriter(inputLines, F::CatalogueDP, ResultLine), pool);
+  std::vector<std::string> cases = BatchResultLines(run, ResultLineWriter(inputLines, settings.Evaporator), pool);
   std::vector<std::string> lines = BatchResultFrame(inputLines, std::move(cases), tolQText, tolDPText);
   lines.push_back("Used polynomia = " + vb::CStr(settings.Poly));
   if (settings.Evaporator) {
@@ -706,7 +747,7 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
 }
 
 std::string EvaporatorBatchReport(const BatchRun& run) {
-  return BatchReport(run, kEvaporatorBatchWarning);
+  return BatchReport(run, kBatchWarningLead);
 }
 
 }  // namespace trelm

@@ -82,11 +82,12 @@ vb::Single CalculateNewCorrFactorDP(vb::Single targetDP, const com::Array<vb::Si
 // Rates one prepared model in the settings' mode (targetDP: the catalogue pressure drop in Pa) with
 // the application's driver; leaves the last rating in out, the adjusted inputs in in, the first
 // rating in initial (fitting only) and the engine status in lngErr / sErrMsg. A failure of its own
-// is appended to messages. Safe on any thread with an engine of that thread.
+// is appended to messages; why a matching or fitting that did not agree within its passes stopped
+// goes to disagreement (empty when it agreed). Safe on any thread with an engine of that thread.
 void MakeCalculation(const EvapBatchSettings& settings, vb::Single targetDP, com::ObjectPtr& engine,
                      com::Array<vb::Single>& in, com::Array<vb::Single>& check, com::Array<vb::Single>& out,
                      com::Array<vb::Single>& initial, vb::Long& lngErr, std::string& sErrMsg,
-                     std::vector<BatchMessage>& messages);
+                     std::vector<BatchMessage>& messages, std::string* disagreement = nullptr);
 // The series rule of the lowest vapour velocity: 6.0 m/s for QN (any case); True always.
 bool CheckSeriesVSTMin(const std::string& series, vb::Single& minVapVel);
 }  // namespace evapbatch
@@ -106,7 +107,5 @@ std::vector<std::string> EvaporatorBatchResultLines(const std::vector<std::strin
 
 // The body of the run's report: one line per result with a warning or an error, then the notes.
 std::string EvaporatorBatchReport(const BatchRun& run);
-// The report's text for a result with error level 0.
-inline constexpr const char* kEvaporatorBatchWarning = "Warning (iErrLevel=0): check this model!";
 
 }  // namespace trelm

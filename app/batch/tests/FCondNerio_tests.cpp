@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -236,7 +238,41 @@ TEST_F(FCondNerioTest, TheFitFindsTheFactorsTheCatalogueWasMadeWith) {
     EXPECT_GT(r.Number(k, 44), 0);
     EXPECT_GT(r.Number(k, 45), -300);
   }
-  EXPECT_EQ(f.txtReport.Text().rfind("Calculation Report:\r\n", 0), 0u);
+  // Every fit agreed: the report speaks of no convergence problem, and names a model with a warning
+  // by that warning.
+  const std::string report = f.txtReport.Text();
+  EXPECT_EQ(report.rfind("Calculation Report:\r\n", 0), 0u);
+  EXPECT_EQ(report.find("convergence"), std::string::npos) << report;
+  for (int k = 0; k <= f.Results.UBound(); ++k)
+    if (f.Results(k).ErrLevel == 0)
+      EXPECT_NE(report.find(f.Results(k).Model + " - Warning (iErrLevel=0): " + trelm::FirstMessage(f.Results(k))),
+                std::string::npos)
+          << report;
+}
+
+// A fit whose tolerances no rating meets: its 22 passes end without agreement, which the record,
+// the result line and the report say.
+TEST_F(FCondNerioTest, AFitThatDoesNotAgreeSaysSo) {
+  FCondNerio& f = OpenFromMenu();
+  Pick(f, "MJX_2P_fit_IN.csv");
+  f.optCalculate.SetValue(true);
+  f.txtTolQ.SetText("0");
+  f.txtTolDP.SetText("0");
+  f.cmdCalculate.DoClick();
+  const ResultFile r = ReadResult(samples / "MJX_2P_fit_OUT.csv");
+  ASSERT_EQ(r.cases.size(), 24u) << f.txtReport.Text();
+  int disagreeing = 0;
+  for (size_t k = 0; k < r.cases.size(); ++k) {
+    const trelm::ModelResult& result = f.Results(static_cast<int>(k));
+    if (trelm::FirstMessage(result).find("did not reach its tolerances within 22 passes") == std::string::npos) continue;
+    ++disagreeing;
+    EXPECT_EQ(result.ErrLevel, 0);
+    EXPECT_EQ(r.Number(k, 17), 0);
+    EXPECT_NE(r.lines[10 + k].find(",Possible convergence problems, check this model"), std::string::npos);
+    EXPECT_NE(f.txtReport.Text().find(result.Model + " - Warning (iErrLevel=0): Possible convergence problems"),
+              std::string::npos);
+  }
+  EXPECT_GT(disagreeing, 0) << f.txtReport.Text();
 }
 
 TEST_F(FCondNerioTest, TheFittedFactorsFollowTheCatalogue) {
@@ -269,6 +305,28 @@ TEST_F(FCondNerioTest, ARatingRunClosesTheWaterSideOfEveryLine) {
   ASSERT_GE(r.cases.size(), 8u) << f.txtReport.Text();
   ASSERT_EQ(static_cast<size_t>(f.Results.UBound() + 1), r.cases.size());
   EXPECT_NE(f.txtReport.Text().find("TQ16-9 - [W5549]"), std::string::npos) << "a stopped model is reported";
+  // Every number is one a user can read: nothing not computed is written as a number, and every
+  // model, the stopped ones too, echoes the inputs of its own line in their own fields (the first
+  // seven lines name one model each, the last one every model of the series).
+  for (size_t k = 0; k < r.cases.size(); ++k) {
+    SCOPED_TRACE(r.lines[10 + k]);
+    EXPECT_EQ(r.lines[10 + k].find("E+3"), std::string::npos);
+    EXPECT_EQ(r.lines[10 + k].find("-1000000000"), std::string::npos);
+    const std::vector<std::string> in = trelm::SplitText(f.InputLines[k < 7 ? 9 + k : 16], ",");
+    namespace F = trelm::CondBatchField;
+    const auto two = [](const std::string& v) { return vb::Format(std::stod(v), "0.00"); };
+    EXPECT_EQ(r.cases[k][1], in[F::RefCode]);
+    EXPECT_EQ(r.cases[k][3], two(in[F::BrineIn]));
+    EXPECT_EQ(r.cases[k][8], two(in[F::VapourIn]));
+    EXPECT_EQ(r.cases[k][9], two(in[F::Subcooling]));
+    if (in[F::MeanTemp] == "-999") {
+      EXPECT_EQ(r.cases[k][10], two(in[F::DewTemp]));
+    }
+    EXPECT_EQ(r.cases[k][12], vb::Format(std::stod(in[F::RefFouling]), "0.000000"));
+    EXPECT_EQ(r.cases[k][13], in[F::BrineCode]);
+    EXPECT_EQ(r.cases[k][14], std::stod(in[F::BrineConc]) == -999 ? "" : in[F::BrineConc]);
+    EXPECT_EQ(r.cases[k][15], vb::Format(std::stod(in[F::BrineFouling]), "0.000000"));
+  }
   for (size_t k = 0; k < r.cases.size(); ++k) {
     SCOPED_TRACE(r.cases[k][0] + " " + r.cases[k][1]);
     // The named models are rated; of the whole series (the last line) those the rating's checks
@@ -281,7 +339,7 @@ TEST_F(FCondNerioTest, ARatingRunClosesTheWaterSideOfEveryLine) {
     EXPECT_LT(tin, tout);
     EXPECT_LT(tout, r.Number(k, 11));
     EXPECT_NEAR(r.Number(k, 48), o(out::InCorrFactorQ), 5e-5) << "the database factors";
-    EXPECT_EQ(r.cases[k][39], "-999.00") << "no first rating outside the fit";
+    EXPECT_EQ(r.cases[k][39], "") << "no first rating outside the fit";
   }
 }
 
@@ -350,6 +408,44 @@ TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
       EXPECT_EQ(reports[k], reports[0]);
       EXPECT_EQ(messages[k], messages[0]);
     }
+  }
+}
+
+// A line's result is its own: the design version, velocity range and limits of each line's duty,
+// whatever lines come before it. The sample's duties and a hot-gas line of TQ21-9 (vapour at 140 degC,
+// which the series' high-temperature version takes) in the file's order and reversed give the same
+// result line for every duty, on one thread and on several.
+TEST_F(FCondNerioTest, EveryDutyGetsTheSameResultLineInAnyOrder) {
+  FCondNerio& f = OpenFromMenu();
+  std::vector<std::string> lines = trelm::ReadBatchInputFile(samples / "TQ_2P_rating_IN.csv").Lines;
+  const std::string hot = WithField(lines[9], trelm::CondBatchField::VapourIn, "140");
+  lines.push_back(hot);
+  std::vector<std::string> reversed(lines.begin(), lines.begin() + 9);
+  reversed.insert(reversed.end(), lines.rbegin(), lines.rend() - 9);
+  trelm::CondBatchSettings rating;
+  rating.Mode = trelm::CondBatchMode::Rating;
+  // Each result line by its input line and model.
+  const auto resultLines = [&](const std::vector<std::string>& file, int threads) {
+    const auto pool = trelm::MakeBatchRatingPool(threads, (fs::path(TRELM_PROGRAM_DIR)).string());
+    const trelm::CondBatchRun run = trelm::RunCondenserBatch(file, rating, f.Engine, pool.get());
+    EXPECT_FALSE(run.Stopped);
+    const std::vector<std::string> out = trelm::CondenserBatchResultLines(file, run, "0.1", "0.1");
+    std::map<std::string, std::string> byDuty;
+    for (int k = 0; k < run.Count(); ++k)
+      byDuty[file[static_cast<size_t>(run.ResultLines[static_cast<size_t>(k)])] + " " + run.Results(k).Model] =
+          out.at(10 + static_cast<size_t>(k));
+    return byDuty;
+  };
+  const std::map<std::string, std::string> forward = resultLines(lines, 1);
+  ASSERT_GT(forward.size(), lines.size() - 9);
+  // The hot-gas line is rated, not stopped by the standard version's vapour-temperature limit.
+  const std::string hotResult = forward.at(hot + " TQ21-9");
+  EXPECT_EQ(hotResult.find("W5021"), std::string::npos) << hotResult;
+  EXPECT_LE(std::stoi(trelm::SplitText(hotResult, ",").at(16)), 0) << hotResult;
+  EXPECT_EQ(trelm::SplitText(hotResult, ",").at(8), "140.00");
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(resultLines(reversed, threads), forward);
   }
 }
 
@@ -450,6 +546,22 @@ TEST_F(FCondNerioTest, ABadFileIsRefusedAndAnEarlierResultStays) {
       {"abc in field 7", [&] { return changed(13, 7, "abc"); }, "Line 14, field 7 (catalogue pressure drop): \"abc\""},
       {"an empty concentration", [&] { return changed(20, 14, ""); }, "Line 21, field 14"},
       {"-999 in field 1", [&] { return changed(9, 1, "-999"); }, "Line 10, field 1 (refrigerant code): -999"},
+      // Lines that carry no duty, no refrigerant temperature or a fluid the program does not know.
+      {"capacity, velocity and flow all -999",
+       [&] {
+         std::vector<std::string> l = changed(11, trelm::CondBatchField::Capacity, "-999");
+         l[11] = WithField(WithField(l[11], trelm::CondBatchField::Velocity, "-999"), trelm::CondBatchField::BrineOut,
+                           "35");
+         return l;
+       },
+       "Line 12, field 6 (secondary-fluid flow): -999 (not given), and neither the capacity (field 2) nor the "
+       "secondary-fluid velocity (field 5) is given: the line gives no duty"},
+      {"dew and mean temperature both -999", [&] { return changed(12, trelm::CondBatchField::DewTemp, "-999"); },
+       "Line 13, field 10 (dew temperature): -999 (not given), and the mean condensing temperature (field 11) is not "
+       "given either"},
+      {"an unknown refrigerant code", [&] { return changed(9, trelm::CondBatchField::RefCode, "9999"); },
+       "Line 10, field 1 (refrigerant code): 9999 is not the code of a refrigerant of the condenser application's "
+       "list"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -364,12 +364,18 @@ TEST_F(FEvapNerioTest, TheFitFindsTheFactorsTheCatalogueWasMadeWith) {
     EXPECT_LT(r.Number(k, 37), 0);
     EXPECT_GT(r.Number(k, 34), r.Number(k, 46));
   }
-  // The report names every model rated with notes.
+  // The report names every model rated with notes, by the note it has: the fit agreed everywhere,
+  // so no line speaks of convergence.
   const std::string report = f.txtReport.Text();
   EXPECT_EQ(report.rfind("Calculation Report:\r\n", 0), 0u);
+  EXPECT_EQ(report.find("convergence"), std::string::npos) << report;
+  EXPECT_EQ(report.find("check this model"), std::string::npos) << report;
   for (size_t k = 0; k < r.cases.size(); ++k) {
-    if (f.Results(static_cast<int>(k)).ErrLevel == 0) {
-      EXPECT_NE(report.find(r.Text(k, 1) + " - Warning (iErrLevel=0): check this model!"), std::string::npos);
+    const trelm::ModelResult& result = f.Results(static_cast<int>(k));
+    if (result.ErrLevel == 0) {
+      EXPECT_NE(report.find(r.Text(k, 1) + " - Warning (iErrLevel=0): " + trelm::FirstMessage(result)),
+                std::string::npos)
+          << report;
     }
   }
 }
@@ -415,7 +421,9 @@ TEST_F(FEvapNerioTest, EveryResultLineClosesTheWaterBalanceInBothApplications) {
         EXPECT_GT(tu, ti) << "heated";
         EXPECT_GT(r.Number(k, 11), tu) << "condensing above the water outlet";
         EXPECT_GT(r.Number(k, 20), tu);
-        EXPECT_EQ(r.Text(k, 9), "-100000000000000000000000000000000000.00") << "no condensing temperature before a valve";
+        // The vapour inlet temperature the line gives (field 8), and no superheat (field 12 is not read).
+        EXPECT_NEAR(r.Number(k, 9), std::stod(trelm::SplitText(f.InputLines[9 + k], ",")[8]), 0.005);
+        EXPECT_EQ(r.Text(k, 13), "");
       }
       EXPECT_NEAR(duty, flow * c.density * c.cp * std::abs(ti - tu), duty * 0.005);
       // Block B meets the duty; block A is the rating at the line's own dew temperature.
@@ -426,10 +434,9 @@ TEST_F(FEvapNerioTest, EveryResultLineClosesTheWaterBalanceInBothApplications) {
       EXPECT_NEAR(r.Number(k, 61), o(out::K), 0.6);
       EXPECT_NEAR(r.Number(k, 70), o(out::NT), 0);
       EXPECT_EQ(r.Text(k, 73), o(out::FlagDPE) == 0 ? "Bell-Delaware" : "Wills-Johnston");
-      // Without fitting the first-rating fields hold the -999 pattern.
-      const std::vector<std::string> pattern{"-1.00",   "-999.00", "-0.010",  "-999.00", "-999.00",
-                                             "-0.010",  "-999.00", "-1.00",   "-999.00", "-999.00"};
-      EXPECT_EQ(std::vector<std::string>(r.cases[k].begin() + 33, r.cases[k].begin() + 43), pattern);
+      // Without fitting there is no first rating: its fields are empty.
+      EXPECT_EQ(std::vector<std::string>(r.cases[k].begin() + 33, r.cases[k].begin() + 43),
+                std::vector<std::string>(10, ""));
     }
   }
 }
@@ -454,16 +461,32 @@ TEST_F(FEvapNerioTest, TheFitRatesWithTheApplicationsDriverAndStopsAtAFailedRati
     EXPECT_EQ(fwd->findTdew.back(), 1) << "the final rating finds the dew temperature again";
     EXPECT_EQ(fwd->findTdew[1], 0);
     EXPECT_EQ(run.Results(0).Out(out::CorrFactor), fwd->lastIn(in::CorrFactor));
+    // A fit that never agrees says so, first, in its record, its result line and the report, and
+    // counts as a result with a warning.
+    const trelm::ModelResult& r = run.Results(0);
+    EXPECT_EQ(r.ErrLevel, 0);
+    EXPECT_EQ(trelm::FirstMessage(r).rfind("Possible convergence problems, check this model: the fit of the "
+                                           "correction factors did not reach its tolerances within 32 passes",
+                                           0),
+              0u)
+        << trelm::FirstMessage(r);
+    const std::string report = trelm::EvaporatorBatchReport(run);
+    EXPECT_EQ(report.rfind(r.Model + " - Warning (iErrLevel=0): Possible convergence problems", 0), 0u) << report;
+    const std::vector<std::string> file = trelm::EvaporatorBatchResultLines(lines, run, "0", "0", never);
+    EXPECT_NE(file.at(10).find(",Possible convergence problems"), std::string::npos) << file.at(10);
   }
-  // Match mode, also on the heat pump's driver.
+  // Match mode, also on the heat pump's driver; a duty that the matching meets says nothing of it.
   {
     auto fwd = std::make_shared<ForwardingEngine>(RealEngine());
     com::ObjectPtr engine = fwd;
     trelm::EvapBatchSettings match = never;
     match.Mode = trelm::BatchMode::MatchInput;
-    trelm::RunEvaporatorBatch(lines, match, engine, nullptr);
+    const trelm::BatchRun run = trelm::RunEvaporatorBatch(lines, match, engine, nullptr);
     EXPECT_GE(fwd->ratings["MakeCondRatingNEW"], 1);
     EXPECT_EQ(fwd->ratings.count("MakeEvapRatingNEW"), 0u);
+    ASSERT_EQ(run.Count(), 1);
+    EXPECT_LE(std::abs(run.Results(0).Out(out::Res63)), 0.05f);
+    EXPECT_EQ(trelm::EvaporatorBatchReport(run).find("convergence"), std::string::npos);
   }
   // The third rating fails: the fit ends there and the model keeps that rating's status.
   {
@@ -580,6 +603,16 @@ TEST_F(FEvapNerioTest, BadInputIsRefusedOrStopsTheRunWithItsReason) {
       {"-999 as superheat", [&] { return changed(9, 12, "-999"); }, "Line 10, field 12 (superheat): -999"},
       {"a comma as decimal point", [&] { return changed(10, 3, "12,5"); }, "Line 11: 18 fields"},
       {"a recalculation switch that is no number", [&] { return changed(3, 1, "yes"); }, "Line 4, field 1"},
+      // Lines that carry no duty, no refrigerant temperature or a fluid the program does not know.
+      {"capacity and flow both -999", [&] { return changed(12, trelm::EvapBatchField::Capacity, "-999"); },
+       "Line 13, field 6 (secondary-fluid flow): -999 (not given), and the capacity (field 2) is not given: the line "
+       "gives no duty"},
+      {"dew and mean temperature both -999", [&] { return changed(13, trelm::EvapBatchField::DewTemp, "-999"); },
+       "Line 14, field 10 (dew temperature): -999 (not given), and the mean refrigerant temperature (field 11) is "
+       "not given either"},
+      {"an unknown refrigerant code", [&] { return changed(9, trelm::EvapBatchField::RefCode, "9999"); },
+       "Line 10, field 1 (refrigerant code): 9999 is not the code of a refrigerant of the evaporator application's "
+       "list"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -858,12 +891,13 @@ TEST(EvaporatorBatchResultFile, AStoppedRatingKeepsItsFieldsAndItsMessagesStayOn
   EXPECT_EQ(lines.back(), "Used polynomia = 0") << "no correction lines for the heat pump";
   const std::vector<std::string> fields = trelm::SplitText(lines[10], ",");
   ASSERT_EQ(fields.size(), 73u + 2) << lines[10];
-  const std::string na2 = "-100000000000000000000000000000000000.00";
-  EXPECT_EQ(fields[2], na2) << "a scaled NotAvailable stays NotAvailable";
-  EXPECT_EQ(fields[3], "12.50");
-  EXPECT_EQ(fields[7], "0.066");
+  // The inputs stand in their own fields, the engine's echo or the line's value: the heat pump's
+  // vapour inlet temperature in field 9, no superheat in field 13 (the line's field 12 is not read).
+  const std::vector<std::string> echoed(fields.begin() + 1, fields.begin() + 17);
+  EXPECT_EQ(echoed, (std::vector<std::string>{"1004", "89.00", "12.50", "", " ", "", "0.066", "45.00", "3.00", "2.00",
+                                              "", "", "0.000000", "46", "", "0.000043"}));
   EXPECT_EQ(fields[17], "2");
-  EXPECT_EQ(fields[45], na2);
+  EXPECT_EQ(fields[45], "") << "a value not computed is the empty field";
   EXPECT_EQ(fields[72], "not known!");
   EXPECT_EQ(fields[73], "Error 11 Division by zero");
   EXPECT_EQ(fields[74], "");

@@ -14,6 +14,8 @@
 #include "vb/convert.h"
 #include "vb/format.h"
 #include "mGenericUtility.h"
+#include "mEvaporatorBatch.h"
+#include "shell/ProgramGlobals.h"
 
 namespace {
 
@@ -140,7 +142,30 @@ std::vector<std::string> CondenserFile(std::vector<std::string> data) {
 }
 const std::string kGood = "0,81,300,30,-999,2.2,-999,0.45,65,3,40,-999,0,46,-999,0.000043";
 
-TEST(BatchChecks, EveryBadLineIsNamedWithItsFieldAndText) {
+// The fluid lists the program reads at start-up, a few fluids of each application, for the life of
+// a test.
+class BatchChecks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = {g.CondRefrigerants, g.CondBrines, g.EvapRefrigerants, g.EvapBrines};
+    const std::vector<trelm::FluidListEntry> brines = {
+        {"Water", 46, 0, 0, 0}, {"Ethylene glycol", 14, 1, 0, 60}, {"User-defined fluid", 9999, 0, 0, 0}};
+    g.CondRefrigerants = {{"R134a", 81, 0, 0, 0}, {"R407C", 1004, 0, 0, 0}};
+    g.CondBrines = brines;
+    g.EvapRefrigerants = {{"R407C", 1004, 0, 0, 0}};
+    g.EvapBrines = brines;
+  }
+  void TearDown() override {
+    g.CondRefrigerants = saved[0];
+    g.CondBrines = saved[1];
+    g.EvapRefrigerants = saved[2];
+    g.EvapBrines = saved[3];
+  }
+  trelm::ProgramGlobalsData& g = trelm::ProgramGlobals;
+  std::vector<std::vector<trelm::FluidListEntry>> saved;
+};
+
+TEST_F(BatchChecks, EveryBadLineIsNamedWithItsFieldAndText) {
   const trelm::BatchLayout& layout = trelm::CondenserBatchLayout();
   EXPECT_TRUE(trelm::CheckBatchInput(CondenserFile({kGood, kGood}), layout).empty());
   EXPECT_TRUE(trelm::CheckBatchInput(CondenserFile({}), layout).empty()) << "nine header lines alone rate nothing";
@@ -182,6 +207,113 @@ TEST(BatchChecks, EveryBadLineIsNamedWithItsFieldAndText) {
   }
 }
 
+// A line whose fields are all numbers may still give nothing to rate: no duty, no refrigerant
+// temperature, a fluid the application does not know. Each is named with its line and field.
+TEST_F(BatchChecks, ALineWithoutADutyOrWithAnUnknownFluidIsRefused) {
+  // Fields 2 to 6 and 10, 11 of a condenser line changed, the rest as kGood.
+  const auto cond = [](const std::string& duty, const std::string& temperatures = "40,-999",
+                       const std::string& fluids = "81", const std::string& brine = "46,-999") {
+    return "0," + fluids + "," + duty + ",0.45,65,3," + temperatures + ",0," + brine + ",0.000043";
+  };
+  const trelm::BatchLayout& condenser = trelm::CondenserBatchLayout();
+  struct Case {
+    const char* what;
+    std::string line;
+    std::vector<std::string> faults;
+  };
+  const Case condenserCases[] = {
+      {"the five ways of giving the duty", cond("300,30,35,-999,-999"), {}},
+      {"capacity and velocity", cond("300,30,-999,2.2,-999"), {}},
+      {"capacity and flow", cond("300,30,-999,-999,40"), {}},
+      {"outlet and velocity", cond("-999,30,35,2.2,-999"), {}},
+      {"outlet and flow", cond("-999,30,35,-999,40"), {}},
+      {"capacity, velocity and flow all -999", cond("-999,30,35,-999,-999"),
+       {"Line 10, field 6 (secondary-fluid flow): -999 (not given), and neither the capacity (field 2) nor the "
+        "secondary-fluid velocity (field 5) is given: the line gives no duty"}},
+      {"a capacity alone", cond("300,30,-999,-999,-999"),
+       {"Line 10, field 6 (secondary-fluid flow): -999 (not given), and neither the secondary-fluid outlet "
+        "temperature (field 4) nor the secondary-fluid velocity (field 5) is given: the line gives no duty"}},
+      {"a velocity alone", cond("-999,30,-999,2.2,-999"),
+       {"Line 10, field 4 (secondary-fluid outlet temperature): -999 (not given), and the capacity (field 2) is not "
+        "given either: the line gives no duty"}},
+      {"no capacity", cond("0,30,35,-999,-999"), {"Line 10, field 2 (capacity): 0 is no duty: a capacity is above 0"}},
+      {"a flow that rounds to nothing", cond("300,30,-999,-999,0.0004"),
+       {"Line 10, field 6 (secondary-fluid flow): 0.0004 is not above 0"}},
+      {"a velocity below zero", cond("-999,30,35,-2,-999"),
+       {"Line 10, field 5 (secondary-fluid velocity): -2 is not above 0"}},
+      {"a condenser cooling its water", cond("300,30,25,-999,-999"),
+       {"Line 10, field 4 (secondary-fluid outlet temperature): 25 is not above the inlet temperature 30: the "
+        "secondary fluid is heated"}},
+      {"neither dew nor mean temperature", cond("300,30,35,-999,-999", "-999,-999.00"),
+       {"Line 10, field 10 (dew temperature): -999 (not given), and the mean condensing temperature (field 11) is "
+        "not given either: the line gives no refrigerant temperature"}},
+      {"the mean temperature alone", cond("300,30,35,-999,-999", "-999,42"), {}},
+      {"a dew temperature below absolute zero", cond("300,30,35,-999,-999", "-300,-999"),
+       {"Line 10, field 10 (dew temperature): -300 is below absolute zero"}},
+      {"an unknown refrigerant", cond("300,30,35,-999,-999", "40,-999", "9999"),
+       {"Line 10, field 1 (refrigerant code): 9999 is not the code of a refrigerant of the condenser application's "
+        "list"}},
+      {"the user-defined secondary fluid", cond("300,30,35,-999,-999", "40,-999", "81", "9999,-999"),
+       {"Line 10, field 13 (secondary-fluid code): 9999 is the user-defined fluid, whose properties a batch line "
+        "cannot give"}},
+      {"an unknown secondary fluid", cond("300,30,35,-999,-999", "40,-999", "81", "77,-999"),
+       {"Line 10, field 13 (secondary-fluid code): 77 is not the code of a secondary fluid of the condenser "
+        "application's list"}},
+      {"glycol without its concentration", cond("300,30,35,-999,-999", "40,-999", "81", "14,-999"),
+       {"Line 10, field 14 (secondary-fluid concentration): -999 (not given), but Ethylene glycol needs a "
+        "concentration (0 to 60 %)"}},
+      {"glycol beyond its range", cond("300,30,35,-999,-999", "40,-999", "81", "14,75"),
+       {"Line 10, field 14 (secondary-fluid concentration): 75 is outside the concentrations of Ethylene glycol (0 "
+        "to 60 %)"}},
+      {"glycol at 30 %", cond("300,30,35,-999,-999", "40,-999", "81", "14,30"), {}},
+  };
+  for (const Case& c : condenserCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(trelm::CheckBatchInput(CondenserFile({c.line}), condenser), c.faults);
+  }
+  // A file with both lines that carry nothing to rate among good ones: both named, in line order.
+  const std::vector<std::string> both =
+      trelm::CheckBatchInput(CondenserFile({kGood, cond("-999,30,35,-999,-999"), kGood,
+                                            cond("300,30,35,-999,-999", "-999,-999")}),
+                             condenser);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].rfind("Line 11, field 6 (secondary-fluid flow): -999 (not given)", 0), 0u) << both[0];
+  EXPECT_EQ(both[1].rfind("Line 13, field 10 (dew temperature): -999 (not given)", 0), 0u) << both[1];
+
+  // The evaporator's line has no velocity and cools its fluid; the heat pump's heats it.
+  const auto evap = [](const std::string& duty, const std::string& fluid = "1004", const std::string& flow = "-999") {
+    return "0," + fluid + "," + duty + ",-999," + flow + ",0.1,45,3,2,-999,5,0,46,-999,0.000043";
+  };
+  struct EvapCase {
+    const char* what;
+    bool evaporator;
+    std::string line;
+    std::vector<std::string> faults;
+  };
+  const EvapCase evapCases[] = {
+      {"capacity and outlet", true, evap("90,12,7"), {}},
+      {"outlet and flow", true, evap("-999,12,7", "1004", "25"), {}},
+      {"capacity and flow all -999", true, evap("-999,12,7"),
+       {"Line 10, field 6 (secondary-fluid flow): -999 (not given), and the capacity (field 2) is not given: the "
+        "line gives no duty"}},
+      {"an evaporator heating its water", true, evap("90,7,12"),
+       {"Line 10, field 4 (secondary-fluid outlet temperature): 12 is not below the inlet temperature 7: the "
+        "secondary fluid is cooled"}},
+      {"a heat pump heating its water", false, evap("90,30,40"), {}},
+      {"a heat pump cooling its water", false, evap("90,40,30"),
+       {"Line 10, field 4 (secondary-fluid outlet temperature): 30 is not above the inlet temperature 40: the "
+        "secondary fluid is heated"}},
+      {"a refrigerant of the condenser list only", false, evap("90,30,40", "81"),
+       {"Line 10, field 1 (refrigerant code): 81 is not the code of a refrigerant of the heat-pump application's "
+        "list"}},
+  };
+  for (const EvapCase& c : evapCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = CondenserFile({c.line});
+    EXPECT_EQ(trelm::CheckBatchInput(lines, trelm::EvaporatorBatchLayout(c.evaporator)), c.faults);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -204,13 +336,22 @@ TEST(BatchResultFile, NotAvailableKeepsItsColumnFormAndMessagesStayOnTheirLine) 
   vb::SetDecimalSeparator('.');
   ASSERT_EQ(lines.size(), 1u + 9 + 1 + 3);
   const std::vector<std::string> fields = trelm::SplitText(lines[10], ",");
-  EXPECT_EQ(fields[6], "-100000000000000000000000000000000000.00") << "the flow in m3/h, as NotAvailable";
-  EXPECT_EQ(fields[2], fields[6]) << "the capacity in kW alike";
-  EXPECT_EQ(fields[7], "0.450") << "the catalogue DP of its own line, with a point";
-  EXPECT_EQ(fields[78], "") << "field 79 is empty";
-  // Field 78, the empty field 79, the empty first message, the error text on one line, the message
-  // with its comma as it stands.
-  EXPECT_TRUE(lines[10].ends_with(",-1E+35,,,Error 6 Overflow,[W0031]Velocity 0,8 m/s")) << lines[10];
+  // The inputs the engine did not echo stand in their own fields as the line gives them, with the
+  // file's number forms; what the line leaves to the rating (the flow) and what the engine did not
+  // compute are empty.
+  const std::vector<std::string> echoed(fields.begin() + 1, fields.begin() + 16);
+  EXPECT_EQ(echoed, (std::vector<std::string>{"81", "300.00", "30.00", "", "", "", "0.450", "65.00", "3.00", "40.00",
+                                              "", "0.000000", "46", "", "0.000043"}));
+  EXPECT_EQ(fields[16], "2") << "the error level";
+  // The ratings' values, the first rating's (-999: not set) and the connections the record lacks.
+  for (int k = 17; k < 71; ++k) EXPECT_EQ(fields[k], "") << "field " << k + 1;
+  EXPECT_EQ(std::vector<std::string>(fields.begin() + 71, fields.begin() + 75),
+            (std::vector<std::string>{"0.00", "0.00", "0.00", "0"}))
+      << "the record's volumes and shell";
+  for (int k = 75; k < 79; ++k) EXPECT_EQ(fields[k], "") << "field " << k + 1;
+  // The empty field 79, the empty first message, the error text on one line, the message with its
+  // comma as it stands.
+  EXPECT_TRUE(lines[10].ends_with(",,,Error 6 Overflow,[W0031]Velocity 0,8 m/s")) << lines[10];
   EXPECT_EQ(lines[12], "Tolerance on capacity (%) = 0,1") << "the boxes as typed";
 }
 

@@ -11,7 +11,9 @@
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
+#include "mPrnSetup.h"
 #include "mSaveOpen.h"
+#include "print/document.h"
 #include "print/print_form.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -207,6 +209,15 @@ void PropertyCalculator::cmdPrint_Click() {
   try {
     print::PrintFormImage(*this, Caption());
   } catch (const vb::Error& e) {
+    // No printer to print on is said in words, with what the user can do instead.
+    if (e.Number() == print::err::PrinterError) {
+      const std::string why = CurrentPrinterPlatform().Printers().empty()
+                                  ? "No printer is installed on this computer, so the window cannot be printed."
+                                  : e.Description() + ".";
+      ShowProgramMessage(msgkind::Notice, why + kCrLf + "Its values can be saved as a file with \"Save to file\".",
+                         "Warning!");
+      return;
+    }
     ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Warning!", "",
                        "", "", "cmdPrint");
   }

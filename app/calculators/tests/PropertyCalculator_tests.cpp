@@ -194,7 +194,12 @@ TEST_F(PropertyCalculatorTest, PrintDrawsTheWindowOnOnePageAndWithoutAPrinterOnl
     f.cmdPrint_Click();
     print::SetPrintTargetFactory(none);
     ASSERT_EQ(messages->Messages.size(), 1u);
-    EXPECT_NE(messages->Messages[0].Prompt.find("Error 482"), std::string::npos) << messages->Messages[0].Prompt;
+    // Said in words (the test session has no printer installed or one that cannot be reached),
+    // with what the user can do instead.
+    EXPECT_EQ(messages->Messages[0].Prompt.find("Error 482"), std::string::npos) << messages->Messages[0].Prompt;
+    EXPECT_NE(messages->Messages[0].Prompt.find("Its values can be saved as a file with \"Save to file\"."),
+              std::string::npos)
+        << messages->Messages[0].Prompt;
     EXPECT_TRUE(f.boResultsValid);
     messages->Messages.clear();
     f.UnloadSilently();

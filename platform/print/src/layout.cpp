@@ -112,13 +112,28 @@ class Flow {
     out_.Pages.emplace_back();
     y_ = doc_.Page.MarginTop;
   }
-  // Starts a new page unless the height fits below the cursor (or the page is still empty, where
-  // nothing would gain by moving on).
+  // Starts a new page, with the page header, unless the height fits below the cursor (or the page
+  // is still empty, where nothing would gain by moving on).
   void Room(double height) {
-    if (y_ + height > Bottom() + 0.5 && y_ > doc_.Page.MarginTop + 0.5) NewPage();
+    if (repeating_ || !(y_ + height > Bottom() + 0.5 && y_ > doc_.Page.MarginTop + 0.5)) return;
+    NewPage();
+    RepeatPageHeader();
+  }
+  // The page header's paragraphs and pictures again at the top of the page (they are no blocks of
+  // this page: nothing is marked).
+  void RepeatPageHeader() {
+    repeating_ = true;
+    const int n = std::min(doc_.PageHeaderBlocks, static_cast<int>(doc_.Blocks.size()));
+    for (int k = 0; k < n; ++k) {
+      const Block& b = doc_.Blocks[static_cast<size_t>(k)];
+      if (b.What == Block::Kind::Paragraph) Paragraph(doc_.Paragraphs[b.Index]);
+      else if (b.What == Block::Kind::Picture) Page().Pictures.push_back(doc_.Pictures[b.Index]);
+    }
+    repeating_ = false;
   }
   // Records the page and top of the block being placed.
   void Mark() {
+    if (repeating_) return;
     out_.BlockPage.push_back(static_cast<int>(out_.Pages.size()) - 1);
     out_.BlockTop.push_back(y_);
   }
@@ -192,6 +207,7 @@ class Flow {
   const Document& doc_;
   Layout& out_;
   double y_ = 0;
+  bool repeating_ = false;  // laying out the page header again
 };
 
 }  // namespace

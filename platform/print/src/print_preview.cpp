@@ -175,6 +175,12 @@ void PrintPreview::VpPageBreak() {
   Changed();
 }
 
+void PrintPreview::MarkPageHeader() {
+  RequireOpen();
+  doc_.PageHeaderBlocks = static_cast<int>(doc_.Blocks.size());
+  Changed();
+}
+
 vb::Long PrintPreview::VpPageTotal() {
   if (!hasDocument_) return 0;
   return static_cast<vb::Long>(Pages().Pages.size());

@@ -252,6 +252,47 @@ TEST_F(Control, PicturesTakeTheirSizeFromTheirResolutionAndLieOnTheCurrentPage) 
   fs::remove_all(dir);
 }
 
+// A page the layout starts because the one before is full begins with the page header again (its
+// paragraphs and pictures, nothing of it marked as a block of that page); a page a page break
+// starts gets only what its writer puts there.
+TEST_F(Control, APageStartedByAFullPageRepeatsThePageHeader) {
+  const fs::path dir = TempDir("header");
+  const fs::path logo = MakeLogo(dir);
+  vp().VpOpenDocument();
+  vp().VpDefaultText("Company block");
+  vp().VpPicture(print::Picture::FromFile(logo.string()), "15.5 cm", "1.5 cm", "30%", "30%");
+  vp().VpDefaultText("");
+  vp().MarkPageHeader();
+  vp().VpDefaultText("title");
+  const std::string fmt = "<+3 cm|<+3 cm";
+  for (int i = 0; i < 60; ++i) vp().VpTableText(fmt, "", "row " + std::to_string(i) + "|line one\r\nline two", {}, {}, true);
+  vp().VpPageBreak();
+  vp().VpDefaultText("drawing page");
+  const print::Layout& l = pages();
+  ASSERT_EQ(l.Pages.size(), 3u);
+  const auto texts = [&](int page) {
+    std::vector<std::string> t;
+    for (const auto& r : l.Pages[static_cast<size_t>(page)].Texts) t.push_back(r.Text);
+    return t;
+  };
+  for (int page : {0, 1}) {
+    SCOPED_TRACE(page);
+    ASSERT_FALSE(texts(page).empty());
+    EXPECT_EQ(texts(page).front(), "Company block");
+    EXPECT_EQ(l.Pages[static_cast<size_t>(page)].Pictures.size(), 1u);
+  }
+  const std::vector<std::string> two = texts(1);
+  EXPECT_EQ(std::count(two.begin(), two.end(), "title"), 0) << "only the header comes again";
+  EXPECT_EQ(texts(2).front(), "drawing page");
+  EXPECT_TRUE(l.Pages[2].Pictures.empty());
+  // Every block of the document marked once, the rows of page 2 below the header.
+  EXPECT_EQ(l.BlockPage.size(), vp().Model().Blocks.size());
+  const auto firstOnTwo = std::find(l.BlockPage.begin(), l.BlockPage.end(), 1) - l.BlockPage.begin();
+  EXPECT_GT(l.BlockTop[static_cast<size_t>(firstOnTwo)], 1.5 * cm + 1) << "below the repeated header";
+  EXPECT_EQ(vp().Model().Blocks[static_cast<size_t>(firstOnTwo)].What, print::Block::Kind::TableRow);
+  fs::remove_all(dir);
+}
+
 TEST_F(Control, PageTotalIsCachedUntilAChange) {
   EXPECT_EQ(vp().VpPageTotal(), 0) << "no document yet";
   vp().VpOpenDocument();

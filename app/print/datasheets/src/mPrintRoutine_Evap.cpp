@@ -40,6 +40,7 @@ struct EvapSheet {
   int ShellDP;                 // secondary-fluid pressure drop
   int Density, SpecificHeat, Conductivity, Viscosity;  // the secondary fluid's mean properties
   int VapourVelocity, RefrigerantFlow, RefrigerantDP;
+  int InletQuality;    // the flash-gas quality after the valve
   bool StartOrEndRow;  // where evaporation starts, or condensation ends
   bool MaxFlowRow;     // the largest secondary-fluid flow the model takes
 };
@@ -61,10 +62,10 @@ std::string CatalogueDesignation(ModelResult& r) { return EvapCatalogueDesignati
 const EvapSheet kFoundDewSheet = {"GenerateDoc_EvapNEW", &RatedCaseDesignation, false, out::wTuCalcMatch,
                                   out::wDPMatch, out::UserFluidDensity2, out::UserFluidCp2,
                                   out::UserFluidConductivity2, out::UserFluidViscosity2, out::rVelMatch,
-                                  out::rMFRMatch, out::rDPMatch, false, true};
+                                  out::rMFRMatch, out::rDPMatch, out::rXiMatch, false, true};
 const EvapSheet kEnteredDewSheet = {"GenerateDoc_Evap", &CatalogueDesignation, true, out::wTuCalc, out::wDP,
                                     out::UserFluidDensity, out::UserFluidCp, out::UserFluidConductivity,
-                                    out::UserFluidViscosity, out::rVel, out::rMFR, out::rDP, true, false};
+                                    out::UserFluidViscosity, out::rVel, out::rMFR, out::rDP, out::rXi, true, false};
 
 void EvaporatorRows(DatasheetRun& run, const EvapSheet& sheet) {
   ModelResult& r = run.args.DocResult;
@@ -106,7 +107,7 @@ void EvaporatorRows(DatasheetRun& run, const EvapSheet& sheet) {
                    {"DTsubc", out::rDTsubc, q::TemperatureDifference},
                    {"DewEvapT", out::rTdew, q::Temperature, RowMark::Key},
                    {"DewEvapP", out::Pdew, q::Pressure},
-                   {"InVapX", out::rXi, q::VapourQuality}});
+                   {"InVapX", sheet.InletQuality, q::VapourQuality}});
     if (sheet.StartOrEndRow) SlotRows(run, {{"StartEvapT", out::rTstart, q::Temperature}});
     SlotRows(run, {{"DTsuph", out::rDTsuph, q::TemperatureDifference}});
   } else {
@@ -127,12 +128,12 @@ void EvaporatorRows(DatasheetRun& run, const EvapSheet& sheet) {
 
   if (sheet.MaxFlowRow) {
     run.LabelRow("BrineMaxFlowRate", [&] {
-      return Cells{ValueCell(Available(r.Out(out::BrineMaxFlowRate)), q::VolumeFlowRate, "0.0"),
+      return Cells{ValueCell(Available(r.Out(out::BrineMaxFlowRate)), q::VolumeFlowRate, kMaxFlowFormat),
                    UnitCell(q::VolumeFlowRate)};
     });
     run.BlankRow();
   }
-  VolumeAndConnectionRows(run, {.RefrigerantReserve = false, .ConnectionJoin = " / "});
+  VolumeAndConnectionRows(run, {.RefrigerantReserve = false});
 }
 
 void GenerateEvapSheet(DatasheetArgs& args, const EvapSheet& sheet) {

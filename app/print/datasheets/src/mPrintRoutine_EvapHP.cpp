@@ -38,6 +38,7 @@ struct CombinedSheet {
   bool CalculatedCapacity;  // the capacity reached at the entered dew temperature beside the required one
   int Outlet;               // secondary-fluid outlet temperature
   int ShellDP;              // secondary-fluid pressure drop
+  int Density, SpecificHeat, Conductivity, Viscosity;  // the secondary fluid's mean properties, of that block
   int VapourVelocity, RefrigerantFlow, RefrigerantDP;
   bool EndOfCondensation;  // the heat pump's refrigerant temperature where condensation ends
   bool MaxFlowRow;         // the largest secondary-fluid flow the model takes, and a blank row after it
@@ -45,9 +46,10 @@ struct CombinedSheet {
 
 // The performance table: two groups of label, value and unit, 17.7 cm in all.
 constexpr const char* kPerformanceTableFormat = "<+5.07 cm|<+2 cm|<+1.8 cm|<+5.07 cm|<+2 cm|<+1.8 cm";
-// Span of a section title over its first two columns, and of a connection text over its value
-// and unit columns.
+// Span of a section title over its first two columns, and of a connection text over the columns
+// after its label.
 constexpr vb::Long kTwoColumns = 2;
+constexpr vb::Long kRestOfRow = 5;
 
 // The evaporator form's sheet: the designation with the letters of the rated case (the builder
 // writes option 2 and the version back into the printed record); an approved model of the ASME
@@ -62,10 +64,15 @@ std::string RatedCaseDesignation(ModelResult& r) {
 
 std::string CatalogueDesignation(ModelResult& r) { return EvapCatalogueDesignation(r); }
 
+// Each sheet prints one block throughout: the secondary fluid's properties are those of the rating
+// whose outlet temperature and pressure drop it prints, as on the evaporator form's sheets.
 const CombinedSheet kFoundDewSheet = {"GenerateDoc_Evap_HPNEW", &RatedCaseDesignation, false, out::wTuCalcMatch,
-                                      out::wDPMatch, out::rVelMatch, out::rMFRMatch, out::rDPMatch, false, true};
+                                      out::wDPMatch, out::UserFluidDensity2, out::UserFluidCp2,
+                                      out::UserFluidConductivity2, out::UserFluidViscosity2, out::rVelMatch,
+                                      out::rMFRMatch, out::rDPMatch, false, true};
 const CombinedSheet kEnteredDewSheet = {"GenerateDoc_Evap_HP", &CatalogueDesignation, true, out::wTuCalc, out::wDP,
-                                        out::rVel, out::rMFR, out::rDP, true, false};
+                                        out::UserFluidDensity, out::UserFluidCp, out::UserFluidConductivity,
+                                        out::UserFluidViscosity, out::rVel, out::rMFR, out::rDP, true, false};
 
 // ---- Cells of the performance table
 
@@ -90,14 +97,11 @@ std::string InletOutletText(const ModelResult& r, int outlet) {
          ValueCell(Available(r.Out(outlet)), q::Temperature, "0.0");
 }
 
-// The secondary-fluid flow: converted as a volume flow, shown with the format of the flow display.
-Cells SecondaryFlow(const ModelResult& r) {
-  const std::string format = ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, q::FlowDisplayFormat).DisplayFormat;
-  return {ValueCell(Available(r.Out(out::wMV)), q::VolumeFlowRate, format), UnitCell(q::VolumeFlowRate)};
-}
+// The secondary-fluid flow, as the evaporator sheets print it.
+Cells SecondaryFlow(const ModelResult& r) { return SlotCells(r, out::wMV, q::VolumeFlowRate); }
 
 // A mean property of the secondary fluid: the user's value for a user-defined fluid, else the one
-// the rating used (block A's slots in both sheets).
+// the rating used (of the sheet's block).
 Cells MeanProperty(const ModelResult& r, vb::Single user, int slot, vb::Integer quantity) {
   return {FormatValueCell(r.OtherFluid.InUse != 0, user, r.Out(slot), quantity), UnitCell(quantity)};
 }
@@ -150,22 +154,22 @@ void EvaporatorSection(DatasheetRun& run, const CombinedSheet& sheet, const Mode
                       Labelled(run, "DewEvapP", SlotCells(e, out::Pdew, q::Pressure)));
   });
   run.Row([&] {
-    return SideBySide(Labelled(run, "MeanDensity", MeanProperty(e, own.Density, out::UserFluidDensity, q::Density)),
+    return SideBySide(Labelled(run, "MeanDensity", MeanProperty(e, own.Density, sheet.Density, q::Density)),
                       Labelled(run, "DTsuph", SlotCells(e, out::rDTsuph, q::TemperatureDifference)));
   });
   run.Row([&] {
     return SideBySide(
-        Labelled(run, "MeanSpecificHeat", MeanProperty(e, own.SpecificHeat, out::UserFluidCp, q::SpecificHeat)),
+        Labelled(run, "MeanSpecificHeat", MeanProperty(e, own.SpecificHeat, sheet.SpecificHeat, q::SpecificHeat)),
         Labelled(run, "VaporVelocity", SlotCells(e, sheet.VapourVelocity, q::Velocity)));
   });
   run.Row([&] {
     return SideBySide(Labelled(run, "MeanConductivity",
-                               MeanProperty(e, own.Conductivity, out::UserFluidConductivity, q::ThermalConductivity)),
+                               MeanProperty(e, own.Conductivity, sheet.Conductivity, q::ThermalConductivity)),
                       Labelled(run, "FluidFlow", SlotCells(e, sheet.RefrigerantFlow, q::MassFlowRate)));
   });
   run.Row([&] {
     return SideBySide(
-        Labelled(run, "MeanViscosity", MeanProperty(e, own.Viscosity, out::UserFluidViscosity, q::DynamicViscosity)),
+        Labelled(run, "MeanViscosity", MeanProperty(e, own.Viscosity, sheet.Viscosity, q::DynamicViscosity)),
         Labelled(run, "FluidDP", SlotCells(e, sheet.RefrigerantDP, q::PressureDrop)));
   });
   run.Row([&] { return Labelled(run, "Fouling", SlotCells(e, out::FoulingExt, q::FoulingFactor)); });
@@ -180,9 +184,6 @@ void EvaporatorSection(DatasheetRun& run, const CombinedSheet& sheet, const Mode
 }
 
 // ---- The heat-pump section: the secondary fluid heated, the refrigerant condensing
-
-// The part of a label before its first "(" (a label without one is used whole).
-std::string BeforeBracket(const std::string& label) { return label.substr(0, label.find('(')); }
 
 void HeatPumpSection(DatasheetRun& run, const CombinedSheet& sheet, const ModelResult& h, const ModelResult& e) {
   const OtherFluidData& own = h.OtherFluid;
@@ -207,21 +208,21 @@ void HeatPumpSection(DatasheetRun& run, const CombinedSheet& sheet, const ModelR
     return SideBySide(drop, Labelled(run, "EndCondT", SlotCells(h, out::rTstart, q::Temperature)));
   });
   run.Row([&] {
-    return SideBySide(Labelled(run, "MeanDensity", MeanProperty(h, own.Density, out::UserFluidDensity, q::Density)),
+    return SideBySide(Labelled(run, "MeanDensity", MeanProperty(h, own.Density, sheet.Density, q::Density)),
                       Labelled(run, "VaporVelocity", SlotCells(h, sheet.VapourVelocity, q::Velocity)));
   });
   run.Row([&] {
     return SideBySide(
-        Labelled(run, "MeanSpecificHeat", MeanProperty(h, own.SpecificHeat, out::UserFluidCp, q::SpecificHeat)),
+        Labelled(run, "MeanSpecificHeat", MeanProperty(h, own.SpecificHeat, sheet.SpecificHeat, q::SpecificHeat)),
         Labelled(run, "FluidFlow", SlotCells(h, sheet.RefrigerantFlow, q::MassFlowRate)));
   });
   run.Row([&] {
     return SideBySide(Labelled(run, "MeanConductivity",
-                               MeanProperty(h, own.Conductivity, out::UserFluidConductivity, q::ThermalConductivity)),
+                               MeanProperty(h, own.Conductivity, sheet.Conductivity, q::ThermalConductivity)),
                       Labelled(run, "FluidDP", SlotCells(h, sheet.RefrigerantDP, q::PressureDrop)));
   });
   run.Row([&] {
-    return Labelled(run, "MeanViscosity", MeanProperty(h, own.Viscosity, out::UserFluidViscosity, q::DynamicViscosity));
+    return Labelled(run, "MeanViscosity", MeanProperty(h, own.Viscosity, sheet.Viscosity, q::DynamicViscosity));
   });
   run.Row([&] {
     const Cells fouling = Labelled(run, "Fouling", SlotCells(h, out::FoulingExt, q::FoulingFactor));
@@ -230,13 +231,15 @@ void HeatPumpSection(DatasheetRun& run, const CombinedSheet& sheet, const ModelR
   });
   run.Row(EmptyCells);
 
-  // The closing rows of the table: the model's largest secondary-fluid flow, the volumes, and the
-  // connections (the secondary fluid's of the heat-pump record, the refrigerant's of the evaporator's).
+  // The closing rows of the table, laid out as every other row (the label in a label column) and as
+  // the evaporator sheet prints them: the model's largest secondary-fluid flow, the volumes, and the
+  // connections, each pair on a row of its own whose text runs over the rest of the row (the
+  // secondary fluid's of the heat-pump record, the refrigerant's of the evaporator's).
   if (sheet.MaxFlowRow) {
     run.Row([&] {
-      return Cells{"", run.args.Labels.Item("BrineMaxFlowRate"),
-                   ValueCell(Available(h.Out(out::BrineMaxFlowRate)), q::VolumeFlowRate, "0.0"),
-                   UnitCell(q::VolumeFlowRate)};
+      return Labelled(run, "BrineMaxFlowRate", {ValueCell(Available(h.Out(out::BrineMaxFlowRate)), q::VolumeFlowRate,
+                                                          kMaxFlowFormat),
+                                                UnitCell(q::VolumeFlowRate)});
     });
     run.BlankRow();
   }
@@ -246,12 +249,12 @@ void HeatPumpSection(DatasheetRun& run, const CombinedSheet& sheet, const ModelR
         Labelled(run, "RefVolume",
                  {ValueCell(Thousandth(h.VolumeR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)}));
   });
-  run.Row([&] {
-    return Cells{run.args.Labels.Item("BrineConn"), h.Conn.BrineIn.Text + " / " + h.Conn.BrineOut.Text, "",
-                 BeforeBracket(run.args.Labels.Item("RefConn")), e.Conn.RefIn.Text + " - " + e.Conn.RefOut.Text, ""};
-  });
-  run.SetCells(17, 2, std::nullopt, false, kTwoColumns);
-  run.SetCells(17, 5, std::nullopt, false, kTwoColumns);
+  const auto connections = [&](const char* key, const std::string& in, const std::string& out) {
+    run.Row([&] { return Cells{run.args.Labels.Item(key), ConnectionPairText(in, out)}; });
+    run.SetCells(17, 2, std::nullopt, false, kRestOfRow);
+  };
+  connections("BrineConn", h.Conn.BrineIn.Text, h.Conn.BrineOut.Text);
+  connections("RefConn", e.Conn.RefIn.Text, e.Conn.RefOut.Text);
 }
 
 // ---- The general data table, of the heat-pump record

@@ -171,7 +171,7 @@ void ConnectionDiameterRows(FloodedRun& f, const ConnectionGroup& inlet, const s
 void ConstructionRows(FloodedRun& f) {
   DatasheetRun& run = f.run;
   const ModelResult& r = f.r;
-  VolumeAndConnectionRows(run, {.RefrigerantReserve = false, .ConnectionJoin = " / ", .RefrigerantConnections = false});
+  VolumeAndConnectionRows(run, {.RefrigerantReserve = false, .RefrigerantConnections = false});
   if (f.designation == kTwoCircuitModel) {
     ConnectionDiameterRows(f, r.Conn.RefIn, " Circ. 1");
     ConnectionDiameterRows(f, r.Conn.RefSecond, " Circ. 2");

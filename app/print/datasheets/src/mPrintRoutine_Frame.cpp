@@ -317,6 +317,8 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Step([&] { vp.VpFontProperties().SetSize(10); });
   run.Step([&] { vp.VpOpenDocument(); });
   run.Step([&] { FillHeader(vp, labels, a.ExportToWord); });
+  // A sheet longer than its page goes on under the same header.
+  run.Step([&] { vp.MarkPageHeader(); });
   if (member.LeadingSpacer) {
     run.Step([&] { vp.VpTableOption(0); });
     run.BeginTable("");

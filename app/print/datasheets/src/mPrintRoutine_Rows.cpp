@@ -156,11 +156,12 @@ void VolumeAndConnectionRows(DatasheetRun& run, const VolumeRowsLayout& layout) 
       return SheetCells{ValueCell(Thousandth(r.ReserveR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)};
     });
   run.LabelRow("Dimensions", [&] { return SheetCells{DimensionsText(r), UnitCell(q::Length)}; });
-  const std::string join = layout.ConnectionJoin;
-  run.LabelRow("BrineConn", [&] { return SheetCells{r.Conn.BrineIn.Text + join + r.Conn.BrineOut.Text}; });
+  run.LabelRow("BrineConn", [&] { return SheetCells{ConnectionPairText(r.Conn.BrineIn.Text, r.Conn.BrineOut.Text)}; });
   if (layout.RefrigerantConnections)
-    run.LabelRow("RefConn", [&] { return SheetCells{r.Conn.RefIn.Text + join + r.Conn.RefOut.Text}; });
+    run.LabelRow("RefConn", [&] { return SheetCells{ConnectionPairText(r.Conn.RefIn.Text, r.Conn.RefOut.Text)}; });
 }
+
+std::string ConnectionPairText(const std::string& in, const std::string& out) { return in + " - " + out; }
 
 
 }  // namespace trelm

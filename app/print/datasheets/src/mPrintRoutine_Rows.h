@@ -85,12 +85,15 @@ void MeanPropertyRows(DatasheetRun& run, int density, int specificHeat, int cond
 // The dew temperature found for the entered capacity; "-" when no search was made (the engine
 // leaves -300 or less there), still with the temperature unit.
 void DewTemperatureForDutyRow(DatasheetRun& run, int slot);
+// A connection pair as every sheet prints it: "in - out", as its label reads.
+std::string ConnectionPairText(const std::string& in, const std::string& out);
+// The format of the model's largest secondary-fluid flow on the evaporator sheets.
+inline constexpr const char* kMaxFlowFormat = "0.0";
 // What the volume and connection rows of a sheet hold: the condenser sheets print the refrigerant
-// reserve and join each connection pair with " - "; the evaporator sheets have no reserve row and
-// join the pairs with " / "; the flooded evaporator's refrigerant connections have rows of their own.
+// reserve, the evaporator sheets have none; the flooded evaporator's refrigerant connections have
+// rows of their own.
 struct VolumeRowsLayout {
   bool RefrigerantReserve = true;
-  const char* ConnectionJoin = " - ";
   bool RefrigerantConnections = true;
 };
 // Refrigerant and secondary-fluid volumes, the refrigerant reserve (when the layout has it), shell

@@ -147,17 +147,20 @@ TEST_F(EvapHPSheetsTest, OneShellRatedTwicePrintsBothSectionsSideBySide) {
                                       sig("FluidFlow", "DewCondP"), sig("FluidDP", ""),
                                       sig("MeanDensity", "VaporVelocity"), sig("MeanSpecificHeat", "FluidFlow"),
                                       sig("MeanConductivity", "FluidDP"), sig("MeanViscosity", ""),
-                                      sig("Fouling", dewFound.c_str()), sig("", ""), "|" + UnitCell(q::VolumeFlowRate),
-                                      sig("", ""), sig("BrineVolume", "RefVolume"), L("BrineConn") + "|Refrigerant connections "}));
+                                      sig("Fouling", dewFound.c_str()), sig("", ""), sig("BrineMaxFlowRate", ""),
+                                      sig("", ""), sig("BrineVolume", "RefVolume"), sig("BrineConn", ""),
+                                      sig("RefConn", "")}));
   // The texts of the rows that hold empty cells, as the row builder joins them.
   const auto joined = [](const std::vector<std::string>& cells) { return JoinTableRow(cells); };
   EXPECT_EQ(joined(s.Evaporator[4]), L("ShellSide") + "|||" + L("TubeSide") + "||");
   EXPECT_EQ(joined(s.Evaporator[14]), "|||" + L("DewEvapTNew") + "|" + s.Evaporator[14][4] + "|°C");
   EXPECT_EQ(joined(s.Evaporator[15]), "|||||");
   EXPECT_EQ(joined(s.HeatPump[14]), "|||||");
-  // The blank row after the maximum flow (the text " ") holds no cell text.
+  // The blank row after the maximum flow (the text " ") holds no cell text; the maximum flow's label
+  // stands in the label column as every other label, its value and unit beside it.
   EXPECT_EQ(s.HeatPump[16], std::vector<std::string>(6, ""));
-  EXPECT_EQ(joined(s.HeatPump[15]).substr(0, 1 + L("BrineMaxFlowRate").size()), "|" + L("BrineMaxFlowRate"));
+  EXPECT_EQ(s.HeatPump[15][0], L("BrineMaxFlowRate"));
+  EXPECT_EQ(s.HeatPump[15][2], UnitCell(q::VolumeFlowRate));
 
   // Physics. The evaporator cools the water from 12 to 7 degC, the heat pump heats it from 30 to
   // 35 degC; each section's balance gives its required capacity within 1 %, and that is the duty
@@ -179,13 +182,15 @@ TEST_F(EvapHPSheetsTest, OneShellRatedTwicePrintsBothSectionsSideBySide) {
   EXPECT_EQ(Row(s.HeatPump, "InVapT", 3)[4],
             ValueCell(hp.Out(out::rTdew) + hp.Out(out::rDTsuph), q::Temperature));
   EXPECT_EQ(Value(s.HeatPump, "InVapT", 4), 70.0);
-  // The refrigerant connections of the evaporator record, the water's of the heat pump's.
-  const auto& connections = s.HeatPump.back();
-  EXPECT_EQ(connections[1], hp.Conn.BrineIn.Text + " / " + hp.Conn.BrineOut.Text);
-  EXPECT_EQ(connections[4], evaporator.Conn.RefIn.Text + " - " + evaporator.Conn.RefOut.Text);
+  // The refrigerant connections of the evaporator record, the water's of the heat pump's, each pair
+  // "in - out" as its label reads and as every sheet prints it.
+  const size_t last = s.HeatPump.size() - 1;
+  EXPECT_EQ(s.HeatPump[last - 1][1], hp.Conn.BrineIn.Text + " - " + hp.Conn.BrineOut.Text);
+  EXPECT_EQ(s.HeatPump[last][1], evaporator.Conn.RefIn.Text + " - " + evaporator.Conn.RefOut.Text);
 
-  // The cell settings after the rows: spans of 2 on the section titles and the connection texts,
-  // bold ranges on the heads of both sections, the configuration row back to plain.
+  // The cell settings after the rows: spans of 2 on the section titles, the connection texts over
+  // the rest of their rows, bold ranges on the heads of both sections, the configuration row back
+  // to plain.
   const print::Table& table = host->vp.Model().Tables[2];
   const std::size_t hp0 = s.Evaporator.size();
   struct Look {
@@ -200,7 +205,7 @@ TEST_F(EvapHPSheetsTest, OneShellRatedTwicePrintsBothSectionsSideBySide) {
       {hp0, "BBBBBB", {2, 1, 1, 1, 1, 1}},     {hp0 + 1, "BBB---", {1, 1, 1, 1, 1, 1}},
       {hp0 + 2, "BBB---", {1, 1, 1, 1, 1, 1}}, {hp0 + 3, "------", {1, 1, 1, 1, 1, 1}},
       {hp0 + 4, "BBBBBB", {1, 1, 1, 1, 1, 1}}, {hp0 + 5, "------", {1, 1, 1, 1, 1, 1}},
-      {table.Rows.size() - 1, "------", {1, 2, 1, 1, 2, 1}},
+      {table.Rows.size() - 2, "------", {1, 5, 1, 1, 1, 1}}, {table.Rows.size() - 1, "------", {1, 5, 1, 1, 1, 1}},
   };
   for (const Look& l : looks) {
     SCOPED_TRACE("row " + std::to_string(l.row + 1));
@@ -209,6 +214,54 @@ TEST_F(EvapHPSheetsTest, OneShellRatedTwicePrintsBothSectionsSideBySide) {
     EXPECT_EQ(look.bold, l.bold);
     EXPECT_EQ(look.spans, l.spans);
   }
+}
+
+// One evaporator rating printed on the evaporator sheet and in the combined sheet's evaporator
+// section: the same secondary-fluid values (those of the rating at the dew temperature found for
+// the duty, whose outlet temperature both sheets print), flows, pressure drops and the same
+// connections, on the form's sheets and on the calculated-capacity ones.
+TEST_F(EvapHPSheetsTest, TheEvaporatorSheetAndTheCombinedSheetPrintTheRatingsOwnValues) {
+  auto [evaporator, hp] = Rated();
+  ASSERT_FALSE(hp.Model.empty());
+  // Block A and block B apart, as they are whenever the dew temperature found differs from the
+  // one entered.
+  ASSERT_NE(evaporator.Out(out::UserFluidViscosity), evaporator.Out(out::UserFluidViscosity2));
+  struct Case {
+    const char* what;
+    Generator combined, alone;
+  };
+  const Case cases[] = {{"evaporator form", kFormSheet, &GenerateDoc_EvapNEW},
+                        {"calculated capacity", kCalcSheet, &GenerateDoc_Evap}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelResult e = evaporator, h = hp;
+    const Sheet combined = BuildCombined(h, e, c.combined);
+    ModelResult single = evaporator;
+    const Rows sheet = BuildSheet(single, 0, c.alone, 1, true);
+    // key on the evaporator sheet, key in the combined section (its shell-side or tube-side label)
+    struct Same {
+      const char* key;
+      int n;             // the n-th row of that label on the evaporator sheet
+      int labelColumn;   // in the combined section
+    };
+    const Same same[] = {{"MeanDensity", 0, 0},      {"MeanSpecificHeat", 0, 0}, {"MeanConductivity", 0, 0},
+                         {"MeanViscosity", 0, 0},    {"FluidFlow", 0, 0},        {"FluidDP", 0, 0},
+                         {"Fouling", 0, 0},          {"DewEvapT", 0, 3},         {"DTsuph", 0, 3},
+                         {"VaporVelocity", 0, 3},    {"FluidFlow", 1, 3},        {"FluidDP", 1, 3}};
+    for (const Same& k : same) {
+      SCOPED_TRACE(k.key);
+      const std::vector<std::string> one = RowOf(sheet, L(k.key), k.n);
+      const std::vector<std::string> both = Row(combined.Evaporator, k.key, k.labelColumn);
+      EXPECT_EQ(both[k.labelColumn + 1], one[2]);
+      EXPECT_EQ(both[k.labelColumn + 2], one[3]);
+    }
+    EXPECT_EQ(RowOf(sheet, L("BrineConn"))[2], Row(combined.HeatPump, "BrineConn")[1]) << "the shell's water nozzles";
+    EXPECT_EQ(RowOf(sheet, L("RefConn"))[2], Row(combined.HeatPump, "RefConn")[1]);
+  }
+  // The inlet quality of the form's sheet is the one of the rating its list shows (block B).
+  ModelResult single = evaporator;
+  const Rows sheet = BuildSheet(single, 0, &GenerateDoc_EvapNEW, 1, true);
+  EXPECT_EQ(RowOf(sheet, L("InVapX"))[2], ValueCell(evaporator.Out(out::rXiMatch), q::VapourQuality));
 }
 
 TEST_F(EvapHPSheetsTest, GeneralDataRowsFollowTheApprovalAndFreezingRules) {
@@ -284,7 +337,6 @@ TEST_F(EvapHPSheetsTest, EveryCellReadsItsSlotOfItsRecordAndCodeThreeOnlyItsOwnB
     const vb::Single margin = r.Out(out::Res63) / 100 + 1;
     return ValueCell(r.Out(out::QCalc) / margin, q::Capacity);
   };
-  const std::string flowFormat = ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, q::FlowDisplayFormat).DisplayFormat;
   struct Cell {
     bool heatPump;
     const char* key;
@@ -300,13 +352,13 @@ TEST_F(EvapHPSheetsTest, EveryCellReadsItsSlotOfItsRecordAndCodeThreeOnlyItsOwnB
       {false, "DewEvapT", 3, 4, out::rTdew, out::rTdew, q::Temperature},
       {false, "FluidDP", 0, 1, out::wDPMatch, out::wDP, q::PressureDrop},
       {false, "DewEvapP", 3, 4, out::Pdew, out::Pdew, q::Pressure},
-      {false, "MeanDensity", 0, 1, out::UserFluidDensity, out::UserFluidDensity, q::Density},
+      {false, "MeanDensity", 0, 1, out::UserFluidDensity2, out::UserFluidDensity, q::Density},
       {false, "DTsuph", 3, 4, out::rDTsuph, out::rDTsuph, q::TemperatureDifference},
-      {false, "MeanSpecificHeat", 0, 1, out::UserFluidCp, out::UserFluidCp, q::SpecificHeat},
+      {false, "MeanSpecificHeat", 0, 1, out::UserFluidCp2, out::UserFluidCp, q::SpecificHeat},
       {false, "VaporVelocity", 3, 4, out::rVelMatch, out::rVel, q::Velocity},
-      {false, "MeanConductivity", 0, 1, out::UserFluidConductivity, out::UserFluidConductivity, q::ThermalConductivity},
+      {false, "MeanConductivity", 0, 1, out::UserFluidConductivity2, out::UserFluidConductivity, q::ThermalConductivity},
       {false, "FluidFlow", 3, 4, out::rMFRMatch, out::rMFR, q::MassFlowRate},
-      {false, "MeanViscosity", 0, 1, out::UserFluidViscosity, out::UserFluidViscosity, q::DynamicViscosity},
+      {false, "MeanViscosity", 0, 1, out::UserFluidViscosity2, out::UserFluidViscosity, q::DynamicViscosity},
       {false, "FluidDP", 3, 4, out::rDPMatch, out::rDP, q::PressureDrop},
       {false, "Fouling", 0, 1, out::FoulingExt, out::FoulingExt, q::FoulingFactor},
       {false, "DewEvapTNew", 3, 4, out::rTdewMatch, out::rTdewMatch, q::Temperature},
@@ -316,16 +368,16 @@ TEST_F(EvapHPSheetsTest, EveryCellReadsItsSlotOfItsRecordAndCodeThreeOnlyItsOwnB
       {true, "DewCondP", 3, 4, out::Pdew, out::Pdew, q::Pressure},
       {true, "FluidDP", 0, 1, out::wDPMatch, out::wDP, q::PressureDrop},
       {true, "EndCondT", 3, 4, -1, out::rTstart, q::Temperature},
-      {true, "MeanDensity", 0, 1, out::UserFluidDensity, out::UserFluidDensity, q::Density},
+      {true, "MeanDensity", 0, 1, out::UserFluidDensity2, out::UserFluidDensity, q::Density},
       {true, "VaporVelocity", 3, 4, out::rVelMatch, out::rVel, q::Velocity},
-      {true, "MeanSpecificHeat", 0, 1, out::UserFluidCp, out::UserFluidCp, q::SpecificHeat},
+      {true, "MeanSpecificHeat", 0, 1, out::UserFluidCp2, out::UserFluidCp, q::SpecificHeat},
       {true, "FluidFlow", 3, 4, out::rMFRMatch, out::rMFR, q::MassFlowRate},
-      {true, "MeanConductivity", 0, 1, out::UserFluidConductivity, out::UserFluidConductivity, q::ThermalConductivity},
+      {true, "MeanConductivity", 0, 1, out::UserFluidConductivity2, out::UserFluidConductivity, q::ThermalConductivity},
       {true, "FluidDP", 3, 4, out::rDPMatch, out::rDP, q::PressureDrop},
-      {true, "MeanViscosity", 0, 1, out::UserFluidViscosity, out::UserFluidViscosity, q::DynamicViscosity},
+      {true, "MeanViscosity", 0, 1, out::UserFluidViscosity2, out::UserFluidViscosity, q::DynamicViscosity},
       {true, "Fouling", 0, 1, out::FoulingExt, out::FoulingExt, q::FoulingFactor},
       {true, "DewCondTNew", 3, 4, out::rTdewMatch, out::rTdewMatch, q::Temperature},
-      {true, "BrineMaxFlowRate", 1, 2, out::BrineMaxFlowRate, -1, q::VolumeFlowRate},
+      {true, "BrineMaxFlowRate", 0, 1, out::BrineMaxFlowRate, -1, q::VolumeFlowRate},
   };
   for (const Generator generator : {kFormSheet, kCalcSheet}) {
     const bool calculated = generator == kCalcSheet;
@@ -349,9 +401,9 @@ TEST_F(EvapHPSheetsTest, EveryCellReadsItsSlotOfItsRecordAndCodeThreeOnlyItsOwnB
     for (const bool heatPumpSection : {false, true}) {
       const Rows& section = heatPumpSection ? s.HeatPump : s.Evaporator;
       const ModelResult& r = heatPumpSection ? h0 : e0;
-      // The secondary-fluid flow with the flow display's format; the temperatures asked for are
-      // those of the duty's dew temperature on both sheets.
-      EXPECT_EQ(Row(section, "FluidFlow")[1], ValueCell(r.Out(out::wMV), q::VolumeFlowRate, flowFormat));
+      // The secondary-fluid flow as the evaporator sheet prints it (the unit table's format of the
+      // volume flow); the temperatures asked for are those of the duty's dew temperature on both sheets.
+      EXPECT_EQ(Row(section, "FluidFlow")[1], ValueCell(r.Out(out::wMV), q::VolumeFlowRate));
       EXPECT_EQ(Row(section, "Temperature_Req", 3)[4], ValueCell(r.Out(out::wTi), q::Temperature, "0.0") + " / " +
                                                            ValueCell(r.Out(out::wTuCalcMatch), q::Temperature, "0.0"));
       EXPECT_EQ(Row(section, "Margin")[1], r.MarginText);
@@ -370,10 +422,10 @@ TEST_F(EvapHPSheetsTest, EveryCellReadsItsSlotOfItsRecordAndCodeThreeOnlyItsOwnB
     // The closing rows: volumes of the heat-pump record (held in dm3), both connection pairs.
     EXPECT_EQ(Row(s.HeatPump, "BrineVolume")[1], ValueCell(0.25f, q::BrineVolume));
     EXPECT_EQ(Row(s.HeatPump, "RefVolume", 3)[4], ValueCell(12.5f, q::RefrigerantVolume));
-    EXPECT_EQ(s.HeatPump.back(), (std::vector<std::string>{L("BrineConn"), "BI-H / BO-H", "",
-                                                           "Refrigerant connections ", "RI-E - RO-E", ""}));
+    EXPECT_EQ(s.HeatPump[s.HeatPump.size() - 2], (std::vector<std::string>{L("BrineConn"), "BI-H - BO-H", "", "", "", ""}));
+    EXPECT_EQ(s.HeatPump.back(), (std::vector<std::string>{L("RefConn"), "RI-E - RO-E", "", "", "", ""}));
     // Code 3 has neither the maximum flow nor the blank row after it.
-    EXPECT_EQ(s.HeatPump.size(), calculated ? 17u : 19u);
+    EXPECT_EQ(s.HeatPump.size(), calculated ? 18u : 20u);
     EXPECT_EQ(s.Evaporator.size(), 16u);
     // The general data of the heat-pump record; the model text of code 3 carries the passes.
     EXPECT_EQ(s.General[5][2], GetFluidDisplayName(1750, 2750, h0.OtherFluid, labels));
@@ -474,8 +526,8 @@ TEST_F(EvapHPSheetsTest, ValuesNotComputedPrintADashAndTheSheetGoesOn) {
       {"capacity and margin not given: no 100 W", out::Res63, kNotAvailable, true, "Capacity_Req", 0, 1, "-"},
       {"evaporator outlet not given", out::wTuCalcMatch, kNotAvailable, false, "Temperature_Req", 3, 4, "12.0 / -"},
       {"superheat not given", out::rDTsuph, kNotAvailable, true, "InVapT", 3, 4, "-"},
-      {"mean density not given", out::UserFluidDensity, kNotAvailable, true, "MeanDensity", 0, 1, "-"},
-      {"maximum flow not given", out::BrineMaxFlowRate, kNotAvailable, true, "BrineMaxFlowRate", 1, 2, "-"},
+      {"mean density not given", out::UserFluidDensity2, kNotAvailable, true, "MeanDensity", 0, 1, "-"},
+      {"maximum flow not given", out::BrineMaxFlowRate, kNotAvailable, true, "BrineMaxFlowRate", 0, 1, "-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -485,7 +537,7 @@ TEST_F(EvapHPSheetsTest, ValuesNotComputedPrintADashAndTheSheetGoesOn) {
     const Sheet s = BuildCombined(h, e);
     EXPECT_TRUE(Prompts().empty()) << Prompts().front();
     EXPECT_FALSE(host->vp.IsOpen()) << "the sheet is complete";
-    EXPECT_EQ(s.HeatPump.size(), 19u);
+    EXPECT_EQ(s.HeatPump.size(), 20u);
     EXPECT_EQ(Row(c.heatPump ? s.HeatPump : s.Evaporator, c.key, c.labelColumn)[c.column], c.cell);
   }
   {
@@ -496,12 +548,12 @@ TEST_F(EvapHPSheetsTest, ValuesNotComputedPrintADashAndTheSheetGoesOn) {
     EXPECT_TRUE(Prompts().empty()) << Prompts().front();
     EXPECT_FALSE(host->vp.IsOpen());
     EXPECT_EQ(s.General[s.General.size() - 2][2], "-");
-    EXPECT_EQ(s.HeatPump.size(), 17u);
+    EXPECT_EQ(s.HeatPump.size(), 18u);
   }
-  // The refrigerant-connection label: the part before "(", a label without one whole.
+  // The refrigerant-connection label stands whole in the label column, as on the evaporator sheet.
   for (const auto& [label, shown] : std::vector<std::pair<std::string, std::string>>{
            {"Refrigerant connections in - out", "Refrigerant connections in - out"},
-           {"(in - out)", ""},
+           {"(in - out)", "(in - out)"},
            {"", ""}}) {
     SCOPED_TRACE("RefConn \"" + label + "\"");
     ModelResult e = evaporator, h = rated;
@@ -517,7 +569,7 @@ TEST_F(EvapHPSheetsTest, ValuesNotComputedPrintADashAndTheSheetGoesOn) {
     EXPECT_FALSE(host->vp.IsOpen()) << "the sheet is complete";
     const Rows perf = sheettest::TableCells(host->vp.Model(), 2);
     ASSERT_FALSE(perf.empty());
-    EXPECT_EQ(perf.back()[3], shown);
+    EXPECT_EQ(perf.back()[0], shown);
     const std::vector<std::string> paragraphs = sheettest::Paragraphs(host->vp.Model());
     EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), "NOTES"), paragraphs.end());
   }

@@ -347,7 +347,7 @@ TEST_F(EvapSheetsTest, EveryRowPrintsTheSlotItReads) {
         {"DTsubc", 0, out::rDTsubc, q::TemperatureDifference},
         {"DewEvapT", 0, out::rTdew, q::Temperature},
         {"DewEvapP", 0, out::Pdew, q::Pressure},
-        {"InVapX", 0, out::rXi, q::VapourQuality},
+        {"InVapX", 0, out::rXiMatch, q::VapourQuality},
         {"DTsuph", 0, out::rDTsuph, q::TemperatureDifference},
         {"VaporVelocity", 0, out::rVelMatch, q::Velocity},
         {"FluidFlow", 1, out::rMFRMatch, q::MassFlowRate},
@@ -587,7 +587,7 @@ TEST_F(EvapSheetsTest, ValuesNotComputedPrintADashAndTheSheetGoesOn) {
        "°C"},
       {"mean property not available", out::UserFluidCp2, kNotAvailable, "Mean specific heat", 0, "-", "kJ/kgK"},
       {"vapour velocity not available", out::rVelMatch, kNotAvailable, "Vapour velocity", 0, "-", "m/s"},
-      {"inlet quality not available", out::rXi, kNotAvailable, "Vapour quality at the inlet", 0, "-",
+      {"inlet quality not available", out::rXiMatch, kNotAvailable, "Vapour quality at the inlet", 0, "-",
        UnitCell(q::VapourQuality)},
       {"maximum flow not available", out::BrineMaxFlowRate, kNotAvailable, "Maximum secondary-fluid flow rate", 0, "-",
        "m³/h"},
@@ -663,7 +663,7 @@ TEST_F(EvapSheetsTest, TheFourSheetsSavedAsPdfReadAsTheCustomerSeesThem) {
                                                       {"Refrigerant circuits", "2"},
                                                       {"SHELL SIDE"},
                                                       {"TUBE SIDE"},
-                                                      {"Refrigerant connections (in - out)", r.Conn.RefIn.Text + " / "},
+                                                      {"Refrigerant connections (in - out)", r.Conn.RefIn.Text + " - "},
                                                       {"NOTES"},
                                                       {"Delivery 6 weeks from order."}};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());

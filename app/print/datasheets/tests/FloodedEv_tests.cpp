@@ -417,7 +417,7 @@ TEST_F(FloodedSheetTest, TheTwoCircuitModelPrintsItsConnectionsPerCircuit) {
   EXPECT_TRUE(Prompts().empty()) << Prompts().front();
   EXPECT_EQ(sheettest::TableCells(host->vp.Model(), kMainTable).size(), rows.size());
   const Rows expected = {
-      {"", "Secondary-fluid connections in - out", "DN100 / DN100", ""},
+      {"", "Secondary-fluid connections in - out", "DN100 - DN100", ""},
       {"", "Ref. conn. OD in / out Circ. 1", "54 / 133", "mm"},
       {"", "Ref. conn. ODS in / out Circ. 1", "53.98 / 130.2", "mm"},
       {"", "Ref. conn. OD in / out Circ. 2", "42 / 133", "mm"},

@@ -150,12 +150,20 @@ void FPrint::Form_Load() {
   LoadUserInfo();
   Text1(0).SetText(ProgramGlobals.CustomerReference);
   Text1(1).SetText(ProgramGlobals.CustomerName);
+  // The two note lines come back as the reference and the customer do: a user printing a second
+  // model for the same customer finds the notes typed for the first.
+  Text1(2).SetText(ProgramGlobals.PrintNotes[0]);
+  Text1(3).SetText(ProgramGlobals.PrintNotes[1]);
   Text1(4).SetText(ProgramGlobals.PermanentNote);
 }
 
 void FPrint::Form_Unload(bool&) {
   ProgramGlobals.CustomerReference = Text1(0).Text();
   ProgramGlobals.CustomerName = Text1(1).Text();
+  // The note lines are kept at every close as well; the third line, the permanent note a printout
+  // took, stays as that printout left it.
+  ProgramGlobals.PrintNotes[0] = Text1(2).Text();
+  ProgramGlobals.PrintNotes[1] = Text1(3).Text();
   ProgramGlobals.PrintoutLanguageIndex = ChosenLanguageRecord();
 }
 
@@ -264,7 +272,7 @@ void FPrint::CmdPreview_Click() {
 void FPrint::cmdPrint_Click() {
   SetMousePointer(forms::pointer::Hourglass);
   if (CurrentPrinterPlatform().Printers().empty()) {
-    vb::MsgBox("No printer has been found!", vb::mb::Information, "WARNING!");
+    vb::MsgBox(kNoPrinterText, vb::mb::Information, "WARNING!");
     SetMousePointer(forms::pointer::Default);
     return;
   }

@@ -262,9 +262,9 @@ TEST_F(PrintDialogTest, EnterAndTheArrowKeysMoveTheFocus) {
   }
 }
 
-// Closing keeps the reference and the customer for the next dialog, not the permanent note; an
-// action keeps the permanent note and the note lines as well.
-TEST_F(PrintDialogTest, CustomerFieldsAreKeptAtCloseThePermanentNoteOnlyByAnAction) {
+// Closing keeps the reference, the customer and the two note lines for the next dialog, not the
+// permanent note; an action keeps the permanent note as well.
+TEST_F(PrintDialogTest, CustomerFieldsAndNotesAreKeptAtCloseThePermanentNoteOnlyByAnAction) {
   std::vector<GeneratorCall> calls;
   GeneratorScope sheet("GenerateDoc_CondOutNEW", Recording("GenerateDoc_CondOutNEW", calls));
   FPrint& d = Open(8);
@@ -276,7 +276,8 @@ TEST_F(PrintDialogTest, CustomerFieldsAreKeptAtCloseThePermanentNoteOnlyByAnActi
   FPrint& again = Open(8);
   EXPECT_EQ(again.Text1(0).Text(), "Offer 2026-0117");
   EXPECT_EQ(again.Text1(1).Text(), "Nordic Cold Storage AB");
-  EXPECT_EQ(again.Text1(2).Text(), "");
+  EXPECT_EQ(again.Text1(2).Text(), "one");
+  EXPECT_EQ(again.Text1(3).Text(), "");
   EXPECT_EQ(again.Text1(4).Text(), "");
 
   again.Text1(2).SetText("first");
@@ -291,7 +292,18 @@ TEST_F(PrintDialogTest, CustomerFieldsAreKeptAtCloseThePermanentNoteOnlyByAnActi
   again.cmdClose.DoClick();
   FPrint& third = Open(8);
   EXPECT_EQ(third.Text1(4).Text(), "Prices ex works.");
-  EXPECT_EQ(third.Text1(2).Text(), "");
+  EXPECT_EQ(third.Text1(2).Text(), "first");
+  EXPECT_EQ(third.Text1(3).Text(), "second");
+  // Notes emptied and the dialog closed: the next dialog opens without them, and its printout has
+  // only the permanent note.
+  third.Text1(2).SetText("");
+  third.Text1(3).SetText("");
+  third.cmdClose.DoClick();
+  FPrint& fourth = Open(8);
+  EXPECT_EQ(fourth.Text1(2).Text(), "");
+  fourth.CmdPreview.DoClick();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].First.SpareList.Elements(), (std::vector<std::string>{"", "", "Prices ex works."}));
 }
 
 TEST_F(PrintDialogTest, TheApprovalBoxFollowsAndSetsTheProgramOption) {
@@ -315,7 +327,8 @@ TEST_F(PrintDialogTest, WithoutAPrinterPrintSaysSoAndBuildsNothing) {
   FPrint& d = Open(8);
   d.cmdPrint.DoClick();
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_EQ(messages->Messages[0].Prompt, "No printer has been found!");
+  EXPECT_EQ(messages->Messages[0].Prompt, kNoPrinterText);
+  EXPECT_NE(std::string(kNoPrinterText).find("saved as a PDF file from the print dialog"), std::string::npos);
   EXPECT_EQ(messages->Messages[0].Title, "WARNING!");
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(d.MousePointer(), forms::pointer::Default);
@@ -331,8 +344,10 @@ TEST_F(PrintDialogTest, APrintThatFailsIsReported) {
   d.cmdPrint.DoClick();
   EXPECT_EQ(calls.size(), 1u);
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_EQ(messages->Messages[0].Prompt, "Error 482 : The printer is switched off");
-  EXPECT_EQ(messages->Messages[0].Title, "ERROR!");
+  EXPECT_EQ(messages->Messages[0].Prompt,
+            "The printer is switched off.\r\nThe datasheet can be saved as a PDF file from the print dialog: choose "
+            "\"PDF\" and click \"Save to file\".");
+  EXPECT_EQ(messages->Messages[0].Title, "WARNING!");
   EXPECT_EQ(d.cmdPrint.BackColor(), forms::color::ButtonFace);
   EXPECT_EQ(d.MousePointer(), forms::pointer::Default);
 }

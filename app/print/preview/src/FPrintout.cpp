@@ -9,9 +9,12 @@
 #include "mMsgFixed.h"
 #include "mPrintRoutine.h"
 #include "mPrintRoutine_Frame.h"
+#include "mPrnSetup.h"
+#include "print/document.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/msgbox.h"
+#include "vb/text.h"
 
 namespace trelm {
 
@@ -233,6 +236,15 @@ void SetPageMargins(print::PrintPreview& vp) {
 }
 
 void ShowPrintError(const vb::Error& e) {
+  if (e.Number() == print::err::PrinterError) {
+    const bool none = CurrentPrinterPlatform().Printers().empty();
+    const std::string text = none ? std::string(kNoPrinterText)
+                                  : e.Description() + "." + vb::kCrLf +
+                                        "The datasheet can be saved as a PDF file from the print dialog: choose "
+                                        "\"PDF\" and click \"Save to file\".";
+    vb::MsgBox(text, vb::mb::Information, "WARNING!");
+    return;
+  }
   vb::MsgBox("Error " + std::to_string(e.Number()) + " : " + e.Description(), vb::mb::Information, "ERROR!");
 }
 

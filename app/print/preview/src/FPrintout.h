@@ -87,8 +87,13 @@ class FPrintout : public forms::Form {
 // The page margins of every datasheet: 1.5 cm at the top and the bottom, 2 cm at the sides.
 void SetPageMargins(print::PrintPreview& vp);
 
+// What a user is told when there is no printer to print on, and what he can do instead.
+inline constexpr const char* kNoPrinterText =
+    "No printer is installed on this computer, so the datasheet cannot be printed.\r\n"
+    "It can be saved as a PDF file from the print dialog: choose \"PDF\" and click \"Save to file\".";
 // The report of a failed print, as the print dialog and the preview window give it: "Error ",
-// number, " : ", description, titled "ERROR!", information icon.
+// number, " : ", description, titled "ERROR!", information icon. A printer that cannot be reached
+// (no printer installed, or the chosen one gone) is said so in words, with the way to a PDF file.
 void ShowPrintError(const vb::Error& e);
 
 }  // namespace trelm

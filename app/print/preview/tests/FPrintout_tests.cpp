@@ -250,8 +250,11 @@ TEST_F(PreviewTest, PrintingPrintsAt150AndLeavesThePreviewAsItWas) {
     messages->Messages.clear();
     w->cmdPrint.DoClick();
     ASSERT_EQ(messages->Messages.size(), 1u);
-    EXPECT_EQ(messages->Messages[0].Prompt, "Error 482 : The printer is switched off");
-    EXPECT_EQ(messages->Messages[0].Title, "ERROR!");
+    // In words, whether this machine has printers installed or none, with the way to a PDF file.
+    EXPECT_TRUE(messages->Messages[0].Prompt.ends_with(
+        "saved as a PDF file from the print dialog: choose \"PDF\" and click \"Save to file\"."))
+        << messages->Messages[0].Prompt;
+    EXPECT_EQ(messages->Messages[0].Title, "WARNING!");
     EXPECT_EQ(w->MousePointer(), forms::pointer::Default);
   }
 }

@@ -143,6 +143,9 @@ struct Document {
   std::vector<PlacedPicture> Pictures;
   PageSetup Page;
   std::map<std::string, TextFormat> Styles;
+  // The first blocks (paragraphs and pictures) are the page header, repeated at the top of every
+  // page that the layout starts because the one before is full.
+  int PageHeaderBlocks = 0;
 
   const TableRow& RowOf(const Block& b) const { return Tables[b.Index].Rows[b.Row]; }
 };

@@ -98,6 +98,10 @@ class PrintPreview : public forms::Control {
   // The document is complete; with export format 4 and an export file it is also written as RTF.
   void VpCloseDocument();
   void VpPageBreak();
+  // The blocks written so far are the page header: the layout repeats it at the top of every page
+  // it starts because the page before it is full (the page after a page break gets the header its
+  // writer adds there).
+  void MarkPageHeader();
   // The pages laid out so far (0 before the first document), also before the close.
   vb::Long VpPageTotal();
 
