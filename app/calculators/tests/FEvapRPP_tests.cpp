@@ -244,9 +244,9 @@ TEST_F(FEvapRPPTest, AStateAboveTheCriticalPointIsNamedWithTheCriticalValue) {
   };
   const Case cases[] = {
       {"bubble temperature", "Tc bubble", "150", "5", "0",
-       "Temperature 150 " + C + " is above the critical temperature 101.1 " + C + " of the refrigerant"},
+       "Temperature 150 " + C + " is above 101.1 " + C + ", the highest saturation temperature of the refrigerant: its critical temperature"},
       {"dew temperature", "Tc bubble", "150", "5", "110",
-       "Temperature 110 " + C + " is above the critical temperature 101.1 " + C + " of the refrigerant"},
+       "Temperature 110 " + C + " is above 101.1 " + C + ", the highest saturation temperature of the refrigerant: its critical temperature"},
       {"condensing pressure", "Pcond", "5000", "35", "0",
        "Pressure 5000 kPa is above the critical pressure of the refrigerant (4059.3 kPa)"},
   };
