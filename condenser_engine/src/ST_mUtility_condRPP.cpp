@@ -24,13 +24,31 @@ double Ref(C code, double t, double p, double state) { return GetProp(code, t, p
 // Dynamic viscosity in Pa s (the component answers in mPa s).
 double RefMu(C code, double t, double p, double state) { return Ref(code, t, p, state) / 1000; }
 
+// W5830 of the condensing set: the dew temperature lies above the highest one the refrigerant
+// condenses at (its critical temperature, or the dew temperature of the maximum pressure); value and
+// limit formatted "0.00".
+void ReportAboveLimit(double tdew, double limit, vb::Long& lngErr, std::string& sErrMsg) {
+  lngErr = st::kBlockingCheck;
+  sErrMsg = st::AddWarning("", "W5830", vb::Format(tdew, "0.00"), vb::Format(limit, "0.00"), 1);
+}
+
 }  // namespace
 
 void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double dblPmax, CondFluidProperties& rec,
                       vb::Long& lngErr, std::string& sErrMsg) {
   rec.TdewPmax = Ref(C::SatTemperature, NA, dblPmax, kVapour);
   rec.Tdew = dblTdew;
-  rec.Pdew = Ref(C::SatPressure, dblTdew, NA, kVapour);
+  try {
+    rec.Pdew = Ref(C::SatPressure, dblTdew, NA, kVapour);
+  } catch (const vb::Error&) {
+    // No saturation line above the critical temperature: the component refuses the dew pressure,
+    // and the user is told of the limit instead (the check below would tell it for a lower dew).
+    const double limit = Ref(C::CriticalTemperature, NA, NA, NA);
+    if (!(vb::Round(dblTdew - limit, 4) > 0)) throw;
+    rec.Code18Value = limit;
+    ReportAboveLimit(dblTdew, limit, lngErr, sErrMsg);
+    return;
+  }
   rec.TemperatureGlide = Ref(C::TemperatureGlide, NA, rec.Pdew, NA);
   rec.Tfreeze = Ref(C::FreezingTemperature, NA, rec.Pdew, NA);
   rec.MolarMass = Ref(C::MolarMass, NA, rec.Pdew, NA);
@@ -38,10 +56,10 @@ void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double
   rec.CriticalPressure = Ref(C::CriticalPressure, NA, rec.Pdew, NA);
   if (rec.TdewPmax > rec.Code18Value) rec.TdewPmax = rec.Code18Value;
 
-  // The maximum pressure limits the dew temperature; the message names the fluid's limit temperature.
+  // The maximum pressure limits the dew temperature (never above the fluid's limit temperature);
+  // the message names that limit, the one the dew temperature exceeds.
   if (vb::Round(dblTdew - rec.TdewPmax, 4) > 0) {
-    lngErr = st::kBlockingCheck;
-    sErrMsg = st::AddWarning("", "W5830", vb::Format(rec.Tdew, "0.00"), vb::Format(rec.Code18Value, "0.00"), 1);
+    ReportAboveLimit(rec.Tdew, rec.TdewPmax, lngErr, sErrMsg);
     return;
   }
 

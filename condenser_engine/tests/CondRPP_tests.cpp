@@ -73,8 +73,9 @@ TEST_F(CondensingSet, MaximumPressureLimitsTheDewTemperature) {
   const Case cases[] = {
       {tAtPmax, 101, ""},                              // at the dew temperature of the maximum pressure
       {tAtPmax + 0.00004, 101, ""},                    // rounds to 0 at four decimals
-      {tAtPmax + 0.01, 101, "W5830_"},                 // above: the limit is the fluid's limit temperature
+      {tAtPmax + 0.01, 101, "W5830_"},                 // above: the limit is the maximum pressure's dew
       {tAtPmax - 1, tAtPmax - 3, "W5830_"},            // the limit temperature caps the dew temperature
+      {120, 101, "W5830_"},                            // far above: the same limit named
   };
   for (const Case& c : cases) {
     fluid->tLimit = c.tLimit;
@@ -88,9 +89,11 @@ TEST_F(CondensingSet, MaximumPressureLimitsTheDewTemperature) {
       EXPECT_EQ(fluid->calls.size(), 30u);
     } else {
       EXPECT_EQ(lngErr, 500000) << c.tdew;
-      EXPECT_EQ(sErrMsg, "W5830_" + vb::Format(c.tdew, "0.00") + "_" + vb::Format(c.tLimit, "0.00") + "_1/");
-      EXPECT_EQ(fluid->calls.size(), 7u);  // the set ends after the constants
+      // The message names the limit the dew temperature exceeds.
+      EXPECT_EQ(sErrMsg, "W5830_" + vb::Format(c.tdew, "0.00") + "_" + vb::Format(std::min(tAtPmax, c.tLimit), "0.00") +
+                             "_1/");
       EXPECT_EQ(r.TdewPmax, std::min(tAtPmax, c.tLimit));
+      if (c.tdew < c.tLimit) EXPECT_EQ(fluid->calls.size(), 7u);  // the set ends after the constants
     }
   }
 }

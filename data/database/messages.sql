@@ -242,7 +242,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5820', 'Refrigerant inlet connection velocity %V is above the maximum of %V.'),
 ('W5821', 'Refrigerant outlet connection velocity %V is above the maximum of %V.'),
 -- Refrigerant and secondary-fluid limits
-('W5830', 'Condensing temperature %V is above the highest temperature %V of the refrigerant''s property data.'),
+('W5830', 'Temperature %V is above %V, the highest saturation temperature of the refrigerant: its critical temperature, or its dew temperature at the maximum operating pressure where that is lower.'),
 ('W5831', 'Pressure %V is above the critical pressure of the refrigerant (%V).'),
 ('W5835', 'Secondary-fluid inlet temperature %V is at or below its freezing point %V.'),
 -- File errors of the program's data files

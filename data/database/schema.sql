@@ -96,7 +96,7 @@ CREATE TABLE C_Models (
   BRINEOUT        REAL NOT NULL,       -- water outlet nozzle bore, m
   BRINEIN_String  TEXT NOT NULL,
   BRINEOUT_String TEXT NOT NULL,
-  sRatio          REAL NOT NULL,       -- nozzle-to-tube flow-area ratio of the water boxes
+  sRatio          REAL NOT NULL,       -- water nozzle bore over its water-box compartment (shell bore / passes), 0 to 1
   TubePitch       REAL NOT NULL,       -- m
   TubeDisposition REAL NOT NULL,       -- 1 triangular 30 deg, 2 rotated triangular 60 deg, 3 square 90 deg, 4 rotated square 45 deg
   HL1             REAL NOT NULL,       -- height of the lowest tube row axis above the shell bottom, m

@@ -1,6 +1,7 @@
 #include "engine_common/MORVI_mRPP.h"
 
 #include <array>
+#include <exception>
 
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mPhysProp.h"
@@ -29,10 +30,32 @@ struct Query {
 // x > 0 after rounding to four decimals: the strict comparison of a temperature against a limit.
 bool AboveAfterRounding(double x) { return vb::Round(x, 4) > 0; }
 
-// W5830: the condensing dew temperature lies above the critical temperature (blocking).
+// W5830: a temperature of the set (the condensing dew or bubble temperature, the evaporating dew
+// temperature) lies above the critical temperature (blocking).
 void ReportAboveCritical(double tdew, double tcrit, vb::Long& lngErr, std::string& sErrMsg) {
   lngErr = kBlockingCheck;
   sErrMsg = AddWarning("", "W5830", vb::Format(tdew, "0.00"), vb::Format(tcrit, "0.00"), 1);
+}
+
+// The saturation pressure at temperature t on the line of `state`. The property component refuses a
+// temperature above the critical one, where no saturation line exists; that refusal becomes W5830
+// (value t, limit the critical temperature), which tells the user why, and the result is
+// NotAvailable with lngErr set. Any other failure goes on to the caller's frame.
+double SatPressureBelowCritical(const Query& P, double t, double state, vb::Long& lngErr, std::string& sErrMsg) {
+  try {
+    return P(C::SatPressure, t, NA, state);
+  } catch (const vb::Error&) {
+    const std::exception_ptr refusal = std::current_exception();
+    double tcrit = NA;
+    try {
+      tcrit = P(C::CriticalTemperature, t, NA, state);
+    } catch (const vb::Error&) {
+      std::rethrow_exception(refusal);
+    }
+    if (!AboveAfterRounding(t - tcrit)) std::rethrow_exception(refusal);
+    ReportAboveCritical(t, tcrit, lngErr, sErrMsg);
+    return NA;
+  }
 }
 
 // The evaporating sets, in the tubes (side 2) or, for the flooded evaporator, on the shell side.
@@ -47,7 +70,8 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
   const auto failed = [&] { return lngErr > 0; };
 
   r.Tdew = dblTdew;
-  r.Pdew = P(C::SatPressure, r.Tdew, NA, kVapour);
+  r.Pdew = SatPressureBelowCritical(P, r.Tdew, kVapour, lngErr, sErrMsg);
+  if (failed()) return;
   if (full) r.TemperatureGlide = P(C::TemperatureGlide, NA, r.Pdew, NA);
   if (g.boCASFluid) {
     r.Tbub = P(C::SatTemperature, NA, r.Pdew, kLiquid);
@@ -73,7 +97,8 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
   r.LambdaVap = P(C::ConductivityVap, NA, r.Pdew, kVapour);
 
   if (full) {
-    const double pc = P(C::SatPressure, dblTCbub, NA, kLiquid);
+    const double pc = SatPressureBelowCritical(P, dblTCbub, kLiquid, lngErr, sErrMsg);
+    if (failed()) return;
     const auto constants = [&](double state) {
       r.Tfreeze = P(C::FreezingTemperature, r.Tdew, NA, state);
       r.CriticalPressure = P(C::CriticalPressure, r.Tdew, NA, state);

@@ -33,6 +33,7 @@ class ModelFluid : public com::Dispatch<ModelFluid> {
   double glide = 0;
   double tcrit = 101.0;
   int32_t raiseOnCall = -1;  // the call number that raises "fluid not set"
+  bool noLineAboveCritical = false;  // a saturation pressure above tcrit is refused, as the component does
   std::vector<vb::Integer> sides;
   int calls = 0;
 
@@ -53,7 +54,9 @@ class ModelFluid : public com::Dispatch<ModelFluid> {
     // The temperature of the phase asked for.
     auto phaseT = [&](bool vap) { return hasT ? double(t) : (vap ? DewT(p) : BubT(p)); };
     switch (static_cast<PhysPropCode>(code)) {
-      case PhysPropCode::SatPressure: return vapour ? DewP(t) : BubP(t);
+      case PhysPropCode::SatPressure:
+        if (noLineAboveCritical && t > tcrit) vb::Raise(static_cast<int32_t>(0x800403FCu), "invalid property");
+        return vapour ? DewP(t) : BubP(t);
       case PhysPropCode::SatTemperature:
         if (twoPhase) return BubT(p) + state * glide;  // linear glide in quality
         return vapour ? DewT(p) : BubT(p);
@@ -193,6 +196,32 @@ TEST_F(PropertySets, CondensingAboveTheCriticalPointBlocks) {
       EXPECT_EQ(lngErr, 0) << c.tcrit;
     }
   }
+}
+
+// A temperature above the critical one has no saturation line, and the component refuses it: the
+// set says which temperature lies above the critical one (W5830) instead of the component's error.
+TEST_F(PropertySets, ATemperatureAboveTheCriticalPointIsNamedWhereTheComponentRefusesIt) {
+  fluid->noLineAboveCritical = true;
+  fluid->tcrit = 30;
+  struct Case {
+    double tdew, tcbub;
+    const char* list;
+  };
+  for (const Case& c : {Case{-5, 40, "W5830_40.00_30.00_1/"}, Case{35, 45, "W5830_35.00_30.00_1/"}}) {
+    SCOPED_TRACE(c.list);
+    FluidProperties r;
+    double tdew = c.tdew, dt = 5, tc = c.tcbub, sub = 5, xi = -1, dpvap = 0, dpsuph = 0;
+    vb::Integer mode = 1;
+    st::CalculateRPP(tdew, dt, tc, sub, xi, dpvap, dpsuph, r, lngErr, sErrMsg, mode);
+    EXPECT_EQ(lngErr, 500000);
+    EXPECT_EQ(sErrMsg, c.list);
+  }
+  // Below the critical temperature a refusal is the component's own error.
+  fluid->tcrit = 101;
+  fluid->raiseOnCall = fluid->calls + 1;  // the dew pressure, the set's first query
+  FluidProperties r;
+  Evaporate(r, -5, 1);
+  EXPECT_EQ(lngErr, 1030);
 }
 
 TEST_F(PropertySets, ComponentErrorsArriveWithTheProcedureName) {

@@ -118,6 +118,29 @@ TEST(NozzlePressureDrop, DynamicPressureTimesTheCoefficient) {
   EXPECT_NEAR(dp2, 2 * dp1, 1e-9);
 }
 
+// The signs of a water box's nozzles against the textbook (Borda-Carnot; Kays and London's
+// entrance and exit relations): in turbulent flow the expansion out of the inlet nozzle raises the
+// static pressure by rho v^2 sigma (1 - sigma), a regain printed as a negative drop; the contraction
+// into the outlet nozzle lowers it by more than the dynamic-pressure change; both together, at one
+// nozzle velocity, lose the two irreversible losses and never gain.
+TEST(NozzlePressureDrop, ExpansionRegainsAndContractionLosesAsTheTextbookSays) {
+  Status s;
+  double zeta = 0;
+  const double v = 2.6, rho = 998;
+  for (double sigma : {0.12, 0.27, 0.49}) {
+    SCOPED_TRACE(sigma);
+    const double in = st::Get_DPnozzle_IN(1e5, v, rho, sigma, zeta, s.lngErr, s.sErrMsg);
+    EXPECT_NEAR(in, -rho * v * v * sigma * (1 - sigma), 1e-9);
+    const double out = st::Get_DPnozzle_OUT(1e5, v, rho, sigma, zeta, s.lngErr, s.sErrMsg);
+    const double kc = st::Get_KE_OutletPolynomial(sigma);
+    EXPECT_GT(kc, 0);
+    EXPECT_NEAR(out, rho * v * v / 2 * (1 - sigma * sigma + kc), 1e-9);
+    EXPECT_NEAR(in + out, rho * v * v / 2 * ((1 - sigma) * (1 - sigma) + kc), 1e-9);
+    EXPECT_GT(in + out, rho * v * v / 2 * 0.5) << "about a velocity head or more is lost";
+  }
+  EXPECT_EQ(s.lngErr, 0);
+}
+
 TEST(NozzlePressureDrop, NotAvailableWhenTheCoefficientFails) {
   Status s;
   double zeta = 99;

@@ -7,6 +7,7 @@
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mPhysProp.h"
 #include "vb/convert.h"
+#include "vb/format.h"
 #include "vb/math.h"
 
 namespace morvi {
@@ -122,6 +123,14 @@ void cSTEvapInside::CalculateTCbub(vb::Single sngPcond, vb::Single sngTliq, vb::
   st::ErrorFrame("CalculateTCbub", lngErr, sErrMsg, [&] {
     // Kept for the rating drivers; the bubble temperature comes from the component in every case.
     st::MorviGlobals().boCASFluid = st::IsCASFluid(sngPoly, lngCode);
+    // Above the critical pressure no liquid condenses: the blocking W5831 says so, where the
+    // saturation line would only give the critical temperature.
+    const vb::Single pCrit = Ref(C::CriticalPressure, NA, NA, NA);
+    if (vb::Round(vb::Single(sngPcond - pCrit), 4) > 0) {
+      lngErr = st::kBlockingCheck;
+      sErrMsg = st::AddWarning("", "W5831", vb::Format(sngPcond, "0.00"), vb::Format(pCrit, "0.00"), 17);
+      return;
+    }
     sngTCbub = Ref(C::SatTemperature, NA, sngPcond, st::kLiquidState);
     sngDTsubc = sngTCbub - sngTliq;
   });

@@ -65,6 +65,10 @@ FBrinePP::FBrinePP() : PropertyCalculator("FBrinePP", "Pelna.dll", "cSTCondOutsi
   cboBrine.Click = [this] { cboBrine_Click(); };
   txtConc.GotFocus = [this] { SelectAllText(txtConc); };
   txtConc.Validate = [this](bool& cancel) { txtConc_Validate(cancel); };
+  // The concentration is an entry like the temperatures: a change leaves no results of another one.
+  txtConc.Change = [this] {
+    if (!boUpdatingUnits) ClearResults();
+  };
 }
 
 FBrinePP::~FBrinePP() = default;
@@ -291,7 +295,7 @@ void FBrinePP::Calculate() {
   if (EngineFailed()) return;
   sngRes.ReDimPreserve(kMeanTemperatureSlot);
   sngRes(kMeanTemperatureSlot) = sngTmean;
-  boResultsValid = true;
+  ResultsCalculated();
 
   const vb::Single freezing = sngRes(Res::Freezing);
   if (freezing > kNoFreezingBelow && sngTmean < freezing) {
@@ -308,6 +312,10 @@ void FBrinePP::Calculate() {
 }
 
 // ---- Display -------------------------------------------------------------------------------------
+
+std::string FBrinePP::EntryTexts() const {
+  return PropertyCalculator::EntryTexts() + cboApp.Text() + '\n' + cboBrine.Text() + '\n' + txtConc.Text();
+}
 
 void FBrinePP::ShowValues(vb::Integer from, vb::Integer to) {
   for (vb::Integer i = 0; i <= 2; ++i)

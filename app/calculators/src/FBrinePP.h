@@ -69,6 +69,7 @@ class FBrinePP : public PropertyCalculator {
   void ClearResults() override;
   void Calculate() override;
   std::vector<std::string> CsvLines() override;
+  std::string EntryTexts() const override;
   std::string CsvTitle() override;
   vb::Single* InputField(vb::Integer index) override;
   vb::Integer InputQuantity(vb::Integer) override { return UnitQuantity::Temperature; }

@@ -212,7 +212,11 @@ void FCondBrineDP::LayOut() {
   const double valWidth[] = {2150, 1150, 1350, 1250, 1400};
   for (vb::Integer i = 0; i <= 4; ++i) labVal(i).Move(valLeft[i], 1500, valWidth[i], 240);
 
-  fraDP.SetCaption("Pressure drop (kPa)");
+  // Each column is the static pressure change of its part. The water slowing down in the water box
+  // behind the inlet nozzle regains more pressure than the sudden expansion loses (in turbulent
+  // flow), so that drop is negative; the contraction into the outlet nozzle more than makes up
+  // for it, and the total is the loss from flange to flange.
+  fraDP.SetCaption("Pressure drop (kPa; negative: pressure regained)");
   fraDP.Move(3720, 150, 5400, 1020);
   // Columns: nozzle in, nozzle out, bends, entrance and exit, friction along the tubes.
   const char* dpCols[] = {"Nozzle IN", "Nozzle OUT", "Bends", "Tube Cnc", "Tube Dst", "% DPtot"};
@@ -223,6 +227,9 @@ void FCondBrineDP::LayOut() {
     labDP(i).Move(720 + 930 * i, 200, 925, 240);
     txtDP(i).Move(720 + 930 * i, 420, 925, 270);
   }
+  const char* regained = "Expansion into the water box: the static pressure regained (negative) exceeds the loss";
+  labDP(0).SetToolTipText(regained);
+  txtDP(0).SetToolTipText(regained);
   labDP(5).SetCaption(dpCols[5]);
   labDP(5).Move(60, 720, 650, 240);
   // The shares span the columns they sum: both nozzles, bends with entrance and exit, the tubes.

@@ -78,7 +78,7 @@ class FCondBrineDP : public forms::DispatchForm<FCondBrineDP> {
   forms::ControlArray<forms::Label> labPoly;   // "DP=", "+", "* X +", "* X2"
   forms::ControlArray<forms::TextBox> txtCoeff;  // A, B, C
   forms::ControlArray<forms::Label> labVal;    // brine, temperature, density, viscosity, correction
-  forms::Frame& fraDP = AddTo<forms::Frame>(fraDetails, "fraDP");  // "Pressure drop (kPa)"
+  forms::Frame& fraDP = AddTo<forms::Frame>(fraDetails, "fraDP");  // "Pressure drop (kPa; ...)"
   forms::ControlArray<forms::Label> labDP;     // nozzle in, nozzle out, bends, tube cnc, tube dst, % DPtot
   forms::ControlArray<forms::TextBox> txtDP;   // kPa: nozzle in, nozzle out, bends, tube cnc, tube dst
   forms::ControlArray<forms::TextBox> txtPerc;  // % of the total: nozzles, entrance/exit and bends, tubes

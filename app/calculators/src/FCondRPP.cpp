@@ -224,11 +224,13 @@ void FCondRPP::Calculate() {
   com::Call(oEngine, "CalculateCondensingFluidProperties", sngTdew, sngDTsubc, sngDTsuph, sngPmax, sngRes, lngErr,
             sErrMsg);
   if (EngineFailed()) return;
-  boResultsValid = true;
+  ResultsCalculated();
   UpdateUnits(-1, ProgramGlobals.ActiveUnitSystem);
 }
 
 // ---- Display -------------------------------------------------------------------------------------
+
+std::string FCondRPP::EntryTexts() const { return PropertyCalculator::EntryTexts() + cboRef.Text(); }
 
 void FCondRPP::ShowValues(vb::Integer from, vb::Integer to) {
   for (vb::Integer i = 0; i <= 3; ++i)

@@ -308,11 +308,15 @@ void FEvapRPP::Calculate() {
   com::Call(oEngine, "CalculateEvaporatingFluidProperties", sngTdew, sngDTsuph, sngTCbub, sngDTsubc, inletQuality,
             sngDPref, superheatDrop, sngPoly, code, sngRes, lngErr, sErrMsg);
   if (EngineFailed()) return;
-  boResultsValid = true;
+  ResultsCalculated();
   UpdateUnits(-1, ProgramGlobals.ActiveUnitSystem);
 }
 
 // ---- Display -------------------------------------------------------------------------------------
+
+std::string FEvapRPP::EntryTexts() const {
+  return PropertyCalculator::EntryTexts() + cboRef.Text() + '\n' + cboIN.Text() + '\n' + vb::CStr(chkPoly.Value());
+}
 
 void FEvapRPP::ShowValues(vb::Integer from, vb::Integer to) {
   for (vb::Integer i = 0; i <= 4; ++i)

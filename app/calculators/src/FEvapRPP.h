@@ -83,6 +83,7 @@ class FEvapRPP : public PropertyCalculator {
   void ClearResults() override;
   void Calculate() override;
   std::vector<std::string> CsvLines() override;
+  std::string EntryTexts() const override;
   std::string CsvTitle() override { return cboRef.Text(); }
   vb::Single* InputField(vb::Integer index) override;
   vb::Integer InputQuantity(vb::Integer index) override;

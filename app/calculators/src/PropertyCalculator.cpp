@@ -79,10 +79,13 @@ void PropertyCalculator::RelabelUnits(vb::Integer system) {
 
 void PropertyCalculator::UpdateUnits(vb::Integer /*oldSystem*/, vb::Integer newSystem) {
   try {
+    ClearResultsOfOtherEntries();
     boUpdatingUnits = true;
     RelabelUnits(newSystem);
     ShowValues(-1, newSystem);
     boUpdatingUnits = false;
+    // The inputs now read in the new system; the results stay theirs.
+    if (boResultsValid) resultsEntries_ = EntryTexts();
   } catch (const vb::Error& e) {
     boUpdatingUnits = false;
     ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Warning!", "",
@@ -103,15 +106,8 @@ void PropertyCalculator::UseInputs(forms::ControlArray<forms::TextBox>& boxes) {
 }
 
 void PropertyCalculator::ValidateInput(forms::TextBox& box, bool& cancel) {
-  // A number beyond what a Single holds is refused with a message (the check of the box's type
-  // alone would only beep), before anything is stored.
-  const std::string text = box.Text();
-  if (!text.empty() && IsAcceptedNumberText(text, "double") && !IsAcceptedNumberText(text, "single")) {
-    ShowProgramMessage(msgkind::Notice, "The value " + text + " is out of range!", "Warning!");
-    cancel = true;
-    SelectAllText(box);
-    return;
-  }
+  // A text that is not a number, or a number beyond what a Single holds, is refused with its
+  // message before anything is stored.
   if (!CheckTextBoxValue(box, "numeric", "single")) {
     cancel = true;
     SelectAllText(box);
@@ -188,6 +184,7 @@ void PropertyCalculator::cmdSave_Click() {
 
 bool PropertyCalculator::SavePropertiesToCSV(const std::string& title, const std::string& path) {
   try {
+    ClearResultsOfOtherEntries();
     const std::vector<std::string> lines = CsvLines();
     // Written beside the target and put in its place when complete: a failure leaves no partial
     // file, and an existing target as it was.
@@ -260,6 +257,22 @@ void PropertyCalculator::LoadCalculator(double width, double height) {
 void PropertyCalculator::RefuseCalculation(const std::string& reason) {
   if (CannotCalculate.empty()) CannotCalculate = reason;
   ShowProgramMessage(msgkind::Critical, reason, "Error", Name());
+}
+
+std::string PropertyCalculator::EntryTexts() const {
+  std::string texts;
+  if (inputs_ != nullptr)
+    for (const forms::TextBox* box : inputs_->Elements()) texts += box->Text() + '\n';
+  return texts;
+}
+
+void PropertyCalculator::ResultsCalculated() {
+  boResultsValid = true;
+  resultsEntries_ = EntryTexts();
+}
+
+void PropertyCalculator::ClearResultsOfOtherEntries() {
+  if (boResultsValid && EntryTexts() != resultsEntries_) ClearResults();
 }
 
 bool PropertyCalculator::EngineFailed() { return ReportEngineError(lngErr, sErrMsg, true); }

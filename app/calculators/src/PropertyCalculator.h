@@ -94,6 +94,9 @@ class PropertyCalculator : public forms::Form {
   // After input box i was left, before its value is stored (the secondary-fluid form empties the
   // boxes that the entered value replaces).
   virtual void InputLeft(vb::Integer index) {}
+  // Every entry the results are computed from, as the window shows it, in one text: the input
+  // boxes' texts here; a form adds its choices (fluid, application, mode, concentration).
+  virtual std::string EntryTexts() const;
 
   // ---- Set-up, for the calculators' constructors and loads -------------------------------------
   // The input boxes, their captions and their unit labels: Change empties the results (outside a
@@ -108,6 +111,11 @@ class PropertyCalculator : public forms::Form {
   void LoadCalculator(double width, double height);
   // Calculate refuses with this message from now on (shown once here).
   void RefuseCalculation(const std::string& reason);
+  // A calculation succeeded: boResultsValid, and the results belong to the entries as shown now.
+  void ResultsCalculated();
+  // Results are shown or saved only with the entries they were computed from: when an entry has
+  // changed since (by any way, also one that fires no Change), they are cleared first.
+  void ClearResultsOfOtherEntries();
   // After an engine call: True (failure reported) when the caller must stop.
   bool EngineFailed();
   // Shows an input message (kind 0, "Warning!") and puts the focus on box; always False.
@@ -124,6 +132,7 @@ class PropertyCalculator : public forms::Form {
  private:
   void ValidateInput(forms::TextBox& box, bool& cancel);
   void StoreInput(vb::Integer index);
+  std::string resultsEntries_;  // EntryTexts() of the results shown
   std::string engineLibrary_;
   std::string engineClass_;
   forms::ControlArray<forms::TextBox>* inputs_ = nullptr;

@@ -182,6 +182,42 @@ TEST_F(FBrinePPTest, StrongerGlycolFreezesLowerAndBelowTheFreezingPointTheResult
   EXPECT_EQ(f.txtRes(4).Text(), "undef");
 }
 
+// A changed concentration leaves no results of the old one: a refused entry, the new one after it,
+// and the file saved then names the new concentration with no values until Calculate gives its own.
+TEST_F(FBrinePPTest, ResultsOfAnotherConcentrationAreNeitherShownNorSaved) {
+  FBrinePP& f = Open<FBrinePP>();
+  Select(f.cboBrine, "Ethylene glycol");
+  Type(f.txtConc, "30");
+  Type(f.txtIN(2), "12.5");
+  f.cmdCalculate.DoClick();
+  ASSERT_TRUE(f.boResultsValid);
+  EXPECT_NEAR(Shown(f.txtRes(4)), -14.6, 0.3) << "freezing point of 30 % ethylene glycol";
+  ASSERT_EQ(f.SelectedFluid()->ConcMax, 60.0f);
+  messages->Messages.clear();
+  Type(f.txtConc, "85");
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt.rfind("Input value must be lower than or equal to 60", 0), 0u)
+      << messages->Messages[0].Prompt;
+  EXPECT_TRUE(f.txtConc.HasFocus());
+  Type(f.txtConc, "40");
+  EXPECT_FALSE(f.boResultsValid);
+  EXPECT_EQ(f.txtRes(4).Text(), "");
+  const fs::path target = root / "jobs" / "glycol.csv";
+  AnswerSaveDialog(target);
+  f.cmdSave.DoClick();
+  std::vector<std::string> lines = FileLines(target);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "Ethylene glycol 40 %");
+  for (size_t k = 1; k < lines.size(); ++k) EXPECT_EQ(Fields(lines[k])[1], "") << lines[k];
+  f.cmdCalculate.DoClick();
+  ASSERT_TRUE(f.boResultsValid);
+  EXPECT_NEAR(Shown(f.txtRes(4)), -23.8, 0.4) << "40 % freezes lower";
+  f.cmdSave.DoClick();
+  lines = FileLines(target);
+  EXPECT_EQ(lines[0], "Ethylene glycol 40 %");
+  EXPECT_EQ(lines[6], "Freezing point," + f.txtRes(4).Text() + "," + ProgramGlobals.UnitTable(0, 1).Label);
+}
+
 TEST_F(FBrinePPTest, TheApplicationsListsTheUserFluidIsSkippedAndTheOilHeatersWithoutFluids) {
   FBrinePP& f = Open<FBrinePP>();
   // The shipped lists end with the user-defined fluid: the choice goes round to the first fluid.

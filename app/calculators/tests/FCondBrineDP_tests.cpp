@@ -312,6 +312,10 @@ TEST_F(FCondBrineDPTest, EveryModelOfASeriesGetsItsCurveAndThePhysicsHolds) {
                            p[R::DPBend];
       EXPECT_NEAR(parts, p[R::DPTot], 1e-5 * p[R::DPTot]);
       EXPECT_NEAR(CurveAt(c, p[R::VelTube]), Kpa(p), 0.03 * Kpa(p)) << "the curve passes near its points";
+      // The water slows down behind the inlet nozzle (a regain), and the outlet nozzle's
+      // contraction more than makes up for it.
+      EXPECT_LT(p[R::DPNozzleIn], 0);
+      EXPECT_GT(p[R::DPNozzleOut] + p[R::DPNozzleIn], 0);
     }
     EXPECT_GT(c.Fit[0], 0.99f);
   }
@@ -329,6 +333,27 @@ TEST_F(FCondBrineDPTest, EveryModelOfASeriesGetsItsCurveAndThePhysicsHolds) {
       EXPECT_NEAR(p[R::DPTot] * corrected[m].Res[i][R::CorrFactor], corrected[m].Res[i][R::DPTot],
                   1e-5 * p[R::DPTot]);
     }
+}
+
+// The nozzles of a model lose what their water boxes imply: at 3 m/s in the tubes of MJX317-14 (one
+// pass, about 2.5 m/s in its DN150 nozzles) the two together lose about one velocity head.
+TEST_F(FCondBrineDPTest, TheNozzlesLoseAboutOneVelocityHeadOfTheirWater) {
+  FCondBrineDP& f = Open();
+  Choose(f, "1", "CU", "MJX", "MJX317-14");
+  f.chkNoCorr.SetValue(forms::CheckBox::Checked);
+  Rate(f, "30", "3", "", "");
+  for (const auto& m : messages->Messages) ADD_FAILURE() << "unexpected message: " << m.Prompt;
+  ASSERT_EQ(f.Curves.size(), 1u);
+  const trelm::DPPoint& p = f.Curves[0].Res[0];
+  EXPECT_NEAR(p[R::VelNozzleIn], 2.45, 0.1);
+  EXPECT_GT(p[R::SRatio], 0.1);
+  EXPECT_LT(p[R::SRatio], 0.6);
+  const double head = f.Curves[0].Density * p[R::VelNozzleIn] * p[R::VelNozzleIn] / 2;  // Pa
+  EXPECT_LT(p[R::DPNozzleIn], 0) << "the expansion into the water box regains pressure";
+  EXPECT_GT(p[R::DPNozzleOut], head);
+  EXPECT_NEAR((p[R::DPNozzleIn] + p[R::DPNozzleOut]) / head, 1.0, 0.25);
+  EXPECT_EQ(f.txtDP(0).Text().front(), '-');
+  EXPECT_NE(f.fraDP.Caption().find("negative: pressure regained"), std::string::npos);
 }
 
 TEST_F(FCondBrineDPTest, AFlowRateRangeIsFittedAgainstTheFlowInCubicMetresPerHour) {

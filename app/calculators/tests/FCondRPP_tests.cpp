@@ -204,6 +204,30 @@ TEST_F(FCondRPPTest, TheCsvHoldsTheInputsAndTheStatesAsShownWithUndefWhereTheEng
   EXPECT_TRUE(messages->Messages.empty());
 }
 
+// Above the critical point nothing condenses: the dew temperature is refused with the refrigerant's
+// critical temperature, as the evaporating calculator refuses its states; below it, above the dew
+// temperature of the maximum operating pressure, with that dew temperature.
+TEST_F(FCondRPPTest, ADewTemperatureAboveTheCriticalOneIsNamedWithIt) {
+  FCondRPP& f = Open<FCondRPP>();
+  Select(f.cboRef, "R134a");
+  const std::string C = ProgramGlobals.UnitTable(0, trelm::UnitQuantity::Temperature).Label;
+  messages->Messages.clear();
+  // Above the critical temperature, and below it above the dew temperature of the maximum operating
+  // pressure (30 bar): each names the limit it exceeds.
+  const std::pair<const char*, std::string> cases[] = {
+      {"105", "Temperature 105 " + C + " is above 101.1 " + C + ", the highest saturation temperature"},
+      {"95", "Temperature 95 " + C + " is above 86."},
+  };
+  for (const auto& [dew, message] : cases) {
+    messages->Messages.clear();
+    Enter(f, "120", dew, "5");
+    f.cmdCalculate.DoClick();
+    ASSERT_EQ(messages->Messages.size(), 1u) << dew;
+    EXPECT_NE(messages->Messages[0].Prompt.find(message), std::string::npos) << messages->Messages[0].Prompt;
+    EXPECT_FALSE(f.boResultsValid);
+  }
+}
+
 TEST_F(FCondRPPTest, AnEngineFailureIsReportedAndNothingIsShown) {
   FCondRPP& f = Open<FCondRPP>();
   Enter(f, "70", "45", "5");

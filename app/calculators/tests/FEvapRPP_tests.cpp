@@ -229,6 +229,46 @@ TEST_F(FEvapRPPTest, TheCsvHas21LinesInEitherMode) {
   EXPECT_TRUE(messages->Messages.empty());
 }
 
+// Above the critical point there is no saturation state: the user reads which entry lies above the
+// refrigerant's critical temperature or pressure, with its value, in place of a property error.
+TEST_F(FEvapRPPTest, AStateAboveTheCriticalPointIsNamedWithTheCriticalValue) {
+  FEvapRPP& f = Open<FEvapRPP>();
+  Select(f.cboRef, "R134a");
+  const std::string C = ProgramGlobals.UnitTable(0, trelm::UnitQuantity::Temperature).Label;
+  // R134a: 101.06 degC and 4059.28 kPa, shown in the display formats.
+  struct Case {
+    const char* name;
+    const char* mode;
+    const char *box0, *box1, *dew;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"bubble temperature", "Tc bubble", "150", "5", "0",
+       "Temperature 150 " + C + " is above 101.1 " + C + ", the highest saturation temperature of the refrigerant: its critical temperature"},
+      {"dew temperature", "Tc bubble", "150", "5", "110",
+       "Temperature 110 " + C + " is above 101.1 " + C + ", the highest saturation temperature of the refrigerant: its critical temperature"},
+      {"condensing pressure", "Pcond", "5000", "35", "0",
+       "Pressure 5000 kPa is above the critical pressure of the refrigerant (4059.3 kPa)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(f.cboIN, c.mode);
+    messages->Messages.clear();
+    Rate(f, c.box0, c.box1, c.dew, "5", "20");
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_NE(messages->Messages[0].Prompt.find(c.message), std::string::npos) << messages->Messages[0].Prompt;
+    EXPECT_EQ(messages->Messages[0].Prompt.find("1020"), std::string::npos);
+    EXPECT_FALSE(f.boResultsValid);
+    EXPECT_EQ(f.txtDew(0).Text(), "");
+  }
+  // At the critical temperature's foot the calculator still answers.
+  Select(f.cboIN, "Tc bubble");
+  messages->Messages.clear();
+  Rate(f, "100", "5", "0", "5", "20");
+  for (const auto& m : messages->Messages) ADD_FAILURE() << m.Prompt;
+  EXPECT_TRUE(f.boResultsValid);
+}
+
 TEST_F(FEvapRPPTest, AValueTheEngineDidNotComputeShowsUndef) {
   FEvapRPP& f = Open<FEvapRPP>();
   probe->after = [](std::string_view name, std::span<com::Variant> args) {

@@ -114,6 +114,51 @@ TEST_F(PropertyCalculatorTest, AUnitSwitchShowsTheSameValuesAndAnEditClearsThem)
   }
 }
 
+// Results belong to the entries shown beside them: an entry that changed by any way, also one that
+// ran no Change handler, takes the results away before they are shown again or saved.
+TEST_F(PropertyCalculatorTest, ResultsOfOtherEntriesAreNeitherShownNorSaved) {
+  for (const Calculator& c : Calculators()) {
+    SCOPED_TRACE(c.name);
+    PropertyCalculator& f = c.open(*this);
+    c.fill(f);
+    c.input(f).SetFocus();  // where the user edits below (leaving another box would rewrite its text)
+    forms::DoEvents();
+    f.cmdCalculate_Click();
+    ASSERT_TRUE(f.boResultsValid);
+    const fs::path target = root / "jobs" / (std::string(c.name) + ".csv");
+    AnswerSaveDialog(target);
+    f.cmdSave_Click();
+    const std::vector<std::string> withResults = FileLines(target);
+    // An entry rewritten without its Change handler (as a unit update rewrites the boxes).
+    f.boUpdatingUnits = true;
+    c.input(f).SetText("1");
+    f.boUpdatingUnits = false;
+    ASSERT_TRUE(f.boResultsValid) << "nothing has cleared them yet";
+    f.cmdSave_Click();
+    const std::vector<std::string> saved = FileLines(target);
+    EXPECT_FALSE(f.boResultsValid);
+    EXPECT_EQ(FilledBoxes(f), 0);
+    EXPECT_NE(saved, withResults);
+    // The same file as after the user's own edit of that box: the entry, and no results.
+    Type(c.input(f), "1");
+    f.cmdSave_Click();
+    EXPECT_EQ(FileLines(target), saved);
+    // And a unit switch after such a change shows none.
+    c.fill(f);
+    f.cmdCalculate_Click();
+    ASSERT_TRUE(f.boResultsValid);
+    f.boUpdatingUnits = true;
+    c.input(f).SetText("2");
+    f.boUpdatingUnits = false;
+    vb::Integer from = 0, to = 0;
+    com::Call(f, "UpdateUnits", from, to);
+    EXPECT_FALSE(f.boResultsValid);
+    EXPECT_EQ(FilledBoxes(f), 0);
+    f.UnloadSilently();
+  }
+  EXPECT_TRUE(messages->Messages.empty());
+}
+
 TEST_F(PropertyCalculatorTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
   FEvapRPP& f = Open<FEvapRPP>();
   fs::path target;
@@ -252,14 +297,20 @@ TEST_F(PropertyCalculatorTest, AnEntryBeyondASingleIsRefusedAndTheKeysMoveTheFoc
   Type(f.txtIN(0), "70");
   f.txtIN(1).SetFocus();
   forms::DoEvents();
-  for (const char* text : {"1E39", "-4E38"}) {
+  // The refusal names the box, so the user sees where the focus stays and why.
+  const std::pair<const char*, const char*> refused[] = {
+      {"1E39", "Dew Temp.: 1E39 is out of range!"},
+      {"-4E38", "Dew Temp.: -4E38 is out of range!"},
+      {"abc", "Dew Temp.: \"abc\" is not a number!\r\nEnter a number, or empty the box."},
+  };
+  for (const auto& [text, message] : refused) {
     SCOPED_TRACE(text);
     messages->Messages.clear();
     f.txtIN(1).SetText(text);
-    forms::SendTab();
+    f.txtIN(2).SetFocus();  // the user clicks into DT subc
     forms::DoEvents();
     ASSERT_EQ(messages->Messages.size(), 1u);
-    EXPECT_NE(messages->Messages[0].Prompt.find("out of range"), std::string::npos);
+    EXPECT_EQ(messages->Messages[0].Prompt, message);
     EXPECT_TRUE(f.txtIN(1).HasFocus()) << "the focus stays";
     EXPECT_EQ(f.sngTdew, 0.0f) << "nothing is stored";
   }

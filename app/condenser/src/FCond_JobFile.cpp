@@ -191,7 +191,7 @@ bool FCond::ImportFromFile(std::string& path) {
     return true;
   } catch (const vb::Error& e) {
     ImportingJobFile = false;
-    ShowProgramMessage(msgkind::Critical, ErrorText(e), "Warning!", "", "", "", "ImportFromFile");
+    ShowImportFailure(e);
     return false;
   }
 }

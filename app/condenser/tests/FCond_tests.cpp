@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -586,7 +587,9 @@ TEST_F(FCondTest, JobFilesOfAnotherApplicationOrVersionAreRefused) {
   messages->Messages.clear();
   EXPECT_FALSE(f.ImportFromFile(path));
   ASSERT_FALSE(messages->Messages.empty());
-  EXPECT_EQ(messages->Messages.back().Prompt.rfind("Error 62", 0), 0u);
+  EXPECT_NE(messages->Messages.back().Prompt.find("cannot be imported: it ends after line 20, where line 21 should hold"),
+            std::string::npos)
+      << messages->Messages.back().Prompt;
 
   // A failed export leaves the previous file as it was.
   ASSERT_TRUE(f.Export2File(path));
@@ -1425,7 +1428,7 @@ class RealMessageBoxes {
 }  // namespace entry
 
 // Every number box of the form against a letter, an empty text, -5 twice, 0 and a number with a
-// decimal comma: a text that is no number is refused with a beep alone, a value outside the box's
+// decimal comma: a text that is no number is refused with a beep and its reason, a value outside the box's
 // lower limit with the range message, and a refused entry keeps the focus and is not taken into
 // the box's value; the second bad entry is refused as the first. Nothing ends the program.
 TEST_F(FCondTest, EveryNumberBoxRefusesALetterWithABeepAndABadValueEveryTime) {
@@ -1468,6 +1471,14 @@ TEST_F(FCondTest, EveryNumberBoxRefusesALetterWithABeepAndABadValueEveryTime) {
       {[&]() -> forms::TextBox& { return f.txtNConnIn; }, "nozzles in", 0, true, nullptr, [] {}},
       {[&]() -> forms::TextBox& { return f.txtNConnOut; }, "nozzles out", 0, true, nullptr, [] {}},
   };
+  const std::map<std::string, std::string> captions = {
+      {"capacity", "Capacity"},          {"concentration", "Conc."},
+      {"flow rate", "Flow rate"},        {"inlet temperature", "Inlet Temperature"},
+      {"outlet temperature", "Outlet Temperature"}, {"fouling", "Fouling  * 10000"},
+      {"vapour inlet", "Inlet Vapor Temp."}, {"dew temperature", "Cond.Temp. (DEW)"},
+      {"subcooling", "Subcooling DT"},   {"refrigerant fouling", "Fouling * 10000"},
+      {"nozzle in", "D in (mm)"},        {"nozzle out", "D out (mm)"},
+      {"nozzles in", "No."},             {"nozzles out", "No."}};
   for (const Box& b : boxes) {
     b.arrange();
     forms::TextBox& box = b.box();
@@ -1490,7 +1501,10 @@ TEST_F(FCondTest, EveryNumberBoxRefusesALetterWithABeepAndABadValueEveryTime) {
       ASSERT_TRUE(f.IsLoaded());
       if (!number) {
         EXPECT_EQ(beeps, 1) << "a text that is no number gets the beep";
-        EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+        // and the reason, naming the box by the caption the user reads beside it
+        ASSERT_EQ(messages->Messages.size(), 1u);
+        EXPECT_EQ(messages->Messages[0].Prompt, captions.at(b.name) + ": \"" + text +
+                                                    "\" is not a number!\r\nEnter a number, or empty the box.");
         EXPECT_TRUE(box.HasFocus());
         EXPECT_EQ(box.Text(), text) << "the text stays for the user to mend";
       } else if (outOfRange) {
@@ -1548,7 +1562,7 @@ TEST_F(FCondTest, ARefusedEntryStaysRefusedWithRealMessageBoxesAndMouseClicks) {
   EXPECT_EQ(f.lstResult.ItemCount(), 0);
   EXPECT_EQ(f.txtBrine(0).Text(), "") << "no capacity was calculated";
 
-  // A letter in the inlet temperature and a click on CALCULATE: the beep, and no run.
+  // A letter in the inlet temperature and a click on CALCULATE: the beep, the reason, and no run.
   f.txtBrine(2).SetText("20");
   f.txtBrine(3).SetFocus();
   forms::DoEvents();
@@ -1559,10 +1573,11 @@ TEST_F(FCondTest, ARefusedEntryStaysRefusedWithRealMessageBoxesAndMouseClicks) {
   boxes.Texts.clear();
   entry::ClickWithMouse(f.cmdCalculate);
   EXPECT_EQ(beeps, 1);
-  EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
+  EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Inlet Temperature: \"x\" is not a number!\r\nEnter a number, or empty the box."});
   EXPECT_TRUE(f.txtBrine(3).HasFocus());
   EXPECT_EQ(f.lstResult.ItemCount(), 0);
   forms::SetBeepHandler(nullptr);
+  boxes.Texts.clear();
 
   // A dew temperature that is no number, and the focus to another window (as a dialog or the
   // About box takes it): nothing is taken, the engine's temperatures stay, and nothing is raised.
@@ -1699,13 +1714,22 @@ TEST_F(FCondTest, ABadJobFileLeavesEveryBoxAsItWas) {
     l[static_cast<size_t>(line)] = text;
     return l;
   };
+  // A damaged file names its line (counted from 1) and what belongs there.
+  const std::string damaged = "The file bad.cal cannot be imported: ";
+  const std::string last = std::to_string(good.size() - 1);
   const std::vector<Case> cases = {
-      {"empty", {}, "Error 62"},
-      {"ends in the secondary-fluid values", std::vector<std::string>(good.begin(), good.begin() + 17), "Error 62"},
-      {"ends before the nozzles", std::vector<std::string>(good.begin(), good.end() - 2), "Error 62"},
-      {"a text on the capacity line", with(14, "abc"), "Error 13"},
-      {"a text on the dew temperature line", with(23, "4x"), "Error 13"},
-      {"a text on an option line", with(10, "yes"), "Error 13"},
+      {"empty", {}, damaged + "it is empty."},
+      {"ends in the secondary-fluid values", std::vector<std::string>(good.begin(), good.begin() + 17),
+       damaged + "it ends after line 17, where line 18 should hold a number or nothing."},
+      {"ends before the nozzles", std::vector<std::string>(good.begin(), good.end() - 2),
+       damaged + "it ends after line " + std::to_string(good.size() - 2) + ", where line " + last +
+           " should hold a number."},
+      {"a text on the capacity line", with(14, "abc"),
+       damaged + "line 15 should hold a number or nothing, but it holds \"abc\"."},
+      {"a text on the dew temperature line", with(23, "4x"),
+       damaged + "line 24 should hold a number or nothing, but it holds \"4x\"."},
+      {"a text on an option line", with(10, "yes"),
+       damaged + "line 11 should hold a whole number from -32768 to 32767, but it holds \"yes\"."},
       {"a refrigerant this program does not list", with(21, "12345"), "The refrigerant 12345 is not available"},
       {"a secondary fluid this program does not list", with(20, "4242"), "The brine 4242 is not available"},
   };

@@ -163,7 +163,7 @@ bool FDesup::ImportFromFile(std::string& path) {
     return true;
   } catch (const vb::Error& e) {
     Importing = false;
-    ShowProgramMessage(msgkind::Critical, vb::ErrorText(e), "Warning!", "", "", "", "ImportFromFile");
+    ShowImportFailure(e);
     return false;
   }
 }

@@ -620,7 +620,7 @@ TEST_F(FDesupTest, JobFilesOfAnotherFormVersionOrSeriesAreRefusedAndAFailedWrite
                         Case{0, "TRELM/2.9.0/2020", "The imported file is not compatible with the current program version!"},
                         Case{6, "NOSUCH", "The series NOSUCH is not available to calculate. Importing data is not possible!"},
                         Case{15, "12345", "The refrigerant 12345 is not available to calculate. Importing data is not possible!"},
-                        Case{16, "abc", "Error 13"}}) {
+                        Case{16, "abc", "The file bad.cal cannot be imported: line 17 should hold a number or nothing, but it holds \"abc\"."}}) {
     SCOPED_TRACE(c.text);
     auto lines = good;
     lines[static_cast<size_t>(c.line)] = c.text;

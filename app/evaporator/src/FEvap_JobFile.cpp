@@ -163,7 +163,7 @@ bool FEvap::ImportFromFile(const std::string& path) {
     return true;
   } catch (const vb::Error& e) {
     Importing = wasImporting;
-    ShowProgramMessage(msgkind::Critical, vb::ErrorText(e), "Warning!", "", "", "", "ImportFromFile");
+    ShowImportFailure(e);
     return false;
   }
 }

@@ -233,7 +233,7 @@ TEST_F(EvapJobFileTest, FilesTheFormCannotTakeAreRefusedAndAFailedWriteLeavesThe
       {20, "12345", notAvailable("The brine ", "12345")},
       {21, "12345", notAvailable("The refrigerant ", "12345")},
       {32, "XX", notAvailable("The DPw model ", "XX")},
-      {16, "abc", "Error 13"},
+      {16, "abc", "The file bad.cal cannot be imported: line 17 should hold a number or nothing, but it holds \"abc\"."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -129,6 +129,20 @@ bool IsAcceptedNumberText(const std::string& text, const std::string& numberType
   }
 }
 
+std::string NotANumberText(const std::string& caption, const std::string& text) {
+  const std::string what = "\"" + text + "\" is not a number";
+  return (caption.empty() ? "The input value " + what : caption + ": " + what) + "!" + vb::kCrLf +
+         "Enter a number, or empty the box.";
+}
+
+std::string OutOfTypeRangeText(const std::string& caption, const std::string& text, const std::string& numberType) {
+  const std::string type = vb::LCase(numberType);
+  std::string range = "out of range";
+  if (type == "integer") range = "not a whole number from -32768 to 32767";
+  else if (type == "long") range = "not a whole number from -2147483648 to 2147483647";
+  return (caption.empty() ? "The input value " + text : caption + ": " + text) + " is " + range + "!";
+}
+
 bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit) {
   forms::Beep();
   const std::string m = vb::LCase(mode);
@@ -157,6 +171,7 @@ bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const s
   if (kind == "numeric") {
     if (!IsTypedNumber(text)) {
       forms::Beep();
+      ShowProgramMessage(msgkind::Notice, NotANumberText(forms::NamingCaption(box), text), "Warning!");
       return false;
     }
     const std::string type = vb::LCase(numberType);
@@ -185,8 +200,9 @@ bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const s
         box.SetText(WithUserSeparator(vb::CStr(typed)));
       }
     } catch (const vb::Error&) {
-      // Beyond the range of its type (more than 32767 for "integer"): refused with the beep alone.
+      // Beyond the range of its type (more than 32767 for "integer", 3.4E38 for "single").
       forms::Beep();
+      ShowProgramMessage(msgkind::Notice, OutOfTypeRangeText(forms::NamingCaption(box), text, type), "Warning!");
       return false;
     }
 

@@ -20,8 +20,9 @@ namespace trelm {
 // itself refused) or "L" (the limit itself accepted); any other mode leaves it untested. An empty
 // text is always accepted. A number is rewritten in its converted form, with the user's decimal
 // separator (either "." or "," may be typed). A text that is not a number, or a whole number beyond
-// its type's range, gets a beep and False; a value outside a limit gets the range message and False.
-// The Validate handlers keep the focus in the box on False.
+// its type's range, gets a beep, a message naming the box by its caption (NotANumberText,
+// OutOfTypeRangeText) and False; a value outside a limit gets the range message and False. The
+// Validate handlers keep the focus in the box on False, so the user sees which box holds what.
 bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const std::string& numberType,
                        std::optional<double> maxLength = std::nullopt, std::optional<double> minimum = std::nullopt,
                        const std::string& minMode = "", std::optional<double> maximum = std::nullopt,
@@ -32,6 +33,12 @@ bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const s
 bool IsAcceptedNumberText(const std::string& text, const std::string& numberType,
                           std::optional<double> minimum = std::nullopt, const std::string& minMode = "",
                           std::optional<double> maximum = std::nullopt, const std::string& maxMode = "");
+
+// The messages of a text that the box refuses for its kind: caption is the box's naming caption
+// (empty: none), text what it holds. "Dew Temp.: "abc" is not a number!" with what to do next;
+// "Dew Temp.: 1E39 is out of range!" (for whole-number types, the range they take).
+std::string NotANumberText(const std::string& caption, const std::string& text);
+std::string OutOfTypeRangeText(const std::string& caption, const std::string& text, const std::string& numberType);
 
 // Beeps and shows the range message of mode "S", "L" or "STR" (any letter case) for the bound "MIN"
 // (else the upper bound) with the limit's text; any other mode shows nothing. Always False.

@@ -1,9 +1,12 @@
 // The rating forms' job files: line kinds, heading check, whole-file replacement.
 #include "mJobFile.h"
 
+#include <filesystem>
+
 #include "FSaveOpen.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
+#include "mMsgFixed.h"
 #include "mSaveOpen.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -65,18 +68,68 @@ void WriteJobFile(const std::string& path, const std::string& tag, const std::fu
   });
 }
 
-std::string JobFileReader::Text() { return vb::LineInput(file_); }
+namespace {
+constexpr const char* kNumber = "a number";
+constexpr const char* kWholeNumber = "a whole number from -32768 to 32767";
+constexpr const char* kOptionalNumber = "a number or nothing";
+constexpr const char* kText = "a text";
+}  // namespace
 
-std::string JobFileReader::NumberText() { return ReplaceAll(TrimBlanks(vb::LineInput(file_)), ".", Separator()); }
+JobFileDamage::JobFileDamage(int32_t number, const std::string& file, vb::Long line, const std::string& expected,
+                             const std::optional<std::string>& found)
+    : vb::Error(number,
+                "The file " + (file.empty() ? std::string() : file + " ") + "cannot be imported: " +
+                    (found        ? "line " + std::to_string(line) + " should hold " + expected +
+                                        ", but it holds \"" + *found + "\"."
+                     : line <= 1 ? std::string("it is empty.")
+                                 : "it ends after line " + std::to_string(line - 1) + ", where line " +
+                                       std::to_string(line) + " should hold " + expected + ".") +
+                    vb::kCrLf + "Nothing has been imported: the entries stay as they were.",
+                "ImportFromFile"),
+      line_(line) {}
 
-vb::Single JobFileReader::Single() { return vb::CSng(vb::CDbl(NumberText())); }
+std::string JobFileReader::Next(const char* expected) {
+  ++line_;
+  try {
+    return vb::LineInput(file_);
+  } catch (const vb::Error& e) {
+    if (e.Number() != vb::err::InputPastEnd) throw;
+    throw JobFileDamage(e.Number(), fileName_, line_, expected, std::nullopt);
+  }
+}
 
-vb::Integer JobFileReader::Integer() { return vb::CInt(vb::CDbl(NumberText())); }
+vb::Single JobFileReader::NumberOf(const std::string& text, const char* expected) {
+  try {
+    return vb::CSng(vb::CDbl(text));
+  } catch (const vb::Error& e) {
+    throw JobFileDamage(e.Number(), fileName_, line_, expected, text);
+  }
+}
+
+vb::Integer JobFileReader::IntegerOf(const std::string& text, const char* expected) {
+  try {
+    return vb::CInt(vb::CDbl(text));
+  } catch (const vb::Error& e) {
+    throw JobFileDamage(e.Number(), fileName_, line_, expected, text);
+  }
+}
+
+std::string JobFileReader::NumberLine(const char* expected) {
+  return ReplaceAll(TrimBlanks(Next(expected)), ".", Separator());
+}
+
+std::string JobFileReader::Text(const char* expected) { return Next(expected == nullptr ? kText : expected); }
+
+std::string JobFileReader::NumberText() { return NumberLine(kNumber); }
+
+vb::Single JobFileReader::Single() { return NumberOf(NumberLine(kNumber), kNumber); }
+
+vb::Integer JobFileReader::Integer() { return IntegerOf(NumberLine(kWholeNumber), kWholeNumber); }
 
 std::optional<vb::Single> JobFileReader::OptionalNumber() {
-  const std::string text = NumberText();
+  const std::string text = NumberLine(kOptionalNumber);
   if (text.empty()) return std::nullopt;
-  return vb::CSng(vb::CDbl(text));
+  return NumberOf(text, kOptionalNumber);
 }
 
 OtherFluidData JobFileReader::OtherFluid() {
@@ -94,21 +147,29 @@ OtherFluidData JobFileReader::OtherFluid() {
 void JobFileReader::FluidCodes(std::string& brineLine, vb::Single& brineCode, std::optional<OtherFluidData>& otherFluid,
                                std::string& refLine, vb::Single& refCode) {
   brineLine = NumberText();
-  brineCode = vb::CSng(vb::CDbl(brineLine));
+  brineCode = NumberOf(brineLine, "a secondary-fluid code");
   if (brineCode == kUserDefinedFluidCode) otherFluid = OtherFluid();
   refLine = NumberText();
-  refCode = vb::CSng(vb::CDbl(refLine));
+  refCode = NumberOf(refLine, "a refrigerant code");
 }
 
 JobFileRefusal ReadJobFile(const std::string& path, const std::string& tag,
                            const std::function<void(JobFileReader&)>& body) {
   vb::ScopedFile file(path, vb::OpenMode::Input);
-  JobFileReader reader(file.Number());
-  if (BadImportedFile(reader.Text())) return JobFileRefusal::OtherVersion;
-  if (vb::UCase(TrimBlanks(reader.Text())) != vb::UCase(tag)) return JobFileRefusal::OtherApplication;
+  JobFileReader reader(file.Number(), std::filesystem::path(path).filename().string());
+  if (BadImportedFile(reader.Text("the program's name, version and date"))) return JobFileRefusal::OtherVersion;
+  if (vb::UCase(TrimBlanks(reader.Text("the name of the form the file is for"))) != vb::UCase(tag))
+    return JobFileRefusal::OtherApplication;
   body(reader);
   file.Close();
   return JobFileRefusal::None;
+}
+
+void ShowImportFailure(const vb::Error& e) {
+  if (dynamic_cast<const JobFileDamage*>(&e) != nullptr)
+    ShowProgramMessage(msgkind::Critical, e.Description(), "Warning!");
+  else
+    ShowProgramMessage(msgkind::Critical, vb::ErrorText(e), "Warning!", "", "", "", "ImportFromFile");
 }
 
 std::string ChooseJobFile(bool save, const std::string& startFolder, std::string& endFolder) {

@@ -25,6 +25,7 @@
 
 #include "forms/controls.h"
 #include "shell/SharedRecords.h"
+#include "vb/error.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -62,13 +63,32 @@ class JobFileWriter {
 // (vb::Error) goes on to the caller with the old file, if any, as it was.
 void WriteJobFile(const std::string& path, const std::string& tag, const std::function<void(JobFileWriter&)>& body);
 
-// The lines of a job file being read, in order. A file that ends early is error 62; a line that
-// should hold a number and does not is error 13.
+// A job file that cannot be read to its end as its form wrote it: a line that does not hold what
+// its place in the file asks for (error 13, or 6 for a number beyond its kind's range), or a file
+// that ends early (error 62). The description is the user's message: the file, the line, what was
+// expected there and what was found, and that nothing was imported (every form reads the whole
+// file before it changes).
+class JobFileDamage : public vb::Error {
+ public:
+  JobFileDamage(int32_t number, const std::string& file, vb::Long line, const std::string& expected,
+                const std::optional<std::string>& found);
+  vb::Long Line() const { return line_; }
+
+ private:
+  vb::Long line_;
+};
+
+// The lines of a job file being read, in order, counted from the heading's first line. A line that
+// cannot be read as the kind asked for, and the end of the file before the last line, raise
+// JobFileDamage naming the line.
 class JobFileReader {
  public:
-  explicit JobFileReader(vb::Integer fileNumber) : file_(fileNumber) {}
-  // The next line whole, as written.
-  std::string Text();
+  // fileName names the file in the messages of a damaged file.
+  explicit JobFileReader(vb::Integer fileNumber, std::string fileName = {})
+      : file_(fileNumber), fileName_(std::move(fileName)) {}
+  // The next line whole, as written; expected says what the line holds when the file ends before
+  // it ("a text" when not given).
+  std::string Text(const char* expected = nullptr);
   // The next line as a number's text: blanks around it dropped, "." turned into the user's decimal
   // separator (as the boxes show numbers); empty for an empty line.
   std::string NumberText();
@@ -85,8 +105,22 @@ class JobFileReader {
                   std::string& refLine, vb::Single& refCode);
 
  private:
+  // The next line; the end of the file is JobFileDamage (what the line should have held).
+  std::string Next(const char* expected);
+  // The next line as NumberText reads it.
+  std::string NumberLine(const char* expected);
+  // The number of a line's text as kind (the user's separator already in it); a text that is no
+  // such number is JobFileDamage for the current line.
+  vb::Single NumberOf(const std::string& text, const char* expected);
+  vb::Integer IntegerOf(const std::string& text, const char* expected);
   vb::Integer file_;
+  std::string fileName_;
+  vb::Long line_ = 0;  // lines read so far
 };
+
+// Shows why an import failed: a damaged file with its own message (which line, what was expected),
+// any other error as "Error" number and description with the routine "ImportFromFile".
+void ShowImportFailure(const vb::Error& e);
 
 // Why a job file is refused before its body is read.
 enum class JobFileRefusal { None, OtherVersion, OtherApplication };

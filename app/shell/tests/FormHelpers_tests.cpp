@@ -79,19 +79,29 @@ struct Case {
 
 TEST_F(FormHelpers, CheckTextBoxValueOverTypesRangesAndSeparators) {
   const std::optional<double> none;
+  // The messages are kept for the table's lifetime.
+  std::vector<std::string> texts;
+  texts.reserve(8);
+  const auto kNotANumber = [&](const char* typed) {
+    texts.push_back(std::string("The input value \"") + typed + "\" is not a number!\r\nEnter a number, or empty the box.");
+    return texts.back().c_str();
+  };
   const Case cases[] = {
       // An empty box passes whatever the limits.
       {"", "numeric", "single", none, 5.0, "S", 1.0, "S", '.', true, "", "", 0},
-      // Not numbers: one beep, no message, the text stays.
-      {"abc", "numeric", "single", none, 0.0, "L", none, "", '.', false, "abc", "", 1},
-      {"1.2.3", "numeric", "double", none, none, "", none, "", '.', false, "1.2.3", "", 1},
-      {"1e", "numeric", "double", none, none, "", none, "", '.', false, "1e", "", 1},
+      // Not numbers: one beep, the reason, the text stays (a box without a caption before it).
+      {"abc", "numeric", "single", none, 0.0, "L", none, "", '.', false, "abc", kNotANumber("abc"), 1},
+      {"1.2.3", "numeric", "double", none, none, "", none, "", '.', false, "1.2.3", kNotANumber("1.2.3"), 1},
+      {"1e", "numeric", "double", none, none, "", none, "", '.', false, "1e", kNotANumber("1e"), 1},
       // Whole numbers round half to even and are written back.
       {"2.5", "numeric", "integer", none, none, "", none, "", '.', true, "2", "", 0},
       {"3.5", "numeric", "integer", none, none, "", none, "", '.', true, "4", "", 0},
       {" 7 ", "numeric", "long", none, none, "", none, "", '.', true, "7", "", 0},
-      // Beyond the 16-bit range: refused with the beep alone.
-      {"40000", "numeric", "integer", none, 0.0, "L", none, "", '.', false, "40000", "", 1},
+      // Beyond the range of the type: refused with the range the type takes.
+      {"40000", "numeric", "integer", none, 0.0, "L", none, "", '.', false, "40000",
+       "The input value 40000 is not a whole number from -32768 to 32767!", 1},
+      {"1E39", "numeric", "single", none, none, "", none, "", '.', false, "1E39", "The input value 1E39 is out of range!",
+       1},
       // Both separators typed, the user's one written back.
       {"1.5", "numeric", "single", none, none, "", none, "", ',', true, "1,5", "", 0},
       {"1,5", "numeric", "single", none, none, "", none, "", '.', true, "1.5", "", 0},
@@ -160,6 +170,51 @@ TEST_F(FormHelpers, AValidateHandlerWithTheCheckKeepsTheFocusOnARefusedValue) {
   forms::DoEvents();
   EXPECT_TRUE(form->txtNext.HasFocus());
   EXPECT_EQ(form->txtValue.Text(), "99.5");
+}
+
+// The user sees why a box keeps the focus: the refusal names the box by its caption, whatever the
+// kind of box and form (every form's Validate goes through the same check).
+TEST_F(FormHelpers, ARefusedTextNamesTheBoxByItsCaption) {
+  class Captioned : public forms::Form {
+   public:
+    Captioned() : Form("FCaptioned", forms::FormKind::Window) {
+      lbl.SetCaption("Dew Temp.");
+      lbl.Move(120, 120, 1500, 300);
+      txt.Move(1650, 100, 1000, 300);
+      unit.SetCaption("\xC2\xB0""C");
+      unit.Move(2700, 120, 500, 300);
+      next.Move(1650, 500, 1000, 300);
+    }
+    forms::Label& lbl = Add<forms::Label>("lbl");
+    forms::TextBox& txt = Add<forms::TextBox>("txt");
+    forms::Label& unit = Add<forms::Label>("unit");
+    forms::TextBox& next = Add<forms::TextBox>("next");
+  };
+  auto f = std::make_shared<Captioned>();
+  f->Show();
+  f->txt.Validate = [&](bool& cancel) { cancel = !CheckTextBoxValue(f->txt, "numeric", "single"); };
+  f->txt.SetFocus();
+  forms::DoEvents();
+  const std::pair<const char*, const char*> cases[] = {
+      {"abc", "Dew Temp.: \"abc\" is not a number!\r\nEnter a number, or empty the box."},
+      {"-4E38", "Dew Temp.: -4E38 is out of range!"},
+  };
+  for (const auto& [typed, message] : cases) {
+    scripted->Messages.clear();
+    beeps = 0;
+    f->txt.SetText(typed);
+    f->next.SetFocus();
+    forms::DoEvents();
+    EXPECT_TRUE(f->txt.HasFocus()) << typed;
+    EXPECT_EQ(beeps, 1) << typed;
+    EXPECT_EQ(Prompts(), std::vector<std::string>{message});
+  }
+  // What the user types next goes to the box whose message was shown, and a number leaves it.
+  f->txt.SetText("7");
+  f->next.SetFocus();
+  forms::DoEvents();
+  EXPECT_TRUE(f->next.HasFocus());
+  f->Unload();
 }
 
 TEST_F(FormHelpers, RangeMessagesByModeAndBound) {

@@ -96,8 +96,7 @@ TEST_F(OtherFluidTest, LimitsAreCheckedInTheUnitsShown) {
     if (!c.accepted) {
       EXPECT_EQ(f->TxtVal(c.box).SelLength(), static_cast<vb::Long>(f->TxtVal(c.box).Text().size()))
           << "the refused text is selected";
-      const bool number = std::string(c.text) != "abc";
-      EXPECT_EQ(Presenter().Messages.size(), before + (number ? 1 : 0)) << c.text;
+      EXPECT_EQ(Presenter().Messages.size(), before + 1) << c.text << ": a refusal says why";
     }
     f->Unload();
   }
@@ -108,9 +107,14 @@ TEST_F(OtherFluidTest, LimitsAreCheckedInTheUnitsShown) {
   EXPECT_EQ(Presenter().Messages.back().Prompt, "Input value must be lower than or equal to 156.1");
 }
 
-// A letter in any value box of the dialog: the beep, no message, the focus stays, and the dialog
-// and the program go on.
+// A letter in any value box of the dialog: the beep, the reason naming the box, the focus stays, and
+// the dialog and the program go on.
 TEST_F(OtherFluidTest, EveryValueBoxRefusesALetterWithABeep) {
+  const char* const kCaptions[] = {"Density", "Specific Heat", "Thermal Conductivity", "Dynamic Viscosity",
+                                   "Freezing Point"};
+  // The design screen, so that the dialog keeps its layout (the captions beside their boxes).
+  ProgramGlobals.ScreenWidthPx = 1024;
+  ProgramGlobals.ScreenHeightPx = 768;
   auto f = Shown(kSI);
   int beeps = 0;
   forms::SetBeepHandler([&] { ++beeps; });
@@ -121,7 +125,9 @@ TEST_F(OtherFluidTest, EveryValueBoxRefusesALetterWithABeep) {
       beeps = 0;
       EXPECT_FALSE(Enter(*f, box, text));
       EXPECT_EQ(beeps, 1);
-      EXPECT_EQ(Presenter().Messages.size(), before);
+      ASSERT_EQ(Presenter().Messages.size(), before + 1);
+      EXPECT_EQ(Presenter().Messages.back().Prompt,
+                kCaptions[box] + std::string(": \"") + text + "\" is not a number!\r\nEnter a number, or empty the box.");
       EXPECT_FALSE(forms::ProgramEnded());
     }
     f->TxtVal(box).SetText("");

@@ -139,6 +139,71 @@ TEST_F(JobFile, AFileOfAnotherVersionOrFormIsRefusedBeforeItsBodyAndBadLinesAreE
   EXPECT_EQ(errorOf([](trelm::JobFileReader& in) { in.Text(); }), 0) << "a refused or failed read leaves no file open";
 }
 
+// A damaged file says where it is damaged and what belongs there, for every line kind; the message
+// is shown as the user's own notice (no error number, no routine).
+TEST_F(JobFile, ADamagedFileNamesTheLineAndWhatItShouldHold) {
+  const std::string head = "The file duty.cal cannot be imported: ";
+  const std::string tail = "\r\nNothing has been imported: the entries stay as they were.";
+  struct Case {
+    std::vector<std::string> lines;
+    std::function<void(trelm::JobFileReader&)> body;
+    int number;
+    std::string message;
+  };
+  const auto numbers = [](trelm::JobFileReader& in) {
+    in.Integer();
+    in.Single();
+    in.OptionalNumber();
+  };
+  const std::vector<Case> cases = {
+      {{}, numbers, 62, "it is empty."},
+      {{"TRELM/3.0.1/2026"}, numbers, 62,
+       "it ends after line 1, where line 2 should hold the name of the form the file is for."},
+      {{"TRELM/3.0.1/2026", "Desup"}, numbers, 62,
+       "it ends after line 2, where line 3 should hold a whole number from -32768 to 32767."},
+      {{"TRELM/3.0.1/2026", "Desup", "yes"}, numbers, 13,
+       "line 3 should hold a whole number from -32768 to 32767, but it holds \"yes\"."},
+      {{"TRELM/3.0.1/2026", "Desup", "99999"}, numbers, 6,
+       "line 3 should hold a whole number from -32768 to 32767, but it holds \"99999\"."},
+      {{"TRELM/3.0.1/2026", "Desup", " 1 ", "4x"}, numbers, 13, "line 4 should hold a number, but it holds \"4x\"."},
+      {{"TRELM/3.0.1/2026", "Desup", " 1 ", "1E39"}, numbers, 6, "line 4 should hold a number, but it holds \"1E39\"."},
+      {{"TRELM/3.0.1/2026", "Desup", " 1 ", "2.5", "abc"}, numbers, 13,
+       "line 5 should hold a number or nothing, but it holds \"abc\"."},
+      {{"TRELM/3.0.1/2026", "Desup", "MJX"}, [](trelm::JobFileReader& in) { in.Text(), in.Text(); }, 62,
+       "it ends after line 3, where line 4 should hold a text."},
+      {{"TRELM/3.0.1/2026", "Desup", "R12"},
+       [](trelm::JobFileReader& in) {
+         std::string brine, ref;
+         vb::Single b, r;
+         std::optional<trelm::OtherFluidData> other;
+         in.FluidCodes(brine, b, other, ref, r);
+       },
+       13, "line 3 should hold a secondary-fluid code, but it holds \"R12\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    WritePlain("duty.cal", c.lines);
+    try {
+      trelm::ReadJobFile(file, "Desup", c.body);
+      ADD_FAILURE() << "the file is read";
+    } catch (const trelm::JobFileDamage& e) {
+      EXPECT_EQ(e.Number(), c.number);
+      EXPECT_EQ(e.Description(), head + c.message + tail);
+      presenter->messages.clear();
+      trelm::ShowImportFailure(e);
+      ASSERT_EQ(presenter->messages.size(), 1u);
+      EXPECT_EQ(presenter->messages[0].prompt, e.Description());
+      EXPECT_EQ(presenter->messages[0].title, "Warning!");
+    }
+  }
+  // Any other failure keeps its number and the routine.
+  presenter->messages.clear();
+  trelm::ShowImportFailure(vb::Error(53));
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_EQ(presenter->messages[0].prompt.rfind("Error 53", 0), 0u);
+  EXPECT_NE(presenter->messages[0].prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
+}
+
 TEST_F(JobFile, AFailedWriteLeavesTheOldFileWhole) {
   trelm::WriteJobFile(file, "Desup", [](trelm::JobFileWriter& out) { out.Number(1); });
   const std::vector<std::string> before = Lines();

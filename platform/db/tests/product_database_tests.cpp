@@ -195,6 +195,11 @@ TEST_P(ProductDatabase, CatalogueIsPhysicallyConsistent) {
         EXPECT_GT(f("Length"), 1000 * f("LTUBE")) << id;
         EXPECT_LT(f("Length"), 1000 * f("LTUBE") + 600) << id;
         for (const char* nozzle : {"refin", "refout", "BRINEIN", "BRINEOUT"}) EXPECT_LT(f(nozzle), dishell) << id;
+        // The water nozzles open into water-box compartments of the shell's bore over the passes:
+        // sRatio is that area ratio, inside the range of the expansion-loss table (0.1 to 0.6).
+        EXPECT_NEAR(f("sRatio"), f("BRINEIN") * f("BRINEIN") * passes / (dishell * dishell), 0.0006) << id;
+        EXPECT_GE(f("sRatio"), 0.1) << id;
+        EXPECT_LE(f("sRatio"), 0.6) << id;
         EXPECT_GT(f("refin"), f("refout")) << id << ": the vapour nozzle is the larger";
         EXPECT_GT(f("VolumeR"), 0) << id;
         EXPECT_GT(f("VolumeB"), 0) << id;

@@ -796,4 +796,72 @@ void Timer::Restart() {
   if (enabled_ && interval_ > 0) timer_->start(interval_);
 }
 
+// ---- Naming captions -----------------------------------------------------------------------------
+
+namespace {
+
+// The caption a control shows the user, when it is a kind that names its neighbours.
+std::string NamingText(const Control& c) {
+  std::string text;
+  if (auto* l = dynamic_cast<const Label*>(&c)) text = l->Caption();
+  else if (auto* o = dynamic_cast<const OptionButton*>(&c)) text = o->Caption();
+  else if (auto* k = dynamic_cast<const CheckBox*>(&c)) text = k->Caption();
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&') continue;  // an access-key mark
+    plain += text[i];
+  }
+  while (!plain.empty() && (plain.back() == ' ' || plain.back() == ':')) plain.pop_back();
+  const auto first = plain.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : plain.substr(first);
+}
+
+}  // namespace
+
+std::string NamingCaption(const Control& control) {
+  QWidget* widget = control.Widget();
+  if (widget == nullptr) return {};
+  struct Box {
+    double left, top, right, bottom;
+  };
+  const auto boxOf = [](const Control& c) {
+    return Box{c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
+  };
+  // A caption may reach a little into the control's own space (labels are laid out generously).
+  constexpr double kOverlap = 120;  // twips
+  const Box me = boxOf(control);
+  const double middle = (me.top + me.bottom) / 2, centre = (me.left + me.right) / 2;
+  std::vector<std::pair<const Control*, std::string>> captions;
+  std::vector<Box> others;  // the container's controls that name nothing: a caption beyond one is theirs
+  for (const Control* other : control.Parent().Controls()) {
+    if (other == &control || other->Widget() == nullptr || other->Widget()->parentWidget() != widget->parentWidget())
+      continue;
+    std::string caption = NamingText(*other);
+    if (!caption.empty()) captions.emplace_back(other, std::move(caption));
+    else if (dynamic_cast<const Label*>(other) == nullptr) others.push_back(boxOf(*other));
+  }
+  const auto between = [&](const Box& a, bool onRow) {
+    for (const Box& o : others) {
+      if (onRow && o.top <= middle && middle <= o.bottom && o.left >= a.right - kOverlap && o.right <= me.left + kOverlap)
+        return true;
+      if (!onRow && o.left <= centre && centre <= o.right && o.top >= a.bottom - kOverlap && o.bottom <= me.top + kOverlap)
+        return true;
+    }
+    return false;
+  };
+  double bestBeside = 0, bestAbove = 0;
+  std::string beside, above;
+  for (const auto& [other, caption] : captions) {
+    const Box o = boxOf(*other);
+    if (o.top <= middle && middle <= o.bottom && o.right <= me.left + kOverlap && !between(o, true)) {
+      const double gap = me.left - o.right;  // the nearest caption on the row
+      if (beside.empty() || gap < bestBeside) bestBeside = gap, beside = caption;
+    } else if (o.bottom <= me.top + kOverlap && o.left < me.right && o.right > me.left && !between(o, false)) {
+      const double gap = me.top - o.bottom;  // the nearest caption over the control
+      if (above.empty() || gap < bestAbove) bestAbove = gap, above = caption;
+    }
+  }
+  return beside.empty() ? above : beside;
+}
+
 }  // namespace forms

@@ -508,6 +508,55 @@ TEST(Properties, AFramesFontDoesNotPassToItsControls) {
   EXPECT_DOUBLE_EQ(f->fra.FontSize(), size * 2);
 }
 
+// The caption that names a box for a message: the label before it on its row, else the one over
+// it, in the box's own container only; option buttons and check boxes name boxes as labels do.
+TEST(Properties, ABoxIsNamedByTheCaptionBeforeItOrOverIt) {
+  class Named : public Form {
+   public:
+    Named() : Form("FNamed", FormKind::Window) {
+      rowLabel.Move(100, 100, 1500, 300);  // reaches a little into the box's space
+      rowBox.Move(1550, 80, 1000, 300);
+      unit.Move(2600, 100, 350, 300);      // after the box: a unit, not its name
+      farLabel.Move(100, 560, 600, 300);
+      nearLabel.Move(800, 560, 600, 300);
+      nearBox.Move(1500, 540, 1000, 300);
+      headLabel.Move(3000, 100, 1000, 300);
+      columnBox.Move(3000, 440, 1000, 300);
+      option.Move(100, 1000, 1400, 300);
+      optionBox.Move(1550, 1000, 1000, 300);
+      fra.Move(100, 1500, 3000, 1000);
+      inner.Move(100, 300, 1000, 300);
+      loneBox.Move(4500, 2000, 1000, 300);
+      rowLabel.SetCaption("&Dew Temp.:");
+      unit.SetCaption("\xC2\xB0""C");
+      farLabel.SetCaption("Far");
+      nearLabel.SetCaption("Near");
+      headLabel.SetCaption("Tube Dst");
+      option.SetCaption("Capacity");
+      fra.SetCaption("Frame title");
+    }
+    Label& rowLabel = Add<Label>("rowLabel");
+    TextBox& rowBox = Add<TextBox>("rowBox");
+    Label& unit = Add<Label>("unit");
+    Label& farLabel = Add<Label>("farLabel");
+    Label& nearLabel = Add<Label>("nearLabel");
+    TextBox& nearBox = Add<TextBox>("nearBox");
+    Label& headLabel = Add<Label>("headLabel");
+    TextBox& columnBox = Add<TextBox>("columnBox");
+    OptionButton& option = Add<OptionButton>("option");
+    TextBox& optionBox = Add<TextBox>("optionBox");
+    Frame& fra = Add<Frame>("fra");
+    TextBox& inner = AddTo<TextBox>(fra, "inner");
+    TextBox& loneBox = Add<TextBox>("loneBox");
+  };
+  auto f = std::make_shared<Named>();
+  const std::pair<const Control*, const char*> cases[] = {
+      {&f->rowBox, "Dew Temp."}, {&f->nearBox, "Near"},   {&f->columnBox, "Tube Dst"},
+      {&f->optionBox, "Capacity"}, {&f->inner, ""},       {&f->loneBox, ""},
+  };
+  for (const auto& [box, caption] : cases) EXPECT_EQ(NamingCaption(*box), caption) << box->Name();
+}
+
 // The hourglass over a form while it works, over the whole program while the screen's pointer is
 // set; a button painted in a colour of its own and back in the face colour.
 TEST(Properties, PointersAndButtonColours) {

@@ -332,4 +332,10 @@ class Timer : public Control {
   bool enabled_ = true;
 };
 
+// The caption that names a control for the user: of the label (or option button or check box)
+// that stands before it in the same container, on its row to its left, else the nearest one
+// above it; access-key marks ("&") and a closing colon dropped. Empty when no caption stands
+// there (the control layer knows nothing else about what a box means).
+std::string NamingCaption(const Control& control);
+
 }  // namespace forms
