@@ -64,12 +64,7 @@ const com::MethodTable<FCondBrineDP>& FCondBrineDP::Methods() {
   return table;
 }
 
-std::shared_ptr<FCondBrineDP> FCondBrineDP::ShowNew() {
-  auto f = std::make_shared<FCondBrineDP>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FCondBrineDP> FCondBrineDP::ShowNew() { return forms::ShowNewInstance<FCondBrineDP>(); }
 
 void AttachCalculatorForms(FContainer& main) {
   main.mnuApplicationCondWDP.Click = [] { FCondBrineDP::ShowNew(); };

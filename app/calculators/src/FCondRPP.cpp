@@ -58,12 +58,7 @@ FCondRPP::FCondRPP() : PropertyCalculator("FCondRPP", "Pelna.dll", "cSTCondOutsi
 
 FCondRPP::~FCondRPP() = default;
 
-std::shared_ptr<FCondRPP> FCondRPP::ShowDefault() {
-  auto f = forms::DefaultInstance<FCondRPP>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FCondRPP> FCondRPP::ShowNew() { return forms::ShowNewInstance<FCondRPP>(); }
 
 // ---- Construction and layout ---------------------------------------------------------------------
 

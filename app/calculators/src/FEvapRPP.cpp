@@ -65,12 +65,7 @@ FEvapRPP::FEvapRPP() : PropertyCalculator("FEvapRPP", "Morvi.dll", "cSTEvapInsid
 
 FEvapRPP::~FEvapRPP() = default;
 
-std::shared_ptr<FEvapRPP> FEvapRPP::ShowDefault() {
-  auto f = forms::DefaultInstance<FEvapRPP>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FEvapRPP> FEvapRPP::ShowNew() { return forms::ShowNewInstance<FEvapRPP>(); }
 
 // ---- Construction and layout ---------------------------------------------------------------------
 

@@ -54,12 +54,7 @@ const com::MethodTable<FCond>& FCond::Methods() {
   return table;
 }
 
-std::shared_ptr<FCond> FCond::ShowNew() {
-  auto f = std::make_shared<FCond>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FCond> FCond::ShowNew() { return forms::ShowNewInstance<FCond>(); }
 
 void AttachCondenserForms(FContainer& main) {
   main.mnuApplicationCondRating.Click = [] { FCond::ShowNew(); };

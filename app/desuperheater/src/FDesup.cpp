@@ -59,12 +59,7 @@ const com::MethodTable<FDesup>& FDesup::Methods() {
   return table;
 }
 
-std::shared_ptr<FDesup> FDesup::ShowDefault() {
-  auto f = forms::DefaultInstance<FDesup>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FDesup> FDesup::ShowNew() { return forms::ShowNewInstance<FDesup>(); }
 
 void FDesup::CreateControls() {
   // Rows are made in the order the Tab key walks them.

@@ -44,8 +44,9 @@ class FDesup : public forms::DispatchForm<FDesup> {
   FDesup();
   ~FDesup() override;
 
-  // Shows the one desuperheater form (a second menu choice brings the open one to the front).
-  static std::shared_ptr<FDesup> ShowDefault();
+  // A new window inside the main window: every menu choice opens one of its own, with its own
+  // entries, results and engine.
+  static std::shared_ptr<FDesup> ShowNew();
 
   static const com::MethodTable<FDesup>& Methods();
 
@@ -125,6 +126,9 @@ class FDesup : public forms::DispatchForm<FDesup> {
   vb::Integer iSideR = 1;  // fluid side of the refrigerant on the engine
   vb::Integer iSideB = 2;  // fluid side of the secondary fluid
   vb::Single MarginWindow[2] = {-50, 75};  // % (minimum, maximum)
+  // The refrigerant code whose corrective factors this window's runs use (-1 none): chosen with the
+  // correction list, so that each desuperheater window keeps its own.
+  vb::Long CorrectionIndex = -1;
   bool UpdatingUnits = false;
   bool RatingDone = false;
   vb::Integer UnitError = 0;

@@ -55,15 +55,10 @@ const com::MethodTable<FEvap>& FEvap::Methods() {
   return table;
 }
 
-std::shared_ptr<FEvap> FEvap::ShowDefault() {
-  auto f = forms::DefaultInstance<FEvap>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FEvap> FEvap::ShowNew() { return forms::ShowNewInstance<FEvap>(); }
 
 void AttachEvaporatorForms(FContainer& main) {
-  main.mnuApplicationEvapRating.Click = [] { FEvap::ShowDefault(); };
+  main.mnuApplicationEvapRating.Click = [] { FEvap::ShowNew(); };
   main.mnuApplicationEvapChk.Click = [] { FEvapChk::ShowDefault(); };
 }
 

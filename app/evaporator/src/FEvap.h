@@ -30,8 +30,9 @@ class FEvap : public forms::DispatchForm<FEvap> {
   FEvap();
   ~FEvap() override;
 
-  // The form's one instance, shown as a child of the main window (loaded on its first showing).
-  static std::shared_ptr<FEvap> ShowDefault();
+  // A new window inside the main window: every menu choice opens one of its own, with its own
+  // entries, results and engine.
+  static std::shared_ptr<FEvap> ShowNew();
 
   static const com::MethodTable<FEvap>& Methods();
 
@@ -122,6 +123,8 @@ class FEvap : public forms::DispatchForm<FEvap> {
   bool Importing = false;    // the defaults or a job file is being read
   bool IsEvaporator = true;  // cboApp shows "Evaporator"
   bool EvapResultKept = false;
+  // The evaporator result this window's heat-pump switch kept, for its combined datasheet.
+  ModelResult KeptEvapResult;
   bool UpdatingUnits = false;
   bool RatingDone = false;
   OtherFluidData OtherFluid;

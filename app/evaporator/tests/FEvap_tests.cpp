@@ -20,6 +20,7 @@
 #include "FContainer.h"
 #include "FEvap.h"
 #include "FEvapTestSupport.h"
+#include "MenuWindowsSupport.h"
 #include "ProgramSessionSupport.h"
 #include "engine_common/ST_mPhysProp.h"
 #include "engine_common/ST_mVortax.h"
@@ -37,6 +38,35 @@ namespace {
 using namespace evaptest;
 
 // ---- Load ----------------------------------------------------------------------------------------
+
+TEST_F(FEvapTest, EachMenuChoiceOpensAWindowWithItsOwnEntriesApplicationAndEngine) {
+  auto main = menutest::MainWindow(&trelm::AttachEvaporatorForms);
+  main->mnuApplicationEvapRating.DoClick();
+  main->mnuApplicationEvapRating.DoClick();
+  const auto open = menutest::OpenWindows<FEvap>();
+  ASSERT_EQ(open.size(), 2u) << "a second choice opens a second window";
+  FEvap& a = *open[0];
+  FEvap& b = *open[1];
+  EXPECT_NE(a.Engine.get(), b.Engine.get());
+  EXPECT_EQ(a.WindowTitle(), a.Caption());
+  EXPECT_EQ(b.WindowTitle(), b.Caption() + " :2");
+  form = open[0];
+  ASSERT_TRUE(Type(a.txtBrine(3), "14"));
+  a.cboApp.SetListIndex(1);
+  EXPECT_FALSE(a.IsEvaporator);
+  EXPECT_TRUE(b.IsEvaporator) << "the other window keeps its application";
+  EXPECT_EQ(b.labRef(0).Caption(), "Tcond. (bubble)");
+  EXPECT_EQ(b.txtBrine(3).Text(), "12.0");
+  EXPECT_FLOAT_EQ(b.BrineValues(2), 12);
+  // The unit switch reaches both windows, each converting its own values.
+  const vb::Integer us = menutest::ChooseUnitSystem(*main, "US");
+  for (FEvap* f : {&a, &b})
+    EXPECT_EQ(f->LabBrineUnit(3).Caption(), ProgramGlobals.UnitTable(us, trelm::UnitQuantity::Temperature).Label);
+  EXPECT_EQ(b.txtBrine(3).Text(), "53.6");
+  menutest::ExpectCloseAllClosesThem<FEvap>(*main);
+  form.reset();
+  main->UnloadSilently();
+}
 
 TEST_F(FEvapTest, OpensFromTheMenuOnTheThirdSeriesWithTheEnginesTemperatures) {
   for (const bool rd : {false, true}) {

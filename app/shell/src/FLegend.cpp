@@ -130,10 +130,6 @@ void FLegend::ShowLegendForApplication(vb::Integer index) {
   }
 }
 
-void ShowLegend() {
-  const auto legend = forms::DefaultInstance<FLegend>();
-  legend->Show();
-  legend->Activate();
-}
+void ShowLegend() { forms::ShowNewInstance<FLegend>(); }
 
 }  // namespace trelm
