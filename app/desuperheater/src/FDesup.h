@@ -19,6 +19,7 @@
 #include "db/db.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "mGenericUtility_Forms.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -232,10 +233,12 @@ class FDesup : public forms::DispatchForm<FDesup> {
 
  protected:
   void Form_Load() override;
+  void Form_Resize() override;
   void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
   void Form_KeyPress(vb::Integer& keyAscii) override;
 
  private:
+  ResultListSizer listSizer_;  // the result lists grow with the window
   void CreateControls();
   void LayOut();
   void WireEvents();

@@ -163,6 +163,26 @@ TEST_F(FDesupTest, EachMenuChoiceOpensAWindowWithItsOwnEntriesEngineAndCorrectio
   main->UnloadSilently();
 }
 
+// Enlarged or maximised, the window shows more of the result list; made small, the list keeps
+// its designed size.
+TEST_F(FDesupTest, TheResultListGrowsWithTheWindow) {
+  auto& f = Open();
+  const double width = f.lstResult.Width(), height = f.lstResult.Height();
+  f.Move(0, 0, f.Width() + 3000, f.Height() + 2000);
+  forms::ProcessEventsFor(100);
+  EXPECT_NEAR(f.lstResult.Width(), width + 3000, 200);
+  EXPECT_NEAR(f.lstResult.Height(), height + 2000, 200);
+  EXPECT_EQ(f.lstHeader.Width(), f.lstResult.Width()) << "the header follows the list";
+  f.Move(0, 0, 4000, 3000);
+  forms::ProcessEventsFor(100);
+  const double smallest = f.lstResult.Width();
+  EXPECT_LE(smallest, width);
+  EXPECT_LE(f.lstResult.Height(), height);
+  f.Move(0, 0, 2000, 1500);
+  forms::ProcessEventsFor(100);
+  EXPECT_EQ(f.lstResult.Width(), smallest) << "however small the window is made";
+}
+
 TEST_F(FDesupTest, SelectionsCascadeAndEachChangeEmptiesTheResultAndTheBalancedBoxesOnly) {
   FDesup& f = OpenWithoutDefaults();
   // Configuration and fluid refill the tube materials, the tube material the series and ranges,

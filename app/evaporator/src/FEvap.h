@@ -20,6 +20,7 @@
 #include "db/db.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "mGenericUtility_Forms.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -293,10 +294,12 @@ class FEvap : public forms::DispatchForm<FEvap> {
 
  protected:
   void Form_Load() override;
+  void Form_Resize() override;
   void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
   void Form_KeyPress(vb::Integer& keyAscii) override;
 
  private:
+  ResultListSizer listSizer_;  // the result lists grow with the window
   void CreateControls();
   void WireEvents();
   // The run's stages in their order: the checks before the engine input (false stops), the input

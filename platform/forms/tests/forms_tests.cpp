@@ -709,6 +709,13 @@ TEST(ListViews, ColumnsItemsAndFittedWidths) {
   EXPECT_FALSE(f->lvw.SubItemBold(1, 0));
   EXPECT_EQ(ErrorOf([&] { f->lvw.SetSubItemBold(1, 2, true); }), 35600) << "beyond the columns";
   EXPECT_EQ(ErrorOf([&] { f->lvw.SubItemForeColor(2, 0); }), 35600) << "beyond the items";
+  // A column of blanks (one that a mode leaves empty) stays in its place but takes almost no room.
+  f->lvw.AddColumn(" ", 1440);
+  f->lvw.SetSubItem(row, 2, " ");
+  f->lvw.AutoSizeColumns();
+  EXPECT_EQ(f->lvw.ColumnCount(), 3);
+  EXPECT_LE(f->lvw.ColumnWidth(3), 5 * kTwipsPerPixel);
+  EXPECT_GT(f->lvw.ColumnWidth(2), f->lvw.ColumnWidth(3) + 10 * kTwipsPerPixel) << "a text keeps its margin";
   f->Unload();
 }
 
