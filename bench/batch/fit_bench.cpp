@@ -121,13 +121,13 @@ int main(int argc, char** argv) {
   fs::create_directories(samples);
   WriteAllModelsInput(fs::path(TRELM_BATCH_SAMPLES) / "MJX_2P_fit_IN.csv", samples / "MJX_2P_all_IN.csv");
   forms::ScriptedPresenter::Scope presenter;
-  S().form = trelm::FCondNerio::ShowDefault();
+  S().form = trelm::FCondNerio::ShowNew();
   S().form->ChooseInputFile((samples / "MJX_2P_all_IN.csv").string());
   const fs::path evapSamples = S().root / "jobs" / "e_cat";
   fs::create_directories(evapSamples);
   WriteAllModelsInput(fs::path(TRELM_BATCH_DATA) / "e_cat" / "FENWAX3_fit_IN.csv", evapSamples / "FENWAX3_all_IN.csv",
                       kEvapLines);
-  S().evapForm = trelm::FEvapNerio::ShowDefault();
+  S().evapForm = trelm::FEvapNerio::ShowNew();
   S().evapForm->ChooseInputFile((evapSamples / "FENWAX3_all_IN.csv").string());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -20,12 +20,7 @@ FCondNerio::FCondNerio() : BatchForm("FCondNerio") {
 
 FCondNerio::~FCondNerio() = default;
 
-std::shared_ptr<FCondNerio> FCondNerio::ShowDefault() {
-  auto f = forms::DefaultInstance<FCondNerio>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FCondNerio> FCondNerio::ShowNew() { return forms::ShowNewInstance<FCondNerio>(); }
 
 void FCondNerio::Form_Load() {
   LoadWindow(9400, 5700, kCondenserBatchEngine);

@@ -21,8 +21,9 @@ class FCondNerio : public BatchForm {
   FCondNerio();
   ~FCondNerio() override;
 
-  // The window's single default instance, shown and brought to the front.
-  static std::shared_ptr<FCondNerio> ShowDefault();
+  // A new window inside the main window: every menu choice opens one of its own, with its own
+  // entries, results and engine.
+  static std::shared_ptr<FCondNerio> ShowNew();
 
   // ---- Event handlers (public so that tests drive them as the user does) -----------------------
   void cmdCalculate_Click();

@@ -40,16 +40,11 @@ FEvapNerio::FEvapNerio() : BatchForm("FEvapNerio") {
 
 FEvapNerio::~FEvapNerio() = default;
 
-std::shared_ptr<FEvapNerio> FEvapNerio::ShowDefault() {
-  auto f = forms::DefaultInstance<FEvapNerio>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FEvapNerio> FEvapNerio::ShowNew() { return forms::ShowNewInstance<FEvapNerio>(); }
 
 void AttachBatchForms(FContainer& main) {
-  main.mnuApplicationNerioCalculation.Click = [] { FCondNerio::ShowDefault(); };
-  main.mnuAppEvapNerioCalculation.Click = [] { FEvapNerio::ShowDefault(); };
+  main.mnuApplicationNerioCalculation.Click = [] { FCondNerio::ShowNew(); };
+  main.mnuAppEvapNerioCalculation.Click = [] { FEvapNerio::ShowNew(); };
 }
 
 void FEvapNerio::Form_Load() {

@@ -17,8 +17,9 @@ class FEvapNerio : public BatchForm {
   FEvapNerio();
   ~FEvapNerio() override;
 
-  // The window's single default instance, shown and brought to the front.
-  static std::shared_ptr<FEvapNerio> ShowDefault();
+  // A new window inside the main window: every menu choice opens one of its own, with its own
+  // entries, results and engine.
+  static std::shared_ptr<FEvapNerio> ShowNew();
 
   // ---- Controls of the evaporator form ---------------------------------------------------------
   forms::ComboBox& cboApp = Add<forms::ComboBox>("cboApp", forms::ComboBox::DropdownList);

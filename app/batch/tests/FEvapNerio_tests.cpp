@@ -22,6 +22,7 @@
 #include "FCondNerio.h"
 #include "FEvapNerio.h"
 #include "FSaveOpen.h"
+#include "MenuWindowsSupport.h"
 #include "ProgramSessionSupport.h"
 #include "com/server.h"
 #include "db/db.h"
@@ -313,6 +314,30 @@ TEST_F(FEvapNerioTest, TheApplicationRebuildsTheExclusionListAndAChangeAfterTheF
   EXPECT_EQ(f.PolyValue, 1);
   f.chkPoly.SetValue(forms::CheckBox::Unchecked);
   EXPECT_EQ(f.PolyValue, 0);
+}
+
+// Each choice of either catalogue entry opens a window of its own: its file, application and
+// tolerances stay its own.
+TEST_F(FEvapNerioTest, EachMenuChoiceOpensACatalogueWindowOfItsOwn) {
+  main = menutest::MainWindow(&trelm::AttachBatchForms);
+  for (int k = 0; k < 2; ++k) {
+    main->mnuApplicationNerioCalculation.DoClick();
+    main->mnuAppEvapNerioCalculation.DoClick();
+  }
+  const auto cond = menutest::OpenWindows<trelm::FCondNerio>();
+  const auto evap = menutest::OpenWindows<FEvapNerio>();
+  ASSERT_EQ(cond.size(), 2u);
+  ASSERT_EQ(evap.size(), 2u);
+  EXPECT_EQ(evap[1]->WindowTitle(), evap[1]->Caption() + " :2");
+  EXPECT_EQ(cond[1]->WindowTitle(), cond[1]->Caption() + " :2");
+  evap[1]->cboApp.SetListIndex(1);
+  Pick(*evap[1], "FENWAX3_hp_IN.csv");
+  EXPECT_EQ(evap[0]->cboApp.ListIndex(), 0) << "the other window keeps its application";
+  EXPECT_TRUE(evap[0]->InputFilePath.empty()) << "and has no file chosen";
+  EXPECT_FALSE(evap[1]->InputFilePath.empty());
+  cond[0]->txtTolQ.SetText("0.5");
+  EXPECT_EQ(cond[1]->txtTolQ.Text(), "0.1");
+  menutest::ExpectCloseAllClosesThem<trelm::BatchForm>(*main);
 }
 
 // The catalogue values were made with the factors 0.95 and 1.08: the fit finds them again, and

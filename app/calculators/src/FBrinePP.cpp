@@ -73,12 +73,7 @@ FBrinePP::FBrinePP() : PropertyCalculator("FBrinePP", "Pelna.dll", "cSTCondOutsi
 
 FBrinePP::~FBrinePP() = default;
 
-std::shared_ptr<FBrinePP> FBrinePP::ShowDefault() {
-  auto f = forms::DefaultInstance<FBrinePP>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FBrinePP> FBrinePP::ShowNew() { return forms::ShowNewInstance<FBrinePP>(); }
 
 // ---- Construction and layout ---------------------------------------------------------------------
 

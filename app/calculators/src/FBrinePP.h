@@ -20,7 +20,9 @@ class FBrinePP : public PropertyCalculator {
   FBrinePP();
   ~FBrinePP() override;
 
-  static std::shared_ptr<FBrinePP> ShowDefault();
+  // A new window inside the main window: every menu choice opens one of its own, with its own
+  // entries, results and engine.
+  static std::shared_ptr<FBrinePP> ShowNew();
 
   // ---- Controls, in tab order ----------------------------------------------------------------------
   forms::ComboBox& cboApp = Add<forms::ComboBox>("cboApp", forms::ComboBox::DropdownList);

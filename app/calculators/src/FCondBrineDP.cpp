@@ -64,12 +64,7 @@ const com::MethodTable<FCondBrineDP>& FCondBrineDP::Methods() {
   return table;
 }
 
-std::shared_ptr<FCondBrineDP> FCondBrineDP::ShowNew() {
-  auto f = std::make_shared<FCondBrineDP>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FCondBrineDP> FCondBrineDP::ShowNew() { return forms::ShowNewInstance<FCondBrineDP>(); }
 
 void AttachCalculatorForms(FContainer& main) {
   main.mnuApplicationCondWDP.Click = [] { FCondBrineDP::ShowNew(); };
@@ -190,6 +185,7 @@ void FCondBrineDP::LayOut() {
   for (vb::Integer i = 0; i <= 2; ++i) {
     labColumn(i).SetCaption(cols[i]);
     labColumn(i).SetAlignment(2);
+    labColumn(i).SetFontSize(7.5);  // "Nozzle OUT" over a box no wider than its number
     labColumn(i).Move(860 + 950 * i, 230, 940, 255);
     txtRe(i).Move(860 + 950 * i, 480, 940, boxH);
     txtVel(i).Move(860 + 950 * i, 820, 940, boxH);
@@ -231,7 +227,8 @@ void FCondBrineDP::LayOut() {
   labDP(0).SetToolTipText(regained);
   txtDP(0).SetToolTipText(regained);
   labDP(5).SetCaption(dpCols[5]);
-  labDP(5).Move(60, 720, 650, 240);
+  labDP(5).SetFontSize(7.5);
+  labDP(5).Move(40, 720, 670, 240);
   // The shares span the columns they sum: both nozzles, bends with entrance and exit, the tubes.
   txtPerc(0).Move(720, 700, 1855, 270);
   txtPerc(1).Move(2580, 700, 1855, 270);

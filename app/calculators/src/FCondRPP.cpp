@@ -58,12 +58,7 @@ FCondRPP::FCondRPP() : PropertyCalculator("FCondRPP", "Pelna.dll", "cSTCondOutsi
 
 FCondRPP::~FCondRPP() = default;
 
-std::shared_ptr<FCondRPP> FCondRPP::ShowDefault() {
-  auto f = forms::DefaultInstance<FCondRPP>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FCondRPP> FCondRPP::ShowNew() { return forms::ShowNewInstance<FCondRPP>(); }
 
 // ---- Construction and layout ---------------------------------------------------------------------
 
@@ -119,15 +114,8 @@ void FCondRPP::LayOut() {
   cmdCalculate.SetFontBold(true);
   cmdCalculate.Move(8450, 1620, 1250, 400);
 
-  fraGen.SetCaption("General data");
-  fraGen.Move(4400, 60, 5380, 1450);
-  for (vb::Integer i = 0; i <= 5; ++i) {
-    const double left = i < 3 ? 100 : 2700, top = 280 + 370 * (i % 3);
-    labGen(i).SetCaption(kGeneral[i].Caption);
-    labGen(i).Move(left, top + 20, 1150, kBoxH);
-    txtGen(i).Move(left + 1160, top, 760, kBoxH);
-    LabUMgen(i).Move(left + 1950, top + 20, 700, kBoxH);
-  }
+  for (vb::Integer i = 0; i <= 5; ++i) labGen(i).SetCaption(kGeneral[i].Caption);
+  LayOutGeneralData(fraGen, 4250, 60, labGen, txtGen, LabUMgen);
 
   const double tableTop = 2150;
   for (vb::Integer r = 0; r <= 5; ++r) {

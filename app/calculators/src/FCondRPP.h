@@ -20,8 +20,9 @@ class FCondRPP : public PropertyCalculator {
   FCondRPP();
   ~FCondRPP() override;
 
-  // The program's one window of this calculator, shown (loaded on first use).
-  static std::shared_ptr<FCondRPP> ShowDefault();
+  // A new window inside the main window: every menu choice opens one of its own, with its own
+  // entries, results and engine.
+  static std::shared_ptr<FCondRPP> ShowNew();
 
   // ---- Controls, in tab order ----------------------------------------------------------------------
   forms::ComboBox& cboRef = Add<forms::ComboBox>("cboRef", forms::ComboBox::DropdownList);

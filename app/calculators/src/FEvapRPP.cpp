@@ -65,12 +65,7 @@ FEvapRPP::FEvapRPP() : PropertyCalculator("FEvapRPP", "Morvi.dll", "cSTEvapInsid
 
 FEvapRPP::~FEvapRPP() = default;
 
-std::shared_ptr<FEvapRPP> FEvapRPP::ShowDefault() {
-  auto f = forms::DefaultInstance<FEvapRPP>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FEvapRPP> FEvapRPP::ShowNew() { return forms::ShowNewInstance<FEvapRPP>(); }
 
 // ---- Construction and layout ---------------------------------------------------------------------
 
@@ -141,15 +136,8 @@ void FEvapRPP::LayOut() {
   cmdCalculate.SetFontBold(true);
   cmdCalculate.Move(5800, 1650, 1300, 400);
 
-  fraGen.SetCaption("General data");
-  fraGen.Move(4400, 60, 5380, 1450);
-  for (vb::Integer i = 0; i <= 4; ++i) {
-    const double left = i < 3 ? 100 : 2700, top = 280 + 370 * (i % 3);
-    labGen(i).SetCaption(kGeneral[i].Caption);
-    labGen(i).Move(left, top + 20, 1150, kBoxH);
-    txtGen(i).Move(left + 1160, top, 760, kBoxH);
-    LabUMgen(i).Move(left + 1950, top + 20, 700, kBoxH);
-  }
+  for (vb::Integer i = 0; i <= 4; ++i) labGen(i).SetCaption(kGeneral[i].Caption);
+  LayOutGeneralData(fraGen, 4250, 60, labGen, txtGen, LabUMgen);
 
   const double tableTop = 2300;
   for (vb::Integer r = 0; r <= 5; ++r) {

@@ -22,7 +22,9 @@ class FEvapRPP : public PropertyCalculator {
   FEvapRPP();
   ~FEvapRPP() override;
 
-  static std::shared_ptr<FEvapRPP> ShowDefault();
+  // A new window inside the main window: every menu choice opens one of its own, with its own
+  // entries, results and engine.
+  static std::shared_ptr<FEvapRPP> ShowNew();
 
   // The two ways of giving the liquid before the valve (items of cboIN).
   static constexpr vb::Integer kModeTcBubble = 0, kModePcond = 1;

@@ -77,6 +77,22 @@ void PropertyCalculator::RelabelUnits(vb::Integer system) {
   }
 }
 
+void PropertyCalculator::LayOutGeneralData(forms::Frame& frame, double left, double top,
+                                           forms::ControlArray<forms::Label>& captions,
+                                           forms::ControlArray<forms::TextBox>& boxes,
+                                           forms::ControlArray<forms::Label>& units) {
+  constexpr double kRowH = 300, kBox = 720;
+  frame.SetCaption("General data");
+  frame.Move(left, top, 5560, 1450);
+  for (vb::Integer i = boxes.LBound(); i <= boxes.UBound(); ++i) {
+    const bool second = i >= 3;
+    const double x = second ? 2600 : 100, y = 280 + 370 * (i % 3), label = second ? 1420 : 1150;
+    captions(i).Move(x, y + 20, label, kRowH);
+    boxes(i).Move(x + label + 10, y, kBox, kRowH);
+    units(i).Move(x + label + kBox + 40, y + 20, second ? 740 : 550, kRowH);
+  }
+}
+
 void PropertyCalculator::UpdateUnits(vb::Integer /*oldSystem*/, vb::Integer newSystem) {
   try {
     ClearResultsOfOtherEntries();

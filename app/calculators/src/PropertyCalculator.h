@@ -122,6 +122,11 @@ class PropertyCalculator : public forms::Form {
   bool InputMessage(const std::string& text, forms::Control& box);
   // The labels with a quantity in their Tag get that quantity's unit label of `system`.
   void RelabelUnits(vb::Integer system);
+  // The "General data" frame at (left, top): rows 0 to 2 in the first column and the rest in the
+  // second, each a caption, a box and a unit; the second column has the longer captions and units
+  // ("Surf. ten.(Tbub)", "kg/kmol"). The captions are the caller's.
+  static void LayOutGeneralData(forms::Frame& frame, double left, double top, forms::ControlArray<forms::Label>& captions,
+                                forms::ControlArray<forms::TextBox>& boxes, forms::ControlArray<forms::Label>& units);
   static std::string UnitLabel(vb::Integer system, vb::Integer q);
   // The program's number text of a Single in display units (the value of a box as the user reads it).
   static vb::Single BoxValue(const forms::TextBox& box);

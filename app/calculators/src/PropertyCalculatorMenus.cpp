@@ -8,9 +8,9 @@
 namespace trelm {
 
 void AttachPropertyCalculators(FContainer& main) {
-  main.mnuApplicationCondPP.Click = [] { FCondRPP::ShowDefault(); };
-  main.mnuApplicationEvapPP.Click = [] { FEvapRPP::ShowDefault(); };
-  main.mnuApplicationBrinePP.Click = [] { FBrinePP::ShowDefault(); };
+  main.mnuApplicationCondPP.Click = [] { FCondRPP::ShowNew(); };
+  main.mnuApplicationEvapPP.Click = [] { FEvapRPP::ShowNew(); };
+  main.mnuApplicationBrinePP.Click = [] { FBrinePP::ShowNew(); };
 }
 
 }  // namespace trelm

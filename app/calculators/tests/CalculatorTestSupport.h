@@ -79,10 +79,10 @@ class CalculatorTest : public ::testing::Test {
     condtest::EndProgramSession(root);
   }
 
-  // Shows the window (the program's one instance of its class) and puts a probe before its engine.
+  // Opens a new window of the calculator, as its menu entry does, and puts a probe before its engine.
   template <class F>
   F& Open() {
-    auto f = F::ShowDefault();
+    auto f = F::ShowNew();
     opened.push_back(f);
     if (f->oEngine) {
       probe = std::make_shared<EngineProbe>(f->oEngine);

@@ -14,6 +14,7 @@
 #include "FCondRPP.h"
 #include "FContainer.h"
 #include "FEvapRPP.h"
+#include "MenuWindowsSupport.h"
 #include "print/print_target.h"
 
 #include <QPdfWriter>
@@ -325,35 +326,47 @@ TEST_F(PropertyCalculatorTest, AnEntryBeyondASingleIsRefusedAndTheKeysMoveTheFoc
   EXPECT_TRUE(f.txtIN(2).HasFocus());
 }
 
-TEST_F(PropertyCalculatorTest, TheMenuEntriesShowOneWindowOfEachCalculator) {
-  auto main = std::make_shared<trelm::FContainer>();
-  trelm::FContainer::Instance() = main;
-  main->Load();
-  trelm::AttachPropertyCalculators(*main);
+TEST_F(PropertyCalculatorTest, EachMenuChoiceOpensAWindowOfItsOwn) {
+  auto main = menutest::MainWindow(&trelm::AttachPropertyCalculators);
   for (int k = 0; k < 2; ++k) {
     main->mnuApplicationCondPP.DoClick();
     main->mnuApplicationEvapPP.DoClick();
     main->mnuApplicationBrinePP.DoClick();
   }
-  int cond = 0, evap = 0, brine = 0;
-  for (const auto& form : forms::LoadedForms()) {
-    cond += std::dynamic_pointer_cast<FCondRPP>(form) != nullptr;
-    evap += std::dynamic_pointer_cast<FEvapRPP>(form) != nullptr;
-    brine += std::dynamic_pointer_cast<FBrinePP>(form) != nullptr;
-    if (std::dynamic_pointer_cast<PropertyCalculator>(form)) opened.push_back(form);
-  }
-  EXPECT_EQ(cond, 1);
-  EXPECT_EQ(evap, 1);
-  EXPECT_EQ(brine, 1);
-  // The units menu's broadcast reaches them by name.
-  const vb::Integer us = UnitSystem("US");
-  for (forms::Menu* item : main->mnuSetUnitsItem.Elements())
-    if (vb::CInt(vb::Val(item->Tag)) == us) item->DoClick();
+  const auto cond = menutest::OpenWindows<FCondRPP>();
+  const auto evap = menutest::OpenWindows<FEvapRPP>();
+  const auto brine = menutest::OpenWindows<FBrinePP>();
+  ASSERT_EQ(cond.size(), 2u);
+  ASSERT_EQ(evap.size(), 2u);
+  ASSERT_EQ(brine.size(), 2u);
+  for (const auto& form : menutest::OpenWindows<PropertyCalculator>()) opened.push_back(form);
+  EXPECT_NE(cond[0]->oEngine.get(), cond[1]->oEngine.get());
+  EXPECT_NE(evap[0]->oEngine.get(), evap[1]->oEngine.get());
+  EXPECT_NE(brine[0]->oEngine.get(), brine[1]->oEngine.get());
+  EXPECT_EQ(cond[1]->WindowTitle(), cond[1]->Caption() + " :2");
+  // Each window keeps what is typed into it.
+  cond[0]->Activate();
+  Type(cond[0]->txtIN(1), "45");
+  cond[1]->Activate();
+  Type(cond[1]->txtIN(1), "30");
+  EXPECT_FLOAT_EQ(cond[0]->sngTdew, 45.0f);
+  EXPECT_FLOAT_EQ(cond[1]->sngTdew, 30.0f);
+  evap[1]->Activate();
+  Type(evap[1]->txtIN(1), "-5");
+  EXPECT_NE(evap[0]->txtIN(1).Text(), "-5");
+  // The units menu's broadcast reaches every window by name.
+  const vb::Integer us = menutest::ChooseUnitSystem(*main, "US");
   ASSERT_EQ(ProgramGlobals.ActiveUnitSystem, us);
-  for (const auto& form : opened)
-    if (auto f = std::dynamic_pointer_cast<FBrinePP>(form))
-      EXPECT_EQ(f->LabUMin(0).Caption(), ProgramGlobals.UnitTable(us, 1).Label);
-  for (auto& form : opened) form->UnloadSilently();
+  for (const auto& f : opened) {
+    auto& calc = static_cast<PropertyCalculator&>(*f);
+    forms::Label& unit = *dynamic_cast<forms::Label*>(calc.FindControl("LabUMin", 0));
+    EXPECT_EQ(unit.Caption(), ProgramGlobals.UnitTable(us, vb::CInt(vb::Val(unit.Tag))).Label) << f->Name();
+  }
+  EXPECT_EQ(brine[1]->LabUMin(0).Caption(), ProgramGlobals.UnitTable(us, 1).Label);
+  EXPECT_NEAR(vb::CDbl(cond[0]->txtIN(1).Text()), 113, 0.06);
+  EXPECT_NEAR(vb::CDbl(cond[1]->txtIN(1).Text()), 86, 0.06);
+  menutest::ExpectCloseAllClosesThem<PropertyCalculator>(*main);
+  opened.clear();
   main->UnloadSilently();
   trelm::FContainer::Instance().reset();
 }

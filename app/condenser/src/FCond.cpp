@@ -54,12 +54,7 @@ const com::MethodTable<FCond>& FCond::Methods() {
   return table;
 }
 
-std::shared_ptr<FCond> FCond::ShowNew() {
-  auto f = std::make_shared<FCond>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FCond> FCond::ShowNew() { return forms::ShowNewInstance<FCond>(); }
 
 void AttachCondenserForms(FContainer& main) {
   main.mnuApplicationCondRating.Click = [] { FCond::ShowNew(); };
@@ -75,6 +70,7 @@ void FCond::CreateControls() {
   labRef.SetMaker([this](vb::Integer) -> forms::Label& { return AddTo<forms::Label>(fraRef, "labRef"); });
   txtRef.SetMaker([this](vb::Integer) -> forms::TextBox& { return AddTo<forms::TextBox>(fraRef, "txtRef"); });
   LabRefUnit.SetMaker([this](vb::Integer) -> forms::Label& { return AddTo<forms::Label>(fraRef, "LabRefUnit"); });
+  LabCalcUnit.SetMaker([this](vb::Integer) -> forms::Label& { return AddTo<forms::Label>(fraRef, "LabCalcUnit"); });
   for (vb::Integer i = 0; i <= 5; ++i) {
     optBrine.Load(i);
     labBrine.Load(i);
@@ -87,6 +83,8 @@ void FCond::CreateControls() {
     txtRef.Load(i);
     if (i <= 3) LabRefUnit.Load(i);
   }
+  LabCalcUnit.Load(0);
+  LabCalcUnit.Load(1);
   Label13 = &labRef(3);
 }
 
@@ -149,6 +147,7 @@ void FCond::LayOut() {
     txtRef(i).Move(2070, y, 1060, boxH);
     txtRef(i).SetAlignment(1);
     if (i <= 3) LabRefUnit(i).Move(3210, y, 830, boxH);
+    else LabCalcUnit(i - 4).Move(3210, y, 830, boxH);
   }
   // The engine computes these two; the user reads them.
   for (vb::Integer i : {4, 5}) {
@@ -195,6 +194,9 @@ void FCond::LayOut() {
     buttons[k].first->SetCaption(buttons[k].second);
     buttons[k].first->Move(8670 + 1395 * (k % 3), 3660 + 390 * (k / 3), 1310, 345);
   }
+  // The print caption is the longest: it takes width from the warnings button beside it.
+  cmdMsg.Move(8670, 4050, 1150, 345);
+  cmdPrint.Move(8670 + 1235, 4050, 1470, 345);
   cmdMsg.SetToolTipText("Press to see eventual warnings");
   cmdCalculate.SetToolTipText("Press to start the calculation");
   cmdClose.SetCaption("Close");
@@ -256,16 +258,7 @@ void FCond::WireEvents() {
 
 // ---- Load ------------------------------------------------------------------------------------------
 
-void FCond::Form_Resize() {
-  // The result table grows with the window (enlarged or maximised), so that more models and
-  // columns are seen; the input frames above it keep their places.
-  if (designListWidth_ <= 0) return;
-  const double margin = lstResult.Left();
-  const double width = std::max(designListWidth_, ScaleWidth() - 2 * margin);
-  const double height = std::max(designListHeight_, ScaleHeight() - lstResult.Top() - margin);
-  lstHeader.SetWidth(width);
-  lstResult.Move(lstResult.Left(), lstResult.Top(), width, height);
-}
+void FCond::Form_Resize() { listSizer_.Fit(*this, lstHeader, lstResult); }
 
 void FCond::Form_Load() {
   try {
@@ -275,8 +268,7 @@ void FCond::Form_Load() {
     Move(Left(), Top(), 12950, 7200);
     ScaleFormToScreen(*this, "");
     // The result list as laid out: the least it keeps when the window is made smaller.
-    designListWidth_ = lstResult.Width();
-    designListHeight_ = lstResult.Height();
+    listSizer_.Remember(lstResult);
     try {
       SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
     } catch (const vb::Error&) {

@@ -18,6 +18,7 @@
 #include "db/db.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "mGenericUtility_Forms.h"
 #include "mCondenser_Selection.h"
 #include "mGenericUtility.h"  // FluidAt, used with the form
 #include "shell/SharedRecords.h"
@@ -72,6 +73,9 @@ class FCond : public forms::DispatchForm<FCond> {
   forms::ControlArray<forms::Label> labRef;  // captions; labRef(3) is the fouling caption Label13
   forms::ControlArray<forms::TextBox> txtRef;
   forms::ControlArray<forms::Label> LabRefUnit;
+  // The temperature unit beside the engine's bubble and mean temperatures (txtRef 4 and 5, which
+  // have no unit label of their own).
+  forms::ControlArray<forms::Label> LabCalcUnit;
 
   forms::Frame& fraOptions = Add<forms::Frame>("fraOptions");
   forms::CheckBox& chkSuph = AddTo<forms::CheckBox>(fraOptions, "chkSuph");
@@ -250,7 +254,7 @@ class FCond : public forms::DispatchForm<FCond> {
   void Form_KeyPress(vb::Integer& keyAscii) override;
 
  private:
-  double designListWidth_ = 0, designListHeight_ = 0;  // twips, after the scaling to the screen
+  ResultListSizer listSizer_;  // the result lists grow with the window
 
   void CreateControls();
   void WireEvents();

@@ -35,6 +35,7 @@ void FCond::SetUnitTags() {
     txtRef(i).Tag = std::to_string(kRefTags[i]);
     if (i <= 3) LabRefUnit(i).Tag = std::to_string(kRefTags[i]);
   }
+  for (forms::Label* unit : LabCalcUnit.Elements()) unit->Tag = std::to_string(UnitQuantity::Temperature);
 }
 
 std::optional<double> FCond::EnteredNumber(const forms::TextBox& box) {

@@ -59,12 +59,7 @@ const com::MethodTable<FDesup>& FDesup::Methods() {
   return table;
 }
 
-std::shared_ptr<FDesup> FDesup::ShowDefault() {
-  auto f = forms::DefaultInstance<FDesup>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FDesup> FDesup::ShowNew() { return forms::ShowNewInstance<FDesup>(); }
 
 void FDesup::CreateControls() {
   // Rows are made in the order the Tab key walks them.
@@ -226,12 +221,15 @@ void FDesup::WireEvents() {
 
 // ---- Load ------------------------------------------------------------------------------------------
 
+void FDesup::Form_Resize() { listSizer_.Fit(*this, lstHeader, lstResult); }
+
 void FDesup::Form_Load() {
   Loading = true;
   Importing = false;
   SetFormFontName(*this, "Arial");
   Move(Left(), Top(), 12900, 7050);
   ScaleFormToScreen(*this, "");
+  listSizer_.Remember(lstResult);  // the least the list keeps when the window is made smaller
   try {
     SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
   } catch (const vb::Error&) {

@@ -19,6 +19,7 @@
 #include "db/db.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "mGenericUtility_Forms.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -44,8 +45,9 @@ class FDesup : public forms::DispatchForm<FDesup> {
   FDesup();
   ~FDesup() override;
 
-  // Shows the one desuperheater form (a second menu choice brings the open one to the front).
-  static std::shared_ptr<FDesup> ShowDefault();
+  // A new window inside the main window: every menu choice opens one of its own, with its own
+  // entries, results and engine.
+  static std::shared_ptr<FDesup> ShowNew();
 
   static const com::MethodTable<FDesup>& Methods();
 
@@ -125,6 +127,9 @@ class FDesup : public forms::DispatchForm<FDesup> {
   vb::Integer iSideR = 1;  // fluid side of the refrigerant on the engine
   vb::Integer iSideB = 2;  // fluid side of the secondary fluid
   vb::Single MarginWindow[2] = {-50, 75};  // % (minimum, maximum)
+  // The refrigerant code whose corrective factors this window's runs use (-1 none): chosen with the
+  // correction list, so that each desuperheater window keeps its own.
+  vb::Long CorrectionIndex = -1;
   bool UpdatingUnits = false;
   bool RatingDone = false;
   vb::Integer UnitError = 0;
@@ -229,10 +234,12 @@ class FDesup : public forms::DispatchForm<FDesup> {
 
  protected:
   void Form_Load() override;
+  void Form_Resize() override;
   void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
   void Form_KeyPress(vb::Integer& keyAscii) override;
 
  private:
+  ResultListSizer listSizer_;  // the result lists grow with the window
   void CreateControls();
   void LayOut();
   void WireEvents();

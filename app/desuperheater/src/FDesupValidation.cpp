@@ -121,7 +121,7 @@ const com::MethodTable<FDesupValidation>& FDesupValidation::Methods() {
   return table;
 }
 
-std::shared_ptr<FDesupValidation> FDesupValidation::ShowNew() {
+std::shared_ptr<FDesupValidation> FDesupValidation::ShowDefault() {
   auto f = forms::DefaultInstance<FDesupValidation>();
   f->Show();
   f->Activate();
@@ -129,8 +129,8 @@ std::shared_ptr<FDesupValidation> FDesupValidation::ShowNew() {
 }
 
 void AttachDesuperheaterForms(FContainer& main) {
-  main.mnuApplicationDesupRating.Click = [] { FDesup::ShowDefault(); };
-  main.mnuApplicationDesupValidation.Click = [] { FDesupValidation::ShowNew(); };
+  main.mnuApplicationDesupRating.Click = [] { FDesup::ShowNew(); };
+  main.mnuApplicationDesupValidation.Click = [] { FDesupValidation::ShowDefault(); };
 }
 
 void FDesupValidation::LayOut() {

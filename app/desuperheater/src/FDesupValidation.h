@@ -31,7 +31,8 @@ class FDesupValidation : public forms::DispatchForm<FDesupValidation> {
   FDesupValidation();
   ~FDesupValidation() override;
 
-  static std::shared_ptr<FDesupValidation> ShowNew();
+  // The program's one validation window (a second menu choice brings the open one to the front).
+  static std::shared_ptr<FDesupValidation> ShowDefault();
   static const com::MethodTable<FDesupValidation>& Methods();
 
   // The fields of one test line, as read.

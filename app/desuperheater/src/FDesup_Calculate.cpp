@@ -221,7 +221,7 @@ bool FDesup::RateModels() {
       if (!AssignCorrectiveFactors_C(series, model, rs.Field("TubeMaterial").ToString(), corrDP, commCorrDP, CfgCode,
                                      vb::CLng(RatingIn(in::RefCode)), RatingIn(in::CorrFactorQ),
                                      RatingIn(in::CorrFactorDP), cboCorr.ListIndex(),
-                                     ProgramGlobals.DesupCorrectionIndex, &factors)) {
+                                     CorrectionIndex, &factors)) {
         rs.Close();
         return false;
       }

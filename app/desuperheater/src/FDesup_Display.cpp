@@ -162,7 +162,7 @@ void FDesup::SetPrintData() {
   r.OtherFluid = OtherFluid;
   r.TubeMaterial = cboTubeMat.Text();
   r.AppCode = static_cast<vb::Integer>(ApplicationCode::Desuperheater);
-  r.OptionsText = vb::CStr(cboCorr.ListIndex()) + "(" + vb::CStr(ProgramGlobals.DesupCorrectionIndex) + ")";
+  r.OptionsText = vb::CStr(cboCorr.ListIndex()) + "(" + vb::CStr(CorrectionIndex) + ")";
   ProgramGlobals.PrintResult = r;
 }
 

@@ -201,7 +201,7 @@ void FDesup::ApplyFoulingSuggestion(vb::Single suggested) {
 
 void FDesup::cboCorr_Click() {
   try {
-    ProgramGlobals.DesupCorrectionIndex = -1;
+    CorrectionIndex = -1;
     ResetResults();
     labCorr.SetCaption("");
     if (cboCorr.ListIndex() != 3) return;
@@ -210,13 +210,13 @@ void FDesup::cboCorr_Click() {
     for (;;) {
       const std::string answer = vb::InputBox(prompt, "Select the reference refrigerant", "79");
       try {
-        ProgramGlobals.DesupCorrectionIndex = vb::CLng(vb::CDbl(answer));
+        CorrectionIndex = vb::CLng(vb::CDbl(answer));
         break;
       } catch (const vb::Error&) {
         Warn("Please, enter a valid number");
       }
     }
-    labCorr.SetCaption(vb::CStr(ProgramGlobals.DesupCorrectionIndex));
+    labCorr.SetCaption(vb::CStr(CorrectionIndex));
   } catch (const vb::Error& e) {
     Warn(ErrorText(e));
   }

@@ -67,7 +67,7 @@ class FDesupTest : public ::testing::Test {
     return Open();
   }
   FDesup& Open() {
-    form = FDesup::ShowDefault();
+    form = FDesup::ShowNew();
     messages->Messages.clear();
     return *form;
   }

@@ -71,7 +71,7 @@ class FDesupValidationTest : public ::testing::Test {
     condtest::EndProgramSession(root);
   }
   FDesupValidation& Open() {
-    form = FDesupValidation::ShowNew();
+    form = FDesupValidation::ShowDefault();
     return *form;
   }
   void Run(const std::string& name) {

@@ -38,6 +38,7 @@
 #include "vb/textfile.h"
 
 #include "FDesupTestSupport.h"
+#include "MenuWindowsSupport.h"
 
 namespace {
 
@@ -57,8 +58,6 @@ TEST_F(FDesupTest, OpensFromTheMenuOnItsStartEntriesWithTheEnginesDewTemperature
   FDesup& f = *form;
   ASSERT_EQ(messages->Messages.size(), 1u) << "only the missing defaults file is reported";
   EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
-  main->mnuApplicationDesupRating.DoClick();
-  EXPECT_EQ(forms::LoadedForms().size(), 2u) << "the main window and the one desuperheater form";
 
   EXPECT_EQ(f.cboConfiguration.Text(), "2");
   EXPECT_EQ(f.CfgCode, "2P");
@@ -66,7 +65,7 @@ TEST_F(FDesupTest, OpensFromTheMenuOnItsStartEntriesWithTheEnginesDewTemperature
   EXPECT_EQ(f.cboRef.Text(), "R407C");
   EXPECT_EQ(f.cboBrine.Text(), "Water");
   EXPECT_EQ(f.cboCorr.Text(), "Customer setting");
-  EXPECT_EQ(ProgramGlobals.DesupCorrectionIndex, -1);
+  EXPECT_EQ(f.CorrectionIndex, -1);
   EXPECT_EQ(f.cboModel.Text(), "-- ALL --");
   EXPECT_TRUE(f.fraNozzle.Visible());
   EXPECT_TRUE(f.cboCorr.Visible());
@@ -130,6 +129,58 @@ TEST_F(FDesupTest, CapacityRangesFollowTheUnitSystemsFormat) {
   }
   f.FillCapacityRanges(-1, kSI);
   EXPECT_EQ(f.cboQRange.List(1), "5-100 kW") << "what follows a blank is not part of the range";
+}
+
+TEST_F(FDesupTest, EachMenuChoiceOpensAWindowWithItsOwnEntriesEngineAndCorrections) {
+  fs::remove(FDesup::DefaultsFile());
+  auto main = menutest::MainWindow(&trelm::AttachDesuperheaterForms);
+  main->mnuApplicationDesupRating.DoClick();
+  main->mnuApplicationDesupRating.DoClick();
+  const auto open = menutest::OpenWindows<FDesup>();
+  ASSERT_EQ(open.size(), 2u) << "a second choice opens a second window";
+  FDesup& a = *open[0];
+  FDesup& b = *open[1];
+  EXPECT_NE(a.Engine.get(), b.Engine.get());
+  EXPECT_EQ(b.WindowTitle(), b.Caption() + " :2");
+  form = open[0];
+  Type(a.txtBrine(3), "38");
+  EXPECT_EQ(b.txtBrine(3).Text(), "40.0");
+  // The reference refrigerant of the corrections belongs to the window that asked for it.
+  messages->TextAnswers = {"81"};
+  a.cboCorr.SetListIndex(3);
+  EXPECT_EQ(a.CorrectionIndex, 81);
+  EXPECT_EQ(b.CorrectionIndex, -1);
+  b.SetPrintData();
+  EXPECT_EQ(ProgramGlobals.PrintResult.OptionsText, vb::CStr(b.cboCorr.ListIndex()) + "(-1)");
+  // The unit switch reaches both windows.
+  const vb::Integer us = menutest::ChooseUnitSystem(*main, "US");
+  for (FDesup* f : {&a, &b})
+    EXPECT_EQ(f->LabBrineUnit(3).Caption(), ProgramGlobals.UnitTable(us, trelm::UnitQuantity::Temperature).Label);
+  EXPECT_NEAR(Num(a.txtBrine(3)), 38 * 1.8 + 32, 0.06);
+  EXPECT_NEAR(Num(b.txtBrine(3)), 40 * 1.8 + 32, 0.06);
+  menutest::ExpectCloseAllClosesThem<FDesup>(*main);
+  form.reset();
+  main->UnloadSilently();
+}
+
+// Enlarged or maximised, the window shows more of the result list; made small, the list keeps
+// its designed size.
+TEST_F(FDesupTest, TheResultListGrowsWithTheWindow) {
+  auto& f = Open();
+  const double width = f.lstResult.Width(), height = f.lstResult.Height();
+  f.Move(0, 0, f.Width() + 3000, f.Height() + 2000);
+  forms::ProcessEventsFor(100);
+  EXPECT_NEAR(f.lstResult.Width(), width + 3000, 200);
+  EXPECT_NEAR(f.lstResult.Height(), height + 2000, 200);
+  EXPECT_EQ(f.lstHeader.Width(), f.lstResult.Width()) << "the header follows the list";
+  f.Move(0, 0, 4000, 3000);
+  forms::ProcessEventsFor(100);
+  const double smallest = f.lstResult.Width();
+  EXPECT_LE(smallest, width);
+  EXPECT_LE(f.lstResult.Height(), height);
+  f.Move(0, 0, 2000, 1500);
+  forms::ProcessEventsFor(100);
+  EXPECT_EQ(f.lstResult.Width(), smallest) << "however small the window is made";
 }
 
 TEST_F(FDesupTest, SelectionsCascadeAndEachChangeEmptiesTheResultAndTheBalancedBoxesOnly) {
@@ -643,7 +694,7 @@ TEST_F(FDesupTest, JobFilesOfAnotherFormVersionOrSeriesAreRefusedAndAFailedWrite
   f.cmdDefault.DoClick();
   const auto defaults = Lines(FDesup::DefaultsFile());
   f.UnloadSilently();
-  form = FDesup::ShowDefault();
+  form = FDesup::ShowNew();
   EXPECT_EQ(form->txtBrine(3).Text(), "38.0");
   form->cboRef.Clear();  // nothing to write as the refrigerant
   messages->Messages.clear();

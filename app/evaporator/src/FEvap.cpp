@@ -55,15 +55,10 @@ const com::MethodTable<FEvap>& FEvap::Methods() {
   return table;
 }
 
-std::shared_ptr<FEvap> FEvap::ShowDefault() {
-  auto f = forms::DefaultInstance<FEvap>();
-  f->Show();
-  f->Activate();
-  return f;
-}
+std::shared_ptr<FEvap> FEvap::ShowNew() { return forms::ShowNewInstance<FEvap>(); }
 
 void AttachEvaporatorForms(FContainer& main) {
-  main.mnuApplicationEvapRating.Click = [] { FEvap::ShowDefault(); };
+  main.mnuApplicationEvapRating.Click = [] { FEvap::ShowNew(); };
   main.mnuApplicationEvapChk.Click = [] { FEvapChk::ShowDefault(); };
 }
 
@@ -108,8 +103,9 @@ void FEvap::LayOut() {
   // Selection: application, series, tube material, circuits and model; flow, corrections and
   // passes (R&D).
   fraSelection.SetCaption("Selection");
-  fraSelection.Move(90, 60, 4000, 3000);
-  cboApp.Move(120, row(0), 3760, boxH);
+  // Three columns that fit inside the window's frame at its designed width (12700 twips outside).
+  fraSelection.Move(90, 60, 3900, 3000);
+  cboApp.Move(120, row(0), 3660, boxH);
   struct SelRow {
     forms::Label* label;
     const char* caption;
@@ -122,14 +118,14 @@ void FEvap::LayOut() {
   for (int k = 0; k < 7; ++k) {
     sel[k].label->SetCaption(sel[k].caption);
     sel[k].label->Move(120, row(k + 1), 1700, boxH);
-    sel[k].combo->Move(1850, row(k + 1), 2030, boxH);
+    sel[k].combo->Move(1850, row(k + 1), 1930, boxH);
   }
   cboNPref.SetToolTipText("No. of passes (refrigerant side): - = default from database");
 
   // Secondary fluid: the fluid, then one row per value with the option of the computed one.
   fraBrine.SetCaption("Secondary fluid");
-  fraBrine.Move(4180, 60, 4200, 3000);
-  cboBrine.Move(120, row(0), 3960, boxH);
+  fraBrine.Move(4060, 60, 4100, 3000);
+  cboBrine.Move(120, row(0), 3860, boxH);
   const char* brineCaptions[] = {"Capacity", "Conc.", "Flow rate", "Inlet Temperature", "Outlet Temperature",
                                  "Fouling  * 10000"};
   for (vb::Integer i = 0; i <= 5; ++i) {
@@ -141,13 +137,13 @@ void FEvap::LayOut() {
     labBrine(i).Move(420, y, 1620, boxH);
     txtBrine(i).Move(2070, y, 1060, boxH);
     txtBrine(i).SetAlignment(1);
-    LabBrineUnit(i).Move(3210, y, 930, boxH);
+    LabBrineUnit(i).Move(3210, y, 850, boxH);
   }
 
   // Refrigerant: the fluid, the entered state and the engine's two temperatures.
   fraRef.SetCaption("Refrigerant");
-  fraRef.Move(8470, 60, 4140, 3000);
-  cboRef.Move(120, row(0), 3900, boxH);
+  fraRef.Move(8230, 60, 4100, 3000);
+  cboRef.Move(120, row(0), 3860, boxH);
   // Row of each box: the entered rows first, the computed ones below them, the fouling last.
   const int refRow[] = {1, 2, 3, 5, 6, 4, 7};
   for (vb::Integer i = 0; i <= 6; ++i) {
@@ -170,14 +166,14 @@ void FEvap::LayOut() {
 
   // Oil in the refrigerant (R&D, evaporator).
   Frame3.SetCaption("Oil");
-  Frame3.Move(90, 3120, 4000, 1060);
+  Frame3.Move(90, 3120, 3900, 1060);
   const char* oilCaptions[] = {"Oil mass", "Oil viscosity"};
   for (vb::Integer i = 0; i <= 1; ++i) {
     labOil(i).SetCaption(oilCaptions[i]);
     labOil(i).Move(120, row(i), 1700, boxH);
     txtOil(i).Move(1850, row(i), 1060, boxH);
     txtOil(i).SetAlignment(1);
-    LabOilUnit(i).Move(2990, row(i), 930, boxH);
+    LabOilUnit(i).Move(2990, row(i), 850, boxH);
   }
 
   // Shell-side pressure-drop method and correction exclusions (R&D), beside the oil.
@@ -199,7 +195,7 @@ void FEvap::LayOut() {
 
   // Commands.
   cmdCalculate.SetCaption("CALCULATE");
-  cmdCalculate.Move(8470, 3160, 4140, 450);
+  cmdCalculate.Move(8230, 3160, 4100, 450);
   cmdCalculate.SetFontBold(true);
   cmdCalculate.SetToolTipText("Press to start the calculation");
   const std::pair<forms::CommandButton*, const char*> buttons[] = {
@@ -207,22 +203,22 @@ void FEvap::LayOut() {
       {&cmdMsg, "Warnings"},    {&cmdPrint, "Print"},    {&cmdHP, "Heat Pump"}};
   for (int k = 0; k < 6; ++k) {
     buttons[k].first->SetCaption(buttons[k].second);
-    buttons[k].first->Move(8470 + 1395 * (k % 3), 3680 + 380 * (k / 3), 1350, 340);
+    buttons[k].first->Move(8230 + 1375 * (k % 3), 3680 + 380 * (k / 3), 1350, 340);
   }
   cmdPrint.SetToolTipText("Print/Save to file");
   cmdHP.SetToolTipText("Change to Condenser (Heat Pump) application");
   cmdMsg.SetToolTipText("Press to see eventual warnings");
   cmdSave.SetCaption("Save CSV");
   cmdSave.SetToolTipText("Save internal results  to csv file");
-  cmdSave.Move(8470, 4440, 1350, 340);
+  cmdSave.Move(8230, 4440, 1350, 340);
   cmdClose.SetCaption("Close");
-  cmdClose.Move(8470 + 1395 * 2, 4440, 1350, 340);
+  cmdClose.Move(8230 + 1375 * 2, 4440, 1350, 340);
   cmdClose.Cancel = true;
   labCounter.Move(4300, 4250, 3900, 255);
 
   // The result lists below, the header list's two rows naming the columns of the result list.
-  lstHeader.Move(90, 4860, 12520, 600);
-  lstResult.Move(90, 5460, 12520, 1800);  // six models and the scroll bar
+  lstHeader.Move(90, 4860, 12240, 600);
+  lstResult.Move(90, 5460, 12240, 1800);  // six models and the scroll bar
   lstHeader.SetColumnHeadersVisible(false);
   lstResult.SetColumnHeadersVisible(false);
   lstHeader.FollowHorizontalScroll(lstResult);
@@ -273,12 +269,15 @@ void FEvap::WireEvents() {
 
 // ---- Load ------------------------------------------------------------------------------------------
 
+void FEvap::Form_Resize() { listSizer_.Fit(*this, lstHeader, lstResult); }
+
 void FEvap::Form_Load() {
   try {
     Loading = true;
     SetFormFontName(*this, "Arial");
     Move(Left(), Top(), 12700, 7800);
     ScaleFormToScreen(*this, "");
+    listSizer_.Remember(lstResult);  // the least the list keeps when the window is made smaller
     try {
       SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
     } catch (const vb::Error&) {

@@ -20,6 +20,7 @@
 #include "db/db.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "mGenericUtility_Forms.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -30,8 +31,9 @@ class FEvap : public forms::DispatchForm<FEvap> {
   FEvap();
   ~FEvap() override;
 
-  // The form's one instance, shown as a child of the main window (loaded on its first showing).
-  static std::shared_ptr<FEvap> ShowDefault();
+  // A new window inside the main window: every menu choice opens one of its own, with its own
+  // entries, results and engine.
+  static std::shared_ptr<FEvap> ShowNew();
 
   static const com::MethodTable<FEvap>& Methods();
 
@@ -122,6 +124,8 @@ class FEvap : public forms::DispatchForm<FEvap> {
   bool Importing = false;    // the defaults or a job file is being read
   bool IsEvaporator = true;  // cboApp shows "Evaporator"
   bool EvapResultKept = false;
+  // The evaporator result this window's heat-pump switch kept, for its combined datasheet.
+  ModelResult KeptEvapResult;
   bool UpdatingUnits = false;
   bool RatingDone = false;
   // The entries that belong to one application (refrigerant boxes 0 to 5, the secondary-fluid
@@ -298,10 +302,12 @@ class FEvap : public forms::DispatchForm<FEvap> {
 
  protected:
   void Form_Load() override;
+  void Form_Resize() override;
   void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
   void Form_KeyPress(vb::Integer& keyAscii) override;
 
  private:
+  ResultListSizer listSizer_;  // the result lists grow with the window
   void CreateControls();
   void WireEvents();
   // The run's stages in their order: the checks before the engine input (false stops), the input

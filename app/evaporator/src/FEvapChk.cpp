@@ -116,10 +116,11 @@ void FEvapChk::LayOut() {
     // The left column's captions are the longer ones.
     const bool leftColumn = i < 10;
     const double left = leftColumn ? 120 : 3960;
-    const double labelWidth = leftColumn ? 2980 : 2680;
+    // The boxes are narrow (the values are short numbers), leaving the room to the captions.
+    const double labelWidth = leftColumn ? 3080 : 2780;
     const double top = 300 + 390 * (i % 10);
     Label2(i).Move(left, top + 30, labelWidth, 285);
-    Text2(i).Move(left + labelWidth + 40, top, 720, 315);
+    Text2(i).Move(left + labelWidth + 40, top, 620, 315);
     Text2(i).SetAlignment(1);
   }
   cmdSave.SetCaption("Save");

@@ -30,6 +30,7 @@ void FEvap::cmdHP_Click() {
   const vb::Single flow = BrineValues(1);
   SetPrintData();
   ProgramGlobals.PrintResultEvap = ProgramGlobals.PrintResult;
+  KeptEvapResult = ProgramGlobals.PrintResult;
   cboApp.SetListIndex(1);
   if (cboModel.ListCount() == 0) return;  // the model list has said why
   cboModel.SetListIndex(FindComboIndex(cboModel, model));
@@ -56,8 +57,10 @@ void FEvap::cmdMsg_Click() {
 void FEvap::cmdPrint_Click() {
   if (!IsResultPrintable(lstResult, Results, SelectedResult)) return;
   SetPrintData();
-  // The heat-pump and combined datasheets need the evaporator result the switch kept.
+  // The heat-pump and combined datasheets need the evaporator result this window's switch kept
+  // (another evaporator window may have switched since).
   ProgramGlobals.HeatPumpPrintable = EvapResultKept;
+  if (EvapResultKept) ProgramGlobals.PrintResultEvap = KeptEvapResult;
   ShowPrintDialog();
 }
 

@@ -63,7 +63,7 @@ class FEvapTest : public ::testing::Test {
   }
 
   FEvap& Open() {
-    form = FEvap::ShowDefault();
+    form = FEvap::ShowNew();
     messages->Messages.clear();
     return *form;
   }

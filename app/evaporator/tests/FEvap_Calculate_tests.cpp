@@ -509,11 +509,15 @@ TEST_F(EvapRunTest, TheHeatPumpSwitchKeepsTheEvaporatorResultAndTheFlow) {
   f.Results(0).ErrLevel = -1;
   f.lstResult.AddItem("FX340_-30");
   f.SelectedResult = 0;
+  // Another evaporator window's switch since then does not give this window's datasheet its result.
+  ProgramGlobals.PrintResultEvap = trelm::ModelResult{};
+  ProgramGlobals.PrintResultEvap.Model = "FX332_-30";
   f.cmdPrint.DoClick();
   EXPECT_EQ(dialogs, std::vector<std::string>{"FPrint"});
   EXPECT_EQ(ProgramGlobals.PrintResult.AppCode, 9);
   EXPECT_TRUE(ProgramGlobals.HeatPumpPrintable);
   EXPECT_EQ(ProgramGlobals.PrintResultEvap.Model, "FX340_-30") << "the evaporator's result stays for the datasheet";
+  EXPECT_EQ(ProgramGlobals.PrintResultEvap.Out.Elements(), evaporator.Out.Elements());
   forms::SetModalHook(nullptr);
   // A new flow is no longer the evaporator's: the combined datasheet is no longer offered.
   f.txtBrine(2).SetText("5.0");

@@ -358,7 +358,7 @@ TEST_F(EvapJobFileTest, SetAsDefaultIsReadByTheNextLoadAndAMissingDefaultsFileKe
     g.UnloadSilently();
     // Without the file the load reports the reading error and keeps the built-in start values.
     fs::remove(defaults);
-    form = FEvap::ShowDefault();
+    form = FEvap::ShowNew();
     ASSERT_FALSE(messages->Messages.empty());
     EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: ImportFromFile"), std::string::npos)
         << messages->Messages.back().Prompt;

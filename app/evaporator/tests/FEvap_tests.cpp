@@ -20,6 +20,7 @@
 #include "FContainer.h"
 #include "FEvap.h"
 #include "FEvapTestSupport.h"
+#include "MenuWindowsSupport.h"
 #include "ProgramSessionSupport.h"
 #include "engine_common/ST_mPhysProp.h"
 #include "engine_common/ST_mVortax.h"
@@ -38,6 +39,35 @@ namespace {
 using namespace evaptest;
 
 // ---- Load ----------------------------------------------------------------------------------------
+
+TEST_F(FEvapTest, EachMenuChoiceOpensAWindowWithItsOwnEntriesApplicationAndEngine) {
+  auto main = menutest::MainWindow(&trelm::AttachEvaporatorForms);
+  main->mnuApplicationEvapRating.DoClick();
+  main->mnuApplicationEvapRating.DoClick();
+  const auto open = menutest::OpenWindows<FEvap>();
+  ASSERT_EQ(open.size(), 2u) << "a second choice opens a second window";
+  FEvap& a = *open[0];
+  FEvap& b = *open[1];
+  EXPECT_NE(a.Engine.get(), b.Engine.get());
+  EXPECT_EQ(a.WindowTitle(), a.Caption());
+  EXPECT_EQ(b.WindowTitle(), b.Caption() + " :2");
+  form = open[0];
+  ASSERT_TRUE(Type(a.txtBrine(3), "14"));
+  a.cboApp.SetListIndex(1);
+  EXPECT_FALSE(a.IsEvaporator);
+  EXPECT_TRUE(b.IsEvaporator) << "the other window keeps its application";
+  EXPECT_EQ(b.labRef(0).Caption(), "Tcond. (bubble)");
+  EXPECT_EQ(b.txtBrine(3).Text(), "12.0");
+  EXPECT_FLOAT_EQ(b.BrineValues(2), 12);
+  // The unit switch reaches both windows, each converting its own values.
+  const vb::Integer us = menutest::ChooseUnitSystem(*main, "US");
+  for (FEvap* f : {&a, &b})
+    EXPECT_EQ(f->LabBrineUnit(3).Caption(), ProgramGlobals.UnitTable(us, trelm::UnitQuantity::Temperature).Label);
+  EXPECT_EQ(b.txtBrine(3).Text(), "53.6");
+  menutest::ExpectCloseAllClosesThem<FEvap>(*main);
+  form.reset();
+  main->UnloadSilently();
+}
 
 TEST_F(FEvapTest, OpensFromTheMenuOnTheThirdSeriesWithTheEnginesTemperatures) {
   for (const bool rd : {false, true}) {
@@ -1211,6 +1241,26 @@ TEST_F(FEvapTest, ASwitchOfTheUnitSystemAndBackShowsTheSameTexts) {
   EXPECT_EQ(f.LabBrineUnit(3).Caption(), "°C");
 }
 
+// Enlarged or maximised, the window shows more of the result list; made small, the list keeps
+// its designed size.
+TEST_F(FEvapTest, TheResultListGrowsWithTheWindow) {
+  auto& f = Open();
+  const double width = f.lstResult.Width(), height = f.lstResult.Height();
+  f.Move(0, 0, f.Width() + 3000, f.Height() + 2000);
+  forms::ProcessEventsFor(100);
+  EXPECT_NEAR(f.lstResult.Width(), width + 3000, 200);
+  EXPECT_NEAR(f.lstResult.Height(), height + 2000, 200);
+  EXPECT_EQ(f.lstHeader.Width(), f.lstResult.Width()) << "the header follows the list";
+  f.Move(0, 0, 4000, 3000);
+  forms::ProcessEventsFor(100);
+  const double smallest = f.lstResult.Width();
+  EXPECT_LE(smallest, width);
+  EXPECT_LE(f.lstResult.Height(), height);
+  f.Move(0, 0, 2000, 1500);
+  forms::ProcessEventsFor(100);
+  EXPECT_EQ(f.lstResult.Width(), smallest) << "however small the window is made";
+}
+
 // ---- Pictures ------------------------------------------------------------------------------------
 
 // The form in each application with a duty typed in and balanced, saved as fevap_evaporator.png
@@ -1243,6 +1293,34 @@ TEST_F(FEvapTest, Screenshot) {
     const std::string name = std::string(app == 0 ? "fevap_evaporator" : "fevap_heatpump") + (rd ? "_rd" : "") + ".png";
     ASSERT_TRUE(f.Body()->window()->grab().save(QString::fromStdString((fs::path(dir) / name).string())));
   }
+}
+
+// The program's main window as the user sees it, saved in the folder TRELM_FEVAP_SCREENSHOT_DIR
+// names: the evaporator form at its opening size (fevap_opening.png), then with a second
+// evaporator window and the legend open, cascaded and tiled (window_cascade.png,
+// window_tile_vertical.png, window_tile_horizontal.png). Meant for a virtual display (xvfb-run).
+TEST_F(FEvapTest, WindowScreenshots) {
+  const char* dir = std::getenv("TRELM_FEVAP_SCREENSHOT_DIR");
+  if (dir == nullptr) GTEST_SKIP() << "TRELM_FEVAP_SCREENSHOT_DIR not set";
+  auto main = menutest::MainWindow(&trelm::AttachEvaporatorForms);
+  main->mnuApplicationEvapRating.DoClick();
+  auto save = [&](const char* name) {
+    forms::ProcessEventsFor(400);
+    ASSERT_TRUE(main->Body()->window()->grab().save(QString::fromStdString((fs::path(dir) / name).string())));
+  };
+  save("fevap_opening.png");
+  main->mnuApplicationEvapRating.DoClick();
+  main->mnuHelpCondLegend.DoClick();
+  ASSERT_EQ(main->Children().size(), 3u);
+  main->mnuWinCascade.DoClick();
+  save("window_cascade.png");
+  main->mnuWinTileVer.DoClick();
+  save("window_tile_vertical.png");
+  main->mnuWinTileHor.DoClick();
+  save("window_tile_horizontal.png");
+  main->mnuWinCloseAll.DoClick();
+  form.reset();
+  main->UnloadSilently();
 }
 
 }  // namespace

@@ -72,9 +72,10 @@ FContainer::FContainer() : MDIForm("FContainer") {
   SelectDatabaseFile = [](const std::string& startFolder) { return SelectProductDatabaseFile(startFolder); };
   mnuFileConnect.Click = [this] { mnuFileConnect_Click(); };
   mnuFileExit.Click = [this] { Unload(forms::unload::FormCode); };
-  // The application forms open here as their applications are added to the program; until then their
-  // entries open nothing. The entries without a form (the RD variants, the old catalogues, the shell
-  // side pressure drop and the oil heaters) do nothing by design.
+  // The application modules attach their entries (ApplicationAttachers): each choice of a rating,
+  // property, pressure-drop or catalogue entry opens a new window of its form, and a check-value
+  // editor or the desuperheater validation its one window. The entries without a form (the RD
+  // variants, the old catalogues, the shell side pressure drop and the oil heaters) do nothing.
   mnuSetUnitsItem.Click = [this](vb::Integer index) { mnuSetUnitsItem_Click(index); };
   mnuSetProductsStandard.Click = [this] { SetProductsVersion(kProductsVersionCE); };
   mnuSetProductsAmerican.Click = [this] { SetProductsVersion(kProductsVersionASME); };
@@ -93,7 +94,7 @@ FContainer::FContainer() : MDIForm("FContainer") {
   mnuHelpEULA.Click = [this] { OpenHelpDocument("kelVanto_EULA.pdf", "mnuHelpEULA"); };
   mnuHelpAbout.Click = [this] { mnuHelpAbout_Click(); };
   // The shared dialogs: the header form of the products version and the printer selection (modal),
-  // and the legend of the result lists.
+  // and the legend of the result lists (a new window at each choice).
   mnuSetHeader.Click = [] { ShowPrintoutHeaderSettings(); };
   mnuSetPrinter.Click = [] { ShowPrinterSelection(); };
   mnuHelpCondLegend.Click = [] { ShowLegend(); };

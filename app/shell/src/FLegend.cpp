@@ -81,9 +81,10 @@ FLegend::FLegend() : Form("FLegend") {
   optApp(1).Move(190 * kTw, 18 * kTw, 170 * kTw, 22 * kTw);
   for (vb::Integer i = 0; i < kRows; ++i) {
     const double top = kFirstRowTop + kRowHeight * i;
-    Label1(i).Move(10 * kTw, top * kTw, 70 * kTw, (kRowHeight - 2) * kTw);
+    // The explanations take the width up to the window's edge: the longest (rTdew) needs it all.
+    Label1(i).Move(10 * kTw, top * kTw, 66 * kTw, (kRowHeight - 2) * kTw);
     Label1(i).SetFontBold(true);
-    Label2(i).Move(84 * kTw, top * kTw, 483 * kTw, (kRowHeight - 2) * kTw);
+    Label2(i).Move(80 * kTw, top * kTw, 491 * kTw, (kRowHeight - 2) * kTw);
     Label2(i).SetWordWrap(true);
   }
   Label3.Move(8 * kTw, (kFirstRowTop + kRowHeight * kRows + 6) * kTw, 559 * kTw, 22 * kTw);
@@ -130,10 +131,6 @@ void FLegend::ShowLegendForApplication(vb::Integer index) {
   }
 }
 
-void ShowLegend() {
-  const auto legend = forms::DefaultInstance<FLegend>();
-  legend->Show();
-  legend->Activate();
-}
+void ShowLegend() { forms::ShowNewInstance<FLegend>(); }
 
 }  // namespace trelm

@@ -36,7 +36,7 @@ class FLegend : public forms::Form {
   void ShowLegendForApplication(vb::Integer index);
 };
 
-// The main window's Help entry: the legend window (the one already open, or a new one).
+// The main window's Help entry: a new legend window at each choice, beside any already open.
 void ShowLegend();
 
 }  // namespace trelm

@@ -163,6 +163,8 @@ void FSaveOpen::Form_Load() {
   step([&] { drvList.Move(dirList.Left(), LblComment.Top(), drvList.Width(), drvList.Height()); });
   const bool save = SaveOpenParams.SaveMode != 0;
   SetCaption(save ? "Save File" : "Open File");
+  // An open dialog shows which files it lists, not a type to save as.
+  LblType.SetCaption(save ? "Save File as Type:" : "Files of Type:");
   // The name box takes a typed name in both modes; a typed name of no file is the caller's to
   // report, as it reads the file (the batch forms change the name before they read it).
   txtSearchSpec.SetLocked(false);

@@ -379,6 +379,20 @@ void AlignListViewColumns(forms::ListView& listA, forms::ListView& listB) {
   listB.Refresh();
 }
 
+void ResultListSizer::Remember(const forms::ListView& list) {
+  width_ = list.Width();
+  height_ = list.Height();
+}
+
+void ResultListSizer::Fit(const forms::Form& form, forms::ListView& header, forms::ListView& list) const {
+  if (width_ <= 0) return;  // not laid out yet
+  const double margin = list.Left();
+  const double width = std::max(width_, form.ScaleWidth() - 2 * margin);
+  const double height = std::max(height_, form.ScaleHeight() - list.Top() - margin);
+  header.SetWidth(width);
+  list.Move(list.Left(), list.Top(), width, height);
+}
+
 void MarkResultRows(forms::ListView& list, const ModelResults& results) {
   // Colours as RGB values, red in the low byte.
   constexpr vb::Long kGreen = 0x00FF00, kOrange = 255 + 128 * 256, kRed = 0x0000FF;

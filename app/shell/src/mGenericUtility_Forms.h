@@ -92,6 +92,20 @@ vb::Integer FindComboIndex(const forms::ComboBox& combo, const std::string& text
 // columns as listA.
 void AlignListViewColumns(forms::ListView& listA, forms::ListView& listB);
 
+// The result lists of a rating form (the header list above the result list) grown with the window,
+// enlarged or maximised, so that more models and columns are seen; never smaller than laid out,
+// and the input frames above them keep their places.
+class ResultListSizer {
+ public:
+  // The lists as laid out (after the scaling to the screen): the least size they keep.
+  void Remember(const forms::ListView& list);
+  // Called from the form's Resize: the lists fill the window to its margin.
+  void Fit(const forms::Form& form, forms::ListView& header, forms::ListView& list) const;
+
+ private:
+  double width_ = 0, height_ = 0;  // twips
+};
+
 // The status marks of a result list whose rows are results(0), results(1), ... in order: column 1
 // "-" in green for a clean rating (ErrLevel -1), "!!" in orange with warnings (0), "?" in red for a
 // blocked or failed one (any other level), bold; the margin cell (column 2) bold, red when its text

@@ -22,7 +22,8 @@ inline void PressKey(int qtKey, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
   QApplication::sendEvent(w, &press);
   QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
-  QApplication::sendEvent(QApplication::focusWidget(), &release);
+  // The press may have closed the window (Enter on OK): nothing has the focus then.
+  if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
   forms::DoEvents();
 }
 

@@ -1,6 +1,7 @@
 // The legend of the result lists' column headers: the rows of each application, rebuilt from
 // scratch when the application changes, and the margin note.
 #include <memory>
+#include <vector>
 
 #include "DialogTestSupport.h"
 #include "FLegend.h"
@@ -57,18 +58,27 @@ TEST_F(LegendTest, OpensWithTheCondenserAndSwitchesCleanly) {
   EXPECT_FALSE(f->IsLoaded());
 }
 
-TEST_F(LegendTest, TheMenuShowsTheOneLegendWindow) {
+TEST_F(LegendTest, EachMenuChoiceOpensALegendWindowOfItsOwn) {
+  auto legends = [] {
+    std::vector<std::shared_ptr<FLegend>> open;
+    for (const auto& f : forms::LoadedForms())
+      if (auto l = std::dynamic_pointer_cast<FLegend>(f)) open.push_back(l);
+    return open;
+  };
   trelm::ShowLegend();
-  auto first = forms::FindLoadedForm("FLegend");
-  ASSERT_NE(first, nullptr);
-  std::static_pointer_cast<FLegend>(first)->optApp(1).SetValue(true);
+  ASSERT_EQ(legends().size(), 1u);
+  legends()[0]->optApp(1).SetValue(true);
   trelm::ShowLegend();
-  EXPECT_EQ(forms::FindLoadedForm("FLegend"), first) << "an open legend is brought forward";
-  first->Unload();
-  trelm::ShowLegend();
-  auto again = std::static_pointer_cast<FLegend>(forms::FindLoadedForm("FLegend"));
-  ASSERT_NE(again, nullptr);
-  EXPECT_TRUE(again->optApp(0).Value()) << "a new opening starts with the condenser";
+  const auto open = legends();
+  ASSERT_EQ(open.size(), 2u) << "a second choice opens a second window beside the first";
+  EXPECT_TRUE(open[0]->optApp(1).Value()) << "the first keeps its application";
+  EXPECT_TRUE(open[1]->optApp(0).Value()) << "a new window starts with the condenser";
+  EXPECT_EQ(open[0]->Label1(2).Caption(), "rVel");
+  EXPECT_EQ(open[1]->Label1(2).Caption(), "wVel");
+  EXPECT_EQ(open[1]->WindowTitle(), "Results grid header :2");
+  open[0]->Unload();
+  EXPECT_TRUE(open[1]->IsLoaded());
+  open[1]->Unload();
 }
 
 }  // namespace

@@ -239,6 +239,9 @@ TEST_F(Program, NormalRunMenusUnitsHelpAndExit) {
   // Exit: Cancel keeps everything open, the run log included; OK saves the settings and ends.
   auto another = std::make_shared<Converting>();
   another->Show();
+  auto second = std::make_shared<Converting>();  // a second window of the same form
+  second->Show();
+  EXPECT_EQ(second->WindowTitle(), second->Caption() + " :2");
   scripted->Messages.clear();
   scripted->Answers = {vb::answer::Cancel, vb::answer::OK};
   fs::remove(root / "data" / "smu.dat");
@@ -254,6 +257,7 @@ TEST_F(Program, NormalRunMenusUnitsHelpAndExit) {
   main->mnuFileExit.DoClick();
   EXPECT_FALSE(main->IsLoaded());
   EXPECT_FALSE(another->IsLoaded());
+  EXPECT_FALSE(second->IsLoaded());
   EXPECT_FALSE(vb::IsOpen(ProgramGlobals.LogFileNumber));
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(Read(root / "data" / "smu.dat"), " " + std::to_string(other) + "\r\n");

@@ -83,6 +83,7 @@ TEST(SaveOpenParams, StripTrailingBackslashRemovesOneSeparatorOnly) {
 TEST_F(SaveOpenTest, LoadShowsTheStartFolderWithTheMatchingFilesOnly) {
   auto f = Open(true, "*.csv", jobs.string() + "/");
   EXPECT_EQ(f->Caption(), "Save File");
+  EXPECT_EQ(f->LblType.Caption(), "Save File as Type:");
   EXPECT_FALSE(f->txtSearchSpec.Locked());
   EXPECT_EQ(f->CurrentFolder(), jobs.string());
   EXPECT_EQ(f->LblDirSel.Caption(), jobs.string());
@@ -99,6 +100,7 @@ TEST_F(SaveOpenTest, LoadShowsTheStartFolderWithTheMatchingFilesOnly) {
 
   auto o = Open(false, "*.csv", jobs);
   EXPECT_EQ(o->Caption(), "Open File");
+  EXPECT_EQ(o->LblType.Caption(), "Files of Type:");
   EXPECT_FALSE(o->txtSearchSpec.Locked()) << "a file to open can be named by typing it";
 }
 
@@ -214,6 +216,10 @@ TEST_F(SaveOpenTest, TheNameBoxRefusesWhatAFileNameCannotHold) {
   dialogtest::PressEnter();
   EXPECT_TRUE(f->CmdOK.HasFocus()) << "Enter goes to OK";
   EXPECT_TRUE(f->IsLoaded());
+  // A second Enter presses OK: the named file is chosen.
+  dialogtest::PressEnter();
+  EXPECT_EQ(SaveOpenParams.SelectedFile, (jobs / "abcdefg_1.csv").string());
+  f = Open(true, "*.csv", jobs);
 
   // A name that reaches the box otherwise (pasted) cannot leave the folder either.
   for (const std::string name : {"../escaped", "sub/inner", "/tmp/abs", "..", "tab\there"}) {

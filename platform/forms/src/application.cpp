@@ -152,8 +152,11 @@ class Hooks : public QObject {
     detail::RunEvent(*control, "KeyPress", [&] { form.KeyFromControl(*control, 1, ascii, shift); });
     if (!guard) return true;
     if (ascii == 0) return true;
-    if (ascii == 13 && dynamic_cast<CommandButton*>(control) == nullptr) {
-      if (CommandButton* b = FindButton(form, true)) {
+    if (ascii == 13) {
+      // Enter presses the button that has the focus, else the form's default button.
+      CommandButton* b = dynamic_cast<CommandButton*>(control);
+      if (!b) b = FindButton(form, true);
+      if (b) {
         b->DoClick();
         return true;
       }
@@ -306,6 +309,7 @@ void StartSession(int argc, char** argv, const std::string& applicationName) {
   }
   static int keptArgc = argc;  // QApplication keeps a reference to argc
   App() = new QApplication(keptArgc, argv);
+  detail::InstallDesktopStyle();
   QApplication::setApplicationName(Q(applicationName));
   QApplication::setQuitOnLastWindowClosed(false);
   TheHooks();

@@ -632,6 +632,7 @@ ListView::ListView(Form& form, std::string name, QWidget* container) : Control(f
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->header()->setStretchLastSection(false);
   t->header()->setSectionsMovable(false);
+  t->header()->setMinimumSectionSize(0);  // a column is as narrow as its width says, as on the desktop
   QObject::connect(t, &QTreeWidget::itemClicked, [this, t](QTreeWidgetItem* item, int) {
     if (ItemClick) detail::RunEvent(*this, "ItemClick", [&] { ItemClick(t->indexOfTopLevelItem(item) + 1); });
   });
@@ -746,14 +747,18 @@ void ListView::AutoSizeColumns() {
   QFont regularFont = t.font();
   regularFont.setBold(false);
   const QFontMetrics regular(regularFont), bold(boldFont);
+  // The margin beside a text is left out in a column that holds only blanks (the columns a mode
+  // leaves empty): it stays in its place but takes no room.
   for (int c = 0; c < t.columnCount(); ++c) {
     int widest = 0;
+    bool blank = true;
     for (int i = 0; i < t.topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = t.topLevelItem(i);
       const QFontMetrics& metrics = item->font(c).bold() ? bold : regular;
       widest = std::max(widest, metrics.horizontalAdvance(item->text(c)));
+      blank = blank && item->text(c).trimmed().isEmpty();
     }
-    t.setColumnWidth(c, widest + 12);
+    t.setColumnWidth(c, blank ? widest : widest + 12);
   }
 }
 void ListView::Refresh() { Tree(Widget()).viewport()->update(); }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
@@ -27,6 +28,9 @@ namespace detail {
 
 // Makes sure the application object and the hooks exist (controls may be made before StartSession).
 void EnsureSession();
+// The application's style: the platform's, with the changes that keep controls readable as the
+// desktop shows them (scroll-bar thumbs).
+void InstallDesktopStyle();
 
 // Forwards the window's close box to the form (which may refuse).
 class FormWindow : public QWidget {
@@ -53,6 +57,30 @@ class MainWindow : public QMainWindow {
  private:
   Form* form_;
 };
+
+// The view an MDI child's window lies in inside its frame: it gives the form at least its designed
+// size (the form's Width and Height less the frame's border and title bar) and scrolls it when the
+// frame is smaller; a larger frame enlarges the form (its Resize event follows).
+class FormView : public QScrollArea {
+ public:
+  explicit FormView(Form& form);
+  void Detach() { form_ = nullptr; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  Form* form_;
+  QSize border_;  // the frame's border and title bar around the view, measured in the normal state
+  bool measured_ = false;
+};
+
+// The form window inside an MDI frame (through its view), nullptr when there is none.
+QWidget* BodyOf(const QMdiSubWindow& sub);
+// Takes the form window out of its MDI frame (which the caller then deletes).
+QWidget* TakeBody(QMdiSubWindow& sub);
+// The form's windows no longer reach the form (it is unloaded or gone).
+void DetachWindows(QWidget* body, QMdiSubWindow* sub);
 
 // Registry of loaded forms.
 void RegisterLoaded(Form& form);

@@ -61,6 +61,51 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
   if (form_) form_->RaiseResize();
 }
 
+FormView::FormView(Form& form) : form_(&form) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setFocusPolicy(Qt::NoFocus);  // no tab stop of its own: the form's controls take the focus
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && form_) {
+    const bool normal = !sub->isMaximized() && !sub->isMinimized();
+    if (normal || !measured_) {
+      border_ = sub->size() - event->size();
+      measured_ = normal;
+    }
+    if (QWidget* body = widget())
+      body->setMinimumSize(std::max(0, Px(form_->Width()) - border_.width()),
+                           std::max(0, Px(form_->Height()) - border_.height()));
+  }
+  QScrollArea::resizeEvent(event);
+}
+
+QWidget* BodyOf(const QMdiSubWindow& sub) {
+  QWidget* inside = sub.widget();
+  if (auto* view = qobject_cast<QScrollArea*>(inside)) return view->widget();
+  return inside;
+}
+
+QWidget* TakeBody(QMdiSubWindow& sub) {
+  QWidget* inside = sub.widget();
+  QWidget* body = inside;
+  if (auto* view = qobject_cast<QScrollArea*>(inside)) body = view->takeWidget();
+  sub.setWidget(nullptr);
+  if (body) {
+    body->setParent(nullptr);
+    body->setMinimumSize(0, 0);
+  }
+  return body;
+}
+
+void DetachWindows(QWidget* body, QMdiSubWindow* sub) {
+  if (auto* w = dynamic_cast<FormWindow*>(body)) w->Detach();
+  if (auto* w = dynamic_cast<MainWindow*>(body)) w->Detach();
+  if (sub)
+    if (auto* view = dynamic_cast<FormView*>(sub->widget())) view->Detach();
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
   bool cancel = false;
   if (form_) RunEvent(form_, "Form", "QueryUnload", [&] { form_->RaiseCloseRequest(cancel); });
@@ -92,7 +137,8 @@ FormPtr FindLoadedForm(std::string_view name) {
   return nullptr;
 }
 
-Form::Form(std::string name, FormKind kind) : name_(std::move(name)), kind_(kind), window_(std::make_unique<Window>()) {
+Form::Form(std::string name, FormKind kind)
+    : name_(std::move(name)), caption_(name_), kind_(kind), window_(std::make_unique<Window>()) {
   detail::EnsureSession();
   if (kind == FormKind::MdiContainer) window_->body = new detail::MainWindow(*this);
   else window_->body = new detail::FormWindow(*this);
@@ -103,8 +149,7 @@ Form::Form(std::string name, FormKind kind) : name_(std::move(name)), kind_(kind
 
 Form::~Form() {
   if (window_ && window_->body) {
-    if (auto* w = dynamic_cast<detail::FormWindow*>(window_->body.data())) w->Detach();
-    if (auto* w = dynamic_cast<detail::MainWindow*>(window_->body.data())) w->Detach();
+    detail::DetachWindows(window_->body.data(), window_->sub.data());
     QWidget* top = window_->sub ? static_cast<QWidget*>(window_->sub.data()) : window_->body.data();
     owned_.clear();  // controls first: they know their widgets by guarded pointers
     delete top;
@@ -127,10 +172,20 @@ Control* Form::FindControl(std::string_view name, vb::Integer index) const {
   return nullptr;
 }
 
-std::string Form::Caption() const { return S(Body()->windowTitle()); }
 void Form::SetCaption(const std::string& caption) {
-  Body()->setWindowTitle(Q(caption));
-  if (window_->sub) window_->sub->setWindowTitle(Q(caption));
+  Body();  // error 364 once unloaded
+  caption_ = caption;
+  ShowTitle();
+}
+
+std::string Form::WindowTitle() const {
+  return windowNumber_ > 1 ? caption_ + " :" + std::to_string(windowNumber_) : caption_;
+}
+
+void Form::ShowTitle() {
+  const QString title = Q(WindowTitle());
+  if (QWidget* b = window_->body.data()) b->setWindowTitle(title);
+  if (window_->sub) window_->sub->setWindowTitle(title);
 }
 
 void Form::Move(double left, double top, double width, double height) {
@@ -190,7 +245,14 @@ void Form::Load() {
   loading_ = true;
   loaded_ = true;
   inputsChangedByUser_ = false;
+  // The lowest number that no other loaded window of this form holds.
+  std::vector<int> taken;
+  for (const auto& e : Loaded())
+    if (e.form != this && com::LowerName(e.form->name_) == com::LowerName(name_)) taken.push_back(e.form->windowNumber_);
+  windowNumber_ = 1;
+  while (std::find(taken.begin(), taken.end(), windowNumber_) != taken.end()) ++windowNumber_;
   detail::RegisterLoaded(*this);
+  ShowTitle();
   PlaceWindow();
   try {
     Form_Load();
@@ -229,9 +291,7 @@ void Form::Show(bool modal) {
   modalShown_ = true;
   if (window_->sub) {
     // A modal form cannot live inside the main window: it becomes a window of its own.
-    QWidget* body = window_->body.data();
-    window_->sub->setWidget(nullptr);
-    body->setParent(nullptr);
+    QWidget* body = detail::TakeBody(*window_->sub);
     delete window_->sub.data();
     top = body;
   }
@@ -309,6 +369,7 @@ bool Form::Unload(vb::Integer unloadMode) {
 void Form::FinishUnload() {
   unloading_ = true;
   loaded_ = false;
+  windowNumber_ = 0;
   DestroyWindow();
   AfterUnload();
   detail::UnregisterLoaded(*this);
@@ -355,8 +416,7 @@ void Form::DestroyWindow() {
   for (Control* c : controls_)
     if (auto* t = dynamic_cast<Timer*>(c)) t->Stop();
   if (!window_->body) return;
-  if (auto* w = dynamic_cast<detail::FormWindow*>(window_->body.data())) w->Detach();
-  if (auto* w = dynamic_cast<detail::MainWindow*>(window_->body.data())) w->Detach();
+  detail::DetachWindows(window_->body.data(), window_->sub.data());
   QWidget* top = window_->sub ? static_cast<QWidget*>(window_->sub.data()) : window_->body.data();
   top->hide();
   if (window_->modalLoop) window_->modalLoop->quit();

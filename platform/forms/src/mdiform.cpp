@@ -12,7 +12,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -121,7 +124,7 @@ void Menu::SetWindowList(bool on) {
     int n = 0;
     Form* active = main->ActiveChild();
     for (Form* child : children) {
-      QAction* a = menu->addAction(QString("&%1 %2").arg(++n).arg(Q(child->Caption())));
+      QAction* a = menu->addAction(QString("&%1 %2").arg(++n).arg(Q(child->WindowTitle())));
       a->setCheckable(true);
       a->setChecked(child == active);
       QPointer<QWidget> body = child->Body();
@@ -273,7 +276,7 @@ std::vector<Form*> MDIForm::Children() const {
       continue;
     }
     for (QMdiSubWindow* s : subs)
-      if (s->widget() == body) children.push_back(f.get());
+      if (detail::BodyOf(*s) == body) children.push_back(f.get());
   }
   return children;
 }
@@ -283,16 +286,20 @@ Form* MDIForm::ActiveChild() const {
   QMdiSubWindow* active = impl_->area->activeSubWindow();
   if (!active) return nullptr;
   for (Form* f : Children())
-    if (f->Body() == active->widget()) return f;
+    if (f->Body() == detail::BodyOf(*active)) return f;
   return nullptr;
 }
 
 void MDIForm::AttachChild(Form& child) {
   if (!impl_->area || child.window_->sub) return;
   QWidget* body = child.Body();
-  QMdiSubWindow* sub = impl_->area->addSubWindow(body);
+  // The form lies in a scrolling view inside its frame: a frame smaller than the form's designed
+  // size (a tile, a window the user made smaller) scrolls it instead of cutting it off.
+  auto* view = new detail::FormView(child);
+  view->setWidget(body);
+  QMdiSubWindow* sub = impl_->area->addSubWindow(view);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
-  sub->setWindowTitle(body->windowTitle());
+  sub->setWindowTitle(Q(child.WindowTitle()));
   sub->setWindowIcon(body->windowIcon());
   child.window_->sub = sub;
   sub->setGeometry(Px(child.Left()), Px(child.Top()), Px(child.Width()), Px(child.Height()));
@@ -301,25 +308,58 @@ void MDIForm::AttachChild(Form& child) {
 void MDIForm::Arrange(vb::Integer arrangement) {
   QMdiArea* area = impl_->area;
   if (!area) return;
-  std::vector<QMdiSubWindow*> open, minimised;
+  struct Open {
+    QMdiSubWindow* sub;
+    Form* form;
+  };
+  std::vector<Open> open;
+  std::vector<QMdiSubWindow*> minimised;
+  const auto children = Children();
   for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder)) {
     if (s->isHidden()) continue;
-    (s->isMinimized() ? minimised : open).push_back(s);
+    if (s->isMinimized()) {
+      minimised.push_back(s);
+      continue;
+    }
+    Form* form = nullptr;
+    for (Form* f : children)
+      if (f->window_->sub == s) form = f;
+    open.push_back({s, form});
   }
   const QRect r = area->viewport()->rect();
   const int n = static_cast<int>(open.size());
   switch (arrangement) {
-    case Cascade: area->cascadeSubWindows(); break;
+    case Cascade: {
+      // Each window at its designed size, one title bar lower and to the right of the one before,
+      // the active window in front; back to the corner when the next one would start below the
+      // area's middle.
+      QMdiSubWindow* active = area->activeSubWindow();
+      std::stable_partition(open.begin(), open.end(), [active](const Open& o) { return o.sub != active; });
+      QStyleOptionTitleBar bar;
+      const int step = std::max(18, area->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, area) +
+                                         area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area));
+      const int rows = std::max(1, (r.height() / 2) / step + 1);
+      for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* s = open[i].sub;
+        s->showNormal();
+        const QSize size = open[i].form ? QSize(Px(open[i].form->Width()), Px(open[i].form->Height())) : s->size();
+        const int offset = (i % rows) * step;
+        s->setGeometry(offset, offset, size.width(), size.height());
+        s->raise();
+      }
+      if (active) area->setActiveSubWindow(active);
+      break;
+    }
     case TileHorizontal:  // one above the other, each as wide as the window
       for (int i = 0; i < n; ++i) {
-        open[i]->showNormal();
-        open[i]->setGeometry(0, i * r.height() / n, r.width(), r.height() / n);
+        open[i].sub->showNormal();
+        open[i].sub->setGeometry(0, i * r.height() / n, r.width(), r.height() / n);
       }
       break;
     case TileVertical:  // side by side, each as high as the window
       for (int i = 0; i < n; ++i) {
-        open[i]->showNormal();
-        open[i]->setGeometry(i * r.width() / n, 0, r.width() / n, r.height());
+        open[i].sub->showNormal();
+        open[i].sub->setGeometry(i * r.width() / n, 0, r.width() / n, r.height());
       }
       break;
     case ArrangeIcons: {

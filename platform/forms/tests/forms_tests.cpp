@@ -2,6 +2,7 @@
 // with Validate, keyboard handlers, control arrays, the life of forms, the main window and its menus.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
@@ -10,8 +11,10 @@
 #include <QStandardPaths>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -446,6 +449,16 @@ TEST(Keyboard, EnterClicksTheDefaultButtonWhenNoHandlerUsesIt) {
   DoEvents();
   SendTestKey(0x01000004, "\r");
   EXPECT_EQ(ok, 1);
+  // A button that has the focus is pressed by Enter, default or not (as on the desktop).
+  f->cmdOK.Default = false;
+  f->cmdOK.SetFocus();
+  DoEvents();
+  SendTestKey(0x01000004, "\r");
+  EXPECT_EQ(ok, 2);
+  f->txtA.SetFocus();
+  DoEvents();
+  SendTestKey(0x01000004, "\r");
+  EXPECT_EQ(ok, 2) << "no default button: Enter in a box presses nothing";
   f->Unload();
 }
 
@@ -745,6 +758,62 @@ TEST(ListViews, ColumnsItemsAndFittedWidths) {
   EXPECT_FALSE(f->lvw.SubItemBold(1, 0));
   EXPECT_EQ(ErrorOf([&] { f->lvw.SetSubItemBold(1, 2, true); }), 35600) << "beyond the columns";
   EXPECT_EQ(ErrorOf([&] { f->lvw.SubItemForeColor(2, 0); }), 35600) << "beyond the items";
+  // A column of blanks (one that a mode leaves empty) stays in its place but takes almost no room.
+  f->lvw.AddColumn(" ", 1440);
+  f->lvw.SetSubItem(row, 2, " ");
+  f->lvw.AutoSizeColumns();
+  EXPECT_EQ(f->lvw.ColumnCount(), 3);
+  EXPECT_LE(f->lvw.ColumnWidth(3), 5 * kTwipsPerPixel);
+  EXPECT_GT(f->lvw.ColumnWidth(2), f->lvw.ColumnWidth(3) + 10 * kTwipsPerPixel) << "a text keeps its margin";
+  f->Unload();
+}
+
+// The darkest run of pixels along the middle of a horizontal scroll bar: where its thumb is drawn.
+std::pair<int, int> DarkestRun(const QImage& bar) {
+  const int y = bar.height() / 2;
+  int darkest = 256;
+  for (int x = 0; x < bar.width(); ++x) darkest = std::min(darkest, qGray(bar.pixel(x, y)));
+  int first = -1, last = -1;
+  for (int x = 0; x < bar.width(); ++x)
+    if (qGray(bar.pixel(x, y)) <= darkest + 12) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return {first, last};
+}
+
+TEST(ListViews, TheThumbOfTheScrollBarStandsWhereTheListIsScrolled) {
+  class Results : public Form {
+   public:
+    Results() : Form("FResults", FormKind::Window) {}
+    ListView& lvw = Add<ListView>("lvw");
+  };
+  auto f = std::make_shared<Results>();
+  f->Show();
+  f->lvw.Move(0, 0, 6000, 2000);  // 400 pixels wide
+  for (int c = 0; c < 20; ++c) f->lvw.AddColumn("c" + std::to_string(c), 900);  // 1200 pixels of columns
+  f->lvw.AddItem("row");
+  ProcessEventsFor(50);
+  auto* list = qobject_cast<QAbstractScrollArea*>(f->lvw.Widget());
+  ASSERT_NE(list, nullptr);
+  QScrollBar* bar = list->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  // The arrows are not the thumb: only the part between them is looked at.
+  const int arrows = bar->height();
+  auto thumb = [&] {
+    const QImage image = bar->grab().toImage();
+    const auto [first, last] = DarkestRun(image.copy(arrows, 0, image.width() - 2 * arrows, image.height()));
+    return std::pair<int, int>{first, last};
+  };
+  const int track = bar->width() - 2 * arrows;
+  bar->setValue(0);
+  const auto [left0, right0] = thumb();
+  EXPECT_LT(left0, track / 10) << "at the first columns the thumb is at the left";
+  EXPECT_LT(right0, track / 2) << "a third of the columns shown: a thumb a third of the track long";
+  bar->setValue(bar->maximum());
+  const auto [left1, right1] = thumb();
+  EXPECT_GT(left1, track / 2);
+  EXPECT_GT(right1, track - track / 10) << "at the last columns the thumb is at the right";
   f->Unload();
 }
 
@@ -809,6 +878,78 @@ TEST(MainWindow, ChildrenMenusPanelsAndClosing) {
   EXPECT_FALSE(a->IsLoaded());
   EXPECT_FALSE(b->IsLoaded());
   EXPECT_EQ(MDIForm::Current(), nullptr);
+}
+
+// The frame of an MDI child inside the main window.
+QMdiSubWindow* FrameOf(Form& f) {
+  for (QWidget* w = f.Body(); w; w = w->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
+  return nullptr;
+}
+
+TEST(MainWindow, FurtherWindowsOfAFormAreNumberedAndArrangementsKeepEachWhole) {
+  auto main = std::make_shared<Main>();
+  main->Show();
+  main->Body()->resize(900, 600);
+  DoEvents();
+  std::vector<std::shared_ptr<Entry>> open;
+  auto child = [&](const std::string& name) {
+    auto f = std::make_shared<Entry>(name, FormKind::MdiChild);
+    f->SetCaption("Rating");
+    f->Move(0, 0, 6000, 4500);  // 400 x 300 pixels
+    f->Show();
+    open.push_back(f);
+    return f;
+  };
+  auto a = child("FA"), b = child("FA"), c = child("FB");
+  ProcessEventsFor(50);
+  // Two windows of one form: the second is numbered in its title; the caption stays the form's.
+  EXPECT_EQ(a->WindowTitle(), "Rating");
+  EXPECT_EQ(b->WindowTitle(), "Rating :2");
+  EXPECT_EQ(b->Caption(), "Rating");
+  EXPECT_EQ(c->WindowTitle(), "Rating") << "another form's first window";
+  ASSERT_NE(FrameOf(*b), nullptr);
+  EXPECT_EQ(FrameOf(*b)->windowTitle().toStdString(), "Rating :2");
+  b->SetCaption("Rating - job.cal");
+  EXPECT_EQ(FrameOf(*b)->windowTitle().toStdString(), "Rating - job.cal :2") << "a new caption keeps the number";
+  a->Unload();
+  auto d = child("FA");
+  EXPECT_EQ(d->WindowNumber(), 1) << "the lowest number free";
+  EXPECT_EQ(b->WindowNumber(), 2);
+
+  // Cascade: each window at its designed size, one below and right of the other.
+  main->Arrange(MDIForm::Cascade);
+  ProcessEventsFor(50);
+  std::vector<QPoint> corners;
+  for (Entry* f : {b.get(), c.get(), d.get()}) {
+    QMdiSubWindow* frame = FrameOf(*f);
+    EXPECT_EQ(frame->size(), QSize(400, 300)) << f->Name();
+    EXPECT_TRUE(frame->widget()->isVisible()) << "the form's inside is shown, not only its title bar";
+    corners.push_back(frame->pos());
+  }
+  EXPECT_EQ(corners[1] - corners[0], corners[2] - corners[1]);
+  EXPECT_GT(corners[1].y(), corners[0].y());
+  EXPECT_GT(corners[1].x(), corners[0].x());
+
+  // Tiled side by side, a window narrower than its form scrolls it; the form keeps its size.
+  main->Arrange(MDIForm::TileVertical);
+  ProcessEventsFor(50);
+  for (Entry* f : {b.get(), c.get(), d.get()}) {
+    QMdiSubWindow* frame = FrameOf(*f);
+    EXPECT_LT(frame->width(), 400);
+    auto* view = qobject_cast<QScrollArea*>(frame->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0) << "a horizontal scroll bar reaches the cut-off part";
+    EXPECT_GE(f->ScaleWidth(), 6000 - 16 * kTwipsPerPixel) << "the form is not squeezed";
+    EXPECT_FALSE(view->focusPolicy() & Qt::TabFocus) << "the view is no tab stop";
+  }
+  // Enlarged beyond its design, the form grows with its window (no scroll bar).
+  FrameOf(*c)->resize(700, 500);
+  ProcessEventsFor(50);
+  EXPECT_GT(c->ScaleWidth(), 6000);
+  EXPECT_EQ(qobject_cast<QScrollArea*>(FrameOf(*c)->widget())->horizontalScrollBar()->maximum(), 0);
+  main->UnloadSilently();
+  for (auto& f : open) f->UnloadSilently();
 }
 
 TEST(Dialogs, MessageBoxesGoThroughTheInstalledPresenter) {

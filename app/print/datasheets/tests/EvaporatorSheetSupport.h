@@ -60,7 +60,7 @@ class EvapSheetTest : public CondSheetTest {
   trelm::ModelResult RateOnEvaporatorForm(bool heatPump = false) {
     namespace out = morvi::EvapRatingOut;
     const bool evap = !heatPump;
-    if (!form || !form->IsLoaded()) form = trelm::FEvap::ShowDefault();
+    if (!form || !form->IsLoaded()) form = trelm::FEvap::ShowNew();
     trelm::FEvap& f = *form;
     f.cboApp.SetListIndex(evap ? 0 : 1);
     f.cboRef.SetText("R407C");

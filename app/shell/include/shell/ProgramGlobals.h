@@ -104,7 +104,7 @@ struct ProgramGlobalsData {
   std::shared_ptr<db::Connection> DbConnection;
   ApplicationCodeSet ApplicationCodes;
   vb::Integer LogFileNumber = 0;  // file number of the run log errlog.csv
-  vb::Long DesupCorrectionIndex = 0;
+  vb::Long DesupCorrectionIndex = 0;  // no reader: each desuperheater window keeps its own
   std::vector<UnitSystemEntry> UnitSystems;
   vb::Integer ActiveUnitSystem = 0;
   vb::Integer ProductsVersion = 0;  // kProductsVersionCE or kProductsVersionASME

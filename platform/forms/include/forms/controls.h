@@ -298,7 +298,7 @@ class ListView : public Control {
   vb::Long SelectedItem() const;  // 0 when none
   void SetSelectedItem(vb::Long item);
 
-  // Every column as wide as its widest item text.
+  // Every column as wide as its widest item text, with a margin unless the column holds only blanks.
   void AutoSizeColumns();
   // Whether the bar of column captions above the rows is shown (it is at first).
   bool ColumnHeadersVisible() const;

@@ -55,8 +55,15 @@ class Form : public com::Object {
   // Key events of the form's controls reach the form's own handlers first.
   bool KeyPreview = false;
 
-  std::string Caption() const;
+  // The caption the form's code sets (the form's name until it sets one).
+  std::string Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
+  // What the window's title bar shows: the caption, and for a further window of a form that is
+  // already open its number (" :2", " :3", ...), so that each window of one form is told apart.
+  std::string WindowTitle() const;
+  // 1 for the first loaded window of this form's name, 2 for a second one loaded beside it, ...;
+  // the lowest number no other loaded window of the name holds. 0 while not loaded.
+  int WindowNumber() const { return windowNumber_; }
   // Position and size of the window in twips (inside the main window for an MDI child).
   double Left() const { return left_; }
   double Top() const { return top_; }
@@ -160,12 +167,15 @@ class Form : public com::Object {
   friend class MDIForm;
   void DestroyWindow();
   void FinishUnload();
+  void ShowTitle();
   bool UserAgreesToClose();
   void PlaceFrame(QWidget& window) const;
   virtual void PlaceWindow();
   virtual void AfterUnload() {}
 
   std::string name_;
+  std::string caption_;
+  int windowNumber_ = 0;
   FormKind kind_;
   bool loaded_ = false;
   bool loading_ = false;
@@ -200,6 +210,16 @@ std::shared_ptr<F> DefaultInstance() {
   if (auto f = current.lock(); f && f->IsLoaded()) return f;
   auto f = std::make_shared<F>();
   current = f;
+  return f;
+}
+
+// A new instance of a form class opened at each choice of its menu entry, shown modeless and in
+// front: several windows of one form can be open side by side, each with its own state.
+template <class F>
+std::shared_ptr<F> ShowNewInstance() {
+  auto f = std::make_shared<F>();
+  f->Show();
+  f->Activate();
   return f;
 }
 
