@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RatingFixtures.h"
@@ -66,8 +67,8 @@ inline Singles ModelInputs(const std::string& dir, const std::string& file, cons
   return in;
 }
 
-// The condenser: R134a condensing at 40 degC, water 30 to 35 degC, dew search on.
-inline Singles CondenserInputs(const std::string& model, float reuse) {
+// The condenser: R134a condensing at 40 degC, water 30 to 35 degC (wMV m3/s), dew search on.
+inline Singles CondenserInputs(const std::string& model, float reuse, vb::Single wMV = 0.0105f) {
   namespace I = pelna::CondRatingIn;
   Singles in = ModelInputs(PELNA_FIXTURES_DIR, "condenser_models.csv", model, I::kUpper);
   in(I::BrineCode) = kWater;
@@ -75,7 +76,7 @@ inline Singles CondenserInputs(const std::string& model, float reuse) {
   in(I::Q) = 120000;
   in(I::wTi) = 30;
   in(I::wTu) = 35;
-  in(I::wMV) = 0.0105f;
+  in(I::wMV) = wMV;
   in(I::rTdew) = 40;
   in(I::rDTsuph) = 5;
   in(I::rDTsubc) = 3;
@@ -247,6 +248,14 @@ inline std::function<Singles()> Checks(const char* dir, const char* file, int up
 
 }  // namespace detail
 
+// A case without a performance table that computes its own refrigerant set.
+inline Case Plain(std::string name, Engine engine, std::string method, SideFluid side1, SideFluid side2,
+                  std::function<Singles()> inputs, std::function<Singles()> checks, int outUpper) {
+  Case c{
+      std::move(name), engine, std::move(method), side1, side2, std::move(inputs), std::move(checks), outUpper, "", -1};
+  return c;
+}
+
 // Every case, in the order the digest rates them.
 inline std::vector<Case> AllCases() {
   using namespace detail;
@@ -257,17 +266,26 @@ inline std::vector<Case> AllCases() {
   const int condOut = pelna::CondRatingOut::kUpper, evapOut = MO::EvapRatingOut::kUpper;
   std::vector<Case> cases;
 
-  for (const char* model : {"PLOR-E27-3 2P", "MJX263-4 1P", "MJX263-4 2P", "MJX263-4 4P", "MJX217-3 4P"})
-    cases.push_back({std::string("condenser MakeRatingNEW ") + model, Engine::Pelna, "MakeRatingNEW", r134a, water,
-                     [=] { return CondenserInputs(model, 0); }, condChecks, condOut});
-  cases.push_back({"condenser MakeRatingNEW PLOR-E27-3 2P reused properties", Engine::Pelna, "MakeRatingNEW", r134a,
-                   water, [] { return CondenserInputs("PLOR-E27-3 2P", 1); }, condChecks, condOut, "",
-                   pelna::CondRatingIn::ReusePhysProp});
-  cases.push_back({"condenser MakeRating PLOR-E27-3 2P", Engine::Pelna, "MakeRating", r134a, water,
-                   [] { return CondenserInputs("PLOR-E27-3 2P", 0); }, condChecks, condOut});
+  // The multi-pass models at a flow their tube velocity allows.
+  const std::pair<const char*, vb::Single> condensers[] = {{"PLOR-E27-3 2P", 0.0105f},
+                                                           {"MJX263-4 1P", 0.0105f},
+                                                           {"MJX263-4 2P", 0.006f},
+                                                           {"MJX263-4 4P", 0.0045f},
+                                                           {"MJX217-3 4P", 0.0035f}};
+  for (const auto& [model, wMV] : condensers)
+    cases.push_back(Plain(
+        std::string("condenser MakeRatingNEW ") + model, Engine::Pelna, "MakeRatingNEW", r134a, water,
+        [=] { return CondenserInputs(model, 0, wMV); }, condChecks, condOut));
+  cases.push_back(Plain(
+      "condenser MakeRatingNEW PLOR-E27-3 2P reused properties", Engine::Pelna, "MakeRatingNEW", r134a, water,
+      [] { return CondenserInputs("PLOR-E27-3 2P", 1); }, condChecks, condOut));
+  cases.back().reuseSlot = pelna::CondRatingIn::ReusePhysProp;
+  cases.push_back(Plain(
+      "condenser MakeRating PLOR-E27-3 2P", Engine::Pelna, "MakeRating", r134a, water,
+      [] { return CondenserInputs("PLOR-E27-3 2P", 0); }, condChecks, condOut));
   for (const char* method : {"MakeRatingDesuperheater", "MakeRatingDesuperheater_NTU"})
-    cases.push_back({std::string("condenser ") + method + " DS154-2 2P", Engine::Pelna, method, r134a, water,
-                     PelnaDesuperheaterInputs, condChecks, pelna::DesupRatingOut::kUpper});
+    cases.push_back(Plain(std::string("condenser ") + method + " DS154-2 2P", Engine::Pelna, method, r134a, water,
+                          PelnaDesuperheaterInputs, condChecks, pelna::DesupRatingOut::kUpper));
 
   struct EvapVariant {
     const char* label;
@@ -275,51 +293,56 @@ inline std::vector<Case> AllCases() {
     EvapDuty duty;
   };
   const EvapVariant evapVariants[] = {{"R134a water", r134a, {}},
-                                      {"R407C water", r407c, {kR407C}},
-                                      {"R134a glycol", r134a, {kR134a, glycol}},
-                                      {"R134a water 1 % oil", r134a, {kR134a, water, 1}}};
+                                      {"R407C water", r407c, {kR407C, water, 0, 0}},
+                                      {"R134a glycol", r134a, {kR134a, glycol, 0, 0}},
+                                      {"R134a water 1 % oil", r134a, {kR134a, water, 1, 0}}};
   for (const char* method : {"MakeEvapRatingNEW", "MakeEvapRating"})
     for (const char* model : {"EVP-205-100P", "EVP-205-100M"})
       for (const EvapVariant& v : evapVariants) {
         const EvapDuty duty = v.duty;
         const SideFluid brine = duty.brine;
-        cases.push_back({std::string("evaporator ") + method + " " + model + " " + v.label, Engine::Morvi, method,
-                         brine, v.refrigerant, [=] { return EvaporatorInputs(model, duty); }, evapChecks, evapOut});
+        cases.push_back(Plain(
+            std::string("evaporator ") + method + " " + model + " " + v.label, Engine::Morvi, method, brine,
+            v.refrigerant, [=] { return EvaporatorInputs(model, duty); }, evapChecks, evapOut));
       }
   for (const char* model : {"EVP-205-100P", "EVP-205-100M"}) {
     EvapDuty reuse;
     reuse.reuse = 1;
-    cases.push_back({std::string("evaporator MakeEvapRatingNEW ") + model + " reused properties", Engine::Morvi,
-                     "MakeEvapRatingNEW", water, r134a, [=] { return EvaporatorInputs(model, reuse); }, evapChecks,
-                     evapOut, "", MO::EvapRatingIn::ReusePhysProp});
+    cases.push_back(Plain(
+        std::string("evaporator MakeEvapRatingNEW ") + model + " reused properties", Engine::Morvi, "MakeEvapRatingNEW",
+        water, r134a, [=] { return EvaporatorInputs(model, reuse); }, evapChecks, evapOut));
+    cases.back().reuseSlot = MO::EvapRatingIn::ReusePhysProp;
   }
 
   for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"})
     for (const char* model : {"EVP-205-100P", "EVP-205-100M"})
       for (const SideFluid& r : {r134a, r407c})
-        cases.push_back({std::string("heat pump ") + method + " " + model + (r.code == kR134a ? " R134a" : " R407C"),
-                         Engine::Morvi, method, water, r, [=] { return HeatPumpInputs(model, r.code); },
-                         HeatPumpChecks, evapOut});
+        cases.push_back(Plain(
+            std::string("heat pump ") + method + " " + model + (r.code == kR134a ? " R134a" : " R407C"), Engine::Morvi,
+            method, water, r, [=] { return HeatPumpInputs(model, r.code); }, HeatPumpChecks, evapOut));
 
-  cases.push_back({"evaporator MakeDesupRating DSH-100-30P", Engine::Morvi, "MakeDesupRating", water, r134a,
-                   [] { return MorviDesuperheaterInputs("desuperheater_model.csv", "DSH-100-30P", 0.00083f); },
-                   evapChecks, evapOut});
-  cases.push_back({"evaporator MakeDesupRating EVP-205-100P", Engine::Morvi, "MakeDesupRating", water, r134a,
-                   [] { return MorviDesuperheaterInputs("evaporator_models.csv", "EVP-205-100P", 0.0004f); },
-                   evapChecks, evapOut});
+  cases.push_back(Plain(
+      "evaporator MakeDesupRating DSH-100-30P", Engine::Morvi, "MakeDesupRating", water, r134a,
+      [] { return MorviDesuperheaterInputs("desuperheater_model.csv", "DSH-100-30P", 0.00083f); }, evapChecks,
+      evapOut));
+  cases.push_back(Plain(
+      "evaporator MakeDesupRating EVP-205-100P", Engine::Morvi, "MakeDesupRating", water, r134a,
+      [] { return MorviDesuperheaterInputs("evaporator_models.csv", "EVP-205-100P", 0.0004f); }, evapChecks, evapOut));
 
-  for (const char* table : {"R134a water", "R134a water four rows"})
-    cases.push_back({std::string("flooded MakeFloodRating ") + table, Engine::Morvi, "MakeFloodRating", r134a, water,
-                     FloodInputs,
-                     Checks(MORVI_FIXTURES_DIR, "flood_check_values.csv", MO::FloodRatingCheck::kUpper),
-                     MO::FloodRatingOut::kUpper, table});
+  for (const char* table : {"R134a water", "R134a water four rows"}) {
+    cases.push_back(Plain(std::string("flooded MakeFloodRating ") + table, Engine::Morvi, "MakeFloodRating", r134a,
+                          water, FloodInputs,
+                          Checks(MORVI_FIXTURES_DIR, "flood_check_values.csv", MO::FloodRatingCheck::kUpper),
+                          MO::FloodRatingOut::kUpper));
+    cases.back().floodTable = table;
+  }
 
   for (const char* method : {"MakeOilHeaterRating", "MakeOilHeaterRating_NTU"})
     for (bool steam : {true, false})
-      cases.push_back({std::string("oil heater ") + method + (steam ? " steam" : " hot water"), Engine::Morvi, method,
-                       water, water, [=] { return OilHeaterInputs(steam); },
-                       Checks(MORVI_FIXTURES_DIR, "oil_heater_check_values.csv", 25),
-                       MO::OilHeaterRatingOut::kUpper});
+      cases.push_back(Plain(
+          std::string("oil heater ") + method + (steam ? " steam" : " hot water"), Engine::Morvi, method, water, water,
+          [=] { return OilHeaterInputs(steam); }, Checks(MORVI_FIXTURES_DIR, "oil_heater_check_values.csv", 25),
+          MO::OilHeaterRatingOut::kUpper));
   return cases;
 }
 

@@ -28,8 +28,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
       const std::string name = run.benchmark_name();
       auto [it, fresh] = least_.try_emplace(name, seconds);
-      if (fresh) order_.push_back(name);
-      else it->second = std::min(it->second, seconds);
+      if (fresh)
+        order_.push_back(name);
+      else
+        it->second = std::min(it->second, seconds);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -88,8 +90,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark(kReference, enginebench::TimeCorrectionFactorOneShell);
   static const std::vector<rating_cases::Case> cases = rating_cases::AllCases();
   for (const rating_cases::Case& c : cases)
-    benchmark::RegisterBenchmark(c.name.c_str(), [&c](benchmark::State& state) { TimeCase(state, c); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(c.name.c_str(), [&c](benchmark::State& state) {
+      TimeCase(state, c);
+    })->Unit(benchmark::kMicrosecond);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
