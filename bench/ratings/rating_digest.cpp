@@ -4,7 +4,12 @@
 // their ratings are the same to the last bit:
 //   rating_digest > before.txt   (on the earlier build)
 //   rating_digest > after.txt && diff before.txt after.txt
+// With arguments, only the case named by the first is rated, each as many times as the
+// second says (the digest shows the last rating): the instructions a rating costs are the difference
+// of two runs under callgrind with different counts, divided by the difference of the counts.
+#include <algorithm>
 #include <cinttypes>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,7 +46,9 @@ void PrintResultFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
+  const int times = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   rating_cases::Engines engines;
   if (!engines.error.empty()) {
     std::fprintf(stderr, "rating digest: %s\n", engines.error.c_str());
@@ -49,6 +56,7 @@ int main() {
   }
   const std::filesystem::path resultFile = std::filesystem::path(TRELM_PROGRAM_DIR) / "oilh_dati.csv";
   for (const rating_cases::Case& c : rating_cases::AllCases()) {
+    if (!only.empty() && c.name != only) continue;
     std::printf("== %s\n", c.name.c_str());
     std::string why;
     if (!engines.Select(c, why)) {
@@ -60,7 +68,7 @@ int main() {
     rating_cases::Rating rating(c);
     rating.Prime(engines.Of(c.engine));
     rating_cases::Result r;
-    rating.Rate(engines.Of(c.engine), r);
+    for (int k = 0; k < times; ++k) rating.Rate(engines.Of(c.engine), r);
     std::printf("  lngErr %" PRId32 " sErrMsg \"%s\"\n", r.lngErr, OneLine(r.sErrMsg).c_str());
     for (int i = r.out.LBound(); i <= r.out.UBound(); ++i)
       std::printf("  %3d %08" PRIx32 " %.9g\n", i, Bits(r.out(i)), static_cast<double>(r.out(i)));
