@@ -1,6 +1,8 @@
 #include "PELNA_mALFAI.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "ST_mUtility_cond.h"
 #include "engine_common/ST_mERROR.h"
@@ -31,6 +33,17 @@ struct Fluid {
   }
 };
 
+// The fluid at the bulk temperature Tb: as `kept` holds it when it was fetched at Tb, else from the
+// property component (and then kept).
+void FetchBulk(Fluid& f, double Tb, TubeSideBulk* kept) {
+  if (kept && kept->held && std::bit_cast<uint64_t>(kept->Tb) == std::bit_cast<uint64_t>(Tb)) {
+    f = {kept->rho, kept->cp, kept->k, kept->mu};
+    return;
+  }
+  f.FetchAt(Tb);
+  if (kept) *kept = {true, Tb, f.rho, f.cp, f.k, f.mu};
+}
+
 // Mass velocity, mean velocity and Reynolds number of the flow shared by the tubes of one pass.
 struct Flow {
   double G, w, Re;
@@ -51,10 +64,10 @@ double Frame(std::string_view name, vb::Long& lngErr, std::string& sErrMsg, Body
 }
 
 // Properties at Tb and the wall viscosity at Tw for the ribbed-tube correlations.
-double RibbedProperties(Fluid& f, double Tb, double Tw) {
+double RibbedProperties(Fluid& f, double Tb, double Tw, TubeSideBulk* kept) {
   double muWall = f.mu;
   if (f.rho < 0) {
-    f.FetchAt(Tb);
+    FetchBulk(f, Tb, kept);
     muWall = Brine(C::ViscosityLiq, Tw);
   }
   return muWall;
@@ -62,8 +75,8 @@ double RibbedProperties(Fluid& f, double Tb, double Tw) {
 
 // A Sieder-Tate type power law Nu = a Re^b Pr^c with the wall correction (mu/mu_w)^0.14.
 double PowerLaw(double a, double b, double c, double V, double Nt, double Np, double Tb, double Tw, double Di,
-                Fluid f, double& velocity) {
-  const double muWall = RibbedProperties(f, Tb, Tw);
+                Fluid f, double& velocity, TubeSideBulk* kept) {
+  const double muWall = RibbedProperties(f, Tb, Tw, kept);
   const Flow flow = TubeFlow(V, Nt, Np, Di, f);
   velocity = flow.w;
   const double nu = a * vb::Pow(flow.Re, b) * vb::Pow(Prandtl(f), c);
@@ -73,7 +86,8 @@ double PowerLaw(double a, double b, double c, double V, double Nt, double Np, do
 }  // namespace
 
 double Get_ALFAI_S(double V, double Nt, double Np, double Tb, double Tw, double Di, double L, double rho, double cp,
-                   double k, double mu, double& velocity, vb::Long& lngErr, std::string& sErrMsg) {
+                   double k, double mu, double& velocity, vb::Long& lngErr, std::string& sErrMsg,
+                   TubeSideBulk* kept) {
   return Frame("Get_ALFAI_S", lngErr, sErrMsg, [&] {
     Fluid f{rho, cp, k, mu};
     double prWall;
@@ -83,7 +97,7 @@ double Get_ALFAI_S(double V, double Nt, double Np, double Tb, double Tw, double 
       wall.k = Brine(C::ConductivityLiq, Tw);
       wall.mu = Brine(C::ViscosityLiq, Tw);
       prWall = Prandtl(wall);
-      f.FetchAt(Tb);
+      FetchBulk(f, Tb, kept);
     } else {
       prWall = Prandtl(f);
     }
@@ -126,10 +140,10 @@ double Get_ALFAI_S(double V, double Nt, double Np, double Tb, double Tw, double 
 
 double Get_ALFAI_R(double V, double Nt, double Np, double Tb, double Tw, double Di, double Ns, double e, double alpha,
                    double rho, double cp, double k, double mu, double& velocity, vb::Long& lngErr,
-                   std::string& sErrMsg) {
+                   std::string& sErrMsg, TubeSideBulk* kept) {
   return Frame("Get_ALFAI_R", lngErr, sErrMsg, [&] {
     Fluid f{rho, cp, k, mu};
-    const double muWall = RibbedProperties(f, Tb, Tw);
+    const double muWall = RibbedProperties(f, Tb, Tw, kept);
     const Flow flow = TubeFlow(V, Nt, Np, Di, f);
     velocity = flow.w;
     const double r = vb::Div(e, Di);
@@ -147,33 +161,34 @@ double Get_ALFAI_R(double V, double Nt, double Np, double Tb, double Tw, double 
 
 double Get_ALFAI_RW(double V, double Nt, double Np, double Tb, double Tw, double Di, double Ns, double e,
                     double alpha, double rho, double cp, double k, double mu, double& velocity, vb::Long& lngErr,
-                    std::string& sErrMsg) {
+                    std::string& sErrMsg, TubeSideBulk* kept) {
   return Frame("Get_ALFAI_RW", lngErr, sErrMsg,
-               [&] { return PowerLaw(0.07, 0.8, 1.0 / 3, V, Nt, Np, Tb, Tw, Di, {rho, cp, k, mu}, velocity); });
+               [&] { return PowerLaw(0.07, 0.8, 1.0 / 3, V, Nt, Np, Tb, Tw, Di, {rho, cp, k, mu}, velocity, kept); });
 }
 
 double Get_ALFAI_R_C6(double V, double Nt, double Np, double Tb, double Tw, double Di, double rho, double cp,
-                      double k, double mu, double& velocity, vb::Long& lngErr, std::string& sErrMsg) {
+                      double k, double mu, double& velocity, vb::Long& lngErr, std::string& sErrMsg,
+                      TubeSideBulk* kept) {
   return Frame("Get_ALFAI_R_C6", lngErr, sErrMsg,
-               [&] { return PowerLaw(0.1, 0.76, 0.35, V, Nt, Np, Tb, Tw, Di, {rho, cp, k, mu}, velocity); });
+               [&] { return PowerLaw(0.1, 0.76, 0.35, V, Nt, Np, Tb, Tw, Di, {rho, cp, k, mu}, velocity, kept); });
 }
 
 double CalculateALFAI(double FlagALFAI, double SintM, double V, double Nt, double Np, double Tb, double Tw,
                       const TubeGeometry& inside, double L, const CondFluidProperties& fluid, double& velocity,
-                      vb::Long& lngErr, std::string& sErrMsg) {
+                      vb::Long& lngErr, std::string& sErrMsg, TubeSideBulk* kept) {
   double alpha = NA;
   if (!st::ErrorFrame("CalculateALFAI", lngErr, sErrMsg, [&] {
         const double Di = inside.Dbase, Ns = inside.NStart, e = inside.FinHeight, helix = inside.HelixAngle;
         const double rho = fluid.RhoLiq, mu = fluid.MuLiq, k = fluid.LambdaLiq, cp = fluid.CpLiq;
         double onRoot;
         if (SwitchIs(FlagALFAI, 0)) {
-          onRoot = Get_ALFAI_S(V, Nt, Np, Tb, Tw, Di, L, rho, cp, k, mu, velocity, lngErr, sErrMsg);
+          onRoot = Get_ALFAI_S(V, Nt, Np, Tb, Tw, Di, L, rho, cp, k, mu, velocity, lngErr, sErrMsg, kept);
         } else if (SwitchIs(FlagALFAI, 1)) {
-          onRoot = Get_ALFAI_R(V, Nt, Np, Tb, Tw, Di, Ns, e, helix, rho, cp, k, mu, velocity, lngErr, sErrMsg);
+          onRoot = Get_ALFAI_R(V, Nt, Np, Tb, Tw, Di, Ns, e, helix, rho, cp, k, mu, velocity, lngErr, sErrMsg, kept);
         } else if (SwitchIs(FlagALFAI, 2)) {
-          onRoot = Get_ALFAI_RW(V, Nt, Np, Tb, Tw, Di, Ns, e, helix, rho, cp, k, mu, velocity, lngErr, sErrMsg);
+          onRoot = Get_ALFAI_RW(V, Nt, Np, Tb, Tw, Di, Ns, e, helix, rho, cp, k, mu, velocity, lngErr, sErrMsg, kept);
         } else if (SwitchIs(FlagALFAI, 3)) {
-          onRoot = Get_ALFAI_R_C6(V, Nt, Np, Tb, Tw, Di, rho, cp, k, mu, velocity, lngErr, sErrMsg);
+          onRoot = Get_ALFAI_R_C6(V, Nt, Np, Tb, Tw, Di, rho, cp, k, mu, velocity, lngErr, sErrMsg, kept);
         } else {
           lngErr = st::kBlockingCheck;
           sErrMsg = st::AddWarning("", "W5006", vb::Format(FlagALFAI, "0.0"), vb::NotAvailable, 18);

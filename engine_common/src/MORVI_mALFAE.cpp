@@ -1,7 +1,9 @@
 #include "engine_common/MORVI_mALFAE.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mPhysProp.h"
@@ -57,7 +59,8 @@ double WallCorrection(double mu, double muWall, double selector) {
 double Get_ALFAE(EngineObjects& g, double method, double volumeFlow, double fluidCode, FluidProperties& fluid,
                  double tBulk, double tWall, double viscSelector, double passes, double layout, bool finned,
                  const ExtTubeGeometry& tube, const TubePitchData& pitch, const ShellGeometry& shell,
-                 const BaffleGeometry& baffles, BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg) {
+                 const BaffleGeometry& baffles, BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg,
+                 ShellSideBulk* kept) {
   double alpha = vb::NotAvailableDbl;
   ErrorFrame("Get_ALFAE", lngErr, sErrMsg, [&] {
     double muWall;
@@ -67,11 +70,22 @@ double Get_ALFAE(EngineObjects& g, double method, double volumeFlow, double flui
       auto liquid = [&](PhysPropCode code, double t) {
         return GetPhysProp(g, code, t, vb::NotAvailableDbl, kLiquidState, kShellSide);
       };
-      fluid.RhoSec = liquid(PhysPropCode::DensityLiq, tBulk);
-      fluid.CpSec = liquid(PhysPropCode::CpLiq, tBulk);
-      fluid.LambdaSec = liquid(PhysPropCode::ConductivityLiq, tBulk);
-      fluid.MuSec = liquid(PhysPropCode::ViscosityLiq, tBulk) / 1000.0;
-      fluid.Tfreeze = liquid(PhysPropCode::FreezingTemperature, tBulk);
+      const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+      if (kept && kept->held && same(kept->fluidCode, fluidCode) && same(kept->tBulk, tBulk)) {
+        fluid.RhoSec = kept->rho;
+        fluid.CpSec = kept->cp;
+        fluid.LambdaSec = kept->lambda;
+        fluid.MuSec = kept->mu;
+        fluid.Tfreeze = kept->tFreeze;
+      } else {
+        fluid.RhoSec = liquid(PhysPropCode::DensityLiq, tBulk);
+        fluid.CpSec = liquid(PhysPropCode::CpLiq, tBulk);
+        fluid.LambdaSec = liquid(PhysPropCode::ConductivityLiq, tBulk);
+        fluid.MuSec = liquid(PhysPropCode::ViscosityLiq, tBulk) / 1000.0;
+        fluid.Tfreeze = liquid(PhysPropCode::FreezingTemperature, tBulk);
+        if (kept)
+          *kept = {true, fluidCode, tBulk, fluid.RhoSec, fluid.CpSec, fluid.LambdaSec, fluid.MuSec, fluid.Tfreeze};
+      }
       const double tw = tWall < fluid.Tfreeze ? fluid.Tfreeze + 0.2 : tWall;
       muWall = liquid(PhysPropCode::ViscosityLiq, tw) / 1000.0;
     }

@@ -1,7 +1,10 @@
 #pragma once
 // Arithmetic shared by the tube-side correlations: checked powers and quotients, the math object's
 // logarithm and arc cosine, and the guard on the number of integration steps.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "com/object.h"
@@ -40,5 +43,44 @@ inline void RequireStepCount(double N) {
     vb::Raise(vb::err::InvalidCall, "Number of integration steps must be a whole number from 1 to 32767, not " +
                                         vb::CStr(N));
 }
+
+// A term of a correlation that depends only on what stays the same over the points of one mean (the
+// property set, the mass velocity, the heat flux, the tube): computed where the formula first needs
+// it and reused by the later points of the same mean, each of which would compute the very same bits.
+// A correlation evaluated at one point gets fresh terms and computes every one of them. A term whose
+// computation raises is not kept.
+template <class T = double>
+class Once {
+ public:
+  template <class F>
+  const T& operator()(F&& compute) {
+    if (!value_) value_.emplace(compute());
+    return *value_;
+  }
+
+ private:
+  std::optional<T> value_;
+};
+
+// The same for a term that also depends on one input that may change from point to point (the liquid
+// viscosity of a refrigerant carrying oil, the mass velocity of a regime boundary): kept for the last
+// value of that input and computed afresh when its bits change.
+template <class T = double>
+class KeptFor {
+ public:
+  template <class F>
+  const T& operator()(double key, F&& compute) {
+    const uint64_t bits = std::bit_cast<uint64_t>(key);
+    if (!value_ || bits != key_) {
+      value_.emplace(compute());
+      key_ = bits;
+    }
+    return *value_;
+  }
+
+ private:
+  std::optional<T> value_;
+  uint64_t key_ = 0;
+};
 
 }  // namespace st::tubeside

@@ -27,17 +27,29 @@ struct BellDelawareFactors {
   double Ji = 0;     // Colburn factor of the ideal tube bank
 };
 
+// The secondary fluid's bulk properties as Get_ALFAE read them from the property component, kept by
+// a caller that rates the shell side several times at one bulk temperature (a wall-temperature
+// loop, where only the wall moves): a call with the same fluid code and bulk temperature takes them
+// from here instead of asking the component again for the values it would give again. A record
+// serves one rating: the sides' fluid selections do not change within one.
+struct ShellSideBulk {
+  bool held = false;
+  double fluidCode = 0, tBulk = 0;
+  double rho = 0, cp = 0, lambda = 0, mu = 0, tFreeze = 0;
+};
+
 // The shell-side coefficient referred to the outer tube surface, W/(m2 K): Alpha Deq pi / SextM.
 // method 0 is Bell-Delaware (another code blocks with W5501, result NotAvailable); fluidCode 9999
 // takes the secondary fluid's properties as the caller left them in `fluid` (no wall correction),
 // any other code reads them from the property component at the bulk temperature, the wall viscosity
 // at the wall temperature (at Tfreeze + 0.2 when the wall is below freezing). viscSelector 1 or 2
 // selects the wall-viscosity exponent 0.14 or 0.25. The cross-flow area is divided by `passes`.
-// Frame "Get_ALFAE".
+// `kept`, when given, holds the bulk properties over the calls of one wall loop. Frame "Get_ALFAE".
 double Get_ALFAE(EngineObjects& g, double method, double volumeFlow, double fluidCode, FluidProperties& fluid,
                  double tBulk, double tWall, double viscSelector, double passes, double layout, bool finned,
                  const ExtTubeGeometry& tube, const TubePitchData& pitch, const ShellGeometry& shell,
-                 const BaffleGeometry& baffles, BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg);
+                 const BaffleGeometry& baffles, BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg,
+                 ShellSideBulk* kept = nullptr);
 
 // The Bell-Delaware coefficient and factors into `factors` (written only on success). W0504 when the
 // product of the five factors is below 0.5. Frame "CalculateALFAE_BellDelaware".
