@@ -1,6 +1,8 @@
 #!/bin/sh
 # Instructions one rating costs, by callgrind: the digest's run of the named cases 1 and 11 times,
-# the difference of the two totals divided by 10 (set-up and the first rating's one-time work cancel).
+# the difference of the two totals divided by 10 (set-up and the first rating's one-time work cancel),
+# and the total of the run with one rating (set-up and a first rating: the difference of two builds'
+# totals is what the change saves on a first rating, before anything is kept from an earlier one).
 #   bench/ratings/instructions_per_rating.sh build/bench/rating_digest "condenser MakeRatingNEW PLOR-E27-3 2P"
 set -eu
 digest=$1
@@ -12,5 +14,5 @@ for name in "$@"; do
   }
   one=$(total 1)
   eleven=$(total 11)
-  echo "$name: $(( (eleven - one) / 10 )) instructions per rating"
+  echo "$name: $(( (eleven - one) / 10 )) instructions per rating; $one with the set-up and one rating"
 done

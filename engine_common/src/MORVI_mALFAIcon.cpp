@@ -90,6 +90,23 @@ double AnnularAt(AnnularTerms& t, double x, double G, double d, double rhoV, dou
   return result;
 }
 
+// The annular value at (x, G) and the property set, kept per thread over the means of a rating: the
+// quality points of a span and the boundary mass velocities that depend on them alone recur in every
+// mean at the same properties. AnnularAt's only other effect is the status pair, which a hit leaves as
+// a successful computation would (lngErr 0); a failed computation is not kept.
+double AnnularKept(AnnularTerms& t, double x, double G, double d, double rhoV, double muV, double rhoL, double muL,
+                   double lambdaL, double cpL, double sigma, vb::Long& lngErr, std::string& sErrMsg) {
+  thread_local ResultTable<10> table;
+  const ResultTable<10>::Key key{x, G, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma};
+  if (const auto kept = table.Find(key)) {
+    lngErr = kEngineOk;
+    return *kept;
+  }
+  const double alpha = AnnularAt(t, x, G, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg);
+  if (lngErr <= 0) table.Keep(key, alpha);
+  return alpha;
+}
+
 double StratifiedAt(StratifiedTerms& t, double alphaA, double alphaLO, double JG, double x, double dT, double d,
                     double rhoV, double rhoL, double muL, double lambdaL, double hlv, vb::Long& lngErr,
                     std::string& sErrMsg) {
@@ -129,7 +146,7 @@ double SmoothCavalliniAt(SmoothCavalliniTerms& t, double x, double G, double d, 
 
     double alpha = 0;
     if (JG > 2.5) {
-      alpha = AnnularAt(t.annular, x, G, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg);
+      alpha = AnnularKept(t.annular, x, G, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg);
     } else if (Xtt >= 1.6) {
       // Slug flow: linear in x from the liquid-only value to the value at the quality where Xtt = 1.6,
       // taken at the mass flux that puts that quality on the JG = 2.5 boundary.
@@ -141,7 +158,7 @@ double SmoothCavalliniAt(SmoothCavalliniTerms& t, double x, double G, double d, 
       const double x16 = slug.x16;
       const double JG16 = Dv(JG, x) * x16;
       if (!t.alphaA16) {
-        const double alphaA = AnnularAt(t.annular, x16, slug.G16, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr,
+        const double alphaA = AnnularKept(t.annular, x16, slug.G16, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr,
                                         sErrMsg);
         if (lngErr > 0) return;
         t.alphaA16 = alphaA;
@@ -153,7 +170,7 @@ double SmoothCavalliniAt(SmoothCavalliniTerms& t, double x, double G, double d, 
       // Annular-stratifying and stratified flow: the annular value at the mass flux that gives JG = 2.5.
       const double G25 = Dv(2.5 * gasScale, x);
       const double alphaA =
-          AnnularAt(t.annular, x, G25, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg);
+          AnnularKept(t.annular, x, G25, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg);
       if (lngErr > 0) return;
       alpha = StratifiedAt(t.stratified, alphaA, alphaLO, JG, x, dT, d, rhoV, rhoL, muL, lambdaL, fp.Hlv, lngErr,
                            sErrMsg);
