@@ -8,6 +8,7 @@
 // property component (side 2) at Tb, and at Tw for the wall corrections. velocity receives the mean
 // tube velocity (m/s). Each procedure sets lngErr to 0, appends its range warnings and reports a
 // run-time error under its own name with the result 0.
+#include <array>
 #include <string>
 
 #include "PELNA_mDeclare.h"
@@ -24,6 +25,11 @@ struct TubeSideBulk {
   bool held = false;
   double Tb = 0;
   double rho = 0, cp = 0, k = 0, mu = 0;
+  // The part of the last coefficient that does not depend on the wall, with what it was computed
+  // from (the correlation, the flow, the tube and the bulk properties).
+  bool bulkPartHeld = false;
+  std::array<double, 12> bulkPartOf{};
+  double bulkPart = 0;
 };
 
 // The coefficient of the method FlagALFAI (0 smooth, 1 ribbed, 2 and 3 the ribbed power laws),
