@@ -79,6 +79,40 @@ TEST_F(TubeSide, PropertiesNotGivenAreFetchedAtBulkAndWall) {
   EXPECT_EQ(fluid->calls.size(), 5u);
 }
 
+// A wall loop keeps the bulk properties and the wall-independent part of the coefficient: after its
+// first iteration only the wall is asked for, and every iteration gives the very coefficient a call
+// without the record gives; a record met with another bulk temperature or flow asks afresh.
+TEST_F(TubeSide, KeptBulkRecordGivesTheSameCoefficientsWithFewerQueries) {
+  struct Call {
+    double flag, V, Tb, Tw;
+    size_t queries;  // asked of the component with the record
+  };
+  const Call loop[] = {{0, 0.0002, 30, 40, 7}, {0, 0.0002, 30, 38.5, 3}, {0, 0.0002, 30, 38.7, 3},
+                       {0, 0.0002, 31, 38.7, 7}, {0, 0.0003, 31, 38.7, 3}, {1, 0.0003, 31, 39, 1},
+                       {1, 0.0003, 31, 39.2, 1}, {2, 0.0003, 31, 39.2, 1}, {3, 0.0003, 32, 39.2, 5}};
+  TubeGeometry inside;
+  inside.Dbase = kDi;
+  inside.NStart = 45;
+  inside.FinHeight = 0.0004;
+  inside.HelixAngle = 45;
+  CondFluidProperties notGiven;
+  notGiven.RhoLiq = notGiven.MuLiq = notGiven.LambdaLiq = notGiven.CpLiq = NA;
+  TubeSideBulk kept;
+  for (const Call& c : loop) {
+    double wFresh = 0, wKept = 0;
+    const double fresh =
+        CalculateALFAI(c.flag, 0.06, c.V, 10, 2, c.Tb, c.Tw, inside, 2, notGiven, wFresh, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    fluid->calls.clear();
+    const double again =
+        CalculateALFAI(c.flag, 0.06, c.V, 10, 2, c.Tb, c.Tw, inside, 2, notGiven, wKept, lngErr, sErrMsg, &kept);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    EXPECT_EQ(again, fresh) << "method " << c.flag << " Tb " << c.Tb << " Tw " << c.Tw;
+    EXPECT_EQ(wKept, wFresh);
+    EXPECT_EQ(fluid->calls.size(), c.queries) << "method " << c.flag << " Tb " << c.Tb << " Tw " << c.Tw;
+  }
+}
+
 TEST_F(TubeSide, WallPrandtlFarFromTheBulkWarns) {
   // A fluid whose specific heat falls tenfold between bulk and wall: Pr / Prw = 4000 / 300.
   fluid->brineCp = [](double t) { return t < 35 ? 4000.0 : 300.0; };

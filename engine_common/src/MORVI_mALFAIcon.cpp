@@ -49,6 +49,9 @@ struct SmoothCavalliniTerms {
   std::optional<double> alphaA16;
   AnnularTerms annular;
   StratifiedTerms stratified;
+  // The annular values are looked up in, and added to, the thread's table of earlier means (a mean's
+  // points; a coefficient asked for at one point computes its own).
+  bool fromEarlierMeans = false;
 };
 
 double AnnularAt(AnnularTerms& t, double x, double G, double d, double rhoV, double muV, double rhoL, double muL,
@@ -131,6 +134,11 @@ double SmoothCavalliniAt(SmoothCavalliniTerms& t, double x, double G, double d, 
     const double rhoV = fp.RhoVap, muV = fp.MuVap;
     const double rhoL = fp.RhoLiqOut, muL = fp.MuLiqOut, cpL = fp.CpLiqOut, lambdaL = fp.LambdaLiqOut;
     const double sigma = fp.SigmaOut;
+    const auto annular = [&](double xa, double Ga) {
+      return t.fromEarlierMeans
+                 ? AnnularKept(t.annular, xa, Ga, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg)
+                 : AnnularAt(t.annular, xa, Ga, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg);
+    };
     const double pr = Dv(fp.Pcond, fp.CriticalPressure);
     if (d < 0.003) sErrMsg = AddWarning(sErrMsg, "W0547", vb::Format(d * 1000, "0.00"), 3.0, 11);
     if (pr > 0.74) sErrMsg = AddWarning(sErrMsg, "W0548", vb::Format(pr, "0.000"), 0.75, 18);
@@ -146,7 +154,7 @@ double SmoothCavalliniAt(SmoothCavalliniTerms& t, double x, double G, double d, 
 
     double alpha = 0;
     if (JG > 2.5) {
-      alpha = AnnularKept(t.annular, x, G, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg);
+      alpha = annular(x, G);
     } else if (Xtt >= 1.6) {
       // Slug flow: linear in x from the liquid-only value to the value at the quality where Xtt = 1.6,
       // taken at the mass flux that puts that quality on the JG = 2.5 boundary.
@@ -158,8 +166,7 @@ double SmoothCavalliniAt(SmoothCavalliniTerms& t, double x, double G, double d, 
       const double x16 = slug.x16;
       const double JG16 = Dv(JG, x) * x16;
       if (!t.alphaA16) {
-        const double alphaA = AnnularKept(t.annular, x16, slug.G16, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr,
-                                        sErrMsg);
+        const double alphaA = annular(x16, slug.G16);
         if (lngErr > 0) return;
         t.alphaA16 = alphaA;
       }
@@ -169,8 +176,7 @@ double SmoothCavalliniAt(SmoothCavalliniTerms& t, double x, double G, double d, 
     } else {
       // Annular-stratifying and stratified flow: the annular value at the mass flux that gives JG = 2.5.
       const double G25 = Dv(2.5 * gasScale, x);
-      const double alphaA =
-          AnnularKept(t.annular, x, G25, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg);
+      const double alphaA = annular(x, G25);
       if (lngErr > 0) return;
       alpha = StratifiedAt(t.stratified, alphaA, alphaLO, JG, x, dT, d, rhoV, rhoL, muL, lambdaL, fp.Hlv, lngErr,
                            sErrMsg);
@@ -213,6 +219,7 @@ double Get_AverageAlfaCon(double G, double xin, double xout, double N, double /*
 
     const double method = Code(flags.FlagALFAI);
     SmoothCavalliniTerms cavallini;  // the terms that depend only on the property set, G, dT and the tube
+    cavallini.fromEarlierMeans = true;
     double xq = xin + step / 2;
     double sum = 0;
     for (vb::Integer i = 1;; i = vb::CInt(static_cast<double>(i) + 1)) {

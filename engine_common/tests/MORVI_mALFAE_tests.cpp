@@ -111,6 +111,38 @@ TEST_F(ShellCoefficient, UserFluidAndWallBelowFreezing) {
   EXPECT_NEAR(a14 / a0, phi, 1e-12);
 }
 
+// A wall loop keeps the bulk properties: after its first call only the wall viscosity is asked for,
+// the fluid record and the coefficient are those of a call without the kept record, and another
+// bulk temperature or fluid code asks afresh.
+TEST_F(ShellCoefficient, KeptBulkRecordGivesTheSameCoefficientWithFewerQueries) {
+  struct Call {
+    double code, tBulk, tWall;
+    int queries;  // asked of the component with the record
+  };
+  const Call loop[] = {{1, 10, 5, 6}, {1, 10, 6.5, 1}, {1, 10, 6.4, 1}, {1, 12, 6.4, 6}, {2, 12, 6.4, 6}, {2, 12, 7, 1}};
+  st::ShellSideBulk kept;
+  for (const Call& c : loop) {
+    const auto rate = [&](st::ShellSideBulk* record) {
+      return st::Get_ALFAE(g, 0, 0.03, c.code, fluid, c.tBulk, c.tWall, 1, 1, 1, false, bundle.tube, bundle.pitch,
+                           bundle.shell, bundle.baffles, factors, s.lngErr, s.sErrMsg, record);
+    };
+    const double fresh = rate(nullptr);
+    ASSERT_EQ(s.lngErr, 0) << s.sErrMsg;
+    const st::FluidProperties freshFluid = fluid;
+    fluid = st::FluidProperties{};
+    const int before = water->calls;
+    const double again = rate(&kept);
+    ASSERT_EQ(s.lngErr, 0) << s.sErrMsg;
+    EXPECT_EQ(again, fresh) << "bulk " << c.tBulk << " wall " << c.tWall;
+    EXPECT_EQ(water->calls - before, c.queries) << "bulk " << c.tBulk << " wall " << c.tWall;
+    EXPECT_EQ(fluid.RhoSec, freshFluid.RhoSec);
+    EXPECT_EQ(fluid.MuSec, freshFluid.MuSec);
+    EXPECT_EQ(fluid.CpSec, freshFluid.CpSec);
+    EXPECT_EQ(fluid.LambdaSec, freshFluid.LambdaSec);
+    EXPECT_EQ(fluid.Tfreeze, freshFluid.Tfreeze);
+  }
+}
+
 TEST_F(ShellCoefficient, FailuresAndOtherMethods) {
   EXPECT_EQ(st::Get_ALFAE(g, 1, 0.03, 1, fluid, 10, 5, 1, 1, 1, false, bundle.tube, bundle.pitch, bundle.shell,
                           bundle.baffles, factors, s.lngErr, s.sErrMsg),
