@@ -423,8 +423,13 @@ void OilHeaterRating::WriteResultFile() const {
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(out.UBound() - out.LBound() + 1));
   for (int i = out.LBound(); i <= out.UBound(); ++i) {
-    const std::string input = i <= in.UBound() ? vb::PrintNumber(in(i)) : std::string("999");
-    lines.push_back(vb::PrintNumber(static_cast<vb::Integer>(i)) + "," + input + "," + vb::PrintNumber(out(i)));
+    std::string& line = lines.emplace_back();
+    line.reserve(48);
+    line += vb::PrintNumber(static_cast<vb::Integer>(i));
+    line += ',';
+    line += i <= in.UBound() ? vb::PrintNumber(in(i)) : std::string("999");
+    line += ',';
+    line += vb::PrintNumber(out(i));
   }
   vb::ReplaceFile(engine.ResultFolder / "oilh_dati.csv", [&](const std::filesystem::path& temp) {
     vb::ScopedFile file(temp, vb::OpenMode::Output);
