@@ -54,7 +54,9 @@ struct Result {
   Singles out;
 };
 
-namespace detail {
+// The fixture duties: the input and check arrays of each driver's fixture rating, for the cases below
+// and for the benchmarks of one engine.
+namespace duties {
 
 constexpr vb::Long kR134a = 81, kR407C = 1004, kWater = 46, kEthyleneGlycol = 14, kUserFluid = 9999;
 
@@ -246,7 +248,7 @@ inline std::function<Singles()> Checks(const char* dir, const char* file, int up
   return [=] { return rating_fixtures::LoadChecks(dir, file, upper); };
 }
 
-}  // namespace detail
+}  // namespace duties
 
 // A case without a performance table that computes its own refrigerant set.
 inline Case Plain(std::string name, Engine engine, std::string method, SideFluid side1, SideFluid side2,
@@ -258,7 +260,7 @@ inline Case Plain(std::string name, Engine engine, std::string method, SideFluid
 
 // Every case, in the order the digest rates them.
 inline std::vector<Case> AllCases() {
-  using namespace detail;
+  using namespace duties;
   namespace MO = morvi;
   const SideFluid r134a{kR134a, 0}, r407c{kR407C, 0}, water{kWater, 0}, glycol{kEthyleneGlycol, 30};
   const auto condChecks = Checks(PELNA_FIXTURES_DIR, "check_values.csv", pelna::CondRatingCheck::kUpper);
