@@ -29,6 +29,15 @@ double LaminarNu(double re, double pr, double dOverL) {
 
 class TubeSide : public CondFixture {
  protected:
+  // A 16 mm tube with 45 ribs of 0.4 mm at 45 degrees.
+  static TubeGeometry RibbedTube() {
+    TubeGeometry inside;
+    inside.Dbase = kDi;
+    inside.NStart = 45;
+    inside.FinHeight = 0.0004;
+    inside.HelixAngle = 45;
+    return inside;
+  }
   double Smooth(double re, double L = 1e6) {
     double w = 0;
     return Get_ALFAI_S(FlowFor(re), 1, 1, 30, 30, kDi, L, kRho, kCp, kK, kMu, w, lngErr, sErrMsg);
@@ -90,11 +99,7 @@ TEST_F(TubeSide, KeptBulkRecordGivesTheSameCoefficientsWithFewerQueries) {
   const Call loop[] = {{0, 0.0002, 30, 40, 7}, {0, 0.0002, 30, 38.5, 3}, {0, 0.0002, 30, 38.7, 3},
                        {0, 0.0002, 31, 38.7, 7}, {0, 0.0003, 31, 38.7, 3}, {1, 0.0003, 31, 39, 1},
                        {1, 0.0003, 31, 39.2, 1}, {2, 0.0003, 31, 39.2, 1}, {3, 0.0003, 32, 39.2, 5}};
-  TubeGeometry inside;
-  inside.Dbase = kDi;
-  inside.NStart = 45;
-  inside.FinHeight = 0.0004;
-  inside.HelixAngle = 45;
+  const TubeGeometry inside = RibbedTube();
   CondFluidProperties notGiven;
   notGiven.RhoLiq = notGiven.MuLiq = notGiven.LambdaLiq = notGiven.CpLiq = NA;
   TubeSideBulk kept;
@@ -163,11 +168,7 @@ TEST_F(TubeSide, RibbedTubeRangeWarnings) {
 }
 
 TEST_F(TubeSide, DispatcherRefersTheCoefficientToTheInternalSurface) {
-  TubeGeometry inside;
-  inside.Dbase = kDi;
-  inside.NStart = 45;
-  inside.FinHeight = 0.0004;
-  inside.HelixAngle = 45;
+  const TubeGeometry inside = RibbedTube();
   CondFluidProperties water;
   water.RhoLiq = kRho;
   water.MuLiq = kMu;
