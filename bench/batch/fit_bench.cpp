@@ -7,19 +7,28 @@
 // model). The evaporator catalogue fit is measured the same way with the same targets: the 14 duty
 // lines of the sample FENWAX3_fit_IN.csv with "0" in their model field, each fitting the seven
 // FENWAX3 models (98 fits of up to 34 ratings), through the evaporator batch form.
+//
+// The reference in the same run: threads that each rate a fixture model again and again with engines
+// of their own, nothing shared (BM_IndependentRatings, 1 to 8 threads). Its speed-up at n threads is
+// what the cores give independent ratings while this run measures; after the table the run prints
+// each fit's speed-up at n threads as a share of it (the target: at least 0.9 at 8 threads).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "FCondNerio.h"
 #include "FEvapNerio.h"
 #include "ProgramSessionSupport.h"
+#include "RatingCases.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
 #include "shell/ProgramGlobals.h"
@@ -103,6 +112,76 @@ void BM_EvaporatorCatalogueFit(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaporatorCatalogueFit)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Threads each rating one fixture model with engines of their own; items_per_second counts the
+// ratings of all threads together.
+void BM_IndependentRatings(benchmark::State& state, const char* caseName) {
+  thread_local rating_cases::Engines engines;
+  static const std::vector<rating_cases::Case> cases = rating_cases::AllCases();
+  const auto c = std::find_if(cases.begin(), cases.end(), [&](const auto& k) { return k.name == caseName; });
+  std::string why;
+  if (c == cases.end() || !engines.error.empty() || !engines.Select(*c, why)) {
+    state.SkipWithError(c == cases.end() ? "no such case" : engines.error.empty() ? why.c_str() : engines.error.c_str());
+    return;
+  }
+  rating_cases::Rating rating(*c);
+  rating.Prime(engines.Of(c->engine));
+  rating_cases::Result r;
+  for (auto _ : state) {
+    rating.Rate(engines.Of(c->engine), r);
+    benchmark::DoNotOptimize(r.out(r.out.UBound()));
+  }
+  if (r.lngErr != 0) state.SkipWithError(("rating failed: " + r.sErrMsg).c_str());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_IndependentRatings, Condenser, "condenser MakeRatingNEW MJX263-4 2P")
+    ->ThreadRange(1, 8)
+    ->UseRealTime()
+    ->MinTime(0.5);
+BENCHMARK_CAPTURE(BM_IndependentRatings, Evaporator, "evaporator MakeEvapRatingNEW EVP-205-100P R134a water")
+    ->ThreadRange(1, 8)
+    ->UseRealTime()
+    ->MinTime(0.5);
+
+// The console table, then each fit's speed-up at n threads over its one-thread time, as a share of
+// the speed-up the independent ratings of the same kind reach at n threads.
+class ScalingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      const std::string name = run.run_name.function_name;
+      const std::string kind = name.find("Condenser") != std::string::npos ? "condenser" : "evaporator";
+      if (name.find("IndependentRatings") != std::string::npos) {
+        // Ratings per second of all threads.
+        independent_[kind][static_cast<int>(run.threads)] = run.counters.at("items_per_second");
+      } else {
+        // Fits per second: the inverse of the real time of one run.
+        const int threads = static_cast<int>(run.counters.at("threads"));
+        fit_[kind][threads] = static_cast<double>(run.iterations) / run.real_accumulated_time;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-11s %7s %15s %15s %8s\n", "fit", "threads", "fit speed-up", "independent", "share");
+    for (const auto& [kind, fits] : fit_) {
+      const auto ind = independent_.find(kind);
+      if (!fits.count(1) || ind == independent_.end() || !ind->second.count(1)) continue;
+      for (const auto& [threads, rate] : fits) {
+        if (threads == 1 || !ind->second.count(threads)) continue;
+        const double fitSpeedUp = rate / fits.at(1);
+        const double independentSpeedUp = ind->second.at(threads) / ind->second.at(1);
+        std::printf("%-11s %7d %15.2f %15.2f %8.2f\n", kind.c_str(), threads, fitSpeedUp, independentSpeedUp,
+                    fitSpeedUp / independentSpeedUp);
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<int, double>> fit_, independent_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,7 +208,8 @@ int main(int argc, char** argv) {
                       kEvapLines);
   S().evapForm = trelm::FEvapNerio::ShowNew();
   S().evapForm->ChooseInputFile((evapSamples / "FENWAX3_all_IN.csv").string());
-  benchmark::RunSpecifiedBenchmarks();
+  ScalingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   S().evapForm->UnloadSilently();
   S().evapForm.reset();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "CorrectionFactorReference.h"
 #include "engine_common/ST_mEffectiveness.h"
 #include "engine_common/ST_mFTE.h"
 #include "engine_common/ST_mNozzle.h"
@@ -11,15 +12,7 @@
 
 namespace {
 
-void BM_TFactorOneShell(benchmark::State& state) {
-  vb::Long lngErr = 0;
-  std::string sErrMsg;
-  double t2 = 50;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(st::Get_TFactor(1, 0, t2, 100, 75, lngErr, sErrMsg));
-    benchmark::ClobberMemory();
-  }
-}
+void BM_TFactorOneShell(benchmark::State& state) { enginebench::TimeCorrectionFactorOneShell(state); }
 BENCHMARK(BM_TFactorOneShell);
 
 void BM_TFactorTwoShells(benchmark::State& state) {

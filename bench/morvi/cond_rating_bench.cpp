@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MorviBenchSupport.h"
+#include "RatingCases.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
@@ -15,42 +16,15 @@
 namespace {
 
 using namespace morvi;
-namespace I = EvapRatingIn;
 
 using morvibench::Setup;
 
 Setup& Prepared() {
-  static Setup s = morvibench::PrepareEngine(46, 81, [] {
-    com::Array<vb::Single> check(0, EvapRatingCheck::kUpper);
-    for (const auto& line : rating_fixtures::DataLines(std::string(MORVI_FIXTURES_DIR) + "/hchk.txt")) {
-      const auto cells = rating_fixtures::SplitCsv(line);
-      check(std::stoi(cells.at(0))) = static_cast<vb::Single>(std::stod(cells.at(1)));
-    }
-    check(EvapRatingCheck::WMAX) = 0.012f;  // the highest water flow of the fixtures' shell
-    return check;
-  });
+  static Setup s = morvibench::PrepareEngine(46, 81, rating_cases::duties::HeatPumpChecks);
   return s;
 }
 
-com::Array<vb::Single> Inputs(const std::string& model) {
-  static const auto models = rating_fixtures::LoadModels(MORVI_FIXTURES_DIR, "evaporator_models.csv");
-  com::Array<vb::Single> in(0, I::kUpper);
-  for (const auto& [slot, value] : models.at(model)) in(slot) = static_cast<vb::Single>(value);
-  in(I::BrineCode) = 46;
-  in(I::RefCode) = 81;
-  in(I::Q) = 130000;
-  in(I::wTi) = 30;
-  in(I::wTu) = 40;
-  in(I::wMV) = 0.0031f;
-  in(I::FoulingExt) = 0.000017f;
-  in(I::rTdew) = 45;
-  in(I::rDTsuph) = 25;
-  in(I::rDTsubc) = 3;
-  in(I::FindTdew) = 1;
-  in(I::FlowArrangement) = 1;
-  in(I::Mode35) = 1;
-  return in;
-}
+com::Array<vb::Single> Inputs(const std::string& model) { return rating_cases::duties::HeatPumpInputs(model, 81); }
 
 void Rate(benchmark::State& state, const char* method, const std::string& model) {
   Setup& s = Prepared();

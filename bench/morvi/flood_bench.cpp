@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MorviBenchSupport.h"
+#include "RatingCases.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
@@ -15,7 +16,6 @@
 namespace {
 
 using namespace morvi;
-namespace I = FloodRatingIn;
 
 // The engine with the model's inputs.
 struct Setup : morvibench::Setup {
@@ -30,19 +30,7 @@ Setup& Prepared() {
       return rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "flood_check_values.csv", FloodRatingCheck::kUpper);
     });
     if (!s.error.empty()) return s;
-    const auto models = rating_fixtures::LoadModels(MORVI_FIXTURES_DIR, "flood_models.csv");
-    s.in = com::Array<vb::Single>(0, I::kUpper);
-    for (const auto& [slot, value] : models.at("FLD-410-100")) s.in(slot) = static_cast<vb::Single>(value);
-    s.in(I::BrineCode) = 46;
-    s.in(I::RefCode) = 81;
-    s.in(I::Q) = 300000;
-    s.in(I::wTi) = 12;
-    s.in(I::wTu) = 7;
-    s.in(I::wMV) = 0.0143f;
-    s.in(I::rTdew) = 2;
-    s.in(I::rTCbub) = 40;
-    s.in(I::rDTsubc) = 3;
-    s.in(I::Xi) = -1;
+    s.in = rating_cases::duties::FloodInputs();
     return s;
   }();
   return s;

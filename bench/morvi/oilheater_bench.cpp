@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MorviBenchSupport.h"
+#include "RatingCases.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
@@ -15,7 +16,6 @@
 namespace {
 
 using namespace morvi;
-namespace I = OilHeaterRatingIn;
 
 using morvibench::Setup;
 
@@ -25,40 +25,7 @@ Setup& Prepared() {
   return s;
 }
 
-com::Array<vb::Single> Inputs(bool steam) {
-  static const auto models = rating_fixtures::LoadModels(MORVI_FIXTURES_DIR, "oil_heaters.csv");
-  com::Array<vb::Single> in(0, I::kUpper);
-  for (const auto& [slot, value] : models.at("OH-205-100P-2")) in(slot) = static_cast<vb::Single>(value);
-  in(I::OilCode) = 9999;
-  in(I::UserFluidCp) = 2000;
-  in(I::UserFluidConductivity) = 0.13f;
-  in(I::UserFluidDensity) = 870;
-  in(I::UserFluidViscosity) = 0.05f;
-  in(I::UserFluidFreezing) = -30;
-  in(I::Q) = 26100;
-  in(I::wTi) = 40;
-  in(I::wTu) = 50;
-  in(I::wMV) = 0.0015f;
-  in(I::FoulingPct) = 5;
-  in(I::FlowArrangement) = 1;
-  in(I::TolwTu) = 0.05f;
-  in(I::TolTtOut) = 0.05f;
-  if (steam) {
-    in(I::TubeFluidCode) = 46;
-    in(I::Tsat) = 120;
-    in(I::TubeFlow) = 0.0119f;
-  } else {
-    in(I::TubeFluidCode) = 9999;
-    in(I::TtIn) = 80;
-    in(I::TtOut) = 75;
-    in(I::TubeUserCp) = 4195;
-    in(I::TubeUserConductivity) = 0.668f;
-    in(I::TubeUserDensity) = 973;
-    in(I::TubeUserViscosity) = 3.6e-4f;
-    in(I::TubeFlow) = 0.00128f;
-  }
-  return in;
-}
+com::Array<vb::Single> Inputs(bool steam) { return rating_cases::duties::OilHeaterInputs(steam); }
 
 void Rate(benchmark::State& state, const char* method, bool steam) {
   Setup& s = Prepared();

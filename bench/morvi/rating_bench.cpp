@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MorviBenchSupport.h"
+#include "RatingCases.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
@@ -27,27 +28,7 @@ Setup& Prepared() {
   return s;
 }
 
-com::Array<vb::Single> Inputs(const std::string& model) {
-  static const auto models = rating_fixtures::LoadModels(MORVI_FIXTURES_DIR, "evaporator_models.csv");
-  com::Array<vb::Single> in(0, I::kUpper);
-  for (const auto& [slot, value] : models.at(model)) in(slot) = static_cast<vb::Single>(value);
-  in(I::BrineCode) = 46;
-  in(I::RefCode) = 81;
-  in(I::Q) = 100000;
-  in(I::wTi) = 12;
-  in(I::wTu) = 7;
-  in(I::wMV) = 0.00477f;
-  in(I::FoulingExt) = 0.000017f;
-  in(I::rTdew) = 2;
-  in(I::rDTsuph) = 5;
-  in(I::rTcdew) = 40;
-  in(I::rDTsubc) = 3;
-  in(I::Input22) = -1;
-  in(I::FindTdew) = 1;
-  in(I::FlowArrangement) = 1;
-  in(I::Mode35) = 1;
-  return in;
-}
+com::Array<vb::Single> Inputs(const std::string& model) { return rating_cases::duties::EvaporatorInputs(model, {}); }
 
 void Rate(benchmark::State& state, const std::string& model, float reuse) {
   Setup& s = Prepared();

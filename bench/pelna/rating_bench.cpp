@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pelna/CondSlots.h"
+#include "RatingCases.h"
 #include "RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
@@ -30,21 +31,7 @@ Setup& Prepared() {
     s.engine = prepared.engine;
     s.error = prepared.error;
     if (!s.error.empty()) return s;
-    s.in = com::Array<vb::Single>(0, I::kUpper);
-    const auto models = rating_fixtures::LoadModels(PELNA_FIXTURES_DIR, "condenser_models.csv");
-    for (const auto& [slot, value] : models.at("PLOR-E27-3 2P")) s.in(slot) = static_cast<vb::Single>(value);
-    s.in(I::BrineCode) = 46;
-    s.in(I::RefCode) = 81;
-    s.in(I::Q) = 120000;
-    s.in(I::wTi) = 30;
-    s.in(I::wTu) = 35;
-    s.in(I::wMV) = 0.0105f;
-    s.in(I::rTdew) = 40;
-    s.in(I::rDTsuph) = 5;
-    s.in(I::rDTsubc) = 3;
-    s.in(I::FindTdew) = 1;
-    s.in(I::FlowArrangement) = 1;
-    s.in(I::SuphTreated) = 1;
+    s.in = rating_cases::duties::CondenserInputs("PLOR-E27-3 2P", 0);
     s.check = rating_fixtures::LoadChecks(PELNA_FIXTURES_DIR, "check_values.csv", CondRatingCheck::kUpper);
     s.out = com::Array<vb::Single>(0, CondRatingOut::kUpper);
     return s;

@@ -168,6 +168,7 @@ void CondenserRating::CondensingWall(double TmCond) {
   const CondTubeData& tube = x.tube;
   int k = 0;
   bool wallConverged = false;
+  TubeSideBulk bulk;  // the brine at TmCond, read once for the loop
   do {
     ++k;
     const double alfaE = CalculateALFAE(x.flags, Pin, mRef, dTe, x.tube.Outside, tube.CONDUCTIVITY, x.shell.DIshell,
@@ -184,7 +185,7 @@ void CondenserRating::CondensingWall(double TmCond) {
     }
     double vel = 0;
     AlfaI = CalculateALFAI(x.flags.FlagALFAI, tube.SintM, x.wMV, x.shell.NTUBES, x.NPASSES, TmCond, Tw, x.tube.Inside,
-                           x.L, x.brine, vel, lngErr, sErrMsg);
+                           x.L, x.brine, vel, lngErr, sErrMsg, &bulk);
     status.Check();
     Kcond = Overall(AlfaI, AlfaCond) * x.CorrFactorQ * x.nozzleFactor * SeriesFactor1 * SeriesFactor2;
     const double dTeNew = vb::Div(DTMLcond * Kcond, AlfaCond);

@@ -169,13 +169,14 @@ struct DesuperheaterRating : ShellRating {
     dTs = dTt = DTeff / 2;
     bool converged = false;
     int k = 0;
+    TubeSideBulk bulk;  // the brine at TmBrine, read once for the loop
     do {
       ++k;
       alphaE = CalculateALFAEdesup(x.flags, vapour, rMFR, dTs, x.tube, x.shell, lngErr, sErrMsg);
       status.Check();
       const double Tw = TmBrine + dTt;
       alphaI = CalculateALFAI(x.flags.FlagALFAI, x.tube.SintM, x.wMV, x.shell.NTUBES, x.NPASSES, TmBrine, Tw,
-                              x.tube.Inside, x.L, x.brine, velTube, lngErr, sErrMsg);
+                              x.tube.Inside, x.L, x.brine, velTube, lngErr, sErrMsg, &bulk);
       status.Check();
       Kall = vb::Div(1, flow.Rfi * SR + vb::Div(SR, alphaI) + Rw + x.FoulingExt + vb::Div(1, alphaE));
       Kall = x.CorrFactorQ * Kall * x.nozzleFactor;

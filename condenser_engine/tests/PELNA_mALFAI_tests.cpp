@@ -29,6 +29,15 @@ double LaminarNu(double re, double pr, double dOverL) {
 
 class TubeSide : public CondFixture {
  protected:
+  // A 16 mm tube with 45 ribs of 0.4 mm at 45 degrees.
+  static TubeGeometry RibbedTube() {
+    TubeGeometry inside;
+    inside.Dbase = kDi;
+    inside.NStart = 45;
+    inside.FinHeight = 0.0004;
+    inside.HelixAngle = 45;
+    return inside;
+  }
   double Smooth(double re, double L = 1e6) {
     double w = 0;
     return Get_ALFAI_S(FlowFor(re), 1, 1, 30, 30, kDi, L, kRho, kCp, kK, kMu, w, lngErr, sErrMsg);
@@ -77,6 +86,36 @@ TEST_F(TubeSide, PropertiesNotGivenAreFetchedAtBulkAndWall) {
   fluid->calls.clear();
   Get_ALFAI_R(0.0002, 1, 1, 30, 40, kDi, 45, 0.0004, 45, NA, NA, NA, NA, w, lngErr, sErrMsg);
   EXPECT_EQ(fluid->calls.size(), 5u);
+}
+
+// A wall loop keeps the bulk properties and the wall-independent part of the coefficient: after its
+// first iteration only the wall is asked for, and every iteration gives the very coefficient a call
+// without the record gives; a record met with another bulk temperature or flow asks afresh.
+TEST_F(TubeSide, KeptBulkRecordGivesTheSameCoefficientsWithFewerQueries) {
+  struct Call {
+    double flag, V, Tb, Tw;
+    size_t queries;  // asked of the component with the record
+  };
+  const Call loop[] = {{0, 0.0002, 30, 40, 7}, {0, 0.0002, 30, 38.5, 3}, {0, 0.0002, 30, 38.7, 3},
+                       {0, 0.0002, 31, 38.7, 7}, {0, 0.0003, 31, 38.7, 3}, {1, 0.0003, 31, 39, 1},
+                       {1, 0.0003, 31, 39.2, 1}, {2, 0.0003, 31, 39.2, 1}, {3, 0.0003, 32, 39.2, 5}};
+  const TubeGeometry inside = RibbedTube();
+  CondFluidProperties notGiven;
+  notGiven.RhoLiq = notGiven.MuLiq = notGiven.LambdaLiq = notGiven.CpLiq = NA;
+  TubeSideBulk kept;
+  for (const Call& c : loop) {
+    double wFresh = 0, wKept = 0;
+    const double fresh =
+        CalculateALFAI(c.flag, 0.06, c.V, 10, 2, c.Tb, c.Tw, inside, 2, notGiven, wFresh, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    fluid->calls.clear();
+    const double again =
+        CalculateALFAI(c.flag, 0.06, c.V, 10, 2, c.Tb, c.Tw, inside, 2, notGiven, wKept, lngErr, sErrMsg, &kept);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    EXPECT_EQ(again, fresh) << "method " << c.flag << " Tb " << c.Tb << " Tw " << c.Tw;
+    EXPECT_EQ(wKept, wFresh);
+    EXPECT_EQ(fluid->calls.size(), c.queries) << "method " << c.flag << " Tb " << c.Tb << " Tw " << c.Tw;
+  }
 }
 
 TEST_F(TubeSide, WallPrandtlFarFromTheBulkWarns) {
@@ -129,11 +168,7 @@ TEST_F(TubeSide, RibbedTubeRangeWarnings) {
 }
 
 TEST_F(TubeSide, DispatcherRefersTheCoefficientToTheInternalSurface) {
-  TubeGeometry inside;
-  inside.Dbase = kDi;
-  inside.NStart = 45;
-  inside.FinHeight = 0.0004;
-  inside.HelixAngle = 45;
+  const TubeGeometry inside = RibbedTube();
   CondFluidProperties water;
   water.RhoLiq = kRho;
   water.MuLiq = kMu;

@@ -1,7 +1,11 @@
 #include "engine_common/MORVI_mALFAE.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mPhysProp.h"
@@ -46,6 +50,19 @@ const BankRow& RowFor(const BankTable& t, double Re) {
   return t.back();  // Re below 0: the laminar row
 }
 
+// The entries of a warning list of their own appended to `list` as AddWarning appended each of them:
+// an entry whose code the list holds already is left out.
+std::string AppendWarnings(std::string list, const std::string& entries) {
+  for (size_t start = 0; start < entries.size();) {
+    const size_t slash = entries.find('/', start);
+    const size_t end = slash == std::string::npos ? entries.size() : slash + 1;  // after its '/'
+    const std::string entry = entries.substr(start, end - start);
+    if (list.find(entry.substr(0, entry.find('_'))) == std::string::npos) list += entry;
+    start = end;
+  }
+  return list;
+}
+
 double WallCorrection(double mu, double muWall, double selector) {
   if (SameCode(selector, 1)) return vb::Pow(vb::Div(mu, muWall), 0.14);
   if (SameCode(selector, 2)) return vb::Pow(vb::Div(mu, muWall), 0.25);
@@ -57,7 +74,8 @@ double WallCorrection(double mu, double muWall, double selector) {
 double Get_ALFAE(EngineObjects& g, double method, double volumeFlow, double fluidCode, FluidProperties& fluid,
                  double tBulk, double tWall, double viscSelector, double passes, double layout, bool finned,
                  const ExtTubeGeometry& tube, const TubePitchData& pitch, const ShellGeometry& shell,
-                 const BaffleGeometry& baffles, BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg) {
+                 const BaffleGeometry& baffles, BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg,
+                 ShellSideBulk* kept) {
   double alpha = vb::NotAvailableDbl;
   ErrorFrame("Get_ALFAE", lngErr, sErrMsg, [&] {
     double muWall;
@@ -67,11 +85,30 @@ double Get_ALFAE(EngineObjects& g, double method, double volumeFlow, double flui
       auto liquid = [&](PhysPropCode code, double t) {
         return GetPhysProp(g, code, t, vb::NotAvailableDbl, kLiquidState, kShellSide);
       };
-      fluid.RhoSec = liquid(PhysPropCode::DensityLiq, tBulk);
-      fluid.CpSec = liquid(PhysPropCode::CpLiq, tBulk);
-      fluid.LambdaSec = liquid(PhysPropCode::ConductivityLiq, tBulk);
-      fluid.MuSec = liquid(PhysPropCode::ViscosityLiq, tBulk) / 1000.0;
-      fluid.Tfreeze = liquid(PhysPropCode::FreezingTemperature, tBulk);
+      const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+      if (kept && kept->held && same(kept->fluidCode, fluidCode) && same(kept->tBulk, tBulk)) {
+        fluid.RhoSec = kept->rho;
+        fluid.CpSec = kept->cp;
+        fluid.LambdaSec = kept->lambda;
+        fluid.MuSec = kept->mu;
+        fluid.Tfreeze = kept->tFreeze;
+      } else {
+        fluid.RhoSec = liquid(PhysPropCode::DensityLiq, tBulk);
+        fluid.CpSec = liquid(PhysPropCode::CpLiq, tBulk);
+        fluid.LambdaSec = liquid(PhysPropCode::ConductivityLiq, tBulk);
+        fluid.MuSec = liquid(PhysPropCode::ViscosityLiq, tBulk) / 1000.0;
+        fluid.Tfreeze = liquid(PhysPropCode::FreezingTemperature, tBulk);
+        if (kept) {
+          kept->held = true;
+          kept->fluidCode = fluidCode;
+          kept->tBulk = tBulk;
+          kept->rho = fluid.RhoSec;
+          kept->cp = fluid.CpSec;
+          kept->lambda = fluid.LambdaSec;
+          kept->mu = fluid.MuSec;
+          kept->tFreeze = fluid.Tfreeze;
+        }
+      }
       const double tw = tWall < fluid.Tfreeze ? fluid.Tfreeze + 0.2 : tWall;
       muWall = liquid(PhysPropCode::ViscosityLiq, tw) / 1000.0;
     }
@@ -81,7 +118,7 @@ double Get_ALFAE(EngineObjects& g, double method, double volumeFlow, double flui
       return;
     }
     CalculateALFAE_BellDelaware(finned, volumeFlow, fluid, muWall, viscSelector, passes, layout, tube, pitch, shell,
-                                baffles, factors, lngErr, sErrMsg);
+                                baffles, factors, lngErr, sErrMsg, kept);
     // Formed whatever the status says; callers test lngErr first.
     alpha = vb::Checked(vb::Div(shell.Deq * kPi, tube.SextM) * factors.Alpha);
   });
@@ -91,8 +128,31 @@ double Get_ALFAE(EngineObjects& g, double method, double volumeFlow, double flui
 void CalculateALFAE_BellDelaware(bool finned, double volumeFlow, const FluidProperties& fluid, double muWall,
                                  double viscSelector, double passes, double layout, const ExtTubeGeometry& tube,
                                  const TubePitchData& pitch, const ShellGeometry& shell, const BaffleGeometry& baffles,
-                                 BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg) {
+                                 BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg,
+                                 ShellSideBulk* kept) {
   ErrorFrame("CalculateALFAE_BellDelaware", lngErr, sErrMsg, [&] {
+    const std::array<double, 8> of{finned ? 1.0 : 0.0, volumeFlow,     fluid.RhoSec, fluid.CpSec,
+                                   fluid.LambdaSec,    fluid.MuSec,    passes,       layout};
+    if (kept && kept->bellHeld &&
+        std::equal(of.begin(), of.end(), kept->bellOf.begin(),
+                   [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); })) {
+      // The bulk terms and their warnings as they came, the wall correction afresh.
+      const double phi = WallCorrection(fluid.MuSec, muWall, viscSelector);
+      sErrMsg = AppendWarnings(sErrMsg, kept->bellWarnings);
+      BellDelawareFactors f = kept->bell;
+      f.Alpha = vb::Checked(kept->J * (kept->idealWithoutWall * phi));
+      factors = f;
+      return;
+    }
+    // The factors' warnings go to a list of their own first (kept with the terms), then onto the
+    // caller's as each would have gone; a factor that fails leaves its error text there, which
+    // replaces the caller's list.
+    std::string warnings;
+    const auto failed = [&] {
+      if (lngErr <= 0) return false;
+      sErrMsg = warnings;
+      return true;
+    };
     const double Pr = vb::Div(fluid.MuSec * fluid.CpSec, fluid.LambdaSec);
     const double phi = WallCorrection(fluid.MuSec, muWall, viscSelector);
     const double m = volumeFlow * fluid.RhoSec;
@@ -100,23 +160,33 @@ void CalculateALFAE_BellDelaware(bool finned, double volumeFlow, const FluidProp
     const double Re = vb::Div(Gs * shell.Deq, fluid.MuSec);
 
     BellDelawareFactors f;
-    f.Ji = Get_Ji(pitch.Pitch, shell.Deq, Re, finned, layout, lngErr, sErrMsg);
-    if (lngErr > 0) return;
-    const double alphaIdeal = vb::Pow(Pr, -2.0 / 3.0) * f.Ji * fluid.CpSec * Gs * phi;
+    f.Ji = Get_Ji(pitch.Pitch, shell.Deq, Re, finned, layout, lngErr, warnings);
+    if (failed()) return;
+    const double idealWithoutWall = vb::Pow(Pr, -2.0 / 3.0) * f.Ji * fluid.CpSec * Gs;
+    const double alphaIdeal = idealWithoutWall * phi;
 
-    f.JC = Get_JC(shell.Fc, baffles.BcPct, lngErr, sErrMsg);
-    if (lngErr > 0) return;
-    f.JL = Get_JL(shell.Ssb, shell.Stb, shell.Sm, lngErr, sErrMsg);
-    if (lngErr > 0) return;
-    f.JB = Get_JB(shell.Sb, shell.Sm, Re, shell.Nss, shell.Ntcc, lngErr, sErrMsg);
-    if (lngErr > 0) return;
-    f.JR = Get_JR(shell.Ntcc, shell.Ntcw, baffles.Nb, Re, lngErr, sErrMsg);
-    if (lngErr > 0) return;
-    f.JS = Get_JS(baffles.Nb, baffles.L3, baffles.Linlet, baffles.Loutlet, Re, lngErr, sErrMsg);
-    if (lngErr > 0) return;
+    f.JC = Get_JC(shell.Fc, baffles.BcPct, lngErr, warnings);
+    if (failed()) return;
+    f.JL = Get_JL(shell.Ssb, shell.Stb, shell.Sm, lngErr, warnings);
+    if (failed()) return;
+    f.JB = Get_JB(shell.Sb, shell.Sm, Re, shell.Nss, shell.Ntcc, lngErr, warnings);
+    if (failed()) return;
+    f.JR = Get_JR(shell.Ntcc, shell.Ntcw, baffles.Nb, Re, lngErr, warnings);
+    if (failed()) return;
+    f.JS = Get_JS(baffles.Nb, baffles.L3, baffles.Linlet, baffles.Loutlet, Re, lngErr, warnings);
+    if (failed()) return;
 
     const double J = f.JC * f.JL * f.JB * f.JR * f.JS;
-    if (J < 0.5) sErrMsg = AddWarning(sErrMsg, "W0504", vb::Format(J, "0.00"), 0.5, 18);
+    if (J < 0.5) warnings = AddWarning(warnings, "W0504", vb::Format(J, "0.00"), 0.5, 18);
+    sErrMsg = AppendWarnings(sErrMsg, warnings);
+    if (kept) {
+      kept->bellHeld = true;
+      kept->bellOf = of;
+      kept->bell = f;
+      kept->idealWithoutWall = idealWithoutWall;
+      kept->J = J;
+      kept->bellWarnings = warnings;
+    }
     f.Alpha = vb::Checked(J * alphaIdeal);
     factors = f;
   });

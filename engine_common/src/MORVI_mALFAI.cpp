@@ -12,6 +12,159 @@ namespace st {
 
 using namespace tubeside;
 
+namespace {
+
+// The Gungor-Winterton terms that hold over one mean: the stratification factor E2, the boiling
+// term 3000 Bo^0.86, the density ratio's power and lambda/d; the Prandtl power for the liquid
+// viscosity of the point (which changes along the mean only when the refrigerant carries oil).
+struct GungorWintertonTerms {
+  Once<> E2, boiling, densityRatio, conductance;
+  KeptFor<> prandtl;
+};
+
+// The Lockhart-Martinelli parameter's property powers: (rhoV/rhoL)^0.5 and (muL/muV)^0.1.
+struct XttTerms {
+  Once<> densityRatio;
+  KeptFor<> viscosityRatio;
+};
+
+// The nucleate part's terms: the diameter factor, and the product of the reduced-pressure, molar-mass
+// and heat-flux powers with the text of the logarithm's domain error that came with it.
+struct NucleateTerms {
+  struct Leading {
+    double value;
+    std::string logErr;
+  };
+  Once<> Fd;
+  XttTerms xtt;
+  Once<Leading> leading;
+};
+
+// The convective part's terms: those before the liquid-only Nusselt number (the exponent n and the
+// mass-velocity, diameter, Froude, Bond and fin factors), the Nusselt number itself for the point's
+// liquid viscosity, the density ratio's root of the two-phase multiplier and the fin and Bond-Froude
+// powers of the product.
+struct ConvectiveTerms {
+  struct Front {
+    double n, FG, FD, Frv, Bond, Rx;
+  };
+  struct Back {
+    double finConductance, bondFroude;
+  };
+  Once<Front> front;
+  KeptFor<> NuLO;
+  Once<> rootDensityRatio;
+  Once<Back> back;
+};
+
+struct RippledCavalliniTerms {
+  Once<> Fg;
+  NucleateTerms nucleate;
+  ConvectiveTerms convective;
+};
+
+double GungorWintertonAt(GungorWintertonTerms& t, double G, double rhoV, double rhoL, double cpL, double lambdaL,
+                         double muL, double hlv, double d, double q, double x, vb::Long& lngErr,
+                         std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_ALFAI_Smooth_GungorWinterton", lngErr, sErrMsg, [&] {
+    const double E2 = t.E2([&] {
+      const double Frl = Dv(G * G, rhoL * rhoL * kG * d);
+      return Frl >= 0.05 ? 1.0 : Pw(Frl, 0.1 - 2 * Frl);
+    });
+    const double boiling = t.boiling([&] { return 3000 * Pw(Dv(q, hlv * G), 0.86); });
+    const double E =
+        (1 + boiling + 1.12 * Pw(Dv(x, 1 - x), 0.75) * t.densityRatio([&] { return Pw(Dv(rhoL, rhoV), 0.41); })) *
+        E2;
+    const double prandtl = t.prandtl(muL, [&] { return Pw(Dv(cpL * muL, lambdaL), 0.4); });
+    const double Rel = Dv((1 - x) * G * d, muL);
+    const double alphaL = 0.023 * Pw(Rel, 0.8) * prandtl * t.conductance([&] { return Dv(lambdaL, d); });
+    result = Ck(alphaL * E);
+  });
+  return result;
+}
+
+double XttAt(XttTerms& t, double x, double rhoV, double muV, double rhoL, double muL, vb::Long& lngErr,
+             std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_Xtt", lngErr, sErrMsg, [&] {
+    const double Xtt = Pw(Dv(1 - x, x), 0.9) * t.densityRatio([&] { return Pw(Dv(rhoV, rhoL), 0.5); }) *
+                       t.viscosityRatio(muL, [&] { return Pw(Dv(muL, muV), 0.1); });
+    result = Ck(std::min(Xtt, 1.0));
+  });
+  return result;
+}
+
+double NucleateAt(NucleateTerms& t, double q, double x, double rhoV, double muV, double rhoL, double muL, double pr,
+                  double M, double d, vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_AlfaNB_Rippled_Cavallini", lngErr, sErrMsg, [&] {
+    const double Fd = t.Fd([&] { return Pw(Dv(0.01, d), 0.38); });
+    const double Xtt = XttAt(t.xtt, x, rhoV, muV, rhoL, muL, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+    const double suppression = 1.36 * Pw(Xtt, 0.36);
+    const NucleateTerms::Leading& leading = t.leading([&] {
+      NucleateTerms::Leading l;
+      // Evaluated left to right: a negative pr fails at its power before the logarithm is asked for.
+      const double prTerm = 55 * Pw(pr, 0.12);
+      const double logTerm = Pw(-Log10(pr, l.logErr), -0.55);
+      l.value = prTerm * logTerm * Pw(M, -0.5) * Pw(q, 0.67);
+      return l;
+    });
+    result = Ck(leading.value * suppression * Fd);
+    if (!leading.logErr.empty()) {
+      lngErr = kBlockingCheck;
+      sErrMsg = "Get_AlfaNB_Rippled_Cavallini\r\n" + leading.logErr;
+    }
+  });
+  return result;
+}
+
+double ConvectiveAt(ConvectiveTerms& t, double G, double x, double rhoV, double rhoL, double cpL, double lambdaL,
+                    double muL, double sigma, double d, double h, double ng, double gamma, double beta,
+                    vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_AlfaCV_Rippled_Cavallini", lngErr, sErrMsg, [&] {
+    const ConvectiveTerms::Front& f = t.front([&] {
+      ConvectiveTerms::Front v;
+      v.n = G >= 500 ? -0.21 : -0.15;
+      v.FG = Pw(Dv(100, G), 0.36);
+      v.FD = Pw(Dv(0.01, d), 0.59);
+      v.Frv = Dv(Pw(Dv(G, rhoV), 2), kG * d);
+      v.Bond = Dv(rhoL * kG * h * kPi * d, 8 * sigma * ng);
+      v.Rx = Dv(Dv(2 * h * ng * (1 - std::sin(gamma)), kPi * d * std::cos(gamma)) + 1, std::cos(beta * kPi / 180));
+      return v;
+    });
+    const double NuLO = t.NuLO(muL, [&] {
+      const double Prl = Dv(cpL * muL, lambdaL);
+      return 0.023 * Pw(Dv(G * d, muL), 0.8) * Pw(Prl, 0.333);
+    });
+    const double H = Pw((1 - x) + 2.63 * x * t.rootDensityRatio([&] { return Pw(Dv(rhoL, rhoV), 0.5); }), 0.8);
+    const ConvectiveTerms::Back& b =
+        t.back([&] { return ConvectiveTerms::Back{Pw(f.Rx, 2.14) * Dv(lambdaL, d), Pw(f.Bond * f.Frv, f.n)}; });
+    result = Ck(b.finConductance * H * NuLO * b.bondFroude * f.FD * f.FG);
+  });
+  return result;
+}
+
+double RippledCavalliniAt(RippledCavalliniTerms& t, double G, double x, double q, double pr, double M, double rhoV,
+                          double muV, double rhoL, double cpL, double lambdaL, double muL, double sigma, double glide,
+                          double d, double h, double ng, double gamma, double beta, vb::Long& lngErr,
+                          std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_ALFAI_Rippled_Cavallini", lngErr, sErrMsg, [&] {
+    const double Fg = t.Fg([&] { return std::max(vb::Exp(-0.027 * std::abs(glide)), 0.1); });
+    const double alphaNB = NucleateAt(t.nucleate, q, x, rhoV, muV, rhoL, muL, pr, M, d, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+    const double alphaCV = ConvectiveAt(t.convective, G, x, rhoV, rhoL, cpL, lambdaL, muL, sigma, d, h, ng, gamma,
+                                        beta, lngErr, sErrMsg);
+    if (lngErr <= 0) result = Ck(alphaNB * Fg + alphaCV);
+  });
+  return result;
+}
+
+}  // namespace
+
 // ---- Evaporation ----------------------------------------------------------------------------------
 
 double Calculate_ALFAIvap(double G, double xin, double x, double N, double q, double S, const TubeGeometry& tube,
@@ -63,6 +216,9 @@ double Get_AverageAlfaVap(double G, double xin, double xout, double xde, double 
     if (lngErr > 0) return;
 
     const double method = Code(flags.FlagALFAI);
+    // The terms of the correlation that depend only on the property set, G, q and the tube.
+    GungorWintertonTerms gungorWinterton;
+    RippledCavalliniTerms cavallini;
     double xq = Dv(xin, 1 + w);
     double sum = 0, alphaLast = 0;
     for (vb::Integer i = 1;; i = vb::CInt(static_cast<double>(i) + 1)) {
@@ -71,12 +227,12 @@ double Get_AverageAlfaVap(double G, double xin, double xout, double xde, double 
       if (lngErr > 0) return;
       double alphaTP = 0;
       if (method == 0) {
-        alphaTP = Get_ALFAI_Smooth_GungorWinterton(G, fp.RhoVap, fp.RhoLiq, fp.CpLiq, fp.LambdaLiq, muL, fp.Hlv,
-                                                   tube.DItip, q, xq, lngErr, sErrMsg);
+        alphaTP = GungorWintertonAt(gungorWinterton, G, fp.RhoVap, fp.RhoLiq, fp.CpLiq, fp.LambdaLiq, muL, fp.Hlv,
+                                    tube.DItip, q, xq, lngErr, sErrMsg);
       } else if (method == 1) {
-        alphaTP = Get_ALFAI_Rippled_Cavallini(G, xq, q, pr, fp.MolarMass, fp.RhoVap, fp.MuVap, fp.RhoLiq, fp.CpLiq,
-                                              fp.LambdaLiq, muL, fp.Sigma, glide, tube.DItip, tube.FinHI,
-                                              tube.NstartI, tube.ThetaI, tube.AlfaI, lngErr, sErrMsg);
+        alphaTP = RippledCavalliniAt(cavallini, G, xq, q, pr, fp.MolarMass, fp.RhoVap, fp.MuVap, fp.RhoLiq, fp.CpLiq,
+                                     fp.LambdaLiq, muL, fp.Sigma, glide, tube.DItip, tube.FinHI, tube.NstartI,
+                                     tube.ThetaI, tube.AlfaI, lngErr, sErrMsg);
       } else {
         lngErr = kBlockingCheck;
         sErrMsg = AddWarning("", "W5505", vb::Format(flags.FlagALFAI, "0.0"), com::Variant(vb::NotAvailable), 18);
@@ -107,86 +263,36 @@ double Get_AverageAlfaVap(double G, double xin, double xout, double xde, double 
 double Get_ALFAI_Smooth_GungorWinterton(double G, double rhoV, double rhoL, double cpL, double lambdaL, double muL,
                                         double hlv, double d, double q, double x, vb::Long& lngErr,
                                         std::string& sErrMsg) {
-  double result = 0;
-  ErrorFrame("Get_ALFAI_Smooth_GungorWinterton", lngErr, sErrMsg, [&] {
-    const double Frl = Dv(G * G, rhoL * rhoL * kG * d);
-    const double E2 = Frl >= 0.05 ? 1.0 : Pw(Frl, 0.1 - 2 * Frl);
-    const double Bo = Dv(q, hlv * G);
-    const double E =
-        (1 + 3000 * Pw(Bo, 0.86) + 1.12 * Pw(Dv(x, 1 - x), 0.75) * Pw(Dv(rhoL, rhoV), 0.41)) * E2;
-    const double Prl = Dv(cpL * muL, lambdaL);
-    const double Rel = Dv((1 - x) * G * d, muL);
-    const double alphaL = 0.023 * Pw(Rel, 0.8) * Pw(Prl, 0.4) * Dv(lambdaL, d);
-    result = Ck(alphaL * E);
-  });
-  return result;
+  GungorWintertonTerms terms;
+  return GungorWintertonAt(terms, G, rhoV, rhoL, cpL, lambdaL, muL, hlv, d, q, x, lngErr, sErrMsg);
 }
 
 double Get_ALFAI_Rippled_Cavallini(double G, double x, double q, double pr, double M, double rhoV, double muV,
                                    double rhoL, double cpL, double lambdaL, double muL, double sigma, double glide,
                                    double d, double h, double ng, double gamma, double beta, vb::Long& lngErr,
                                    std::string& sErrMsg) {
-  double result = 0;
-  ErrorFrame("Get_ALFAI_Rippled_Cavallini", lngErr, sErrMsg, [&] {
-    const double Fg = std::max(vb::Exp(-0.027 * std::abs(glide)), 0.1);
-    const double alphaNB = Get_AlfaNB_Rippled_Cavallini(q, G, x, rhoV, muV, rhoL, muL, pr, M, d, lngErr, sErrMsg);
-    if (lngErr > 0) return;
-    const double alphaCV =
-        Get_AlfaCV_Rippled_Cavallini(G, x, rhoV, rhoL, cpL, lambdaL, muL, sigma, d, h, ng, gamma, beta, lngErr, sErrMsg);
-    if (lngErr <= 0) result = Ck(alphaNB * Fg + alphaCV);
-  });
-  return result;
+  RippledCavalliniTerms terms;
+  return RippledCavalliniAt(terms, G, x, q, pr, M, rhoV, muV, rhoL, cpL, lambdaL, muL, sigma, glide, d, h, ng, gamma,
+                            beta, lngErr, sErrMsg);
 }
 
 double Get_AlfaNB_Rippled_Cavallini(double q, double /*G*/, double x, double rhoV, double muV, double rhoL,
                                     double muL, double pr, double M, double d, vb::Long& lngErr,
                                     std::string& sErrMsg) {
-  double result = 0;
-  ErrorFrame("Get_AlfaNB_Rippled_Cavallini", lngErr, sErrMsg, [&] {
-    const double Fd = Pw(Dv(0.01, d), 0.38);
-    const double Xtt = Get_Xtt(x, rhoV, muV, rhoL, muL, lngErr, sErrMsg);
-    if (lngErr > 0) return;
-    const double suppression = 1.36 * Pw(Xtt, 0.36);
-    std::string logErr;
-    // Evaluated left to right: a negative pr fails at its power before the logarithm is asked for.
-    const double prTerm = 55 * Pw(pr, 0.12);
-    const double logTerm = Pw(-Log10(pr, logErr), -0.55);
-    result = Ck(prTerm * logTerm * Pw(M, -0.5) * Pw(q, 0.67) * suppression * Fd);
-    if (!logErr.empty()) {
-      lngErr = kBlockingCheck;
-      sErrMsg = "Get_AlfaNB_Rippled_Cavallini\r\n" + logErr;
-    }
-  });
-  return result;
+  NucleateTerms terms;
+  return NucleateAt(terms, q, x, rhoV, muV, rhoL, muL, pr, M, d, lngErr, sErrMsg);
 }
 
 double Get_AlfaCV_Rippled_Cavallini(double G, double x, double rhoV, double rhoL, double cpL, double lambdaL,
                                     double muL, double sigma, double d, double h, double ng, double gamma, double beta,
                                     vb::Long& lngErr, std::string& sErrMsg) {
-  double result = 0;
-  ErrorFrame("Get_AlfaCV_Rippled_Cavallini", lngErr, sErrMsg, [&] {
-    const double n = G >= 500 ? -0.21 : -0.15;
-    const double FG = Pw(Dv(100, G), 0.36);
-    const double FD = Pw(Dv(0.01, d), 0.59);
-    const double Frv = Dv(Pw(Dv(G, rhoV), 2), kG * d);
-    const double Bond = Dv(rhoL * kG * h * kPi * d, 8 * sigma * ng);
-    const double Rx = Dv(Dv(2 * h * ng * (1 - std::sin(gamma)), kPi * d * std::cos(gamma)) + 1,
-                         std::cos(beta * kPi / 180));
-    const double Prl = Dv(cpL * muL, lambdaL);
-    const double NuLO = 0.023 * Pw(Dv(G * d, muL), 0.8) * Pw(Prl, 0.333);
-    const double H = Pw((1 - x) + 2.63 * x * Pw(Dv(rhoL, rhoV), 0.5), 0.8);
-    result = Ck(Pw(Rx, 2.14) * Dv(lambdaL, d) * H * NuLO * Pw(Bond * Frv, n) * FD * FG);
-  });
-  return result;
+  ConvectiveTerms terms;
+  return ConvectiveAt(terms, G, x, rhoV, rhoL, cpL, lambdaL, muL, sigma, d, h, ng, gamma, beta, lngErr, sErrMsg);
 }
 
 double Get_Xtt(double x, double rhoV, double muV, double rhoL, double muL, vb::Long& lngErr, std::string& sErrMsg) {
-  double result = 0;
-  ErrorFrame("Get_Xtt", lngErr, sErrMsg, [&] {
-    const double Xtt = Pw(Dv(1 - x, x), 0.9) * Pw(Dv(rhoV, rhoL), 0.5) * Pw(Dv(muL, muV), 0.1);
-    result = Ck(std::min(Xtt, 1.0));
-  });
-  return result;
+  XttTerms terms;
+  return XttAt(terms, x, rhoV, muV, rhoL, muL, lngErr, sErrMsg);
 }
 
 double Get_VDmixture(double x, double w, double muOil, double muL, vb::Long& lngErr, std::string& sErrMsg) {

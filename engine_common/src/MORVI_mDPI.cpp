@@ -21,6 +21,29 @@ namespace {
 double RhoHomogeneous(double x, double rhoG, double rhoL) { return Dv(1, Dv(1 - x, rhoL) + Dv(x, rhoG)); }
 double MuHomogeneous(double x, double muG, double muL) { return Dv(1, Dv(1 - x, muL) + Dv(x, muG)); }
 
+// The terms of the two-phase multiplier that hold over the steps of one integration: the friction
+// ratio of E, the property group H and the liquid-only gradient's factor.
+struct FrictionGradientTerms {
+  Once<> frictionRatio, H, liquidOnly;
+};
+
+double FrictionGradientAt(FrictionGradientTerms& t, double G, double x, double rhoG, double muG, double rhoL,
+                          double muL, double sigma, double D, double fGO, double fLO, vb::Long& lngErr,
+                          std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_FX_Cavallini", lngErr, sErrMsg, [&] {
+    const double rhoH = RhoHomogeneous(x, rhoG, rhoL);
+    const double We = Dv(G * G * D, rhoH * sigma);
+    const double Fr = Dv(G * G, rhoH * rhoH * kG * D);
+    const double E = (1 - x) * (1 - x) + x * x * t.frictionRatio([&] { return Dv(rhoL * fGO, rhoG * fLO); });
+    const double F = Pw(x, 0.78) * Pw(1 - x, 0.224);
+    const double H = t.H([&] { return Pw(Dv(rhoL, rhoG), 0.91) * Pw(Dv(muG, muL), 0.19) * Pw(1 - Dv(muG, muL), 0.7); });
+    const double phi2 = E + Dv(3.23 * F * H, Pw(Fr, 0.045) * Pw(We, 0.035));
+    result = Ck(t.liquidOnly([&] { return Dv(G * G * 4 * fLO, 2 * rhoL * D); }) * phi2);
+  });
+  return result;
+}
+
 // The first Double of a record; a record without one is a subscript fault.
 double First(std::span<const double> record) {
   if (record.empty()) vb::Raise(vb::err::SubscriptOutOfRange);
@@ -335,9 +358,11 @@ double Get_DP2ph_Cavallini(vb::Integer evaporating, double tubeKind, double xIn,
     RequireStepCount(N);
     double x = xIn - dx / 2;
     double dp = 0;
+    FrictionGradientTerms terms;
     for (vb::Integer i = 1;; i = vb::CInt(static_cast<double>(i) + 1)) {
       x += dx;
-      const double gradient = Get_FX_Cavallini(G, x, rhoG, muG, rhoL, muL, sigma, D, fGO, fLO, lngErr, sErrMsg);
+      const double gradient =
+          FrictionGradientAt(terms, G, x, rhoG, muG, rhoL, muL, sigma, D, fGO, fLO, lngErr, sErrMsg);
       if (lngErr > 0) return;
       dp += L / N * gradient;
       if (static_cast<double>(i) == N) break;
@@ -349,18 +374,8 @@ double Get_DP2ph_Cavallini(vb::Integer evaporating, double tubeKind, double xIn,
 
 double Get_FX_Cavallini(double G, double x, double rhoG, double muG, double rhoL, double muL, double sigma, double D,
                         double fGO, double fLO, vb::Long& lngErr, std::string& sErrMsg) {
-  double result = 0;
-  ErrorFrame("Get_FX_Cavallini", lngErr, sErrMsg, [&] {
-    const double rhoH = RhoHomogeneous(x, rhoG, rhoL);
-    const double We = Dv(G * G * D, rhoH * sigma);
-    const double Fr = Dv(G * G, rhoH * rhoH * kG * D);
-    const double E = (1 - x) * (1 - x) + x * x * Dv(rhoL * fGO, rhoG * fLO);
-    const double F = Pw(x, 0.78) * Pw(1 - x, 0.224);
-    const double H = Pw(Dv(rhoL, rhoG), 0.91) * Pw(Dv(muG, muL), 0.19) * Pw(1 - Dv(muG, muL), 0.7);
-    const double phi2 = E + Dv(3.23 * F * H, Pw(Fr, 0.045) * Pw(We, 0.035));
-    result = Ck(Dv(G * G * 4 * fLO, 2 * rhoL * D) * phi2);
-  });
-  return result;
+  FrictionGradientTerms terms;
+  return FrictionGradientAt(terms, G, x, rhoG, muG, rhoL, muL, sigma, D, fGO, fLO, lngErr, sErrMsg);
 }
 
 }  // namespace st

@@ -1,7 +1,12 @@
 #pragma once
 // Arithmetic shared by the tube-side correlations: checked powers and quotients, the math object's
 // logarithm and arc cosine, and the guard on the number of integration steps.
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "com/object.h"
@@ -40,5 +45,91 @@ inline void RequireStepCount(double N) {
     vb::Raise(vb::err::InvalidCall, "Number of integration steps must be a whole number from 1 to 32767, not " +
                                         vb::CStr(N));
 }
+
+// A term of a correlation that depends only on what stays the same over the points of one mean (the
+// property set, the mass velocity, the heat flux, the tube): computed where the formula first needs
+// it and reused by the later points of the same mean, each of which would compute the very same bits.
+// A correlation evaluated at one point gets fresh terms and computes every one of them. A term whose
+// computation raises is not kept.
+template <class T = double>
+class Once {
+ public:
+  template <class F>
+  const T& operator()(F&& compute) {
+    if (!value_) value_.emplace(compute());
+    return *value_;
+  }
+
+ private:
+  std::optional<T> value_;
+};
+
+// The same for a term that also depends on one input that may change from point to point (the liquid
+// viscosity of a refrigerant carrying oil, the mass velocity of a regime boundary): kept for the last
+// value of that input and computed afresh when its bits change.
+template <class T = double>
+class KeptFor {
+ public:
+  template <class F>
+  const T& operator()(double key, F&& compute) {
+    const uint64_t bits = std::bit_cast<uint64_t>(key);
+    if (!value_ || bits != key_) {
+      value_.emplace(compute());
+      key_ = bits;
+    }
+    return *value_;
+  }
+
+ private:
+  std::optional<T> value_;
+  uint64_t key_ = 0;
+};
+
+// The last results of a pure function of N doubles, for a correlation that the ratings evaluate again
+// and again at the same arguments (the quality points of one span at one property set, over the many
+// means of an outlet search): a hit gives the result the function would compute again, to the bit.
+// Direct-mapped on a hash of the arguments' bits; one table per thread, as the engines' state is.
+template <size_t N, size_t Slots = 64>
+class ResultTable {
+ public:
+  using Key = std::array<double, N>;
+
+  // The kept result for exactly these arguments, if any.
+  std::optional<double> Find(const Key& key) const {
+    const Entry& e = entries_[SlotOf(key)];
+    if (e.used && e.key == Bits(key)) return e.value;
+    return std::nullopt;
+  }
+  void Keep(const Key& key, double value) { entries_[SlotOf(key)] = {true, Bits(key), value}; }
+
+  // The result for these arguments: kept, or computed (and then kept; a computation that raises
+  // keeps nothing).
+  template <class F>
+  double operator()(const Key& key, F&& compute) {
+    if (const auto kept = Find(key)) return *kept;
+    const double value = compute();
+    Keep(key, value);
+    return value;
+  }
+
+ private:
+  using KeyBits = std::array<uint64_t, N>;
+  struct Entry {
+    bool used = false;
+    KeyBits key{};
+    double value = 0;
+  };
+  static KeyBits Bits(const Key& key) {
+    KeyBits b;
+    for (size_t i = 0; i < N; ++i) b[i] = std::bit_cast<uint64_t>(key[i]);
+    return b;
+  }
+  static size_t SlotOf(const Key& key) {
+    uint64_t h = 0;
+    for (double v : key) h = (h ^ std::bit_cast<uint64_t>(v)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 40) % Slots;
+  }
+  std::array<Entry, Slots> entries_{};
+};
 
 }  // namespace st::tubeside

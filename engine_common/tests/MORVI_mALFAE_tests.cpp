@@ -111,6 +111,54 @@ TEST_F(ShellCoefficient, UserFluidAndWallBelowFreezing) {
   EXPECT_NEAR(a14 / a0, phi, 1e-12);
 }
 
+// A wall loop keeps the bulk properties and the Bell-Delaware terms of the bulk state: after its first
+// call only the wall viscosity is asked for, and the coefficient, the factors, the fluid record and
+// the warning list are those of a call without the kept record; another bulk temperature or fluid
+// code asks afresh. On a poor bundle the factors' warnings join the list each time as they would.
+TEST_F(ShellCoefficient, KeptBulkRecordGivesTheSameResultsWithFewerQueries) {
+  struct Call {
+    double code, tBulk, tWall;
+    int queries;  // asked of the component with the record
+  };
+  const Call loop[] = {{1, 10, 5, 6}, {1, 10, 6.5, 1}, {1, 10, 6.4, 1}, {1, 12, 6.4, 6}, {2, 12, 6.4, 6}, {2, 12, 7, 1}};
+  for (bool poor : {false, true}) {
+    if (poor) {
+      bundle.shell.Fc = 0.2;
+      bundle.shell.Ssb = bundle.shell.Stb = 0.5 * bundle.shell.Sm;
+      bundle.shell.Nss = 0;
+    }
+    st::ShellSideBulk kept;
+    for (const Call& c : loop) {
+      const auto rate = [&](st::ShellSideBulk* record, BellDelawareFactors& into) {
+        s.sErrMsg = c.tWall > 6 ? "W0504_0.10_0.5_18/" : "W0100_1_1_18/";  // a list the loop holds already
+        return st::Get_ALFAE(g, 0, 0.03, c.code, fluid, c.tBulk, c.tWall, 1, 1, 1, false, bundle.tube, bundle.pitch,
+                             bundle.shell, bundle.baffles, into, s.lngErr, s.sErrMsg, record);
+      };
+      BellDelawareFactors freshFactors, keptFactors;
+      const double fresh = rate(nullptr, freshFactors);
+      ASSERT_EQ(s.lngErr, 0) << s.sErrMsg;
+      const std::string freshList = s.sErrMsg;
+      const st::FluidProperties freshFluid = fluid;
+      fluid = st::FluidProperties{};
+      const int before = water->calls;
+      const double again = rate(&kept, keptFactors);
+      ASSERT_EQ(s.lngErr, 0) << s.sErrMsg;
+      const std::string where = std::string(poor ? "poor bundle" : "bundle") + " bulk " + std::to_string(c.tBulk) +
+                                " wall " + std::to_string(c.tWall);
+      EXPECT_EQ(again, fresh) << where;
+      EXPECT_EQ(s.sErrMsg, freshList) << where;
+      EXPECT_EQ(water->calls - before, c.queries) << where;
+      for (auto field : {&BellDelawareFactors::Alpha, &BellDelawareFactors::Ji, &BellDelawareFactors::JC,
+                         &BellDelawareFactors::JL, &BellDelawareFactors::JB, &BellDelawareFactors::JR,
+                         &BellDelawareFactors::JS})
+        EXPECT_EQ(keptFactors.*field, freshFactors.*field) << where;
+      for (auto field : {&st::FluidProperties::RhoSec, &st::FluidProperties::MuSec, &st::FluidProperties::CpSec,
+                         &st::FluidProperties::LambdaSec, &st::FluidProperties::Tfreeze})
+        EXPECT_EQ(fluid.*field, freshFluid.*field) << where;
+    }
+  }
+}
+
 TEST_F(ShellCoefficient, FailuresAndOtherMethods) {
   EXPECT_EQ(st::Get_ALFAE(g, 1, 0.03, 1, fluid, 10, 5, 1, 1, 1, false, bundle.tube, bundle.pitch, bundle.shell,
                           bundle.baffles, factors, s.lngErr, s.sErrMsg),

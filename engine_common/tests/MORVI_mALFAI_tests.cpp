@@ -239,6 +239,40 @@ TEST_F(Evaporation, ZoneMeanIntegratesToDryOutAndFallsToTheVapour) {
   }
 }
 
+// The zone mean is, to the bit, the mean written out from the values the single-point coefficient gives
+// at the same qualities, for both correlations and for means that follow one another at other mass
+// fluxes and property sets: what a mean keeps of its terms belongs to it and to its own arguments.
+TEST_F(Evaporation, MeanIsExactlyTheMeanOfItsPointValuesFromMeanToMean) {
+  struct Case {
+    const Saturated* fluid;
+    double correlation, G;
+  };
+  const Case cases[] = {{&kR134a_0, 0, 200}, {&kR134a_0, 0, 350}, {&kR410A_0, 0, 350},
+                        {&kR134a_0, 1, 200}, {&kR410A_0, 1, 200}, {&kR410A_0, 1, 120}};
+  for (const Case& c : cases) {
+    const FluidProperties f = Evaporating(*c.fluid);
+    const TubeGeometry t = c.correlation == 0 ? SmoothTube(0.010) : MicrofinTube();
+    ModelFlags m;
+    m.FlagALFAI = c.correlation;
+    m.IntSurfaceFlag = c.correlation;
+    const double S = 1.2 * kPi * t.DItip, L = 2, xin = 0.2, xout = 0.8, xde = 0.9, N = 6;
+    const double mean = st::Get_AverageAlfaVap(c.G, xin, xout, xde, N, q, S, m, f, t, 0, 0, L, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    const double step = (xout - xin) / N / 1;
+    double x = xin, sum = 0, last = 0;
+    for (int i = 1; i <= N; ++i) {
+      x += step;
+      last = st::Get_AverageAlfaVap(c.G, x, x, 0, N, q, S, m, f, t, 0, 0, L, lngErr, sErrMsg);
+      sum += last / N;
+    }
+    const double gas = st::Calculate_ALFAIsuph(m.FlagALFAIgas, c.G, f.RhoVap, f.CpVap, f.LambdaVap, f.MuVap, t.DItip,
+                                               t, S, L, lngErr, sErrMsg);
+    const double post = (xde - xout) / (1 - xout) * (last + gas) / 2 + (1 - xde) / (1 - xout) * gas;
+    EXPECT_EQ(mean, ((xout - xin) * sum + (1 - xout) * post) / (1 - xin))
+        << c.fluid->name << " correlation " << c.correlation << " G " << c.G;
+  }
+}
+
 TEST_F(Evaporation, StepCountMustBeAWholeNumber) {
   const FluidProperties f = Evaporating(kR134a_0);
   const TubeGeometry t = SmoothTube();

@@ -217,6 +217,34 @@ TEST_F(Condensation, MeanIsThePlainMeanOfTheMidpointValues) {
   EXPECT_NEAR(local(0.5), Smooth(f, 0.5, 300, 0.008) / 1.1, 1e-9 * local(0.5));
 }
 
+// The mean over ten steps is, to the bit, the mean of the smooth-tube coefficient at the same
+// qualities (no glide: no Bell resistance), referred to S, for means that follow one another at other
+// mass fluxes, temperature differences and property sets: what a mean keeps of its terms, and of the
+// values of earlier means, belongs to its own arguments alone.
+TEST_F(Condensation, MeanIsExactlyTheMeanOfItsPointValuesFromMeanToMean) {
+  struct Case {
+    const Saturated* fluid;
+    double G, dT;
+  };
+  const Case cases[] = {{&kR134a_40, 300, 5}, {&kR134a_40, 300, 8}, {&kR134a_40, 120, 5},
+                        {&kR410A_40, 120, 5}, {&kR134a_40, 700, 3}, {&kR134a_40, 300, 5}};
+  const TubeGeometry t = SmoothTube(0.008);
+  const ModelFlags m;
+  const double S = 1.1 * kPi * t.DItip, L = 2;
+  for (const Case& c : cases) {
+    const FluidProperties f = Condensing(*c.fluid);
+    const double mean = st::Calculate_ALFAIcon(c.G, 1, 0, -1, 10, 0, c.dT, S, t, m, f, L, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    double x = 1 + 0.1 / 2, sum = 0;
+    for (int i = 1; i <= 10; ++i) {
+      x -= 0.1;
+      const double alpha = Smooth(f, x, c.G, t.DItip, c.dT);
+      sum += t.DItip * kPi / S * (1 / (1 / alpha)) / 10;
+    }
+    EXPECT_EQ(mean, sum) << c.fluid->name << " G " << c.G << " dT " << c.dT;
+  }
+}
+
 TEST_F(Condensation, BellResistanceAndReferralInTheMean) {
   FluidProperties f = Condensing(kR134a_40);
   f.TemperatureGlide = 4;

@@ -326,6 +326,29 @@ TEST_F(TubeDP, FrictionIntegrationAndRoughness) {
   EXPECT_EQ(sErrMsg, "Error: log not defined for X = 0");
 }
 
+// The friction integral is, to the bit, the sum of the gradients at its step midpoints, for
+// integrals that follow one another at other mass fluxes and property sets (the terms an integral
+// keeps over its steps belong to it alone).
+TEST_F(TubeDP, FrictionIntegralIsExactlyTheSumOfItsStepGradients) {
+  const double D = 0.009, L = 2.4, xi = 0.1, xo = 0.9, N = 8;
+  const auto fanning = [](double Re) { return Re < 2300 ? 16 / Re : 0.079 * std::pow(Re, -0.25); };
+  for (const Saturated* s : {&kR134a_0, &kR410A_0, &kR134a_40})
+    for (double G : {40.0, 250.0, 600.0}) {
+      const double dp = st::Get_DP2ph_Cavallini(-1, 0, xi, xo, N, G, s->rhoV, s->muV, s->rhoL, s->muL, s->sigma, L, D,
+                                                0, 18, 1, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      const double fLO = fanning(D * G / s->muL), fGO = fanning(D * G / s->muV);
+      const double dx = (xo - xi) / N;
+      double x = xi - dx / 2, sum = 0;
+      for (int i = 1; i <= N; ++i) {
+        x += dx;
+        sum += L / N * st::Get_FX_Cavallini(G, x, s->rhoV, s->muV, s->rhoL, s->muL, s->sigma, D, fGO, fLO, lngErr,
+                                            sErrMsg);
+      }
+      EXPECT_EQ(dp, sum) << s->name << " G " << G;
+    }
+}
+
 TEST_F(TubeDP, FrictionStepCountAndMethod) {
   const FluidProperties f = Evaporating(kR134a_0);
   const TubeGeometry t = SmoothTube(0.01);

@@ -199,6 +199,7 @@ void EvapRating::WallIteration() {
   double dTi = Deff / 2;
   int it = 0;
   bool converged = false;
+  st::ShellSideBulk bulk;  // the secondary fluid at TmSec, read once for the loop
   do {
     ++it;
     if (newer && onePass) {
@@ -211,7 +212,7 @@ void EvapRating::WallIteration() {
     }
     Twall = TmSec - (Deff - dTi);
     alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, TmSec, Twall, 1.0, NPBRINE,
-                          sw.Layout, finned, tube, pitch, shell, baffles, factors, lngErr, sErrMsg);
+                          sw.Layout, finned, tube, pitch, shell, baffles, factors, lngErr, sErrMsg, &bulk);
     Check();
     double k = vb::Div(1, vb::Div(1, alfaI) + FoulingInt + vb::Div(SiSe, alfaE) + SiSe * foulingExcess + wall);
     if (newer && onePass) {

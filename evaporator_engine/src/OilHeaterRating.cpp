@@ -3,6 +3,8 @@
 #include "OilHeaterRating.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mALFAIcon.h"
@@ -413,17 +415,25 @@ void OilHeaterRating::WriteResults() {
 }
 
 // "oilh_dati.csv" beside the engine library: one line per output slot, its number, the input of the
-// same slot ("999" beyond the input array) and the output, as Print # writes numbers; replaced whole.
+// same slot ("999" beyond the input array) and the output, as Print # writes numbers; replaced whole,
+// its lines formatted first and handed to the file in one write.
 void OilHeaterRating::WriteResultFile() const {
   const com::Array<vb::Single>& in = a.sngIN;
   const com::Array<vb::Single>& out = a.sngOUT;
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(out.UBound() - out.LBound() + 1));
+  for (int i = out.LBound(); i <= out.UBound(); ++i) {
+    std::string& line = lines.emplace_back();
+    line.reserve(48);
+    line += vb::PrintNumber(static_cast<vb::Integer>(i));
+    line += ',';
+    line += i <= in.UBound() ? vb::PrintNumber(in(i)) : std::string("999");
+    line += ',';
+    line += vb::PrintNumber(out(i));
+  }
   vb::ReplaceFile(engine.ResultFolder / "oilh_dati.csv", [&](const std::filesystem::path& temp) {
     vb::ScopedFile file(temp, vb::OpenMode::Output);
-    for (int i = out.LBound(); i <= out.UBound(); ++i) {
-      const std::string input = i <= in.UBound() ? vb::PrintNumber(in(i)) : std::string("999");
-      vb::PrintLine(file.Number(),
-                    vb::PrintNumber(static_cast<vb::Integer>(i)) + "," + input + "," + vb::PrintNumber(out(i)));
-    }
+    vb::PrintLines(file.Number(), lines);
     file.Close();
   });
 }

@@ -7,6 +7,7 @@
 // Departures from the handbook that are this engine's rule: Ji takes the pitch correction only from
 // Re 10000 on; the exponent of the bypass factor is 0.333 and the laminar end-spacing exponent 0.33;
 // JR uses 1.51 / Nc^0.18 for (10 / Nc)^0.18.
+#include <array>
 #include <string>
 
 #include "engine_common/MORVI_mDeclare.h"
@@ -27,24 +28,47 @@ struct BellDelawareFactors {
   double Ji = 0;     // Colburn factor of the ideal tube bank
 };
 
+// The secondary fluid's bulk properties as Get_ALFAE read them from the property component, kept by
+// a caller that rates the shell side several times at one bulk temperature (a wall-temperature
+// loop, where only the wall moves): a call with the same fluid code and bulk temperature takes them
+// from here instead of asking the component again for the values it would give again. A record
+// serves one rating: the sides' fluid selections do not change within one.
+struct ShellSideBulk {
+  bool held = false;
+  double fluidCode = 0, tBulk = 0;
+  double rho = 0, cp = 0, lambda = 0, mu = 0, tFreeze = 0;
+  // The Bell-Delaware terms of the bulk state (all but the wall correction) with what they were
+  // computed from (finned flag, volume flow, density, specific heat, conductivity, viscosity, passes,
+  // layout; the bundle is the loop's), and the warnings they gave, as a list of their own.
+  bool bellHeld = false;
+  std::array<double, 8> bellOf{};
+  BellDelawareFactors bell;      // Ji to JS; Alpha not yet
+  double idealWithoutWall = 0;  // Pr^-2/3 Ji cp Gs
+  double J = 0;                 // JC JL JB JR JS
+  std::string bellWarnings;
+};
+
 // The shell-side coefficient referred to the outer tube surface, W/(m2 K): Alpha Deq pi / SextM.
 // method 0 is Bell-Delaware (another code blocks with W5501, result NotAvailable); fluidCode 9999
 // takes the secondary fluid's properties as the caller left them in `fluid` (no wall correction),
 // any other code reads them from the property component at the bulk temperature, the wall viscosity
 // at the wall temperature (at Tfreeze + 0.2 when the wall is below freezing). viscSelector 1 or 2
 // selects the wall-viscosity exponent 0.14 or 0.25. The cross-flow area is divided by `passes`.
-// Frame "Get_ALFAE".
+// `kept`, when given, holds the bulk properties over the calls of one wall loop. Frame "Get_ALFAE".
 double Get_ALFAE(EngineObjects& g, double method, double volumeFlow, double fluidCode, FluidProperties& fluid,
                  double tBulk, double tWall, double viscSelector, double passes, double layout, bool finned,
                  const ExtTubeGeometry& tube, const TubePitchData& pitch, const ShellGeometry& shell,
-                 const BaffleGeometry& baffles, BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg);
+                 const BaffleGeometry& baffles, BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg,
+                 ShellSideBulk* kept = nullptr);
 
 // The Bell-Delaware coefficient and factors into `factors` (written only on success). W0504 when the
-// product of the five factors is below 0.5. Frame "CalculateALFAE_BellDelaware".
+// product of the five factors is below 0.5. `kept`, when given, holds the terms of the bulk state over
+// the calls of one wall loop. Frame "CalculateALFAE_BellDelaware".
 void CalculateALFAE_BellDelaware(bool finned, double volumeFlow, const FluidProperties& fluid, double muWall,
                                  double viscSelector, double passes, double layout, const ExtTubeGeometry& tube,
                                  const TubePitchData& pitch, const ShellGeometry& shell, const BaffleGeometry& baffles,
-                                 BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg);
+                                 BellDelawareFactors& factors, vb::Long& lngErr, std::string& sErrMsg,
+                                 ShellSideBulk* kept = nullptr);
 
 // Colburn factor of an ideal tube bank, a1 (1.33 / (Ltp/Deq))^a Re^a2 fR with a = a3 / (1 + 0.14 Re^a4),
 // by layout (1 triangular 30 deg, 2 square 90 deg, 3 rotated square 45 deg) and Reynolds range; fR is

@@ -1,5 +1,6 @@
 #include "vb/convert.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cfenv>
@@ -96,11 +97,24 @@ ThreadDecimalSeparator::ThreadDecimalSeparator(char separator) : previous_(threa
 }
 ThreadDecimalSeparator::~ThreadDecimalSeparator() { threadSeparator = previous_; }
 
+// 10^n for n = 0 to 22, the powers of ten that a double holds exactly (5^22 < 2^53): each product of
+// the table's build is exact, so an entry has the very bits std::pow(10, n) gives.
+constexpr std::array<double, 23> kPowersOfTen = [] {
+  std::array<double, 23> t{};
+  double p = 1;
+  for (double& v : t) {
+    v = p;
+    p *= 10;
+  }
+  return t;
+}();
+
 double Round(double x, int digits) {
   if (digits < 0) Raise(err::InvalidCall);
   if (!std::isfinite(x)) Raise(err::Overflow);
   if (digits == 0) return RoundHalfEven(x);
-  const double scale = std::pow(10.0, digits);
+  const double scale = digits < static_cast<int>(kPowersOfTen.size()) ? kPowersOfTen[static_cast<size_t>(digits)]
+                                                                      : std::pow(10.0, digits);
   const double scaled = x * scale;
   if (!std::isfinite(scaled)) return x;  // too large to carry decimals: already whole
   return RoundHalfEven(scaled) / scale;

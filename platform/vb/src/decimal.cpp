@@ -1,5 +1,6 @@
 #include "decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -26,11 +27,13 @@ Decimal ToDecimal(double value, int significant) {
   char buf[64];
   const std::to_chars_result r =
       std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
-  const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
-  const size_t e = s.find('e');
-  const int exp10 = std::atoi(std::string(s.substr(e + 1)).c_str());
-  for (size_t i = 0; i < e; ++i)
-    if (s[i] != '.') d.digits.push_back(s[i]);
+  const char* const e = std::find(static_cast<const char*>(buf), static_cast<const char*>(r.ptr), 'e');
+  // The exponent after "e": a sign, then two digits or more.
+  int exp10 = 0;
+  for (const char* p = e + 2; p < r.ptr; ++p) exp10 = exp10 * 10 + (*p - '0');
+  if (e[1] == '-') exp10 = -exp10;
+  d.digits.push_back(buf[0]);
+  if (e - buf > 2) d.digits.append(buf + 2, static_cast<size_t>(e - (buf + 2)));  // the digits after the point
   d.exponent = exp10 + 1;
   TrimTrailingZeros(d);
   return d;

@@ -372,8 +372,20 @@ class FolderLock {
 };
 }  // namespace
 
-std::string PrintNumber(Single x) { return (x < 0 ? "" : " ") + CStr(x) + " "; }
-std::string PrintNumber(Integer x) { return (x < 0 ? "" : " ") + CStr(x) + " "; }
+namespace {
+// A blank unless the value is negative, its text, a blank.
+template <class T>
+std::string PrintItem(T x) {
+  std::string item;
+  if (!(x < 0)) item += ' ';
+  item += CStr(x);
+  item += ' ';
+  return item;
+}
+}  // namespace
+
+std::string PrintNumber(Single x) { return PrintItem(x); }
+std::string PrintNumber(Integer x) { return PrintItem(x); }
 
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write) {
   namespace fs = std::filesystem;

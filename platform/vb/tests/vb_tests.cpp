@@ -32,6 +32,23 @@ TEST(VbRounding, TiesGoToTheEvenNeighbour) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(vb::Round(c.x, c.digits), c.expected) << c.x << " " << c.digits;
 }
 
+// Every number of decimals, those the table of powers of ten holds and those beyond it, rounds as
+// scaling by std::pow(10, digits) does, to the bit (values near ties, large and tiny, both signs).
+TEST(VbRounding, EveryNumberOfDecimalsScalesAsThePowerOfTen) {
+  const double values[] = {1.2345678901234567, -0.0625, 2.5e-7, 123456.789, 0.1 + 0.2, -7.77e-15, 3.14159e10};
+  for (int digits = 1; digits <= 30; ++digits) {
+    const double scale = std::pow(10.0, digits);
+    for (double x : values) {
+      const double scaled = x * scale;
+      const double f = std::floor(scaled);
+      const double half = scaled - f;
+      const double r = half > 0.5 ? f + 1 : half < 0.5 ? f : (std::fmod(f, 2.0) == 0 ? f : f + 1);
+      const double expected = std::isfinite(scaled) ? r / scale : x;
+      EXPECT_EQ(vb::Round(x, digits), expected) << x << " to " << digits << " decimals";
+    }
+  }
+}
+
 TEST(VbRounding, IntegerConversionsRoundTiesToEvenAndOverflowAsError6) {
   EXPECT_EQ(vb::CInt(2.5), 2);
   EXPECT_EQ(vb::CInt(3.5), 4);
