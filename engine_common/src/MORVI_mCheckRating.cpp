@@ -1,6 +1,7 @@
 #include "engine_common/MORVI_mCheckRating.h"
 
 #include <array>
+#include <cmath>
 
 #include "MORVI_mCheckEntries.h"
 #include "engine_common/MORVI_mDeclare.h"
@@ -117,6 +118,17 @@ void CheckRefrigerantVelocity(double massFlow, double tubes, double passes, doub
       Block(high, F2(v), upper, kQVelocity, lngErr, sErrMsg);
     }
   });
+}
+
+void CheckReportedVelocity(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg) {
+  // The limits are the entered Singles: compared in Single precision, a listed 2.24 meets a limit
+  // entered as 2.24 (2.2400000095 as a double).
+  const vb::Single listed = S(std::round(v * 100) / 100);
+  if (listed < S(lower)) {
+    Block("W5534", F2(v), S(lower), kQVelocity, lngErr, sErrMsg);
+  } else if (listed > S(upper)) {
+    Block("W5535", F2(v), S(upper), kQVelocity, lngErr, sErrMsg);
+  }
 }
 
 namespace {

@@ -153,6 +153,12 @@ void CondRating::AfterOuterPasses() {
   }
   if (newer) status.sErrMsg = st::MergeWarnings(status.sErrMsg, setupWarnings);
   if (!noSearch) WriteBlockB();
+  // The set-up checked the vapour of the required duty at the entered dew temperature; the state
+  // reported (block B at the dew temperature found, where the vapour is denser, or block A) must
+  // keep to the velocity range as well.
+  st::CheckReportedVelocity(a.Out(noSearch ? O::rVel : O::rVelMatch), MinVapVel, MaxVapVel, status.lngErr,
+                            status.sErrMsg);
+  Check();
 }
 
 // Block B: the quantities of block A's slots at the dew temperature found, from the last pass.

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "HeatPumpSupport.h"
-#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mPhysProp.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -23,25 +24,10 @@ namespace I = morvi::EvapRatingIn;
 namespace K = morvi::EvapRatingCheck;
 namespace O = morvi::EvapRatingOut;
 
-bool Has(const std::string& list, const char* code) { return list.find(std::string(code) + "_") != std::string::npos; }
+constexpr auto Has = CondHas;
 int Entries(const std::string& list) { return static_cast<int>(std::count(list.begin(), list.end(), '/')); }
 
-class HeatPumpRating : public HeatPumpTest {
- protected:
-  // The enthalpies of the inlet vapour and of the subcooled liquid at the entered states, J/kg.
-  void InletAndOutletEnthalpy(const com::Array<vb::Single>& in, double& hIn, double& hOut) {
-    st::FluidProperties r;
-    r.lngCode = vb::CLng(in(I::RefCode));
-    double t = in(I::rTdew), ds = in(I::rDTsuph), dsc = in(I::rDTsubc), pmax = 100000, p1 = 0, p2 = 0;
-    vb::Integer mode = 1;
-    vb::Long e = 0;
-    std::string m;
-    st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
-    EXPECT_EQ(e, 0) << m;
-    hIn = r.HVapIn;
-    hOut = r.HSubc;
-  }
-};
+class HeatPumpRating : public HeatPumpTest {};
 
 // ---- The duties on both models ---------------------------------------------------------------------
 
@@ -60,9 +46,7 @@ TEST_F(HeatPumpRating, BalancesCloseAndTemperaturesAreOrdered) {
       const double q = out(O::QCalc);
       const double secondary = out(O::UserFluidDensity) * out(O::UserFluidCp) * d.wMV * (out(O::wTuCalc) - d.wTi);
       EXPECT_NEAR(secondary, q, 0.01 * q);
-      double hIn = 0, hOut = 0;
-      InletAndOutletEnthalpy(in, hIn, hOut);
-      EXPECT_NEAR(out(O::rMFR) * (hIn - hOut), q, 0.02 * q);
+      EXPECT_NEAR(out(O::rMFR) * CondEnthalpyDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling), q, 0.02 * q);
       EXPECT_NEAR(q, out(O::Res58) + out(O::Res14), single(q));
       EXPECT_NEAR(out(O::rDP), out(O::Res39) + out(O::Res45), single(out(O::rDP)));
       EXPECT_NEAR(out(O::K), q / ((out(O::Res17) + out(O::Res57)) * out(O::DTML)), single(out(O::K)));
@@ -275,6 +259,72 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
       for (int s = 0; s <= O::kUpper; ++s)
         if (s != 4 && s != 5 && s != 81) EXPECT_TRUE(CondIsNA(out(s))) << "slot " << s;
     }
+  }
+}
+
+// The velocity range holds for the state the rating reports, not only for the vapour of the set-up
+// (the required duty at the entered dew temperature): block B at the dew temperature found, or block
+// A without a search. A search that condenses higher finds a denser vapour, slower than the set-up's,
+// so the minimum binds there; one that condenses lower, the maximum. Each duty is rated once with a
+// wide range, then with the binding limit at its listed velocity (two decimals: passes, the
+// list consistent with the check) and one hundredth beyond it (a stop carrying that velocity).
+TEST_F(HeatPumpRating, TheReportedVapourVelocityKeepsToTheRange) {
+  struct Case {
+    const char* name;
+    double Q, tdew;
+    bool search;
+  };
+  const Case cases[] = {
+      {"110 kW, the search condensing higher", 110000, 42, true},
+      {"130 kW, the search condensing higher", 130000, 42, true},
+      {"150 kW, the search condensing higher", 150000, 42, true},
+      {"110 kW, the search condensing lower", 110000, 55, true},
+      {"150 kW, the search condensing lower", 150000, 55, true},
+      {"130 kW without a search", 130000, 45, false},
+  };
+  Fluids(kCondR134aWater);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CondDuty d = kCondR134aWater;
+    d.Q = c.Q;
+    d.wMV = c.Q / 130000 * 0.0031;
+    d.tdew = c.tdew;
+    auto in = Inputs(kCondMicrofin, d);
+    in(I::FindTdew) = c.search ? 1.0f : 0.0f;
+    auto wide = Checks();
+    wide(K::MinVapVel) = 0.01f;
+    wide(K::MaxVapVel) = 100;
+    Rate(in, wide);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    const double v = out(c.search ? O::rVelMatch : O::rVel);
+    const double listed = std::round(v * 100) / 100;
+    const auto reference = out;
+    // With a search the side the found dew temperature moves the velocity towards binds. Without
+    // one, the model at the entered dew temperature gives more than the required duty here: its
+    // vapour runs faster than the set-up's, and the maximum binds.
+    if (c.search) {
+      ASSERT_GT(std::abs(out(O::rTdewMatch) - c.tdew), 0.5) << "the search moved";
+    } else {
+      ASSERT_GT(out(O::QCalc), c.Q);
+    }
+    const bool minimumBinds = c.search && out(O::rTdewMatch) > c.tdew;
+    const vb::Long limitSlot = minimumBinds ? K::MinVapVel : K::MaxVapVel;
+    const double step = minimumBinds ? 0.01 : -0.01;
+
+    auto atLimit = wide;
+    atLimit(limitSlot) = static_cast<vb::Single>(listed);
+    Rate(in, atLimit);
+    EXPECT_EQ(lngErr, 0) << "limit " << listed << ": " << sErrMsg;
+    for (int s : {O::QCalc, O::rVel, O::QCalcMatch, O::rVelMatch, O::rTdewMatch})
+      EXPECT_TRUE(CondSameBits(out(s), reference(s))) << "slot " << s << ": the check changes no result";
+
+    auto beyond = wide;
+    beyond(limitSlot) = static_cast<vb::Single>(listed + step);
+    Rate(in, beyond);
+    EXPECT_EQ(lngErr, st::kBlockingCheck) << "limit " << listed + step;
+    const std::string code = minimumBinds ? "W5534_" : "W5535_";
+    EXPECT_EQ(sErrMsg.rfind(code + vb::Format(v, "0.00") + "_", 0), 0u) << sErrMsg;
+    EXPECT_EQ(Entries(sErrMsg), 1) << sErrMsg;
   }
 }
 

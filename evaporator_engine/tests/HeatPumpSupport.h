@@ -1,7 +1,8 @@
 #pragma once
 // What the heat-pump condenser tests share: the two fixture shells of the evaporator tests rated as
 // condensers, the duties they are rated for, the check values the program ships for the heat-pump
-// application, and one rating by name.
+// application, one rating by name, and the refrigerant's enthalpy drop the ratings are checked
+// against.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "../../engine_common/tests/RatingFixtures.h"
 #include "EvapTestSupport.h"
+#include "engine_common/MORVI_mRPP.h"
 #include "morvi/EvapSlots.h"
 
 namespace morvi_test {
@@ -44,6 +46,24 @@ inline const CondDuty kCondDryZone{"R134a, water 35 to 43.5 degC", kR134a, kWate
                                    3};
 
 inline bool CondIsNA(vb::Single v) { return v == vb::NotAvailable; }
+// Whether the warning list holds an entry of `code`.
+inline bool CondHas(const std::string& list, const char* code) {
+  return list.find(std::string(code) + "_") != std::string::npos;
+}
+
+// Enthalpy of the vapour entering at tdew + superheat less that of the liquid leaving subcooled,
+// at the dew pressure of tdew, J/kg: the condensing set asked of the property component directly.
+inline double CondEnthalpyDrop(vb::Long refrigerant, double tdew, double superheat, double subcooling) {
+  st::FluidProperties r;
+  r.lngCode = refrigerant;
+  double t = tdew, ds = superheat, dsc = subcooling, pmax = 100000, p1 = 0, p2 = 0;
+  vb::Integer mode = 1;
+  vb::Long e = 0;
+  std::string m;
+  st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
+  EXPECT_EQ(e, 0) << m;
+  return r.HVapIn - r.HSubc;
+}
 inline bool CondSameBits(vb::Single x, vb::Single y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 class HeatPumpTest : public EngineTest {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "HeatPumpSupport.h"
-#include "engine_common/MORVI_mRPP.h"
+#include "RatingSweep.h"
 #include "engine_common/ST_mERROR.h"
 
 namespace {
@@ -25,34 +25,11 @@ namespace I = morvi::EvapRatingIn;
 namespace K = morvi::EvapRatingCheck;
 namespace O = morvi::EvapRatingOut;
 
-bool Has(const std::string& list, const char* code) { return list.find(std::string(code) + "_") != std::string::npos; }
+constexpr auto Has = CondHas;
+using sweep::SecondaryDuty;
 
 class HeatPumpSweep : public HeatPumpTest {
  protected:
-  // Density times specific heat of the selected secondary fluid at t, J/(m3 K).
-  double RhoCp(double t) {
-    com::Array<vb::Single> p;
-    vb::Integer side = kBrineSide;
-    vb::Long e = 0;
-    std::string m;
-    engine->CalculateBrineProperties(static_cast<vb::Single>(t), p, side, e, m);
-    EXPECT_EQ(e, 0) << m;
-    return static_cast<double>(p(0)) * p(1);
-  }
-  // Enthalpy of the vapour entering at tdew + superheat less that of the liquid leaving subcooled,
-  // at the dew pressure of tdew, J/kg.
-  double RefrigerantEnthalpyDrop(vb::Long refrigerant, double tdew, double superheat, double subcooling) {
-    st::FluidProperties r;
-    r.lngCode = refrigerant;
-    double t = tdew, ds = superheat, dsc = subcooling, pmax = 100000, p1 = 0, p2 = 0;
-    vb::Integer mode = 1;
-    vb::Long e = 0;
-    std::string m;
-    st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
-    EXPECT_EQ(e, 0) << m;
-    return r.HVapIn - r.HSubc;
-  }
-
   // One rating: its way out is a rating or a check, and a rating closes its balances.
   void RateAndCheck(const CondDuty& d, const char* model, vb::Single fouling, vb::Single tdewMax = 0) {
     Fluids(d);
@@ -78,8 +55,8 @@ class HeatPumpSweep : public HeatPumpTest {
     }
     // Block A at the entered dew temperature, its outlet balanced.
     const double qA = out(O::QCalc), tOut = out(O::wTuCalc);
-    EXPECT_NEAR(RhoCp((d.wTi + tOut) / 2) * d.wMV * (tOut - d.wTi), qA, 0.005 * qA);
-    EXPECT_NEAR(out(O::rMFR) * RefrigerantEnthalpyDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling), qA,
+    EXPECT_NEAR(SecondaryDuty(d.wMV, tOut, d.wTi), qA, 0.005 * qA);
+    EXPECT_NEAR(out(O::rMFR) * CondEnthalpyDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling), qA,
                 0.01 * qA);
     EXPECT_GT(tOut, d.wTi);
     EXPECT_LT(tOut, out(O::rXi));
@@ -88,8 +65,8 @@ class HeatPumpSweep : public HeatPumpTest {
     const double qB = out(O::QCalcMatch), tdewB = out(O::rTdewMatch);
     const double tolTdew = check(K::TolTdew) * (Has(sErrMsg, "W0544") ? 2 : 1);
     EXPECT_LE(std::abs(out(O::Res63Match)), tolTdew);
-    EXPECT_NEAR(RhoCp((d.wTi + d.wTu) / 2) * d.wMV * (d.wTu - d.wTi), qB, 0.005 * qB);
-    EXPECT_NEAR(out(O::rMFRMatch) * RefrigerantEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), qB,
+    EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTu, d.wTi), qB, 0.005 * qB);
+    EXPECT_NEAR(out(O::rMFRMatch) * CondEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), qB,
                 0.01 * qB);
     EXPECT_GT(tdewB, d.wTu);
     EXPECT_LE(tdewB, check(K::TdewMax));
@@ -113,7 +90,7 @@ TEST_F(HeatPumpSweep, EveryDutyRatesOrEndsInItsCheck) {
   for (vb::Single fouling : {0.000017f, 0.000117f}) {
     CondDuty d{"sweep", refrigerant, s.code, s.concentration, 0, 30, 45 - approach, 0.0031 * flow, 45, 25, 3};
     Fluids(d);
-    d.Q = RhoCp((d.wTi + d.wTu) / 2) * d.wMV * (d.wTu - d.wTi);
+    d.Q = SecondaryDuty(d.wMV, d.wTu, d.wTi);
     SCOPED_TRACE(std::string(model) + ", refrigerant " + std::to_string(refrigerant) + ", secondary " +
                  std::to_string(s.code) + ", approach " + std::to_string(approach) + ", flow x" +
                  std::to_string(flow) + ", fouling " + std::to_string(fouling));
@@ -136,17 +113,21 @@ TEST_F(HeatPumpSweep, EveryStartOutletRatesTheSameBlockA) {
     Fluids(*d);
     auto in = Inputs(model, *d);
     in(I::FindTdew) = 0;
-    auto fine = Checks();
+    // Block A is the state reported: at the entered dew temperature R407C's vapour runs at 0.99 m/s
+    // in the plain shell, below the shipped 1 m/s that this test of the outlet search lowers.
+    auto checks = Checks();
+    checks(K::MinVapVel) = 0.5f;
+    auto fine = checks;
     const double tol = fine(K::TolwTu);
     fine(K::TolwTu) = static_cast<vb::Single>(tol / 100);
     Rate(in, fine);
     ASSERT_EQ(lngErr, 0) << sErrMsg;
     const double wTu = out(O::wTuCalc), Q = out(O::QCalc);
-    const double perKelvin = RhoCp((d->wTi + wTu) / 2) * d->wMV;
+    const double perKelvin = sweep::VolumetricHeat((d->wTi + wTu) / 2) * d->wMV;
     for (vb::Single start : starts) {
       SCOPED_TRACE(start);
       in(I::wTu) = start;
-      Rate(in);
+      Rate(in, checks);
       ASSERT_EQ(lngErr, 0) << sErrMsg;
       EXPECT_FALSE(Has(sErrMsg, "W0545")) << sErrMsg;
       EXPECT_NEAR(out(O::wTuCalc), wTu, tol);

@@ -71,6 +71,13 @@ void CheckRefrigerantVelocity(double massFlow, double tubes, double passes, doub
                               double lower, double upper, vb::Long& lngErr, std::string& sErrMsg,
                               vb::Integer firstPair, vb::Integer& offences);
 
+// The vapour velocity v (m/s) of the state a rating reports within [lower, upper], compared as the
+// result list shows it, to two decimals: a velocity listed as 0.99 never passes a minimum of 1.00,
+// and one listed as 1.00 is not refused by it (the limits compared as the Singles they were entered
+// as). Blocks with W5534 below, W5535 above, carrying v.
+// No handler.
+void CheckReportedVelocity(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg);
+
 // Velocity at nominal conditions within [lower, upper]: W0577 below, W0578 above, appended; true when
 // an entry was written. lngErr is never set. Frame "CheckVrefNominalConditions".
 bool CheckVrefNominalConditions(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg);
