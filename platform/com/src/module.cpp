@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace com {
@@ -30,10 +33,20 @@ std::filesystem::path LibraryPath(const std::string& path) {
 std::filesystem::path ModuleFolder(const void* address) {
   Dl_info info{};
   if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return std::filesystem::current_path();
+  // The loader names a module by the path it was first loaded through, for as long as it stays
+  // loaded, and that path may be a link in a folder that goes (or is pointed elsewhere) meanwhile:
+  // a later load through another path to the same file reuses the module under the first name. The
+  // folder is therefore resolved once a loaded module, at the first question, and kept: every later
+  // object of the module finds the folder its file was found in, not a folder that has gone.
+  static std::mutex mutex;
+  static std::map<std::pair<const void*, std::string>, std::filesystem::path> folders;
+  const std::pair<const void*, std::string> key{info.dli_fbase, info.dli_fname};
+  std::lock_guard lock(mutex);
+  if (const auto it = folders.find(key); it != folders.end()) return it->second;
   std::error_code ec;
   auto p = std::filesystem::canonical(info.dli_fname, ec);
   if (ec) p = std::filesystem::absolute(info.dli_fname);
-  return p.parent_path();
+  return folders.emplace(key, p.parent_path()).first->second;
 }
 
 std::optional<std::string> ReadExportedText(const std::filesystem::path& file, const std::string& symbol) {

@@ -5,7 +5,11 @@
 // of its tube side, the balance of coefficient and surface, the unit systems and the PDF.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -354,6 +358,36 @@ TEST_F(RatedOilHeaterSheetTest, CoefficientTimesSurfaceIsTheRatingsOwn) {
   EXPECT_EQ(RowOf(rows, "Required capacity / Calculated capacity")[2], "26.10 / -");
   EXPECT_EQ(RowOf(rows, "eps / NTU / Cratio")[2], "- / - / -");
   EXPECT_EQ(RowOf(rows, "Temperature in / out/Out calc.")[2], "40.00 / 50.00 / -");
+}
+
+// The engine library first loaded through a program folder of links that is gone by the time the
+// sheet's rating runs (as a form's session folder is, after its form has rated and printed): the
+// loader keeps the library under the name of the gone folder, and the rating still writes its
+// result file, in the folder the library's file is in.
+class RatedAfterAGoneFolderTest : public RatedOilHeaterSheetTest {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = TRELM_PROGRAM_DIR;
+    if (std::filesystem::exists(program / "libMorvi.so")) {
+      const std::filesystem::path links =
+          std::filesystem::temp_directory_path() / ("trelm-links-" + std::to_string(::getpid()));
+      std::filesystem::remove_all(links);
+      std::filesystem::create_directories(links);
+      for (const auto& entry : std::filesystem::directory_iterator(program))
+        std::filesystem::create_symlink(entry.path(), links / entry.path().filename());
+      st::CreateObjectFromDll((links / "Morvi.dll").string(), "cSTEvapInside");
+      std::filesystem::remove_all(links);
+    }
+    RatedOilHeaterSheetTest::SetUp();
+  }
+};
+
+TEST_F(RatedAfterAGoneFolderTest, TheRatingStillWritesItsResultFile) {
+  const auto results = std::filesystem::path(TRELM_PROGRAM_DIR) / "oilh_dati.csv";
+  const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+  RateAndHandOver(false, "MakeOilHeaterRating");  // its status checked there: no "Path not found"
+  ASSERT_TRUE(std::filesystem::exists(results));
+  EXPECT_GE(std::filesystem::last_write_time(results), before);
 }
 
 // The sheet converts nothing: every unit system prints the same texts.

@@ -12,7 +12,8 @@ std::string LibraryFileName(const std::string& dllName);
 // A path written with "\" separators and a ".dll" name, mapped to the library file it means.
 std::filesystem::path LibraryPath(const std::string& path);
 
-// The folder of the loaded module (library or program) that contains `address`.
+// The folder of the loaded module (library or program) that contains `address`: the folder its file
+// was found in when first asked (links resolved), the same for the module's whole stay in the process.
 std::filesystem::path ModuleFolder(const void* address);
 
 // The exported text `symbol` of a shared library, read from the file without loading it;
