@@ -16,6 +16,7 @@
 #include "mEvaporator.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
+#include "vb/convert.h"
 
 namespace {
 
@@ -189,6 +190,44 @@ TEST_F(HeatPumpRunTest, BlockedHeatPumpModelsAreListedInRAndDMode) {
   for (vb::Long row = 1; row <= f.lstResult.ItemCount(); ++row) {
     const ModelResult& r = f.Results(static_cast<vb::Integer>(row - 1));
     EXPECT_EQ(f.lstResult.SubItem(row, 1), r.ErrLevel >= 1 ? "?" : r.ErrLevel == 0 ? "!!" : "-") << r.Model;
+  }
+}
+
+// Duties whose vapour runs close to the shipped lowest velocity (1 m/s): the velocity the list shows
+// is that of the state the rating reports (at the dew temperature found), where the vapour is
+// denser than at the entered one. No model lists a velocity below the minimum unblocked; one that
+// runs below it is blocked by W5534 carrying the velocity it lists.
+TEST_F(HeatPumpRunTest, NoUnblockedRowListsAVapourVelocityBelowTheMinimum) {
+  ProgramGlobals.RDVersion = true;
+  struct Duty {
+    const char* series;
+    const char* kW;
+  };
+  for (const Duty& d : {Duty{"FENWAX3", "130"}, Duty{"FENWAX3", "140"}, Duty{"VQ", "60"}}) {
+    SCOPED_TRACE(std::string(d.series) + " at " + d.kW + " kW");
+    FEvap& f = OpenOnDuty(d.series, d.kW);
+    ASSERT_TRUE(Type(f.txtBrine(3), "40"));
+    ASSERT_TRUE(Type(f.txtBrine(4), "45"));
+    messages->Messages.clear();
+    f.cmdCalculate.DoClick();
+    ASSERT_TRUE(f.RatingDone);
+    ASSERT_GT(f.lstResult.ItemCount(), 0);
+    int blockedByVelocity = 0;
+    for (vb::Long row = 1; row <= f.lstResult.ItemCount(); ++row) {
+      const ModelResult& r = f.Results(static_cast<vb::Integer>(row - 1));
+      SCOPED_TRACE(r.Model + ": " + r.MsgCodes);
+      if (r.EngineErr == 0) {
+        const std::string listed = f.lstResult.SubItem(row, 5);
+        ASSERT_NE(listed, "-");
+        EXPECT_GE(vb::Val(listed), 1.0) << "listed unblocked at " << listed << " m/s";
+      } else if (r.MsgCodes.rfind("W5534_", 0) == 0) {
+        ++blockedByVelocity;
+        EXPECT_EQ(f.lstResult.SubItem(row, 1), "?");
+        EXPECT_LT(vb::Val(r.MsgCodes.substr(6)), 1.0) << "the velocity it carries is below the minimum";
+      }
+    }
+    if (std::string(d.kW) == "140") EXPECT_GT(blockedByVelocity, 0) << "the 0.94 and 0.98 m/s rows";
+    f.UnloadSilently();
   }
 }
 
