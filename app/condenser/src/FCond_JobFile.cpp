@@ -22,14 +22,14 @@ constexpr const char* kTag = "CondOut";
 using vb::ErrorText;
 
 // The rest of an open job file, after its heading.
-CondJobFileValues ReadCondJobBody(JobFileReader& in) {
+CondJobFileValues ReadCondJobBody(JobFileReader& in, const JobFileLists& lists) {
   CondJobFileValues job;
   auto boxes = [&](std::array<std::optional<vb::Single>, 6>& values) {
     for (auto& v : values) v = in.OptionalNumber();
   };
   job.FirstBrineCode = in.Single();
-  job.Configuration = in.Integer();
-  job.Flow = in.Integer();
+  job.Configuration = in.Choice(lists.Configuration, "a configuration");
+  job.Flow = in.Choice(lists.Flow, "a flow arrangement");
   job.TubeMaterial = in.Text();
   job.Series = in.Text();
   job.Model = in.Text();
@@ -37,11 +37,11 @@ CondJobFileValues ReadCondJobBody(JobFileReader& in) {
   boxes(job.Brine);
   in.FluidCodes(job.BrineLine, job.BrineCode, job.OtherFluid, job.RefLine, job.RefCode);
   boxes(job.Ref);
-  job.Superheating = in.Integer();
-  job.Subcooling = in.Integer();
-  job.FindTdew = in.Integer();
-  job.Corrections = in.Integer();
-  job.RecalculateProperties = in.Integer();
+  job.Superheating = in.CheckBoxValue();
+  job.Subcooling = in.CheckBoxValue();
+  job.FindTdew = in.CheckBoxValue();
+  job.Corrections = in.Choice(lists.Corrections, "a correction");
+  job.RecalculateProperties = in.CheckBoxValue();
   job.NozzleIn = in.Single();
   job.NozzleOut = in.Single();
   job.NozzlesIn = in.Single();
@@ -50,8 +50,8 @@ CondJobFileValues ReadCondJobBody(JobFileReader& in) {
 }
 }  // namespace
 
-JobFileRefusal ReadCondJobFile(const std::string& path, CondJobFileValues& job) {
-  return ReadJobFileValues(path, kTag, job, ReadCondJobBody);
+JobFileRefusal ReadCondJobFile(const std::string& path, const JobFileLists& lists, CondJobFileValues& job) {
+  return ReadJobFileValues(path, kTag, job, [&](JobFileReader& in) { return ReadCondJobBody(in, lists); });
 }
 
 std::string FCond::DefaultsFilePath() {
@@ -124,7 +124,11 @@ bool FCond::ImportFromFile(std::string& path) {
   try {
     // The whole file is read before the form changes: a short or damaged file leaves every box as it was.
     CondJobFileValues job;
-    const JobFileRefusal refusal = ReadCondJobFile(source, job);
+    JobFileLists lists;
+    lists.Configuration = cboConfiguration.ListCount();
+    lists.Flow = cboFlow.ListCount();
+    lists.Corrections = cboCorr.ListCount();
+    const JobFileRefusal refusal = ReadCondJobFile(source, lists, job);
     if (refusal != JobFileRefusal::None) return reject(msgkind::Notice, JobFileRefusalText(refusal));
 
     // The fluids are looked up before anything changes: a fluid this program does not list refuses

@@ -28,6 +28,7 @@
 
 #include "FCond.h"
 #include "ProgramSessionSupport.h"
+#include "RatingFormSupport.h"
 #include "FContainer.h"
 #include "FOtherFluid.h"
 #include "FSaveOpen.h"
@@ -1717,6 +1718,7 @@ TEST_F(FCondTest, ABadJobFileLeavesEveryBoxAsItWas) {
   // A damaged file names its line (counted from 1) and what belongs there.
   const std::string damaged = "The file bad.cal cannot be imported: ";
   const std::string last = std::to_string(good.size() - 1);
+  const auto choice = [](const auto&... args) { return formtest::ChoiceDamageText("bad.cal", args...); };
   const std::vector<Case> cases = {
       {"empty", {}, damaged + "it is empty."},
       {"ends in the secondary-fluid values", std::vector<std::string>(good.begin(), good.begin() + 17),
@@ -1730,6 +1732,13 @@ TEST_F(FCondTest, ABadJobFileLeavesEveryBoxAsItWas) {
        damaged + "line 24 should hold a number or nothing, but it holds \"4x\"."},
       {"a text on an option line", with(10, "yes"),
        damaged + "line 11 should hold a whole number from -32768 to 32767, but it holds \"yes\"."},
+      // A line that reads as a number but names no item of its list (or no state of its check box).
+      {"a configuration the form does not offer", with(3, "57"), choice(4, "a configuration", f.cboConfiguration, "57")},
+      {"a negative flow arrangement", with(4, "-1"), choice(5, "a flow arrangement", f.cboFlow, "-1")},
+      {"a correction one beyond the list", with(31, std::to_string(f.cboCorr.ListCount())),
+       choice(32, "a correction", f.cboCorr, std::to_string(f.cboCorr.ListCount()))},
+      {"a check box value of 3", with(28, "3"),
+       damaged + "line 29 should hold a check box's value, 0, 1 or 2, but it holds \"3\"."},
       {"a refrigerant this program does not list", with(21, "12345"), "The refrigerant 12345 is not available"},
       {"a secondary fluid this program does not list", with(20, "4242"), "The brine 4242 is not available"},
   };
@@ -1969,19 +1978,5 @@ TEST_F(FCondTest, TheResultListGrowsWithTheWindow) {
   FCond& f = Open();
   EXPECT_EQ(f.cmdCalculate.ToolTipText(), "Press to start the calculation");
   EXPECT_EQ(f.lstHeader.ItemText(2), " ");
-  const double width = f.lstResult.Width(), height = f.lstResult.Height();
-  f.Move(0, 0, f.Width() + 3000, f.Height() + 2000);
-  forms::ProcessEventsFor(100);
-  EXPECT_NEAR(f.lstResult.Width(), width + 3000, 200);
-  EXPECT_NEAR(f.lstResult.Height(), height + 2000, 200);
-  EXPECT_EQ(f.lstHeader.Width(), f.lstResult.Width()) << "the header follows the list";
-  // Made small, the window keeps the list at its designed size, however small it is made.
-  f.Move(0, 0, 4000, 3000);
-  forms::ProcessEventsFor(100);
-  const double smallest = f.lstResult.Width();
-  EXPECT_LE(smallest, width);
-  EXPECT_LE(f.lstResult.Height(), height);
-  f.Move(0, 0, 2000, 1500);
-  forms::ProcessEventsFor(100);
-  EXPECT_EQ(f.lstResult.Width(), smallest);
+  formtest::ExpectResultListFollowsTheWindow(f);
 }

@@ -20,18 +20,18 @@ namespace {
 constexpr const char* kTag = "Desup";
 
 // The rest of an open job file, after its heading.
-DesupJobValues ReadDesupJob(JobFileReader& in) {
+DesupJobValues ReadDesupJob(JobFileReader& in, const JobFileLists& lists) {
   DesupJobValues job;
   job.FirstBrineCode = in.Single();
-  job.Configuration = in.Integer();
-  job.Flow = in.Integer();
+  job.Configuration = in.Choice(lists.Configuration, "a configuration");
+  job.Flow = in.Choice(lists.Flow, "a flow arrangement");
   job.TubeMaterial = in.Text();
   job.Series = in.Text();
   job.Model = in.Text();
   for (auto& v : job.Brine) v = in.OptionalNumber();
   in.FluidCodes(job.BrineLine, job.BrineCode, job.OtherFluid, job.RefLine, job.RefCode);
   for (auto& v : job.Ref) v = in.OptionalNumber();
-  job.Corrections = in.Integer();
+  job.Corrections = in.Choice(lists.Corrections, "a correction");
   job.NozzleIn = in.Single();
   job.NozzleOut = in.Single();
   job.Connections = in.Single();
@@ -39,8 +39,8 @@ DesupJobValues ReadDesupJob(JobFileReader& in) {
 }
 }  // namespace
 
-JobFileRefusal ReadDesupJobFile(const std::string& path, DesupJobValues& job) {
-  return ReadJobFileValues(path, kTag, job, ReadDesupJob);
+JobFileRefusal ReadDesupJobFile(const std::string& path, const JobFileLists& lists, DesupJobValues& job) {
+  return ReadJobFileValues(path, kTag, job, [&](JobFileReader& in) { return ReadDesupJob(in, lists); });
 }
 
 std::string FDesup::DefaultsFile() {
@@ -112,7 +112,11 @@ bool FDesup::ImportFromFile(std::string& path) {
     // The whole file is read before the form changes: a short or damaged file, or a fluid this
     // program does not list, leaves the form as it was.
     DesupJobValues job;
-    const JobFileRefusal refusal = ReadDesupJobFile(source, job);
+    JobFileLists lists;
+    lists.Configuration = cboConfiguration.ListCount();
+    lists.Flow = cboFlow.ListCount();
+    lists.Corrections = cboCorr.ListCount();
+    const JobFileRefusal refusal = ReadDesupJobFile(source, lists, job);
     if (refusal != JobFileRefusal::None) return reject(msgkind::Notice, JobFileRefusalText(refusal));
     const vb::Integer brine = FindFluidByCode(ProgramGlobals.DesupBrines, job.BrineCode);
     if (brine < 0) return reject(msgkind::Critical, NotAvailableToImportText("The brine ", job.BrineLine));

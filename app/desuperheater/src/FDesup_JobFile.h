@@ -26,9 +26,10 @@ struct DesupJobValues {
 };
 
 // Reads the job file at path: its heading checked against the desuperheater's tag, then every
-// value. A file that ends early is error 62, a line that should be a number and is not error 13.
-// job is replaced only by a file that was read to its end; a refused file leaves it as it was.
+// value. A file that ends early is error 62, a line that should be a number and is not error 13, a
+// position that its list in `lists` does not offer error 380. job is replaced only by a file that
+// was read to its end; a refused file leaves it as it was.
 // Errors of opening and reading go on to the caller (vb::Error).
-JobFileRefusal ReadDesupJobFile(const std::string& path, DesupJobValues& job);
+JobFileRefusal ReadDesupJobFile(const std::string& path, const JobFileLists& lists, DesupJobValues& job);
 
 }  // namespace trelm

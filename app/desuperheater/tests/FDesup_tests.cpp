@@ -39,6 +39,7 @@
 
 #include "FDesupTestSupport.h"
 #include "MenuWindowsSupport.h"
+#include "RatingFormSupport.h"
 
 namespace {
 
@@ -167,20 +168,7 @@ TEST_F(FDesupTest, EachMenuChoiceOpensAWindowWithItsOwnEntriesEngineAndCorrectio
 // its designed size.
 TEST_F(FDesupTest, TheResultListGrowsWithTheWindow) {
   auto& f = Open();
-  const double width = f.lstResult.Width(), height = f.lstResult.Height();
-  f.Move(0, 0, f.Width() + 3000, f.Height() + 2000);
-  forms::ProcessEventsFor(100);
-  EXPECT_NEAR(f.lstResult.Width(), width + 3000, 200);
-  EXPECT_NEAR(f.lstResult.Height(), height + 2000, 200);
-  EXPECT_EQ(f.lstHeader.Width(), f.lstResult.Width()) << "the header follows the list";
-  f.Move(0, 0, 4000, 3000);
-  forms::ProcessEventsFor(100);
-  const double smallest = f.lstResult.Width();
-  EXPECT_LE(smallest, width);
-  EXPECT_LE(f.lstResult.Height(), height);
-  f.Move(0, 0, 2000, 1500);
-  forms::ProcessEventsFor(100);
-  EXPECT_EQ(f.lstResult.Width(), smallest) << "however small the window is made";
+  formtest::ExpectResultListFollowsTheWindow(f);
 }
 
 TEST_F(FDesupTest, SelectionsCascadeAndEachChangeEmptiesTheResultAndTheBalancedBoxesOnly) {
@@ -662,16 +650,24 @@ TEST_F(FDesupTest, JobFilesOfAnotherFormVersionOrSeriesAreRefusedAndAFailedWrite
   std::string path = (root / "jobs" / "duty.cal").string();
   ASSERT_TRUE(f.Export2File(path));
   const auto good = Lines(path);
+  const auto choice = [](const auto&... args) { return formtest::ChoiceDamageText("bad.cal", args...); };
   struct Case {
     int line;
     std::string text;
     std::string message;
   };
+  // An entry that differs from the file's, kept by every file refused.
+  Type(f.txtBrine(3), "37");
+  const std::string typed = f.txtBrine(3).Text();
   for (const Case& c : {Case{1, "CondOut", "The imported file is not compatible with the current application!"},
                         Case{0, "TRELM/2.9.0/2020", "The imported file is not compatible with the current program version!"},
                         Case{6, "NOSUCH", "The series NOSUCH is not available to calculate. Importing data is not possible!"},
                         Case{15, "12345", "The refrigerant 12345 is not available to calculate. Importing data is not possible!"},
-                        Case{16, "abc", "The file bad.cal cannot be imported: line 17 should hold a number or nothing, but it holds \"abc\"."}}) {
+                        Case{16, "abc", "The file bad.cal cannot be imported: line 17 should hold a number or nothing, but it holds \"abc\"."},
+                        // A number that names no item of its list.
+                        Case{3, "57", choice(4, "a configuration", f.cboConfiguration, "57")},
+                        Case{4, "-1", choice(5, "a flow arrangement", f.cboFlow, "-1")},
+                        Case{22, "57", choice(23, "a correction", f.cboCorr, "57")}}) {
     SCOPED_TRACE(c.text);
     auto lines = good;
     lines[static_cast<size_t>(c.line)] = c.text;
@@ -683,6 +679,7 @@ TEST_F(FDesupTest, JobFilesOfAnotherFormVersionOrSeriesAreRefusedAndAFailedWrite
     ASSERT_EQ(messages->Messages.size(), 1u);
     EXPECT_EQ(messages->Messages[0].Prompt.rfind(c.message, 0), 0u) << messages->Messages[0].Prompt;
     EXPECT_FALSE(f.Importing);
+    EXPECT_EQ(f.txtBrine(3).Text(), typed) << "the entries stay as they were";
   }
   auto lower = good;
   lower[1] = "desup";

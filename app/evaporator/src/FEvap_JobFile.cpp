@@ -23,10 +23,10 @@ constexpr const char* kTag = "EvapHP";
 constexpr vb::Integer kBrineValue[] = {0, -1, 1, 2, 3, 4};
 
 // The rest of an open job file, after its heading.
-EvapJobValues ReadEvapJob(JobFileReader& in) {
+EvapJobValues ReadEvapJob(JobFileReader& in, const JobFileLists& lists) {
   EvapJobValues job;
-  job.Application = in.Integer();
-  job.Flow = in.Integer();
+  job.Application = in.Choice(lists.Application, "an application");
+  job.Flow = in.Choice(lists.Flow, "a flow arrangement");
   job.Series = in.Text();
   job.TubeMaterial = in.Text();
   job.Circuits = in.Text();
@@ -35,17 +35,17 @@ EvapJobValues ReadEvapJob(JobFileReader& in) {
   for (auto& v : job.Brine) v = in.OptionalNumber();
   in.FluidCodes(job.BrineLine, job.BrineCode, job.OtherFluid, job.RefLine, job.RefCode);
   for (auto& v : job.Ref) v = in.OptionalNumber();
-  job.Corrections = in.Integer();
-  job.Poly = in.Integer();
-  job.FindTdew = in.Integer();
+  job.Corrections = in.Choice(lists.Corrections, "a correction");
+  job.Poly = in.Integer();  // not applied: the polynomial fits are never taken from a file
+  job.FindTdew = in.CheckBoxValue();
   job.DPModel = in.Text();
   for (auto& v : job.Oil) v = in.OptionalNumber();
   return job;
 }
 }  // namespace
 
-JobFileRefusal ReadEvapJobFile(const std::string& path, EvapJobValues& job) {
-  return ReadJobFileValues(path, kTag, job, ReadEvapJob);
+JobFileRefusal ReadEvapJobFile(const std::string& path, const JobFileLists& lists, EvapJobValues& job) {
+  return ReadJobFileValues(path, kTag, job, [&](JobFileReader& in) { return ReadEvapJob(in, lists); });
 }
 
 std::string FEvap::DefaultJobFilePath() {
@@ -113,7 +113,11 @@ bool FEvap::ImportFromFile(const std::string& path) {
     // The whole file is read before the form changes: a short or damaged file leaves the form as
     // it was.
     EvapJobValues job;
-    const JobFileRefusal refusal = ReadEvapJobFile(source, job);
+    JobFileLists lists;
+    lists.Application = cboApp.ListCount();
+    lists.Flow = cboFlow.ListCount();
+    lists.Corrections = cboCorr.ListCount();
+    const JobFileRefusal refusal = ReadEvapJobFile(source, lists, job);
     if (refusal != JobFileRefusal::None) return reject(msgkind::Notice, JobFileRefusalText(refusal));
 
     cboApp.SetListIndex(job.Application);

@@ -28,9 +28,10 @@ struct EvapJobValues {
 };
 
 // Reads the job file at path: its heading checked against the evaporator's tag, then every value.
-// A file that ends early is error 62, a line that should be a number and is not error 13.
-// job is replaced only by a file that was read to its end; a refused file leaves it as it was.
+// A file that ends early is error 62, a line that should be a number and is not error 13, a
+// position that its list in `lists` (or a check box) does not offer error 380. job is replaced only
+// by a file that was read to its end; a refused file leaves it as it was.
 // Errors of opening and reading go on to the caller (vb::Error).
-JobFileRefusal ReadEvapJobFile(const std::string& path, EvapJobValues& job);
+JobFileRefusal ReadEvapJobFile(const std::string& path, const JobFileLists& lists, EvapJobValues& job);
 
 }  // namespace trelm

@@ -9,6 +9,7 @@
 
 #include "FEvapTestSupport.h"
 #include "FSaveOpen.h"
+#include "RatingFormSupport.h"
 #include "mGenericUtility.h"
 #include "mJobFile.h"
 #include "mSaveOpen.h"
@@ -216,6 +217,7 @@ TEST_F(EvapJobFileTest, FilesTheFormCannotTakeAreRefusedAndAFailedWriteLeavesThe
   auto notAvailable = [](const std::string& what, const std::string& value) {
     return what + value + " is not available to calculate. Importing data is not possible!";
   };
+  const auto choice = [](const auto&... args) { return formtest::ChoiceDamageText("bad.cal", args...); };
   struct Case {
     int line;  // from 0
     std::string text;
@@ -234,6 +236,12 @@ TEST_F(EvapJobFileTest, FilesTheFormCannotTakeAreRefusedAndAFailedWriteLeavesThe
       {21, "12345", notAvailable("The refrigerant ", "12345")},
       {32, "XX", notAvailable("The DPw model ", "XX")},
       {16, "abc", "The file bad.cal cannot be imported: line 17 should hold a number or nothing, but it holds \"abc\"."},
+      // A line that reads as a number but names no item of its list (or no state of its check box).
+      {2, "57", choice(3, "an application", f.cboApp, "57")},
+      {3, "-1", choice(4, "a flow arrangement", f.cboFlow, "-1")},
+      {29, std::to_string(f.cboCorr.ListCount()),
+       choice(30, "a correction", f.cboCorr, std::to_string(f.cboCorr.ListCount()))},
+      {31, "3", "The file bad.cal cannot be imported: line 32 should hold a check box's value, 0, 1 or 2, but it holds \"3\"."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -248,9 +256,15 @@ TEST_F(EvapJobFileTest, FilesTheFormCannotTakeAreRefusedAndAFailedWriteLeavesThe
     EXPECT_EQ(messages->Messages[0].Title, "Warning!");
     EXPECT_FALSE(f.Importing);
   }
-  // A file that ends early or holds no number where one belongs changes nothing of the form.
-  for (const auto& damaged : {std::vector<std::string>(good.begin(), good.begin() + 30),
-                              [&] { auto l = good; l[14] = "abc"; return l; }()}) {
+  // A file that ends early, holds no number where one belongs or a position its list does not offer
+  // changes nothing of the form.
+  const auto changed = [&](size_t line, const std::string& text) {
+    auto l = good;
+    l[line] = text;
+    return l;
+  };
+  for (const auto& damaged : {std::vector<std::string>(good.begin(), good.begin() + 30), changed(14, "abc"),
+                              changed(2, "57"), changed(29, "57")}) {
     WriteLines(root / "jobs" / "bad.cal", damaged);
     f.cboSeries.SetText("VQ");
     const auto scrambled = State(f);

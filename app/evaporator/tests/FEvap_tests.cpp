@@ -21,6 +21,7 @@
 #include "FEvap.h"
 #include "FEvapTestSupport.h"
 #include "MenuWindowsSupport.h"
+#include "RatingFormSupport.h"
 #include "ProgramSessionSupport.h"
 #include "engine_common/ST_mPhysProp.h"
 #include "engine_common/ST_mVortax.h"
@@ -1245,20 +1246,7 @@ TEST_F(FEvapTest, ASwitchOfTheUnitSystemAndBackShowsTheSameTexts) {
 // its designed size.
 TEST_F(FEvapTest, TheResultListGrowsWithTheWindow) {
   auto& f = Open();
-  const double width = f.lstResult.Width(), height = f.lstResult.Height();
-  f.Move(0, 0, f.Width() + 3000, f.Height() + 2000);
-  forms::ProcessEventsFor(100);
-  EXPECT_NEAR(f.lstResult.Width(), width + 3000, 200);
-  EXPECT_NEAR(f.lstResult.Height(), height + 2000, 200);
-  EXPECT_EQ(f.lstHeader.Width(), f.lstResult.Width()) << "the header follows the list";
-  f.Move(0, 0, 4000, 3000);
-  forms::ProcessEventsFor(100);
-  const double smallest = f.lstResult.Width();
-  EXPECT_LE(smallest, width);
-  EXPECT_LE(f.lstResult.Height(), height);
-  f.Move(0, 0, 2000, 1500);
-  forms::ProcessEventsFor(100);
-  EXPECT_EQ(f.lstResult.Width(), smallest) << "however small the window is made";
+  formtest::ExpectResultListFollowsTheWindow(f);
 }
 
 // ---- Pictures ------------------------------------------------------------------------------------

@@ -73,6 +73,8 @@ constexpr const char* kNumber = "a number";
 constexpr const char* kWholeNumber = "a whole number from -32768 to 32767";
 constexpr const char* kOptionalNumber = "a number or nothing";
 constexpr const char* kText = "a text";
+// The run time's "Invalid property value": a position a list does not offer.
+constexpr int32_t kInvalidPropertyValue = 380;
 }  // namespace
 
 JobFileDamage::JobFileDamage(int32_t number, const std::string& file, vb::Long line, const std::string& expected,
@@ -125,6 +127,24 @@ std::string JobFileReader::NumberText() { return NumberLine(kNumber); }
 vb::Single JobFileReader::Single() { return NumberOf(NumberLine(kNumber), kNumber); }
 
 vb::Integer JobFileReader::Integer() { return IntegerOf(NumberLine(kWholeNumber), kWholeNumber); }
+
+vb::Integer JobFileReader::Choice(vb::Integer count, const std::string& what) {
+  const std::string expected = "the position of " + what + " in its list, a whole number from 0 to " +
+                               std::to_string(count - 1);
+  const std::string text = NumberLine(expected.c_str());
+  const vb::Integer position = IntegerOf(text, expected.c_str());
+  if (position < 0 || position >= count)
+    throw JobFileDamage(kInvalidPropertyValue, fileName_, line_, expected, text);
+  return position;
+}
+
+vb::Integer JobFileReader::CheckBoxValue() {
+  constexpr const char* kCheckBox = "a check box's value, 0, 1 or 2";
+  const std::string text = NumberLine(kCheckBox);
+  const vb::Integer value = IntegerOf(text, kCheckBox);
+  if (value < 0 || value > 2) throw JobFileDamage(kInvalidPropertyValue, fileName_, line_, kCheckBox, text);
+  return value;
+}
 
 std::optional<vb::Single> JobFileReader::OptionalNumber() {
   const std::string text = NumberLine(kOptionalNumber);

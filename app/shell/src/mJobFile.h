@@ -78,6 +78,12 @@ class JobFileDamage : public vb::Error {
   vb::Long line_;
 };
 
+// The number of items of each list a form's job file names by position, as the form offers them
+// when the file is read (a form fills those it has).
+struct JobFileLists {
+  vb::Integer Application = 0, Configuration = 0, Flow = 0, Corrections = 0;
+};
+
 // The lines of a job file being read, in order, counted from the heading's first line. A line that
 // cannot be read as the kind asked for, and the end of the file before the last line, raise
 // JobFileDamage naming the line.
@@ -94,6 +100,13 @@ class JobFileReader {
   std::string NumberText();
   vb::Single Single();
   vb::Integer Integer();
+  // The next line as the position of an item in a list of `count` items (0 to count - 1), `what`
+  // naming the item ("a configuration"). A position the list does not offer is JobFileDamage
+  // (error 380) naming the line and the range, found while the file is read, before any of it
+  // reaches the form.
+  vb::Integer Choice(vb::Integer count, const std::string& what);
+  // The next line as a check box's value (0 clear, 1 checked, 2 grey); anything else is JobFileDamage.
+  vb::Integer CheckBoxValue();
   // Nothing for an empty line (a box that was empty).
   std::optional<vb::Single> OptionalNumber();
   // The seven lines of the user-defined secondary fluid (see JobFileWriter::OtherFluid).
