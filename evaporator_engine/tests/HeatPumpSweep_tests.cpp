@@ -21,11 +21,6 @@
 namespace {
 
 using namespace morvi_test;
-namespace I = morvi::EvapRatingIn;
-namespace K = morvi::EvapRatingCheck;
-namespace O = morvi::EvapRatingOut;
-
-constexpr auto Has = CondHas;
 using sweep::SecondaryDuty;
 
 class HeatPumpSweep : public HeatPumpTest {
@@ -34,14 +29,14 @@ class HeatPumpSweep : public HeatPumpTest {
   void RateAndCheck(const CondDuty& d, const char* model, vb::Single fouling, vb::Single tdewMax = 0) {
     Fluids(d);
     auto in = Inputs(model, d);
-    in(I::FoulingExt) = fouling;
+    in(CI::FoulingExt) = fouling;
     auto check = Checks();
-    if (tdewMax > 0) check(K::TdewMax) = tdewMax;
+    if (tdewMax > 0) check(CK::TdewMax) = tdewMax;
     Rate(in, check);
     ++ratings;
     ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
     for (const char* code : {"W5537", "W5503", "W5555", "W0545", "W5554"})
-      EXPECT_FALSE(Has(sErrMsg, code)) << sErrMsg;
+      EXPECT_FALSE(CondHas(sErrMsg, code)) << sErrMsg;
     if (lngErr != 0) {
       ++checks;
       // A vapour velocity outside the range (the duty too small or too large for the tubes), the
@@ -54,22 +49,22 @@ class HeatPumpSweep : public HeatPumpTest {
       return;
     }
     // Block A at the entered dew temperature, its outlet balanced.
-    const double qA = out(O::QCalc), tOut = out(O::wTuCalc);
+    const double qA = out(CO::QCalc), tOut = out(CO::wTuCalc);
     EXPECT_NEAR(SecondaryDuty(d.wMV, tOut, d.wTi), qA, 0.005 * qA);
-    EXPECT_NEAR(out(O::rMFR) * CondEnthalpyDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling), qA,
+    EXPECT_NEAR(out(CO::rMFR) * CondEnthalpyDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling), qA,
                 0.01 * qA);
     EXPECT_GT(tOut, d.wTi);
-    EXPECT_LT(tOut, out(O::rXi));
-    EXPECT_LE(out(O::rTstart), out(O::rXi));
+    EXPECT_LT(tOut, out(CO::rXi));
+    EXPECT_LE(out(CO::rTstart), out(CO::rXi));
     // Block B at the dew temperature found, its outlet the entered one.
-    const double qB = out(O::QCalcMatch), tdewB = out(O::rTdewMatch);
-    const double tolTdew = check(K::TolTdew) * (Has(sErrMsg, "W0544") ? 2 : 1);
-    EXPECT_LE(std::abs(out(O::Res63Match)), tolTdew);
+    const double qB = out(CO::QCalcMatch), tdewB = out(CO::rTdewMatch);
+    const double tolTdew = check(CK::TolTdew) * (CondHas(sErrMsg, "W0544") ? 2 : 1);
+    EXPECT_LE(std::abs(out(CO::Res63Match)), tolTdew);
     EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTu, d.wTi), qB, 0.005 * qB);
-    EXPECT_NEAR(out(O::rMFRMatch) * CondEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), qB,
+    EXPECT_NEAR(out(CO::rMFRMatch) * CondEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), qB,
                 0.01 * qB);
     EXPECT_GT(tdewB, d.wTu);
-    EXPECT_LE(tdewB, check(K::TdewMax));
+    EXPECT_LE(tdewB, check(CK::TdewMax));
   }
 
   int ratings = 0, checks = 0;
@@ -112,27 +107,27 @@ TEST_F(HeatPumpSweep, EveryStartOutletRatesTheSameBlockA) {
     SCOPED_TRACE(std::string(model) + ", " + d->name);
     Fluids(*d);
     auto in = Inputs(model, *d);
-    in(I::FindTdew) = 0;
+    in(CI::FindTdew) = 0;
     // Block A is the state reported: at the entered dew temperature R407C's vapour runs at 0.99 m/s
     // in the plain shell, below the shipped 1 m/s that this test of the outlet search lowers.
     auto checks = Checks();
-    checks(K::MinVapVel) = 0.5f;
+    checks(CK::MinVapVel) = 0.5f;
     auto fine = checks;
-    const double tol = fine(K::TolwTu);
-    fine(K::TolwTu) = static_cast<vb::Single>(tol / 100);
+    const double tol = fine(CK::TolwTu);
+    fine(CK::TolwTu) = static_cast<vb::Single>(tol / 100);
     Rate(in, fine);
     ASSERT_EQ(lngErr, 0) << sErrMsg;
-    const double wTu = out(O::wTuCalc), Q = out(O::QCalc);
+    const double wTu = out(CO::wTuCalc), Q = out(CO::QCalc);
     const double perKelvin = sweep::VolumetricHeat((d->wTi + wTu) / 2) * d->wMV;
     for (vb::Single start : starts) {
       SCOPED_TRACE(start);
-      in(I::wTu) = start;
+      in(CI::wTu) = start;
       Rate(in, checks);
       ASSERT_EQ(lngErr, 0) << sErrMsg;
-      EXPECT_FALSE(Has(sErrMsg, "W0545")) << sErrMsg;
-      EXPECT_NEAR(out(O::wTuCalc), wTu, tol);
-      EXPECT_NEAR(out(O::QCalc), Q, perKelvin * tol);
-      EXPECT_NEAR(perKelvin * (out(O::wTuCalc) - d->wTi), out(O::QCalc), perKelvin * tol);
+      EXPECT_FALSE(CondHas(sErrMsg, "W0545")) << sErrMsg;
+      EXPECT_NEAR(out(CO::wTuCalc), wTu, tol);
+      EXPECT_NEAR(out(CO::QCalc), Q, perKelvin * tol);
+      EXPECT_NEAR(perKelvin * (out(CO::wTuCalc) - d->wTi), out(CO::QCalc), perKelvin * tol);
     }
   }
 }
@@ -156,7 +151,7 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
       EXPECT_EQ(lngErr, st::kBlockingCheck);
       EXPECT_EQ(sErrMsg.rfind("W5016_", 0), 0u) << sErrMsg;
       EXPECT_NE(sErrMsg.find("_65.00_"), std::string::npos) << sErrMsg;
-      EXPECT_FALSE(CondIsNA(out(O::QCalc)));  // block A stays
+      EXPECT_FALSE(CondIsNA(out(CO::QCalc)));  // block A stays
     } else {
       EXPECT_EQ(lngErr, 0) << sErrMsg;
     }
@@ -165,7 +160,7 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
     EXPECT_EQ(lngErr, st::kBlockingCheck);
     ASSERT_EQ(sErrMsg.rfind("W5556_", 0), 0u) << sErrMsg;
     EXPECT_NEAR(std::stod(sErrMsg.substr(6)), 65, 0.01) << sErrMsg;
-    EXPECT_FALSE(CondIsNA(out(O::QCalc)));
+    EXPECT_FALSE(CondIsNA(out(CO::QCalc)));
   }
 }
 
