@@ -416,7 +416,7 @@ void OilHeaterRating::WriteResults() {
 
 // "oilh_dati.csv" beside the engine library: one line per output slot, its number, the input of the
 // same slot ("999" beyond the input array) and the output, as Print # writes numbers; replaced whole,
-// its lines formatted first and handed to the file in one write.
+// its lines formatted first (the numbers straight into them) and handed to the file in one write.
 void OilHeaterRating::WriteResultFile() const {
   const com::Array<vb::Single>& in = a.sngIN;
   const com::Array<vb::Single>& out = a.sngOUT;
@@ -425,11 +425,12 @@ void OilHeaterRating::WriteResultFile() const {
   for (int i = out.LBound(); i <= out.UBound(); ++i) {
     std::string& line = lines.emplace_back();
     line.reserve(48);
-    line += vb::PrintNumber(static_cast<vb::Integer>(i));
+    vb::AppendPrintNumber(line, static_cast<vb::Integer>(i));
     line += ',';
-    line += i <= in.UBound() ? vb::PrintNumber(in(i)) : std::string("999");
+    if (i <= in.UBound()) vb::AppendPrintNumber(line, in(i));
+    else line += "999";
     line += ',';
-    line += vb::PrintNumber(out(i));
+    vb::AppendPrintNumber(line, out(i));
   }
   vb::ReplaceFile(engine.ResultFolder / "oilh_dati.csv", [&](const std::filesystem::path& temp) {
     vb::ScopedFile file(temp, vb::OpenMode::Output);

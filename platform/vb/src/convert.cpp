@@ -1,6 +1,8 @@
 #include "vb/convert.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <atomic>
 #include <cerrno>
 #include <cfenv>
@@ -11,7 +13,6 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include "decimal.h"
 #include "vb/error.h"
 
 namespace vb {
@@ -44,40 +45,65 @@ double RoundHalfEven(double x) {
   return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
-std::string GeneralText(double value, int significant, char sep) {
-  const detail::Decimal d = detail::ToDecimal(value, significant);
-  if (d.digits.empty()) return "0";
-  std::string out = d.negative ? "-" : "";
-  const int n = static_cast<int>(d.digits.size());
-  const int exp10 = d.exponent - 1;  // value = d1.d2d3... * 10^exp10
+// The general text of `value` with at most `significant` digits (1 to 17) appended to `out`: the
+// value rounded to those digits as printf's "%.*e" rounds it (to_chars promises the same text),
+// trailing zeros removed, in the scientific form when the decimal exponent is below -4 or reaches
+// `significant`. Works in a buffer on the stack: the text of a file's many numbers costs no allocation.
+void AppendGeneralText(std::string& out, double value, int significant, char sep) {
+  if (value == 0.0 || !std::isfinite(value)) {
+    out += '0';
+    return;
+  }
+  // "d.ddddde+XX" (or "de+XX" for one digit): the significant digits and the decimal exponent.
+  char buf[64];
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
+  const char* const e = std::find(static_cast<const char*>(buf), static_cast<const char*>(r.ptr), 'e');
+  int exp10 = 0;  // value = d1.d2d3... * 10^exp10
+  for (const char* p = e + 2; p < r.ptr; ++p) exp10 = exp10 * 10 + (*p - '0');
+  if (e[1] == '-') exp10 = -exp10;
+  char digits[32];
+  int n = 0;
+  digits[n++] = buf[0];
+  for (const char* p = buf + 2; p < e; ++p) digits[n++] = *p;
+  while (n > 1 && digits[n - 1] == '0') --n;
+  const std::string_view d(digits, static_cast<size_t>(n));
+  const int exponent = exp10 + 1;  // value = 0.d1d2d3... * 10^exponent
+  if (value < 0) out += '-';
   if (exp10 < -4 || exp10 >= significant) {
-    out += d.digits[0];
+    out += d[0];
     if (n > 1) {
       out += sep;
-      out.append(d.digits, 1, std::string::npos);
+      out += d.substr(1);
     }
     out += 'E';
     out += exp10 < 0 ? '-' : '+';
     const int a = std::abs(exp10);
     if (a < 10) out += '0';
-    out += std::to_string(a);
-    return out;
+    char exp[8];
+    out.append(exp, std::to_chars(exp, exp + sizeof exp, a).ptr);
+    return;
   }
-  if (d.exponent <= 0) {
+  if (exponent <= 0) {
     out += '0';
     out += sep;
-    out.append(static_cast<size_t>(-d.exponent), '0');
-    out += d.digits;
-    return out;
+    out.append(static_cast<size_t>(-exponent), '0');
+    out += d;
+    return;
   }
-  if (n <= d.exponent) {
-    out += d.digits;
-    out.append(static_cast<size_t>(d.exponent - n), '0');
-    return out;
+  if (n <= exponent) {
+    out += d;
+    out.append(static_cast<size_t>(exponent - n), '0');
+    return;
   }
-  out.append(d.digits, 0, static_cast<size_t>(d.exponent));
+  out += d.substr(0, static_cast<size_t>(exponent));
   out += sep;
-  out.append(d.digits, static_cast<size_t>(d.exponent), std::string::npos);
+  out += d.substr(static_cast<size_t>(exponent));
+}
+
+std::string GeneralText(double value, int significant, char sep) {
+  std::string out;
+  AppendGeneralText(out, value, significant, sep);
   return out;
 }
 
@@ -208,6 +234,7 @@ double Val(std::string_view text) {
 }
 
 std::string CStr(Single x) { return GeneralText(x, 7, DecimalSeparator()); }
+void AppendCStr(std::string& out, Single x) { AppendGeneralText(out, x, 7, DecimalSeparator()); }
 std::string CStr(double x) { return GeneralText(x, 15, DecimalSeparator()); }
 std::string CStr(Integer x) { return std::to_string(x); }
 std::string CStr(Long x) { return std::to_string(x); }

@@ -372,20 +372,31 @@ class FolderLock {
 };
 }  // namespace
 
-namespace {
 // A blank unless the value is negative, its text, a blank.
-template <class T>
-std::string PrintItem(T x) {
+void AppendPrintNumber(std::string& out, Single x) {
+  if (!(x < 0)) out += ' ';
+  AppendCStr(out, x);
+  out += ' ';
+}
+
+void AppendPrintNumber(std::string& out, Integer x) {
+  if (!(x < 0)) out += ' ';
+  char text[8];
+  out.append(text, std::to_chars(text, text + sizeof text, x).ptr);
+  out += ' ';
+}
+
+std::string PrintNumber(Single x) {
   std::string item;
-  if (!(x < 0)) item += ' ';
-  item += CStr(x);
-  item += ' ';
+  AppendPrintNumber(item, x);
   return item;
 }
-}  // namespace
 
-std::string PrintNumber(Single x) { return PrintItem(x); }
-std::string PrintNumber(Integer x) { return PrintItem(x); }
+std::string PrintNumber(Integer x) {
+  std::string item;
+  AppendPrintNumber(item, x);
+  return item;
+}
 
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write) {
   namespace fs = std::filesystem;

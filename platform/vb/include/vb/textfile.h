@@ -62,6 +62,9 @@ Long InputLong(Integer fileNumber);
 // negative, its general text (CStr, with the decimal separator of the setting) and one blank after.
 std::string PrintNumber(Single x);
 std::string PrintNumber(Integer x);
+// The same text appended to `out`, for lines of many numbers built without a text for each.
+void AppendPrintNumber(std::string& out, Single x);
+void AppendPrintNumber(std::string& out, Integer x);
 
 // Print #: text followed by CR LF.
 void PrintLine(Integer fileNumber, std::string_view text);
