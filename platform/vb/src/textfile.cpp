@@ -311,6 +311,19 @@ void PrintLines(Integer fileNumber, const std::vector<std::string>& texts) {
   Write(f, bytes);
 }
 
+void PrintText(Integer fileNumber, std::string_view lines) {
+  std::lock_guard lock(TableMutex());
+  OpenFile& f = FindOutput(fileNumber);
+  std::string bytes;
+  bytes.reserve(lines.size() + lines.size() / 16 + 2);
+  while (!lines.empty()) {
+    const size_t end = std::min(lines.find('\n'), lines.size());
+    AppendLine(f, lines.substr(0, end), bytes);
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+  }
+  Write(f, bytes);
+}
+
 void WriteLine(Integer fileNumber, const std::vector<WriteItem>& items) {
   std::string line;
   for (size_t i = 0; i < items.size(); ++i) {

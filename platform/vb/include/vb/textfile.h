@@ -71,6 +71,9 @@ void PrintLine(Integer fileNumber, std::string_view text);
 // PrintLine of each text in order, handed to the file in one piece (a file of many lines is not
 // written line by line); a failure raises as PrintLine's does.
 void PrintLines(Integer fileNumber, const std::vector<std::string>& texts);
+// PrintLines of the lines of one text, each ended by a line feed ("\n") in `lines` (a last line
+// without one is printed too): for a file of many lines built in one buffer.
+void PrintText(Integer fileNumber, std::string_view lines);
 
 // Write #: the items separated by commas, texts in double quotes, numbers with "." as decimal
 // point, booleans as #TRUE# / #FALSE#, followed by CR LF.
