@@ -416,24 +416,24 @@ void OilHeaterRating::WriteResults() {
 
 // "oilh_dati.csv" beside the engine library: one line per output slot, its number, the input of the
 // same slot ("999" beyond the input array) and the output, as Print # writes numbers; replaced whole,
-// its lines formatted first and handed to the file in one write.
+// its lines formatted first, the numbers straight into one buffer, and handed to the file in one write.
 void OilHeaterRating::WriteResultFile() const {
   const com::Array<vb::Single>& in = a.sngIN;
   const com::Array<vb::Single>& out = a.sngOUT;
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<size_t>(out.UBound() - out.LBound() + 1));
+  std::string lines;
+  lines.reserve(static_cast<size_t>(out.UBound() - out.LBound() + 1) * 48);
   for (int i = out.LBound(); i <= out.UBound(); ++i) {
-    std::string& line = lines.emplace_back();
-    line.reserve(48);
-    line += vb::PrintNumber(static_cast<vb::Integer>(i));
-    line += ',';
-    line += i <= in.UBound() ? vb::PrintNumber(in(i)) : std::string("999");
-    line += ',';
-    line += vb::PrintNumber(out(i));
+    vb::AppendPrintNumber(lines, static_cast<vb::Integer>(i));
+    lines += ',';
+    if (i <= in.UBound()) vb::AppendPrintNumber(lines, in(i));
+    else lines += "999";
+    lines += ',';
+    vb::AppendPrintNumber(lines, out(i));
+    lines += '\n';
   }
   vb::ReplaceFile(engine.ResultFolder / "oilh_dati.csv", [&](const std::filesystem::path& temp) {
     vb::ScopedFile file(temp, vb::OpenMode::Output);
-    vb::PrintLines(file.Number(), lines);
+    vb::PrintText(file.Number(), lines);
     file.Close();
   });
 }

@@ -1,6 +1,8 @@
 #include "vb/convert.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <atomic>
 #include <cerrno>
 #include <cfenv>
@@ -8,10 +10,10 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <langinfo.h>
 #include <locale.h>
 
-#include "decimal.h"
 #include "vb/error.h"
 
 namespace vb {
@@ -44,40 +46,163 @@ double RoundHalfEven(double x) {
   return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
-std::string GeneralText(double value, int significant, char sep) {
-  const detail::Decimal d = detail::ToDecimal(value, significant);
-  if (d.digits.empty()) return "0";
-  std::string out = d.negative ? "-" : "";
-  const int n = static_cast<int>(d.digits.size());
-  const int exp10 = d.exponent - 1;  // value = d1.d2d3... * 10^exp10
+// The significant digits of a nonzero finite magnitude and its decimal exponent:
+// value = d1.d2d3... * 10^exp10, trailing zeros removed.
+struct Digits {
+  char text[32];
+  int count = 0;
+  int exp10 = 0;
+};
+
+// Reads to_chars' scientific text "d.ddddde+XX" (or "de+XX" for one digit).
+void ReadScientific(const char* begin, const char* end, Digits& d) {
+  const char* const e = std::find(begin, end, 'e');
+  d.exp10 = 0;
+  for (const char* p = e + 2; p < end; ++p) d.exp10 = d.exp10 * 10 + (*p - '0');
+  if (e[1] == '-') d.exp10 = -d.exp10;
+  d.count = 0;
+  d.text[d.count++] = begin[0];
+  for (const char* p = begin + 2; p < e; ++p) d.text[d.count++] = *p;
+  while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;
+}
+
+// |value| rounded to `significant` digits (1 to 17) as printf's "%.*e" rounds its exact binary
+// value (to_chars promises the same text).
+void RoundedDigits(double value, int significant, Digits& d) {
+  char buf[64];
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
+  ReadScientific(buf, r.ptr, d);
+}
+
+// 10^0 to 10^(N-1) in type T, each the product of the one before and 10.
+template <class T, size_t N>
+constexpr std::array<T, N> PowersOfTen() {
+  std::array<T, N> t{};
+  T p = 1;
+  for (T& v : t) {
+    v = p;
+    p *= 10;
+  }
+  return t;
+}
+
+// 10^n for n = 0 to 32 as 128-bit integers (10^32 < 2^107).
+using Wide = unsigned __int128;
+constexpr std::array<Wide, 33> kWidePowersOfTen = PowersOfTen<Wide, 33>();
+
+// A Single's seven rounded digits by exact integer arithmetic: the Single is m * 2^e (m below 2^24),
+// and m * 2^e / 10^(E-6), E its decimal exponent, is worked out in 128 bits and rounded half to
+// even, as the exact rounding does. Every normal Single of at least 1E-25 fits (m * 10^(6-E) below
+// 2^128 for small values, m * 2^e below 2^128 for large ones); false for the others (tiny and
+// subnormal values): use RoundedDigits.
+bool ExactSingleDigits(float x, Digits& d) {
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  if (biased == 0 || biased == 0xFF) return false;
+  const Wide m = (bits & 0x7FFFFF) | 0x800000;
+  const int e = biased - 150;  // |x| = m * 2^e, 2^23 <= m < 2^24
+  // floor(log10(2^(e+23))): the decimal exponent of |x| or one below it.
+  int exp10 = ((e + 23) * 78913) >> 18;
+  if (exp10 < -25) return false;
+  // The quotient |x| / 10^(exp10-6) truncated, and the rounding it needs: the remainder against half
+  // the divisor (-1 below, 0 at, 1 above).
+  auto divide = [&](int p10, uint64_t& q, int& half) {
+    Wide num, den;
+    if (e < 0) {  // |x| < 2^23, so p10 <= 6
+      num = m * kWidePowersOfTen[static_cast<size_t>(6 - p10)];
+      den = Wide(1) << -e;
+    } else {      // |x| >= 2^23, so p10 >= 6
+      num = m << e;
+      den = kWidePowersOfTen[static_cast<size_t>(p10 - 6)];
+    }
+    const Wide quotient = num / den;
+    const Wide twice = (num - quotient * den) * 2;
+    q = static_cast<uint64_t>(quotient);
+    half = twice < den ? -1 : twice == den ? 0 : 1;
+  };
+  uint64_t q;
+  int half;
+  divide(exp10, q, half);
+  if (q >= 10000000) divide(++exp10, q, half);
+  if (half > 0 || (half == 0 && (q & 1))) ++q;
+  if (q == 10000000) {  // rounded up into the next decade
+    q = 1000000;
+    ++exp10;
+  }
+  for (int i = 6; i >= 0; --i, q /= 10) d.text[i] = static_cast<char>('0' + q % 10);
+  d.count = 7;
+  d.exp10 = exp10;
+  while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;
+  return true;
+}
+
+// The general text of the digits of `value` with at most `significant` of them appended to `out`,
+// in the scientific form when the decimal exponent is below -4 or reaches `significant`. Works in a
+// buffer on the stack: the text of a file's many numbers costs no allocation.
+void AppendGeneralText(std::string& out, double value, const Digits& digits, int significant, char sep) {
+  const int n = digits.count;
+  const int exp10 = digits.exp10;
+  const std::string_view d(digits.text, static_cast<size_t>(n));
+  const int exponent = exp10 + 1;  // value = 0.d1d2d3... * 10^exponent
+  if (value < 0) out += '-';
   if (exp10 < -4 || exp10 >= significant) {
-    out += d.digits[0];
+    out += d[0];
     if (n > 1) {
       out += sep;
-      out.append(d.digits, 1, std::string::npos);
+      out += d.substr(1);
     }
     out += 'E';
     out += exp10 < 0 ? '-' : '+';
     const int a = std::abs(exp10);
     if (a < 10) out += '0';
-    out += std::to_string(a);
-    return out;
+    char exp[8];
+    out.append(exp, std::to_chars(exp, exp + sizeof exp, a).ptr);
+    return;
   }
-  if (d.exponent <= 0) {
+  if (exponent <= 0) {
     out += '0';
     out += sep;
-    out.append(static_cast<size_t>(-d.exponent), '0');
-    out += d.digits;
-    return out;
+    out.append(static_cast<size_t>(-exponent), '0');
+    out += d;
+    return;
   }
-  if (n <= d.exponent) {
-    out += d.digits;
-    out.append(static_cast<size_t>(d.exponent - n), '0');
-    return out;
+  if (n <= exponent) {
+    out += d;
+    out.append(static_cast<size_t>(exponent - n), '0');
+    return;
   }
-  out.append(d.digits, 0, static_cast<size_t>(d.exponent));
+  out += d.substr(0, static_cast<size_t>(exponent));
   out += sep;
-  out.append(d.digits, static_cast<size_t>(d.exponent), std::string::npos);
+  out += d.substr(static_cast<size_t>(exponent));
+}
+
+// The general text of a number (CStr, Str): `value` rounded to `significant` digits (1 to 17),
+// trailing zeros removed, "0" for zero.
+void AppendGeneralText(std::string& out, double value, int significant, char sep) {
+  if (value == 0.0 || !std::isfinite(value)) {
+    out += '0';
+    return;
+  }
+  Digits d;
+  RoundedDigits(value, significant, d);
+  AppendGeneralText(out, value, d, significant, sep);
+}
+
+void AppendSingleText(std::string& out, Single x, char sep) {
+  if (x == 0.0f || !std::isfinite(x)) {
+    out += '0';
+    return;
+  }
+  Digits d;
+  if (!ExactSingleDigits(x, d)) RoundedDigits(x, 7, d);
+  AppendGeneralText(out, x, d, 7, sep);
+}
+
+std::string GeneralText(double value, int significant, char sep) {
+  std::string out;
+  AppendGeneralText(out, value, significant, sep);
   return out;
 }
 
@@ -99,15 +224,7 @@ ThreadDecimalSeparator::~ThreadDecimalSeparator() { threadSeparator = previous_;
 
 // 10^n for n = 0 to 22, the powers of ten that a double holds exactly (5^22 < 2^53): each product of
 // the table's build is exact, so an entry has the very bits std::pow(10, n) gives.
-constexpr std::array<double, 23> kPowersOfTen = [] {
-  std::array<double, 23> t{};
-  double p = 1;
-  for (double& v : t) {
-    v = p;
-    p *= 10;
-  }
-  return t;
-}();
+constexpr std::array<double, 23> kPowersOfTen = PowersOfTen<double, 23>();
 
 double Round(double x, int digits) {
   if (digits < 0) Raise(err::InvalidCall);
@@ -207,13 +324,22 @@ double Val(std::string_view text) {
   return v;
 }
 
-std::string CStr(Single x) { return GeneralText(x, 7, DecimalSeparator()); }
+std::string CStr(Single x) {
+  std::string out;
+  AppendSingleText(out, x, DecimalSeparator());
+  return out;
+}
+void AppendCStr(std::string& out, Single x) { AppendSingleText(out, x, DecimalSeparator()); }
 std::string CStr(double x) { return GeneralText(x, 15, DecimalSeparator()); }
 std::string CStr(Integer x) { return std::to_string(x); }
 std::string CStr(Long x) { return std::to_string(x); }
 std::string CStr(bool x) { return x ? "True" : "False"; }
 
-std::string Str(Single x) { return (x >= 0 ? " " : "") + GeneralText(x, 7, '.'); }
+std::string Str(Single x) {
+  std::string out = x >= 0 ? " " : "";
+  AppendSingleText(out, x, '.');
+  return out;
+}
 std::string Str(double x) { return (x >= 0 ? " " : "") + GeneralText(x, 15, '.'); }
 
 }  // namespace vb

@@ -311,6 +311,19 @@ void PrintLines(Integer fileNumber, const std::vector<std::string>& texts) {
   Write(f, bytes);
 }
 
+void PrintText(Integer fileNumber, std::string_view lines) {
+  std::lock_guard lock(TableMutex());
+  OpenFile& f = FindOutput(fileNumber);
+  std::string bytes;
+  bytes.reserve(lines.size() + lines.size() / 16 + 2);
+  while (!lines.empty()) {
+    const size_t end = std::min(lines.find('\n'), lines.size());
+    AppendLine(f, lines.substr(0, end), bytes);
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+  }
+  Write(f, bytes);
+}
+
 void WriteLine(Integer fileNumber, const std::vector<WriteItem>& items) {
   std::string line;
   for (size_t i = 0; i < items.size(); ++i) {
@@ -372,20 +385,31 @@ class FolderLock {
 };
 }  // namespace
 
-namespace {
 // A blank unless the value is negative, its text, a blank.
-template <class T>
-std::string PrintItem(T x) {
+void AppendPrintNumber(std::string& out, Single x) {
+  if (!(x < 0)) out += ' ';
+  AppendCStr(out, x);
+  out += ' ';
+}
+
+void AppendPrintNumber(std::string& out, Integer x) {
+  if (!(x < 0)) out += ' ';
+  char text[8];
+  out.append(text, std::to_chars(text, text + sizeof text, x).ptr);
+  out += ' ';
+}
+
+std::string PrintNumber(Single x) {
   std::string item;
-  if (!(x < 0)) item += ' ';
-  item += CStr(x);
-  item += ' ';
+  AppendPrintNumber(item, x);
   return item;
 }
-}  // namespace
 
-std::string PrintNumber(Single x) { return PrintItem(x); }
-std::string PrintNumber(Integer x) { return PrintItem(x); }
+std::string PrintNumber(Integer x) {
+  std::string item;
+  AppendPrintNumber(item, x);
+  return item;
+}
 
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write) {
   namespace fs = std::filesystem;

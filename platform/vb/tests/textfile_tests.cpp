@@ -118,6 +118,13 @@ TEST_F(TextFileTest, WritingGivesLatin1WithCrLfAndReadsBackAsUtf8) {
     f.Close();
   }
   EXPECT_EQ(Bytes(dir / "many.txt"), "20 \xB0" "C\r\n\r\nplain\r\n");
+  // So are the lines of one text, each ended by a line feed, the last one with or without it.
+  for (const char* text : {"20 °C\n\nplain\n", "20 °C\n\nplain"}) {
+    vb::ScopedFile f(dir / "text.txt", vb::OpenMode::Output);
+    vb::PrintText(f.Number(), text);
+    f.Close();
+    EXPECT_EQ(Bytes(dir / "text.txt"), Bytes(dir / "many.txt")) << text;
+  }
   vb::ScopedFile f(p, vb::OpenMode::Input);
   EXPECT_EQ(vb::LineInput(f.Number()), "20 °C");
   EXPECT_EQ(vb::InputText(f.Number()), "a,b");

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "vb/convert.h"
+#include "vb/textfile.h"
 #include "vb/error.h"
 #include "vb/format.h"
 #include "vb/math.h"
@@ -77,6 +78,35 @@ TEST(VbText, SingleShowsSevenSignificantDigits) {
       {-2.5f, "-2.5"},    {0.0f, "0"},          {3.14159265f, "3.141593"}, {1e7f, "1E+07"},
   };
   for (const auto& c : cases) EXPECT_EQ(vb::CStr(c.x), c.text) << c.x;
+}
+
+// A number as Print # writes it, made as its own text or appended to a line that has text already:
+// the same characters, the line's text kept, whatever the exponent (tiny and subnormal values as well), the rounding of the seventh
+// digit or the decimal separator.
+TEST(VbText, PrintNumberAppendedToALineIsItsOwnText) {
+  struct Case { float x; const char* text; };
+  const Case singles[] = {
+      {0.0f, " 0 "},         {-1e35f, "-1E+35 "},      {9999999.0f, " 9999999 "}, {9.999999e-5f, " 9,999999E-05 "},
+      {1e-12f, " 1E-12 "},   {3.4028235e38f, " 3,402823E+38 "}, {0.00099999f, " 0,00099999 "},
+      {-123.45f, "-123,45 "}, {1234567.5f, " 1234568 "}, {100000.0f, " 100000 "},  {2.5f, " 2,5 "},
+      // 0.01 is held as 0.0099999998: its seven digits round up into the next decade.
+      {0.01f, " 0,01 "},     {1e-30f, " 1E-30 "},      {1.401298e-45f, " 1,401298E-45 "},
+  };
+  const vb::ThreadDecimalSeparator comma(',');
+  for (const auto& c : singles) {
+    EXPECT_EQ(vb::PrintNumber(c.x), c.text) << c.x;
+    std::string line = "12,";
+    vb::AppendPrintNumber(line, c.x);
+    EXPECT_EQ(line, std::string("12,") + c.text) << c.x;
+  }
+  struct IntegerCase { vb::Integer x; const char* text; };
+  const IntegerCase integers[] = {{0, " 0 "}, {221, " 221 "}, {-32768, "-32768 "}, {32767, " 32767 "}};
+  for (const auto& c : integers) {
+    EXPECT_EQ(vb::PrintNumber(c.x), c.text) << c.x;
+    std::string line = "x";
+    vb::AppendPrintNumber(line, c.x);
+    EXPECT_EQ(line, std::string("x") + c.text) << c.x;
+  }
 }
 
 TEST(VbText, DoubleShowsFifteenSignificantDigits) {

@@ -37,6 +37,8 @@ std::string CStr(double x);
 std::string CStr(Integer x);
 std::string CStr(Long x);
 std::string CStr(bool x);  // "True" / "False"
+// CStr of a Single appended to `out` (no text of its own is made: for files of many numbers).
+void AppendCStr(std::string& out, Single x);
 
 // Str: as CStr but with "." always and a leading blank for values that are not negative.
 std::string Str(Single x);

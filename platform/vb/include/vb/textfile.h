@@ -62,12 +62,18 @@ Long InputLong(Integer fileNumber);
 // negative, its general text (CStr, with the decimal separator of the setting) and one blank after.
 std::string PrintNumber(Single x);
 std::string PrintNumber(Integer x);
+// The same text appended to `out`, for lines of many numbers built without a text for each.
+void AppendPrintNumber(std::string& out, Single x);
+void AppendPrintNumber(std::string& out, Integer x);
 
 // Print #: text followed by CR LF.
 void PrintLine(Integer fileNumber, std::string_view text);
 // PrintLine of each text in order, handed to the file in one piece (a file of many lines is not
 // written line by line); a failure raises as PrintLine's does.
 void PrintLines(Integer fileNumber, const std::vector<std::string>& texts);
+// PrintLines of the lines of one text, each ended by a line feed ("\n") in `lines` (a last line
+// without one is printed too): for a file of many lines built in one buffer.
+void PrintText(Integer fileNumber, std::string_view lines);
 
 // Write #: the items separated by commas, texts in double quotes, numbers with "." as decimal
 // point, booleans as #TRUE# / #FALSE#, followed by CR LF.
