@@ -11,7 +11,9 @@
 // The reference in the same run: threads that each rate a fixture model again and again with engines
 // of their own, nothing shared (BM_IndependentRatings, 1 to 8 threads). Its speed-up at n threads is
 // what the cores give independent ratings while this run measures; after the table the run prints
-// each fit's speed-up at n threads as a share of it (the target: at least 0.9 at 8 threads).
+// each fit's speed-up at n threads as a share of it (the target: at least 0.9 at 8 threads). On a
+// shared machine run it with --benchmark_repetitions=N: each figure of the table is then the best of
+// its N repetitions, the one the machine's other load disturbed least.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -153,11 +155,11 @@ class ScalingReporter : public benchmark::ConsoleReporter {
       const std::string kind = name.find("Condenser") != std::string::npos ? "condenser" : "evaporator";
       if (name.find("IndependentRatings") != std::string::npos) {
         // Ratings per second of all threads.
-        independent_[kind][static_cast<int>(run.threads)] = run.counters.at("items_per_second");
+        Best(independent_[kind][static_cast<int>(run.threads)], run.counters.at("items_per_second"));
       } else {
         // Fits per second: the inverse of the real time of one run.
         const int threads = static_cast<int>(run.counters.at("threads"));
-        fit_[kind][threads] = static_cast<double>(run.iterations) / run.real_accumulated_time;
+        Best(fit_[kind][threads], static_cast<double>(run.iterations) / run.real_accumulated_time);
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -179,6 +181,7 @@ class ScalingReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  static void Best(double& kept, double rate) { kept = std::max(kept, rate); }
   std::map<std::string, std::map<int, double>> fit_, independent_;
 };
 

@@ -80,6 +80,22 @@ class BatchCaptureScope {
   vb::MessagePresenter* previous_;
 };
 
+// Runs step (False: the run stops) for the first model that needs its result, with the messages it
+// adds to `messages` recorded in `recorded`, or gives the recorded messages to a later model (whose
+// preparation shows them in the same place).
+template <class Step>
+bool BatchOnce(bool& known, std::vector<BatchMessage>& recorded, std::vector<BatchMessage>& messages, Step step) {
+  if (known) {
+    messages.insert(messages.end(), recorded.begin(), recorded.end());
+    return true;
+  }
+  const size_t before = messages.size();
+  if (!step()) return false;
+  recorded.assign(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end());
+  known = true;
+  return true;
+}
+
 // A value's deviation from its target, in percent of the target (a zero target raises, vb::Div).
 vb::Single PercentDeviation(vb::Single value, vb::Single target);
 

@@ -190,6 +190,24 @@ void MakeCalculation(const CondBatchSettings& settings, vb::Single targetDP, com
 
 namespace {
 
+// The model's method flags and geometry from its row.
+void AssignModelData(db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg) {
+  lngErr = 0;
+  try {
+    constexpr std::pair<int, const char*> kMethodFlags[] = {{in::FlagDPI, "FlagDPI"},
+                                                            {in::FlagDPE, "FlagDPE"},
+                                                            {in::FlagALFAI, "FlagALFAI"},
+                                                            {in::FlagALFAE, "FlagALFAE"},
+                                                            {in::FlagBell, "FlagBell"}};
+    for (const auto& [slot, field] : kMethodFlags) i(slot) = records.Field(field).ToSingle();
+    AssignGeometricInputData_C(records, i, lngErr, sErrMsg);
+  } catch (const vb::Error& e) {
+    lngErr = e.Number();
+    sErrMsg = e.Description();
+    ShowBatchError(lngErr, sErrMsg, "AssignInputData");
+  }
+}
+
 // A model ready for its rating step, and what the step gives back.
 struct RatingJob : BatchModelJob {
   com::Array<vb::Single> In{0, kCondRatingInUpper};
@@ -202,6 +220,12 @@ struct RatingJob : BatchModelJob {
   const CondBatchSettings* Settings = nullptr;
   const void* Run = nullptr;  // the run the job belongs to
   const std::string* Cfg = nullptr;
+  // What the worker's share of the preparation needs: the model's row among the run's rows (none:
+  // the preparation read the row itself) and the correction factors the preparation chose, which
+  // replace the neutral factors of the geometry.
+  const db::Recordset* Rows = nullptr;
+  long RowIndex = 0;
+  std::pair<vb::Single, vb::Single> Factors{1.0f, 1.0f};
 
   void SaveRecord(ModelResults& results, vb::Integer index) override {
     std::string codes = sErrMsg;
@@ -216,6 +240,17 @@ struct RatingJob : BatchModelJob {
   }
 
  protected:
+  bool PrepareOnWorker() override {
+    if (!Rows) return true;
+    Record = Rows->RowAt(RowIndex);
+    vb::Long err = 0;
+    std::string text;
+    AssignModelData(Record, In, err, text);
+    if (err > 0) return false;
+    In(in::CorrFactorQ) = Factors.first;
+    In(in::CorrFactorDP) = Factors.second;
+    return true;
+  }
   // Rates the prepared model with an engine of the calling thread, the model's fluids selected
   // first unless the worker's record shows them selected already.
   void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
@@ -289,6 +324,10 @@ class CondenserBatch {
     int Line = -1;
     vb::Single Tdew = 0, RefPressure = 0;
     std::vector<BatchMessage> TdewMessages, PressureMessages;
+    // The secondary-fluid balance of a line that gives no velocity: the same for each of its models.
+    bool NominalKnown = false;
+    vb::Single Q = NA, Tu = NA, Flow = NA;
+    std::vector<BatchMessage> NominalMessages;
   };
   LineData lineData_;
   const BatchLineFormat lineFormat_ = BatchLineWriter(lines_, ResultLine);
@@ -301,8 +340,8 @@ class CondenserBatch {
   // Returns False when the run stops; the job's messages then hold why.
   bool Prepare(RatingJob& job, db::Recordset& records);
   vb::Single GetTdew(int line, vb::Long& lngErr, std::string& sErrMsg);
-  void AssignInputData(int line, db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr,
-                       std::string& sErrMsg);
+  void AssignLineData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
+  bool LineGivesVelocity(int line) const;
   void CalculateNominalData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg);
   vb::Single GetAppPresRef(vb::Long code, vb::Single t, vb::Single x, vb::Long& lngErr, std::string& sErrMsg);
   void SetRefrigerant(vb::Long code, vb::Single& conc, vb::Long& lngErr, std::string& sErrMsg);
@@ -335,8 +374,15 @@ vb::Single CondenserBatch::GetTdew(int line, vb::Long& lngErr, std::string& sErr
   return 0;
 }
 
-void CondenserBatch::AssignInputData(int line, db::Recordset& records, com::Array<vb::Single>& i, vb::Long& lngErr,
-                                     std::string& sErrMsg) {
+// A line that gives a velocity needs each model's tubes for its flow; a field that is no number
+// gives none here (the balance then says what is wrong).
+bool CondenserBatch::LineGivesVelocity(int line) const {
+  const std::optional<std::string> field = BatchField(lines_[line], F::Velocity);
+  const std::optional<double> v = field ? ParseBatchNumber(*field) : std::nullopt;
+  return v && !IsNotGivenExact(vb::CSng(*v));
+}
+
+void CondenserBatch::AssignLineData(int line, com::Array<vb::Single>& i, vb::Long& lngErr, std::string& sErrMsg) {
   lngErr = 0;
   try {
     i(in::BrineCode) = Number(line, F::BrineCode);
@@ -349,13 +395,6 @@ void CondenserBatch::AssignInputData(int line, db::Recordset& records, com::Arra
     i(in::rDTsubc) = Number(line, F::Subcooling);
     i(in::FoulingExt) = Number(line, F::RefFouling);
     i(in::FlowArrangement) = 1;  // counter-current
-    constexpr std::pair<int, const char*> kMethodFlags[] = {{in::FlagDPI, "FlagDPI"},
-                                                            {in::FlagDPE, "FlagDPE"},
-                                                            {in::FlagALFAI, "FlagALFAI"},
-                                                            {in::FlagALFAE, "FlagALFAE"},
-                                                            {in::FlagBell, "FlagBell"}};
-    for (const auto& [slot, field] : kMethodFlags) i(slot) = records.Field(field).ToSingle();
-    AssignGeometricInputData_C(records, i, lngErr, sErrMsg);
   } catch (const vb::Error& e) {
     lngErr = e.Number();
     sErrMsg = e.Description();
@@ -488,10 +527,50 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   const vb::Single tdew = lineData_.Tdew;
   i(in::rTdew) = vb::CSng(vb::Round(tdew, 2));
   i(in::rDTsuph) = vb::CSng(static_cast<double>(Number(line, F::VapourIn)) - tdew);
-  AssignInputData(line, records, i, lngErr, sErrMsg);
+  AssignLineData(line, i, lngErr, sErrMsg);
   if (lngErr > 0) return false;
-  CalculateNominalData(line, i, lngErr, sErrMsg);
-  if (lngErr > 0) return false;
+  // The model's flags and geometry come next, from its row: the thread that rates the model reads
+  // them (PrepareOnWorker), and their messages go in here. The flow from a velocity needs the
+  // model's tubes here; a row whose tubes cannot be read is read here whole, to say why.
+  const bool velocity = LineGivesVelocity(line);
+  bool rowOnWorker = true;
+  if (velocity) {
+    try {
+      i(in::DIbase) = records.Field("DIbase").ToSingle();
+      i(in::NTUBES) = records.Field("NTUBES").ToSingle();
+      i(in::NPASSES) = records.Field("NPASSES").ToSingle();
+    } catch (const vb::Error&) {
+      rowOnWorker = false;
+    }
+  }
+  if (rowOnWorker) {
+    job.WorkerMessagesAt = job.Messages.size();
+    job.Rows = &records;
+    job.RowIndex = records.Position();
+    // The geometry's neutral factors stand until the correction factors replace them.
+    i(in::CorrFactorQ) = 1;
+    i(in::CorrFactorDP) = 1;
+  } else {
+    AssignModelData(records, i, lngErr, sErrMsg);
+    if (lngErr > 0) return false;
+  }
+  if (velocity) {
+    CalculateNominalData(line, i, lngErr, sErrMsg);
+    if (lngErr > 0) return false;
+  } else {
+    // Without a velocity the balance needs the line's values only: the line's models share it.
+    if (!BatchOnce(lineData_.NominalKnown, lineData_.NominalMessages, job.Messages, [&] {
+          CalculateNominalData(line, i, lngErr, sErrMsg);
+          lineData_.Q = i(in::Q);
+          lineData_.Tu = i(in::wTu);
+          lineData_.Flow = i(in::wMV);
+          return lngErr <= 0;
+        }))
+      return false;
+    i(in::Q) = lineData_.Q;
+    i(in::wTu) = lineData_.Tu;
+    i(in::wMV) = lineData_.Flow;
+  }
   if (settings_.Mode != CondBatchMode::Fitting) {
     vb::Single corrDP = records.Field("CorrDP").ToSingle(), commCorrDP = records.Field("CommCorrDP").ToSingle();
     AssignCorrectiveFactors_C(records.Field("Series").ToString(), records.Field("Model").ToString(),
@@ -519,7 +598,8 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   job.RefCode = refCode;
   job.BrineCode = vb::CLng(i(in::BrineCode));
   job.BrineConc = i(in::BrineConc);
-  job.Record = records.CurrentRow();
+  job.Factors = {i(in::CorrFactorQ), i(in::CorrFactorDP)};
+  if (!job.Rows) job.Record = records.CurrentRow();
   job.Model = records.Field("Model").ToString();
   job.Settings = &settings_;
   job.Run = this;

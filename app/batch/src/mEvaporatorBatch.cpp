@@ -362,20 +362,6 @@ class EvaporatorBatch {
     std::vector<BatchMessage> Messages;
   };
   std::map<vb::Long, RefFactor> refFactors_;
-  // Runs step (False: the run stops) for the line's first model with its messages recorded in
-  // `recorded`, or gives the recorded messages to a later model of the line.
-  template <class Step>
-  bool Once(bool& known, std::vector<BatchMessage>& recorded, std::vector<BatchMessage>& messages, Step step) {
-    if (known) {
-      messages.insert(messages.end(), recorded.begin(), recorded.end());
-      return true;
-    }
-    const size_t before = messages.size();
-    if (!step()) return false;
-    recorded.assign(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end());
-    known = true;
-    return true;
-  }
 
   std::string Header(int line) const { return BatchField(lines_.at(line), 1).value_or(""); }
   vb::Single Number(int line, int field) const { return BatchNumber(lines_[line], field); }
@@ -517,7 +503,7 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   const vb::Long refCode = vb::CLng(i(in::RefCode));
   if (lngErr == 0 && check_(chk::CorrMode) > 0) {
     RefFactor& ref = refFactors_[refCode];
-    if (!Once(ref.Known, ref.Messages, job.Messages,
+    if (!BatchOnce(ref.Known, ref.Messages, job.Messages,
               [&] { return AssignRefCorrectiveFactors_E(evap_, refCode, ref.Factor, -1); }))
       return false;
     i(in::RefCorrFactor) = ref.Factor;
@@ -531,7 +517,7 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   job.RowIndex = records.Position();
   job.CarbonSteel = tubeMaterial_ == "CS";
   // The balance needs the line's values only (the model's geometry does not enter it).
-  if (!Once(lineData_.NominalKnown, lineData_.NominalMessages, job.Messages, [&] {
+  if (!BatchOnce(lineData_.NominalKnown, lineData_.NominalMessages, job.Messages, [&] {
         CalculateNominalData(line, i, lngErr, sErrMsg);
         lineData_.Q = i(in::Q);
         lineData_.Tu = i(in::wTu);

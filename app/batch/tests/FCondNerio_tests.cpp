@@ -411,6 +411,53 @@ TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
   }
 }
 
+// A model whose row cannot be read stops the run at that model, whichever thread reads the row and
+// whether its line gives a velocity (the flow then needs the model's tubes before it is handed over)
+// or not: the models before it are rated, nothing after it is shown, no result file is written, and
+// the messages are the same on one thread and on several.
+TEST_F(FCondNerioTest, AModelRowThatCannotBeReadStopsTheRunThereOnAnyNumberOfThreads) {
+  struct Case {
+    const char* sample;
+    Mode mode;
+    const char* field;  // of C_Models, made no number for two models
+  };
+  const Case cases[] = {{"MJX_2P_fit_IN.csv", Mode::Fitting, "LTUBE"},
+                        {"MJX_2P_fit_IN.csv", Mode::Fitting, "NTUBES"},
+                        {"TQ_2P_rating_IN.csv", Mode::Match, "LTUBE"}};
+  FCondNerio& f = OpenFromMenu();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sample) + " " + c.field);
+    Pick(f, c.sample);
+    const std::string broken = trelm::SplitText(f.InputLines.at(10), ",")[0];
+    const std::string later = trelm::SplitText(f.InputLines.back(), ",")[0];
+    ASSERT_NE(broken, later);
+    const std::string models = "Model IN ('" + broken + "', '" + later + "')";
+    db::ExecuteScript(*ProgramGlobals.DbConnection, std::string("CREATE TEMP TABLE Kept AS SELECT Model, ") + c.field +
+                                                        " AS v FROM C_Models WHERE " + models + "; UPDATE C_Models SET " +
+                                                        c.field + " = 'x' WHERE " + models + ";");
+    const std::string name(c.sample);
+    const fs::path output = samples / (name.substr(0, name.size() - 7) + "_OUT.csv");
+    std::vector<std::vector<std::string>> messages;
+    for (const char* threads : {"1", "4", "8"}) {
+      SCOPED_TRACE(threads);
+      fs::remove(output);
+      presenter->Messages.clear();
+      Calculate(f, c.mode, threads);
+      EXPECT_FALSE(fs::exists(output));
+      messages.push_back(Messages());
+      ASSERT_FALSE(messages.back().empty());
+      const auto failures = std::count_if(messages.back().begin(), messages.back().end(), [](const std::string& m) {
+        return m.find("Type mismatch") != std::string::npos;
+      });
+      EXPECT_GE(failures, 1) << messages.back().back();
+      EXPECT_EQ(messages.back(), messages.front());
+    }
+    db::ExecuteScript(*ProgramGlobals.DbConnection, std::string("UPDATE C_Models SET ") + c.field +
+                                                        " = (SELECT v FROM Kept WHERE Kept.Model = C_Models.Model) WHERE " +
+                                                        models + "; DROP TABLE Kept;");
+  }
+}
+
 // A line's result is its own: the design version, velocity range and limits of each line's duty,
 // whatever lines come before it. The sample's duties and a hot-gas line of TQ21-9 (vapour at 140 degC,
 // which the series' high-temperature version takes) in the file's order and reversed give the same
