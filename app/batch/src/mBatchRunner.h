@@ -96,6 +96,33 @@ bool BatchOnce(bool& known, std::vector<BatchMessage>& recorded, std::vector<Bat
   return true;
 }
 
+// The secondary-fluid balance of a line (duty, outlet temperature, flow), found with the first model
+// that needs it and given, with the messages it raised, to the line's later models.
+struct BatchLineBalance {
+  bool Known = false;
+  vb::Single Q = vb::NotAvailable, Tu = vb::NotAvailable, Flow = vb::NotAvailable;
+  std::vector<BatchMessage> Messages;
+};
+
+// Runs step (False: the run stops) once a line, which computes the balance into q, tu and flow;
+// a later model of the line gets the kept values in q, tu and flow and the kept messages.
+template <class Step>
+bool BatchBalanceOnce(BatchLineBalance& kept, std::vector<BatchMessage>& messages, vb::Single& q, vb::Single& tu,
+                      vb::Single& flow, Step step) {
+  if (!BatchOnce(kept.Known, kept.Messages, messages, [&] {
+        const bool ok = step();
+        kept.Q = q;
+        kept.Tu = tu;
+        kept.Flow = flow;
+        return ok;
+      }))
+    return false;
+  q = kept.Q;
+  tu = kept.Tu;
+  flow = kept.Flow;
+  return true;
+}
+
 // A value's deviation from its target, in percent of the target (a zero target raises, vb::Div).
 vb::Single PercentDeviation(vb::Single value, vb::Single target);
 

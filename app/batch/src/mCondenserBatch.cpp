@@ -325,9 +325,7 @@ class CondenserBatch {
     vb::Single Tdew = 0, RefPressure = 0;
     std::vector<BatchMessage> TdewMessages, PressureMessages;
     // The secondary-fluid balance of a line that gives no velocity: the same for each of its models.
-    bool NominalKnown = false;
-    vb::Single Q = NA, Tu = NA, Flow = NA;
-    std::vector<BatchMessage> NominalMessages;
+    BatchLineBalance Nominal;
   };
   LineData lineData_;
   const BatchLineFormat lineFormat_ = BatchLineWriter(lines_, ResultLine);
@@ -559,17 +557,11 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
     if (lngErr > 0) return false;
   } else {
     // Without a velocity the balance needs the line's values only: the line's models share it.
-    if (!BatchOnce(lineData_.NominalKnown, lineData_.NominalMessages, job.Messages, [&] {
+    if (!BatchBalanceOnce(lineData_.Nominal, job.Messages, i(in::Q), i(in::wTu), i(in::wMV), [&] {
           CalculateNominalData(line, i, lngErr, sErrMsg);
-          lineData_.Q = i(in::Q);
-          lineData_.Tu = i(in::wTu);
-          lineData_.Flow = i(in::wMV);
           return lngErr <= 0;
         }))
       return false;
-    i(in::Q) = lineData_.Q;
-    i(in::wTu) = lineData_.Tu;
-    i(in::wMV) = lineData_.Flow;
   }
   if (settings_.Mode != CondBatchMode::Fitting) {
     vb::Single corrDP = records.Field("CorrDP").ToSingle(), commCorrDP = records.Field("CommCorrDP").ToSingle();

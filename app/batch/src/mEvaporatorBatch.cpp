@@ -348,9 +348,7 @@ class EvaporatorBatch {
     int Line = -1;
     vb::Single Tdew = 0;
     std::vector<BatchMessage> TdewMessages;
-    bool NominalKnown = false;
-    vb::Single Q = NA, Tu = NA, Flow = NA;
-    std::vector<BatchMessage> NominalMessages;
+    BatchLineBalance Nominal;
   };
   LineData lineData_;
   const BatchLineFormat lineFormat_ = ResultLineWriter(lines_, settings_.Evaporator);
@@ -517,17 +515,11 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   job.RowIndex = records.Position();
   job.CarbonSteel = tubeMaterial_ == "CS";
   // The balance needs the line's values only (the model's geometry does not enter it).
-  if (!BatchOnce(lineData_.NominalKnown, lineData_.NominalMessages, job.Messages, [&] {
+  if (!BatchBalanceOnce(lineData_.Nominal, job.Messages, i(in::Q), i(in::wTu), i(in::wMV), [&] {
         CalculateNominalData(line, i, lngErr, sErrMsg);
-        lineData_.Q = i(in::Q);
-        lineData_.Tu = i(in::wTu);
-        lineData_.Flow = i(in::wMV);
         return lngErr <= 0;
       }))
     return false;
-  i(in::Q) = lineData_.Q;
-  i(in::wTu) = lineData_.Tu;
-  i(in::wMV) = lineData_.Flow;
   const std::string model = records.Field("Model").ToString();
   if (settings_.Mode != BatchMode::Fitting && check_(chk::CorrMode) > 0) {
     vb::Single commCF = 1;
