@@ -266,8 +266,15 @@ BatchEvents BatchForm::ProgressEvents(const std::string& warningText) {
     if (const std::optional<std::string> line = BatchReportLine(r, report->WarningText)) report->Pending += *line;
   };
   // What the box gets here it would get once the run has ended: the lines come in the same order.
-  events.Waiting = [this, report] {
+  // Each addition costs this thread the box's new layout (about 0.1 ms, and 0.5 ms for the first,
+  // which fills its view): the first lines go in as soon as the thread is free, while the workers
+  // rate, and later ones at most every kCounterRepaintMs, so that a short run adds the rest once at
+  // its end and a long one shows its report growing.
+  events.Waiting = [this, report, last = Clock::time_point()]() mutable {
     if (!report->Own || report->Pending.empty()) return false;
+    const Clock::time_point now = Clock::now();
+    if (!report->Shown.empty() && now - last < std::chrono::milliseconds(kCounterRepaintMs)) return false;
+    last = now;
     std::string add = report->Shown.empty() ? std::string(kReportHeading) + kCrLf : std::string();
     add += report->Pending;
     report->Pending.clear();
@@ -320,7 +327,7 @@ void BatchForm::Calculate(const BatchLayout& layout, const std::string& engineTe
     return;
   }
   WriteResultAndReport(
-      run, [&] { return steps.ResultLines(run, pool); }, [&] { return BatchReport(run, steps.WarningText); });
+      run, pool, [&] { return steps.ResultLines(run, pool); }, [&] { return BatchReport(run, steps.WarningText); });
   reportSoFar_.reset();
   release.Finish();
 }
@@ -333,7 +340,8 @@ void BatchForm::ShowReport(const std::string& text) {
     txtReport.SetText(text);
 }
 
-void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
+void BatchForm::WriteResultAndReport(BatchRun& run, BatchRatingPool* pool,
+                                     const std::function<std::vector<std::string>()>& resultLines,
                                      const std::function<std::string()>& report) {
   if (run.Count() == 0) {
     Results = std::move(run.Results);
@@ -344,17 +352,31 @@ void BatchForm::WriteResultAndReport(BatchRun& run, const std::function<std::vec
     return;
   }
   OutputFilePath = txtFileOut.Text();
-  bool written = true;
+  // The file is written on a worker while this thread shows the report: the two take about as long
+  // as each other, and the rated models are the same either way. Whether the file was written is
+  // told when the writing has ended, after the report.
+  std::optional<vb::Error> failed;
+  std::vector<std::string> lines;
   try {
-    WriteBatchResult(OutputFilePath, resultLines());
+    lines = resultLines();
   } catch (const vb::Error& e) {
-    written = false;
-    ShowBatchError(e.Number(), e.Description(), "WriteResult");
+    failed = e;
   }
-  std::string text = kReportHeading + std::string(kCrLf) + report();
+  std::optional<BatchSideTask> writing;
+  if (!failed) writing.emplace(pool, [&lines, path = OutputFilePath] { WriteBatchResult(path, lines); });
+  const std::string text = kReportHeading + std::string(kCrLf) + report();
   Results = std::move(run.Results);
-  if (!written) text += std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.";
   ShowReport(text);
+  if (writing) {
+    try {
+      writing->Finish();
+    } catch (const vb::Error& e) {
+      failed = e;
+    }
+  }
+  if (!failed) return;
+  ShowBatchError(failed->Number(), failed->Description(), "WriteResult");
+  txtReport.AppendText(std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.");
 }
 
 }  // namespace trelm

@@ -93,7 +93,8 @@ class BatchForm : public forms::Form {
   // kCounterRepaintMs from the start of the run at most (a person reads no faster, and each repaint
   // costs the run's own thread more than preparing a model), and a fatal result's message in txtReport.
   // While the calling thread waits for the workers at the end of a run, it adds the report lines of
-  // the models merged so far to txtReport (warningText: the line of a result with error level 0).
+  // the models merged so far to txtReport: the first as soon as it can, later ones at most every
+  // kCounterRepaintMs (warningText: the line of a result with error level 0).
   BatchEvents ProgressEvents(const std::string& warningText);
   static constexpr int kCounterRepaintMs = 50;
 
@@ -115,9 +116,10 @@ class BatchForm : public forms::Form {
   void WireEvents();
   void ValidateTolerance(forms::TextBox& box, double minimum, bool& cancel);
   void ForgetInputFile();
-  // Writes the result file and shows the report; a file that could not be written is said so in a
-  // message and in the report.
-  void WriteResultAndReport(BatchRun& run, const std::function<std::vector<std::string>()>& resultLines,
+  // Writes the result file (on a worker of pool, while the report is shown) and shows the report; a
+  // file that could not be written is said so afterwards in a message and at the end of the report.
+  void WriteResultAndReport(BatchRun& run, BatchRatingPool* pool,
+                            const std::function<std::vector<std::string>()>& resultLines,
                             const std::function<std::string()>& report);
   // Shows the run's report in txtReport: what the run added to it already stays and the rest is
   // added, unless the box holds something else.

@@ -152,21 +152,44 @@ class BatchRatingPool {
     if (wake) queued_.notify_one();
   }
   void StandBy() {
-    standByUntil_.store((std::chrono::steady_clock::now() + kStandBy).time_since_epoch().count(),
-                        std::memory_order_release);
+    const auto now = std::chrono::steady_clock::now();
+    const auto before =
+        standByUntil_.exchange((now + kStandBy).time_since_epoch().count(), std::memory_order_acq_rel);
+    // A stand-by under way is only made longer: its wake is on its way through the workers, and a
+    // second one would cost the calling thread another system call (on a virtual machine up to
+    // milliseconds when the host is busy).
+    if (now.time_since_epoch().count() < before) return;
     {
       std::lock_guard lock(mutex_);
       if (sleeping_ == 0) return;
     }
-    // One worker is woken here and wakes the next: a wake costs the waking thread a system call
-    // and, on a virtual machine, far more than a job's hand-over.
+    // One worker is woken here and wakes all the others: a wake costs the waking thread a system
+    // call and, on a virtual machine, far more than a job's hand-over, so the calling thread pays
+    // for one and the first worker awake (which has nothing to do yet) for the rest. Waking them one
+    // after the other instead took a hop per worker, and the last stood by a millisecond late.
     queued_.notify_one();
   }
   bool IsDone(const BatchJob& job) {
     std::lock_guard lock(mutex_);
     return job.Done;
   }
+  // Waits for a job, first awake: at the end of a run the calling thread waits for the workers'
+  // last models, which end within a millisecond or two, and a thread put to sleep on a virtual
+  // machine is scheduled again only hundreds of microseconds after it is woken.
   void Wait(const BatchJob& job) {
+    const auto until = std::chrono::steady_clock::now() + kAwakeWaitForJob;
+    unsigned seen = doneCount_.load(std::memory_order_acquire) - 1;
+    for (int n = 1;; ++n) {
+      // The lock is taken only when some job has ended since the last look.
+      if (const unsigned ended = doneCount_.load(std::memory_order_acquire); ended != seen) {
+        seen = ended;
+        std::lock_guard lock(mutex_);
+        if (job.Done) return;
+      }
+      if (closingFlag_.load(std::memory_order_acquire) || (n % 16 == 0 && std::chrono::steady_clock::now() > until))
+        break;
+      std::this_thread::yield();
+    }
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return job.Done; });
   }
@@ -181,11 +204,18 @@ class BatchRatingPool {
   }
   // Waits for a job, meanwhile rating the jobs no worker has taken yet on the calling thread with
   // its own engine (the calling thread would otherwise only wait); `selected` records the fluids
-  // that engine has selected as a worker's record does. With nothing left to rate, `waiting` (when
-  // it holds a function) may do other work before the calling thread waits.
+  // that engine has selected as a worker's record does. Before each job it rates, `waiting` (when
+  // it holds a function) does the work only the calling thread can do.
   void WaitHelping(const BatchJob& job, com::ObjectPtr& engine, BatchFluidSelection* selected,
                    const std::function<bool()>* waiting) {
     for (;;) {
+      {
+        std::lock_guard lock(mutex_);
+        if (job.Done) return;
+      }
+      // What only the calling thread can do comes before a queued job, which a worker can rate as
+      // well: done at the end of the run instead, it would add its whole time to the run's.
+      if (waiting && *waiting && (*waiting)()) continue;
       BatchJob* next = nullptr;
       {
         std::lock_guard lock(mutex_);
@@ -193,16 +223,11 @@ class BatchRatingPool {
         if (!queue_.empty()) next = PopLocked();
       }
       if (!next) {
-        if (waiting && *waiting && (*waiting)()) continue;
         Wait(job);
         return;
       }
       next->RateOn(engine, selected);
-      {
-        std::lock_guard lock(mutex_);
-        next->Done = true;
-      }
-      done_.notify_all();
+      MarkDone(*next);
     }
   }
 
@@ -223,12 +248,17 @@ class BatchRatingPool {
       if (!job) return;
       if (err > 0) job->EngineUnavailable(err, errText);
       else job->RateOn(engine, &selected);
-      {
-        std::lock_guard lock(mutex_);
-        job->Done = true;
-      }
-      done_.notify_all();
+      MarkDone(*job);
     }
+  }
+
+  void MarkDone(BatchJob& job) {
+    {
+      std::lock_guard lock(mutex_);
+      job.Done = true;
+      doneCount_.fetch_add(1, std::memory_order_release);
+    }
+    done_.notify_all();
   }
 
   // The next job, or nullptr when the pool closes. A worker without a job first waits awake for a
@@ -257,16 +287,16 @@ class BatchRatingPool {
     ++sleeping_;
     queued_.wait(lock, [&] { return closing_ || !queue_.empty() || StandingBy(); });
     --sleeping_;
-    // The next sleeping worker stands by as well, whether or not this one has a job already.
-    const bool wakeNext = sleeping_ > 0 && StandingBy();
+    // The other sleeping workers stand by as well, whether or not this one has a job already.
+    const bool wakeOthers = sleeping_ > 0 && StandingBy();
     if (queue_.empty() && !closing_) {
       lock.unlock();
-      if (wakeNext) queued_.notify_one();
+      if (wakeOthers) queued_.notify_all();
       return Take();
     }
     BatchJob* job = queue_.empty() ? nullptr : PopLocked();
     lock.unlock();
-    if (wakeNext) queued_.notify_one();
+    if (wakeOthers) queued_.notify_all();
     return job;
   }
   BatchJob* PopLocked() {
@@ -281,6 +311,8 @@ class BatchRatingPool {
   }
 
   static constexpr std::chrono::microseconds kAwakeWait{200};
+  // How long a thread waiting for a job's end waits awake at most: longer than a model's fit.
+  static constexpr std::chrono::milliseconds kAwakeWaitForJob{20};
   // How long workers stood by for a run wait awake at most: the run's first jobs follow within a
   // millisecond (its queries and the first line's preparation).
   static constexpr std::chrono::milliseconds kStandBy{3};
@@ -292,6 +324,7 @@ class BatchRatingPool {
   std::condition_variable queued_, done_;
   std::deque<BatchJob*> queue_;
   std::atomic<size_t> queuedCount_{0};  // queue_.size(), read without the lock
+  std::atomic<unsigned> doneCount_{0};  // jobs ended so far (wrapping), read without the lock
   std::atomic<int> spinning_{0};        // workers waiting awake
   int sleeping_ = 0;                    // workers waiting on queued_
   bool closing_ = false;

@@ -233,8 +233,8 @@ class BatchSideTask {
 // calling thread with the caller's engine) and merged in that order.
 class BatchJobQueue {
  public:
-  // waiting: called on the calling thread when it would wait for a worker's job at the end of the
-  // run; it returns True when it did some work meanwhile.
+  // waiting: called on the calling thread while it waits for a worker's job at the end of the run,
+  // before it rates a job no worker has taken yet; it returns True when it did some work meanwhile.
   BatchJobQueue(com::ObjectPtr& engine, BatchRatingPool* pool, std::function<void(BatchJob&)> merge,
                 std::function<void()> mergedBatch, std::function<bool()> waiting = {})
       : engine_(engine),
@@ -291,9 +291,10 @@ struct BatchEvents {
   std::function<void()> MergedBatch;
   // A merged model's result, after Merged.
   std::function<void(const ModelResult& result)> MergedResult;
-  // Every model is handed over and the calling thread would wait for a worker's model: the moment
-  // for work the calling thread alone can do. Returns True when it did some (the run looks again
-  // whether the model is ready before it waits).
+  // Every model is handed over and the calling thread waits for a worker's model: the moment for
+  // work the calling thread alone can do, asked before each model the calling thread rates itself
+  // meanwhile. Returns True when it did some (the run looks again whether the model is ready, and
+  // asks again before it rates or waits); each call should be short, as the merge waits for it.
   std::function<bool()> Waiting;
 };
 
