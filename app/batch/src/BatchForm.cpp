@@ -263,7 +263,10 @@ BatchEvents BatchForm::ProgressEvents(const std::string& warningText) {
   reportSoFar_ = report;
   events.MergedResult = [report](const ModelResult& r) {
     if (!report->Own) return;
-    if (const std::optional<std::string> line = BatchReportLine(r, report->WarningText)) report->Pending += *line;
+    if (const std::optional<std::string> line = BatchReportLine(r, report->WarningText)) {
+      report->Pending += *line;
+      report->Lines += *line;
+    }
   };
   // What the box gets here it would get once the run has ended: the lines come in the same order.
   // Each addition costs this thread the box's new layout (about 0.1 ms, and 0.5 ms for the first,
@@ -326,8 +329,11 @@ void BatchForm::Calculate(const BatchLayout& layout, const std::string& engineTe
     release.Finish();
     return;
   }
-  WriteResultAndReport(
-      run, pool, [&] { return steps.ResultLines(run, pool); }, [&] { return BatchReport(run, steps.WarningText); });
+  // The report's lines were written as the models were merged (unless a fatal result took the box).
+  const std::shared_ptr<ReportSoFar> kept = reportSoFar_;
+  WriteResultAndReport(run, pool, [&] { return steps.ResultLines(run, pool); }, [&] {
+    return kept->Own ? BatchReportBody(kept->Lines, run.Notes) : BatchReport(run, steps.WarningText);
+  });
   reportSoFar_.reset();
   release.Finish();
 }

@@ -88,7 +88,9 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 
 // ---- Fields and numbers -------------------------------------------------------------------------
 
-std::optional<std::string> BatchField(std::string_view line, int index) {
+namespace {
+// Field `index` of a line as it stands in the line (no copy).
+std::optional<std::string_view> FieldView(std::string_view line, int index) {
   size_t start = 0;
   for (int i = 0; i < index; ++i) {
     const size_t comma = line.find(',', start);
@@ -96,7 +98,14 @@ std::optional<std::string> BatchField(std::string_view line, int index) {
     start = comma + 1;
   }
   const size_t end = line.find(',', start);
-  return std::string(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+}  // namespace
+
+std::optional<std::string> BatchField(std::string_view line, int index) {
+  const std::optional<std::string_view> field = FieldView(line, index);
+  if (!field) return std::nullopt;
+  return std::string(*field);
 }
 
 int BatchFieldCount(std::string_view line) {
@@ -134,7 +143,7 @@ std::optional<double> ParseBatchNumber(std::string_view text) {
 }
 
 vb::Single BatchNumber(std::string_view line, int index) {
-  const std::optional<std::string> field = BatchField(line, index);
+  const std::optional<std::string_view> field = FieldView(line, index);
   const std::optional<double> value = field ? ParseBatchNumber(*field) : std::nullopt;
   if (!value) vb::Raise(vb::err::TypeMismatch);
   return vb::CSng(*value);
@@ -283,18 +292,25 @@ void CheckDataLine(const std::string& line, size_t index, const BatchLayout& lay
     return;
   }
   const size_t before = faults.size();
+  // The fields in one pass along the line; a field's place is written out only for a fault.
+  const std::string_view rest(line);
+  size_t start = 0;
   for (int f = 0; f < expected; ++f) {
+    const size_t comma = rest.find(',', start);
+    const std::string_view text =
+        rest.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    start = comma == std::string_view::npos ? rest.size() : comma + 1;
     const BatchColumn& column = layout.Columns[f];
     if (!column.Numeric) continue;
-    const std::string text = *BatchField(line, f);
-    const std::string where = LineName(index) + ", field " + std::to_string(f) + " (" + column.Meaning + ")";
+    const auto fault = [&](const std::string& what) {
+      faults.push_back(LineName(index) + ", field " + std::to_string(f) + " (" + column.Meaning + "): " + what);
+    };
     const std::optional<double> value = ParseBatchNumber(text);
-    if (!value) faults.push_back(where + ": \"" + text + "\" is not a number");
-    else if (std::abs(*value) > 3.402823e38) faults.push_back(where + ": " + text + " is too large");
-    else if (!column.AllowsNotGiven && vb::CSng(*value) == kBatchNotGiven)
-      faults.push_back(where + ": -999 (not given) is not allowed in this column");
+    if (!value) fault("\"" + std::string(text) + "\" is not a number");
+    else if (std::abs(*value) > 3.402823e38) fault(std::string(text) + " is too large");
+    else if (!column.AllowsNotGiven && vb::CSng(*value) == kBatchNotGiven) fault("-999 (not given) is not allowed in this column");
     else if (column.Temperature && *value < kAbsoluteZero && !IsNotGivenRounded(vb::CSng(*value)))
-      faults.push_back(where + ": " + text + " is below absolute zero");
+      fault(std::string(text) + " is below absolute zero");
   }
   // The line's rules read its numbers: only a line whose fields are numbers is checked by them.
   if (faults.size() != before) return;

@@ -767,12 +767,16 @@ std::optional<std::string> BatchReportLine(const ModelResult& r, const std::stri
 }
 
 std::string BatchReport(const BatchRun& run, const std::string& warningLead) {
-  std::string body;
+  std::string lines;
   for (int k = 0; k < run.Count(); ++k)
-    if (const std::optional<std::string> line = BatchReportLine(run.Results(k), warningLead)) body += *line;
-  if (body.empty()) body = "0 errors - 0 warnings";
-  for (const std::string& note : run.Notes) body += (body.ends_with(kCrLf) ? "" : kCrLf) + note;
-  return body;
+    if (const std::optional<std::string> line = BatchReportLine(run.Results(k), warningLead)) lines += *line;
+  return BatchReportBody(std::move(lines), run.Notes);
+}
+
+std::string BatchReportBody(std::string lines, const std::vector<std::string>& notes) {
+  if (lines.empty()) lines = "0 errors - 0 warnings";
+  for (const std::string& note : notes) lines += (lines.ends_with(kCrLf) ? "" : kCrLf) + note;
+  return lines;
 }
 
 }  // namespace trelm

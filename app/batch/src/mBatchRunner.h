@@ -465,6 +465,8 @@ inline constexpr const char* kBatchWarningLead = "Warning (iErrLevel=0): ";
 // its first message, the warning it has) or an error (its first message), "0 errors - 0 warnings"
 // without any, then the notes.
 std::string BatchReport(const BatchRun& run, const std::string& warningLead);
+// That body from the lines of the results (each BatchReportLine, in result order) and the notes.
+std::string BatchReportBody(std::string lines, const std::vector<std::string>& notes);
 // A result's line of the report body as BatchReport writes it (with its closing CR LF); none for a
 // result without a warning or an error.
 std::optional<std::string> BatchReportLine(const ModelResult& r, const std::string& warningLead);

@@ -400,6 +400,11 @@ TEST_F(FCondNerioTest, OneThreadAndManyGiveTheSameFileReportAndMessages) {
       files.push_back(ReadAll(output));
       reports.push_back(f.txtReport.Text());
       messages.push_back(Messages());
+      // The report, added to the box as the models were merged, is the one the results give.
+      std::string body;
+      for (int k = 0; k <= f.Results.UBound(); ++k)
+        if (const auto line = trelm::BatchReportLine(f.Results(k), trelm::kBatchWarningLead)) body += *line;
+      EXPECT_EQ(reports.back(), "Calculation Report:\r\n" + (body.empty() ? "0 errors - 0 warnings" : body));
     }
     EXPECT_FALSE(files[0].empty());
     EXPECT_NE(files[0].find(",1.0"), std::string::npos) << "a point in the result lines";
