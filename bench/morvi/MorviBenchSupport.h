@@ -3,6 +3,7 @@
 // benchmark program with its check values, and the timed loop of one rating called by name.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -18,11 +19,19 @@ struct Setup {
   std::string error;  // why the engine is not ready (empty when it is)
 };
 
+// The program folder the engine is loaded from: TRELM_BENCH_PROGRAM_DIR when set (a copy of the
+// built one elsewhere, say on a memory file system, to tell the disk's share of a rating that writes
+// a file beside the engine), else the built one.
+inline std::string ProgramFolder() {
+  const char* other = std::getenv("TRELM_BENCH_PROGRAM_DIR");
+  return other && *other ? other : TRELM_PROGRAM_DIR;
+}
+
 // The evaporator engine of the program folder with the fluids side1 and side2 selected on its two
 // sides, and the check values loadChecks reads once the engine is ready.
 inline Setup PrepareEngine(vb::Long side1, vb::Long side2, const std::function<com::Array<vb::Single>()>& loadChecks) {
   Setup s;
-  auto prepared = rating_fixtures::PrepareEngine(TRELM_PROGRAM_DIR, "Morvi.dll", "cSTEvapInside", side1, side2);
+  auto prepared = rating_fixtures::PrepareEngine(ProgramFolder(), "Morvi.dll", "cSTEvapInside", side1, side2);
   s.engine = prepared.engine;
   s.error = prepared.error;
   if (s.error.empty()) s.check = loadChecks();

@@ -1,7 +1,14 @@
 // Cost of one oil-heater rating called by name on the two-pass fixture: oil (a user fluid, 40 to
 // 50 degC, 0.0015 m3/s) heated by steam condensing at 120 degC or by a user's hot water, rated by the
 // given temperatures (with its result file beside the engine library) and by effectiveness.
-// Target: below 1 ms per rating.
+// Target: below 1 ms per rating, and the rating by temperatures within 2 times the rating by
+// effectiveness. Most of what the first costs beyond the second is the replacement of its result
+// file: on a disk file system renaming the new file over the old one makes the file system write the
+// new file's data out first (ext4 does so to keep either the old or the new whole file after a
+// crash). To tell that share from the program's own, run it once more with the program folder copied
+// onto a memory file system:
+//   cp -r build/program /dev/shm/trelm_program
+//   TRELM_BENCH_PROGRAM_DIR=/dev/shm/trelm_program build/bench/morvi_oilheater_bench
 #include <benchmark/benchmark.h>
 
 #include <string>
