@@ -12,8 +12,10 @@
 // of their own, nothing shared (BM_IndependentRatings, 1 to 8 threads). Its speed-up at n threads is
 // what the cores give independent ratings while this run measures; after the table the run prints
 // each fit's speed-up at n threads as a share of it (the target: at least 0.9 at 8 threads). On a
-// shared machine run it with --benchmark_repetitions=N: each figure of the table is then the best of
-// its N repetitions, the one the machine's other load disturbed least.
+// shared machine run it with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true:
+// each figure of the table is then the best of its N repetitions, the one the machine's other load
+// disturbed least, and the repetitions of all the benchmarks are spread over the whole run, so that
+// a slow spell of the machine does not fall on one figure's repetitions alone.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
