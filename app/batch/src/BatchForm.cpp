@@ -263,10 +263,7 @@ BatchEvents BatchForm::ProgressEvents(const std::string& warningText) {
   reportSoFar_ = report;
   events.MergedResult = [report](const ModelResult& r) {
     if (!report->Own) return;
-    if (const std::optional<std::string> line = BatchReportLine(r, report->WarningText)) {
-      report->Pending += *line;
-      report->Lines += *line;
-    }
+    if (const std::optional<std::string> line = BatchReportLine(r, report->WarningText)) report->Pending += *line;
   };
   // What the box gets here it would get once the run has ended: the lines come in the same order.
   // Each addition costs this thread the box's new layout (about 0.1 ms, and 0.5 ms for the first,
@@ -329,10 +326,13 @@ void BatchForm::Calculate(const BatchLayout& layout, const std::string& engineTe
     release.Finish();
     return;
   }
-  // The report's lines were written as the models were merged (unless a fatal result took the box).
+  // The report's lines were written as the models were merged (unless a fatal result took the box):
+  // those in the box after its heading, then those still to go in.
   const std::shared_ptr<ReportSoFar> kept = reportSoFar_;
   WriteResultAndReport(run, pool, [&] { return steps.ResultLines(run, pool); }, [&] {
-    return kept->Own ? BatchReportBody(kept->Lines, run.Notes) : BatchReport(run, steps.WarningText);
+    if (!kept->Own) return BatchReport(run, steps.WarningText);
+    const size_t heading = kept->Shown.empty() ? 0 : std::string_view(kReportHeading).size() + std::string_view(kCrLf).size();
+    return BatchReportBody(kept->Shown.substr(heading) + kept->Pending, run.Notes);
   });
   reportSoFar_.reset();
   release.Finish();

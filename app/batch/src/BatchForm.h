@@ -130,7 +130,6 @@ class BatchForm : public forms::Form {
     std::string WarningText;
     std::string Pending;  // merged, not yet in the box
     std::string Shown;    // what the box holds, all added by the run
-    std::string Lines;    // the line of every merged result that has one, in order
     bool Own = true;      // False once the run has written the box otherwise (a fatal result)
   };
   std::shared_ptr<ReportSoFar> reportSoFar_;

@@ -89,16 +89,22 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 // ---- Fields and numbers -------------------------------------------------------------------------
 
 namespace {
-// Field `index` of a line as it stands in the line (no copy).
+// The field of a line that begins at `start` as it stands in the line (no copy); `start` moves to
+// the next field's beginning, or past the line's end after its last field.
+std::string_view NextField(std::string_view line, size_t& start) {
+  const size_t comma = line.find(',', start);
+  const std::string_view field =
+      line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+  start = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
+  return field;
+}
+
+// Field `index` of a line as it stands in the line.
 std::optional<std::string_view> FieldView(std::string_view line, int index) {
   size_t start = 0;
-  for (int i = 0; i < index; ++i) {
-    const size_t comma = line.find(',', start);
-    if (comma == std::string_view::npos) return std::nullopt;
-    start = comma + 1;
-  }
-  const size_t end = line.find(',', start);
-  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  for (int i = 0; i < index && start <= line.size(); ++i) NextField(line, start);
+  if (start > line.size()) return std::nullopt;
+  return NextField(line, start);
 }
 }  // namespace
 
@@ -293,13 +299,9 @@ void CheckDataLine(const std::string& line, size_t index, const BatchLayout& lay
   }
   const size_t before = faults.size();
   // The fields in one pass along the line; a field's place is written out only for a fault.
-  const std::string_view rest(line);
   size_t start = 0;
   for (int f = 0; f < expected; ++f) {
-    const size_t comma = rest.find(',', start);
-    const std::string_view text =
-        rest.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    start = comma == std::string_view::npos ? rest.size() : comma + 1;
+    const std::string_view text = NextField(line, start);
     const BatchColumn& column = layout.Columns[f];
     if (!column.Numeric) continue;
     const auto fault = [&](const std::string& what) {
