@@ -121,11 +121,16 @@ void CondRating::PrepareModel() {
   PutModelHeader(rDTsuph, rDTsubc);
   CheckTubesAndFouling();
 
-  // The vapour that carries the required duty, between the entered velocity limits.
-  vb::Integer atOnce = 3;  // the third offence blocks: a velocity outside the range stops here
-  st::CheckRefrigerantVelocity(vb::Div(Q, ref.HVapIn - ref.HSubc), shell.Nt, NPRef, fin.DItip, fin.DIbase,
-                               ref.RhoVap, MinVapVel, MaxVapVel, status.lngErr, status.sErrMsg, -1, atOnce);
-  Check();
+  // The older driver checks the vapour that carries the required duty at the entered dew
+  // temperature, between the entered velocity limits. The newer one checks only the state it
+  // reports (AfterOuterPasses): the entered dew temperature's state is no state the search ends at,
+  // and a list row must not be blocked by a velocity other than the one it shows.
+  if (!newer) {
+    vb::Integer atOnce = 3;  // the third offence blocks: a velocity outside the range stops here
+    st::CheckRefrigerantVelocity(vb::Div(Q, ref.HVapIn - ref.HSubc), shell.Nt, NPRef, fin.DItip, fin.DIbase,
+                                 ref.RhoVap, MinVapVel, MaxVapVel, status.lngErr, status.sErrMsg, -1, atOnce);
+    Check();
+  }
 
   baffles.Lpl /= 2;  // the heat transfer sees the pass lanes at half their width
   ShellGeometryFor(sw.FlagALFAE);

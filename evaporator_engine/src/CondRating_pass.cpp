@@ -282,10 +282,17 @@ double CondRating::KeepDewInLimits(double next) {
   if (next <= upper && next >= lower) return next;
   const double bound = next > upper ? upper : lower;
   if (std::abs(Tdew - bound) > kDewAtLimit) return bound;
-  st::CheckCondTemperatures(wTi, wTu, next, next - (ref.Tdew - ref.Tbub), rDTsuph, a.sngCheckValue,
-                            counterCurrent ? -1 : 0, status.lngErr, status.sErrMsg);
-  Check();
-  return bound;  // a limit the checks let pass (they compare in Single precision)
+  // The model has been rated at the limit and still misses the duty: the stop names the limit and
+  // the state rated there (the dew temperature, or for the vapour limit the inlet vapour), never the
+  // extrapolated temperature the search would have gone to, which no rating reached.
+  const auto format = [](double t) { return vb::Format(t, "0.00"); };
+  constexpr vb::Integer kTemperature = 1;
+  if (next < lower)
+    BlockWith(st::AddWarning("", "W5015", format(Tdew), format(a.sngCheckValue(K::TdewMin)), kTemperature));
+  if (upper < a.sngCheckValue(K::TdewMax))
+    BlockWith(st::AddWarning("", "W5021", format(Tdew + rDTsuph), format(a.sngCheckValue(K::WallTempLT)),
+                             kTemperature));
+  BlockWith(st::AddWarning("", "W5016", format(Tdew), format(a.sngCheckValue(K::TdewMax)), kTemperature));
 }
 
 // The model rated at the highest dew temperature the refrigerant's tables hold (`rated`) still gives

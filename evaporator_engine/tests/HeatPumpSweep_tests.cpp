@@ -149,8 +149,9 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
     RateAndCheck(d, model, 0.000117f);
     if (std::string(model) == kCondMicrofin) {
       EXPECT_EQ(lngErr, st::kBlockingCheck);
-      EXPECT_EQ(sErrMsg.rfind("W5016_", 0), 0u) << sErrMsg;
-      EXPECT_NE(sErrMsg.find("_65.00_"), std::string::npos) << sErrMsg;
+      // The stop quotes the state rated at the limit, not the temperature the search would have
+      // gone on to.
+      EXPECT_EQ(sErrMsg.rfind("W5016_65.00_65.00_", 0), 0u) << sErrMsg;
       EXPECT_FALSE(CondIsNA(out(CO::QCalc)));  // block A stays
     } else {
       EXPECT_EQ(lngErr, 0) << sErrMsg;
