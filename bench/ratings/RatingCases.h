@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,12 +61,20 @@ namespace duties {
 
 constexpr vb::Long kR134a = 81, kR407C = 1004, kWater = 46, kEthyleneGlycol = 14, kUserFluid = 9999;
 
+// The model files are read once and kept; benchmark threads build their cases at the same time, so
+// the cache is filled and read under one lock (a model's row is copied out before it is released).
 inline Singles ModelInputs(const std::string& dir, const std::string& file, const std::string& model, int upper) {
+  static std::mutex lock;
   static std::map<std::string, std::map<std::string, std::map<int, double>>> files;
-  auto& models = files[dir + "/" + file];
-  if (models.empty()) models = rating_fixtures::LoadModels(dir, file);
+  std::map<int, double> row;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    auto& models = files[dir + "/" + file];
+    if (models.empty()) models = rating_fixtures::LoadModels(dir, file);
+    row = models.at(model);
+  }
   Singles in(0, upper);
-  for (const auto& [slot, value] : models.at(model)) in(slot) = static_cast<vb::Single>(value);
+  for (const auto& [slot, value] : row) in(slot) = static_cast<vb::Single>(value);
   return in;
 }
 

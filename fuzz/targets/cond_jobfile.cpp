@@ -5,6 +5,11 @@
 #include "ProgramFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The list lengths the form offers (its fixed lists; the corrections are the four settings).
+  trelm::JobFileLists lists;
+  lists.Configuration = 3;  // 1, 2 and 4 passes
+  lists.Flow = 2;           // counter-current, co-current
+  lists.Corrections = 4;
   return trelmfuzz::FuzzJobFile<trelm::CondJobFileValues>(
-      data, size, [](const std::string& path, trelm::CondJobFileValues& job) { return trelm::ReadCondJobFile(path, job); });
+      data, size, [&](const std::string& path, trelm::CondJobFileValues& job) { return trelm::ReadCondJobFile(path, lists, job); });
 }

@@ -5,6 +5,11 @@
 #include "ProgramFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The list lengths the form offers (its fixed lists; the corrections are the four settings).
+  trelm::JobFileLists lists;
+  lists.Application = 2;  // evaporator, heat-pump condenser
+  lists.Flow = 2;         // counter-current, co-current
+  lists.Corrections = 4;
   return trelmfuzz::FuzzJobFile<trelm::EvapJobValues>(
-      data, size, [](const std::string& path, trelm::EvapJobValues& job) { return trelm::ReadEvapJobFile(path, job); });
+      data, size, [&](const std::string& path, trelm::EvapJobValues& job) { return trelm::ReadEvapJobFile(path, lists, job); });
 }

@@ -235,10 +235,8 @@ void FCondRPP::ShowValues(vb::Integer from, vb::Integer to) {
   for (vb::Integer r = 0; r <= 5; ++r) {
     for (int c = 0; c < 4; ++c) {
       forms::TextBox& box = (*columns[c])(r);
-      std::string text = DisplayResult(sngRes(kColumnSlots[c] + r), vb::CInt(vb::CDbl(box.Tag)), to);
-      // The outlet liquid's text is formatted once more in the automatic format (35.3 shows 35.30).
-      if (columns[c] == &txtLiq && text != kUndefined && !text.empty()) text = FormatForDisplay(vb::CDbl(text), "");
-      box.SetText(text);
+      // Every column of a row in the row's own format, the outlet liquid's as the others'.
+      box.SetText(DisplayResult(sngRes(kColumnSlots[c] + r), vb::CInt(vb::CDbl(box.Tag)), to));
     }
   }
 }

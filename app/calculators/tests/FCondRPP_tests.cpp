@@ -159,9 +159,17 @@ TEST_F(FCondRPPTest, TheCsvHoldsTheInputsAndTheStatesAsShownWithUndefWhereTheEng
   f.cmdCalculate.DoClick();
   EXPECT_EQ(f.txtLiq(4).Text(), "undef");
   EXPECT_EQ(f.txtGen(3).Text(), "undef");
-  // The outlet liquid's texts get the automatic format once more: two decimals for 35.0 degC.
-  EXPECT_EQ(f.txtLiq(0).Text().substr(f.txtLiq(0).Text().find('.')).size(), 3u) << f.txtLiq(0).Text();
+  // One format per row: the outlet liquid's texts have the decimals of the other columns.
   EXPECT_EQ(f.txtDew(0).Text(), "45.0");
+  const auto decimals = [](const std::string& t) {
+    const auto dot = t.find_first_of(".,");
+    return dot == std::string::npos ? std::string::size_type(0) : t.size() - dot - 1;
+  };
+  for (vb::Integer r : {0, 1, 2, 3, 5}) {
+    EXPECT_EQ(decimals(f.txtLiq(r).Text()), decimals(f.txtBub(r).Text()))
+        << "row " << r << ": " << f.txtLiq(r).Text() << " beside " << f.txtBub(r).Text();
+    EXPECT_EQ(f.txtLiq(r).Text().find('E'), std::string::npos) << f.txtLiq(r).Text();
+  }
 
   const fs::path target = root / "jobs" / "r407c.csv";
   AnswerSaveDialog(target);

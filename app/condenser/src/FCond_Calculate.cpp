@@ -102,16 +102,19 @@ void FCond::ShowResult() {
         t[19] = Shown(o(out::rDPTotMatch), 30);
         t[20] = Shown(o(out::rVelNozzleInMatch), 16);
         t[21] = Shown(o(out::rVelNozzleOutMatch), 16);
-        if (!rd)
-          for (int c = 0; c < 22; ++c)
-            if (kColumns[c].RD) t[c] = " ";
       }
+      // Outside R&D mode the R&D columns stay empty on every row, a blocked one's included (its
+      // "-" would otherwise open those columns, and they would stay open for the next list).
+      if (!rd)
+        for (int c = 0; c < 22; ++c)
+          if (kColumns[c].RD) t[c] = " ";
       const vb::Long row = lstResult.AddItem(t[0]);
       for (vb::Integer c = 1; c < 22; ++c) lstResult.SetSubItem(row, c, t[c]);
     }
-    // A new list chooses the model closest to the duty; a blocked rating is never chosen, so a
-    // list of blocked models only starts with no row chosen.
-    SelectedResult = UpdatingUnits ? remembered : FindBestResultIndex(Results, kMarginSlot, false);
+    // A new list chooses the model that meets the duty with the least surplus (the nearest one
+    // only when none meets it); a blocked rating is never chosen, so a list of blocked models only
+    // starts with no row chosen.
+    SelectedResult = UpdatingUnits ? remembered : FindCoveringResultIndex(Results, kMarginSlot);
     FinishResultList(lstHeader, lstResult, Results, SelectedResult, labCounter);
     UpdateWarningsButton();
   } catch (const vb::Error& e) {

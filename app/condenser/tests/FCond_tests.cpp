@@ -1024,12 +1024,16 @@ TEST_F(FCondTest, CalculateListsTheModelsThatMeetTheDutySortedByTheirMargin) {
           EXPECT_LE(f.Results(i - 1).Out(201), r.Out(201)) << "sorted by the margin";
         }
       }
-      // The model whose margin is closest to zero is preselected, never a blocked one.
-      vb::Integer best = -1;
-      for (vb::Integer i = 0; i <= f.Results.UBound(); ++i)
-        if (f.Results(i).ErrLevel < 1 &&
-            (best < 0 || std::abs(f.Results(i).Out(201)) < std::abs(f.Results(best).Out(201))))
-          best = i;
+      // The model that meets the duty with the least surplus is preselected (a margin down to -1 %
+      // meets it; the nearest one only when none does), never a blocked one.
+      vb::Integer covering = -1, nearest = -1;
+      for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+        const float m = f.Results(i).Out(201);
+        if (f.Results(i).ErrLevel >= 1) continue;
+        if (m >= -1.0f && (covering < 0 || m < f.Results(covering).Out(201))) covering = i;
+        if (nearest < 0 || std::abs(m) < std::abs(f.Results(nearest).Out(201))) nearest = i;
+      }
+      const vb::Integer best = covering >= 0 ? covering : nearest;
       EXPECT_EQ(f.SelectedResult, best);
       EXPECT_EQ(f.lstResult.SelectedItem(), best + 1);
       ASSERT_GE(best, 0);
@@ -1198,6 +1202,101 @@ TEST_F(FCondTest, AtMostSixModelsAreListed) {
   // The four copies of the model closest to the duty come first; three of the other five are left out.
   EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& m) { return m.rfind("MJX317-14", 0) == 0; }),
             4);
+}
+
+// The list's window, order and preselection go by the coefficient margin (slot 201), while its
+// Margin column shows the capacity margin (slot 68). At the defaults (100 kW of R134a, water 29.4 to
+// 35 degC, MJX) MJX217-13 gives +45.5 % of capacity, inside the window, but its coefficient margin
+// lies above +75 %: R&D mode lists it, the normal list leaves it out. The preselected row is the one
+// that meets the duty with the least surplus.
+TEST_F(FCondTest, TheListWindowGoesByTheCoefficientMargin) {
+  std::map<std::string, std::pair<float, float>> margins;  // model: capacity, coefficient
+  for (const bool rd : {true, false}) {
+    SCOPED_TRACE(rd ? "R&D mode" : "normal mode");
+    ProgramGlobals.RDVersion = rd;
+    FCond& f = Open();
+    ASSERT_EQ(f.cboSeries.Text(), "MJX");
+    messages->Messages.clear();
+    f.cmdCalculate.DoClick();
+    ASSERT_GT(f.Results.UBound(), 0);
+    const auto listed = selection::ListedModels(f);
+    if (rd) {
+      for (const trelm::ModelResult& r : f.Results.Elements())
+        if (r.ErrLevel < 1) margins[r.Model] = {r.Out(68), r.Out(201)};
+      ASSERT_TRUE(margins.count("MJX217-13"));
+      const auto [capacity, coefficient] = margins["MJX217-13"];
+      EXPECT_GT(capacity, f.MarginMin);
+      EXPECT_LT(capacity, f.MarginMax);
+      EXPECT_GT(coefficient, f.MarginMax);
+    } else {
+      EXPECT_EQ(std::count(listed.begin(), listed.end(), "MJX217-13"), 0);
+      for (const auto& [model, m] : margins) {
+        const bool inside = m.second >= f.MarginMin && m.second <= f.MarginMax;
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), model), inside ? 1 : 0) << model;
+      }
+    }
+    // The chosen row meets the duty (a coefficient margin of -1 % or more) with the least surplus.
+    ASSERT_GE(f.SelectedResult, 0);
+    const float chosen = f.Results(f.SelectedResult).Out(201);
+    EXPECT_GE(chosen, -1.0f);
+    for (const trelm::ModelResult& r : f.Results.Elements())
+      if (r.ErrLevel < 1 && r.Out(201) >= -1.0f) EXPECT_LE(chosen, r.Out(201)) << r.Model;
+    f.UnloadSilently();
+  }
+}
+
+// The stops of a run: each says why in its own message and leaves the form ready for the next run.
+// The first three stop before any model is rated; a rating that fails on a model's own data ends
+// the run there with that model's message and "End of calculation" (the count of the rated models
+// follows).
+TEST_F(FCondTest, ARunThatCannotGoOnSaysWhy) {
+  struct Case {
+    const char* what;
+    std::function<void(FCond&)> set;
+    std::string message;  // the whole prompt, or its start for a rated model's stop
+    bool whole;
+  };
+  const std::vector<Case> cases = {
+      {"no model in the list", [](FCond& f) { f.cboModel.Clear(); },
+       "No model is available! Select a series or check the database.", true},
+      {"ammonia in copper tubes",
+       [](FCond& f) {
+         f.cboRef.SetText("R717");
+         ASSERT_EQ(f.cboRef.Text(), "R717");
+         f.cboTubeMat.SetText("CU");
+         ASSERT_EQ(f.cboTubeMat.Text(), "CU");
+       },
+       "The selected refrigerant is not compatible with the selected tube material: change your input data!", true},
+      {"no dew temperature search", [](FCond& f) { f.chkResult.SetValue(0); },
+       "Nothing to calculate. Please check that the \"Find Tdew to get the entered capacity\" check-box is ticked!",
+       true},
+      {"a model of an unknown tube-side method",
+       [](FCond&) {
+         db::ExecuteScript(*ProgramGlobals.DbConnection, "UPDATE C_TUBES SET FlagALFAI = 9;");
+       },
+       "End of calculation", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FCond& f = Open();
+    EnterSelectionDuty(*this, f, "250");
+    c.set(f);
+    messages->Messages.clear();
+    f.cmdCalculate.DoClick();
+    EXPECT_FALSE(f.Calculating);
+    ASSERT_FALSE(messages->Messages.empty());
+    const std::string& prompt = messages->Messages[0].Prompt;
+    if (c.whole) {
+      EXPECT_EQ(messages->Messages.size(), 1u);
+      EXPECT_EQ(prompt, c.message);
+      EXPECT_EQ(f.lstResult.ItemCount(), 0);
+    } else {
+      EXPECT_EQ(prompt.substr(prompt.size() - c.message.size()), c.message) << prompt;
+      EXPECT_NE(prompt.find("Tube-side heat-transfer method"), std::string::npos) << prompt;
+      EXPECT_EQ(prompt.find("ROUTINE"), std::string::npos) << prompt;
+    }
+    f.UnloadSilently();
+  }
 }
 
 // The Warnings button: the messages a user is meant to see, resolved again in the active units.

@@ -315,11 +315,12 @@ void FDesup::ShowResult() {
             Shown(o(dout::wAlfa), UnitQuantity::HeatTransferCoefficient),
             Shown(o(dout::rAlfa), UnitQuantity::HeatTransferCoefficient)};
         t = cells;
-        // A blocked or failed row shows "-" in every value column, the R&D ones included.
-        if (!rd)
-          for (vb::Integer c = 0; c < kColumnCount; ++c)
-            if (IsRDColumn(c)) t[static_cast<size_t>(c)] = " ";
       }
+      // A blocked or failed row shows "-" in every value column; outside R&D mode the R&D columns
+      // stay empty on every row, so that no row opens them.
+      if (!rd)
+        for (vb::Integer c = 0; c < kColumnCount; ++c)
+          if (IsRDColumn(c)) t[static_cast<size_t>(c)] = " ";
       const vb::Long row = lstResult.AddItem(t[0]);
       for (vb::Integer c = 1; c < kColumnCount; ++c) lstResult.SetSubItem(row, c, t[static_cast<size_t>(c)]);
     }

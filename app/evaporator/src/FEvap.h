@@ -12,6 +12,7 @@
 // a box or a list from code neither clears the result nor opens a dialog.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,9 @@ class FEvap : public forms::DispatchForm<FEvap> {
   com::ObjectPtr Engine;  // the evaporator engine, class cSTEvapInside
   vb::Long lngErr = 0;
   std::string sErrMsg;
-  std::string VersionText;  // design version of the last run: "", "HP", "N/A" or "ZQ"
+  std::string VersionText;  // design version of the last run's first model: "", "HP", "N/A" or "ZQ"
+  // The version notices shown in the current run (each is shown once per run).
+  std::set<std::string> VersionNotices;
   bool Busy = false;         // a calculation run is under way
   bool Loading = false;
   bool Importing = false;    // the defaults or a job file is being read
@@ -317,8 +320,9 @@ class FEvap : public forms::DispatchForm<FEvap> {
   void AssignRunInput(vb::Long refCode, std::string& circuitsForQuery);
   bool QueryModels(const std::string& circuitsForQuery, vb::Long refCode, db::Recordset& records,
                    vb::Single& approvalPressure, vb::Single& designPressure);
-  // designPressure: the run's design pressure (bar(g)), which a model of other pressures updates.
-  bool RateModels(db::Recordset& records, vb::Long refCode, vb::Single approvalPressure, vb::Single& designPressure);
+  // designPressure: the design pressure (bar(g)) the first record decided; a model of the series
+  // ZEPHALOR decides its own.
+  bool RateModels(db::Recordset& records, vb::Long refCode, vb::Single approvalPressure, vb::Single designPressure);
   void ListResults();
   void UpdateWarningsButton();
   // Keeps the boxes' entries of application app (0 evaporator, 1 heat pump), and shows those kept

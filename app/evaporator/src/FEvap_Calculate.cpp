@@ -150,12 +150,13 @@ bool FEvap::QueryModels(const std::string& circuitsForQuery, vb::Long refCode, d
     if (!ProgramGlobals.RDVersion) return stop();
   }
   records.MoveFirst();
+  VersionNotices.clear();
   return GetSeriesVersion_E(records.Field("PSMAX").ToSingle(), records.Field("PSMAXHP").ToSingle(), designPressure,
-                            approvalPressure, series, cboRef.Text(), VersionText);
+                            approvalPressure, series, cboRef.Text(), VersionText, &VersionNotices);
 }
 
 bool FEvap::RateModels(db::Recordset& records, vb::Long refCode, vb::Single approvalPressure,
-                       vb::Single& designPressure) {
+                       vb::Single designPressure) {
   const std::string series = cboSeries.Text();
   const std::string seriesUpper = vb::UCase(series);
   const std::string circuits = cboNC.Text();
@@ -168,17 +169,19 @@ bool FEvap::RateModels(db::Recordset& records, vb::Long refCode, vb::Single appr
   const vb::Single pedDivisor = perCircuit ? vb::CSng(vb::CDbl(circuits)) : 1.0f;
   CorrectiveFactorRows factors;
   vb::Integer index = -1;
-  // One design pressure for the run, with the version in VersionText: the first record decided
-  // both, and a model of other design pressures decides them anew for itself and the models after.
-  vb::Single& ps = designPressure;
+  // The first record decided the run's design pressure and version (designPressure, VersionText);
+  // a ZEPHALOR model decides its own from its record, whatever the models before it needed, and
+  // each notice of the run is shown once.
   for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
     lngErr = 0;
     sErrMsg.clear();
     const std::string model = records.Field("Model").ToString();
     labCounter.SetCaption(model);
     labCounter.Refresh();
+    vb::Single ps = designPressure;
+    std::string version = VersionText;
     if (!RecheckModelVersion_E(records.Field("PSMAX").ToSingle(), records.Field("PSMAXHP").ToSingle(), ps,
-                               approvalPressure, series, cboRef.Text(), VersionText))
+                               approvalPressure, series, cboRef.Text(), version, &VersionNotices))
       continue;
     std::string message;
     if (!CheckModelCircuits(series, records.Field("DEXT").ToSingle(), circuits, cboNPref.Text(), message))
@@ -205,7 +208,7 @@ bool FEvap::RateModels(db::Recordset& records, vb::Long refCode, vb::Single appr
     RemoveDuplicateCodes(sErrMsg);
     ++index;
     // The record keeps the engine's output, from which every margin, column and datasheet is read.
-    SaveResultNEW_E(IsEvaporator, VersionText, records, index, RatingOut, wallTemperature, series, lngErr, sErrMsg,
+    SaveResultNEW_E(IsEvaporator, version, records, index, RatingOut, wallTemperature, series, lngErr, sErrMsg,
                     Results);
     ModelResult& r = Results(index);
     r.DesigOption4 = circuits;
@@ -334,10 +337,12 @@ void FEvap::ShowResult() {
         t[19] = Shown(r.VolumeB / 1000, 42);
         t[20] = Shown(r.VolumeR / 1000, 34);
         t[21] = fixed(o(out::BrineMaxFlowRate), 40, "0.0");
-        if (!rd)
-          for (vb::Integer c = 0; c < kColumnCount; ++c)
-            if (kColumns[c].RD) t[static_cast<size_t>(c)] = " ";
       }
+      // Outside R&D mode the R&D columns stay empty on every row, a blocked one's included (its
+      // "-" would otherwise open those columns, and they would stay open for the next list).
+      if (!rd)
+        for (vb::Integer c = 0; c < kColumnCount; ++c)
+          if (kColumns[c].RD) t[static_cast<size_t>(c)] = " ";
       const vb::Long row = lstResult.AddItem(t[0]);
       for (vb::Integer c = 1; c < kColumnCount; ++c) lstResult.SetSubItem(row, c, t[static_cast<size_t>(c)]);
     }

@@ -12,6 +12,7 @@
 //
 // Units are those of the engine arrays: lengths in m, temperatures in degC, pressures in Pa
 // absolute, capacities in W, volume flows in m3/s; the catalogue's design pressures are bar (g).
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,16 +108,25 @@ inline constexpr const char* kVersionR32_E = "ZQ";
 // The version the duty's pressure needs: psMax and psMaxHP are the design pressures of the
 // standard and the high-pressure version in bar (g), pReq the refrigerant's absolute dew pressure
 // in Pa. The gauge design pressure times 1E5 is compared with the absolute pressure, which errs on
-// the safe side by 1 bar. ps becomes the design pressure in force. Shows "It is needed the High
-// Pressure version with the selected refrigerant!" when the high-pressure version is needed, and
-// "This series is not approved with <refrigerant>!" when neither holds (QN has no high-pressure
-// version); that stops the run (False) outside R&D mode.
+// the safe side by 1 bar. ps becomes the design pressure in force. notice is what the user is told:
+// "It is needed the High Pressure version with the selected refrigerant!" when the high-pressure
+// version is needed, "This series is not approved with <refrigerant>!" when neither holds (QN has
+// no high-pressure version), else empty. False (outside R&D mode, when no version holds): the
+// model or the run is not offered. Shows nothing.
+bool DecideSeriesVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps, vb::Single pReq,
+                           const std::string& series, const std::string& refrigerant, std::string& version,
+                           std::string& notice);
+// DecideSeriesVersion_E, then its notice under "Warning!". With `shown`, a notice already in it is
+// not shown again (a run says each notice once), and a shown one is added.
 bool GetSeriesVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps, vb::Single pReq,
-                        const std::string& series, const std::string& refrigerant, std::string& version);
-// For the ZEPHALOR series, whose models differ in design pressure: the version of the model record,
-// decided again when its design pressures do not match the one in force. False skips the model.
+                        const std::string& series, const std::string& refrigerant, std::string& version,
+                        std::set<std::string>* shown = nullptr);
+// For the ZEPHALOR series, whose models differ in design pressure: the version and design pressure
+// of the model record, decided from that record alone (GetSeriesVersion_E with the run's `shown`
+// notices). Other series keep the version decided for the first model. False skips the model.
 bool RecheckModelVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps, vb::Single pReq,
-                           const std::string& series, const std::string& refrigerant, std::string& version);
+                           const std::string& series, const std::string& refrigerant, std::string& version,
+                           std::set<std::string>* shown = nullptr);
 
 // ---- Result records -----------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // configuration, version, connections, messages and error level) and the design version a duty
 // needs.
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,9 +166,11 @@ void SaveResult_E(bool boEvap, db::Recordset& records, vb::Integer index, const 
   }
 }
 
-bool GetSeriesVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps, vb::Single pReq,
-                        const std::string& series, const std::string& refrigerant, std::string& version) {
+bool DecideSeriesVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps, vb::Single pReq,
+                           const std::string& series, const std::string& refrigerant, std::string& version,
+                           std::string& notice) {
   version = kVersionStandard_E;
+  notice.clear();
   ps = psMax;
   // Gauge design pressures (bar) against the absolute pressure (Pa): safe by 1 bar.
   if (vb::CSng(static_cast<double>(psMax) * 100000.0) >= pReq) return true;
@@ -175,34 +178,40 @@ bool GetSeriesVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps, vb
   const std::string notApproved = "This series is not approved with " + refrigerant + "!";
   if (s == "QN") {
     // The low-temperature series has no high-pressure version.
-    ShowProgramMessage(msgkind::Notice, notApproved, "Warning!");
+    notice = notApproved;
     return ProgramGlobals.RDVersion;
   }
   ps = psMaxHP;
   if (vb::CSng(static_cast<double>(psMaxHP) * 100000.0) < pReq) {
-    ShowProgramMessage(msgkind::Notice, notApproved, "Warning!");
+    notice = notApproved;
     if (!ProgramGlobals.RDVersion) return false;
     version = kVersionNotApproved_E;
   } else {
-    ShowProgramMessage(msgkind::Notice, "It is needed the High Pressure version with the selected refrigerant!",
-                       "Warning!");
+    notice = "It is needed the High Pressure version with the selected refrigerant!";
     version = kVersionHighPressure_E;
   }
   if (s == "VQ" && refrigerant == "R32") version = kVersionR32_E;
   return true;
 }
 
+bool GetSeriesVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps, vb::Single pReq,
+                        const std::string& series, const std::string& refrigerant, std::string& version,
+                        std::set<std::string>* shown) {
+  std::string notice;
+  const bool offered = DecideSeriesVersion_E(psMax, psMaxHP, ps, pReq, series, refrigerant, version, notice);
+  if (!notice.empty() && (shown == nullptr || shown->insert(notice).second))
+    ShowProgramMessage(msgkind::Notice, notice, "Warning!");
+  return offered;
+}
+
 bool RecheckModelVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps, vb::Single pReq,
-                           const std::string& series, const std::string& refrigerant, std::string& version) {
+                           const std::string& series, const std::string& refrigerant, std::string& version,
+                           std::set<std::string>* shown) {
   if (vb::UCase(series) != "ZEPHALOR") return true;
-  // Differences of design pressures to two decimals, as they are listed.
-  auto zero = [](double d) { return vb::CDbl(FormatForDisplay(d, "0.00")) == 0.0; };
-  if (zero(static_cast<double>(psMax) - ps)) {
-    if (version.empty()) return true;
-  } else if (zero(static_cast<double>(psMaxHP) - ps) && !version.empty()) {
-    return true;
-  }
-  return GetSeriesVersion_E(psMax, psMaxHP, ps, pReq, series, refrigerant, version);
+  // Each model is judged on its own design pressures: a model never keeps the pressure or the
+  // version that the model before it needed, so that its version and PED category are the ones it
+  // gets when it is rated alone.
+  return GetSeriesVersion_E(psMax, psMaxHP, ps, pReq, series, refrigerant, version, shown);
 }
 
 }  // namespace trelm

@@ -338,35 +338,93 @@ TEST_F(EvapRunTest, RunStopsAndEdgeCases) {
   }
 }
 
-// A series whose records need different design versions: one design pressure is kept over the run,
-// so that the first model of the high-pressure version decides it (with its message, once) and the
-// models after it keep it. Here the smaller ZEPHALOR shells are built for 10 bar(g), below the
-// 11.6 bar of R134a at the approval temperature, 45 degC; the first shell and the larger ones for
-// 16 and 18 bar(g).
-TEST_F(EvapRunTest, TheDesignPressureOfARunIsKeptAcrossModelsOfDifferentVersions) {
+// A series whose records need different design versions (ZEPHALOR): each model of a run of all models
+// gets the version and PED category it gets when it is rated alone, whatever the models before it
+// needed, and the high-pressure notice is said once for the run. The shipped catalogue at 150 kW for
+// four refrigerants; then R134a with the smaller shells built for 10 bar(g), below the 11.6 bar of
+// R134a at the approval temperature, so that one run holds both versions.
+TEST_F(EvapRunTest, EachModelOfARunHasTheVersionAndCategoryItHasAlone) {
+  const std::string highPressure = "It is needed the High Pressure version with the selected refrigerant!";
+  ProgramGlobals.RDVersion = true;  // every rated model listed, the approval rules only warn
+  struct Answer {
+    std::string version, ped;
+    bool operator==(const Answer&) const = default;
+  };
+  const auto run = [&](const char* refrigerant) {
+    SCOPED_TRACE(refrigerant);
+    FEvap& f = Open();
+    f.cboSeries.SetText("ZEPHALOR");
+    f.cboRef.SetText(refrigerant);
+    EXPECT_EQ(f.cboRef.Text(), refrigerant);
+    EXPECT_TRUE(Type(f.txtBrine(0), "150"));
+    Calculate(f);
+    const auto p = Prompts();
+    EXPECT_LE(std::count(p.begin(), p.end(), highPressure), 1) << testing::PrintToString(p);
+    std::map<std::string, Answer> together, alone;
+    for (const ModelResult& r : f.Results.Elements())
+      if (!r.Model.empty()) together[r.Model] = {r.Version, r.PEDCategory};
+    EXPECT_GT(together.size(), 1u);
+    for (const auto& [model, answer] : together) {
+      f.cboModel.SetListIndex(trelm::FindExactItem(f.cboModel, model));
+      Calculate(f);
+      EXPECT_EQ(f.Results.UBound(), 0) << model;
+      alone[model] = {f.Results(0).Version, f.Results(0).PEDCategory};
+      EXPECT_EQ(answer.version, alone[model].version) << model;
+      EXPECT_EQ(answer.ped, alone[model].ped) << model;
+    }
+    f.UnloadSilently();
+    return together;
+  };
+  for (const char* refrigerant : {"R407C", "R22", "R454C", "R455A"}) run(refrigerant);
+
   db::ExecuteScript(*ProgramGlobals.DbConnection,
                     "UPDATE E_Models SET PSMAX = 10 WHERE Model IN ('ZE27_-25', 'ZE32_-25');");
-  const std::string highPressure = "It is needed the High Pressure version with the selected refrigerant!";
-  ProgramGlobals.RDVersion = true;  // every rated model listed
-  FEvap& f = Open();
-  f.cboSeries.SetText("ZEPHALOR");
-  ASSERT_EQ(f.cboRef.Text(), "R134a");
-  ASSERT_TRUE(Type(f.txtBrine(0), "150"));
-  ASSERT_TRUE(Type(f.txtRef(5), "3"));
-  Calculate(f);
-  EXPECT_EQ([&] { const auto p = Prompts(); return std::count(p.begin(), p.end(), highPressure); }(), 1) << testing::PrintToString(Prompts());
+  const auto both = run("R134a");
   std::map<std::string, std::string> versions;
-  for (const ModelResult& r : f.Results.Elements()) versions[r.Model] = r.Version;
-  const std::map<std::string, std::string> expected = {{"ZE27_-20", ""},   {"ZE27_-25", "HP"}, {"ZE32_-25", "HP"},
-                                                       {"ZE32_-30", "HP"}, {"ZE40_-30", "HP"}, {"ZE40_-36", "HP"}};
+  for (const auto& [model, answer] : both) versions[model] = answer.version;
+  const std::map<std::string, std::string> expected = {{"ZE27_-20", ""}, {"ZE27_-25", "HP"}, {"ZE32_-25", "HP"},
+                                                       {"ZE32_-30", ""}, {"ZE40_-30", ""},   {"ZE40_-36", ""}};
   EXPECT_EQ(versions, expected);
-  // The versions do not depend on the order of the run: a run over one model alone decides it
-  // from that model's record.
-  f.cboModel.SetListIndex(trelm::FindExactItem(f.cboModel, "ZE32_-30"));
-  Calculate(f);
-  ASSERT_EQ(f.Results.UBound(), 0);
-  EXPECT_EQ(f.Results(0).Version, "");
-  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+}
+
+// Two windows of the form keep their own results: a run in one leaves the other's list, its chosen
+// row and what it hands to the print dialog as they were.
+TEST_F(EvapRunTest, TwoWindowsKeepTheirOwnResults) {
+  const auto rows = [](const FEvap& f) {
+    std::vector<std::vector<std::string>> all;
+    for (vb::Long r = 1; r <= f.lstResult.ItemCount(); ++r) all.push_back(Row(f, r));
+    return all;
+  };
+  const auto first = FEvap::ShowNew(), second = FEvap::ShowNew();
+  struct Unload {
+    std::shared_ptr<FEvap> f;
+    ~Unload() {
+      if (f->IsLoaded()) f->UnloadSilently();
+    }
+  } unloadSecond{second};
+  form = first;
+  ASSERT_TRUE(Type(first->txtBrine(0), "100"));
+  Calculate(*first);
+  ASSERT_GT(first->lstResult.ItemCount(), 0) << testing::PrintToString(Prompts());
+  const auto listed = rows(*first);
+  const vb::Integer chosen = first->SelectedResult;
+  first->SetPrintData();
+  const ModelResult printed = ProgramGlobals.PrintResult;
+
+  form = second;
+  ASSERT_TRUE(Type(second->txtBrine(0), "90"));
+  Calculate(*second);
+  ASSERT_GT(second->lstResult.ItemCount(), 0) << testing::PrintToString(Prompts());
+  EXPECT_NE(rows(*second), listed) << "the second window rated another duty";
+
+  EXPECT_EQ(rows(*first), listed);
+  EXPECT_EQ(first->SelectedResult, chosen);
+  first->SetPrintData();
+  EXPECT_EQ(ProgramGlobals.PrintResult.Model, printed.Model);
+  ASSERT_EQ(ProgramGlobals.PrintResult.Out.UBound(), printed.Out.UBound());
+  for (vb::Long s = printed.Out.LBound(); s <= printed.Out.UBound(); ++s)
+    EXPECT_EQ(ProgramGlobals.PrintResult.Out(s), printed.Out(s)) << "slot " << s;
+  form = first;
 }
 
 // The preselected row meets the duty with the least surplus; a model short of the duty is chosen

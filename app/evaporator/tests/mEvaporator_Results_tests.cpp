@@ -3,6 +3,7 @@
 // be written, and the design version a duty's pressure needs.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "EvaporatorTestSupport.h"
@@ -307,38 +308,43 @@ TEST_F(EvaporatorResults, TheVersionADutysPressureNeeds) {
   }
 }
 
-TEST_F(EvaporatorResults, ZephalorModelsAreCheckedAgainstTheirOwnDesignPressure) {
-  // The first ZEPHALOR model decided the standard version at 16 bar(g); the larger shells are
-  // built for 18 bar(g).
-  vb::Single ps = 16;
+TEST_F(EvaporatorResults, EachZephalorModelTakesTheVersionOfItsOwnDesignPressures) {
+  // Whatever the model before it left in force (ps, version), a ZEPHALOR model gets the version and
+  // design pressure it gets alone; the high-pressure notice is shown once for the run.
+  struct Case {
+    vb::Single psMax, psMaxHP, pReq;
+    vb::Single psBefore;
+    const char* versionBefore;
+    bool offered;
+    const char* version;
+    vb::Single ps;
+  };
+  const Case cases[] = {
+      {16, 25, 1.5E6f, 25, "HP", true, "", 16},     // standard holds: the earlier model's HP is not carried
+      {18, 25, 1.7E6f, 25, "HP", true, "", 18},     // PSMAXHP equal to the pressure in force changes nothing
+      {16, 25, 1.7E6f, 18, "", true, "HP", 25},     // this model needs the high-pressure version
+      {16.001f, 25, 1.7E6f, 16, "", true, "HP", 25},  // equal to the pressure in force to two decimals
+      {18, 25, 2.7E6f, 16, "", false, "", 25},      // no version holds: skipped outside R&D mode
+  };
+  std::set<std::string> shown;
+  for (const Case& c : cases) {
+    vb::Single ps = c.psBefore;
+    std::string version = c.versionBefore;
+    EXPECT_EQ(trelm::RecheckModelVersion_E(c.psMax, c.psMaxHP, ps, c.pReq, "ZEPHALOR", "R1234ze(E)", version, &shown),
+              c.offered)
+        << c.psMax << " at " << c.pReq << " after " << c.psBefore << c.versionBefore;
+    if (!c.offered) continue;
+    EXPECT_EQ(version, c.version) << c.psMax << " at " << c.pReq << " after " << c.psBefore << c.versionBefore;
+    EXPECT_EQ(ps, c.ps) << c.psMax << " at " << c.pReq << " after " << c.psBefore << c.versionBefore;
+  }
+  // Two models needed the high-pressure version and one is not approved: each notice once.
+  ASSERT_EQ(Prompts().size(), 2u);
+  EXPECT_EQ(Prompts()[0], "It is needed the High Pressure version with the selected refrigerant!");
+  EXPECT_EQ(Prompts()[1], "This series is not approved with R1234ze(E)!");
+  // Other series keep the version decided for the first model.
+  vb::Single ps = 25;
   std::string version;
-  EXPECT_TRUE(trelm::RecheckModelVersion_E(16.001f, 25, ps, 1.7E6f, "ZEPHALOR", "R1234ze(E)", version));
-  EXPECT_EQ(ps, 16) << "equal to two decimals: no new check";
-  EXPECT_TRUE(trelm::RecheckModelVersion_E(18, 25, ps, 1.7E6f, "ZEPHALOR", "R1234ze(E)", version));
-  EXPECT_EQ(ps, 18) << "decided again for this model";
-  EXPECT_EQ(version, "");
-  // A duty above the smaller shells' standard pressure: the high-pressure version in force ...
-  ps = 25;
-  version = "HP";
-  EXPECT_TRUE(trelm::RecheckModelVersion_E(16, 25, ps, 1.7E6f, "ZEPHALOR", "R1234ze(E)", version));
-  EXPECT_EQ(version, "HP");
-  EXPECT_TRUE(Prompts().empty());
-  // ... holds for a model of the same pressures; a model whose standard version suffices goes back.
-  EXPECT_TRUE(trelm::RecheckModelVersion_E(18, 25, ps, 1.7E6f, "ZEPHALOR", "R1234ze(E)", version));
-  EXPECT_EQ(version, "HP") << "PSMAXHP equals the pressure in force";
-  ps = 18;
-  version = "";
-  EXPECT_TRUE(trelm::RecheckModelVersion_E(16, 25, ps, 1.7E6f, "ZEPHALOR", "R1234ze(E)", version));
-  EXPECT_EQ(version, "HP");
-  EXPECT_EQ(ps, 25);
-  // Outside R&D mode a model that no version of it holds is skipped; other series are never
-  // checked again.
-  ps = 16;
-  version = "";
-  EXPECT_FALSE(trelm::RecheckModelVersion_E(18, 25, ps, 2.7E6f, "ZEPHALOR", "R1234ze(E)", version));
-  ps = 25;
-  version = "";
-  EXPECT_TRUE(trelm::RecheckModelVersion_E(16, 25, ps, 9E6f, "FENWAX3", "R1234ze(E)", version));
+  EXPECT_TRUE(trelm::RecheckModelVersion_E(16, 25, ps, 9E6f, "FENWAX3", "R1234ze(E)", version, &shown));
   EXPECT_EQ(ps, 25);
 }
 

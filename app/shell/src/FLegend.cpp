@@ -14,44 +14,69 @@ namespace {
 
 constexpr double kTw = forms::kTwipsPerPixel;  // the layout below is drawn in pixels of the design screen
 constexpr vb::Long kLightYellow = 0x00C0FFFF;
-constexpr double kFirstRowTop = 58, kRowHeight = 22;
+constexpr double kFirstRowTop = 58, kRowHeight = 20;
 
 struct LegendEntry {
   const char* Abbreviation;
   const char* Explanation;
 };
 
+// Every column of the condenser list, in its order; "(R&D)" marks the columns shown in R&D mode only.
 const std::vector<LegendEntry> kCondenserLegend = {
-    {"Margin", "deviation between calculated and requested capacity"},
+    {"Margin", "capacity margin: deviation between calculated and requested capacity"},
     {"wDP", "brine side pressure drop"},
     {"wVel", "brine velocity inside tubes"},
     {"rTdew", "calculated condensing temperature to get the requested capacity at given brine conditions"},
+    {"Kmean", "(R&D) mean overall heat-transfer coefficient"},
+    {"DTML", "(R&D) logarithmic mean temperature difference"},
     {"Sext", "total tube external exchange surface"},
     {"wNP", "brine side number of passes"},
     {"ODshell", "outside shell diameter"},
-    {"Ltot", "overall heat exchanger length"},
+    {"LTot", "overall heat exchanger length"},
+    {"LT", "(R&D) tube length"},
+    {"NT", "(R&D) number of tubes"},
     {"rVol", "refrigerant volume"},
     {"wVol", "brine volume"},
     {"wWMIN", "brine minimum volumetric flow rate"},
     {"wWMAX", "brine maximum volumetric flow rate"},
+    {"rMFR", "(R&D) refrigerant mass flow rate"},
+    {"rDP", "(R&D) refrigerant side pressure drop"},
+    {"rVel_IN", "(R&D) refrigerant vapour velocity in the inlet connection"},
+    {"rVel_OUT", "(R&D) refrigerant liquid velocity in the outlet connection"},
 };
-constexpr const char* kCondenserNote = "Note: only models with margin between [-1]% and [+75]% are shown";
+// The condenser's window and order go by the coefficient margin (available mean heat-transfer
+// coefficient against the one the duty needs), not by the capacity margin of the Margin column.
+constexpr const char* kCondenserNote = "Note: only models with coefficient margin between [-1]% and [+75]% are shown";
 
+// Every column of the evaporator and heat-pump list, in its order: where the heat-pump condenser
+// shows a column of its own (rTcdew, rTcStart), both are explained.
 const std::vector<LegendEntry> kEvaporatorLegend = {
-    {"Margin", "deviation between calculated and requested capacity"},
+    {"Margin", "capacity margin: deviation between calculated and requested capacity"},
+    {"wVel", "(R&D) brine cross-flow velocity in the shell"},
     {"wDP", "brine side pressure drop"},
     {"rVel", "refrigerant (vapor) velocity inside tubes at calculated capacity"},
+    {"rMFR", "(R&D) refrigerant mass flow rate"},
+    {"rG", "(R&D) refrigerant mass flux inside tubes"},
     {"rDP", "refrigerant side pressure drop at calculated capacity"},
     {"CFG", "configuration: STD = standard, LT = low temperature"},
     {"rTdew", "calculated dew point temperature to get the requested capacity at given brine conditions"},
+    {"rTcdew", "heat pump: calculated condensing dew temperature to get the requested capacity"},
+    {"x", "(R&D) vapour quality at the evaporator inlet"},
+    {"rTcStart", "(R&D) heat pump: dew temperature where condensation starts"},
+    {"Kmean", "(R&D) mean overall heat-transfer coefficient"},
+    {"DTml", "(R&D) logarithmic mean temperature difference"},
     {"Sext", "total tube external exchange surface"},
     {"ODshell", "outside shell diameter"},
     {"Ltot", "overall heat exchanger length"},
+    {"NT", "(R&D) number of tubes"},
+    {"LT", "(R&D) tube length"},
     {"wVol", "brine volume"},
     {"rVol", "refrigerant volume"},
     {"wWMAX", "brine maximum volumetric flow rate"},
 };
-constexpr const char* kEvaporatorNote = "Note: only models with margin between [-1]% and [+50]% are shown";
+constexpr const char* kEvaporatorNote = "Note: only models with capacity margin between [-1]% and [+50]% are shown";
+// In R&D mode every rated model is listed, whatever its margin.
+constexpr const char* kRDNote = "Note: R&D mode lists every rated model, blocked ones with their marks";
 
 }  // namespace
 
@@ -99,7 +124,7 @@ FLegend::FLegend() : Form("FLegend") {
 
 void FLegend::Form_Load() {
   SetFormFontName(*this, "Arial");
-  Move(Left(), Top(), 8750, 8350);
+  Move(Left(), Top(), 8750, 9050);
   ScaleFormToScreen(*this, "");
   try {
     SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
@@ -124,7 +149,7 @@ void FLegend::ShowLegendForApplication(vb::Integer index) {
     Label2(i).SetVisible(false);
   }
   Label3.SetVisible(true);
-  Label3.SetCaption(index == 0 ? kCondenserNote : kEvaporatorNote);
+  Label3.SetCaption(ProgramGlobals.RDVersion ? kRDNote : index == 0 ? kCondenserNote : kEvaporatorNote);
   for (size_t i = 0; i < legend.size(); ++i) {
     Label1(static_cast<vb::Integer>(i)).SetCaption(legend[i].Abbreviation);
     Label2(static_cast<vb::Integer>(i)).SetCaption(legend[i].Explanation);

@@ -13,8 +13,9 @@ class FLegend : public forms::Form {
  public:
   FLegend();
 
-  // The rows of the legend: 17 in all, as many shown as the application has abbreviations.
-  static constexpr vb::Integer kRows = 17;
+  // The rows of the legend: 22 in all (one for each column of the longest list), as many shown as
+  // the application has abbreviations.
+  static constexpr vb::Integer kRows = 22;
 
   forms::Frame& Frame1 = Add<forms::Frame>("Frame1");
   forms::ControlArray<forms::OptionButton> optApp;

@@ -144,17 +144,24 @@ vb::Integer FindBestResultIndex(const ModelResults& results, vb::Integer column,
 }
 
 vb::Integer FindCoveringResultIndex(const ModelResults& results, vb::Integer column) {
-  bool covered = false;
   try {
-    if (results(results.UBound()).Series != "ZW")
-      for (const ModelResult& r : results.Elements()) {
+    if (results(results.UBound()).Series != "ZW") {
+      vb::Single best = kSearchBound;
+      vb::Integer index = -1;
+      for (int32_t i = results.LBound(); i <= results.UBound(); ++i) {
+        const ModelResult& r = results(i);
         const vb::Single m = r.Out(column);
-        covered = covered || (r.ErrLevel < 1 && m >= 0 && m < kSearchBound);
+        if (r.ErrLevel < 1 && m >= kMarginMeetsDuty && m < kSearchBound && m < best) {
+          best = m;
+          index = static_cast<vb::Integer>(i);
+        }
       }
+      if (index >= 0) return index;
+    }
   } catch (const vb::Error&) {
-    covered = false;  // the search below meets the same fault and reports it
+    // the search below meets the same fault and reports it
   }
-  return FindBestResultIndex(results, column, covered);
+  return FindBestResultIndex(results, column, false);
 }
 
 std::string BuildModelDesignation(const std::string& series, const std::string& modelName,

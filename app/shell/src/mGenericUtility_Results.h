@@ -43,11 +43,14 @@ void SortResult(vb::Integer slot, ModelResults& results);
 // An error is reported ("Error ") and gives 0.
 vb::Integer FindBestResultIndex(const ModelResults& results, vb::Integer column, bool smallestNonNegative);
 
-// The row to preselect where Out(column) is a capacity margin (%, calculated against required
-// capacity): the offered model that meets the duty with the least surplus (the smallest margin in
-// [0, 1E35)); only when no offered model meets it, the one whose margin is closest to zero. A
-// model short of the duty is never preferred to one that meets it. Series "ZW" follows its own
-// rule of FindBestResultIndex. -1 when every record is blocked.
+// The margin (%) down to which a rating meets its duty: the lists' accepted shortfall of 1 %.
+inline constexpr vb::Single kMarginMeetsDuty = -1.0f;
+
+// The row to preselect where Out(column) is a margin (%, against the duty): the offered model that
+// meets the duty with the least surplus (the smallest margin in [kMarginMeetsDuty, 1E35)); only when
+// no offered model meets it, the one whose margin is closest to zero. A model short of the duty is
+// never preferred to one that meets it. Series "ZW" follows its own rule of FindBestResultIndex.
+// -1 when every record is blocked. The rule of all three rating forms.
 vb::Integer FindCoveringResultIndex(const ModelResults& results, vb::Integer column);
 
 // The model name with every "_" replaced by the circuit mark: series "VQ" "1" to "4" (empty

@@ -171,6 +171,29 @@ TEST_F(ResultsWithMessages, FindBestResultIndexNeverChoosesABlockedRating) {
   EXPECT_TRUE(presenter->messages.empty());
 }
 
+// The preselection rule of the three rating forms: the model that meets the duty with the least
+// surplus, a margin down to the accepted 1 % shortfall counting as met; the nearest model only when
+// none meets it; never a blocked one.
+TEST_F(ResultsWithMessages, FindCoveringResultIndexPrefersAModelThatMeetsTheDuty) {
+  struct Case {
+    const char* what;
+    std::vector<ModelResult> list;
+    vb::Integer expected;
+  };
+  const std::vector<Case> cases = {
+      {"one short, one over", {Rated("a", -1, -16.8f), Rated("b", -1, 23.3f)}, 1},
+      {"inside the accepted shortfall", {Rated("a", -1, 45.0f), Rated("b", -1, -0.5f)}, 1},
+      {"on the accepted shortfall", {Rated("a", -1, 2.0f), Rated("b", -1, -1.0f)}, 1},
+      {"just past the accepted shortfall", {Rated("a", -1, 45.0f), Rated("b", -1, -1.01f)}, 0},
+      {"all short: the nearest", {Rated("a", -1, -20.0f), Rated("b", -1, -5.0f), Rated("c", -1, -9.0f)}, 1},
+      {"all over: the least surplus", {Rated("a", -1, 30.0f), Rated("b", -1, 10.0f), Rated("c", -1, 75.0f)}, 1},
+      {"the one that meets it is blocked", {Rated("a", 1, 5.0f), Rated("b", -1, -3.0f), Rated("c", 0, 40.0f)}, 2},
+      {"every one blocked", {Rated("a", 1, 5.0f), Rated("b", 2, 10.0f)}, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trelm::FindCoveringResultIndex(List(c.list), kMarginSlot), c.expected) << c.what;
+  EXPECT_TRUE(presenter->messages.empty());
+}
+
 TEST(ModelDesignation, CircuitMarksAndPassCodes) {
   struct Case {
     const char* series;

@@ -89,9 +89,13 @@ class Flow {
   }
 
   void Run() {
-    for (const Block& b : doc_.Blocks) {
+    for (size_t k = 0; k < doc_.Blocks.size(); ++k) {
+      const Block& b = doc_.Blocks[k];
       switch (b.What) {
-        case Block::Kind::Paragraph: Paragraph(doc_.Paragraphs[b.Index]); break;
+        case Block::Kind::Paragraph:
+          KeepHeadingWithNext(k);
+          Paragraph(doc_.Paragraphs[b.Index]);
+          break;
         case Block::Kind::TableRow: Row(doc_.RowOf(b)); break;
         case Block::Kind::PageBreak:
           NewPage();
@@ -130,6 +134,22 @@ class Flow {
       else if (b.What == Block::Kind::Picture) Page().Pictures.push_back(doc_.Pictures[b.Index]);
     }
     repeating_ = false;
+  }
+  // A bold paragraph followed by a paragraph is a heading: it goes on the next page with the first
+  // line of what it heads rather than stand alone at a page's foot ("NOTES" above its notes).
+  void KeepHeadingWithNext(size_t k) {
+    if (repeating_ || k + 1 >= doc_.Blocks.size()) return;
+    const Block& b = doc_.Blocks[k];
+    const Block& next = doc_.Blocks[k + 1];
+    if (next.What != Block::Kind::Paragraph) return;
+    const print::Paragraph& p = doc_.Paragraphs[b.Index];
+    const print::Paragraph& n = doc_.Paragraphs[next.Index];
+    if (!p.Format.Bold || p.Text.empty() || n.Text.empty()) return;
+    const QFontMetricsF& fm = Metrics(p.Format);
+    const double right = doc_.Page.Width - doc_.Page.MarginRight;
+    const double width = std::max(right - p.Left, kTwipsPerCm);
+    Room(static_cast<double>(WrapLines(p.Text, width, fm).size()) * fm.lineSpacing() +
+         Metrics(n.Format).lineSpacing());
   }
   // Records the page and top of the block being placed.
   void Mark() {

@@ -293,6 +293,40 @@ TEST_F(Control, APageStartedByAFullPageRepeatsThePageHeader) {
   fs::remove_all(dir);
 }
 
+// A bold heading never stands alone at a page's foot: wherever the filler before it ends, the heading
+// and the first line of the paragraph after it lie on one page. A plain line in the same place may
+// end a page.
+TEST_F(Control, AHeadingGoesToTheNextPageWithItsFirstLine) {
+  for (int filler = 50; filler <= 64; ++filler) {
+    SCOPED_TRACE(filler);
+    vp().VpOpenDocument();
+    vp().VpFontProperties().SetBold(false);
+    for (int i = 0; i < filler; ++i) vp().VpDefaultText("line " + std::to_string(i));
+    vp().VpFontProperties().SetBold(true);
+    vp().VpDefaultText("NOTES");
+    vp().VpFontProperties().SetBold(false);
+    vp().VpDefaultText("the first note\r\nthe second note");
+    const print::Layout& l = pages();
+    const size_t heading = static_cast<size_t>(filler), note = heading + 1;
+    ASSERT_LT(note, l.BlockPage.size());
+    EXPECT_EQ(l.BlockPage[heading], l.BlockPage[note]) << "the heading and its first line on one page";
+    vp().VpCloseDocument();
+  }
+  // What is kept together is a heading with the paragraph it heads, not any line with the next.
+  int splitAfterPlainLine = 0;
+  for (int filler = 50; filler <= 64; ++filler) {
+    vp().VpOpenDocument();
+    vp().VpFontProperties().SetBold(false);
+    for (int i = 0; i < filler; ++i) vp().VpDefaultText("line " + std::to_string(i));
+    vp().VpDefaultText("plain");
+    vp().VpDefaultText("after");
+    const print::Layout& l = pages();
+    if (l.BlockPage[static_cast<size_t>(filler)] != l.BlockPage[static_cast<size_t>(filler) + 1]) ++splitAfterPlainLine;
+    vp().VpCloseDocument();
+  }
+  EXPECT_EQ(splitAfterPlainLine, 1) << "one filler length puts a page break between two plain lines";
+}
+
 TEST_F(Control, PageTotalIsCachedUntilAChange) {
   EXPECT_EQ(vp().VpPageTotal(), 0) << "no document yet";
   vp().VpOpenDocument();

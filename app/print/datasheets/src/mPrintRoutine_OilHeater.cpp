@@ -162,8 +162,11 @@ void TubeSideRows(OilHeaterRun& o) {
     FixedRow(run, "Required / Calculated velocity", [&] {
       return Cells{Fixed(Scaled(velocity, flow, mass), "0.00") + " / " + Fixed(velocity, "0.00"), "m/s"};
     });
-    FixedRow(run, "Calculated pressure drop",
-             [&] { return Cells{Fixed(Per(Out(r, slot::tDP), 1000), "0.00"), "kPa"}; });
+    // Condensing steam decelerates along the tubes: its side can regain more pressure than friction
+    // costs, and the sheet says so beside a negative drop.
+    const CellValue drop = Per(Out(r, slot::tDP), 1000);
+    FixedRow(run, drop && *drop < 0 ? "Calculated pressure drop (negative: pressure regained)" : "Calculated pressure drop",
+             [&] { return Cells{Fixed(drop, "0.00"), "kPa"}; });
   } else {
     run.LabelRow("FluidFlow",
                  [&] { return Cells{Fixed(Times(flow, 3600), "0.00"), o.condensing ? "kg/h" : "m3/h"}; });
