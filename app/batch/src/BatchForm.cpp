@@ -316,9 +316,19 @@ void BatchForm::Calculate(const BatchLayout& layout, const std::string& engineTe
   BatchRatingPool* pool = RatingPool.get();
   // The previous run's results are let go on a worker while this run prepares its first models.
   BatchSideTask release(pool, [&previous] { previous = ModelResults(); });
-  BatchRun run = steps.Rate(pool, events);
-  SetMousePointer(forms::pointer::Default);
-  labCounter.SetCaption("");
+  BatchRun run;
+  {
+    // The pointer and the counter are given back however the run ends (a failure it does not
+    // report itself passes to the window's handler).
+    struct RunEnd {
+      BatchForm& form;
+      ~RunEnd() {
+        form.SetMousePointer(forms::pointer::Default);
+        form.labCounter.SetCaption("");
+      }
+    } end{*this};
+    run = steps.Rate(pool, events);
+  }
   if (run.Stopped) {
     // A stopped run shows no report: what it added while it ran goes.
     if (reportSoFar_->Own && !reportSoFar_->Shown.empty()) txtReport.SetText("");

@@ -333,10 +333,8 @@ class EvaporatorBatch {
   const BatchEvents& events_;
   const bool evap_;
   BatchRun run_;
-  // The message texts of the run (the message table cannot change while it runs); it outlives
-  // every job, which the workers may still be recording when the run stops.
+  // The message texts of the run (the message table cannot change while it runs).
   const MessageTextMemo messageTexts_;
-  BatchJobQueue queue_;
   com::Array<vb::Single> check_{0, chk::kUpper};
   CorrectiveFactorRows factors_;
   std::string series_, nc_, tubeMaterial_;
@@ -360,6 +358,9 @@ class EvaporatorBatch {
     std::vector<BatchMessage> Messages;
   };
   std::map<vb::Long, RefFactor> refFactors_;
+  // The jobs of the run, declared last: destroyed first, they are joined or cancelled while all
+  // they point to (the run's texts, settings, lines and result writer) still lives.
+  BatchJobQueue queue_;
 
   std::string Header(int line) const { return BatchField(lines_.at(line), 1).value_or(""); }
   vb::Single Number(int line, int field) const { return BatchNumber(lines_[line], field); }
@@ -576,9 +577,7 @@ BatchRun EvaporatorBatch::Execute() {
         }};
     RateBatchLines(lines_, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
   } catch (const vb::Error& e) {
-    if (pool_) queue_.MergeReady(true);
-    run_.Stopped = true;
-    ShowBatchError(e.Number(), e.Description(), "cmdCalculate");
+    StopBatchRun(queue_, run_, e);
   }
   return std::move(run_);
 }

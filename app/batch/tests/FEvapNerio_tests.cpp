@@ -762,6 +762,7 @@ TEST_F(FEvapNerioTest, AModelRowThatCannotBeReadStopsTheRunThereOnAnyNumberOfThr
     presenter->Messages.clear();
     Calculate(f, Mode::Fitting, threads);
     EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(trelm::BatchRatingPoolJobsInHand(f.RatingPool.get()), 0) << "the jobs after the stop are cancelled";
     messages.push_back(Messages());
     ASSERT_FALSE(messages.back().empty());
     EXPECT_NE(messages.back().back().find("AssignGeometricInputData_E"), std::string::npos) << messages.back().back();
@@ -927,6 +928,108 @@ TEST(EvaporatorBatchResultFile, AStoppedRatingKeepsItsFieldsAndItsMessagesStayOn
   EXPECT_EQ(fields[73], "Error 11 Division by zero");
   EXPECT_EQ(fields[74], "");
   for (const std::string& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos);
+}
+
+// A catalogue longer than a 16-bit result index reaches: header lines 1-9 of the FENWAX-E sample,
+// then 8,000 copies of its last line, which rates every FENWAX-E model (more than 32,767 rows). On
+// several threads every row's result line and report line is the one its line gets rated alone.
+TEST_F(FEvapNerioTest, ACatalogueOfMoreRowsThanASixteenBitIndexRatesEveryRowAsItsLineAlone) {
+  FEvapNerio& f = OpenFromMenu();
+  f.cboApp.SetListIndex(0);
+  const std::vector<std::string> sample = Lines(ecat / "FENWAX_E_R134a_rating_IN.csv");
+  const auto write = [&](const std::string& name, int copies) {
+    std::ofstream o(ecat / name, std::ios::binary);
+    for (int k = 0; k < trelm::kBatchHeaderLines; ++k) o << sample[static_cast<size_t>(k)] << "\r\n";
+    for (int k = 0; k < copies; ++k) o << sample.back() << "\r\n";
+  };
+  constexpr int kCopies = 8000;
+  write("FENWAX_E_alone_IN.csv", 1);
+  write("FENWAX_E_long_IN.csv", kCopies);
+  Pick(f, "FENWAX_E_alone_IN.csv");
+  Calculate(f, Mode::Rating, "1");
+  const ResultFile alone = ReadResult(ecat / "FENWAX_E_alone_OUT.csv");
+  const size_t models = alone.cases.size();
+  ASSERT_GE(models * kCopies, 32768u);
+  const std::string heading = "Calculation Report:\r\n";
+  const std::string aloneReport = f.txtReport.Text();
+  ASSERT_EQ(aloneReport.rfind(heading, 0), 0u);
+  const std::string aloneBody = aloneReport.substr(heading.size());
+
+  Pick(f, "FENWAX_E_long_IN.csv");
+  const fs::path output = ecat / "FENWAX_E_long_OUT.csv";
+  for (const char* threads : {"4", "7"}) {
+    SCOPED_TRACE(threads);
+    fs::remove(output);
+    Calculate(f, Mode::Rating, threads);
+    EXPECT_EQ(trelm::BatchRatingPoolJobsInHand(f.RatingPool.get()), 0);
+    ASSERT_TRUE(f.Results.IsAllocated()) << f.txtReport.Text().substr(0, 500);
+    EXPECT_EQ(f.Results.UBound() + 1u, models * kCopies);
+    const ResultFile rated = ReadResult(output);
+    ASSERT_EQ(rated.cases.size(), models * kCopies);
+    size_t different = 0;
+    for (size_t k = 0; k < rated.cases.size(); ++k)
+      if (rated.lines[10 + k] != alone.lines[10 + k % models] && different++ == 0)
+        ADD_FAILURE() << "row " << k << ": " << rated.lines[10 + k] << "\nalone: " << alone.lines[10 + k % models];
+    EXPECT_EQ(different, 0u);
+    EXPECT_EQ(std::vector<std::string>(rated.lines.begin() + 10 + static_cast<std::ptrdiff_t>(rated.cases.size()),
+                                       rated.lines.end()),
+              std::vector<std::string>(alone.lines.begin() + 10 + static_cast<std::ptrdiff_t>(models), alone.lines.end()));
+    std::string body;
+    if (aloneBody != "0 errors - 0 warnings")
+      for (int k = 0; k < kCopies; ++k) body += aloneBody;
+    else
+      body = aloneBody;
+    EXPECT_TRUE(f.txtReport.Text() == heading + body) << "the report is the line's own report, once for each line";
+  }
+}
+
+// A run that fails part-way inside a merge (a probe raises at a chosen result) ends with the error's
+// message, no result file and no report, with none of its jobs left with a worker, in both
+// applications and on one thread as on several; the window goes on, and the next run rates the
+// whole file again.
+TEST_F(FEvapNerioTest, ARunThatFailsInAMergeEndsWithItsMessageAndLeavesNoJobBehind) {
+  FEvapNerio& f = OpenFromMenu();
+  struct Case {
+    int app;
+    const char* file;
+    fs::path folder;
+    const char* threads;
+    int at;  // the result whose merge fails
+  };
+  const Case cases[] = {{0, "FENWAX3_fit_IN.csv", ecat, "1", 5}, {0, "FENWAX3_fit_IN.csv", ecat, "4", 5},
+                        {0, "FENWAX3_fit_IN.csv", ecat, "8", 0}, {1, "FENWAX3_hp_IN.csv", hcat, "4", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ", " + c.threads + " threads, result " + std::to_string(c.at));
+    f.cboApp.SetListIndex(static_cast<vb::Integer>(c.app));
+    Pick(f, c.file);
+    const std::string name(c.file);
+    const fs::path output = c.folder / (name.substr(0, name.size() - 7) + "_OUT.csv");
+    Calculate(f, Mode::Fitting, "1");
+    const std::string whole = ReadAll(output);
+    const std::string report = f.txtReport.Text();
+    ASSERT_GT(f.Results.UBound(), c.at);
+    fs::remove(output);
+    presenter->Messages.clear();
+    int last = -1;
+    trelm::SetBatchMergeProbe([&](int index) {
+      last = index;
+      if (index == c.at) vb::Raise(7, "Out of memory");
+    });
+    Calculate(f, Mode::Fitting, c.threads);
+    trelm::SetBatchMergeProbe(nullptr);
+    EXPECT_EQ(last, c.at) << "no model is merged after the failure";
+    EXPECT_EQ(trelm::BatchRatingPoolJobsInHand(f.RatingPool.get()), 0);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages().back().find("Out of memory"), std::string::npos) << Messages().back();
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(f.txtReport.Text(), "");
+    EXPECT_FALSE(f.Results.IsAllocated());
+    Calculate(f, Mode::Fitting, c.threads);
+    EXPECT_EQ(ReadAll(output), whole);
+    EXPECT_EQ(f.txtReport.Text(), report);
+  }
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_TRUE(main->IsLoaded());
 }
 
 // The form after a fitting run, saved as a picture when TRELM_FEVAPNERIO_SCREENSHOT names a file.
