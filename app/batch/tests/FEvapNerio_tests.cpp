@@ -1032,6 +1032,62 @@ TEST_F(FEvapNerioTest, ARunThatFailsInAMergeEndsWithItsMessageAndLeavesNoJobBehi
   EXPECT_TRUE(main->IsLoaded());
 }
 
+// Lines the engine blocks before it rates (the water leaving too close to the evaporating
+// temperature, W5566; a flow above the model's largest, W5550) echo every field the line gives, as
+// the rated lines do: the condensing dew temperature before the valve in field 9, and the shell-side
+// method the model was rated with in field 73 (the model's own, or the one chosen in "DPw model").
+TEST_F(FEvapNerioTest, ALineBlockedBeforeRatingEchoesEveryFieldItGives) {
+  FEvapNerio& f = OpenFromMenu();
+  f.cboApp.SetListIndex(0);
+  const std::vector<std::string> sample = Lines(ecat / "FENWAX3_fit_IN.csv");
+  namespace F = trelm::EvapBatchField;
+  const std::string& given = sample.at(9);
+  struct Blocked {
+    const char* code;
+    std::string line;
+  };
+  const Blocked blocked[] = {{"W5566", WithField(given, F::BrineOut, "3.5")},
+                             {"W5550", WithField(WithField(given, F::Capacity, "-999"), F::Flow, "500")}};
+  {
+    std::ofstream o(ecat / "FENWAX3_blocked_IN.csv", std::ios::binary);
+    for (int k = 0; k < trelm::kBatchHeaderLines; ++k) o << sample[static_cast<size_t>(k)] << "\r\n";
+    o << given << "\r\n";
+    for (const Blocked& b : blocked) o << b.line << "\r\n";
+  }
+  Pick(f, "FENWAX3_blocked_IN.csv");
+  struct Method {
+    vb::Integer dpModel;
+    const char* text;  // field 73 of every line; nullptr: the rated line's
+  };
+  for (const Method& m : {Method{0, nullptr}, Method{2, "Wills-Johnston"}}) {
+    SCOPED_TRACE(m.dpModel);
+    f.cboDPModel.SetListIndex(m.dpModel);
+    Calculate(f, Mode::Rating);
+    const ResultFile r = ReadResult(ecat / "FENWAX3_blocked_OUT.csv");
+    ASSERT_EQ(r.cases.size(), 3u) << f.txtReport.Text();
+    EXPECT_LE(std::stoi(r.Text(0, 17 + 1)), 0) << "the line as given is rated";
+    const std::string method = m.text ? m.text : r.Text(0, 73);
+    EXPECT_TRUE(method == "Bell-Delaware" || method == "Wills-Johnston") << method;
+    for (size_t k = 0; k < std::size(blocked); ++k) {
+      SCOPED_TRACE(blocked[k].code);
+      const size_t row = k + 1;
+      EXPECT_NE(r.lines[10 + row].find(blocked[k].code), std::string::npos) << r.lines[10 + row];
+      EXPECT_EQ(r.Text(row, 73), method);
+      EXPECT_EQ(r.Text(0, 73), method);
+      // Every field the line gives stands in its field (the line's field n in field n + 1).
+      const std::vector<std::string> fields = trelm::SplitText(blocked[k].line, ",");
+      for (int n : {F::RefCode, F::Capacity, F::BrineIn, F::Flow, F::CatalogueDP, F::CondOrVapourIn, F::Subcooling,
+                    F::DewTemp, F::Superheat, F::RefFouling, F::BrineCode, F::BrineFouling}) {
+        SCOPED_TRACE(n);
+        const double value = std::stod(fields.at(static_cast<size_t>(n)));
+        if (value == -999) continue;
+        ASSERT_FALSE(r.Text(row, n + 1).empty()) << r.lines[10 + row];
+        EXPECT_NEAR(r.Number(row, n + 1), value, 0.006);
+      }
+    }
+  }
+}
+
 // The form after a fitting run, saved as a picture when TRELM_FEVAPNERIO_SCREENSHOT names a file.
 TEST_F(FEvapNerioTest, Screenshot) {
   const char* file = std::getenv("TRELM_FEVAPNERIO_SCREENSHOT");
