@@ -787,16 +787,23 @@ TEST_F(FCondNerioTest, ARunThatFailsInAMergeEndsWithItsMessageAndLeavesNoJobBehi
   EXPECT_TRUE(main->IsLoaded());
 }
 
-// The form after a fitting run, saved as a picture when TRELM_FCONDNERIO_SCREENSHOT names a file.
+// The form after a run, inside the main window, saved as a picture when TRELM_FCONDNERIO_SCREENSHOT
+// names a file (and made taller, beside it).
 TEST_F(FCondNerioTest, Screenshot) {
   const char* file = std::getenv("TRELM_FCONDNERIO_SCREENSHOT");
   if (file == nullptr) GTEST_SKIP() << "TRELM_FCONDNERIO_SCREENSHOT not set";
   FCondNerio& f = OpenFromMenu();
+  main->Show();  // laid out inside the main window as the user sees it
   Pick(f, "TQ_2P_rating_IN.csv");
   Calculate(f, Mode::Rating);
   forms::ProcessEventsFor(300);
   QWidget* window = f.Body()->window();
   ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
+  // The window made taller, beside it as "<name>-enlarged.png".
+  f.Move(f.Left(), f.Top(), f.Width(), f.Height() + 3000);
+  forms::ProcessEventsFor(300);
+  const fs::path enlarged = fs::path(file).replace_extension().string() + "-enlarged.png";
+  ASSERT_TRUE(window->grab().save(QString::fromStdString(enlarged.string())));
 }
 
 }  // namespace

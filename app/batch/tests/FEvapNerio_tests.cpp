@@ -1088,16 +1088,63 @@ TEST_F(FEvapNerioTest, ALineBlockedBeforeRatingEchoesEveryFieldItGives) {
   }
 }
 
-// The form after a fitting run, saved as a picture when TRELM_FEVAPNERIO_SCREENSHOT names a file.
+// The report box of both catalogue windows takes the window's free height: at the size they open
+// with and in a window made taller, the boxes under it keep to the window's bottom edge, and none
+// of them moves above its place in the layout or over the report box.
+TEST_F(FEvapNerioTest, TheReportBoxTakesTheWindowsFreeHeight) {
+  FEvapNerio& evap = OpenFromMenu();
+  main->Show();  // the windows inside the main window are laid out as the user sees them
+  main->mnuApplicationNerioCalculation.DoClick();
+  const auto cond = std::dynamic_pointer_cast<trelm::FCondNerio>(forms::FindLoadedForm("FCondNerio"));
+  ASSERT_TRUE(cond);
+  forms::ProcessEventsFor(100);
+  for (trelm::BatchForm* f : {static_cast<trelm::BatchForm*>(&evap), static_cast<trelm::BatchForm*>(cond.get())}) {
+    SCOPED_TRACE(f->Name());
+    // The layout's boxes: the report box's top, the summary boxes under it, the window's margin.
+    const double top = f->txtReport.Top(), margin = f->txtReport.Left();
+    const auto lowest = [&] {
+      double bottom = 0;
+      for (const forms::Control* c : f->Controls())
+        if (c->Visible() && c != &f->txtReport && c->Top() > top) bottom = std::max(bottom, c->Top() + c->Height());
+      return bottom;
+    };
+    const auto gapUnder = [&] { return f->txtSummaryRef.Top() - (f->txtReport.Top() + f->txtReport.Height()); };
+    const double opening = f->txtReport.Height(), gap = gapUnder(), openingBottom = lowest();
+    EXPECT_GT(gap, 0) << "the summary boxes stay under the report box";
+    EXPECT_LE(f->ScaleHeight() - openingBottom, margin + 1) << "the free height went to the report box";
+    f->Move(f->Left(), f->Top(), f->Width(), f->Height() + 3000);
+    forms::ProcessEventsFor(100);
+    EXPECT_NEAR(f->ScaleHeight() - lowest(), margin, 1) << "the lowest boxes keep to the window's edge";
+    EXPECT_GT(lowest() - openingBottom, 2500);
+    EXPECT_NEAR(f->txtReport.Height() - opening, lowest() - openingBottom, 1) << "the report box took the height";
+    EXPECT_EQ(f->txtReport.Top(), top);
+    EXPECT_NEAR(gapUnder(), gap, 1);
+    // Made smaller than the layout, the window keeps the layout (the user scrolls).
+    f->Move(f->Left(), f->Top(), f->Width(), f->Height() - 5000);
+    forms::ProcessEventsFor(100);
+    EXPECT_LE(f->txtReport.Height(), opening);
+    EXPECT_GT(f->txtReport.Height(), 0.6 * opening);
+    EXPECT_NEAR(gapUnder(), gap, 1);
+  }
+}
+
+// The form after a run, inside the main window, saved as a picture when TRELM_FEVAPNERIO_SCREENSHOT
+// names a file (and made taller, beside it).
 TEST_F(FEvapNerioTest, Screenshot) {
   const char* file = std::getenv("TRELM_FEVAPNERIO_SCREENSHOT");
   if (file == nullptr) GTEST_SKIP() << "TRELM_FEVAPNERIO_SCREENSHOT not set";
   FEvapNerio& f = OpenFromMenu();
+  main->Show();  // laid out inside the main window as the user sees it
   Pick(f, "FENWAX3_fit_IN.csv");
   Calculate(f, Mode::Fitting);
   forms::ProcessEventsFor(300);
   QWidget* window = f.Body()->window();
   ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
+  // The window made taller, beside it as "<name>-enlarged.png".
+  f.Move(f.Left(), f.Top(), f.Width(), f.Height() + 3000);
+  forms::ProcessEventsFor(300);
+  const fs::path enlarged = fs::path(file).replace_extension().string() + "-enlarged.png";
+  ASSERT_TRUE(window->grab().save(QString::fromStdString(enlarged.string())));
 }
 
 }  // namespace
