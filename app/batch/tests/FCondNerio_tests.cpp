@@ -712,8 +712,10 @@ TEST_F(FCondNerioTest, ACatalogueOfMoreRowsThanASixteenBitIndexRatesEveryRowAsIt
 
   Pick(f, "TQ_long_IN.csv");
   const fs::path output = samples / "TQ_long_OUT.csv";
-  for (const char* threads : {"4", "7"}) {
-    SCOPED_TRACE(threads);
+  {
+    // One run on six threads: that results do not depend on the number of threads is shown on
+    // shorter files; this one shows that every row of a long file is rated and kept.
+    const char* threads = "6";
     fs::remove(output);
     Calculate(f, Mode::Rating, threads);
     EXPECT_EQ(trelm::BatchRatingPoolJobsInHand(f.RatingPool.get()), 0);
