@@ -975,7 +975,8 @@ TEST_F(FEvapNerioTest, ACatalogueOfMoreRowsThanASixteenBitIndexRatesEveryRowAsIt
     EXPECT_EQ(different, 0u);
     EXPECT_EQ(std::vector<std::string>(rated.lines.begin() + 10 + static_cast<std::ptrdiff_t>(rated.cases.size()),
                                        rated.lines.end()),
-              std::vector<std::string>(alone.lines.begin() + 10 + static_cast<std::ptrdiff_t>(models), alone.lines.end()));
+              std::vector<std::string>(alone.lines.begin() + 10 + static_cast<std::ptrdiff_t>(models),
+                                       alone.lines.end()));
     std::string body;
     if (aloneBody != "0 errors - 0 warnings")
       for (int k = 0; k < kCopies; ++k) body += aloneBody;

@@ -45,8 +45,10 @@ class SlowJob : public trelm::BatchJob {
 std::string NoProgramFolder() { return (std::filesystem::temp_directory_path() / "trelm_no_program_folder").string(); }
 
 // Hands `jobs` jobs to a queue and merges them as the runs do; the merge of number `raiseAt` raises
-// a run-time error, the job number `failingJob` raises on its worker. Returns the jobs merged.
-int RunJobs(trelm::BatchRatingPool* pool, JobCounts& counts, int jobs, int raiseAt, int failingJob, bool mergeAtEnd = true) {
+// a run-time error, the job number `failingJob` raises on its worker; mergeAtEnd: the last merge
+// waits for every job (otherwise the queue is left with its jobs). Returns the jobs merged.
+int RunJobs(trelm::BatchRatingPool* pool, JobCounts& counts, int jobs, int raiseAt, int failingJob,
+            bool mergeAtEnd = true) {
   com::ObjectPtr engine;
   int merged = 0;
   trelm::BatchJobQueue queue(engine, pool, [&](trelm::BatchJob&) {
