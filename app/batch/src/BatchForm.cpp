@@ -2,6 +2,7 @@
 // options, tolerance boxes, keys, the engine at load and the checks before a run.
 #include "BatchForm.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "FSaveOpen.h"
@@ -81,6 +82,24 @@ void BatchForm::LayOut() {
   txtSummaryRef.Move(120, 4300, 4450, 700);
   txtSummaryBrine.Move(4700, 4300, 4450, 700);
   for (forms::MultiLineTextBox* b : {&txtSummaryRef, &txtSummaryBrine}) b->SetLocked(true);
+}
+
+std::vector<forms::Control*> BatchForm::ControlsBelowReport() { return {&txtSummaryRef, &txtSummaryBrine}; }
+
+void BatchForm::Form_Resize() {
+  if (!reportLayout_) {
+    ReportLayout l{txtReport.Height(), {}, 0};
+    for (forms::Control* c : ControlsBelowReport()) {
+      l.Below.emplace_back(c, c->Top());
+      l.Bottom = std::max(l.Bottom, c->Top() + c->Height());
+    }
+    reportLayout_ = std::move(l);
+  }
+  // The window's edge keeps the layout's left margin below the lowest control.
+  const double margin = txtReport.Left();
+  const double grow = std::max(0.0, ScaleHeight() - margin - reportLayout_->Bottom);
+  for (const auto& [control, top] : reportLayout_->Below) control->SetTop(top + grow);
+  txtReport.SetHeight(reportLayout_->ReportHeight + grow);
 }
 
 void BatchForm::WireEvents() {
@@ -316,9 +335,19 @@ void BatchForm::Calculate(const BatchLayout& layout, const std::string& engineTe
   BatchRatingPool* pool = RatingPool.get();
   // The previous run's results are let go on a worker while this run prepares its first models.
   BatchSideTask release(pool, [&previous] { previous = ModelResults(); });
-  BatchRun run = steps.Rate(pool, events);
-  SetMousePointer(forms::pointer::Default);
-  labCounter.SetCaption("");
+  BatchRun run;
+  {
+    // The pointer and the counter are given back however the run ends (a failure it does not
+    // report itself passes to the window's handler).
+    struct RunEnd {
+      BatchForm& form;
+      ~RunEnd() {
+        form.SetMousePointer(forms::pointer::Default);
+        form.labCounter.SetCaption("");
+      }
+    } end{*this};
+    run = steps.Rate(pool, events);
+  }
   if (run.Stopped) {
     // A stopped run shows no report: what it added while it ran goes.
     if (reportSoFar_->Own && !reportSoFar_->Shown.empty()) txtReport.SetText("");

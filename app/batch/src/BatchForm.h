@@ -71,6 +71,11 @@ class BatchForm : public forms::Form {
  protected:
   void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
   void Form_KeyPress(vb::Integer& keyAscii) override;
+  // The report box takes the window's free height: the controls under it keep to the window's
+  // bottom edge, never above their place in the layout.
+  void Form_Resize() override;
+  // The controls under the report box (a form with more of them adds its own).
+  virtual std::vector<forms::Control*> ControlsBelowReport();
 
   // The program folder without its closing separator.
   static std::string ProgramFolder();
@@ -133,6 +138,15 @@ class BatchForm : public forms::Form {
     bool Own = true;      // False once the run has written the box otherwise (a fatal result)
   };
   std::shared_ptr<ReportSoFar> reportSoFar_;
+
+  // The layout under the report box as the window opened (twips, after the scaling to the screen):
+  // the report box's height, the top of each control under it and the lowest bottom edge of them.
+  struct ReportLayout {
+    double ReportHeight = 0;
+    std::vector<std::pair<forms::Control*, double>> Below;
+    double Bottom = 0;
+  };
+  std::optional<ReportLayout> reportLayout_;
 };
 
 }  // namespace trelm

@@ -62,6 +62,12 @@ void FEvapNerio::Form_Load() {
   ResetOptions();
 }
 
+std::vector<forms::Control*> FEvapNerio::ControlsBelowReport() {
+  std::vector<forms::Control*> below = BatchForm::ControlsBelowReport();
+  below.insert(below.end(), {&cboApp, &chkPoly, &Label4, &cboDPModel, &lstICorr});
+  return below;
+}
+
 void FEvapNerio::cboApp_Click() {
   IsEvaporatorApp = cboApp.ListIndex() == 0;
   LastFolder = ProgramGlobals.AppPath + (IsEvaporatorApp ? "jobs/e_cat/" : "jobs/h_cat/");

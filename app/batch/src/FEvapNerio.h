@@ -41,6 +41,7 @@ class FEvapNerio : public BatchForm {
 
  protected:
   void Form_Load() override;
+  std::vector<forms::Control*> ControlsBelowReport() override;
 
  private:
   void ClearSummary();

@@ -118,6 +118,18 @@ bool SelectBatchFluids(com::ObjectPtr& engine, const BatchFluidSelection& wanted
 
 // ---- Worker threads -----------------------------------------------------------------------------
 
+namespace {
+// Rates a job on the calling thread; what it raises stays with the job for its merge, so that no
+// failure ends a worker or leaves a job that is never done.
+void RateJob(BatchJob& job, com::ObjectPtr& engine, BatchFluidSelection* selected) {
+  try {
+    job.RateOn(engine, selected);
+  } catch (...) {
+    job.Failure = std::current_exception();
+  }
+}
+}  // namespace
+
 class BatchRatingPool {
  public:
   BatchRatingPool(int threads, const std::string& programFolder, const BatchEngineClass& engineClass)
@@ -173,6 +185,15 @@ class BatchRatingPool {
     std::lock_guard lock(mutex_);
     return job.Done;
   }
+  // The job leaves the pool: taken out of the queue unrated when no worker has taken it yet, else
+  // waited for.
+  void Withdraw(const BatchJob& job) {
+    if (!TakeBack(job)) Wait(job);
+  }
+  int JobsInHand() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(queue_.size()) + rating_;
+  }
   // Waits for a job, first awake: at the end of a run the calling thread waits for the workers'
   // last models, which end within a millisecond or two, and a thread put to sleep on a virtual
   // machine is scheduled again only hundreds of microseconds after it is woken.
@@ -226,7 +247,7 @@ class BatchRatingPool {
         Wait(job);
         return;
       }
-      next->RateOn(engine, selected);
+      RateJob(*next, engine, selected);
       MarkDone(*next);
     }
   }
@@ -246,8 +267,15 @@ class BatchRatingPool {
     for (;;) {
       BatchJob* job = Take();
       if (!job) return;
-      if (err > 0) job->EngineUnavailable(err, errText);
-      else job->RateOn(engine, &selected);
+      if (err > 0) {
+        try {
+          job->EngineUnavailable(err, errText);
+        } catch (...) {
+          job->Failure = std::current_exception();
+        }
+      } else {
+        RateJob(*job, engine, &selected);
+      }
       MarkDone(*job);
     }
   }
@@ -256,6 +284,7 @@ class BatchRatingPool {
     {
       std::lock_guard lock(mutex_);
       job.Done = true;
+      --rating_;
       doneCount_.fetch_add(1, std::memory_order_release);
     }
     done_.notify_all();
@@ -299,9 +328,11 @@ class BatchRatingPool {
     if (wakeOthers) queued_.notify_all();
     return job;
   }
+  // The next job, which its taker rates and marks done.
   BatchJob* PopLocked() {
     BatchJob* job = queue_.front();
     queue_.pop_front();
+    ++rating_;
     queuedCount_.store(queue_.size(), std::memory_order_release);
     return job;
   }
@@ -327,6 +358,7 @@ class BatchRatingPool {
   std::atomic<unsigned> doneCount_{0};  // jobs ended so far (wrapping), read without the lock
   std::atomic<int> spinning_{0};        // workers waiting awake
   int sleeping_ = 0;                    // workers waiting on queued_
+  int rating_ = 0;                      // jobs taken and not yet done
   bool closing_ = false;
   std::atomic<bool> closingFlag_{false};
   std::vector<std::thread> workers_;
@@ -338,6 +370,7 @@ std::shared_ptr<BatchRatingPool> MakeBatchRatingPool(int threads, const std::str
   return std::make_shared<BatchRatingPool>(threads, programFolder, engineClass);
 }
 int BatchRatingPoolThreads(const BatchRatingPool* pool) { return pool ? pool->Threads() : 1; }
+int BatchRatingPoolJobsInHand(BatchRatingPool* pool) { return pool ? pool->JobsInHand() : 0; }
 void StandByBatchRatingPool(BatchRatingPool* pool) {
   if (pool) pool->StandBy();
 }
@@ -448,10 +481,11 @@ std::string BatchMatchDisagreement(int passes, vb::Single margin) {
          " passes (margin " + FormatForDisplay(margin, "0.00") + " %)";
 }
 
-void BatchModelJob::SaveNotedRecord(ModelResults& results, vb::Integer index) {
-  SaveRecord(results, index);
+void BatchModelJob::SaveNotedRecord() {
+  record_ = ModelResults();
+  SaveRecord(record_, 0);
   if (Disagreement.empty()) return;
-  ModelResult& r = results(index);
+  ModelResult& r = record_(0);
   // A failed rating keeps its own reason first; otherwise the disagreement is the record's warning.
   com::Array<std::string>& m = r.Messages;
   if (!m.IsAllocated() || (m.Size() == 1 && m(m.LBound()).empty())) {
@@ -473,7 +507,7 @@ void BatchModelJob::MakeRecord() {
     const BatchCaptureScope capture(messages);
     try {
       const MessageTextMemo::KeptOnly kept(*Memo);
-      SaveNotedRecord(record_, 0);
+      SaveNotedRecord();
       recordMade_ = true;
     } catch (...) {
       // A text not yet looked up (or anything else): the merge makes the record on its own thread.
@@ -501,6 +535,21 @@ void BatchModelJob::MakeRecord() {
   }
 }
 
+namespace {
+std::function<void(int index)>& MergeProbe() {
+  static std::function<void(int)> probe;
+  return probe;
+}
+
+// Room for result `index` at the end of the results (a 32-bit index: every row a file gives).
+void AddResult(ModelResults& results, int32_t index) {
+  if (results.IsAllocated()) results.ReDimPreserve(index);
+  else results.ReDim({{0, index}});
+}
+}  // namespace
+
+void SetBatchMergeProbe(std::function<void(int index)> probe) { MergeProbe() = std::move(probe); }
+
 void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
   for (const BatchMessage& m : Messages) ShowBatchMessage(m);
   if (StopsRun) {
@@ -508,14 +557,16 @@ void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
     Record = db::Recordset();
     return;
   }
-  const vb::Integer index = static_cast<vb::Integer>(run.Count());
+  const int32_t index = run.Count();
   if (recordMade_) {
     for (const BatchMessage& m : recordMessages_) ShowBatchMessage(m);
-    ResizeResults(run.Results, index);
-    run.Results(index) = std::move(record_(0));
   } else {
-    SaveNotedRecord(run.Results, index);
+    SaveNotedRecord();
   }
+  if (MergeProbe()) MergeProbe()(index);
+  AddResult(run.Results, index);
+  run.Results(index) = std::move(record_(0));
+  record_ = ModelResults();
   run.Results(index).In = Initial;
   run.ResultLines.push_back(Line);
   run.Texts.push_back(std::move(resultLine_));
@@ -566,6 +617,17 @@ void RateBatchLines(const std::vector<std::string>& lines, const BatchLineSteps&
   queue.MergeReady(true);
 }
 
+void StopBatchRun(BatchJobQueue& queue, BatchRun& run, const vb::Error& error) {
+  try {
+    queue.MergeReady(true);
+  } catch (const vb::Error&) {
+    // The run stops for the first error; the queue has cancelled what was left.
+  }
+  queue.Cancel();
+  run.Stopped = true;
+  ShowBatchError(error.Number(), error.Description(), "cmdCalculate");
+}
+
 namespace {
 // The model rows the runs have read, by query key and model field, with the stamp of the
 // connection they were read from. Runs read and fill it on the calling thread only.
@@ -613,8 +675,15 @@ void BatchJobQueue::Rate(std::unique_ptr<BatchJob> job) {
     pool_->Submit(j);
     return;
   }
-  j.RateOn(engine_, nullptr);
+  RateJob(j, engine_, nullptr);
   j.Done = true;
+}
+
+void BatchJobQueue::Cancel() {
+  stopped_ = true;
+  if (pool_)
+    for (const std::unique_ptr<BatchJob>& job : jobs_) pool_->Withdraw(*job);
+  jobs_.clear();
 }
 
 void BatchJobQueue::MergeReady(bool wait) {
@@ -622,26 +691,29 @@ void BatchJobQueue::MergeReady(bool wait) {
   // rates (the preparation, which selects them too, is over).
   BatchFluidSelection selected;
   bool any = false;
-  while (!jobs_.empty()) {
-    BatchJob& job = *jobs_.front();
-    if (pool_) {
-      if (wait) pool_->WaitHelping(job, engine_, &selected, &waiting_);
-      else if (!pool_->IsDone(job)) break;
+  try {
+    while (!jobs_.empty()) {
+      BatchJob& job = *jobs_.front();
+      if (pool_) {
+        if (wait) pool_->WaitHelping(job, engine_, &selected, &waiting_);
+        else if (!pool_->IsDone(job)) break;
+      }
+      if (job.Failure) std::rethrow_exception(job.Failure);
+      merge_(job);
+      const bool stops = job.StopsRun;
+      jobs_.pop_front();
+      any = true;
+      if (stops) {
+        // The workers may still hold the jobs handed over after it: they are not rated.
+        Cancel();
+        break;
+      }
     }
-    merge_(job);
-    const bool stops = job.StopsRun;
-    jobs_.pop_front();
-    any = true;
-    if (stops) {
-      stopped_ = true;
-      // The workers may still hold the jobs handed over after it.
-      if (pool_)
-        for (const std::unique_ptr<BatchJob>& later : jobs_) pool_->Wait(*later);
-      jobs_.clear();
-      break;
-    }
+    if (any && mergedBatch_) mergedBatch_();
+  } catch (...) {
+    Cancel();
+    throw;
   }
-  if (any && mergedBatch_) mergedBatch_();
 }
 
 // ---- Result file --------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 // models were prepared, so file, report and messages are the same for any number of threads.
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -188,6 +189,9 @@ class BatchJob {
   bool Done = false;
   // The worker's share of the model's preparation failed: the run stops when the job is merged.
   bool StopsRun = false;
+  // What the rating raised beyond the engine's run-time errors (which the job keeps as its status),
+  // caught on the thread that rated it; the merge raises it again on the calling thread.
+  std::exception_ptr Failure;
 };
 
 // The worker threads of the rating step, each with its engine of the pool's class created from the
@@ -204,6 +208,9 @@ const std::string& BatchRatingPoolFolder(const BatchRatingPool& pool);
 // Wakes every worker of the pool (one call for all) to wait awake for the jobs of a run that is
 // about to hand them over, for a few milliseconds at most; nothing without a pool.
 void StandByBatchRatingPool(BatchRatingPool* pool);
+// The jobs the pool holds: queued or being rated (0 without a pool). After a run has ended, stopped
+// or failed, none of its jobs is left.
+int BatchRatingPoolJobsInHand(BatchRatingPool* pool);
 // The pool a form keeps: `pool` again when it has the threads and the folder asked for, else a new one.
 void RenewBatchRatingPool(std::shared_ptr<BatchRatingPool>& pool, int threads, const std::string& programFolder,
                           const BatchEngineClass& engineClass);
@@ -230,7 +237,9 @@ class BatchSideTask {
 };
 
 // The jobs of one run in the order they were prepared: each rated on the pool (or at once on the
-// calling thread with the caller's engine) and merged in that order.
+// calling thread with the caller's engine) and merged in that order. The queue owns its jobs: no
+// path out of it (the end of the run, a stop, an error raised in a merge or by a job) leaves a job
+// with a worker. A job no worker has taken yet is withdrawn unrated, one being rated is waited for.
 class BatchJobQueue {
  public:
   // waiting: called on the calling thread while it waits for a worker's job at the end of the run,
@@ -242,13 +251,21 @@ class BatchJobQueue {
         merge_(std::move(merge)),
         mergedBatch_(std::move(mergedBatch)),
         waiting_(std::move(waiting)) {}
+  ~BatchJobQueue() { Cancel(); }
+  BatchJobQueue(const BatchJobQueue&) = delete;
+  BatchJobQueue& operator=(const BatchJobQueue&) = delete;
   // Hands a prepared job to the rating step; the queue keeps it until it is merged.
   void Rate(std::unique_ptr<BatchJob> job);
   // Merges the jobs rated so far in order (wait: every job handed over, the calling thread rating
   // with its own engine the jobs no worker has taken yet while it waits for the workers).
-  // A merged job that stops the run ends the merging: the jobs after it are waited for and dropped.
+  // A merged job that stops the run ends the merging: the jobs after it are cancelled. An error
+  // raised by a merge (or by a job, raised again at its merge) cancels every job not merged yet
+  // before it passes to the caller.
   void MergeReady(bool wait);
-  // A merged job stopped the run; jobs handed over since are dropped unrated.
+  // Every job not merged yet withdrawn from the pool or waited for, and dropped; the queue takes
+  // no further job (Stopped).
+  void Cancel();
+  // A merged job stopped the run, or the queue was cancelled; jobs handed over since are dropped unrated.
   bool Stopped() const { return stopped_; }
 
  private:
@@ -309,6 +326,7 @@ struct BatchRun {
   std::vector<std::optional<std::string>> Texts;
   std::vector<std::string> Notes;  // lines that added nothing (no model found)
   bool Stopped = false;          // a preparation step ended the run: no file, no report
+  // Every row a file within kBatchMaxLines gives (up to every model of the series on each line).
   int Count() const { return static_cast<int>(ResultLines.size()); }
 };
 
@@ -338,7 +356,8 @@ class BatchModelJob : public BatchJob {
 
   void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) final;
   void EngineUnavailable(vb::Long err, const std::string& text) final;
-  // Writes the record at results(index) from the rating's status (sErrMsg is left as it is).
+  // Writes the record at results(index) from the rating's status (sErrMsg is left as it is); the
+  // run calls it for index 0 of a record of its own, which the merge moves to the result's place.
   virtual void SaveRecord(ModelResults& results, vb::Integer index) = 0;
   // Frees what only the rating and the record needed, once the worker has made the record (so that
   // the calling thread does not free it at the merge).
@@ -358,10 +377,10 @@ class BatchModelJob : public BatchJob {
  private:
   bool FinishPreparation();
   void MakeRecord();
-  // SaveRecord, and the disagreement noted in the record.
-  void SaveNotedRecord(ModelResults& results, vb::Integer index);
+  // SaveRecord into record_ (index 0), and the disagreement noted in the record.
+  void SaveNotedRecord();
   bool recordMade_ = false;
-  ModelResults record_;                       // index 0, when made on the worker
+  ModelResults record_;                       // index 0: made on the worker, or by the merge
   std::vector<BatchMessage> recordMessages_;  // what making it had to say
   std::optional<std::string> resultLine_;     // its result line, when written without a message
 };
@@ -381,6 +400,13 @@ struct BatchLineSteps {
 };
 void RateBatchLines(const std::vector<std::string>& lines, const BatchLineSteps& steps,
                     const MessageTextMemo* workerMemo, BatchJobQueue& queue, BatchRun& run);
+// A run-time error ended the run: the models rated before it are merged (their messages shown in
+// their place, as on one thread), every other job is cancelled, the run is stopped and the error
+// is shown.
+void StopBatchRun(BatchJobQueue& queue, BatchRun& run, const vb::Error& error);
+// A probe called on the calling thread as each model is merged, with the index of its result
+// (tests make it raise, to fail a run part-way inside a merge); none unless a test sets one.
+void SetBatchMergeProbe(std::function<void(int index)> probe);
 
 // ---- Result file --------------------------------------------------------------------------------
 

@@ -309,10 +309,8 @@ class CondenserBatch {
   BatchRatingPool* pool_;
   const CondBatchEvents& events_;
   CondBatchRun run_;
-  // The message texts of the run (the message table cannot change while it runs); it outlives
-  // every job, which the workers may still be recording when the run stops.
+  // The message texts of the run (the message table cannot change while it runs).
   const MessageTextMemo messageTexts_;
-  BatchJobQueue queue_;
   com::Array<vb::Single> baseCheck_{0, kCondRatingCheckUpper};  // the program's check values
   std::map<VelocityRangeKey, com::Array<vb::Single>> velocityRanges_;
   std::map<SeriesLimitsKey, SeriesLimits> limits_;
@@ -331,6 +329,9 @@ class CondenserBatch {
   const BatchLineFormat lineFormat_ = BatchLineWriter(lines_, ResultLine);
   // The secondary fluid the calling thread's engine has selected in this run.
   std::optional<std::pair<vb::Long, vb::Single>> brineSelected_;
+  // The jobs of the run, declared last: destroyed first, they are joined or cancelled while all
+  // they point to (the run's texts, settings, lines and result writer) still lives.
+  BatchJobQueue queue_;
 
   std::string Header(int line) const { return BatchField(lines_[line], 1).value_or(""); }
   vb::Single Number(int line, int field) const { return BatchNumber(lines_[line], field); }
@@ -618,9 +619,7 @@ CondBatchRun CondenserBatch::Execute() {
         }};
     RateBatchLines(lines_, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
   } catch (const vb::Error& e) {
-    if (pool_) queue_.MergeReady(true);
-    run_.Stopped = true;
-    ShowBatchError(e.Number(), e.Description(), "cmdCalculate");
+    StopBatchRun(queue_, run_, e);
   }
   return std::move(run_);
 }

@@ -278,6 +278,9 @@ struct EvapRatingJob : BatchModelJob {
   void SaveRecord(ModelResults& results, vb::Integer index) override {
     std::string codes = sErrMsg;
     RemoveDuplicateCodes(codes);
+    // The engine copies the shell-side method it rates with into its output; a rating it stopped
+    // before that (at its input checks) keeps the method the model was given.
+    if (Out.IsAllocated() && In.IsAllocated() && Out(out::FlagDPE) == NA) Out(out::FlagDPE) = In(in::FlagDPE);
     SaveResult_E(Evaporator, Record, index, Out, WallTemp, *Series, lngErr, codes, results);
   }
 
@@ -333,10 +336,8 @@ class EvaporatorBatch {
   const BatchEvents& events_;
   const bool evap_;
   BatchRun run_;
-  // The message texts of the run (the message table cannot change while it runs); it outlives
-  // every job, which the workers may still be recording when the run stops.
+  // The message texts of the run (the message table cannot change while it runs).
   const MessageTextMemo messageTexts_;
-  BatchJobQueue queue_;
   com::Array<vb::Single> check_{0, chk::kUpper};
   CorrectiveFactorRows factors_;
   std::string series_, nc_, tubeMaterial_;
@@ -360,6 +361,9 @@ class EvaporatorBatch {
     std::vector<BatchMessage> Messages;
   };
   std::map<vb::Long, RefFactor> refFactors_;
+  // The jobs of the run, declared last: destroyed first, they are joined or cancelled while all
+  // they point to (the run's texts, settings, lines and result writer) still lives.
+  BatchJobQueue queue_;
 
   std::string Header(int line) const { return BatchField(lines_.at(line), 1).value_or(""); }
   vb::Single Number(int line, int field) const { return BatchNumber(lines_[line], field); }
@@ -576,9 +580,7 @@ BatchRun EvaporatorBatch::Execute() {
         }};
     RateBatchLines(lines_, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
   } catch (const vb::Error& e) {
-    if (pool_) queue_.MergeReady(true);
-    run_.Stopped = true;
-    ShowBatchError(e.Number(), e.Description(), "cmdCalculate");
+    StopBatchRun(queue_, run_, e);
   }
   return std::move(run_);
 }
@@ -601,9 +603,11 @@ std::string ShellSideMethod(vb::Single flag) {
 }
 
 // Fields 1 to 17 echo the line's fields 0 to 16 as the rating took them (the duty completed by the
-// balance): field 9 is the liquid's bubble temperature before the valve for the evaporator, the
-// vapour's inlet temperature for the heat pump (the line's field 8 in both); field 13 the superheat
-// the evaporator line gives, empty for the heat pump, whose line gives none (its field 12 is not read).
+// balance): field 9 is the liquid's bubble temperature before the valve for the evaporator (the
+// line's condensing dew temperature when the rating stopped before it found the bubble
+// temperature), the vapour's inlet temperature for the heat pump (the line's field 8 in both);
+// field 13 the superheat the evaporator line gives, empty for the heat pump, whose line gives none
+// (its field 12 is not read).
 std::string ResultLine(const ModelResult& r, const std::string& inputLine, bool evaporator) {
   const com::Array<vb::Single>& o = r.Out;
   const vb::Single referenceDP = BatchNumber(inputLine, F::CatalogueDP);
@@ -624,7 +628,7 @@ std::string ResultLine(const ModelResult& r, const std::string& inputLine, bool 
   l.Text(" ");                                              // 6
   l.Pattern(echo(Scaled(o(out::wMV), 3600), F::Flow), "0.00");  // 7
   l.Pattern(referenceDP, "0.000");                          // 8
-  l.Pattern(evaporator ? o(out::rTCbub) : echo(vapourIn, F::CondOrVapourIn), "0.00");  // 9
+  l.Pattern(echo(evaporator ? o(out::rTCbub) : vapourIn, F::CondOrVapourIn), "0.00");  // 9
   l.Pattern(echo(o(out::rDTsubc), F::Subcooling), "0.00");  // 10
   l.Pattern(dewGiven ? echo(o(out::rTdew), F::DewTemp) : o(out::rTdew), "0.00");  // 11
   l.Pattern(echo(MeanOf(o(out::rTdew), o(out::rTstart)), F::MeanTemp), "0.00");  // 12

@@ -449,6 +449,7 @@ TEST_F(FCondNerioTest, AModelRowThatCannotBeReadStopsTheRunThereOnAnyNumberOfThr
       presenter->Messages.clear();
       Calculate(f, c.mode, threads);
       EXPECT_FALSE(fs::exists(output));
+      EXPECT_EQ(trelm::BatchRatingPoolJobsInHand(f.RatingPool.get()), 0) << "the jobs after the stop are cancelled";
       messages.push_back(Messages());
       ASSERT_FALSE(messages.back().empty());
       const auto failures = std::count_if(messages.back().begin(), messages.back().end(), [](const std::string& m) {
@@ -687,16 +688,124 @@ TEST_F(FCondNerioTest, ARunNeverWritesOverItsInputAndSaysWhatItDidNotWrite) {
         << f.txtReport.Text();
 }
 
-// The form after a fitting run, saved as a picture when TRELM_FCONDNERIO_SCREENSHOT names a file.
+// A catalogue longer than a 16-bit result index reaches: header lines 1-9 of the TQ sample, then
+// 4,000 copies of its last line, which rates every one of the twelve TQ models (48,000 rows). On
+// several threads every row's result line and report line is the one its line gets rated alone.
+TEST_F(FCondNerioTest, ACatalogueOfMoreRowsThanASixteenBitIndexRatesEveryRowAsItsLineAlone) {
+  FCondNerio& f = OpenFromMenu();
+  const std::vector<std::string> sample = trelm::ReadBatchInputFile(samples / "TQ_2P_rating_IN.csv").Lines;
+  const auto write = [&](const std::string& name, int copies) {
+    std::ofstream o(samples / name, std::ios::binary);
+    for (int k = 0; k < trelm::kBatchHeaderLines; ++k) o << sample[static_cast<size_t>(k)] << "\r\n";
+    for (int k = 0; k < copies; ++k) o << sample.back() << "\r\n";
+  };
+  write("TQ_alone_IN.csv", 1);
+  write("TQ_long_IN.csv", 4000);
+  Pick(f, "TQ_alone_IN.csv");
+  Calculate(f, Mode::Rating, "1");
+  const ResultFile alone = ReadResult(samples / "TQ_alone_OUT.csv");
+  ASSERT_EQ(alone.cases.size(), 12u);
+  const std::string heading = "Calculation Report:\r\n";
+  const std::string aloneReport = f.txtReport.Text();
+  ASSERT_EQ(aloneReport.rfind(heading, 0), 0u);
+  const std::string aloneBody = aloneReport.substr(heading.size());
+
+  Pick(f, "TQ_long_IN.csv");
+  const fs::path output = samples / "TQ_long_OUT.csv";
+  {
+    // One run on six threads: that results do not depend on the number of threads is shown on
+    // shorter files; this one shows that every row of a long file is rated and kept.
+    const char* threads = "6";
+    fs::remove(output);
+    Calculate(f, Mode::Rating, threads);
+    EXPECT_EQ(trelm::BatchRatingPoolJobsInHand(f.RatingPool.get()), 0);
+    ASSERT_TRUE(f.Results.IsAllocated()) << f.txtReport.Text().substr(0, 500);
+    EXPECT_EQ(f.Results.UBound(), 47999);
+    const ResultFile rated = ReadResult(output);
+    ASSERT_EQ(rated.cases.size(), 48000u);
+    size_t different = 0;
+    for (size_t k = 0; k < rated.cases.size(); ++k)
+      if (rated.lines[10 + k] != alone.lines[10 + k % 12] && different++ == 0)
+        ADD_FAILURE() << "row " << k << ": " << rated.lines[10 + k] << "\nalone: " << alone.lines[10 + k % 12];
+    EXPECT_EQ(different, 0u);
+    // The tolerance lines after the rows are those of the file rated alone.
+    EXPECT_EQ(std::vector<std::string>(rated.lines.begin() + 10 + 48000, rated.lines.end()),
+              std::vector<std::string>(alone.lines.begin() + 10 + 12, alone.lines.end()));
+    std::string body;
+    if (aloneBody != "0 errors - 0 warnings")
+      for (int k = 0; k < 4000; ++k) body += aloneBody;
+    else
+      body = aloneBody;
+    EXPECT_TRUE(f.txtReport.Text() == heading + body) << "the report is the line's own report, once for each line";
+  }
+}
+
+// A run that fails part-way inside a merge (a probe raises at a chosen result) ends with the error's
+// message, no result file and no report, with none of its jobs left with a worker, on one thread as
+// on several; the window and the program go on, and the next run rates the whole file again.
+TEST_F(FCondNerioTest, ARunThatFailsInAMergeEndsWithItsMessageAndLeavesNoJobBehind) {
+  FCondNerio& f = OpenFromMenu();
+  Pick(f, "MJX_2P_fit_IN.csv");
+  const fs::path output = samples / "MJX_2P_fit_OUT.csv";
+  Calculate(f, Mode::Fitting, "1");
+  const std::string whole = ReadAll(output);
+  const std::string report = f.txtReport.Text();
+  ASSERT_EQ(f.Results.UBound(), 23);
+  struct Case {
+    const char* threads;
+    int at;  // the result whose merge fails
+  };
+  std::map<int, std::vector<std::string>> messagesAt;
+  for (const Case& c : {Case{"1", 0}, Case{"4", 0}, Case{"1", 13}, Case{"4", 13}, Case{"8", 13}, Case{"8", 23}}) {
+    SCOPED_TRACE(std::string(c.threads) + " threads, result " + std::to_string(c.at));
+    fs::remove(output);
+    presenter->Messages.clear();
+    int last = -1;
+    trelm::SetBatchMergeProbe([&](int index) {
+      last = index;
+      if (index == c.at) vb::Raise(7, "Out of memory");
+    });
+    Calculate(f, Mode::Fitting, c.threads);
+    trelm::SetBatchMergeProbe(nullptr);
+    EXPECT_EQ(last, c.at) << "no model is merged after the failure";
+    EXPECT_EQ(trelm::BatchRatingPoolJobsInHand(f.RatingPool.get()), 0);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages().back().find("Out of memory"), std::string::npos) << Messages().back();
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(f.txtReport.Text(), "");
+    EXPECT_FALSE(f.Results.IsAllocated());
+    EXPECT_EQ(f.MousePointer(), forms::pointer::Default);
+    // The same messages whichever thread rated the models.
+    const auto [kept, first] = messagesAt.emplace(c.at, Messages());
+    if (!first) {
+      EXPECT_EQ(Messages(), kept->second);
+    }
+    // The window goes on: the next run rates every model.
+    Calculate(f, Mode::Fitting, c.threads);
+    EXPECT_EQ(ReadAll(output), whole);
+    EXPECT_EQ(f.txtReport.Text(), report);
+  }
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_TRUE(main->IsLoaded());
+}
+
+// The form after a run, inside the main window, saved as a picture when TRELM_FCONDNERIO_SCREENSHOT
+// names a file (and made taller, beside it).
 TEST_F(FCondNerioTest, Screenshot) {
   const char* file = std::getenv("TRELM_FCONDNERIO_SCREENSHOT");
   if (file == nullptr) GTEST_SKIP() << "TRELM_FCONDNERIO_SCREENSHOT not set";
   FCondNerio& f = OpenFromMenu();
+  main->Show();  // laid out inside the main window as the user sees it
   Pick(f, "TQ_2P_rating_IN.csv");
   Calculate(f, Mode::Rating);
   forms::ProcessEventsFor(300);
   QWidget* window = f.Body()->window();
   ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
+  // The window made taller, beside it as "<name>-enlarged.png".
+  f.Move(f.Left(), f.Top(), f.Width(), f.Height() + 3000);
+  forms::ProcessEventsFor(300);
+  const fs::path enlarged = fs::path(file).replace_extension().string() + "-enlarged.png";
+  ASSERT_TRUE(window->grab().save(QString::fromStdString(enlarged.string())));
 }
 
 }  // namespace

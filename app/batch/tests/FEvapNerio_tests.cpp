@@ -762,6 +762,7 @@ TEST_F(FEvapNerioTest, AModelRowThatCannotBeReadStopsTheRunThereOnAnyNumberOfThr
     presenter->Messages.clear();
     Calculate(f, Mode::Fitting, threads);
     EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(trelm::BatchRatingPoolJobsInHand(f.RatingPool.get()), 0) << "the jobs after the stop are cancelled";
     messages.push_back(Messages());
     ASSERT_FALSE(messages.back().empty());
     EXPECT_NE(messages.back().back().find("AssignGeometricInputData_E"), std::string::npos) << messages.back().back();
@@ -929,16 +930,224 @@ TEST(EvaporatorBatchResultFile, AStoppedRatingKeepsItsFieldsAndItsMessagesStayOn
   for (const std::string& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos);
 }
 
-// The form after a fitting run, saved as a picture when TRELM_FEVAPNERIO_SCREENSHOT names a file.
+// A catalogue longer than a 16-bit result index reaches: header lines 1-9 of the FENWAX-E sample,
+// then 8,000 copies of its last line, which rates every FENWAX-E model (more than 32,767 rows). On
+// several threads every row's result line and report line is the one its line gets rated alone.
+TEST_F(FEvapNerioTest, ACatalogueOfMoreRowsThanASixteenBitIndexRatesEveryRowAsItsLineAlone) {
+  FEvapNerio& f = OpenFromMenu();
+  f.cboApp.SetListIndex(0);
+  const std::vector<std::string> sample = Lines(ecat / "FENWAX_E_R134a_rating_IN.csv");
+  const auto write = [&](const std::string& name, int copies) {
+    std::ofstream o(ecat / name, std::ios::binary);
+    for (int k = 0; k < trelm::kBatchHeaderLines; ++k) o << sample[static_cast<size_t>(k)] << "\r\n";
+    for (int k = 0; k < copies; ++k) o << sample.back() << "\r\n";
+  };
+  constexpr int kCopies = 8000;
+  write("FENWAX_E_alone_IN.csv", 1);
+  write("FENWAX_E_long_IN.csv", kCopies);
+  Pick(f, "FENWAX_E_alone_IN.csv");
+  Calculate(f, Mode::Rating, "1");
+  const ResultFile alone = ReadResult(ecat / "FENWAX_E_alone_OUT.csv");
+  const size_t models = alone.cases.size();
+  ASSERT_GE(models * kCopies, 32768u);
+  const std::string heading = "Calculation Report:\r\n";
+  const std::string aloneReport = f.txtReport.Text();
+  ASSERT_EQ(aloneReport.rfind(heading, 0), 0u);
+  const std::string aloneBody = aloneReport.substr(heading.size());
+
+  Pick(f, "FENWAX_E_long_IN.csv");
+  const fs::path output = ecat / "FENWAX_E_long_OUT.csv";
+  {
+    // One run on six threads: that results do not depend on the number of threads is shown on
+    // shorter files; this one shows that every row of a long file is rated and kept.
+    const char* threads = "6";
+    fs::remove(output);
+    Calculate(f, Mode::Rating, threads);
+    EXPECT_EQ(trelm::BatchRatingPoolJobsInHand(f.RatingPool.get()), 0);
+    ASSERT_TRUE(f.Results.IsAllocated()) << f.txtReport.Text().substr(0, 500);
+    EXPECT_EQ(f.Results.UBound() + 1u, models * kCopies);
+    const ResultFile rated = ReadResult(output);
+    ASSERT_EQ(rated.cases.size(), models * kCopies);
+    size_t different = 0;
+    for (size_t k = 0; k < rated.cases.size(); ++k)
+      if (rated.lines[10 + k] != alone.lines[10 + k % models] && different++ == 0)
+        ADD_FAILURE() << "row " << k << ": " << rated.lines[10 + k] << "\nalone: " << alone.lines[10 + k % models];
+    EXPECT_EQ(different, 0u);
+    EXPECT_EQ(std::vector<std::string>(rated.lines.begin() + 10 + static_cast<std::ptrdiff_t>(rated.cases.size()),
+                                       rated.lines.end()),
+              std::vector<std::string>(alone.lines.begin() + 10 + static_cast<std::ptrdiff_t>(models),
+                                       alone.lines.end()));
+    std::string body;
+    if (aloneBody != "0 errors - 0 warnings")
+      for (int k = 0; k < kCopies; ++k) body += aloneBody;
+    else
+      body = aloneBody;
+    EXPECT_TRUE(f.txtReport.Text() == heading + body) << "the report is the line's own report, once for each line";
+  }
+}
+
+// A run that fails part-way inside a merge (a probe raises at a chosen result) ends with the error's
+// message, no result file and no report, with none of its jobs left with a worker, in both
+// applications and on one thread as on several; the window goes on, and the next run rates the
+// whole file again.
+TEST_F(FEvapNerioTest, ARunThatFailsInAMergeEndsWithItsMessageAndLeavesNoJobBehind) {
+  FEvapNerio& f = OpenFromMenu();
+  struct Case {
+    int app;
+    const char* file;
+    fs::path folder;
+    const char* threads;
+    int at;  // the result whose merge fails
+  };
+  const Case cases[] = {{0, "FENWAX3_fit_IN.csv", ecat, "1", 5}, {0, "FENWAX3_fit_IN.csv", ecat, "4", 5},
+                        {0, "FENWAX3_fit_IN.csv", ecat, "8", 0}, {1, "FENWAX3_hp_IN.csv", hcat, "4", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ", " + c.threads + " threads, result " + std::to_string(c.at));
+    f.cboApp.SetListIndex(static_cast<vb::Integer>(c.app));
+    Pick(f, c.file);
+    const std::string name(c.file);
+    const fs::path output = c.folder / (name.substr(0, name.size() - 7) + "_OUT.csv");
+    Calculate(f, Mode::Fitting, "1");
+    const std::string whole = ReadAll(output);
+    const std::string report = f.txtReport.Text();
+    ASSERT_GT(f.Results.UBound(), c.at);
+    fs::remove(output);
+    presenter->Messages.clear();
+    int last = -1;
+    trelm::SetBatchMergeProbe([&](int index) {
+      last = index;
+      if (index == c.at) vb::Raise(7, "Out of memory");
+    });
+    Calculate(f, Mode::Fitting, c.threads);
+    trelm::SetBatchMergeProbe(nullptr);
+    EXPECT_EQ(last, c.at) << "no model is merged after the failure";
+    EXPECT_EQ(trelm::BatchRatingPoolJobsInHand(f.RatingPool.get()), 0);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages().back().find("Out of memory"), std::string::npos) << Messages().back();
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(f.txtReport.Text(), "");
+    EXPECT_FALSE(f.Results.IsAllocated());
+    Calculate(f, Mode::Fitting, c.threads);
+    EXPECT_EQ(ReadAll(output), whole);
+    EXPECT_EQ(f.txtReport.Text(), report);
+  }
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_TRUE(main->IsLoaded());
+}
+
+// Lines the engine blocks before it rates (the water leaving too close to the evaporating
+// temperature, W5566; a flow above the model's largest, W5550) echo every field the line gives, as
+// the rated lines do: the condensing dew temperature before the valve in field 9, and the shell-side
+// method the model was rated with in field 73 (the model's own, or the one chosen in "DPw model").
+TEST_F(FEvapNerioTest, ALineBlockedBeforeRatingEchoesEveryFieldItGives) {
+  FEvapNerio& f = OpenFromMenu();
+  f.cboApp.SetListIndex(0);
+  const std::vector<std::string> sample = Lines(ecat / "FENWAX3_fit_IN.csv");
+  namespace F = trelm::EvapBatchField;
+  const std::string& given = sample.at(9);
+  struct Blocked {
+    const char* code;
+    std::string line;
+  };
+  const Blocked blocked[] = {{"W5566", WithField(given, F::BrineOut, "3.5")},
+                             {"W5550", WithField(WithField(given, F::Capacity, "-999"), F::Flow, "500")}};
+  {
+    std::ofstream o(ecat / "FENWAX3_blocked_IN.csv", std::ios::binary);
+    for (int k = 0; k < trelm::kBatchHeaderLines; ++k) o << sample[static_cast<size_t>(k)] << "\r\n";
+    o << given << "\r\n";
+    for (const Blocked& b : blocked) o << b.line << "\r\n";
+  }
+  Pick(f, "FENWAX3_blocked_IN.csv");
+  struct Method {
+    vb::Integer dpModel;
+    const char* text;  // field 73 of every line; nullptr: the rated line's
+  };
+  for (const Method& m : {Method{0, nullptr}, Method{2, "Wills-Johnston"}}) {
+    SCOPED_TRACE(m.dpModel);
+    f.cboDPModel.SetListIndex(m.dpModel);
+    Calculate(f, Mode::Rating);
+    const ResultFile r = ReadResult(ecat / "FENWAX3_blocked_OUT.csv");
+    ASSERT_EQ(r.cases.size(), 3u) << f.txtReport.Text();
+    EXPECT_LE(std::stoi(r.Text(0, 17 + 1)), 0) << "the line as given is rated";
+    const std::string method = m.text ? m.text : r.Text(0, 73);
+    EXPECT_TRUE(method == "Bell-Delaware" || method == "Wills-Johnston") << method;
+    for (size_t k = 0; k < std::size(blocked); ++k) {
+      SCOPED_TRACE(blocked[k].code);
+      const size_t row = k + 1;
+      EXPECT_NE(r.lines[10 + row].find(blocked[k].code), std::string::npos) << r.lines[10 + row];
+      EXPECT_EQ(r.Text(row, 73), method);
+      EXPECT_EQ(r.Text(0, 73), method);
+      // Every field the line gives stands in its field (the line's field n in field n + 1).
+      const std::vector<std::string> fields = trelm::SplitText(blocked[k].line, ",");
+      for (int n : {F::RefCode, F::Capacity, F::BrineIn, F::Flow, F::CatalogueDP, F::CondOrVapourIn, F::Subcooling,
+                    F::DewTemp, F::Superheat, F::RefFouling, F::BrineCode, F::BrineFouling}) {
+        SCOPED_TRACE(n);
+        const double value = std::stod(fields.at(static_cast<size_t>(n)));
+        if (value == -999) continue;
+        ASSERT_FALSE(r.Text(row, n + 1).empty()) << r.lines[10 + row];
+        EXPECT_NEAR(r.Number(row, n + 1), value, 0.006);
+      }
+    }
+  }
+}
+
+// The report box of both catalogue windows takes the window's free height: at the size they open
+// with and in a window made taller, the boxes under it keep to the window's bottom edge, and none
+// of them moves above its place in the layout or over the report box.
+TEST_F(FEvapNerioTest, TheReportBoxTakesTheWindowsFreeHeight) {
+  FEvapNerio& evap = OpenFromMenu();
+  main->Show();  // the windows inside the main window are laid out as the user sees them
+  main->mnuApplicationNerioCalculation.DoClick();
+  const auto cond = std::dynamic_pointer_cast<trelm::FCondNerio>(forms::FindLoadedForm("FCondNerio"));
+  ASSERT_TRUE(cond);
+  forms::ProcessEventsFor(100);
+  for (trelm::BatchForm* f : {static_cast<trelm::BatchForm*>(&evap), static_cast<trelm::BatchForm*>(cond.get())}) {
+    SCOPED_TRACE(f->Name());
+    // The layout's boxes: the report box's top, the summary boxes under it, the window's margin.
+    const double top = f->txtReport.Top(), margin = f->txtReport.Left();
+    const auto lowest = [&] {
+      double bottom = 0;
+      for (const forms::Control* c : f->Controls())
+        if (c->Visible() && c != &f->txtReport && c->Top() > top) bottom = std::max(bottom, c->Top() + c->Height());
+      return bottom;
+    };
+    const auto gapUnder = [&] { return f->txtSummaryRef.Top() - (f->txtReport.Top() + f->txtReport.Height()); };
+    const double opening = f->txtReport.Height(), gap = gapUnder(), openingBottom = lowest();
+    EXPECT_GT(gap, 0) << "the summary boxes stay under the report box";
+    EXPECT_LE(f->ScaleHeight() - openingBottom, margin + 1) << "the free height went to the report box";
+    f->Move(f->Left(), f->Top(), f->Width(), f->Height() + 3000);
+    forms::ProcessEventsFor(100);
+    EXPECT_NEAR(f->ScaleHeight() - lowest(), margin, 1) << "the lowest boxes keep to the window's edge";
+    EXPECT_GT(lowest() - openingBottom, 2500);
+    EXPECT_NEAR(f->txtReport.Height() - opening, lowest() - openingBottom, 1) << "the report box took the height";
+    EXPECT_EQ(f->txtReport.Top(), top);
+    EXPECT_NEAR(gapUnder(), gap, 1);
+    // Made smaller than the layout, the window keeps the layout (the user scrolls).
+    f->Move(f->Left(), f->Top(), f->Width(), f->Height() - 5000);
+    forms::ProcessEventsFor(100);
+    EXPECT_LE(f->txtReport.Height(), opening);
+    EXPECT_GT(f->txtReport.Height(), 0.6 * opening);
+    EXPECT_NEAR(gapUnder(), gap, 1);
+  }
+}
+
+// The form after a run, inside the main window, saved as a picture when TRELM_FEVAPNERIO_SCREENSHOT
+// names a file (and made taller, beside it).
 TEST_F(FEvapNerioTest, Screenshot) {
   const char* file = std::getenv("TRELM_FEVAPNERIO_SCREENSHOT");
   if (file == nullptr) GTEST_SKIP() << "TRELM_FEVAPNERIO_SCREENSHOT not set";
   FEvapNerio& f = OpenFromMenu();
+  main->Show();  // laid out inside the main window as the user sees it
   Pick(f, "FENWAX3_fit_IN.csv");
   Calculate(f, Mode::Fitting);
   forms::ProcessEventsFor(300);
   QWidget* window = f.Body()->window();
   ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
+  // The window made taller, beside it as "<name>-enlarged.png".
+  f.Move(f.Left(), f.Top(), f.Width(), f.Height() + 3000);
+  forms::ProcessEventsFor(300);
+  const fs::path enlarged = fs::path(file).replace_extension().string() + "-enlarged.png";
+  ASSERT_TRUE(window->grab().save(QString::fromStdString(enlarged.string())));
 }
 
 }  // namespace
