@@ -173,16 +173,15 @@ void EvapRating::PrepareModel() {
     if (lowestVel <= 0.25) lowestVel = 0.25;
     lowVelLimit = 4;
   }
-  // The older policy stops at once when the required duty's vapour at the entered dew temperature
-  // runs outside the velocity range. That is the state of no block (block A carries its own duty,
-  // block B runs at another dew temperature): the newer checks the velocity of the state it
-  // reports, after the rating.
-  if (!newer) {
-    vb::Integer atOnce = 3;  // the third offence blocks: a velocity outside the range stops here
-    st::CheckRefrigerantVelocity(vb::Div(Q, ref.HSuph1 - ref.Hin), nt, NPRef, fin.DItip, fin.DIbase, ref.RhoVap,
-                                 lowestVel, 1.25 * MaxVapVel, lngErr, sErrMsg, -1, atOnce);
-    Check();
-  }
+  // The required duty's vapour at the entered dew temperature outside the velocity range stops the
+  // older policy at once. It is the state of no block (block A carries its own duty, block B runs
+  // at another dew temperature), and the newer checks the velocity of the state it reports, after
+  // the rating; above the range it still stops here, as the superheating zone cannot be rated at
+  // such a flow (a block B at a lower dew temperature would run faster still).
+  vb::Integer atOnce = 3;  // the third offence blocks: a velocity outside the range stops here
+  st::CheckRefrigerantVelocity(vb::Div(Q, ref.HSuph1 - ref.Hin), nt, NPRef, fin.DItip, fin.DIbase, ref.RhoVap,
+                               newer ? 0 : lowestVel, 1.25 * MaxVapVel, lngErr, sErrMsg, -1, atOnce);
+  Check();
 
   baffles.Lpl /= 2;  // the heat transfer sees the pass lanes at half their width
   ShellGeometryFor(sw.FlagALFAE);

@@ -87,6 +87,7 @@ struct EvapRating : InsideRating {
   bool unbalanced = false;
   com::Array<double> sTdew, sDev, sEst, sQ;          // search history
   double estimate = 0;
+  bool atDewLimit = false;  // the current search pass rates a dew-temperature limit
 
   // ---- Outcome of the search ------------------------------------------------------------------------
   double foundTdew = 0;
@@ -112,6 +113,9 @@ struct EvapRating : InsideRating {
   void CheckVelocityOfBlockA(double v);
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the search
+  bool VelocityOnlyMovesFurtherOut() const;
+  void KeepDewInLimits();
+  void BisectWhereTheSearchStalls();
   void FreezingChecks();
   void EstimateDewTemperature();
   void AfterSearch();

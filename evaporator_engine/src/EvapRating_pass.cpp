@@ -519,12 +519,17 @@ bool EvapRating::EndOfSearchPass() {
     foundTdew = Tdew;
     return true;
   }
+  if (newer && pass > 1 && VelocityOnlyMovesFurtherOut()) {
+    foundTdew = Tdew;  // block B reports this pass, and its velocity check stops the rating
+    return true;
+  }
   EstimateDewTemperature();
   sTdew(pass) = Tdew;
   sDev(pass) = (Qcur - Q) * 100 / Q;
   sEst(pass) = estimate;
   sQ(pass) = Qcur;
   Tdew = cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate);
+  if (newer) BisectWhereTheSearchStalls();
   foundTdew = Tdew;
   if (cSTEvapInside::CheckApproachLimit(counterCurrent, Tdew, wTi, wTu, rDTsuph, FactorMaxDTsuph, status.lngErr,
                                         status.sErrMsg)) {
@@ -537,7 +542,50 @@ bool EvapRating::EndOfSearchPass() {
     dropBlockB = true;  // the older policy keeps W0539 as a warning and rates block A only
     return true;
   }
+  if (newer) KeepDewInLimits();
   return pass == kMaxOuterPasses;
+}
+
+// The next dew temperature of the search kept inside the check values' range (below it the
+// property tables end): a dew temperature beyond a limit is rated at the limit, and a pass rated
+// there that still asks for one beyond it stops with the limit's check and the dew temperature the
+// duty asks for.
+void EvapRating::KeepDewInLimits() {
+  const double lowest = a.Limit(K::TdewMin), highest = a.Limit(K::TdewMax);
+  const double kept = std::clamp(Tdew, lowest, highest);
+  if (kept == Tdew) {
+    atDewLimit = false;
+    return;
+  }
+  if (atDewLimit) {
+    st::CheckTevapLimits(Tdew, vb::CSng(lowest), vb::CSng(highest), status.lngErr, status.sErrMsg);
+    Check();
+  }
+  atDewLimit = true;
+  Tdew = foundTdew = kept;
+}
+
+// The interpolation takes the passes closest to the duty on either side; where the duty does not
+// fall steadily with the dew temperature it can name a dew temperature already rated, and would
+// name it again on every pass. The search then halves the way from this pass to the nearest rated
+// dew temperature on the other side of the duty.
+void EvapRating::BisectWhereTheSearchStalls() {
+  bool rated = false;
+  for (int k = 2; k <= pass; ++k) rated = rated || std::abs(sTdew(k) - Tdew) < 1e-9;
+  if (!rated) return;
+  double nearest = NA;
+  for (int k = 2; k < pass; ++k)
+    if (sDev(k) * sDev(pass) < 0 && (nearest == NA || std::abs(sTdew(k) - sTdew(pass)) < std::abs(nearest - sTdew(pass))))
+      nearest = sTdew(k);
+  if (nearest != NA) Tdew = (sTdew(pass) + nearest) / 2;
+}
+
+// A search pass carries the required duty: its vapour velocity rises as the dew temperature falls
+// (the vapour is lighter). A pass short of the duty above the velocity range, or over it below the
+// range, would send the search further out of the range: the search ends on it.
+bool EvapRating::VelocityOnlyMovesFurtherOut() const {
+  const double v = vb::Div(SH(suph::G), ref.RhoVap);
+  return (Qcur < Q && v > 1.25 * MaxVapVel) || (Qcur > Q && v < lowestVel / 1.25);
 }
 
 // The secondary fluid's freezing margin at the estimated wall and at the last wall iteration's wall

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ std::vector<SweepDuty> Repros() {
 
 // The check messages a rating may end in on a duty the model cannot meet.
 const char* const kChecks[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578", "W0539",
-                               "W5545", "W5560", "W5561", "W5509", "W5566", "W5550"};
+                               "W5545", "W5560", "W5561", "W5509", "W5566", "W5550", "W5565", "W5567"};
 // What no rating may report (W5557 belongs to a rating without the search).
 const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536", "W5557"};
 // The velocity stops and the first field of their entry, the velocity they quote.
@@ -215,8 +216,14 @@ class DryExpansionSweep : public EngineTest {
     if (std::find(std::begin(kVelocityStops), std::end(kVelocityStops), code) == std::end(kVelocityStops)) return;
     const double quoted = QuotedValue(r.sErrMsg);
     const bool afterSearch = code == "W0577" || code == "W0578";
-    const double slot = out(afterSearch ? O::rVelMatch : O::rVel);
-    EXPECT_NEAR(quoted, slot, 0.01 * slot + 0.005) << r.Describe();
+    if (code == "W5535") {
+      // Before any state: the required duty's vapour at the entered dew temperature, above the
+      // range (the superheating zone cannot be rated at such a flow); no block is reported.
+      EXPECT_TRUE(IsNA(out(O::rVel)) && IsNA(out(O::rVelMatch))) << r.Describe();
+    } else {
+      const double slot = out(afterSearch ? O::rVelMatch : O::rVel);
+      EXPECT_NEAR(quoted, slot, 0.01 * slot + 0.005) << r.Describe();
+    }
     auto open = Checks();
     const auto check = Checks();
     open(K::MinVapVel) = 0.01f;
@@ -246,6 +253,34 @@ TEST_F(DryExpansionSweep, GlycolAtSmallApproachesAndFlowsRatesOrEndsInACheckOfIt
   EXPECT_GT(rated, static_cast<int>(grid.size()) / 3);
   // Some of them on the smooth bore have no balanced state at the entered dew temperature.
   EXPECT_GT(unbalanced, 0);
+}
+
+// Duties drawn over the whole range the grids span and beyond (a fixed sequence): secondary fluid
+// 3 to 7 K of cooling, approaches of 2 to 10 K, 0.3 to 2.5 times the fixture's flow, fouling up to
+// 0.0002, the required duty what the secondary fluid gives (the forms compute the flow from it).
+std::vector<SweepDuty> DrawnDuties(int count) {
+  uint32_t state = 20261216;
+  const auto next = [&](double lo, double hi) {
+    state = state * 1664525u + 1013904223u;  // the linear congruential sequence of Numerical Recipes
+    return lo + (hi - lo) * (state >> 8) / double(1u << 24);
+  };
+  std::vector<SweepDuty> duties;
+  const vb::Long refrigerants[] = {kR134a, kR407C, kR410A};
+  for (int k = 0; k < count; ++k) {
+    const bool glycol = next(0, 1) < 0.5;
+    const Stream& s = glycol ? kGlycolStream : kWaterStream;
+    const double wTi = glycol ? next(-1, 3) : next(8, 16);
+    const Stream shifted{s.brine, s.concentration, wTi, wTi - next(3, 7), s.wMV};
+    SweepDuty d = DutyOf(next(0, 1) < 0.5 ? kPlainModel : kMicrofinModel, refrigerants[int(next(0, 2.999))], shifted,
+                         shifted.wTu, next(0.3, 2.5), next(2, 10), next(0.000017, 0.0002));
+    duties.push_back(d);
+  }
+  return duties;
+}
+
+TEST_F(DryExpansionSweep, DrawnDutiesRateOrEndInACheckOfTheirOwn) {
+  for (const SweepDuty& d : DrawnDuties(400)) Expect(Prepared(d));
+  EXPECT_GT(rated, 100);
 }
 
 TEST_F(DryExpansionSweep, TheDutiesOnceReportedWithAFaultRateOrEndInACheck) {

@@ -266,10 +266,11 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
        false, false, false},
       {"200 tubes in a shell for 148", kPlain, &kR134aWater, [](A& in, A&) { in(I::NT) = 200; }, 500000, "W5013", true, false,
        false, false, false},
-      // A velocity stop comes after the state it checks, with that state's slots: block B with the
-      // search, block A without it.
-      {"four refrigerant passes", kPlain, &kR134aWater, [](A& in, A&) { in(I::NPRef) = 4; }, 500000, "W0578", true, true,
-       false, true, false},
+      // The required duty's vapour at the entered dew temperature above the range stops before any
+      // state; below it, the stop comes after the state it checks, with that state's slots: block B
+      // with the search, block A without it.
+      {"four refrigerant passes", kPlain, &kR134aWater, [](A& in, A&) { in(I::NPRef) = 4; }, 500000, "W5535", true, false,
+       false, false, false},
       {"R410A below a lowest velocity of 6 m/s", kPlain, &kR410AWater, [](A&, A& c) { c(K::MinVapVel) = 6; }, 500000, "W0577",
        true, true, false, true, false},
       {"R410A below 4 m/s without the search", kPlain, &kR410AWater,
