@@ -268,8 +268,16 @@ void EvapRating::BalanceSecondaryFluid(int i) {
   vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
   const double tSecDew = SH(suph::tSecDew);
   const double tIn = counterCurrent ? tSecDew : wTi;
+  // Counter-current the secondary fluid leaves facing the refrigerant's start temperature and cannot
+  // be cooled below it: a zone that would take more (a large model on a small flow) balances the
+  // fluid just above it, not past the fluid's property range.
+  double taken = Qzone;
+  if (newer && counterCurrent && tIn > tStart) {
+    const double most = 0.999 * static_cast<double>(ro) * cp * wMV * (tIn - tStart);
+    if (taken > most) taken = most;
+  }
   const double t = engine.BalanceBrineSide(outletCase, ro, cp, brineCode, vb::CSng(tIn), vb::NotAvailable,
-                                           vb::CSng(wMV), vb::CSng(Qzone), side, cooled, lngErr, sErrMsg);
+                                           vb::CSng(wMV), vb::CSng(taken), side, cooled, lngErr, sErrMsg);
   Check();
   Tbal = counterCurrent ? t : t - (tSecDew - Ttrial);
   if (i == 1) tStartFirst = tStart;

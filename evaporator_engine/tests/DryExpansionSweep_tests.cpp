@@ -216,9 +216,9 @@ class DryExpansionSweep : public EngineTest {
     if (std::find(std::begin(kVelocityStops), std::end(kVelocityStops), code) == std::end(kVelocityStops)) return;
     const double quoted = QuotedValue(r.sErrMsg);
     const bool afterSearch = code == "W0577" || code == "W0578";
-    if (code == "W5535") {
-      // Before any state: the required duty's vapour at the entered dew temperature, above the
-      // range (the superheating zone cannot be rated at such a flow); no block is reported.
+    if (code == "W5534" || code == "W5535") {
+      // Before any state: the required duty's vapour at the entered dew temperature, outside the
+      // range; no block is reported.
       EXPECT_TRUE(IsNA(out(O::rVel)) && IsNA(out(O::rVelMatch))) << r.Describe();
     } else {
       const double slot = out(afterSearch ? O::rVelMatch : O::rVel);
