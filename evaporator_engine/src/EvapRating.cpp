@@ -173,9 +173,14 @@ void EvapRating::PrepareModel() {
     if (lowestVel <= 0.25) lowestVel = 0.25;
     lowVelLimit = 4;
   }
+  // The required duty's vapour at the entered dew temperature outside the velocity range stops the
+  // older policy at once. It is the state of no block (block A carries its own duty, block B runs
+  // at another dew temperature), and the newer checks the velocity of the state it reports, after
+  // the rating; above the range it still stops here, as the superheating zone cannot be rated at
+  // such a flow (a block B at a lower dew temperature would run faster still).
   vb::Integer atOnce = 3;  // the third offence blocks: a velocity outside the range stops here
   st::CheckRefrigerantVelocity(vb::Div(Q, ref.HSuph1 - ref.Hin), nt, NPRef, fin.DItip, fin.DIbase, ref.RhoVap,
-                               lowestVel, 1.25 * MaxVapVel, lngErr, sErrMsg, -1, atOnce);
+                               newer ? 0 : lowestVel, 1.25 * MaxVapVel, lngErr, sErrMsg, -1, atOnce);
   Check();
 
   baffles.Lpl /= 2;  // the heat transfer sees the pass lanes at half their width
@@ -192,6 +197,8 @@ void EvapRating::AfterSearch() {
   vb::Long& lngErr = status.lngErr;
   std::string& sErrMsg = status.sErrMsg;
   if (newer) sErrMsg = st::MergeWarnings(sErrMsg, setupWarnings);
+  // Block A found no balanced state; the search went on from the entered dew temperature.
+  if (unbalanced) sErrMsg = st::AddWarning(sErrMsg, "W0557", vb::Format(rTdew, "0.00"), vb::NotAvailable, 1);
   if (searchAsked && !noSearch && pass == kMaxOuterPasses) {
     if (std::abs(sDev(kMaxOuterPasses)) > 2 * TolTdew) {
       if (newer) BlockWith(st::AddWarning(sErrMsg, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
@@ -207,11 +214,17 @@ void EvapRating::AfterSearch() {
   }
   const double v = vb::Div(SH(suph::G), ref.RhoVap);
   if (newer) {
+    // Block B is the state the search reports: written before its velocity is checked, so that a
+    // stop quotes the velocity its slots show.
+    writeBlockB = !noSearch;
+    if (writeBlockB) WriteBlockB();
     if (st::CheckVrefNominalConditionsNEW(v, lowestVel / 1.25, 1.25 * MaxVapVel, lngErr, sErrMsg)) {
       noSearch = true;
       BlockWith(st::AddWarning(sErrMsg, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
     }
-  } else if (st::CheckVrefNominalConditions(v, lowestVel / 1.25, 1.25 * MaxVapVel, lngErr, sErrMsg)) {
+    return;
+  }
+  if (st::CheckVrefNominalConditions(v, lowestVel / 1.25, 1.25 * MaxVapVel, lngErr, sErrMsg)) {
     dropBlockB = true;
   }
   writeBlockB = !noSearch && !dropBlockB;
@@ -249,9 +262,11 @@ void EvapRating::ShellSidePressureDrops() {
   vb::Long& lngErr = status.lngErr;
   std::string& sErrMsg = status.sErrMsg;
   ShellSideGeometry();
-  ShellPressureDrop(a.Out(O::Res23), a.Out(O::Res26));
-  PutShellPressureDrop(0);
-  if (newer) a.Put(O::Result214, dpShell.Velocity);
+  if (!unbalanced) {  // block A without a state has no temperatures to take the drop at
+    ShellPressureDrop(a.Out(O::Res23), a.Out(O::Res26));
+    PutShellPressureDrop(0);
+    if (newer) a.Put(O::Result214, dpShell.Velocity);
+  }
   if (!writeBlockB) return;
   if (newer && !(counterCurrent && falling)) CheckTFactorAt(static_cast<vb::Integer>(pass));
   ShellPressureDrop(a.Out(O::Res23Match), a.Out(O::Res26Match));

@@ -78,8 +78,16 @@ struct EvapRating : InsideRating {
   vb::Integer velocityOffences = 0;
   com::Array<double> hTrial, hBal, hQ, hDev, hDiff;  // balance history of pass 1
   int firstPassSteps = 0;                            // balance steps pass 1 made
+  // The scan of pass 1 over the outlet's range, once its balance steps run up to the secondary
+  // inlet or do not settle: the step it started after (0: no scan), the points proposed, the range.
+  int scanFrom = 0, scanCount = 0;
+  double scanLow = 0, scanHigh = 0, scanFlowHeat = 0;
+  // Pass 1 found no balanced state at the entered dew temperature: the duty the boiling takes
+  // stays below what the secondary fluid gives at every outlet temperature.
+  bool unbalanced = false;
   com::Array<double> sTdew, sDev, sEst, sQ;          // search history
   double estimate = 0;
+  bool atDewLimit = false;  // the current search pass rates a dew-temperature limit
 
   // ---- Outcome of the search ------------------------------------------------------------------------
   double foundTdew = 0;
@@ -99,8 +107,15 @@ struct EvapRating : InsideRating {
   void WallIteration();
   void BalanceSecondaryFluid(int i);
   void NextTrial(int i);
+  bool RunningUpToTheInlet(int i) const;
+  void NextScanTrial(int i);
+  void NoBalancedStateA();
+  void CheckVelocityOfBlockA(double v);
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the search
+  bool VelocityOnlyMovesFurtherOut() const;
+  void KeepDewInLimits();
+  void BisectWhereTheSearchStalls();
   void FreezingChecks();
   void EstimateDewTemperature();
   void AfterSearch();

@@ -2,6 +2,7 @@
 // of the secondary outlet temperature (zone sweeps, the evaporation zone with its wall iteration,
 // the secondary fluid's balance), block A after the first pass, and the search of the dew
 // temperature that meets the required duty.
+#include <algorithm>
 #include <cmath>
 
 #include "EvapRating.h"
@@ -33,6 +34,16 @@ constexpr double kSweepMove = 0.2;
 // Below this residual (K) the trial rule creeps a quarter of the residual; without a bracket the
 // first pass steps along the line of its last two steps instead.
 constexpr double kCreepResidual = 0.1;
+// The first pass scans the outlet's range when a trial on a positive residual would go within this
+// share of the range (refrigerant start to secondary inlet) of the inlet, or when this many steps
+// have closed no bracket. The scan rates kScanPoints outlets evenly spread from the coldest outlet
+// rated up to the inlet, and then kRefineSteps trials at the vertex of the parabola through the smallest
+// residual and its neighbours: a balance that the steps missed (a residual that dips below 0 only
+// between two trials) shows as a negative residual, and the bracket it closes is then balanced.
+constexpr double kRunUpShare = 0.1;
+constexpr int kScanAfterSteps = 12;
+constexpr int kScanPoints = 8;
+constexpr int kRefineSteps = 3;
 }  // namespace
 
 void EvapRating::SearchDewTemperature() {
@@ -40,7 +51,12 @@ void EvapRating::SearchDewTemperature() {
     StartPass();
     bool leave = false;
     for (int i = 1; i <= kMaxBalanceSteps && !leave; ++i) BalanceStep(i, leave);
-    if (pass == 1) WriteBlockA();
+    if (pass == 1) {
+      if (unbalanced)
+        NoBalancedStateA();
+      else
+        WriteBlockA();
+    }
     if (EndOfSearchPass()) break;
   }
 }
@@ -85,6 +101,10 @@ void EvapRating::BalanceStep(int i, bool& leave) {
     return;
   }
   NextTrial(i);
+  if (unbalanced) {
+    leave = true;
+    return;
+  }
   if (stepConverged && i < kMaxBalanceSteps) {
     leave = true;
     return;
@@ -235,16 +255,29 @@ void EvapRating::WallIteration() {
 void EvapRating::BalanceSecondaryFluid(int i) {
   vb::Long& lngErr = status.lngErr;
   std::string& sErrMsg = status.sErrMsg;
-  st::CheckRefrigerantVelocity(vb::Div(Qcur, ref.HSuph1 - ref.Hin), shell.Nt, NPRef, fin.DItip, fin.DIbase,
-                               ref.RhoVap, lowestVel, 1.25 * MaxVapVel, lngErr, sErrMsg, 0, velocityOffences);
-  Check();
+  // The older policy counts the trials whose vapour runs outside the velocity range and stops at
+  // the third; the newer checks the velocity of the state it reports (block A without a search,
+  // block B with one), not of a trial on the way to it.
+  if (!newer) {
+    st::CheckRefrigerantVelocity(vb::Div(Qcur, ref.HSuph1 - ref.Hin), shell.Nt, NPRef, fin.DItip, fin.DIbase,
+                                 ref.RhoVap, lowestVel, 1.25 * MaxVapVel, lngErr, sErrMsg, 0, velocityOffences);
+    Check();
+  }
   vb::Integer outletCase = 2, side = 1;
   bool cooled = true;
   vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
   const double tSecDew = SH(suph::tSecDew);
   const double tIn = counterCurrent ? tSecDew : wTi;
+  // Counter-current the secondary fluid leaves facing the refrigerant's start temperature and cannot
+  // be cooled below it: a zone that would take more (a large model on a small flow) balances the
+  // fluid just above it, not past the fluid's property range.
+  double taken = Qzone;
+  if (newer && counterCurrent && tIn > tStart) {
+    const double most = 0.999 * static_cast<double>(ro) * cp * wMV * (tIn - tStart);
+    if (taken > most) taken = most;
+  }
   const double t = engine.BalanceBrineSide(outletCase, ro, cp, brineCode, vb::CSng(tIn), vb::NotAvailable,
-                                           vb::CSng(wMV), vb::CSng(Qzone), side, cooled, lngErr, sErrMsg);
+                                           vb::CSng(wMV), vb::CSng(taken), side, cooled, lngErr, sErrMsg);
   Check();
   Tbal = counterCurrent ? t : t - (tSecDew - Ttrial);
   if (i == 1) tStartFirst = tStart;
@@ -262,6 +295,8 @@ void EvapRating::BalanceSecondaryFluid(int i) {
 // of the residual at a time. Every trial stays inside the bracket once the residual has changed
 // sign, above the refrigerant's start temperature, and below the secondary inlet at a duty at least
 // half the last one (a trial pushed to the inlet would rate a zone with no temperature change).
+// Trials that run up to the inlet on a positive residual, or steps that close no bracket, give way
+// to the scan of the outlet's range.
 void EvapRating::NextTrial(int i) {
   if (fixedOutlet) return;
   const OutletHistory history{hTrial, hDiff, i};
@@ -271,16 +306,80 @@ void EvapRating::NextTrial(int i) {
     Ttrial = slope < 0 ? BalanceOnSlope(history, slope) : (Ttrial + Tbal) / 2;
     return;
   }
+  const OutletBracket bracket = BracketOf(history);
+  if (scanFrom > 0 && !bracket.Closed()) {
+    NextScanTrial(i);
+    return;
+  }
   const double last = Ttrial;
   cSTEvapInside::NextTrialValue(i, hBal, hTrial, hDiff, Tbal, Ttrial, true, ref.TemperatureGlide);
-  const OutletBracket bracket = BracketOf(history);
   if (!bracket.Closed() && i > 1 && slope < 0 && std::abs(hDiff(i)) <= kCreepResidual)
     Ttrial = BalanceOnSlope(history, slope);
   if (Ttrial >= wTi) Ttrial = Tbal;
   Ttrial = KeepTrialInside(Ttrial, last, tStart, (wTi + hBal(i)) / 2, bracket);
   Qcur = vb::Div((wTi - Ttrial) * hQ(i), wTi - hBal(i));
+  if (scanFrom == 0 && !bracket.Closed() && (RunningUpToTheInlet(i) || i >= kScanAfterSteps)) {
+    // The scan runs from the coldest outlet the steps have rated (the duties below it, larger than
+    // any rated so far, can take the zones outside their range) up to the inlet.
+    scanFrom = i;
+    scanLow = hTrial(1);
+    for (int k = 2; k <= i; ++k) scanLow = std::min(scanLow, hTrial(k));
+    scanHigh = wTi;
+    // The secondary fluid's heat per kelvin of its cooling, from the first step (the furthest from
+    // the inlet, where the duty is largest), for the duty each scan trial carries.
+    scanFlowHeat = vb::Div(hQ(1), wTi - hBal(1));
+    NextScanTrial(i);
+  }
 }
 
+// The next trial runs up towards the secondary inlet on a positive residual and would come within
+// kRunUpShare of the outlet's range of it. Near the inlet the duty a trial carries, and with it the
+// refrigerant flow, goes to nothing, and so does the residual: the steps would follow it there
+// whether or not a balance lies below.
+bool EvapRating::RunningUpToTheInlet(int i) const {
+  const double low = counterCurrent ? tStart : Tdew;
+  return hDiff(i) > 0 && Ttrial > hTrial(i) && wTi - Ttrial < kRunUpShare * (wTi - low);
+}
+
+// The scan of the outlet's range: first kScanPoints outlets evenly spread from the coldest rated up,
+// then trials at the vertex of the parabola through the smallest residual share the scan met and
+// the scan's trials on either side of it (or halfway to the range's end where it has none). A scan
+// that closes no bracket leaves pass 1 without a balanced state.
+void EvapRating::NextScanTrial(int i) {
+  if (scanCount < kScanPoints) {
+    ++scanCount;
+    Ttrial = scanLow + (scanHigh - scanLow) * scanCount / (kScanPoints + 1);
+  } else if (scanCount < kScanPoints + kRefineSteps) {
+    ++scanCount;
+    // The residual as a share of the trial's cooling, (Tbal - T) / (wTi - T): the share of the
+    // secondary fluid's duty the zones do not take. The residual itself goes to 0 at the inlet.
+    const auto share = [&](int k) { return vb::Div(hDiff(k), wTi - hTrial(k)); };
+    int best = scanFrom + 1;
+    for (int k = scanFrom + 1; k <= i; ++k)
+      if (share(k) < share(best)) best = k;
+    const double tb = hTrial(best), rb = share(best);
+    double left = scanLow, right = scanHigh, rl = 0, rr = 0;
+    bool hasLeft = false, hasRight = false;
+    for (int k = scanFrom + 1; k <= i; ++k) {
+      const double t = hTrial(k);
+      if (t < tb && t > left) left = t, rl = share(k), hasLeft = true;
+      if (t > tb && t < right) right = t, rr = share(k), hasRight = true;
+    }
+    const double wider = tb - left > right - tb ? (left + tb) / 2 : (tb + right) / 2;
+    double t = wider;
+    if (hasLeft && hasRight) {
+      const double a = tb - left, b = tb - right;
+      const double den = a * (rb - rr) - b * (rb - rl);
+      if (den != 0) t = tb - 0.5 * (a * a * (rb - rr) - b * b * (rb - rl)) / den;
+      if (!(t > left && t < right) || std::abs(t - tb) < 0.01 * (right - left)) t = wider;
+    }
+    Ttrial = t;
+  } else {
+    unbalanced = true;
+    return;
+  }
+  Qcur = scanFlowHeat * (wTi - Ttrial);
+}
 // The zone quantities of one block (offset 0 block A, kMatchOffset block B).
 void EvapRating::PutZones(int off) {
   const auto put = [&](int slot, double v) { a.Put(slot + off, v); };
@@ -393,16 +492,43 @@ void EvapRating::WriteBlockA() {
   a.Put(O::Pdew, ref.Pdew);
   st::CheckRefrigerantMassVelocity(SH(suph::G), kMassVelLimit, refCode, status.lngErr, status.sErrMsg);
   Check();
+  if (newer && noSearch) CheckVelocityOfBlockA(v);
+}
+
+// Without a search block A is the state the rating reports: its vapour velocity v (slot 208) is
+// kept to the range of the first pass, compared as the list shows it (two decimals).
+void EvapRating::CheckVelocityOfBlockA(double v) {
+  constexpr vb::Long kVelocity = 16;
+  const double listed = vb::Round(v, 2), upper = 1.25 * MaxVapVel;
+  if (listed < vb::Round(lowestVel, 2))
+    BlockWith(st::AddWarning("", "W5574", vb::Format(v, "0.00"), lowestVel, kVelocity));
+  if (listed > vb::Round(upper, 2))
+    BlockWith(st::AddWarning("", "W5575", vb::Format(v, "0.00"), upper, kVelocity));
+}
+
+// Pass 1 found no balanced state at the entered dew temperature: block A has nothing to report but
+// the dew temperature. Without a search (and in the older policy) the rating stops here, saying so;
+// with one, the search starts at the entered dew temperature from a state of its own (the outlet
+// held at the entered one, the required duty), and the rating reports block B.
+void EvapRating::NoBalancedStateA() {
+  a.Put(O::rTdew, rTdew);
+  if (noSearch || !newer)
+    BlockWith(st::AddWarning("", "W5557", vb::Format(rTdew, "0.00"), vb::NotAvailable, 1));
 }
 
 // The end of an outer pass in the search: the freezing checks of a search pass, the test of the
 // duty, the next dew temperature and the approach limit. True when the search ends here.
 bool EvapRating::EndOfSearchPass() {
   if (noSearch) return true;
+  if (pass == 1 && unbalanced) return false;  // pass 2 rates the entered dew temperature
   if (pass > 1) FreezingChecks();
   if (pass == 1) tStart = tStartFirst;
   if (!(std::abs(Qcur - Q) * 100 / Q > TolTdew)) {
     foundTdew = Tdew;
+    return true;
+  }
+  if (newer && pass > 1 && VelocityOnlyMovesFurtherOut()) {
+    foundTdew = Tdew;  // block B reports this pass, and its velocity check stops the rating
     return true;
   }
   EstimateDewTemperature();
@@ -411,6 +537,7 @@ bool EvapRating::EndOfSearchPass() {
   sEst(pass) = estimate;
   sQ(pass) = Qcur;
   Tdew = cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate);
+  if (newer) BisectWhereTheSearchStalls();
   foundTdew = Tdew;
   if (cSTEvapInside::CheckApproachLimit(counterCurrent, Tdew, wTi, wTu, rDTsuph, FactorMaxDTsuph, status.lngErr,
                                         status.sErrMsg)) {
@@ -423,7 +550,50 @@ bool EvapRating::EndOfSearchPass() {
     dropBlockB = true;  // the older policy keeps W0539 as a warning and rates block A only
     return true;
   }
+  if (newer) KeepDewInLimits();
   return pass == kMaxOuterPasses;
+}
+
+// The next dew temperature of the search kept inside the check values' range (below it the
+// property tables end): a dew temperature beyond a limit is rated at the limit, and a pass rated
+// there that still asks for one beyond it stops with the limit's check and the dew temperature the
+// duty asks for.
+void EvapRating::KeepDewInLimits() {
+  const double lowest = a.Limit(K::TdewMin), highest = a.Limit(K::TdewMax);
+  const double kept = std::clamp(Tdew, lowest, highest);
+  if (kept == Tdew) {
+    atDewLimit = false;
+    return;
+  }
+  if (atDewLimit) {
+    st::CheckTevapLimits(Tdew, vb::CSng(lowest), vb::CSng(highest), status.lngErr, status.sErrMsg);
+    Check();
+  }
+  atDewLimit = true;
+  Tdew = foundTdew = kept;
+}
+
+// The interpolation takes the passes closest to the duty on either side; where the duty does not
+// fall steadily with the dew temperature it can name a dew temperature already rated, and would
+// name it again on every pass. The search then halves the way from this pass to the nearest rated
+// dew temperature on the other side of the duty.
+void EvapRating::BisectWhereTheSearchStalls() {
+  bool rated = false;
+  for (int k = 2; k <= pass; ++k) rated = rated || std::abs(sTdew(k) - Tdew) < 1e-9;
+  if (!rated) return;
+  double nearest = NA;
+  for (int k = 2; k < pass; ++k)
+    if (sDev(k) * sDev(pass) < 0 && (nearest == NA || std::abs(sTdew(k) - sTdew(pass)) < std::abs(nearest - sTdew(pass))))
+      nearest = sTdew(k);
+  if (nearest != NA) Tdew = (sTdew(pass) + nearest) / 2;
+}
+
+// A search pass carries the required duty: its vapour velocity rises as the dew temperature falls
+// (the vapour is lighter). A pass short of the duty above the velocity range, or over it below the
+// range, would send the search further out of the range: the search ends on it.
+bool EvapRating::VelocityOnlyMovesFurtherOut() const {
+  const double v = vb::Div(SH(suph::G), ref.RhoVap);
+  return (Qcur < Q && v > 1.25 * MaxVapVel) || (Qcur > Q && v < lowestVel / 1.25);
 }
 
 // The secondary fluid's freezing margin at the estimated wall and at the last wall iteration's wall

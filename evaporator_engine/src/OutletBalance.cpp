@@ -8,13 +8,16 @@ namespace morvi {
 
 OutletBracket BracketOf(const OutletHistory& h) {
   OutletBracket b;
+  for (int k = 1; k <= h.count; ++k)
+    if (h.residual(k) < 0 && h.trial(k) < b.above) b.above = h.trial(k);
+  // The positive side below the lowest negative residual: trials nearer the inlet whose residual is
+  // positive again (the duty they carry too small for the boiling to take it) lie beyond the balance.
   for (int k = 1; k <= h.count; ++k) {
-    const double t = h.trial(k), r = h.residual(k);
-    if (r > 0 && t > b.below) b.below = t;
-    if (r < 0 && t < b.above) b.above = t;
+    const double t = h.trial(k);
+    if (h.residual(k) > 0 && t > b.below && t < b.above) b.below = t;
   }
   // A residual that does not fall across the trials encloses nothing.
-  if (b.Closed() && b.below >= b.above) return {};
+  if (b.above < std::numeric_limits<double>::infinity() && !b.Closed()) return {};
   return b;
 }
 

@@ -22,8 +22,9 @@ struct OutletHistory {
   int count = 0;                       // steps made
 };
 
-// The trials that enclose the balance: the highest trial with a positive residual (the balance lies
-// above it) and the lowest with a negative one. Without both, the missing side is infinite.
+// The trials that enclose the balance: the lowest trial with a negative residual and the highest
+// below it with a positive one (the balance lies above it; trials nearer the inlet whose residual is
+// positive again lie beyond the balance). Without both, the missing side is infinite.
 struct OutletBracket {
   double below = -std::numeric_limits<double>::infinity();
   double above = std::numeric_limits<double>::infinity();

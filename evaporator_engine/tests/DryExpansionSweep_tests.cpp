@@ -3,10 +3,14 @@
 // component asked directly and its temperatures ordered, or ends in a check message of its own
 // (velocity, approach, dew-temperature limits, superheat length), never in a run-time error, a
 // property error, a balance that did not settle or a mean temperature difference with a negative
-// end. And the first pass's balance of the outlet temperature ends at its fixed point.
+// end. A velocity stop quotes the velocity of the state whose slots it leaves, and a duty the dew
+// search meets inside the velocity range rates. Where the first pass has no balanced state at the
+// entered dew temperature it says so, and the search goes on from the entered dew temperature. And
+// the first pass's balance of the outlet temperature ends at its fixed point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,14 +65,45 @@ std::vector<SweepDuty> Grid() {
   return duties;
 }
 
-// Duties that ended in an overflow, a balance that did not settle or a negative end of a mean
-// temperature difference, with the duties they were reported with.
+// The glycol duties where the smooth bore and small approaches leave the first pass without a
+// balanced state: approaches of 1.5 to 10 K (1.5 K is below the entered minimum of 2 K) and 0.3 to
+// 3 times the fixture's flow (3 times is above the shell's maximum).
+std::vector<SweepDuty> GlycolGrid() {
+  std::vector<SweepDuty> duties;
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : {kR134a, kR407C, kR410A})
+      for (double approach : {1.5, 3.0, 5.0, 8.0, 10.0})
+        for (double flow : {0.3, 0.5, 1.0, 2.0, 3.0})
+          duties.push_back(DutyOf(model, refrigerant, kGlycolStream, kGlycolStream.wTu, flow, approach, 0.000017));
+  return duties;
+}
+
+// The plain tube on glycol at the entered dew temperatures where its first pass has no balanced
+// state: the trials ran up to the secondary inlet, and the velocity check stopped on one of them
+// (0.03 m/s, 0.18 K below the inlet); or the steps cycled 41 times on a residual of +0.06 to
+// +0.11 K (W5537).
+SweepDuty WithoutBalanceAtTheInlet() {
+  SweepDuty d = DutyOf(kPlainModel, kR410A, kGlycolStream, -4, 2, 3, 0.000017);
+  d.Q = 160272.6;
+  return d;
+}
+SweepDuty WithoutBalanceCycling() {
+  const Stream warmer{kEthyleneGlycol, 30, 2.2, -2.8, 0.005369};
+  SweepDuty d = DutyOf(kPlainModel, kR410A, warmer, -2.8, 1, 7.9, 0.00004);
+  d.Q = 107638.9;
+  return d;
+}
+
+// Duties that ended in an overflow, a balance that did not settle, a negative end of a mean
+// temperature difference or a velocity stop on a trial, with the duties they were reported with.
 std::vector<SweepDuty> Repros() {
   const auto at = [](SweepDuty d, double Q) {
     d.Q = Q;
     return d;
   };
   return {
+      WithoutBalanceAtTheInlet(),
+      WithoutBalanceCycling(),
       at(DutyOf(kPlainModel, kR410A, kGlycolStream, -4, 2, 3, 0.000117), 160272.6),
       at(DutyOf(kPlainModel, kR134a, kWaterStream, 5.5, 1, 3.5, 0.000017), 130057.7),
       at(DutyOf(kPlainModel, kR134a, kWaterStream, 5.5, 1, 3.5, 0.000117), 130057.7),
@@ -80,10 +115,23 @@ std::vector<SweepDuty> Repros() {
 }
 
 // The check messages a rating may end in on a duty the model cannot meet.
-const char* const kChecks[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578",
-                               "W0539", "W5545", "W5560", "W5561", "W5509"};
-// What no rating may report.
-const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536"};
+const char* const kChecks[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578", "W0539",
+                               "W5545", "W5560", "W5561", "W5509", "W5566", "W5550", "W5565", "W5567"};
+// What no rating may report (W5557 belongs to a rating without the search).
+const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536", "W5557"};
+// The velocity stops and the first field of their entry, the velocity they quote.
+const char* const kVelocityStops[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578"};
+double QuotedValue(const std::string& list) {
+  const auto first = list.find('_');
+  return std::stod(list.substr(first + 1, list.find('_', first + 1) - first - 1));
+}
+bool IsNA(vb::Single v) { return v == vb::NotAvailable; }
+// The inputs with an oil mass share (percent) of viscosity 0.03 Pa s in the refrigerant.
+com::Array<vb::Single> WithOil(com::Array<vb::Single> in, double pct) {
+  in(I::OilMassPct) = static_cast<vb::Single>(pct);
+  in(I::OilViscosity) = pct > 0 ? 0.03f : 0;
+  return in;
+}
 
 class DryExpansionSweep : public EngineTest {
  protected:
@@ -114,14 +162,30 @@ class DryExpansionSweep : public EngineTest {
       bool known = false;
       for (const char* code : kChecks) known = known || r.sErrMsg.rfind(code, 0) == 0;
       EXPECT_TRUE(known) << "a check of its own stands first: " << r.Describe();
+      ExpectVelocityStopOfTheReportedState(d, r);
       return;
     }
     ++rated;
+    if (r.Has("W0557")) {
+      // No balanced state at the entered dew temperature: block A reports none, the entered dew
+      // temperature stands in its slot, and block B below carries the duty.
+      ++unbalanced;
+      EXPECT_NE(r.sErrMsg.find("W0557_" + vb::Format(d.tdew, "0.00") + "_"), std::string::npos) << r.Describe();
+      for (int s : {O::QCalc, O::wTuCalc, O::rVel, O::rMFR, O::Res63, O::wDP}) EXPECT_TRUE(IsNA(out(s))) << s;
+      EXPECT_FLOAT_EQ(out(O::rTdew), static_cast<vb::Single>(d.tdew));
+    } else {
+      ExpectBlockA(d);
+    }
+    ExpectBlockB(d, r, check);
+  }
 
-    // Block A: the secondary fluid gives up what the zones take, and the refrigerant carries it
-    // from the liquid before the valve to the superheated outlet.
+  // Block A: the secondary fluid gives up what the zones take, and the refrigerant carries it from
+  // the liquid before the valve to the superheated outlet.
+  void ExpectBlockA(const SweepDuty& d) {
+    // The outlet is balanced to TolwTu, the duty to what the secondary fluid gives over it.
     const double qA = out(O::QCalc);
-    EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, out(O::wTuCalc)), qA, 0.005 * qA);
+    const double perKelvin = VolumetricHeat(out(O::wTuCalc)) * d.wMV;
+    EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, out(O::wTuCalc)), qA, 0.005 * qA + perKelvin * Checks()(K::TolwTu));
     EXPECT_NEAR(out(O::rMFR) * EvaporatorEnthalpyRise(d.tdew, d.superheat, d.tLiquid, d.subcooling), qA, 0.01 * qA);
     // Counter-current: the secondary fluid cools past the dew point to its outlet, above the
     // refrigerant entering below it; the vapour leaves below the secondary inlet.
@@ -129,9 +193,11 @@ class DryExpansionSweep : public EngineTest {
     EXPECT_GT(out(O::Res19), out(O::wTuCalc));
     EXPECT_GT(out(O::wTuCalc), out(O::rTstart));
     EXPECT_LT(d.tdew + d.superheat, d.wTi);
+  }
 
-    // Block B: the required duty within the search tolerance at the entered outlet, carried by the
-    // refrigerant at the dew temperature found, below the outlet.
+  // Block B: the required duty within the search tolerance at the entered outlet, carried by the
+  // refrigerant at the dew temperature found, below the outlet.
+  void ExpectBlockB(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
     const double qB = out(O::QCalcMatch);
     const double tol = check(K::TolTdew) / 100 * (r.Has("W0536") ? 2 : 1);
     EXPECT_NEAR(qB, d.Q, tol * d.Q);
@@ -141,7 +207,35 @@ class DryExpansionSweep : public EngineTest {
     EXPECT_GT(d.wTu, out(O::rTstartMatch));
     EXPECT_LT(tdewB + d.superheat, d.wTi);
   }
-  int rated = 0;
+
+  // A velocity stop quotes the velocity of the state whose slots it leaves (block A before the
+  // search, block B after it), and the search could not have met the duty inside the velocity
+  // range: with the range opened the same duty rates with block B outside the entered one.
+  void ExpectVelocityStopOfTheReportedState(const SweepDuty& d, const Outcome& r) {
+    const std::string code = r.sErrMsg.substr(0, 5);
+    if (std::find(std::begin(kVelocityStops), std::end(kVelocityStops), code) == std::end(kVelocityStops)) return;
+    const double quoted = QuotedValue(r.sErrMsg);
+    const bool afterSearch = code == "W0577" || code == "W0578";
+    if (code == "W5534" || code == "W5535") {
+      // Before any state: the required duty's vapour at the entered dew temperature, outside the
+      // range; no block is reported.
+      EXPECT_TRUE(IsNA(out(O::rVel)) && IsNA(out(O::rVelMatch))) << r.Describe();
+    } else {
+      const double slot = out(afterSearch ? O::rVelMatch : O::rVel);
+      EXPECT_NEAR(quoted, slot, 0.01 * slot + 0.005) << r.Describe();
+    }
+    auto open = Checks();
+    const auto check = Checks();
+    open(K::MinVapVel) = 0.01f;
+    open(K::MaxVapVel) = 1000;
+    auto in = SweepInputs(d);
+    const Outcome wide = Rate(in, open);
+    if (!wide.Rated() || IsNA(out(O::rVelMatch))) return;
+    const double v = out(O::rVelMatch);
+    EXPECT_TRUE(vb::Round(v, 2) < check(K::MinVapVel) || vb::Round(v, 2) > 1.25 * check(K::MaxVapVel))
+        << "block B meets the duty at " << v << " m/s, inside the range, and " << r.Describe();
+  }
+  int rated = 0, unbalanced = 0;
   com::Array<vb::Single> out;
 };
 
@@ -153,20 +247,91 @@ TEST_F(DryExpansionSweep, EveryDutyRatesOrEndsInACheckOfItsOwn) {
   EXPECT_GT(rated, static_cast<int>(grid.size()) / 3);
 }
 
+TEST_F(DryExpansionSweep, GlycolAtSmallApproachesAndFlowsRatesOrEndsInACheckOfItsOwn) {
+  const auto grid = GlycolGrid();
+  for (const SweepDuty& d : grid) Expect(Prepared(d));
+  EXPECT_GT(rated, static_cast<int>(grid.size()) / 3);
+  // Some of them on the smooth bore have no balanced state at the entered dew temperature.
+  EXPECT_GT(unbalanced, 0);
+}
+
+// Duties drawn over the whole range the grids span and beyond (a fixed sequence): secondary fluid
+// 3 to 7 K of cooling, approaches of 2 to 10 K, 0.3 to 2.5 times the fixture's flow, fouling up to
+// 0.0002, the required duty what the secondary fluid gives (the forms compute the flow from it).
+std::vector<SweepDuty> DrawnDuties(int count) {
+  uint32_t state = 20261216;
+  const auto next = [&](double lo, double hi) {
+    state = state * 1664525u + 1013904223u;  // the linear congruential sequence of Numerical Recipes
+    return lo + (hi - lo) * (state >> 8) / double(1u << 24);
+  };
+  std::vector<SweepDuty> duties;
+  const vb::Long refrigerants[] = {kR134a, kR407C, kR410A};
+  for (int k = 0; k < count; ++k) {
+    const bool glycol = next(0, 1) < 0.5;
+    const Stream& s = glycol ? kGlycolStream : kWaterStream;
+    const double wTi = glycol ? next(-1, 3) : next(8, 16);
+    const Stream shifted{s.brine, s.concentration, wTi, wTi - next(3, 7), s.wMV};
+    SweepDuty d = DutyOf(next(0, 1) < 0.5 ? kPlainModel : kMicrofinModel, refrigerants[int(next(0, 2.999))], shifted,
+                         shifted.wTu, next(0.3, 2.5), next(2, 10), next(0.000017, 0.0002));
+    duties.push_back(d);
+  }
+  return duties;
+}
+
+TEST_F(DryExpansionSweep, DrawnDutiesRateOrEndInACheckOfTheirOwn) {
+  for (const SweepDuty& d : DrawnDuties(400)) Expect(Prepared(d));
+  EXPECT_GT(rated, 100);
+}
+
 TEST_F(DryExpansionSweep, TheDutiesOnceReportedWithAFaultRateOrEndInACheck) {
   for (const SweepDuty& d : Repros()) Expect(Prepared(d));
   EXPECT_GT(rated, 0);
+}
+
+// Where the first pass has no balanced state: at every outlet from the entered one up to the inlet
+// the model, rated at that outlet with the duty the glycol gives there (a fixed-outlet rating),
+// takes less than the glycol gives. Without the search the rating stops saying so, with the entered
+// dew temperature; with it, block B is the state reported (the sweep's repros above).
+TEST_F(DryExpansionSweep, WithoutABalancedStateTheFirstPassSaysSo) {
+  for (const SweepDuty& repro : {WithoutBalanceAtTheInlet(), WithoutBalanceCycling()}) {
+    const SweepDuty d = Prepared(repro);
+    SCOPED_TRACE(d.Describe());
+    auto open = Checks();
+    open(K::MinVapVel) = 0.01f;
+    for (double share = 0.05; share < 1; share += 0.1) {
+      const double t = d.wTu + share * (d.wTi - d.wTu);
+      auto fixed = SweepInputs(d);
+      fixed(I::FindTdew) = -1;
+      fixed(I::wTu) = static_cast<vb::Single>(t);
+      const double given = SecondaryDuty(d.wMV, d.wTi, t);
+      fixed(I::Q) = static_cast<vb::Single>(given);
+      const Outcome r = Rate(fixed, open);
+      ASSERT_TRUE(r.Rated()) << t << ": " << r.Describe();
+      EXPECT_LT(out(O::QCalc), given) << "outlet " << t;
+    }
+    auto in = SweepInputs(d);
+    in(I::FindTdew) = 0;
+    const Outcome r = Rate(in, Checks());
+    EXPECT_EQ(r.lngErr, st::kBlockingCheck);
+    EXPECT_EQ(r.sErrMsg.rfind("W5557_" + vb::Format(d.tdew, "0.00") + "_", 0), 0u) << r.Describe();
+    EXPECT_TRUE(IsNA(out(O::QCalc)));
+  }
 }
 
 // The first pass's balance of the outlet temperature at the entered dew temperature (block A), held
 // against the fixed point found apart from the engine's loop: at outlet T the model rated with the
 // duty the secondary fluid gives at T (a fixed-outlet rating) takes a duty Qout(T); the balance is
 // the T at which the two agree, found by bisection.
+// With 1 % oil the boiling coefficient falls, and the balance with it: the plain tube's fell 5.7 %
+// in duty when the pass stopped creeping (it ended 41 steps of 0.01-0.05 K short of the balance).
 TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsBalanceWithinTolwTuInAFewSteps) {
   for (const char* model : {kPlainModel, kMicrofinModel}) {
     for (vb::Long refrigerant : {kR134a, kR407C, kR410A}) {
+     for (double oil : {0.0, 1.0}) {
+      if (oil > 0 && refrigerant != kR134a) continue;
       const SweepDuty d = Prepared(DutyOf(model, refrigerant, kWaterStream, 7, 1, 5, 0.000017));
-      SCOPED_TRACE(d.Describe());
+      SCOPED_TRACE(d.Describe() + ", oil " + vb::Format(oil, "0") + " %");
+      const auto SweepInputs = [&](const SweepDuty& duty) { return WithOil(sweep::SweepInputs(duty), oil); };
       const auto check = Checks();
       auto in = SweepInputs(d);
       in(I::FindTdew) = 0;
@@ -207,8 +372,26 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsBalanceWithinTolwTuInAFewSteps) {
         (excess(mid) > 0 ? lo : hi) = mid;
       }
       EXPECT_NEAR(engineOutlet, (lo + hi) / 2, check(K::TolwTu));
+     }
     }
   }
+}
+
+// The oil case of the older driver, which keeps one warning list over all passes: block A closes
+// its balances, and the mass-velocity warning it carries (W0555) is that of block A's refrigerant
+// at the balance, below the 50 kg/(m2 s) of the warning.
+TEST_F(DryExpansionSweep, TheOilCasesMassVelocityWarningIsThatOfItsBalance) {
+  const SweepDuty d = Prepared(DutyOf(kPlainModel, kR134a, kWaterStream, 7, 1, 5, 0.000017));
+  auto in = WithOil(SweepInputs(d), 1);
+  in(I::rTdew) = 2;
+  out = com::Array<vb::Single>(0, O::kUpper);
+  const Outcome r = RateByName(*engine, "MakeEvapRating", in, Checks(), out);
+  ASSERT_TRUE(r.Rated()) << r.Describe();
+  const double q = out(O::QCalc), perKelvin = VolumetricHeat(out(O::wTuCalc)) * d.wMV;
+  EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, out(O::wTuCalc)), q, 0.005 * q + perKelvin * Checks()(K::TolwTu));
+  EXPECT_NEAR(out(O::rMFR) * EvaporatorEnthalpyRise(2, d.superheat, d.tLiquid, d.subcooling), q, 0.01 * q);
+  EXPECT_LT(out(O::rG), 50);
+  EXPECT_NE(r.sErrMsg.find("W0555_" + vb::Format(out(O::rG), "0.0") + "_50.0_"), std::string::npos) << r.Describe();
 }
 
 // Block A's outlet does not depend on where the first pass starts: the entered outlet temperature

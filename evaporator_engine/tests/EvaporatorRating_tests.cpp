@@ -246,7 +246,8 @@ TEST_F(EvaporatorRating, AnOverloadedModelWarnsOfAFreezingWall) {
 const std::vector<int> kHeader = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 81, 206, 207, 216};
 const std::vector<int> kBlockA = {14, 18, 22, 26, 39, 52, 62, 65, 72, 204, 208, 210};
 const std::vector<int> kShellA = {27, 38, 214};
-const std::vector<int> kBlockB = {73, 85, 86, 97, 111, 120, 121, 124, 205, 209, 211, 213};
+const std::vector<int> kBlockB = {73, 85, 111, 120, 121, 124, 205, 209, 211};
+const std::vector<int> kShellB = {86, 97, 213};
 const std::vector<int> kEcho = {131, 150, 181, 202};
 
 TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
@@ -265,20 +266,27 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
        false, false, false},
       {"200 tubes in a shell for 148", kPlain, &kR134aWater, [](A& in, A&) { in(I::NT) = 200; }, 500000, "W5013", true, false,
        false, false, false},
+      // The required duty's vapour at the entered dew temperature above the range stops before any
+      // state; below it, the stop comes after the state it checks, with that state's slots: block B
+      // with the search, block A without it.
       {"four refrigerant passes", kPlain, &kR134aWater, [](A& in, A&) { in(I::NPRef) = 4; }, 500000, "W5535", true, false,
        false, false, false},
-      {"R410A below a lowest velocity of 4 m/s", kPlain, &kR410AWater, [](A&, A& c) { c(K::MinVapVel) = 4; }, 500000, "W5534",
-       true, false, false, false, false},
+      {"R410A below a lowest velocity of 6 m/s", kPlain, &kR410AWater, [](A&, A& c) { c(K::MinVapVel) = 6; }, 500000, "W0577",
+       true, true, false, true, false},
+      {"R410A below 4 m/s without the search", kPlain, &kR410AWater,
+       [](A& in, A& c) { c(K::MinVapVel) = 4, in(I::FindTdew) = 0; }, 500000, "W5574", true, true, false, false, false},
       {"flow above the model's maximum", kPlain, &kR134aWater, [](A& in, A&) { in(I::wMV) = 0.013f; }, 500000, "W5550", false,
        false, false, false, false},
       {"water 8 to 4 degC at -6 degC", kPlain, &kR134aWater,
        [](A& in, A&) { in(I::wTi) = 8, in(I::wTu) = 4, in(I::rTdew) = -6; }, 500000, "W5567", false, false, false,
        false, false},
       // Glycol 0 to -4 degC at -9 degC leaves the 5 K superheat 4 K at the hot end: the smooth bore's
-      // duty stays below what the glycol gives at every outlet temperature, and the balance runs
-      // down to the velocity stop.
-      {"the glycol duty on the smooth bore", kPlain, &kR134aGlycol, [](A&, A&) {}, 500000, "W5574", true, false, false,
-       false, false},
+      // duty stays below what the glycol gives at every outlet temperature. Block A has no state to
+      // report; the search finds the dew temperature of the duty, or without it the rating stops.
+      {"the glycol duty on the smooth bore", kPlain, &kR134aGlycol, [](A&, A&) {}, 0, "W0557", true, false, false, true,
+       true},
+      {"the glycol duty on the smooth bore without the search", kPlain, &kR134aGlycol, [](A& in, A&) { in(I::FindTdew) = 0; },
+       500000, "W5557", true, false, false, false, false},
       {"a superheat the short tubes cannot reach", kMicrofin, &kR134aWater,
        [](A& in, A&) { in(I::LT) = 0.4f, in(I::rDTsuph) = 7.5f; }, 500000, "W5509", true, false, false, false, false},
       {"a duty far below the model's capacity", kMicrofin, &kR134aWater, [](A& in, A&) { in(I::Q) = 40000; }, 500000,
@@ -310,6 +318,7 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
     written(kBlockA, c.blockA);
     written(kShellA, c.shellA);
     written(kBlockB, c.blockB);
+    written(kShellB, c.blockB && c.echo);
     written(kEcho, c.echo);
   }
 }

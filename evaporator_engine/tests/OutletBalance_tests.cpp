@@ -35,6 +35,9 @@ TEST(OutletBalance, TheBracketIsTheClosestTrialOnEitherSideOfAFallingResidual) {
       {"a zero residual encloses nothing by itself", Steps{{7, 1.6}, {9, 0}}, 7, kInf},
       // A residual that rises with the trial has no balance between its two signs to keep.
       {"a rising residual", Steps{{7, -0.4}, {8, 0.3}}, -kInf, kInf},
+      // Near the inlet the residual is positive again (the small duty there boils badly): those
+      // trials lie beyond the balance, which stays between the colder two.
+      {"positive again near the inlet", Steps{{7, 1.6}, {11.5, 0.2}, {9, -0.3}, {8, 0.5}}, 8, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

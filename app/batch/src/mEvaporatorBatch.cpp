@@ -202,6 +202,9 @@ void MakeCalculation(const EvapBatchSettings& settings, vb::Single targetDP, com
     if (lngErr > 0) return;
     if (i(in::ReusePhysProp) == 0) i(in::ReusePhysProp) = 1;
     if (settings.Mode == BatchMode::Rating) return;
+    // Matching and fitting scale the capacity at the entered evaporating temperature; a model
+    // without a balanced state there (W0557, block A not available) has none to scale.
+    if (o(out::QCalc) == NA) return;
     if (settings.Mode == BatchMode::MatchInput) {
       MatchInput(settings.Evaporator, engine, i, c, o, lngErr, sErrMsg, why);
     } else {

@@ -890,6 +890,61 @@ TEST(EvaporatorMatch, TheFlowIsCappedOnlyBelowALargestFlowAboveZero) {
   }
 }
 
+// A model without a balanced state at the entered evaporating temperature (W0557: block A not
+// available, block B rated) has no capacity there to match or fit: the line keeps that rating, its
+// duty and flow as entered.
+class UnbalancedEvaporator : public com::Dispatch<UnbalancedEvaporator> {
+ public:
+  static constexpr std::string_view kClassName = "UnbalancedEvaporator";
+  static const com::MethodTable<UnbalancedEvaporator>& Methods() {
+    static const com::MethodTable<UnbalancedEvaporator> t = [] {
+      com::MethodTable<UnbalancedEvaporator> m;
+      m.Add("MakeEvapRatingNEW", &UnbalancedEvaporator::MakeEvapRatingNEW);
+      return m;
+    }();
+    return t;
+  }
+  void MakeEvapRatingNEW(com::Array<vb::Single>& i, com::Array<vb::Single>&, com::Array<vb::Single>& o,
+                         vb::Long& e, std::string& m) {
+    ++ratings;
+    for (auto& v : o.Elements()) v = vb::NotAvailable;
+    o(out::rTdew) = i(in::rTdew);
+    o(out::QCalcMatch) = i(in::Q);
+    o(out::Res63Match) = 0;
+    e = 0;
+    m = "W0557_-7.00_-1E+35_1/";
+  }
+  int ratings = 0;
+};
+
+TEST(EvaporatorMatch, AModelWithoutACapacityAtTheEnteredTemperatureIsNotScaled) {
+  for (trelm::BatchMode mode : {trelm::BatchMode::MatchInput, trelm::BatchMode::Fitting}) {
+    auto fake = std::make_shared<UnbalancedEvaporator>();
+    com::ObjectPtr engine = fake;
+    com::Array<vb::Single> i(0, in::kUpper), check(0, chk::kUpper), o(0, out::kUpper), initial;
+    for (auto& v : i.Elements()) v = vb::NotAvailable;
+    for (auto& v : check.Elements()) v = vb::NotAvailable;
+    i(in::Q) = 160000;
+    i(in::wMV) = 0.0105f;
+    i(in::rTdew) = -7;
+    i(in::ReusePhysProp) = 0;
+    trelm::EvapBatchSettings settings;
+    settings.Mode = mode;
+    settings.TolQ = 0.5f;
+    settings.TolDP = 5;
+    vb::Long e = 0;
+    std::string m;
+    std::vector<trelm::BatchMessage> messages;
+    trelm::evapbatch::MakeCalculation(settings, 1e4f, engine, i, check, o, initial, e, m, messages);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(fake->ratings, 1);
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(m.rfind("W0557_", 0), 0u) << m;
+    EXPECT_EQ(i(in::Q), 160000);
+    EXPECT_EQ(i(in::wMV), 0.0105f);
+  }
+}
+
 // A result line of a rating stopped early: the slots the engine did not reach are written as
 // NotAvailable through their patterns (a scaled one too), the line keeps its 73 fields, a message
 // with a line break stays on the line, and the numbers carry "." whatever the user's separator.

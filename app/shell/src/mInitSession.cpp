@@ -93,7 +93,7 @@ void SetWarnings() {
                                       "W0810", "W0811", "W0812", "W0813", "W0814", "W0815", "W0830", "W0835"};
   ProgramGlobals.DesuperheaterWarnings = {"W0035", "W0037", "W0038", "W0017", "W0040", "W0041", "W0042"};
   ProgramGlobals.EvaporatorWarnings = {"W0508", "W0510", "W0535", "W0536", "W0537", "W0538", "W0539",
-                                       "W0542", "W0543", "W0544", "W0545", "W0546", "W0555", "W0556",
+                                       "W0542", "W0543", "W0544", "W0545", "W0546", "W0555", "W0556", "W0557",
                                        "W0017", "W0572", "W0573", "W0577", "W0578", "W0802", "W0825"};
   ProgramGlobals.WarningList4 = {"W0017"};
   ProgramGlobals.WarningList5 = {"W0037", "W0038", "W0017", "W0710", "W0711", "W0712"};

@@ -141,7 +141,9 @@ TEST_F(InitSessionTest, ProgramGlobalsHoldWhatTheFilesSay) {
   EXPECT_EQ(g.CondenserWarnings.size(), 24u);
   EXPECT_EQ(g.CondenserWarnings[9], "W0017");
   EXPECT_EQ(g.DesuperheaterWarnings.size(), 7u);
-  EXPECT_EQ(g.EvaporatorWarnings.size(), 21u);
+  EXPECT_EQ(g.EvaporatorWarnings.size(), 22u);
+  // A rating whose block A has no balanced state at the entered dew temperature is marked.
+  EXPECT_NE(std::find(g.EvaporatorWarnings.begin(), g.EvaporatorWarnings.end(), "W0557"), g.EvaporatorWarnings.end());
   EXPECT_EQ(g.WarningList4, std::vector<std::string>{"W0017"});
   EXPECT_EQ(g.WarningList5.size(), 6u);
   EXPECT_FALSE(g.PrintDrawing);
