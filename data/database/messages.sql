@@ -185,6 +185,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5554', 'Condensing temperature for the required capacity: the search did not converge.'),
 ('W5555', 'Secondary-fluid balance of the heat-pump condenser did not converge.'),
 ('W5556', 'Heat-pump condenser: the required capacity needs a condensing temperature above %V, the highest at which the property tables hold the refrigerant with this superheat.'),
+('W5557', 'Secondary-fluid balance of the heat-pump condenser or desuperheater: at the secondary-fluid outlet temperature %V the model transfers no heat; check the temperatures and flows entered.'),
 ('W5560', 'Evaporating temperature %V is below the minimum of %V.'),
 ('W5561', 'Evaporating temperature %V is above the maximum of %V.'),
 ('W5562', 'Subcooling %V must not be negative.'),
