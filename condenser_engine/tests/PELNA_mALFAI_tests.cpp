@@ -210,7 +210,8 @@ TEST_F(TubeSide, NoFormGivesANegativeOrFallingCoefficient) {
     for (double re = 100; re <= 20000; re *= 1.01) {
       double w = 0;
       sErrMsg.clear();
-      const double alpha = CalculateALFAI(flag, 0.07, FlowFor(re), 1, 1, 30, 30, inside, 2, water, w, lngErr, sErrMsg);
+      const double alpha =
+          CalculateALFAI(flag, 0.07, FlowFor(re), 1, 1, 30, 30, inside, 2, water, w, lngErr, sErrMsg);
       ASSERT_EQ(lngErr, 0) << re << ": " << sErrMsg;
       ASSERT_GT(alpha, 0) << re;
       EXPECT_GE(alpha, before * (1 - 1e-12)) << re;

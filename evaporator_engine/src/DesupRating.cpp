@@ -162,9 +162,9 @@ double DesupRating::Evaluate(double wTuCur) {
   return K * Aint * dT;
 }
 
-// The wall between the coefficient of the shell side at a wall (`at`, the property component's) and
-// the wall that coefficient gives (`wallWith`, which leaves the coefficient, the conductance and K
-// set). The wall moves the coefficient only through the secondary fluid's viscosity at the wall, a
+// The wall at which the shell-side coefficient there (`at`, from the property component) and the
+// wall that coefficient gives (`wallWith`, which leaves the coefficient, the conductance and K set)
+// agree. The wall moves the coefficient only through the secondary fluid's viscosity at the wall, a
 // few tenths of a percent per kelvin and smoothly: from the first wall the coefficient there gives a
 // second wall, and the coefficients at the two walls a straight line, on which the wall where line
 // and wall equation agree is found without the property component (on a few kelvin of wall the line
@@ -200,8 +200,8 @@ double DesupRating::WallAndCoefficient(double firstWall, double firstAlpha,
 // The search of the secondary outlet temperature at which the model's duty and the secondary
 // fluid's balance agree (OutletIteration.h). A trial outlet whose zones stop with a check (a vapour
 // flow the tubes and connections cannot pass, W5610) is refused: the search looks below it, and the
-// rating stops with that check only where the balance lies beyond it. The last evaluation is written as a settled
-// pass is: the duty it computed and the mean of its assumed and balanced outlet.
+// rating stops with that check only where the balance lies beyond it. The last evaluation is
+// written as a settled pass is: the duty it computed and the mean of its assumed and balanced outlet.
 void DesupRating::OutletIteration() {
   OutletIterationInput in;
   in.Q = Q;
