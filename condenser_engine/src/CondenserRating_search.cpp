@@ -88,6 +88,10 @@ void CondenserRating::SearchDewTemperature() {
     }
   }
   if (exhausted) {
+    // The search ends without meeting its tolerance: the dew temperature found is the last one rated,
+    // whose zones, capacities and checks block B reports, not the estimate after it, which no pass
+    // has rated.
+    Tdew = foundTdew = hDew(i);
     if (lastDev > 2 * TolTdew) {
       if (newer) status.Block(st::AddWarning("", "W5036", vb::NotAvailable, vb::NotAvailable, 18));
       // The older policy completes block A but keeps the result marked as blocked (see Run).

@@ -101,7 +101,6 @@ void CondenserRating::RateSubcoolingZone() {
   NTsc = NTsc0;
   poolAngle = angle0;
   poolArea = area0;
-  poolH = 0;
   for (int n = 1;; ++n) {
     if (n > kMaxSubcIterations)
       vb::Raise(kErrSubcNotConverged, "Flooded tube count of the subcooling zone not converged after " +

@@ -278,13 +278,14 @@ struct DesuperheaterRating : ShellRating {
 
       if (std::abs(wOut - wNew) < a.In(D::ConvTol2)) brineSettled = true;
       if (std::abs(rOut - rNew) < a.In(D::ConvTol1)) vapourSettled = true;
-      if (brineSettled && vapourSettled) break;
-      wOut = wNew;
-      rOut = rNew;
-      if (n >= kMaxNtuIterations) {
-        Warn("W0580", 18);
-        break;
+      const bool settled = brineSettled && vapourSettled;
+      if (!settled) {
+        wOut = wNew;
+        rOut = rNew;
       }
+      // An iteration that needed its 26th pass is warned of, whether that pass settled or not.
+      if (n >= kMaxNtuIterations) Warn("W0580", 18);
+      if (settled || n >= kMaxNtuIterations) break;
     }
     st::CheckTFactor(2, x.flags.FlowCode, wTi, wOut, rTi, rOut, status.lngErr, status.sErrMsg);
     status.Check();

@@ -331,7 +331,9 @@ TEST_F(CondenserRating, IterationsThatCannotMeetTheirToleranceEndWithTheirMessag
 TEST_F(CondenserRating, ADewSearchAtTheLimitOfPrecisionEndsByItsLastDeviation) {
   // Capacity tolerances near the rounding noise of the properties (1E-8 to 1E-7 %): the search either
   // meets the tolerance, or uses up its 41 iterations and then ends by its last deviation: within
-  // twice the tolerance it warns (W0036) and reports block B, beyond that it stops (W5036).
+  // twice the tolerance it warns (W0036) and reports block B, beyond that it stops (W5036). Block B
+  // is one state: the dew temperature found is the one its last iteration rated (the vapour inlet it
+  // reports less the superheat), not an estimate after it.
   int met = 0, warned = 0, stopped = 0;
   for (double tol : {1e-8, 3e-8, 1e-7}) {
     for (const ModelCase& c : kModels) {
@@ -348,6 +350,7 @@ TEST_F(CondenserRating, ADewSearchAtTheLimitOfPrecisionEndsByItsLastDeviation) {
         EXPECT_EQ(lngErr, 0);
         EXPECT_GT(dev, tol * 0.999);
         EXPECT_LE(dev, 2 * tol * 1.001);
+        EXPECT_NEAR(out(O::rTdewMatch), out(O::Res43Match) - 5, 1e-5);
       } else {
         ++met;
         EXPECT_EQ(lngErr, 0) << sErrMsg;

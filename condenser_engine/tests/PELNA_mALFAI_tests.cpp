@@ -195,6 +195,31 @@ TEST_F(TubeSide, DispatcherRefersTheCoefficientToTheInternalSurface) {
   EXPECT_EQ(sErrMsg, "Division by zero\r\nGet_ALFAI_S");
 }
 
+// Every form of the water's coefficient in the tubes (smooth, ribbed and the two ribbed power laws),
+// from Re 100 to 20,000 on a fine grid: the coefficient is positive and never falls as the flow rises.
+TEST_F(TubeSide, NoFormGivesANegativeOrFallingCoefficient) {
+  const TubeGeometry inside = RibbedTube();
+  CondFluidProperties water;
+  water.RhoLiq = kRho;
+  water.MuLiq = kMu;
+  water.LambdaLiq = kK;
+  water.CpLiq = kCp;
+  for (double flag : {0.0, 1.0, 2.0, 3.0}) {
+    SCOPED_TRACE(flag);
+    double before = 0;
+    for (double re = 100; re <= 20000; re *= 1.01) {
+      double w = 0;
+      sErrMsg.clear();
+      const double alpha =
+          CalculateALFAI(flag, 0.07, FlowFor(re), 1, 1, 30, 30, inside, 2, water, w, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << re << ": " << sErrMsg;
+      ASSERT_GT(alpha, 0) << re;
+      EXPECT_GE(alpha, before * (1 - 1e-12)) << re;
+      before = alpha;
+    }
+  }
+}
+
 TEST(FrictionFactors, SmoothTubeRegimes) {
   vb::Long err = -1;
   std::string msg;

@@ -393,12 +393,20 @@ double Get_ALFAIG_Smooth_Gnielinski(double lambda, double d, double Re, double P
   return result;
 }
 
+// Below Re 2300 the form lies outside its range (W0507): its (Re - 1000) factor takes it to zero at
+// Re 1000 and below that it would give a negative coefficient. No flow transfers less than laminar
+// flow does, so the form's value never goes below the fully developed laminar Nusselt number of a
+// round tube at constant wall temperature, 3.66 (the form has no length for an entry term): the
+// floor takes over near Re 1250 for a gas (Pr 0.8), continuously, and the form stands wherever it
+// gives more.
 double Get_ALFAIG_Rippled_Gnielinski(double lambda, double de, double Re, double Pr, vb::Long& lngErr,
                                      std::string& sErrMsg) {
+  constexpr double kNuLaminar = 3.66;
   lngErr = kEngineOk;
   if (Re < 2300) sErrMsg = AddWarning(sErrMsg, "W0507", vb::Format(Re, "0.0"), 2300.0, 18);
   const double f2 = 0.308 * Pw(Re, -0.33) / 2;
-  return Ck(Dv(lambda, de) * Dv(f2 * (Re - 1000) * Pr, 1 + 12.7 * Pw(f2, 0.5) * (Pw(Pr, 0.666) - 1)));
+  const double Nu = Ck(Dv(f2 * (Re - 1000) * Pr, 1 + 12.7 * Pw(f2, 0.5) * (Pw(Pr, 0.666) - 1)));
+  return Ck(Dv(lambda, de) * (Re > 1000 && Nu > kNuLaminar ? Nu : kNuLaminar));
 }
 
 double Get_RippledTubeDiameter(vb::Integer mode, double flag, double d1, double d2) {

@@ -43,8 +43,12 @@ void BlockUnknownArrangement(vb::Integer arrangement, vb::Long& lngErr, std::str
 }
 
 // F of one shell pass with 2N tube passes at P (already limited), with the given rounding of R - 1
-// that selects the balanced (R = 1) form of the numerator.
+// that selects the balanced (R = 1) form of the numerator. At P = 0 (a temperature change of the
+// tube-side stream below the tolerance of RatioAndEffectiveness against the whole difference) both
+// logarithms vanish: F is their limit there, 1, as for every arrangement when one stream barely
+// changes.
 double FOneShell(double R, double P, int balancedDigits) {
+  if (P == 0) return 1.0;
   const double S = vb::Sqr(R * R + 1.0);
   const double numerator = vb::Round(R - 1.0, balancedDigits) == 0
                                ? vb::Div(P, 1.0 - P)

@@ -7,6 +7,7 @@
 #include "TubeSideFixtures.h"
 #include "TubeSideReference.h"
 #include "engine_common/MORVI_mALFAI.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -354,9 +355,48 @@ TEST_F(SinglePhase, RippledGnielinski) {
   EXPECT_NEAR(st::Get_ALFAIG_Rippled_Gnielinski(0.012, 0.01, 5000, 0.8, lngErr, sErrMsg),
               1.2 * f2 * 4000 * 0.8 / (1 + 12.7 * std::sqrt(f2) * (std::pow(0.8, 0.666) - 1)), 1e-9);
   EXPECT_EQ(sErrMsg, "");
-  // Below Re 2300 it warns and still returns its value, zero at Re 1000.
-  EXPECT_EQ(st::Get_ALFAIG_Rippled_Gnielinski(0.012, 0.01, 1000, 0.8, lngErr, sErrMsg), 0);
-  EXPECT_EQ(sErrMsg, "W0507_1000.0_2300_18/");
+  // Below Re 2300 it warns and still returns its value where that is above the laminar one; at Re
+  // 1000 and below, where the form gives zero or less, the laminar value Nu 3.66 (lambda/de 1.2).
+  const double f2At2000 = 0.308 * std::pow(2000, -0.33) / 2;
+  EXPECT_NEAR(st::Get_ALFAIG_Rippled_Gnielinski(0.012, 0.01, 2000, 0.8, lngErr, sErrMsg),
+              1.2 * f2At2000 * 1000 * 0.8 / (1 + 12.7 * std::sqrt(f2At2000) * (std::pow(0.8, 0.666) - 1)), 1e-9);
+  for (double Re : {1000.0, 900.0, 346.0, 10.0}) {
+    SCOPED_TRACE(Re);
+    sErrMsg.clear();
+    EXPECT_NEAR(st::Get_ALFAIG_Rippled_Gnielinski(0.012, 0.01, Re, 0.8, lngErr, sErrMsg), 1.2 * 3.66, 1e-12);
+    EXPECT_EQ(sErrMsg, "W0507_" + vb::Format(Re, "0.0") + "_2300_18/");
+    EXPECT_EQ(lngErr, 0);
+  }
+}
+
+// Every form of the vapour's coefficient, from Re 100 to 20,000 on a fine grid, for a vapour (Pr 0.7
+// to 0.9) in a smooth and a rippled tube: the coefficient is positive, it never falls as the flow
+// rises, and it never jumps (a step of 1 % in Re moves it by less than 10 %: the forms meet).
+// The Gnielinski forms never fall below the laminar value of a developed flow, Nu 3.66.
+TEST_F(SinglePhase, NoVapourFormGivesANegativeOrFallingCoefficient) {
+  TubeGeometry t = MicrofinTube();
+  const double d = t.DItip, L = 2.5, lambda = 0.015, cp = 1000;
+  const double de = d + (t.DIbase - d) * 2 / 3;
+  for (double selector : {0.0, 1.0, 2.0})
+  for (double Pr : {0.7, 0.8, 0.9}) {
+    SCOPED_TRACE("form " + std::to_string(selector) + ", Pr " + std::to_string(Pr));
+    const double mu = Pr * lambda / cp;
+    const double dRe = selector == 2 ? de : d;  // the diameter of the form's Reynolds number
+    double before = 0;
+    for (double Re = 100; Re <= 20000; Re *= 1.01) {
+      const double G = Re * mu / dRe;
+      sErrMsg.clear();
+      const double alpha = st::Calculate_ALFAIsuph(selector, G, 0, cp, lambda, mu, d, t, 0, L, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << Re << ": " << sErrMsg;
+      ASSERT_GT(alpha, 0) << Re;
+      if (selector != 0) EXPECT_GE(alpha, 3.66 * lambda / d * (1 - 1e-12)) << Re;
+      if (before > 0) {
+        EXPECT_GE(alpha, before * (1 - 1e-12)) << Re;
+        EXPECT_LT(alpha, before * 1.1) << Re;
+      }
+      before = alpha;
+    }
+  }
 }
 
 TEST_F(SinglePhase, SelectorAndSurfaceReferral) {

@@ -142,10 +142,21 @@ TEST(TFactor, RunTimeFaultsAreReportedUnderTheFailingProcedure) {
   EXPECT_EQ(s.lngErr, vb::err::DivisionByZero);
   EXPECT_EQ(s.sErrMsg, "Division by zero\r\nGet_TFactor");
 
-  // P below 0.0001 counts as 0: numerator and denominator of F both vanish.
-  EXPECT_EQ(Get_TFactor(1, 0, 0.001, 100, 99.9995, s.lngErr, s.sErrMsg), 0);
-  EXPECT_GT(s.lngErr, 0);
-  EXPECT_NE(s.sErrMsg.find("\r\nGet_TFactor_RP"), std::string::npos);
+  // P below 0.0001 counts as 0: numerator and denominator of F both vanish, and F is their limit, 1,
+  // in every arrangement (within the 0.0001 that P keeps below its largest value), however large R (a trial outlet a ten-thousandth of a kelvin above the
+  // inlet of a stream that the other heats by 35 K: R 350,000).
+  struct Ends {
+    double t2, T2;  // t stream 0 -> t2, other stream 100 -> T2
+  };
+  for (vb::Integer a : {0, 1, 2, 3})
+  for (const Ends& e : {Ends{0.001, 99.9995}, Ends{0.0001, 65}}) {
+    Status z;
+    EXPECT_NEAR(Get_TFactor(a, 0, e.t2, 100, e.T2, z.lngErr, z.sErrMsg), 1.0, 1e-4) << a << " " << e.t2;
+    EXPECT_EQ(z.lngErr, 0) << z.sErrMsg;
+    double P = 0;
+    EXPECT_NEAR(Get_TFactor_RP(a, 350000, P, z.lngErr, z.sErrMsg), 1.0, 1e-4) << a;
+    EXPECT_EQ(z.lngErr, 0) << z.sErrMsg;
+  }
 
   // P of 1 with R = 0 in one shell: Pmax is 1 as well, so P is limited and F stays finite.
   double P = 1.0;

@@ -49,17 +49,10 @@ void CondRating::OuterPasses() {
       if (!counterCurrent && computed >= tEnd) return tEnd - std::abs(tEnd - assumed) / 2;
       return computed;
     };
-    // A trial outlet whose duty would heat the secondary fluid past the dew temperature by the latent
-    // heat alone (W5531) lies above the balance: the search looks below it.
-    const OutletEvaluation evaluate = [&](int, double assumed) -> std::optional<double> {
-      try {
-        return Evaluate(assumed);
-      } catch (const st::StatusStop&) {
-        if (pass == 1 && status.lngErr == st::kBlockingCheck && status.sErrMsg.rfind("W5531_", 0) == 0)
-          return std::nullopt;
-        throw;
-      }
-    };
+    // A trial outlet whose zones stop with a check lies above the balance (its duty would heat the
+    // secondary fluid past the dew temperature by the latent heat alone, W5531, or leave no dry zone
+    // more than 1 K above the dew temperature, W5551): the search refuses it and looks below it.
+    const OutletEvaluation evaluate = [&](int, double assumed) -> std::optional<double> { return Evaluate(assumed); };
     const auto r = IterateOutletTemperature(engine, in, sec, status, evaluate, belowLiquid);
     tOut = r.computed;
     passDuty = Qk;

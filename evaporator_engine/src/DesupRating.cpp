@@ -1,7 +1,9 @@
 // The desuperheater rating in the tubes.
 #include "DesupRating.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "OutletIteration.h"
 #include "cSTEvapInside.h"
@@ -103,24 +105,35 @@ void DesupRating::CheckInputs() {
 // coefficient, follows from the duty the zone is rated for: the duty the secondary fluid carries to
 // the assumed outlet, so that the pass's duty depends on the assumed outlet alone (the required duty
 // has nothing to do with it, and the duty rescaled from the pass before would carry that pass's
-// history into this one). For the same reason the wall temperature of the shell-side coefficient is
-// the mean of the two streams' mean temperatures at the assumed outlet, not the wall the pass before
-// left; the pass's own wall (tWall, for the output) follows from its coefficients at the end.
+// history into this one). For the same reason the wall of the shell-side coefficient is found within
+// the pass (WallAndCoefficient), from a first wall midway between the two streams' mean
+// temperatures: the coefficient reported is that of the wall reported.
 double DesupRating::Evaluate(double wTuCur) {
-  lastAssumed = wTuCur;
   const double Tm = (wTi + wTuCur) / 2;
-  const double wallEstimate = ((TvapIn + TvapOut) / 2 + Tm) / 2;
-  alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, wallEstimate, 1.0, NPBRINE,
-                        sw.Layout, finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
-  Check();
+  st::ShellSideBulk bulk;  // the secondary fluid at Tm, read once for the wall loop
+  const auto shellSide = [&](double wall) {
+    const double alpha =
+        st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, wall, 1.0, NPBRINE, sw.Layout,
+                      finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg, &bulk);
+    Check();
+    return alpha;
+  };
+  const double vapourMean = (TvapIn + TvapOut) / 2;
+  const double firstWall = (vapourMean + Tm) / 2;
+  const double firstAlpha = shellSide(firstWall);
+  const double wallResistance =
+      vb::Div(tube.SextM, kTwoPi * tube.Conductivity) * vb::Log(vb::Div(tube.Do, fin.DItip)) + foulingExcess;
+  // The outer conductance per outer surface: wall, shell-side film and fouling above the clean minimum.
+  const auto conductance = [&](double alpha) { return vb::Div(1, wallResistance + vb::Div(1, alpha)); };
+  alfaEw = conductance(firstAlpha);
   const double Qcur = sec.RhoSec * wMV * sec.CpSec * (wTuCur - wTi);
   // Every pass rates the zone from the inlet pressure, so that its duty is that of the assumed
   // outlet alone and not of the pass before (an outlet pressure left by a far trial would make a
   // second trial at the same outlet answer otherwise, and the loop's bracketing would keep both).
   refData.PvapOut = refData.PvapIn;
-  alfaEw = vb::Div(1, vb::Div(tube.SextM, kTwoPi * tube.Conductivity) * vb::Log(vb::Div(tube.Do, fin.DItip)) +
-                          vb::Div(1, alfaE) + foulingExcess);
-  // The vapour enters where the evaporator's gas leaves: the outlet connection first.
+  // The vapour enters where the evaporator's gas leaves: the outlet connection first. The zone's
+  // coefficient and drops follow from the duty alone; the outer conductance enters only its wall at
+  // the vapour outlet end, which the wall below takes again at its own conductance.
   engine.Calculate_TotalDesuperheating(Qcur, wTuCur, wTi, shell, NCREF, alfaEw, sRatio, pitch.Pitch, counterCurrent,
                                        FFenhI, refData, ref, tube, refout, refin, sw, TD, status.lngErr,
                                        status.sErrMsg);
@@ -133,17 +146,62 @@ double DesupRating::Evaluate(double wTuCur) {
   Check();
   dT = F * LMTD;
   const double alfaI = TD(R::AlfaI);
-  K = vb::Div(a.In(I::CorrFactor), vb::Div(1, alfaI) + FoulingInt + vb::Div(SiSe, alfaEw));
-  tWall = (TvapIn + TvapOut) / 2 - vb::Div(dT * K, alfaI);
-  if (tWall < TD(R::tWallOut)) tWall = TD(R::tWallOut);
+  const double tSecOutletEnd = counterCurrent ? wTi : wTuCur;  // the secondary fluid at the vapour outlet
+  // K and the wall that a shell-side coefficient gives (alfaE, alfaEw and K become this coefficient's).
+  // The wall is never colder than at the vapour outlet end, between the vapour and the secondary
+  // fluid there (the zone's wall at that end, at this conductance).
+  const auto wallWith = [&](double alpha) {
+    alfaE = alpha;
+    alfaEw = conductance(alpha);
+    K = vb::Div(a.In(I::CorrFactor), vb::Div(1, alfaI) + FoulingInt + vb::Div(SiSe, alfaEw));
+    const double outletEnd = vb::Div(alfaEw * tube.SextM * tSecOutletEnd + alfaI * tube.SintM * TvapOut,
+                                     alfaEw * tube.SextM + alfaI * tube.SintM);
+    return std::max(vapourMean - vb::Div(dT * K, alfaI), outletEnd);
+  };
+  tWall = WallAndCoefficient(firstWall, firstAlpha, shellSide, wallWith);
   return K * Aint * dT;
 }
 
+// The wall at which the shell-side coefficient there (`at`, from the property component) and the
+// wall that coefficient gives (`wallWith`, which leaves the coefficient, the conductance and K set)
+// agree. The wall moves the coefficient only through the secondary fluid's viscosity at the wall, a
+// few tenths of a percent per kelvin and smoothly: from the first wall the coefficient there gives a
+// second wall, and the coefficients at the two walls a straight line, on which the wall where line
+// and wall equation agree is found without the property component (on a few kelvin of wall the line
+// lies a few parts in a million off the coefficient, far below what TolWallT of wall changes). That
+// wall is taken when it lies no farther from the second wall than the second from the first;
+// otherwise the coefficient is asked at it and the line drawn again, up to kMaxWallPasses times. A
+// first wall that gives itself within TolWallT ends the loop at once.
+double DesupRating::WallAndCoefficient(double firstWall, double firstAlpha,
+                                       const std::function<double(double)>& at,
+                                       const std::function<double(double)>& wallWith) {
+  constexpr int kMaxWallPasses = 20;
+  constexpr int kMaxLineSteps = 50;
+  double w0 = firstWall, a0 = firstAlpha;
+  double w1 = wallWith(a0);
+  for (int n = 1; n < kMaxWallPasses && w1 != w0 && !(std::abs(w1 - w0) < TolWallT); ++n) {
+    const double a1 = at(w1);
+    const double slope = (a1 - a0) / (w1 - w0);
+    // Plain substitution on the line: the wall equation contracts it some twentyfold a step.
+    double w = wallWith(a1);
+    for (int m = 1; m <= kMaxLineSteps; ++m) {
+      const double next = wallWith(a1 + slope * (w - w1));
+      const bool settled = std::abs(next - w) < TolWallT / 100;
+      w = next;
+      if (settled) break;
+    }
+    const bool near = std::abs(w - w1) <= std::abs(w1 - w0);
+    w0 = w1, a0 = a1, w1 = w;
+    if (near) break;
+  }
+  return w1;
+}
+
 // The search of the secondary outlet temperature at which the model's duty and the secondary
-// fluid's balance agree (OutletIteration.h). A trial outlet whose vapour flow the tubes and
-// connections cannot pass (W5610) is refused: the search looks below it, and the rating stops with
-// W5610 only where the balance lies beyond that flow. The last evaluation is written as a settled
-// pass is: the duty it computed and the mean of its assumed and balanced outlet.
+// fluid's balance agree (OutletIteration.h). A trial outlet whose zones stop with a check (a vapour
+// flow the tubes and connections cannot pass, W5610) is refused: the search looks below it, and the
+// rating stops with that check only where the balance lies beyond it. The last evaluation is
+// written as a settled pass is: the duty it computed and the mean of its assumed and balanced outlet.
 void DesupRating::OutletIteration() {
   OutletIterationInput in;
   in.Q = Q;
@@ -164,18 +222,12 @@ void DesupRating::OutletIteration() {
     if (!counterCurrent && computed >= TvapOut) return TvapOut - std::abs(TvapOut - assumed) / 4;
     return computed;
   };
-  const OutletEvaluation evaluate = [&](int, double wTuCur) -> std::optional<double> {
-    try {
-      return Evaluate(wTuCur);
-    } catch (const st::StatusStop&) {
-      if (status.lngErr == st::kBlockingCheck && status.sErrMsg.rfind("W5610_", 0) == 0) return std::nullopt;
-      throw;
-    }
-  };
+  const OutletEvaluation evaluate = [&](int, double wTuCur) -> std::optional<double> { return Evaluate(wTuCur); };
   const auto r = IterateOutletTemperature(engine, in, sec, status, evaluate, belowVapourOutlet);
   QEnd = r.duty;
   wTuEnd = r.assumed;
-  st::CheckTFactor(1, arrangement, wTi, lastAssumed, TvapIn, TvapOut, status.lngErr, status.sErrMsg);
+  // The correction factor is checked at the outlet reported.
+  st::CheckTFactor(1, arrangement, wTi, wTuEnd, TvapIn, TvapOut, status.lngErr, status.sErrMsg);
   Check();
 }
 

@@ -7,6 +7,7 @@
 // condenser's outlet temperature is (OutletIteration.h). Then the shell-side pressure
 // drop and the echo of the inputs. Slots: EvapRatingIn with the desuperheater's slots 18 to 20
 // (morvi/HeaterSlots.h), EvapRatingCheck, EvapRatingOut.
+#include <functional>
 #include <string>
 
 #include "InsideRating.h"
@@ -29,7 +30,7 @@ struct DesupRating : InsideRating {
   bool counterCurrent = true;
   double Aint = 0;            // internal surface, m2
   double tWall = 0, alfaE = 0, alfaEw = 0, LMTD = 0, F = 1, dT = 0, K = 0;
-  double lastAssumed = 0, wTuEnd = 0, QEnd = 0;
+  double wTuEnd = 0, QEnd = 0;
   com::Array<double> TD{0, 40};
 
   // ---- Steps ----------------------------------------------------------------------------------------
@@ -39,6 +40,8 @@ struct DesupRating : InsideRating {
   void CheckInputs();
   void OutletIteration();
   double Evaluate(double wTuCur);
+  double WallAndCoefficient(double firstWall, double firstAlpha, const std::function<double(double)>& at,
+                            const std::function<double(double)>& wallWith);
   void WriteResults();
   void ShellSidePressureDrop();
 };

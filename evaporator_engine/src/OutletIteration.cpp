@@ -8,6 +8,7 @@
 
 #include "cSTEvapInside.h"
 #include "vb/convert.h"
+#include "vb/format.h"
 #include "vb/math.h"
 
 namespace morvi {
@@ -48,15 +49,18 @@ struct OutletBracket {
 // Settled: the residual within the tolerance, and the outlet reported for this evaluation, the mean
 // of its assumed and computed outlet, within the tolerance of the root. With b the slope of the
 // computed outlet (secant to the evaluation before), the root lies r / (1 - b) above the assumed
-// outlet and the mean |r| |1 + b| / (2 (1 - b)) from it. A residual of 0 is settled at once (unless
-// the tolerance is negative: none is met).
+// outlet and the mean |r| |1 + b| / (2 (1 - b)) from it; that distance is asked to be within 0.9 of
+// the tolerance, the rest left for the curvature of c between the two evaluations the slope is
+// taken from (a secant over a tenth of a kelvin misses the root by some 1 % of a 0.01 K tolerance).
+// A residual of 0 is settled at once (unless the tolerance is negative: none is met).
 bool Settled(const OutletPoint& p, const OutletPoint* before, double tol) {
   if (std::abs(p.r) > tol) return false;
   if (p.r == 0) return true;
   if (before == nullptr || before->t == p.t) return false;
   const double b = (p.c - before->c) / (p.t - before->t);
   if (!(b < 0.95)) return false;  // a computed outlet that rises as fast as the assumed one: no estimate
-  return std::abs(p.r) * std::abs(1 + b) / (2 * (1 - b)) <= tol;
+  constexpr double kShareForTheSlope = 0.9;
+  return std::abs(p.r) * std::abs(1 + b) / (2 * (1 - b)) <= kShareForTheSlope * tol;
 }
 
 // The next assumed outlet: the secant through the last two evaluations (after the first one, the
@@ -104,7 +108,20 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
   while (k < kMaxOutletEvaluations) {
     ++k;
     status.sErrMsg = listBefore;
-    const std::optional<double> duty = evaluate(k, assumed);
+    std::optional<double> duty;
+    try {
+      duty = evaluate(k, assumed);
+    } catch (const st::StatusStop&) {
+      // A check that stops the trial refuses its outlet; a fault, or a stop where the outlet is held,
+      // ends the rating.
+      if (!in.balance || status.lngErr != st::kBlockingCheck) throw;
+    }
+    if (duty && !(*duty > 0)) {
+      // The secondary fluid is heated: a duty that is not positive is no state of the model.
+      status.lngErr = st::kBlockingCheck;
+      status.sErrMsg = st::AddWarning("", "W5558", vb::Format(assumed, "0.00"), vb::NotAvailable, 1);
+      duty.reset();
+    }
     if (!duty) {
       // The trial's stop is kept for the case the bracket closes on it, and undone.
       refusedErr = status.lngErr;

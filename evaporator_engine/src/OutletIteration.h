@@ -23,11 +23,14 @@
 // tolerance around a jump of the residual, or kMaxOutletEvaluations evaluations; the end rule
 // decides what that means.
 //
-// A refused trial: an evaluation that returns no duty (the zones cannot carry the duty the secondary
-// fluid would take to that outlet, e.g. a vapour flow the connections cannot pass) lowers the upper
+// A refused trial: an evaluation that returns no duty or stops with a check (the zones cannot carry
+// the duty the secondary fluid would take to that outlet, e.g. a vapour flow the connections cannot
+// pass, or a secondary fluid heated to the dew temperature), or whose duty is not positive (W5558:
+// the secondary fluid is heated, a duty of zero or less is no state of the model), lowers the upper
 // end of the bracket; its status is undone so that a trial's stop never reaches the user. Where the
 // bracket closes on a refused trial the balance lies beyond what the model can pass: the rating
-// stops with that trial's status.
+// stops with that trial's status. A fault (a run-time or property error) ends the rating at once, as
+// does a check where the outlet is held (balance false).
 //
 // The evaluation and the balance report through the status pair; a failure ends the search
 // (StatusStop) with the pair as it was set. The warnings the search leaves in the list are those of
@@ -82,8 +85,9 @@ struct OutletIterationResult {
   double duty = 0;      // the duty of the last evaluation
 };
 
-// The zones at the assumed outlet temperature (evaluation k); the duty they give, or nothing when
-// the model refuses that outlet (the status pair then holds the refusal).
+// The zones at the assumed outlet temperature (evaluation k); the duty they give, or nothing (or a
+// thrown st::StatusStop with a blocking check) when the model refuses that outlet (the status pair
+// then holds the refusal).
 using OutletEvaluation = std::function<std::optional<double>(int k, double assumed)>;
 // The computed outlet temperature after the balance, given the assumed one (for a limit the zones
 // set on it); identity where there is none.

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "../../engine_common/tests/RatingFixtures.h"
+#include "DesupRating.h"
 #include "EvapTestSupport.h"
+#include "engine_common/MORVI_mALFAE.h"
 #include "morvi/HeaterSlots.h"
 
 namespace {
@@ -266,18 +268,27 @@ TEST_F(DesupRating, AReuseAfterAnotherDriversRatingComputesTheDesuperheatingSet)
 
 // The outlet search from a table of starts across the range the secondary fluid can take and
 // outside it (at and below its inlet, at and above the vapour inlet), among them starts whose first
-// trials carry a vapour flow the connections cannot pass (R134a from 80 degC) and starts just above
-// the inlet: every one rates the model with its balances closed, at the outlet and duty of the
-// balance found with a tolerance a hundred times finer, within the tolerance (and the duty the
-// secondary fluid carries across it). On the fixture's 30 tubes and on 26.
+// trials carry a vapour flow the connections cannot pass (R134a from 80 degC) and starts from a
+// ten-thousandth of a kelvin to half a kelvin above the inlet, where the first trial rates a vapour
+// flow of a few watts in laminar flow: every one rates the model with its balances closed, at the
+// outlet and duty of the balance found with a tolerance a hundred times finer, within the tolerance
+// (and the duty the secondary fluid carries across it). On the small desuperheater with its 30 tubes
+// and with 26, and on both dry-expansion shells, with water and with glycol.
 TEST_F(DesupRating, EveryStartOutletRatesTheSameDuty) {
-  const vb::Single starts[] = {40, 40.5f, 41, 42, 44, 46, 48, 50, 55, 60, 70, 80, 85, 89, 90, 120, 30};
-  for (vb::Single tubes : {30.0f, 26.0f})
-  for (const Vapour& v : kVapours) {
-    SCOPED_TRACE(std::string(v.name) + ", " + std::to_string(tubes) + " tubes");
-    Fluids(v, kWaterIn);
-    auto in = Inputs(kDesuperheater, v, kWaterIn);
-    in(90) = tubes;
+  const vb::Single starts[] = {40.0001f, 40.001f, 40.01f, 40.05f, 40.2f, 40.5f, 41, 42, 44, 46, 48, 50,
+                               55,       60,      70,     80,     85,    89,    89.99f, 90, 120, 30};
+  struct Bundle {
+    const Model* model;
+    vb::Single tubes;  // 0: the model's own
+  };
+  const Bundle bundles[] = {{&kDesuperheater, 0}, {&kDesuperheater, 26}, {&kPlainShell, 0}, {&kMicrofinShell, 0}};
+  for (const Bundle& b : bundles)
+  for (const Vapour& v : kVapours)
+  for (const Secondary& s : {kWaterIn, kGlycolIn}) {
+    SCOPED_TRACE(std::string(b.model->name) + ", " + std::to_string(b.tubes) + " tubes, " + v.name + ", " + s.name);
+    Fluids(v, s);
+    auto in = Inputs(*b.model, v, s);
+    if (b.tubes > 0) in(90) = b.tubes;
     auto fine = Checks();
     const double tol = fine(K::TolwTu);
     fine(K::TolwTu) = static_cast<vb::Single>(tol / 100);
@@ -296,6 +307,58 @@ TEST_F(DesupRating, EveryStartOutletRatesTheSameDuty) {
       EXPECT_NEAR(out(O::QCalc), out(O::Res56) * out(O::Result7) * out(O::Res24), 1e-5 * Q);
       EXPECT_NEAR(perKelvin * (out(O::wTuCalc) - 40), out(O::QCalc), perKelvin * tol);
     }
+  }
+}
+
+// The rating's steps on its own record, so that the shell side can be asked again on the geometry
+// the heat transfer used: the coefficient reported (slot 53) is the one the shell side gives at the
+// mean secondary temperature and the wall reported (slots 23 and 26), to what TolWallT of wall and
+// half of TolwTu of mean temperature change in it (the mean reported lies between the last
+// evaluation's assumed and balanced outlet), and the wall lies between the vapour and the secondary
+// fluid. On the three models,
+// with water and glycol, from a start near the balance and from far ones.
+TEST_F(DesupRating, TheShellSideCoefficientIsThatOfTheWallReported) {
+  for (const Model* m : kModels)
+  for (const Secondary& s : {kWaterIn, kGlycolIn})
+  for (vb::Single start : {40.05f, 46.0f, 80.0f}) {
+    SCOPED_TRACE(std::string(m->name) + ", " + s.name + ", from " + std::to_string(start));
+    Fluids(kVapours[0], s);
+    auto in = Inputs(*m, kVapours[0], s);
+    in(I::wTu) = start;
+    auto check = Checks();
+    out = com::Array<vb::Single>(0, O::kUpper);
+    lngErr = 0;
+    sErrMsg.clear();
+    morvi::DesupRating r(*engine, st::RatingArrays{in, check, out}, st::EngineStatus{lngErr, sErrMsg});
+    try {
+      r.ReadInputs();
+      r.PrepareModel();
+      r.PropertySet();
+      r.CheckInputs();
+      r.OutletIteration();
+      r.WriteResults();
+    } catch (const st::StatusStop&) {
+      FAIL() << sErrMsg;
+    }
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    const double Tm = out(O::Res23), wall = out(O::Res26);
+    const auto shellSide = [&](double tBulk, double tWall) {
+      vb::Long e = 0;
+      std::string msg;
+      const double alpha = st::Get_ALFAE(r.G, r.sw.FlagALFAE, r.wMV, static_cast<double>(r.brineCode), r.sec,
+                                         tBulk, tWall, 1.0, r.NPBRINE, r.sw.Layout, r.finned, r.tube, r.pitch,
+                                         r.shell, r.baffles, r.factors, e, msg);
+      EXPECT_EQ(e, 0) << msg;
+      return alpha;
+    };
+    const double perKelvinOfWall = std::abs(shellSide(Tm, wall + 1) - shellSide(Tm, wall - 1)) / 2;
+    const double perKelvinOfMean = std::abs(shellSide(Tm + 1, wall) - shellSide(Tm - 1, wall)) / 2;
+    EXPECT_GT(perKelvinOfWall, 0);  // the wall viscosity moves the coefficient
+    EXPECT_NEAR(out(O::ALFAE), shellSide(Tm, wall),
+                perKelvinOfWall * check(K::TolWallT) + perKelvinOfMean * check(K::TolwTu) / 2 +
+                    1e-6 * out(O::ALFAE));
+    EXPECT_GT(wall, Tm);
+    EXPECT_LT(wall, (90 + 55) / 2.0);
   }
 }
 

@@ -213,14 +213,6 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
        true},
       {"R448A", kCondPlain, &kCondR134aWater, [](A& in, A&) { in(I::RefCode) = kR448A; }, 0, {"W0045"}, true, true,
        true, true, true},
-      // A small water flow heated to 1 K of the dew temperature: the wall at the inlet stays above it,
-      // and no boundary lies more than 1 K above the dew temperature.
-      {"a dry zone without a boundary", kCondMicrofin, &kCondR134aWater,
-       [](A& in, A& c) {
-         in(I::FindTdew) = 0, in(I::wTu) = 44, in(I::wMV) = 0.0005f, in(I::Q) = 30000, c(K::MaxDiffTu) = 0.5f,
-         c(K::MinVapVel) = 0.05f;
-       },
-       500000, {"W5551"}, true, false, false, false, false},
       // No evaluation meets a negative tolerance: the outlet search closes its bracket on the balance
       // and gives up with W5555.
       {"an outlet tolerance no evaluation meets", kCondPlain, &kCondR134aWater,
@@ -259,6 +251,34 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
       for (int s = 0; s <= O::kUpper; ++s)
         if (s != 4 && s != 5 && s != 81) EXPECT_TRUE(CondIsNA(out(s))) << "slot " << s;
     }
+  }
+}
+
+// A small water flow entered to leave within 1 K of the dew temperature: at that outlet the dry zone
+// has no boundary more than 1 K above the dew temperature (W5551), so the outlet search looks below
+// it, and balances where the desuperheating heats the water 1 K above the start of condensation.
+// There the mean difference of the whole model has a negative end: from every start the rating stops
+// with W5503 quoting that end of the state reported (its outlet, slot 22, against its start of
+// condensation, slot 59), not with the check of a trial (which it did from a start of 44 degC).
+TEST_F(HeatPumpRating, ABalanceAboveTheStartOfCondensationStopsWithItsOwnEnd) {
+  Fluids(kCondR134aWater);
+  auto in = Inputs(kCondMicrofin, kCondR134aWater);
+  auto check = Checks();
+  in(I::FindTdew) = 0, in(I::wMV) = 0.0005f, in(I::Q) = 30000, check(K::MaxDiffTu) = 0.5f;
+  check(K::MinVapVel) = 0.05f;
+  double first = 0;
+  for (vb::Single start : {30.001f, 33.0f, 38.0f, 42.0f, 44.0f}) {
+    SCOPED_TRACE(start);
+    in(I::wTu) = start;
+    Rate(in, check);
+    EXPECT_EQ(lngErr, 500000) << sErrMsg;
+    ASSERT_EQ(sErrMsg.rfind("W5503_", 0), 0u) << sErrMsg;
+    EXPECT_EQ(Entries(sErrMsg), 1) << sErrMsg;
+    const double end = std::stod(sErrMsg.substr(6));
+    EXPECT_NEAR(end, out(O::rXi) - out(O::wTuCalc), 0.006) << sErrMsg;
+    // One state from every start, to the outlet search's tolerance (and the list's two decimals).
+    if (first == 0) first = end;
+    EXPECT_NEAR(end, first, check(K::TolwTu) + 0.005);
   }
 }
 

@@ -96,12 +96,16 @@ TEST_F(HeatPumpSweep, EveryDutyRatesOrEndsInItsCheck) {
   EXPECT_GT(ratings - checks, 2 * ratings / 3) << checks << " checks of " << ratings;
 }
 
-// The outlet search of block A from a table of starts between the water inlet and the approach the
-// checks allow below the dew temperature (among them the R407C start of 36 degC that once ended in
-// W5555): every one rates at the outlet and duty of the balance found with a tolerance a hundred
-// times finer, within the tolerance (and the duty the water carries across it).
+// The outlet search of block A from a table of starts across the range the checks let the entered
+// outlet take, from a ten-thousandth of a kelvin above the water inlet to 1.5 K below the dew
+// temperature (closer, W5011 refuses the entry): among them the R407C start of 36 degC that once
+// ended in W5555, and starts of 30.2 to 30.4 degC whose second trial lay above the dew temperature
+// and stopped in its dry zone (W5551). Every one rates at the outlet and duty of the balance found
+// with a tolerance a hundred times finer, within the tolerance (and the duty the water carries
+// across it).
 TEST_F(HeatPumpSweep, EveryStartOutletRatesTheSameBlockA) {
-  const vb::Single starts[] = {30.01f, 30.5f, 31, 33, 36, 38, 40, 43};
+  const vb::Single starts[] = {30.0001f, 30.001f, 30.01f, 30.05f, 30.2f, 30.3f, 30.4f,
+                               30.5f,    31,      33,     36,     38,    40,    43.4f};
   for (const char* model : {kCondPlain, kCondMicrofin})
   for (const CondDuty* d : {&kCondR134aWater, &kCondR407CWater, &kCondR410AWater, &kCondR134aGlycol}) {
     SCOPED_TRACE(std::string(model) + ", " + d->name);
@@ -129,6 +133,38 @@ TEST_F(HeatPumpSweep, EveryStartOutletRatesTheSameBlockA) {
       EXPECT_NEAR(out(CO::QCalc), Q, perKelvin * tol);
       EXPECT_NEAR(perKelvin * (out(CO::wTuCalc) - d->wTi), out(CO::QCalc), perKelvin * tol);
     }
+  }
+}
+
+// The starts that stopped on a trial's W5551, with the shipped check values: R134a on the microfin
+// shell from 30.3 degC, R410A from 30.2 degC, R407C on the plain shell from 30.4 degC. Each ends as
+// the same duty does from 36 degC: with the same status and first entry, and where it rates, with
+// block A's outlet within the tolerance.
+TEST_F(HeatPumpSweep, StartsWhoseTrialStoppedEndAsFromAnyOtherStart) {
+  struct Case {
+    const char* model;
+    const CondDuty& duty;
+    vb::Single start;
+  };
+  const Case cases[] = {{kCondMicrofin, kCondR134aWater, 30.3f},
+                        {kCondMicrofin, kCondR410AWater, 30.2f},
+                        {kCondPlain, kCondR407CWater, 30.4f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + ", " + c.duty.name + " from " + std::to_string(c.start));
+    Fluids(c.duty);
+    auto in = Inputs(c.model, c.duty);
+    in(CI::FindTdew) = 0;
+    in(CI::wTu) = 36;
+    Rate(in);
+    const vb::Long err = lngErr;
+    const std::string first = sErrMsg.substr(0, 5);
+    const double wTu = out(CO::wTuCalc);
+    in(CI::wTu) = c.start;
+    Rate(in);
+    EXPECT_FALSE(CondHas(sErrMsg, "W5551")) << sErrMsg;
+    EXPECT_EQ(lngErr, err) << sErrMsg;
+    EXPECT_EQ(sErrMsg.substr(0, 5), first) << sErrMsg;
+    if (err == 0) EXPECT_NEAR(out(CO::wTuCalc), wTu, Checks()(CK::TolwTu));
   }
 }
 

@@ -143,21 +143,33 @@ TEST_F(OutletIteration, WithoutTheBalanceTheEnteredOutletIsHeld) {
   EXPECT_EQ(r.duty, 70000);
 }
 
-// A model that cannot pass the flow of a trial above `limit` (its stop in the status pair): below
-// the balance the refusals only steer the search, and nothing of them is left; above it the
-// balance lies beyond what the model passes, and the rating stops with the refusal.
+// A model that cannot pass the flow of a trial above `limit`, in each way a trial can be refused:
+// no duty with its stop in the status pair, a stop thrown by a check of its zones, or a duty of zero
+// or less (no state of a heated secondary fluid: the search's own W5558 at that outlet). Below the
+// balance the refusals only steer the search, and nothing of them is left; above it the balance
+// lies beyond what the model passes, and the rating stops with the refusal.
 TEST_F(OutletIteration, ARefusedTrialSendsTheSearchBelowIt) {
+  enum class Refusal { NoDuty, ThrownCheck, NoHeat, NegativeDuty };
   struct Case {
     double limit, start;
     bool rates;
   };
-  for (const Case& c : {Case{45, 58, true}, Case{42, 40, true}, Case{36, 55, false}, Case{36, 31, false}}) {
-    SCOPED_TRACE("limit " + std::to_string(c.limit) + ", start " + std::to_string(c.start));
+  for (Refusal how : {Refusal::NoDuty, Refusal::ThrownCheck, Refusal::NoHeat, Refusal::NegativeDuty})
+  for (const Case& c : {Case{45, 58, true}, Case{42, 40, true}, Case{36, 55, false}, Case{36, 31, false},
+                        Case{36, 30.0001, false}}) {
+    SCOPED_TRACE("refusal " + std::to_string(static_cast<int>(how)) + ", limit " + std::to_string(c.limit) +
+                 ", start " + std::to_string(c.start));
     in.wTu = c.start;
     const auto r = Iterate([&](double t) -> std::optional<double> {
       if (t < c.limit) return Condenser(t);
+      switch (how) {
+        case Refusal::NoHeat: return 0.0;
+        case Refusal::NegativeDuty: return -6186.0;
+        default: break;
+      }
       lngErr = st::kBlockingCheck;
       sErrMsg = "W5610_" + std::to_string(static_cast<int>(t * 1000)) + "_1000_17/";
+      if (how == Refusal::ThrownCheck) throw st::StatusStop();
       return std::nullopt;
     });
     if (c.rates) {
@@ -167,9 +179,38 @@ TEST_F(OutletIteration, ARefusedTrialSendsTheSearchBelowIt) {
     }
     EXPECT_TRUE(stopped);
     EXPECT_EQ(lngErr, st::kBlockingCheck);
-    EXPECT_EQ(sErrMsg.rfind("W5610_", 0), 0u) << sErrMsg;
+    const std::string code = how == Refusal::NoHeat || how == Refusal::NegativeDuty ? "W5558_" : "W5610_";
+    ASSERT_EQ(sErrMsg.rfind(code, 0), 0u) << sErrMsg;
     // The refusal reported is that of a trial at the edge of what the model passes.
-    EXPECT_NEAR(std::stod(sErrMsg.substr(6)) / 1000, c.limit, 0.01);
+    const double at = std::stod(sErrMsg.substr(6)) / (code == "W5558_" ? 1 : 1000);
+    EXPECT_NEAR(at, c.limit, 0.01);
+  }
+}
+
+// A fault in a trial (a run-time or property error) is no refusal: it ends the search at once with
+// its status, as does a check where the outlet is held.
+TEST_F(OutletIteration, AFaultOrAStopAtAHeldOutletEndsTheSearch) {
+  struct Case {
+    const char* name;
+    vb::Long err;
+    bool balance;
+  };
+  const Case cases[] = {{"a run-time error", 6, true}, {"a property error", 1020, true},
+                        {"a check at the held outlet", st::kBlockingCheck, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    in.balance = c.balance;
+    in.wTu = 50;
+    Iterate([&](double t) -> std::optional<double> {
+      if (t < 45) return Condenser(t);
+      lngErr = c.err;
+      sErrMsg = "fault";
+      throw st::StatusStop();
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(trials.size(), 1u);
+    EXPECT_EQ(lngErr, c.err);
+    EXPECT_EQ(sErrMsg, "fault");
   }
 }
 
