@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "FOtherFluid.h"
 #include "FSaveOpen.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
@@ -184,11 +185,20 @@ OtherFluidData JobFileReader::OtherFluid() {
   OtherFluidData fluid;
   fluid.InUse = Integer() != 0 ? -1 : 0;
   fluid.Name = Text();
-  fluid.Density = Single();
-  fluid.SpecificHeat = Single();
-  fluid.Conductivity = Single();
-  fluid.Viscosity = Single();
-  fluid.FreezingPoint = Single();
+  // Each value of a fluid in use inside the limits the fluid's dialog takes (calculation units).
+  vb::Integer field = 0;
+  for (vb::Single* v : {&fluid.Density, &fluid.SpecificHeat, &fluid.Conductivity, &fluid.Viscosity, &fluid.FreezingPoint}) {
+    *v = Single();
+    if (fluid.InUse != 0 && !IsAcceptedOtherFluidValue(field, *v)) {
+      const OtherFluidValueLimits& l = OtherFluidLimits(field);
+      throw JobFileDamage(kInvalidPropertyValue, fileName_, line_,
+                          std::string("a value of the user-defined fluid ") +
+                              (std::string_view(l.LowerMode) == "S" ? "above " : "from ") + vb::CStr(l.Lower) + " to " +
+                              vb::CStr(l.Upper) + (field == 4 ? " (or -1000, not given)" : ""),
+                          vb::CStr(*v));
+    }
+    ++field;
+  }
   return fluid;
 }
 

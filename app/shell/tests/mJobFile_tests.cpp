@@ -197,6 +197,13 @@ TEST_F(JobFile, ADamagedFileNamesTheLineAndWhatItShouldHold) {
          in.FluidCodes(brine, b, other, ref, r);
        },
        13, "line 3 should hold a secondary-fluid code, but it holds \"R12\"."},
+      // A user-defined fluid in use whose value its dialog would refuse; one not in use is kept as written.
+      {{"TRELM/3.0.1/2026", "Desup", "-1 ", "Glycol", "1050", "-999", "0.45", "0.004", "-1000"},
+       [](trelm::JobFileReader& in) { in.OtherFluid(); }, 380,
+       "line 6 should hold a value of the user-defined fluid above 0 to 5000, but it holds \"-999\"."},
+      {{"TRELM/3.0.1/2026", "Desup", "-1 ", "Glycol", "1050", "3600", "0.45", "0.004", "-60"},
+       [](trelm::JobFileReader& in) { in.OtherFluid(); }, 380,
+       "line 9 should hold a value of the user-defined fluid from -50 to 50 (or -1000, not given), but it holds \"-60\"."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -214,6 +221,8 @@ TEST_F(JobFile, ADamagedFileNamesTheLineAndWhatItShouldHold) {
       EXPECT_EQ(presenter->messages[0].title, "Warning!");
     }
   }
+  WritePlain("duty.cal", {"TRELM/3.0.1/2026", "Desup", " 0 ", "", "0", "0", "0", "0", "0"});
+  EXPECT_NO_THROW(trelm::ReadJobFile(file, "Desup", [](trelm::JobFileReader& in) { in.OtherFluid(); }));
   // Any other failure keeps its number and the routine.
   presenter->messages.clear();
   trelm::ShowImportFailure(vb::Error(53));
