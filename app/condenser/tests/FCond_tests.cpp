@@ -1778,6 +1778,10 @@ TEST_F(FCondTest, ABadJobFileLeavesEveryBoxAsItWas) {
        damaged + "line 29 should hold a check box's value, 0, 1 or 2, but it holds \"3\"."},
       {"a refrigerant this program does not list", with(21, "12345"), "The refrigerant 12345 is not available"},
       {"a secondary fluid this program does not list", with(20, "4242"), "The brine 4242 is not available"},
+      // The first secondary-fluid line names what is missing, not a tube material of another fluid.
+      {"a first secondary fluid this program does not list", with(2, "4242"), "The brine 4242 is not available"},
+      {"the two secondary-fluid lines naming two fluids", with(20, "10001"),
+       damaged + "line 21 should hold the secondary-fluid code of line 3, " + good[2] + ", but it holds \"10001\"."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
