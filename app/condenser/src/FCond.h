@@ -26,6 +26,8 @@
 
 namespace trelm {
 
+struct CondJobFileValues;
+
 class FCond : public forms::DispatchForm<FCond> {
  public:
   FCond();
@@ -192,10 +194,17 @@ class FCond : public forms::DispatchForm<FCond> {
   // Writes the job file; an empty path asks with the file dialog. True when written (path is then
   // the file written) or cancelled (path stays empty); a failure names the file.
   bool Export2File(std::string& path);
-  // Reads a job file; an empty path asks with the file dialog. True when read or cancelled.
+  // Reads a job file; an empty path asks with the file dialog. True when read or cancelled. A file
+  // that is refused (damaged, or naming what the form does not offer) changes nothing of the form.
   bool ImportFromFile(std::string& path);
   // The defaults file of the products version (data folder, c_default.dat or c_usadef.dat).
   static std::string DefaultsFilePath();
+  // Every check a job file's values can fail, before any of them reaches the form: the fluids and
+  // names the lists will offer once the file's selections are made, and each number against the
+  // limits its box applies to a typed value. A failure is a JobFileProblem naming the line of file.
+  void CheckJobFileValues(const CondJobFileValues& job, const std::string& file);
+  // The text box shows for a job file's number in calculation units (the box's unit and format).
+  std::string JobFileBoxText(const forms::TextBox& box, vb::Single number);
 
   // ---- Selections and display ------------------------------------------------------------------
   void ResetResult();

@@ -1,11 +1,17 @@
 // The condenser job file (*.cal, tag "CondOut"): everything the user has entered, one value a line,
 // in the line kinds of the shared job-file module; and the form's defaults file.
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "FCond.h"
 #include "FCond_JobFile.h"
+#include "mCondenser_Forms.h"
 #include "mGenericUtility.h"
+#include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Results.h"
 #include "mJobFile.h"
 #include "mMsgFixed.h"
@@ -18,6 +24,8 @@ namespace trelm {
 
 namespace {
 constexpr const char* kTag = "CondOut";
+// The run time's "Invalid property value": a line that names what its place does not take.
+constexpr int32_t kInvalidValue = 380;
 
 using vb::ErrorText;
 
@@ -28,20 +36,29 @@ CondJobFileValues ReadCondJobBody(JobFileReader& in, const JobFileLists& lists) 
     for (auto& v : values) v = in.OptionalNumber();
   };
   job.FirstBrineCode = in.Single();
+  job.Line.FirstBrine = in.Line();
   job.Configuration = in.Choice(lists.Configuration, "a configuration");
   job.Flow = in.Choice(lists.Flow, "a flow arrangement");
   job.TubeMaterial = in.Text();
+  job.Line.TubeMaterial = in.Line();
   job.Series = in.Text();
+  job.Line.Series = in.Line();
   job.Model = in.Text();
+  job.Line.Model = in.Line();
   for (auto& o : job.Options) o = in.Integer();
+  job.Line.Brine = in.Line() + 1;
   boxes(job.Brine);
+  job.Line.BrineCode = in.Line() + 1;
   in.FluidCodes(job.BrineLine, job.BrineCode, job.OtherFluid, job.RefLine, job.RefCode);
+  job.Line.RefCode = in.Line();
+  job.Line.Ref = in.Line() + 1;
   boxes(job.Ref);
   job.Superheating = in.CheckBoxValue();
   job.Subcooling = in.CheckBoxValue();
   job.FindTdew = in.CheckBoxValue();
   job.Corrections = in.Choice(lists.Corrections, "a correction");
   job.RecalculateProperties = in.CheckBoxValue();
+  job.Line.Nozzles = in.Line() + 1;
   job.NozzleIn = in.Single();
   job.NozzleOut = in.Single();
   job.NozzlesIn = in.Single();
@@ -50,8 +67,10 @@ CondJobFileValues ReadCondJobBody(JobFileReader& in, const JobFileLists& lists) 
 }
 }  // namespace
 
-JobFileRefusal ReadCondJobFile(const std::string& path, const JobFileLists& lists, CondJobFileValues& job) {
-  return ReadJobFileValues(path, kTag, job, [&](JobFileReader& in) { return ReadCondJobBody(in, lists); });
+JobFileRefusal ReadCondJobFile(const std::string& path, const JobFileLists& lists, CondJobFileValues& job,
+                               std::string* refusedLine) {
+  return ReadJobFileValues(
+      path, kTag, job, [&](JobFileReader& in) { return ReadCondJobBody(in, lists); }, refusedLine);
 }
 
 std::string FCond::DefaultsFilePath() {
@@ -108,52 +127,117 @@ bool FCond::Export2File(std::string& path) {
   }
 }
 
+std::string FCond::JobFileBoxText(const forms::TextBox& box, vb::Single number) {
+  const vb::Integer quantity = vb::CInt(vb::CDbl(box.Tag));
+  std::string format = ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, quantity).DisplayFormat;
+  double factor = 1;
+  if (quantity == UnitQuantity::FoulingFactor) {
+    factor = 10000;
+    format = "0.00";
+  }
+  return FormatForDisplay(
+      UnitCoversion(vb::CSng(number * factor), -1, ProgramGlobals.ActiveUnitSystem, quantity, UnitError), format);
+}
+
+void FCond::CheckJobFileValues(const CondJobFileValues& job, const std::string& file) {
+  // The fluids: the file names its secondary fluid twice, and both lines must name the same fluid
+  // of the list (a file of this form always does); the refrigerant must be listed.
+  if (FindFluidByCode(ProgramGlobals.CondBrines, job.FirstBrineCode) < 0)
+    throw NameNotAvailable("The brine ", vb::CStr(job.FirstBrineCode), file, job.Line.FirstBrine);
+  if (FindFluidByCode(ProgramGlobals.CondBrines, job.BrineCode) < 0)
+    throw NameNotAvailable("The brine ", job.BrineLine, file, job.Line.BrineCode);
+  if (job.BrineCode != job.FirstBrineCode)
+    throw JobFileDamage(kInvalidValue, file, job.Line.BrineCode,
+                        "the secondary-fluid code of line " + std::to_string(job.Line.FirstBrine) + ", " +
+                            vb::CStr(job.FirstBrineCode),
+                        job.BrineLine);
+  if (FindFluidByCode(ProgramGlobals.CondRefrigerants, job.RefCode) < 0)
+    throw NameNotAvailable("The refrigerant ", job.RefLine, file, job.Line.RefCode);
+
+  // The names, in the lists that the file's configuration and fluid, then its tube material and its
+  // series make the form offer.
+  const std::string cfg = GetPassCode(job.Configuration);
+  auto offered = [&](const std::vector<std::string>& list, const std::string& name, const char* what, vb::Long line) {
+    if (std::find(list.begin(), list.end(), name) == list.end()) throw NameNotAvailable(what, name, file, line);
+  };
+  offered(TubeMaterialsOffered_C(cfg, job.BrineCode), job.TubeMaterial, "The tube material ", job.Line.TubeMaterial);
+  offered(SeriesOffered_C(cfg, job.BrineCode, job.TubeMaterial), job.Series, "The series ", job.Line.Series);
+  offered(ModelsOffered_C(cfg, job.Series), job.Model, "The model ", job.Line.Model);
+
+  // Each number as its box will show it, against the limits the box applies when it is typed. The
+  // concentration (box 1) follows the fluid's own rule when the fluid is selected.
+  auto inBox = [&](const NumberLimits& l, const std::string& text, vb::Single number, vb::Long line) {
+    if (!IsAcceptedNumberText(text, l.Type, l.Minimum, l.MinMode, l.Maximum, l.MaxMode))
+      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(number));
+  };
+  auto shownIn = [&](const forms::TextBox& box, vb::Single number, vb::Long line) {
+    try {
+      return JobFileBoxText(box, number);
+    } catch (const vb::Error&) {
+      throw ValueOutsideBox(file, line, std::nullopt, "", std::nullopt, "", vb::CStr(number));
+    }
+  };
+  for (vb::Integer i = 0; i <= 5; ++i) {
+    const auto& number = job.Brine[static_cast<size_t>(i)];
+    const vb::Long line = job.Line.Brine + i;
+    if (number && i != 1) inBox(BrineLimits(i), shownIn(txtBrine(i), *number, line), *number, line);
+    const auto& ref = job.Ref[static_cast<size_t>(i)];
+    const vb::Long refLine = job.Line.Ref + i;
+    if (ref) inBox(RefLimits(i), shownIn(txtRef(i), *ref, refLine), *ref, refLine);
+  }
+  // A nozzle line above 0 fills its box: the bores as numbers, the connections as whole numbers.
+  const std::array<std::pair<forms::TextBox*, vb::Single>, 4> nozzles = {
+      {{&txtDin, job.NozzleIn}, {&txtDout, job.NozzleOut}, {&txtNConnIn, job.NozzlesIn}, {&txtNConnOut, job.NozzlesOut}}};
+  for (size_t i = 0; i < nozzles.size(); ++i) {
+    const auto& [box, value] = nozzles[i];
+    if (value <= 0) continue;
+    const NumberLimits l = NozzleLimits(*box);
+    const vb::Long line = job.Line.Nozzles + static_cast<vb::Long>(i);
+    std::string text;
+    try {
+      text = i < 2 ? vb::CStr(value) : vb::CStr(vb::CInt(value));
+    } catch (const vb::Error&) {
+      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(value));
+    }
+    inBox(l, text, value, line);
+  }
+}
+
 bool FCond::ImportFromFile(std::string& path) {
   std::string source = path;
   if (source.empty()) {
-    // The next file dialog of the form opens where this file was found.
-    source = ChooseJobFile(false, LastJobFolder, LastJobFolder);
+    std::string endFolder;  // an import leaves the folder of the next dialog as it was
+    source = ChooseJobFile(false, LastJobFolder, endFolder, std::filesystem::path(DefaultsFilePath()).filename().string());
     if (source.empty()) return true;
     ImportingJobFile = true;
   }
-  auto reject = [&](vb::Integer kind, const std::string& text) {
-    ShowProgramMessage(kind, text, "Warning!");
-    ImportingJobFile = false;
-    return false;
-  };
+  const std::string file = std::filesystem::path(source).filename().string();
   try {
-    // The whole file is read before the form changes: a short or damaged file leaves every box as it was.
+    // The whole file is read and checked before the form changes: a file that is refused leaves
+    // every box, list, option and check box as it was.
     CondJobFileValues job;
     JobFileLists lists;
     lists.Configuration = cboConfiguration.ListCount();
     lists.Flow = cboFlow.ListCount();
     lists.Corrections = cboCorr.ListCount();
-    const JobFileRefusal refusal = ReadCondJobFile(source, lists, job);
-    if (refusal != JobFileRefusal::None) return reject(msgkind::Notice, JobFileRefusalText(refusal));
+    std::string refused;
+    const JobFileRefusal refusal = ReadCondJobFile(source, lists, job, &refused);
+    if (refusal != JobFileRefusal::None) {
+      ShowProgramMessage(msgkind::Notice, JobFileRefusalText(refusal, file, refused), "Warning!");
+      ImportingJobFile = false;
+      return false;
+    }
+    CheckJobFileValues(job, file);
 
-    // The fluids are looked up before anything changes: a fluid this program does not list refuses
-    // the file with the form as it was.
-    const vb::Integer brine = FindFluidByCode(ProgramGlobals.CondBrines, job.BrineCode);
-    if (brine < 0)
-      return reject(msgkind::Critical, NotAvailableToImportText("The brine ", job.BrineLine));
-    const vb::Integer ref = FindFluidByCode(ProgramGlobals.CondRefrigerants, job.RefCode);
-    if (ref < 0)
-      return reject(msgkind::Critical, NotAvailableToImportText("The refrigerant ", job.RefLine));
-    if (const vb::Integer b = FindFluidByCode(ProgramGlobals.CondBrines, job.FirstBrineCode); b >= 0) cboBrine.SetListIndex(b);
+    // The selections in the order that makes each list the one the file's names were checked in:
+    // the fluid and the configuration fill the tube materials, the tube material the series, the
+    // series the models.
+    cboBrine.SetListIndex(FindFluidByCode(ProgramGlobals.CondBrines, job.FirstBrineCode));
     cboConfiguration.SetListIndex(job.Configuration);
     cboFlow.SetListIndex(job.Flow);
-    struct Choice {
-      forms::ComboBox* combo;
-      const char* what;
-      const std::string* wanted;
-    };
-    for (const Choice& c : {Choice{&cboTubeMat, "The tube material ", &job.TubeMaterial},
-                            Choice{&cboSeries, "The series ", &job.Series}, Choice{&cboModel, "The model ", &job.Model}}) {
-      const vb::Integer found = FindExactItem(*c.combo, *c.wanted);
-      if (found < 0)
-        return reject(msgkind::Critical, NotAvailableToImportText(c.what, *c.wanted));
-      c.combo->SetListIndex(found);
-    }
+    for (const auto& [combo, wanted] : {std::pair{&cboTubeMat, &job.TubeMaterial}, std::pair{&cboSeries, &job.Series},
+                                        std::pair{&cboModel, &job.Model}})
+      combo->SetListIndex(FindExactItem(*combo, *wanted));
     for (vb::Integer i = 0; i <= 5; ++i) optBrine(i).SetValue(job.Options[static_cast<size_t>(i)] != 0);
 
     auto showBoxes = [&](forms::ControlArray<forms::TextBox>& boxes, const std::array<std::optional<vb::Single>, 6>& values,
@@ -163,23 +247,15 @@ bool FCond::ImportFromFile(std::string& path) {
         box.SetText("");
         const std::optional<vb::Single>& number = values[static_cast<size_t>(i)];
         if (!number) continue;
-        const vb::Integer quantity = vb::CInt(vb::CDbl(box.Tag));
-        std::string format = ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, quantity).DisplayFormat;
-        double factor = 1;
         if (vb::Single* variable = variableOf(i)) *variable = *number;
-        if (quantity == UnitQuantity::FoulingFactor) {
-          factor = 10000;
-          format = "0.00";
-        }
-        box.SetText(FormatForDisplay(
-            UnitCoversion(vb::CSng(*number * factor), -1, ProgramGlobals.ActiveUnitSystem, quantity, UnitError), format));
+        box.SetText(JobFileBoxText(box, *number));
       }
     };
     showBoxes(txtBrine, job.Brine, [this](vb::Integer i) { return BrineVariable(i); });
 
-    cboBrine.SetListIndex(brine);
+    cboBrine.SetListIndex(FindFluidByCode(ProgramGlobals.CondBrines, job.BrineCode));
     if (const auto& other = job.OtherFluid) ApplyJobFileFluid(*other, OtherFluid);
-    cboRef.SetListIndex(ref);
+    cboRef.SetListIndex(FindFluidByCode(ProgramGlobals.CondRefrigerants, job.RefCode));
     showBoxes(txtRef, job.Ref, [this](vb::Integer i) { return RefVariable(i); });
 
     chkSuph.SetValue(job.Superheating);

@@ -27,4 +27,23 @@ void FillComboTubeMaterials_C(const std::string& cfg, vb::Single fluidCode, form
   if (records.IsOpen()) records.Close();
 }
 
+std::vector<std::string> TubeMaterialsOffered_C(const std::string& cfg, vb::Single fluidCode) {
+  db::Recordset records;
+  GetTubeMaterials_C(records, cfg, GetBrineCodeParam_C(fluidCode));
+  return RecordsetTexts(records, "TubeMaterial");
+}
+
+std::vector<std::string> SeriesOffered_C(const std::string& cfg, vb::Single fluidCode, const std::string& tubeMaterial) {
+  db::Recordset records;
+  GetSeries_C(records, cfg, GetBrineCodeParam_C(fluidCode), tubeMaterial);
+  return RecordsetTexts(records, "SERIES");
+}
+
+std::vector<std::string> ModelsOffered_C(const std::string& cfg, const std::string& series) {
+  db::Recordset records;
+  GetModels_C(records, cfg, series);
+  if (!records.IsOpen()) return {};
+  return RecordsetTexts(records, "MODEL", "-- ALL --");
+}
+
 }  // namespace trelm

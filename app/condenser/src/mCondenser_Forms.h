@@ -2,6 +2,7 @@
 // The condenser module's list fillers for the forms: the pass counts and the tube materials a
 // configuration and secondary fluid offer.
 #include <string>
+#include <vector>
 
 #include "forms/controls.h"
 #include "vb/types.h"
@@ -17,5 +18,13 @@ void FillComboPasses_C(forms::ComboBox& combo);
 // to the caller.
 void FillComboTubeMaterials_C(const std::string& cfg, vb::Single fluidCode, forms::ComboBox& tubeMaterials,
                               forms::ComboBox& series, forms::ComboBox& models);
+
+// What the cascade's lists offer for a configuration (pass code) and secondary fluid, read from the
+// same queries the lists are filled from, without a form: the tube materials; the series of a tube
+// material; the models of a series, "-- ALL --" first. An import checks a file's names against them
+// before it changes a list. Errors go to the caller.
+std::vector<std::string> TubeMaterialsOffered_C(const std::string& cfg, vb::Single fluidCode);
+std::vector<std::string> SeriesOffered_C(const std::string& cfg, vb::Single fluidCode, const std::string& tubeMaterial);
+std::vector<std::string> ModelsOffered_C(const std::string& cfg, const std::string& series);
 
 }  // namespace trelm

@@ -567,7 +567,9 @@ TEST_F(FCondTest, JobFilesOfAnotherApplicationOrVersionAreRefused) {
     messages->Messages.clear();
     EXPECT_FALSE(f.ImportFromFile(bad));
     ASSERT_FALSE(messages->Messages.empty());
-    EXPECT_EQ(messages->Messages.back().Prompt, c.message);
+    EXPECT_EQ(messages->Messages.back().Prompt.rfind(c.message, 0), 0u) << messages->Messages.back().Prompt;
+    EXPECT_TRUE(formtest::NamesLine(messages->Messages.back().Prompt, static_cast<size_t>(c.line + 1)))
+        << messages->Messages.back().Prompt;
     EXPECT_FALSE(f.ImportingJobFile);
   }
   // The tag in lower case is the same application.
@@ -807,17 +809,20 @@ TEST_F(FCondTest, FileDialogsCancelledChangeNothingAndTheDefaultsAreWritten) {
   form = FCond::ShowNew();
   EXPECT_EQ(form->txtRef(1).Text(), "41.5");
   EXPECT_FLOAT_EQ(form->DewTemp, 41.5f);
-  // A missing defaults file is reported at every load; the form keeps its start values.
+  // A missing defaults file is reported at every load, by its name; the form keeps its start values.
   form->Unload();
   fs::remove(FCond::DefaultsFilePath());
   form = FCond::ShowNew();
   ASSERT_FALSE(messages->Messages.empty());
-  EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
+  EXPECT_EQ(messages->Messages.back().Prompt.rfind("The file " + FCond::DefaultsFilePath() +
+                                                       " cannot be imported: it does not exist.", 0),
+            0u)
+      << messages->Messages.back().Prompt;
   EXPECT_EQ(form->txtRef(1).Text(), "44.5");
 }
 
-// The file dialogs start in the jobs folder and then where the last file was; a file written is
-// named in a message, and so is a file that could not be written.
+// The file dialogs start in the jobs folder and then where the last file was written (a file read
+// moves nothing); a file written is named in a message, and so is a file that could not be written.
 TEST_F(FCondTest, FileDialogsFollowTheLastFolderAndTheMessagesNameTheFile) {
   FCond& f = Open();
   const fs::path elsewhere = root / "elsewhere", third = root / "third";
@@ -844,7 +849,7 @@ TEST_F(FCondTest, FileDialogsFollowTheLastFolderAndTheMessagesNameTheFile) {
   ASSERT_EQ(startFolders.size(), 3u);
   EXPECT_EQ(startFolders[0], (root / "jobs").string()) << "the first dialog opens in the jobs folder";
   EXPECT_EQ(startFolders[1], elsewhere.string()) << "then where the last job file was written";
-  EXPECT_EQ(startFolders[2], third.string()) << "or read";
+  EXPECT_EQ(startFolders[2], elsewhere.string()) << "an import leaves the folder of the next dialog as it was";
 
   // A job file and a result file that cannot be written: the message says which file.
   answer = root / "no such folder" / "duty.cal";
@@ -861,6 +866,38 @@ TEST_F(FCondTest, FileDialogsFollowTheLastFolderAndTheMessagesNameTheFile) {
   ASSERT_EQ(messages->Messages.size(), 1u);
   EXPECT_NE(messages->Messages[0].Prompt.find(csv), std::string::npos) << messages->Messages[0].Prompt;
   EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: SaveResultsToCSV_C"), std::string::npos);
+}
+
+// Import lists the job files and, in the data folder, the form's own defaults file and no other; a
+// file that is no job file (the check values) says so, naming the file.
+TEST_F(FCondTest, ImportListsTheJobFilesAndTheDefaultsFileAndRefusesAFileThatIsNone) {
+  FCond& f = Open();
+  std::string job = (root / "jobs" / "duty.cal").string();
+  ASSERT_TRUE(f.Export2File(job));
+  const fs::path data = fs::path(FCond::DefaultsFilePath()).parent_path();
+  ASSERT_TRUE(fs::exists(data / "cchk.dat"));
+  std::map<std::string, std::vector<std::string>> listed;
+  forms::SetModalHook([&](forms::Form& shown) {
+    auto& dialog = dynamic_cast<trelm::FSaveOpen&>(shown);
+    auto& names = listed[trelm::SaveOpenParams.StartFolder];
+    for (vb::Integer i = 0; i < dialog.filList.ListCount(); ++i) names.push_back(dialog.filList.List(i));
+    trelm::SaveOpenParams.SelectedFile.clear();
+  });
+  f.cmdImport.DoClick();
+  f.LastJobFolder = trelm::WithTrailingSeparator(data.string());
+  f.cmdImport.DoClick();
+  forms::SetModalHook(nullptr);
+  EXPECT_EQ(listed[(root / "jobs").string()], std::vector<std::string>{"duty.cal"});
+  EXPECT_EQ(listed[data.string()], std::vector<std::string>{fs::path(FCond::DefaultsFilePath()).filename().string()});
+
+  const std::vector<std::string> before = formtest::FormState(f);
+  messages->Messages.clear();
+  std::string check = (data / "cchk.dat").string();
+  EXPECT_FALSE(f.ImportFromFile(check));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt.rfind("The file cchk.dat is not a job file: line 1 holds", 0), 0u)
+      << messages->Messages[0].Prompt;
+  EXPECT_EQ(formtest::FormState(f), before);
 }
 
 TEST_F(FCondTest, TheGeneralCorrectionAsksForAReferenceRefrigerantUntilANumberIsGiven) {
@@ -1840,6 +1877,10 @@ TEST_F(FCondTest, ABadJobFileLeavesEveryBoxAsItWas) {
        damaged + "line 29 should hold a check box's value, 0, 1 or 2, but it holds \"3\"."},
       {"a refrigerant this program does not list", with(21, "12345"), "The refrigerant 12345 is not available"},
       {"a secondary fluid this program does not list", with(20, "4242"), "The brine 4242 is not available"},
+      // The first secondary-fluid line names what is missing, not a tube material of another fluid.
+      {"a first secondary fluid this program does not list", with(2, "4242"), "The brine 4242 is not available"},
+      {"the two secondary-fluid lines naming two fluids", with(20, "10001"),
+       damaged + "line 21 should hold the secondary-fluid code of line 3, " + good[2] + ", but it holds \"10001\"."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1861,6 +1902,55 @@ TEST_F(FCondTest, ABadJobFileLeavesEveryBoxAsItWas) {
   // The good file still reads.
   EXPECT_TRUE(f.ImportFromFile(path));
   EXPECT_TRUE(f.optBrine(2).Value());
+}
+
+// Every line of an exported job file cut, emptied or replaced by a bad value: a refused import leaves
+// the whole form as it was (lists, selections, boxes, options, check boxes, the values behind the
+// boxes) and its one message names the line. The form differs from the file in every selection, as
+// a user's form does when an old job is read.
+TEST_F(FCondTest, ARefusedImportChangesNothingAndNamesTheLine) {
+  FCond& f = Open();
+  const std::string path = (root / "jobs" / "duty.cal").string();
+  std::string written = path;
+  f.cboModel.SetListIndex(1);
+  ASSERT_TRUE(f.Export2File(written));
+  const auto good = Lines(path);
+  ASSERT_EQ(good.size(), 37u);
+  f.cboConfiguration.SetListIndex(2);
+  f.cboFlow.SetListIndex(1);
+  const vb::Integer sea = trelm::FindComboIndex(f.cboBrine, "Sea water");
+  ASSERT_GE(sea, 0);
+  f.cboBrine.SetListIndex(sea);
+  ASSERT_GE(f.cboTubeMat.ListCount(), 1);
+  f.cboTubeMat.SetListIndex(f.cboTubeMat.ListCount() - 1);
+  if (f.cboModel.ListCount() > 1) f.cboModel.SetListIndex(f.cboModel.ListCount() - 1);
+  f.chkRefNoz.SetValue(1);
+  f.txtDin.SetText("61");
+  f.txtDout.SetText("43");
+  TypeBrine(f, 3, "20");
+  messages->Messages.clear();
+  const auto values = [&f] {
+    std::vector<std::string> v;
+    for (vb::Single x : {f.Capacity, f.BrineFlow, f.BrineInletTemp, f.BrineOutletTemp, f.BrineFouling, f.VapourInletTemp,
+                         f.DewTemp, f.Subcooling, f.RefFouling, f.BubbleTemp, f.MeanTemp})
+      v.push_back(vb::CStr(x));
+    v.push_back(f.PassCode + " " + f.LastJobFolder + " " + f.OtherFluid.Name);
+    return v;
+  };
+  const auto refused = formtest::ExpectRefusedImportsChangeNothing(
+      f, good, root / "jobs" / "bad.cal", *messages.presenter,
+      [&f](const std::string& file) {
+        std::string p = file;
+        return f.ImportFromFile(p);
+      },
+      values);
+  // Among them the faults that used to change the form before the message: a model, series or
+  // tube material no list offers, a first secondary-fluid code the list lacks, nozzle connections
+  // beyond a whole number's range, a temperature beyond its box's limit.
+  for (const char* c : {"line 8 replaced by NOSUCH", "line 7 replaced by NOSUCH", "line 6 replaced by NOSUCH",
+                        "line 3 replaced by 40000", "line 36 replaced by 40000", "line 37 replaced by 40000",
+                        "line 35 replaced by 1e30", "line 18 replaced by 1e30", "line 24 replaced by -999"})
+    EXPECT_EQ(refused.count(c), 1u) << c;
 }
 
 // Esc is the Close button's key: a fresh form closes at once; a form with a result list, or with an

@@ -40,6 +40,8 @@ struct DesupCalcValues {
   vb::Single FoulingExt = 0;  // m2K/W, shell side, txtRef(5)
 };
 
+struct DesupJobValues;
+
 class FDesup : public forms::DispatchForm<FDesup> {
  public:
   FDesup();
@@ -171,9 +173,14 @@ class FDesup : public forms::DispatchForm<FDesup> {
   bool Export2File(std::string& path);
   // Reads a job file; an empty path asks with the file dialog. True when the whole file was applied
   // or the dialog was cancelled; False with the message when it was refused or could not be read.
+  // A refused file (damaged, or naming what the form does not offer) changes nothing of the form.
   bool ImportFromFile(std::string& path);
   // The defaults file of the products version: data/d_default.dat (CE) or data/d_usadef.dat (ASME).
   static std::string DefaultsFile();
+  // Every check a job file's values can fail, before any of them reaches the form: the fluids and
+  // names the lists will offer once the file's selections are made, and each number against the
+  // limits its box applies to a typed value. A failure is a JobFileProblem naming the line of file.
+  void CheckJobFileValues(const DesupJobValues& job, const std::string& file);
 
   // ---- Selections and display --------------------------------------------------------------------
   // Empties the result list and the boxes the last balance filled.

@@ -1,13 +1,20 @@
 // The desuperheater job file (*.cal, tag "Desup"): the selections and entries of the form, one value
 // a line in the line kinds of the shared job-file module, the values in calculation units; and the
 // form's defaults file, the same format in the data folder.
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "FCond.h"
 #include "FDesup.h"
 #include "FDesup_JobFile.h"
+#include "mCondenser_Forms.h"
 #include "mGenericUtility.h"
+#include "mGenericUtility_Forms.h"
+#include "mGenericUtility_Results.h"
 #include "mJobFile.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
@@ -18,20 +25,31 @@ namespace trelm {
 
 namespace {
 constexpr const char* kTag = "Desup";
+// The run time's "Invalid property value": a line that names what its place does not take.
+constexpr int32_t kInvalidValue = 380;
 
 // The rest of an open job file, after its heading.
 DesupJobValues ReadDesupJob(JobFileReader& in, const JobFileLists& lists) {
   DesupJobValues job;
   job.FirstBrineCode = in.Single();
+  job.Line.FirstBrine = in.Line();
   job.Configuration = in.Choice(lists.Configuration, "a configuration");
   job.Flow = in.Choice(lists.Flow, "a flow arrangement");
   job.TubeMaterial = in.Text();
+  job.Line.TubeMaterial = in.Line();
   job.Series = in.Text();
+  job.Line.Series = in.Line();
   job.Model = in.Text();
+  job.Line.Model = in.Line();
+  job.Line.Brine = in.Line() + 1;
   for (auto& v : job.Brine) v = in.OptionalNumber();
+  job.Line.BrineCode = in.Line() + 1;
   in.FluidCodes(job.BrineLine, job.BrineCode, job.OtherFluid, job.RefLine, job.RefCode);
+  job.Line.RefCode = in.Line();
+  job.Line.Ref = in.Line() + 1;
   for (auto& v : job.Ref) v = in.OptionalNumber();
   job.Corrections = in.Choice(lists.Corrections, "a correction");
+  job.Line.Nozzles = in.Line() + 1;
   job.NozzleIn = in.Single();
   job.NozzleOut = in.Single();
   job.Connections = in.Single();
@@ -39,8 +57,10 @@ DesupJobValues ReadDesupJob(JobFileReader& in, const JobFileLists& lists) {
 }
 }  // namespace
 
-JobFileRefusal ReadDesupJobFile(const std::string& path, const JobFileLists& lists, DesupJobValues& job) {
-  return ReadJobFileValues(path, kTag, job, [&](JobFileReader& in) { return ReadDesupJob(in, lists); });
+JobFileRefusal ReadDesupJobFile(const std::string& path, const JobFileLists& lists, DesupJobValues& job,
+                                std::string* refusedLine) {
+  return ReadJobFileValues(
+      path, kTag, job, [&](JobFileReader& in) { return ReadDesupJob(in, lists); }, refusedLine);
 }
 
 std::string FDesup::DefaultsFile() {
@@ -93,52 +113,106 @@ bool FDesup::Export2File(std::string& path) {
   }
 }
 
+void FDesup::CheckJobFileValues(const DesupJobValues& job, const std::string& file) {
+  // The fluids: the file names its secondary fluid twice, and both lines must name the same fluid
+  // of the list (a file of this form always does); the refrigerant must be listed.
+  if (FindFluidByCode(ProgramGlobals.DesupBrines, job.FirstBrineCode) < 0)
+    throw NameNotAvailable("The brine ", vb::CStr(job.FirstBrineCode), file, job.Line.FirstBrine);
+  if (FindFluidByCode(ProgramGlobals.DesupBrines, job.BrineCode) < 0)
+    throw NameNotAvailable("The brine ", job.BrineLine, file, job.Line.BrineCode);
+  if (job.BrineCode != job.FirstBrineCode)
+    throw JobFileDamage(kInvalidValue, file, job.Line.BrineCode,
+                        "the secondary-fluid code of line " + std::to_string(job.Line.FirstBrine) + ", " +
+                            vb::CStr(job.FirstBrineCode),
+                        job.BrineLine);
+  if (FindFluidByCode(ProgramGlobals.DesupRefrigerants, job.RefCode) < 0)
+    throw NameNotAvailable("The refrigerant ", job.RefLine, file, job.Line.RefCode);
+
+  // The names, in the lists that the file's configuration and fluid, then its tube material and its
+  // series make the form offer.
+  const std::string cfg = GetPassCode(job.Configuration);
+  auto offered = [&](const std::vector<std::string>& list, const std::string& name, const char* what, vb::Long line) {
+    if (std::find(list.begin(), list.end(), name) == list.end()) throw NameNotAvailable(what, name, file, line);
+  };
+  offered(TubeMaterialsOffered_C(cfg, job.BrineCode), job.TubeMaterial, "The tube material ", job.Line.TubeMaterial);
+  offered(SeriesOffered_C(cfg, job.BrineCode, job.TubeMaterial), job.Series, "The series ", job.Line.Series);
+  offered(ModelsOffered_C(cfg, job.Series), job.Model, "The model ", job.Line.Model);
+
+  // Each number as its box will show it, against the limits the box applies when it is typed. The
+  // concentration (box 1) follows the fluid's own rule when the fluid is selected.
+  auto inBox = [&](const NumberLimits& l, const std::string& text, vb::Single number, vb::Long line) {
+    if (!IsAcceptedNumberText(text, l.Type, l.Minimum, l.MinMode, l.Maximum, l.MaxMode))
+      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(number));
+  };
+  auto shown = [&](const forms::TextBox& box, vb::Single number, vb::Long line) {
+    try {
+      return Shown(number, vb::CInt(vb::CDbl(box.Tag)));
+    } catch (const vb::Error&) {
+      throw ValueOutsideBox(file, line, std::nullopt, "", std::nullopt, "", vb::CStr(number));
+    }
+  };
+  for (vb::Integer i = 0; i <= 5; ++i) {
+    const auto& brine = job.Brine[static_cast<size_t>(i)];
+    const vb::Long line = job.Line.Brine + i;
+    if (brine && i != 1) inBox(BrineLimits(i), shown(txtBrine(i), *brine, line), *brine, line);
+    const auto& ref = job.Ref[static_cast<size_t>(i)];
+    const vb::Long refLine = job.Line.Ref + i;
+    if (ref) inBox(RefLimits(i), shown(txtRef(i), *ref, refLine), *ref, refLine);
+  }
+  // A nozzle line above 0 fills its box: the bores as numbers, the connections as a whole number.
+  const std::array<std::pair<forms::TextBox*, vb::Single>, 3> nozzles = {
+      {{&txtDin, job.NozzleIn}, {&txtDout, job.NozzleOut}, {&txtNConn, job.Connections}}};
+  for (size_t i = 0; i < nozzles.size(); ++i) {
+    const auto& [box, value] = nozzles[i];
+    if (value <= 0) continue;
+    const NumberLimits l = NozzleLimits(*box);
+    const vb::Long line = job.Line.Nozzles + static_cast<vb::Long>(i);
+    std::string text;
+    try {
+      text = i < 2 ? vb::CStr(vb::CSng(value)) : vb::CStr(vb::CInt(value));
+    } catch (const vb::Error&) {
+      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(value));
+    }
+    inBox(l, text, value, line);
+  }
+}
+
 bool FDesup::ImportFromFile(std::string& path) {
   std::string source = path;
   if (source.empty()) {
     std::string endFolder;  // an import leaves the folder of the next dialog as it was
-    source = ChooseJobFile(false, LastFolder, endFolder);
+    source = ChooseJobFile(false, LastFolder, endFolder, std::filesystem::path(DefaultsFile()).filename().string());
     if (source.empty()) return true;
   }
+  const std::string file = std::filesystem::path(source).filename().string();
   // While the file is applied, choosing the user-defined fluid takes it from the file, not from its
   // dialog.
   Importing = true;
-  auto reject = [&](vb::Integer kind, const std::string& text) {
-    ShowProgramMessage(kind, text, "Warning!");
-    Importing = false;
-    return false;
-  };
   try {
-    // The whole file is read before the form changes: a short or damaged file, or a fluid this
-    // program does not list, leaves the form as it was.
+    // The whole file is read and checked before the form changes: a file that is refused leaves
+    // every box, list and selection as it was.
     DesupJobValues job;
     JobFileLists lists;
     lists.Configuration = cboConfiguration.ListCount();
     lists.Flow = cboFlow.ListCount();
     lists.Corrections = cboCorr.ListCount();
-    const JobFileRefusal refusal = ReadDesupJobFile(source, lists, job);
-    if (refusal != JobFileRefusal::None) return reject(msgkind::Notice, JobFileRefusalText(refusal));
-    const vb::Integer brine = FindFluidByCode(ProgramGlobals.DesupBrines, job.BrineCode);
-    if (brine < 0) return reject(msgkind::Critical, NotAvailableToImportText("The brine ", job.BrineLine));
-    const vb::Integer ref = FindFluidByCode(ProgramGlobals.DesupRefrigerants, job.RefCode);
-    if (ref < 0) return reject(msgkind::Critical, NotAvailableToImportText("The refrigerant ", job.RefLine));
+    std::string refused;
+    const JobFileRefusal refusal = ReadDesupJobFile(source, lists, job, &refused);
+    if (refusal != JobFileRefusal::None) {
+      ShowProgramMessage(msgkind::Notice, JobFileRefusalText(refusal, file, refused), "Warning!");
+      Importing = false;
+      return false;
+    }
+    CheckJobFileValues(job, file);
 
-    if (const vb::Integer b = FindFluidByCode(ProgramGlobals.DesupBrines, job.FirstBrineCode); b >= 0)
-      cboBrine.SetListIndex(b);
+    // The selections in the order that makes each list the one the file's names were checked in.
+    cboBrine.SetListIndex(FindFluidByCode(ProgramGlobals.DesupBrines, job.FirstBrineCode));
     cboConfiguration.SetListIndex(job.Configuration);
     cboFlow.SetListIndex(job.Flow);
     // Each selection refills the next list through its Click handler before the next is looked up.
-    struct Choice {
-      forms::ComboBox* combo;
-      const char* what;
-      const std::string* wanted;
-    };
-    for (const Choice& c : {Choice{&cboTubeMat, "The tube material ", &job.TubeMaterial},
-                            Choice{&cboSeries, "The series ", &job.Series}, Choice{&cboModel, "The model ", &job.Model}}) {
-      const vb::Integer found = FindExactItem(*c.combo, *c.wanted);
-      if (found < 0) return reject(msgkind::Critical, NotAvailableToImportText(c.what, *c.wanted));
-      c.combo->SetListIndex(found);
-    }
+    for (const auto& [combo, wanted] : {std::pair{&cboTubeMat, &job.TubeMaterial}, std::pair{&cboSeries, &job.Series},
+                                        std::pair{&cboModel, &job.Model}})
+      combo->SetListIndex(FindExactItem(*combo, *wanted));
 
     auto showBoxes = [&](forms::ControlArray<forms::TextBox>& boxes, const std::array<std::optional<vb::Single>, 6>& values,
                          auto fieldOf) {
@@ -152,12 +226,12 @@ bool FDesup::ImportFromFile(std::string& path) {
       }
     };
     showBoxes(txtBrine, job.Brine, [this](vb::Integer i) { return BrineField(i); });
-    cboBrine.SetListIndex(brine);
+    cboBrine.SetListIndex(FindFluidByCode(ProgramGlobals.DesupBrines, job.BrineCode));
     if (const auto& other = job.OtherFluid) {
       ApplyJobFileFluid(*other, OtherFluid);
       UpdateCaption();
     }
-    cboRef.SetListIndex(ref);
+    cboRef.SetListIndex(FindFluidByCode(ProgramGlobals.DesupRefrigerants, job.RefCode));
     showBoxes(txtRef, job.Ref, [this](vb::Integer i) { return RefField(i); });
     cboCorr.SetListIndex(job.Corrections);
     if (job.NozzleIn > 0) txtDin.SetText(vb::CStr(job.NozzleIn));

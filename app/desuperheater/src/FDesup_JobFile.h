@@ -23,6 +23,13 @@ struct DesupJobValues {
   std::optional<OtherFluidData> OtherFluid;  // only after the user-defined fluid's code
   vb::Integer Corrections = 0;
   vb::Single NozzleIn = 0, NozzleOut = 0, Connections = 0;  // -1 for a box that was empty
+  // Where the values that are checked against the form stand in the file (line numbers from 1):
+  // the first secondary-fluid code, the three names, the first secondary-fluid box, the second
+  // secondary-fluid code, the refrigerant code, the first refrigerant box, the first nozzle line.
+  struct Lines {
+    vb::Long FirstBrine = 0, TubeMaterial = 0, Series = 0, Model = 0, Brine = 0, BrineCode = 0, RefCode = 0, Ref = 0,
+             Nozzles = 0;
+  } Line;
 };
 
 // Reads the job file at path: its heading checked against the desuperheater's tag, then every
@@ -30,6 +37,8 @@ struct DesupJobValues {
 // position that its list in `lists` does not offer error 380. job is replaced only by a file that
 // was read to its end; a refused file leaves it as it was.
 // Errors of opening and reading go on to the caller (vb::Error).
-JobFileRefusal ReadDesupJobFile(const std::string& path, const JobFileLists& lists, DesupJobValues& job);
+// A refused heading line is given in refusedLine (when not null).
+JobFileRefusal ReadDesupJobFile(const std::string& path, const JobFileLists& lists, DesupJobValues& job,
+                                std::string* refusedLine = nullptr);
 
 }  // namespace trelm

@@ -58,7 +58,9 @@ TEST_F(FDesupTest, OpensFromTheMenuOnItsStartEntriesWithTheEnginesDewTemperature
   ASSERT_TRUE(form);
   FDesup& f = *form;
   ASSERT_EQ(messages->Messages.size(), 1u) << "only the missing defaults file is reported";
-  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
+  EXPECT_EQ(messages->Messages[0].Prompt.rfind("The file " + FDesup::DefaultsFile() + " cannot be imported: it does not exist.", 0),
+            0u)
+      << messages->Messages[0].Prompt;
 
   EXPECT_EQ(f.cboConfiguration.Text(), "2");
   EXPECT_EQ(f.CfgCode, "2P");
@@ -710,6 +712,39 @@ TEST_F(FDesupTest, JobFilesOfAnotherFormVersionOrSeriesAreRefusedAndAFailedWrite
   form->cmdImport.DoClick();
   EXPECT_TRUE(messages->Messages.empty());
   EXPECT_EQ(form->LastFolder, folder);
+}
+
+// Every line of an exported job file cut, emptied or replaced by a bad value: a refused import leaves
+// the whole form as it was and its one message names the line. The form differs from the file in
+// its selections and entries, as a user's form does when an old job is read.
+TEST_F(FDesupTest, ARefusedImportChangesNothingAndNamesTheLine) {
+  FDesup& f = OpenWithoutDefaults();
+  if (f.cboModel.ListCount() > 1) f.cboModel.SetListIndex(1);
+  std::string path = (root / "jobs" / "duty.cal").string();
+  ASSERT_TRUE(f.Export2File(path));
+  const auto good = Lines(path);
+  f.cboConfiguration.SetListIndex(f.cboConfiguration.ListCount() - 1);
+  if (f.cboFlow.ListCount() > 1) f.cboFlow.SetListIndex(1);
+  if (f.cboModel.ListCount() > 1) f.cboModel.SetListIndex(f.cboModel.ListCount() - 1);
+  Type(f.txtBrine(3), "37");
+  messages->Messages.clear();
+  const auto values = [&f] {
+    std::vector<std::string> v;
+    const auto* fields = reinterpret_cast<const vb::Single*>(&f.CalcValues);
+    for (size_t i = 0; i < sizeof f.CalcValues / sizeof(vb::Single); ++i) v.push_back(vb::CStr(fields[i]));
+    v.push_back(f.LastFolder + " " + f.OtherFluid.Name);
+    return v;
+  };
+  const auto refused = formtest::ExpectRefusedImportsChangeNothing(
+      f, good, root / "jobs" / "bad.cal", *messages.presenter,
+      [&f](const std::string& file) {
+        std::string p = file;
+        return f.ImportFromFile(p);
+      },
+      values);
+  for (const char* c : {"line 8 replaced by NOSUCH", "line 6 replaced by NOSUCH", "line 3 replaced by 40000",
+                        "line 26 replaced by 40000", "line 24 replaced by 1e30", "line 12 replaced by 1e30"})
+    EXPECT_EQ(refused.count(c), 1u) << c;
 }
 
 TEST_F(FDesupTest, SwitchingTheUnitSystemAndBackGivesTheSameTexts) {

@@ -27,6 +27,8 @@
 
 namespace trelm {
 
+struct EvapJobValues;
+
 class FEvap : public forms::DispatchForm<FEvap> {
  public:
   FEvap();
@@ -285,10 +287,14 @@ class FEvap : public forms::DispatchForm<FEvap> {
   // existing file is left as it was).
   bool Export2File(const std::string& path);
   // Reads a job file into the form ("" asks for the file). True when read or cancelled; False when
-  // the file was refused or could not be read (reported). The file is read whole first, so a short
-  // or damaged file changes nothing; a selection the form does not offer stops the import there,
-  // with what was applied before it kept.
+  // the file was refused or could not be read (reported). The file is read whole and checked first,
+  // so a short or damaged file, or one naming what the form does not offer, changes nothing.
   bool ImportFromFile(const std::string& path);
+  // Every check a job file's values can fail, before any of them reaches the form: the fluids and
+  // names the lists will offer once the file's selections are made, and each number against the
+  // limits its box applies to a typed value in the file's application. A failure is a
+  // JobFileProblem naming the line of file.
+  void CheckJobFileValues(const EvapJobValues& job, const std::string& file);
   // The defaults file of the product version (data/e_default.dat or data/e_usadef.dat), read at the
   // end of every load; without it the built-in start values stay.
   void LoadDefaultValues();

@@ -2,12 +2,19 @@
 // entries and the options of the form, one value a line in the line kinds of the shared job-file
 // module, the values in calculation units; and the form's defaults file, the same format in the
 // data folder (one for each product version).
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "FEvap.h"
 #include "FEvap_JobFile.h"
+#include "mDataUtility.h"
+#include "mEvaporator.h"
 #include "mGenericUtility.h"
+#include "mGenericUtility_Forms.h"
 #include "mJobFile.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
@@ -28,24 +35,36 @@ EvapJobValues ReadEvapJob(JobFileReader& in, const JobFileLists& lists) {
   job.Application = in.Choice(lists.Application, "an application");
   job.Flow = in.Choice(lists.Flow, "a flow arrangement");
   job.Series = in.Text();
+  job.Line.Series = in.Line();
   job.TubeMaterial = in.Text();
+  job.Line.TubeMaterial = in.Line();
   job.Circuits = in.Text();
+  job.Line.Circuits = in.Line();
   job.Model = in.Text();
+  job.Line.Model = in.Line();
   for (auto& o : job.Options) o = in.Integer();
+  job.Line.Brine = in.Line() + 1;
   for (auto& v : job.Brine) v = in.OptionalNumber();
+  job.Line.BrineCode = in.Line() + 1;
   in.FluidCodes(job.BrineLine, job.BrineCode, job.OtherFluid, job.RefLine, job.RefCode);
+  job.Line.RefCode = in.Line();
+  job.Line.Ref = in.Line() + 1;
   for (auto& v : job.Ref) v = in.OptionalNumber();
   job.Corrections = in.Choice(lists.Corrections, "a correction");
   job.Poly = in.Integer();  // not applied: the polynomial fits are never taken from a file
   job.FindTdew = in.CheckBoxValue();
   job.DPModel = in.Text();
+  job.Line.DPModel = in.Line();
+  job.Line.Oil = in.Line() + 1;
   for (auto& v : job.Oil) v = in.OptionalNumber();
   return job;
 }
 }  // namespace
 
-JobFileRefusal ReadEvapJobFile(const std::string& path, const JobFileLists& lists, EvapJobValues& job) {
-  return ReadJobFileValues(path, kTag, job, [&](JobFileReader& in) { return ReadEvapJob(in, lists); });
+JobFileRefusal ReadEvapJobFile(const std::string& path, const JobFileLists& lists, EvapJobValues& job,
+                               std::string* refusedLine) {
+  return ReadJobFileValues(
+      path, kTag, job, [&](JobFileReader& in) { return ReadEvapJob(in, lists); }, refusedLine);
 }
 
 std::string FEvap::DefaultJobFilePath() {
@@ -93,49 +112,102 @@ bool FEvap::Export2File(const std::string& path) {
   }
 }
 
+void FEvap::CheckJobFileValues(const EvapJobValues& job, const std::string& file) {
+  if (FindFluidByCode(ProgramGlobals.EvapBrines, job.BrineCode) < 0)
+    throw NameNotAvailable("The brine ", job.BrineLine, file, job.Line.BrineCode);
+  if (FindFluidByCode(ProgramGlobals.EvapRefrigerants, job.RefCode) < 0)
+    throw NameNotAvailable("The refrigerant ", job.RefLine, file, job.Line.RefCode);
+
+  // The names, each in the list the file's earlier selections make the form offer: the series and
+  // the circuits of their fixed lists, the tube materials of the series, the models of the
+  // application, series, tube material and circuits ("-- ALL --" first), the pressure-drop models.
+  auto offered = [&](const std::vector<std::string>& list, const std::string& name, const char* what, vb::Long line) {
+    if (std::find(list.begin(), list.end(), name) == list.end()) throw NameNotAvailable(what, name, file, line);
+  };
+  auto items = [](const forms::ComboBox& combo) {
+    std::vector<std::string> list;
+    for (vb::Integer i = 0; i < combo.ListCount(); ++i) list.push_back(combo.List(i));
+    return list;
+  };
+  offered(items(cboSeries), job.Series, "The series ", job.Line.Series);
+  db::Recordset records;
+  GetPossibleTubeMaterial_E(job.Series, records);
+  offered(RecordsetTexts(records, "TubeMaterial"), job.TubeMaterial, "The tube material ", job.Line.TubeMaterial);
+  if (records.IsOpen()) records.Close();
+  offered(items(cboNC), job.Circuits, "The number of circuits ", job.Line.Circuits);
+  GetComboModels_E(records, job.Application, job.Series, job.TubeMaterial, job.Circuits);
+  std::vector<std::string> models = items(cboModel);  // a query that failed leaves the list as it is
+  if (records.IsOpen()) {
+    models = records.RecordCount() != 0 ? RecordsetTexts(records, "MODEL", "-- ALL --") : std::vector<std::string>{};
+    records.Close();
+  }
+  offered(models, job.Model, "The model ", job.Line.Model);
+  offered(items(cboDPModel), job.DPModel, "The DPw model ", job.Line.DPModel);
+
+  // Each number as its box will show it, against the limits the box applies to a typed value in the
+  // file's application (the limits are read with the application flag of the file for a moment,
+  // the flag given back before anything else runs). The concentration follows the fluid's own rule.
+  const bool shownEvaporator = IsEvaporator;
+  IsEvaporator = job.Application == 0;
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{IsEvaporator, shownEvaporator};
+  auto inBox = [&](const forms::TextBox& box, const NumberLimits& l, vb::Single number, vb::Long line) {
+    std::string text;
+    try {
+      text = Shown(number, vb::CInt(vb::CDbl(box.Tag)));
+    } catch (const vb::Error&) {
+      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(number));
+    }
+    if (!IsAcceptedNumberText(text, "single", l.Minimum, l.MinMode, l.Maximum, l.MaxMode))
+      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(number));
+  };
+  for (vb::Integer i = 0; i <= 5; ++i)
+    if (const auto& v = job.Brine[static_cast<size_t>(i)]; v && i != 1)
+      inBox(txtBrine(i), BrineLimits(i), *v, job.Line.Brine + i);
+  for (vb::Integer i = 0; i <= 6; ++i)
+    if (const auto& v = job.Ref[static_cast<size_t>(i)]) inBox(txtRef(i), RefLimits(i), *v, job.Line.Ref + i);
+  for (vb::Integer i = 0; i <= 1; ++i)
+    if (const auto& v = job.Oil[static_cast<size_t>(i)]) inBox(txtOil(i), OilLimits(i), *v, job.Line.Oil + i);
+}
+
 bool FEvap::ImportFromFile(const std::string& path) {
   std::string source = path;
   if (source.empty()) {
     std::string endFolder;  // an import leaves the folder of the next dialog as it was
-    source = ChooseJobFile(false, LastFolder, endFolder);
+    source = ChooseJobFile(false, LastFolder, endFolder, std::filesystem::path(DefaultJobFilePath()).filename().string());
     if (source.empty()) return true;
   }
+  const std::string file = std::filesystem::path(source).filename().string();
   // While the file is applied, the selections refill the lists that follow them, and choosing the
   // user-defined fluid takes it from the file, not from its dialog.
   const bool wasImporting = Importing;
   Importing = true;
-  auto reject = [&](vb::Integer kind, const std::string& text) {
-    ShowProgramMessage(kind, text, "Warning!");
-    Importing = wasImporting;
-    return false;
-  };
   try {
-    // The whole file is read before the form changes: a short or damaged file leaves the form as
-    // it was.
+    // The whole file is read and checked before the form changes: a file that is refused leaves
+    // every box, list, option and check box as it was.
     EvapJobValues job;
     JobFileLists lists;
     lists.Application = cboApp.ListCount();
     lists.Flow = cboFlow.ListCount();
     lists.Corrections = cboCorr.ListCount();
-    const JobFileRefusal refusal = ReadEvapJobFile(source, lists, job);
-    if (refusal != JobFileRefusal::None) return reject(msgkind::Notice, JobFileRefusalText(refusal));
+    std::string refused;
+    const JobFileRefusal refusal = ReadEvapJobFile(source, lists, job, &refused);
+    if (refusal != JobFileRefusal::None) {
+      ShowProgramMessage(msgkind::Notice, JobFileRefusalText(refusal, file, refused), "Warning!");
+      Importing = wasImporting;
+      return false;
+    }
+    CheckJobFileValues(job, file);
 
     cboApp.SetListIndex(job.Application);
     cboFlow.SetListIndex(job.Flow);
     // Each selection refills the next list through its Click handler before the next is looked up.
-    struct Choice {
-      forms::ComboBox* combo;
-      const char* what;
-      const std::string* wanted;
-    };
-    for (const Choice& c : {Choice{&cboSeries, "The series ", &job.Series},
-                            Choice{&cboTubeMat, "The tube material ", &job.TubeMaterial},
-                            Choice{&cboNC, "The number of circuits ", &job.Circuits},
-                            Choice{&cboModel, "The model ", &job.Model}}) {
-      const vb::Integer found = FindExactItem(*c.combo, *c.wanted);
-      if (found < 0) return reject(msgkind::Critical, NotAvailableToImportText(c.what, *c.wanted));
-      c.combo->SetListIndex(found);
-    }
+    for (const auto& [combo, wanted] : {std::pair{&cboSeries, &job.Series}, std::pair{&cboTubeMat, &job.TubeMaterial},
+                                        std::pair{&cboNC, &job.Circuits}, std::pair{&cboModel, &job.Model}})
+      combo->SetListIndex(FindExactItem(*combo, *wanted));
     for (vb::Integer i = 0; i <= 5; ++i) optBrine(i).SetValue(job.Options[static_cast<size_t>(i)] != 0);
 
     auto show = [&](forms::TextBox& box, const std::optional<vb::Single>& number, vb::Single* field) {
@@ -146,21 +218,15 @@ bool FEvap::ImportFromFile(const std::string& path) {
     };
     for (vb::Integer i = 0; i <= 5; ++i)
       show(txtBrine(i), job.Brine[static_cast<size_t>(i)], kBrineValue[i] < 0 ? nullptr : &BrineValues(kBrineValue[i]));
-    const vb::Integer brine = FindFluidByCode(ProgramGlobals.EvapBrines, job.BrineCode);
-    if (brine < 0) return reject(msgkind::Critical, NotAvailableToImportText("The brine ", job.BrineLine));
     if (const auto& other = job.OtherFluid) ApplyJobFileFluid(*other, OtherFluid);
-    cboBrine.SetListIndex(brine);
-    const vb::Integer ref = FindFluidByCode(ProgramGlobals.EvapRefrigerants, job.RefCode);
-    if (ref < 0) return reject(msgkind::Critical, NotAvailableToImportText("The refrigerant ", job.RefLine));
-    cboRef.SetListIndex(ref);
+    cboBrine.SetListIndex(FindFluidByCode(ProgramGlobals.EvapBrines, job.BrineCode));
+    cboRef.SetListIndex(FindFluidByCode(ProgramGlobals.EvapRefrigerants, job.RefCode));
     for (vb::Integer i = 0; i <= 6; ++i) show(txtRef(i), job.Ref[static_cast<size_t>(i)], &RefValues(i));
     cboCorr.SetListIndex(job.Corrections);
     // The polynomial fits are never taken from a file.
     chkPoly.SetValue(forms::CheckBox::Unchecked);
     chkResult.SetValue(job.FindTdew);
-    const vb::Integer dp = FindExactItem(cboDPModel, job.DPModel);
-    if (dp < 0) return reject(msgkind::Critical, NotAvailableToImportText("The DPw model ", job.DPModel));
-    cboDPModel.SetListIndex(dp);
+    cboDPModel.SetListIndex(FindExactItem(cboDPModel, job.DPModel));
     for (vb::Integer i = 0; i <= 1; ++i) show(txtOil(i), job.Oil[static_cast<size_t>(i)], &OilValues(i));
     UpdateCaption();
     Importing = wasImporting;

@@ -25,6 +25,13 @@ struct EvapJobValues {
   vb::Integer Corrections = 0, Poly = 0, FindTdew = 0;
   std::string DPModel;
   std::array<std::optional<vb::Single>, 2> Oil;
+  // Where the values that are checked against the form stand in the file (line numbers from 1):
+  // the four names, the first secondary-fluid box, the two fluid codes, the first refrigerant box,
+  // the pressure-drop model and the first oil box.
+  struct Lines {
+    vb::Long Series = 0, TubeMaterial = 0, Circuits = 0, Model = 0, Brine = 0, BrineCode = 0, RefCode = 0, Ref = 0,
+             DPModel = 0, Oil = 0;
+  } Line;
 };
 
 // Reads the job file at path: its heading checked against the evaporator's tag, then every value.
@@ -32,6 +39,8 @@ struct EvapJobValues {
 // position that its list in `lists` (or a check box) does not offer error 380. job is replaced only
 // by a file that was read to its end; a refused file leaves it as it was.
 // Errors of opening and reading go on to the caller (vb::Error).
-JobFileRefusal ReadEvapJobFile(const std::string& path, const JobFileLists& lists, EvapJobValues& job);
+// A refused heading line is given in refusedLine (when not null).
+JobFileRefusal ReadEvapJobFile(const std::string& path, const JobFileLists& lists, EvapJobValues& job,
+                               std::string* refusedLine = nullptr);
 
 }  // namespace trelm

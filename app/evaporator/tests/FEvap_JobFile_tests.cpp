@@ -314,6 +314,39 @@ TEST_F(EvapJobFileTest, FilesTheFormCannotTakeAreRefusedAndAFailedWriteLeavesThe
   EXPECT_EQ(g.LastFolder, folder);
 }
 
+// Every line of an exported job file cut, emptied or replaced by a bad value: a refused import leaves
+// the whole form as it was (lists, selections, boxes, options, check boxes, the values behind the
+// boxes) and its one message names the line. The form shows the other application, series and
+// entries than the file, as a user's form does when an old job is read.
+TEST_F(EvapJobFileTest, ARefusedImportChangesNothingAndNamesTheLine) {
+  FEvap& f = Open();
+  if (f.cboModel.ListCount() > 1) f.cboModel.SetListIndex(1);
+  const std::string path = (root / "jobs" / "duty.cal").string();
+  ASSERT_TRUE(f.Export2File(path));
+  const auto good = Lines(path);
+  f.cboApp.SetListIndex(1);
+  f.cboSeries.SetListIndex(0);
+  ASSERT_TRUE(Type(f.txtBrine(0), "55"));
+  messages->Messages.clear();
+  const auto values = [&f] {
+    std::vector<std::string> v;
+    for (vb::Integer i = 0; i <= 4; ++i) v.push_back(vb::CStr(f.BrineValues(i)));
+    for (vb::Integer i = 0; i <= 6; ++i) v.push_back(vb::CStr(f.RefValues(i)));
+    for (vb::Integer i = 0; i <= 1; ++i) v.push_back(vb::CStr(f.OilValues(i)));
+    v.push_back(std::string(f.IsEvaporator ? "evaporator " : "heat pump ") + f.LastFolder + " " + f.OtherFluid.Name);
+    return v;
+  };
+  const auto refused = formtest::ExpectRefusedImportsChangeNothing(
+      f, good, root / "jobs" / "bad.cal", *messages.presenter,
+      [&f](const std::string& file) { return f.ImportFromFile(file); }, values);
+  // Among them the names that used to be looked up after the application, flow, series, circuits,
+  // model and oil had been set, and boxes beyond their limits.
+  for (const char* c : {"line 21 replaced by 40000", "line 22 replaced by 40000", "line 33 replaced by NOSUCH",
+                        "line 8 replaced by NOSUCH", "line 5 replaced by NOSUCH", "line 29 replaced by 1e30",
+                        "line 35 replaced by 1e30", "line 18 replaced by 1e30"})
+    EXPECT_EQ(refused.count(c), 1u) << c;
+}
+
 // Import offers the defaults files beside the job files: after a switch to the heat pump and back,
 // the defaults file brings the evaporator's shipped duty back through the file dialog itself.
 TEST_F(EvapJobFileTest, ImportOffersTheDefaultsFileAndReadsIt) {
@@ -337,10 +370,8 @@ TEST_F(EvapJobFileTest, ImportOffersTheDefaultsFileAndReadsIt) {
   f.cmdImport.DoClick();
   EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
   EXPECT_EQ(State(f), shipped);
-  for (const std::string& name : listed) {
-    const std::string suffix = vb::LCase(fs::path(name).extension().string());
-    EXPECT_TRUE(suffix == ".cal" || suffix == ".dat") << name;
-  }
+  // Of the data folder's files (units, fluid lists, check values) only the form's own defaults file.
+  EXPECT_EQ(listed, std::vector<std::string>{fs::path(FEvap::DefaultJobFilePath()).filename().string()});
 }
 
 TEST_F(EvapJobFileTest, SetAsDefaultIsReadByTheNextLoadAndAMissingDefaultsFileKeepsTheBuiltInValues) {
@@ -370,11 +401,12 @@ TEST_F(EvapJobFileTest, SetAsDefaultIsReadByTheNextLoadAndAMissingDefaultsFileKe
     EXPECT_EQ(messages->Messages[1].Prompt, "Default values have not been set!");
     EXPECT_EQ(Lines(defaults), kept);
     g.UnloadSilently();
-    // Without the file the load reports the reading error and keeps the built-in start values.
+    // Without the file the load says which file is missing and keeps the built-in start values.
     fs::remove(defaults);
     form = FEvap::ShowNew();
     ASSERT_FALSE(messages->Messages.empty());
-    EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: ImportFromFile"), std::string::npos)
+    EXPECT_EQ(messages->Messages.back().Prompt.rfind("The file " + defaults + " cannot be imported: it does not exist.", 0),
+              0u)
         << messages->Messages.back().Prompt;
     EXPECT_EQ(form->txtBrine(0).Text(), "");
     EXPECT_EQ(form->txtBrine(3).Text(), "12.0");

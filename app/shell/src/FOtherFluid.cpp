@@ -1,5 +1,7 @@
 #include "FOtherFluid.h"
 
+#include <string_view>
+
 #include <optional>
 
 #include "mFormResolution.h"
@@ -18,14 +20,8 @@ namespace {
 constexpr double kTw = forms::kTwipsPerPixel;  // the layout below is drawn in pixels of the design screen
 constexpr vb::Integer kCalculationUnits = -1;
 
-// The limits of the five values in calculation units, and whether the lower one is itself refused
-// ("S") or accepted ("L"); the upper limits are accepted.
-struct ValueLimits {
-  double Lower;
-  const char* LowerMode;
-  double Upper;
-};
-constexpr ValueLimits kLimits[5] = {
+// The limits of the five values in calculation units (see OtherFluidValueLimits).
+constexpr OtherFluidValueLimits kLimits[5] = {
     {0, "S", 2500},                   // density, kg/m3
     {0, "S", 5000},                   // specific heat, J/kgK
     {0, "S", 1},                      // thermal conductivity, W/mK
@@ -34,6 +30,15 @@ constexpr ValueLimits kLimits[5] = {
 };
 
 }  // namespace
+
+const OtherFluidValueLimits& OtherFluidLimits(vb::Integer field) { return kLimits[field]; }
+
+bool IsAcceptedOtherFluidValue(vb::Integer field, vb::Single value) {
+  if (field == 4 && value == kFreezingPointNotGiven) return true;
+  const OtherFluidValueLimits& l = kLimits[field];
+  const double v = value;
+  return (std::string_view(l.LowerMode) == "S" ? v > l.Lower : v >= l.Lower) && v <= l.Upper;
+}
 
 const com::MethodTable<FOtherFluid>& FOtherFluid::Methods() {
   static const auto table = com::MethodTable<FOtherFluid>().Add("UpdateUnits", &FOtherFluid::UpdateUnits);
@@ -154,7 +159,7 @@ void FOtherFluid::RewriteBoxes(vb::Integer unitSystem) {
 
 bool FOtherFluid::CheckValueBox(vb::Integer box) {
   const vb::Integer system = ProgramGlobals.ActiveUnitSystem;
-  const ValueLimits& limits = kLimits[box];
+  const OtherFluidValueLimits& limits = kLimits[box];
   const double lower = UnitCoversion(static_cast<vb::Single>(limits.Lower), kCalculationUnits, system, quantity_[box]);
   const double upper = UnitCoversion(static_cast<vb::Single>(limits.Upper), kCalculationUnits, system, quantity_[box]);
   return CheckTextBoxValue(TxtVal(box), "numeric", "single", std::nullopt, lower, limits.LowerMode, upper, "L");

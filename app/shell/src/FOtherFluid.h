@@ -14,6 +14,20 @@
 
 namespace trelm {
 
+// The limits of the user-defined fluid's five values in calculation units, in the order density
+// (kg/m3), specific heat (J/kgK), thermal conductivity (W/mK), dynamic viscosity (kg/ms) and
+// freezing point (degC): the lower one refused itself for LowerMode "S", accepted for "L"; the upper
+// one accepted. The dialog checks a typed value against them, the job-file reader a file's value.
+struct OtherFluidValueLimits {
+  double Lower;
+  const char* LowerMode;
+  double Upper;
+};
+const OtherFluidValueLimits& OtherFluidLimits(vb::Integer field);
+// A value of field (0 to 4) inside its limits; a freezing point not given (kFreezingPointNotGiven)
+// is accepted too.
+bool IsAcceptedOtherFluidValue(vb::Integer field, vb::Single value);
+
 class FOtherFluid : public forms::DispatchForm<FOtherFluid> {
  public:
   FOtherFluid();

@@ -40,4 +40,22 @@ void FillComboFromRecordset(db::Recordset& records, const std::string& fieldName
   }
 }
 
+std::vector<std::string> RecordsetTexts(db::Recordset& records, const std::string& fieldName,
+                                        const std::string& allItemText) {
+  std::vector<std::string> texts;
+  if (!allItemText.empty()) texts.push_back(allItemText);
+  if (!records.IsOpen()) return texts;
+  int field = -1;
+  for (int i = 0; i < records.FieldCount(); ++i)
+    if (com::LowerName(records.FieldName(i)) == com::LowerName(fieldName)) field = i;
+  if (field < 0) vb::Raise(db::errnum::ItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+  if (records.RecordCount() == 0) return texts;
+  for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
+    const com::Variant& v = records.Field(field);
+    texts.push_back(v.IsNull() ? std::string() : com::ConvertTo<std::string>(v));
+  }
+  records.MoveFirst();
+  return texts;
+}
+
 }  // namespace trelm

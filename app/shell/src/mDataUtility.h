@@ -1,6 +1,7 @@
 #pragma once
 // Filling a combo box from the records of a saved query.
 #include <string>
+#include <vector>
 
 #include "db/db.h"
 #include "forms/controls.h"
@@ -15,5 +16,11 @@ namespace trelm {
 // keeps what had been added.
 void FillComboFromRecordset(db::Recordset& records, const std::string& fieldName, forms::ComboBox& combo,
                             const std::string& allItemText, bool keepItems);
+
+// The items FillComboFromRecordset would put in a cleared combo from these records (allItemText
+// first when not empty), without a combo: what a list will offer, known before any list changes.
+// A closed recordset gives no records; errors go to the caller.
+std::vector<std::string> RecordsetTexts(db::Recordset& records, const std::string& fieldName,
+                                        const std::string& allItemText = {});
 
 }  // namespace trelm

@@ -2,7 +2,10 @@
 #include "mJobFile.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
+#include "FOtherFluid.h"
 #include "FSaveOpen.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
@@ -75,20 +78,46 @@ constexpr const char* kOptionalNumber = "a number or nothing";
 constexpr const char* kText = "a text";
 // The run time's "Invalid property value": a position a list does not offer.
 constexpr int32_t kInvalidPropertyValue = 380;
+// The run time's "Path/File access error": a folder or a file that cannot be opened.
+constexpr int32_t kPathFileAccess = 75;
 }  // namespace
+
+JobFileProblem::JobFileProblem(int32_t number, const std::string& message, vb::Integer kind)
+    : vb::Error(number, message, "ImportFromFile"), kind_(kind) {}
 
 JobFileDamage::JobFileDamage(int32_t number, const std::string& file, vb::Long line, const std::string& expected,
                              const std::optional<std::string>& found)
-    : vb::Error(number,
-                "The file " + (file.empty() ? std::string() : file + " ") + "cannot be imported: " +
-                    (found        ? "line " + std::to_string(line) + " should hold " + expected +
-                                        ", but it holds \"" + *found + "\"."
-                     : line <= 1 ? std::string("it is empty.")
-                                 : "it ends after line " + std::to_string(line - 1) + ", where line " +
-                                       std::to_string(line) + " should hold " + expected + ".") +
-                    vb::kCrLf + "Nothing has been imported: the entries stay as they were.",
-                "ImportFromFile"),
+    : JobFileProblem(number,
+                     "The file " + (file.empty() ? std::string() : file + " ") + "cannot be imported: " +
+                         (found        ? "line " + std::to_string(line) + " should hold " + expected +
+                                             ", but it holds \"" + *found + "\"."
+                          : line <= 1 ? std::string("it is empty.")
+                                      : "it ends after line " + std::to_string(line - 1) + ", where line " +
+                                            std::to_string(line) + " should hold " + expected + ".") +
+                         vb::kCrLf + kNothingImported,
+                     msgkind::Critical),
       line_(line) {}
+
+JobFileProblem NameNotAvailable(const std::string& what, const std::string& value, const std::string& file,
+                                vb::Long line) {
+  return JobFileProblem(kInvalidPropertyValue,
+                        NotAvailableToImportText(what, value) + vb::kCrLf + "Line " + std::to_string(line) + " of " +
+                            file + " names it. " + kNothingImported,
+                        msgkind::Critical);
+}
+
+JobFileDamage ValueOutsideBox(const std::string& file, vb::Long line, std::optional<double> minimum,
+                              const std::string& minMode, std::optional<double> maximum, const std::string& maxMode,
+                              const std::string& found) {
+  auto limit = [](double v) { return vb::CStr(v); };
+  std::string range;
+  if (minimum) range = (minMode == "S" ? "above " : "from ") + limit(*minimum);
+  if (maximum)
+    range += std::string(range.empty() ? "" : " ") + (maxMode == "S" ? "below " : (minimum ? "to " : "up to ")) +
+             limit(*maximum);
+  return JobFileDamage(kInvalidPropertyValue, file, line,
+                       "a value that its box takes (" + range + " as the box shows it)", found);
+}
 
 std::string JobFileReader::Next(const char* expected) {
   ++line_;
@@ -156,11 +185,20 @@ OtherFluidData JobFileReader::OtherFluid() {
   OtherFluidData fluid;
   fluid.InUse = Integer() != 0 ? -1 : 0;
   fluid.Name = Text();
-  fluid.Density = Single();
-  fluid.SpecificHeat = Single();
-  fluid.Conductivity = Single();
-  fluid.Viscosity = Single();
-  fluid.FreezingPoint = Single();
+  // Each value of a fluid in use inside the limits the fluid's dialog takes (calculation units).
+  vb::Integer field = 0;
+  for (vb::Single* v : {&fluid.Density, &fluid.SpecificHeat, &fluid.Conductivity, &fluid.Viscosity, &fluid.FreezingPoint}) {
+    *v = Single();
+    if (fluid.InUse != 0 && !IsAcceptedOtherFluidValue(field, *v)) {
+      const OtherFluidValueLimits& l = OtherFluidLimits(field);
+      throw JobFileDamage(kInvalidPropertyValue, fileName_, line_,
+                          std::string("a value of the user-defined fluid ") +
+                              (std::string_view(l.LowerMode) == "S" ? "above " : "from ") + vb::CStr(l.Lower) + " to " +
+                              vb::CStr(l.Upper) + (field == 4 ? " (or -1000, not given)" : ""),
+                          vb::CStr(*v));
+    }
+    ++field;
+  }
   return fluid;
 }
 
@@ -173,30 +211,102 @@ void JobFileReader::FluidCodes(std::string& brineLine, vb::Single& brineCode, st
   refCode = NumberOf(refLine, "a refrigerant code");
 }
 
+namespace {
+
+// The UTF-8 byte-order mark that editors put at the head of a file.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A line of a refused file as a message quotes it: its first 60 characters, control characters
+// (of a file that is no text at all) shown as "?".
+std::string Quoted(const std::string& line) {
+  std::string shown = line.size() > 60 ? line.substr(0, 60) + "..." : line;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return shown;
+}
+
+// Why path cannot be read as a file, in the user's words; empty when it can be opened.
+std::string UnreadableReason(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return "it does not exist.";
+  if (std::filesystem::is_directory(status)) return "it is a folder, not a file.";
+  if (!std::filesystem::is_regular_file(status)) return "it is not a plain file.";
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) return "it cannot be read (no permission to read it, or it is in use).";
+  return {};
+}
+
+bool BeginsWithUtf8Mark(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[3] = {};
+  in.read(head, 3);
+  return in.gcount() == 3 && std::string_view(head, 3) == kUtf8Mark;
+}
+
+// The job-file heading's first line: the program's name, its version and date, separated by "/".
+bool IsJobFileHeading(const std::string& line) { return SplitText(line, "/").size() >= 3; }
+
+}  // namespace
+
 JobFileRefusal ReadJobFile(const std::string& path, const std::string& tag,
-                           const std::function<void(JobFileReader&)>& body) {
-  vb::ScopedFile file(path, vb::OpenMode::Input);
-  JobFileReader reader(file.Number(), std::filesystem::path(path).filename().string());
-  if (BadImportedFile(reader.Text("the program's name, version and date"))) return JobFileRefusal::OtherVersion;
-  if (vb::UCase(TrimBlanks(reader.Text("the name of the form the file is for"))) != vb::UCase(tag))
-    return JobFileRefusal::OtherApplication;
-  body(reader);
-  file.Close();
+                           const std::function<void(JobFileReader&)>& body, std::string* refusedLine) {
+  auto cannotRead = [&](int32_t number, const std::string& reason) {
+    return JobFileProblem(number, "The file " + path + " cannot be imported: " + reason + vb::kCrLf + kNothingImported,
+                          msgkind::Critical);
+  };
+  if (const std::string reason = UnreadableReason(path); !reason.empty())
+    throw cannotRead(reason == "it does not exist." ? vb::err::FileNotFound : kPathFileAccess, reason);
+  // A file that begins with the mark is UTF-8 text: its bytes are this program's own text.
+  const bool utf8 = BeginsWithUtf8Mark(path);
+  std::optional<vb::ScopedFile> file;
+  try {
+    file.emplace(path, vb::OpenMode::Input, utf8 ? vb::Encoding::Bytes : vb::Encoding::Latin1);
+  } catch (const vb::Error& e) {
+    throw cannotRead(e.Number(), "it cannot be opened (" + e.Description() + ").");
+  }
+  JobFileReader reader(file->Number(), std::filesystem::path(path).filename().string());
+  try {
+    std::string heading = reader.Text("the program's name, version and date");
+    if (utf8) heading.erase(0, kUtf8Mark.size());
+    const JobFileRefusal refusal = !IsJobFileHeading(heading) ? JobFileRefusal::NotAJobFile
+                                   : BadImportedFile(heading) ? JobFileRefusal::OtherVersion
+                                                              : JobFileRefusal::None;
+    if (refusal != JobFileRefusal::None) {
+      if (refusedLine) *refusedLine = heading;
+      return refusal;
+    }
+    const std::string form = reader.Text("the name of the form the file is for");
+    if (vb::UCase(TrimBlanks(form)) != vb::UCase(tag)) {
+      if (refusedLine) *refusedLine = form;
+      return JobFileRefusal::OtherApplication;
+    }
+    body(reader);
+  } catch (const JobFileProblem&) {
+    throw;
+  } catch (const vb::Error& e) {
+    // A failure of the disk or of the file system while the lines are read.
+    throw cannotRead(e.Number(), "it cannot be read to its end (" + e.Description() + ").");
+  }
+  file->Close();
   return JobFileRefusal::None;
 }
 
 void ShowImportFailure(const vb::Error& e) {
-  if (dynamic_cast<const JobFileDamage*>(&e) != nullptr)
-    ShowProgramMessage(msgkind::Critical, e.Description(), "Warning!");
+  if (const auto* problem = dynamic_cast<const JobFileProblem*>(&e))
+    ShowProgramMessage(problem->Kind(), e.Description(), "Warning!");
   else
     ShowProgramMessage(msgkind::Critical, vb::ErrorText(e), "Warning!", "", "", "", "ImportFromFile");
 }
 
-std::string ChooseJobFile(bool save, const std::string& startFolder, std::string& endFolder) {
+std::string ChooseJobFile(bool save, const std::string& startFolder, std::string& endFolder,
+                          const std::string& defaultsFile) {
   SaveOpenParams.SaveMode = save ? 1 : 0;
-  // A job file is opened from the job files and the forms' defaults files alike.
-  SaveOpenParams.FilePattern = save ? "*.cal" : "*.cal;*.dat";
-  SaveOpenParams.FileTypeText = save ? "Text file (*.CAL)" : "Text file (*.CAL), defaults file (*.DAT)";
+  // A job file is opened from the job files and the form's own defaults file alike; the other files
+  // of the data folder (units, fluid lists, check values) are none.
+  const bool withDefaults = !save && !defaultsFile.empty();
+  SaveOpenParams.FilePattern = withDefaults ? "*.cal;" + defaultsFile : "*.cal";
+  SaveOpenParams.FileTypeText = withDefaults ? "Text file (*.CAL), defaults file (" + defaultsFile + ")" : "Text file (*.CAL)";
   std::string start = startFolder;
   SaveOpenParams.StartFolder = StripTrailingBackslash(start);
   const std::string chosen = ShowSaveOpenDialog();
@@ -226,10 +336,24 @@ void ApplyJobFileFluid(const OtherFluidData& read, OtherFluidData& fluid) {
   fluid.FreezingPoint = read.FreezingPoint;
 }
 
-std::string JobFileRefusalText(JobFileRefusal refusal) {
+std::string JobFileRefusalText(JobFileRefusal refusal, const std::string& file, const std::string& line) {
+  const std::string nothing = std::string(vb::kCrLf) + kNothingImported;
   switch (refusal) {
-    case JobFileRefusal::OtherVersion: return "The imported file is not compatible with the current program version!";
-    case JobFileRefusal::OtherApplication: return "The imported file is not compatible with the current application!";
+    case JobFileRefusal::NotAJobFile:
+      return "The file " + (file.empty() ? std::string() : file + " ") + "is not a job file: line 1 holds \"" +
+             Quoted(line) + "\" where a job file names the program, its version and date (" + JobFileHeader() + ")." +
+             nothing;
+    case JobFileRefusal::OtherVersion:
+      return "The imported file is not compatible with the current program version!" +
+             (file.empty() ? std::string()
+                           : vb::kCrLf + std::string("Line 1 of ") + file + " reads \"" + Quoted(line) +
+                                 "\": this program reads the job files of " + ProgramGlobals.PgmName +
+                                 " versions listed in data/version.dat." + nothing);
+    case JobFileRefusal::OtherApplication:
+      return "The imported file is not compatible with the current application!" +
+             (file.empty() ? std::string()
+                           : vb::kCrLf + std::string("Line 2 of ") + file + " reads \"" + Quoted(line) +
+                                 "\": the file is not one of this form's job files." + nothing);
     case JobFileRefusal::None: break;
   }
   return {};

@@ -63,12 +63,23 @@ class JobFileWriter {
 // (vb::Error) goes on to the caller with the old file, if any, as it was.
 void WriteJobFile(const std::string& path, const std::string& tag, const std::function<void(JobFileWriter&)>& body);
 
+// A job file refused in the user's words: the file, what is wrong with it (the line, where one line
+// is the cause) and that nothing was imported. kind is the message kind it is shown with.
+class JobFileProblem : public vb::Error {
+ public:
+  JobFileProblem(int32_t number, const std::string& message, vb::Integer kind);
+  vb::Integer Kind() const { return kind_; }
+
+ private:
+  vb::Integer kind_;
+};
+
 // A job file that cannot be read to its end as its form wrote it: a line that does not hold what
-// its place in the file asks for (error 13, or 6 for a number beyond its kind's range), or a file
-// that ends early (error 62). The description is the user's message: the file, the line, what was
-// expected there and what was found, and that nothing was imported (every form reads the whole
-// file before it changes).
-class JobFileDamage : public vb::Error {
+// its place in the file asks for (error 13, or 6 for a number beyond its kind's range, 380 for a
+// value its list or box does not take), or a file that ends early (error 62). The description is
+// the user's message: the file, the line, what was expected there and what was found, and that
+// nothing was imported (every form reads and checks the whole file before it changes).
+class JobFileDamage : public JobFileProblem {
  public:
   JobFileDamage(int32_t number, const std::string& file, vb::Long line, const std::string& expected,
                 const std::optional<std::string>& found);
@@ -77,6 +88,22 @@ class JobFileDamage : public vb::Error {
  private:
   vb::Long line_;
 };
+
+// The closing sentence of every refusal.
+inline constexpr const char* kNothingImported = "Nothing has been imported: the entries stay as they were.";
+
+// A line that names what this program cannot calculate with (a fluid, a series, a model):
+// NotAvailableToImportText(what, value), then which line of file names it and that nothing was
+// imported.
+JobFileProblem NameNotAvailable(const std::string& what, const std::string& value, const std::string& file,
+                                vb::Long line);
+
+// A number of line `line` that its box does not take: the message names the line, the range the box
+// takes as the box shows it (minimum and maximum with their modes, "L" the limit included, "S"
+// excluded, as the box's own check takes them) and the value found.
+JobFileDamage ValueOutsideBox(const std::string& file, vb::Long line, std::optional<double> minimum,
+                              const std::string& minMode, std::optional<double> maximum, const std::string& maxMode,
+                              const std::string& found);
 
 // The number of items of each list a form's job file names by position, as the form offers them
 // when the file is read (a form fills those it has).
@@ -95,6 +122,9 @@ class JobFileReader {
   // The next line whole, as written; expected says what the line holds when the file ends before
   // it ("a text" when not given).
   std::string Text(const char* expected = nullptr);
+  // The lines read so far: after a read, the number of the line just read (counted from 1).
+  vb::Long Line() const { return line_; }
+  const std::string& FileName() const { return fileName_; }
   // The next line as a number's text: blanks around it dropped, "." turned into the user's decimal
   // separator (as the boxes show numbers); empty for an empty line.
   std::string NumberText();
@@ -131,33 +161,42 @@ class JobFileReader {
   vb::Long line_ = 0;  // lines read so far
 };
 
-// Shows why an import failed: a damaged file with its own message (which line, what was expected),
-// any other error as "Error" number and description with the routine "ImportFromFile".
+// Shows why an import failed: a refused or damaged file with its own message (which file, which
+// line, what was expected), any other error as "Error" number and description with the routine
+// "ImportFromFile".
 void ShowImportFailure(const vb::Error& e);
 
-// Why a job file is refused before its body is read.
-enum class JobFileRefusal { None, OtherVersion, OtherApplication };
+// Why a job file is refused before its body is read: a first line that is no job-file heading
+// (no "name/version/date"), a program or version that version.dat does not list, another form's tag.
+enum class JobFileRefusal { None, NotAJobFile, OtherVersion, OtherApplication };
 
 // Opens path, checks its heading against tag (letter case ignored) and, when it is accepted, hands
-// the rest of the file to body. Errors of opening and reading go on to the caller.
+// the rest of the file to body. A heading that is refused is given in refusedLine (when not null).
+// A path that is no readable file (missing, a folder, not readable) is JobFileProblem naming the
+// file and what is wrong; a file that begins with the UTF-8 byte-order mark is read as UTF-8, past
+// the mark. Other errors of reading go on to the caller.
 JobFileRefusal ReadJobFile(const std::string& path, const std::string& tag,
-                           const std::function<void(JobFileReader&)>& body);
+                           const std::function<void(JobFileReader&)>& body, std::string* refusedLine = nullptr);
 
 // ReadJobFile with a body that returns the file's values (read(JobFileReader&) -> Values): values is
 // replaced only by a file that was accepted and read to its end, so that a refused or damaged file
 // leaves it as it was.
 template <class Values, class Read>
-JobFileRefusal ReadJobFileValues(const std::string& path, const std::string& tag, Values& values, Read read) {
+JobFileRefusal ReadJobFileValues(const std::string& path, const std::string& tag, Values& values, Read read,
+                                 std::string* refusedLine = nullptr) {
   Values got;
-  const JobFileRefusal refusal = ReadJobFile(path, tag, [&](JobFileReader& in) { got = read(in); });
+  const JobFileRefusal refusal = ReadJobFile(path, tag, [&](JobFileReader& in) { got = read(in); }, refusedLine);
   if (refusal == JobFileRefusal::None) values = std::move(got);
   return refusal;
 }
 
 // The program's file dialog for job files ("*.cal", "Text file (*.CAL)"), in save or open mode,
-// opening in startFolder. The chosen file, empty when the user cancelled; endFolder receives the
-// folder the user ended in (with its separator) when a file was chosen.
-std::string ChooseJobFile(bool save, const std::string& startFolder, std::string& endFolder);
+// opening in startFolder. An open dialog lists the form's own defaults file (defaultsFile, a file
+// name) beside the job files, and no other file of the data folder. The chosen file, empty when
+// the user cancelled; endFolder receives the folder the user ended in (with its separator) when a
+// file was chosen.
+std::string ChooseJobFile(bool save, const std::string& startFolder, std::string& endFolder,
+                          const std::string& defaultsFile = {});
 
 // The position in list of the first fluid with that code, -1 when none has it.
 vb::Integer FindFluidByCode(const std::vector<FluidListEntry>& list, vb::Single code);
@@ -169,8 +208,9 @@ vb::Integer FindExactItem(const forms::ComboBox& combo, const std::string& text)
 // values) into the form's record; its other fields (the texts of the dialog) stay.
 void ApplyJobFileFluid(const OtherFluidData& read, OtherFluidData& fluid);
 
-// The messages of the two refusals.
-std::string JobFileRefusalText(JobFileRefusal refusal);
+// The messages of the refusals. Given the file's name and the refused heading line, the message
+// goes on to say which line of which file holds what, and that nothing was imported.
+std::string JobFileRefusalText(JobFileRefusal refusal, const std::string& file = {}, const std::string& line = {});
 
 // The message of a file line that names something this program cannot calculate with:
 // what & value & " is not available to calculate. Importing data is not possible!"

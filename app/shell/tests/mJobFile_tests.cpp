@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -110,14 +111,31 @@ TEST_F(JobFile, AFileOfAnotherVersionOrFormIsRefusedBeforeItsBodyAndBadLinesAreE
       {{"TRELM/3.0.1/2026", "CondOut"}, trelm::JobFileRefusal::OtherApplication},
       {{"TRELM/2.9/2020", "Desup"}, trelm::JobFileRefusal::OtherVersion},
       {{"OTHER/3.0.1/2026", "Desup"}, trelm::JobFileRefusal::OtherVersion},
+      // A first line that is no heading at all: a file of the data folder, a text, a number.
+      {{")%,)))", "*%)'."}, trelm::JobFileRefusal::NotAJobFile},
+      {{"# Unit table of the unit system SI", "Desup"}, trelm::JobFileRefusal::NotAJobFile},
+      {{"", "Desup"}, trelm::JobFileRefusal::NotAJobFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[0] + " " + c.lines[1]);
     WritePlain("duty.cal", c.lines);
     bool bodyRead = false;
-    EXPECT_EQ(trelm::ReadJobFile(file, "Desup", [&](trelm::JobFileReader&) { bodyRead = true; }), c.refusal);
+    std::string refused;
+    EXPECT_EQ(trelm::ReadJobFile(file, "Desup", [&](trelm::JobFileReader&) { bodyRead = true; }, &refused), c.refusal);
     EXPECT_EQ(bodyRead, c.refusal == trelm::JobFileRefusal::None);
+    if (c.refusal == trelm::JobFileRefusal::None) continue;
+    // The message says which line of which file holds what, and that nothing was imported.
+    const size_t line = c.refusal == trelm::JobFileRefusal::OtherApplication ? 1 : 0;
+    EXPECT_EQ(refused, c.lines[line]);
+    const std::string text = trelm::JobFileRefusalText(c.refusal, "duty.cal", refused);
+    EXPECT_NE(text.find("ine " + std::to_string(line + 1) + " "), std::string::npos) << text;
+    EXPECT_NE(text.find("duty.cal"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"" + c.lines[line] + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Nothing has been imported"), std::string::npos) << text;
   }
+  EXPECT_EQ(trelm::JobFileRefusalText(trelm::JobFileRefusal::NotAJobFile, "cchk.dat", ")%,)))"),
+            "The file cchk.dat is not a job file: line 1 holds \")%,)))\" where a job file names the program, its "
+            "version and date (TRELM/3.0.1/2026).\r\nNothing has been imported: the entries stay as they were.");
   EXPECT_EQ(trelm::JobFileRefusalText(trelm::JobFileRefusal::OtherApplication),
             "The imported file is not compatible with the current application!");
   EXPECT_EQ(trelm::JobFileRefusalText(trelm::JobFileRefusal::OtherVersion),
@@ -179,6 +197,13 @@ TEST_F(JobFile, ADamagedFileNamesTheLineAndWhatItShouldHold) {
          in.FluidCodes(brine, b, other, ref, r);
        },
        13, "line 3 should hold a secondary-fluid code, but it holds \"R12\"."},
+      // A user-defined fluid in use whose value its dialog would refuse; one not in use is kept as written.
+      {{"TRELM/3.0.1/2026", "Desup", "-1 ", "Glycol", "1050", "-999", "0.45", "0.004", "-1000"},
+       [](trelm::JobFileReader& in) { in.OtherFluid(); }, 380,
+       "line 6 should hold a value of the user-defined fluid above 0 to 5000, but it holds \"-999\"."},
+      {{"TRELM/3.0.1/2026", "Desup", "-1 ", "Glycol", "1050", "3600", "0.45", "0.004", "-60"},
+       [](trelm::JobFileReader& in) { in.OtherFluid(); }, 380,
+       "line 9 should hold a value of the user-defined fluid from -50 to 50 (or -1000, not given), but it holds \"-60\"."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -196,12 +221,66 @@ TEST_F(JobFile, ADamagedFileNamesTheLineAndWhatItShouldHold) {
       EXPECT_EQ(presenter->messages[0].title, "Warning!");
     }
   }
+  WritePlain("duty.cal", {"TRELM/3.0.1/2026", "Desup", " 0 ", "", "0", "0", "0", "0", "0"});
+  EXPECT_NO_THROW(trelm::ReadJobFile(file, "Desup", [](trelm::JobFileReader& in) { in.OtherFluid(); }));
   // Any other failure keeps its number and the routine.
   presenter->messages.clear();
   trelm::ShowImportFailure(vb::Error(53));
   ASSERT_EQ(presenter->messages.size(), 1u);
   EXPECT_EQ(presenter->messages[0].prompt.rfind("Error 53", 0), 0u);
   EXPECT_NE(presenter->messages[0].prompt.find("ROUTINE: ImportFromFile"), std::string::npos);
+}
+
+// A path that is no readable file says which file and what is wrong with it, in words: missing,
+// a folder, a file that cannot be read.
+TEST_F(JobFile, AFileThatCannotBeReadIsNamedWithWhatIsWrong) {
+  shelltest::fs::create_directories(root / "folder.cal");
+  WritePlain("locked.cal", {"TRELM/3.0.1/2026", "Desup"});
+  shelltest::fs::permissions(root / "locked.cal", shelltest::fs::perms::none);
+  const bool rootUser = ::geteuid() == 0;  // reads every file whatever its permissions
+  struct Case {
+    path file;
+    std::string reason;
+  };
+  for (const Case& c : {Case{root / "missing.cal", "it does not exist."},
+                        Case{root / "folder.cal", "it is a folder, not a file."},
+                        Case{root / "locked.cal", "it cannot be read (no permission to read it, or it is in use)."}}) {
+    SCOPED_TRACE(c.file.string());
+    if (rootUser && c.file.filename() == "locked.cal") continue;
+    bool bodyRead = false;
+    try {
+      trelm::ReadJobFile(c.file.string(), "Desup", [&](trelm::JobFileReader&) { bodyRead = true; });
+      ADD_FAILURE() << "the file is read";
+    } catch (const trelm::JobFileProblem& e) {
+      EXPECT_EQ(e.Description(), "The file " + c.file.string() + " cannot be imported: " + c.reason +
+                                     "\r\nNothing has been imported: the entries stay as they were.");
+      presenter->messages.clear();
+      trelm::ShowImportFailure(e);
+      ASSERT_EQ(presenter->messages.size(), 1u);
+      EXPECT_EQ(presenter->messages[0].prompt, e.Description()) << "no error number, no routine";
+    }
+    EXPECT_FALSE(bodyRead);
+  }
+  shelltest::fs::permissions(root / "locked.cal", shelltest::fs::perms::owner_all);
+}
+
+// An editor that saves the file as UTF-8 puts a byte-order mark before the heading: the file is read
+// past the mark, its texts as the editor wrote them.
+TEST_F(JobFile, AFileThatBeginsWithAByteOrderMarkIsReadPastIt) {
+  WriteBytes("duty.cal", "\xEF\xBB\xBFTRELM/3.0.1/2026\r\nDesup\r\nGlycol 30 \xC2\xB0" "C\r\n 2 \r\n");
+  std::string text;
+  vb::Integer number = 0;
+  EXPECT_EQ(trelm::ReadJobFile(file, "Desup",
+                               [&](trelm::JobFileReader& in) {
+                                 text = in.Text();
+                                 number = in.Integer();
+                               }),
+            trelm::JobFileRefusal::None);
+  EXPECT_EQ(text, "Glycol 30 \xC2\xB0" "C");
+  EXPECT_EQ(number, 2);
+  // Without the mark the same heading is read as before, and a mark alone is no heading.
+  WriteBytes("duty.cal", "\xEF\xBB\xBF\r\nDesup\r\n");
+  EXPECT_EQ(trelm::ReadJobFile(file, "Desup", [](trelm::JobFileReader&) {}), trelm::JobFileRefusal::NotAJobFile);
 }
 
 TEST_F(JobFile, AFailedWriteLeavesTheOldFileWhole) {
