@@ -679,6 +679,47 @@ TEST_P(ShippedFluid, CriticalIsochoreDerivedPropertiesMeetTheIdentities) {
     EXPECT_LT(ka.error, 6e-2) << "isentropic exponent at " << ka.at;
 }
 
+// Superheated vapour at pressures below the superheated table's first isobar (the dew pressures
+// of the saturated table's states more than 2 K below that isobar's dew temperature): at a
+// temperature both first isobars hold, p v is continued from them linearly in the pressure (the
+// virial form, second and third coefficients), and v_V_Tp there lies within 0.15 % of it. Carbon
+// dioxide is no dilute vapour there (its first isobars lie at 9 and 11 % of its critical pressure,
+// Z = 0.90), where the form does not hold.
+TEST_P(ShippedFluid, VapourBelowTheFirstIsobarFollowsTheVirialForm) {
+    if (std::string(fluid()) == "R744") GTEST_SKIP() << "not a dilute vapour at its first isobars";
+    const Table sat = saturated(), sh = superheated();
+    struct State {
+        double T, p, pv;
+    };
+    std::vector<State> first, second;
+    const double T_first = sh.get(0, "T_dew_C");
+    double T_second = std::nan("");
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        const double td = sh.get(i, "T_dew_C");
+        if (td != T_first && std::isnan(T_second)) T_second = td;
+        if (td != T_first && td != T_second) break;
+        const State s{sh.get(i, "T_C"), sh.get(i, "P_Pa"), sh.get(i, "P_Pa") / sh.get(i, "rho_kg_m3")};
+        (td == T_first ? first : second).push_back(s);
+    }
+    const double tolerance = 1.5e-3;
+    Worst v;
+    int compared = 0;
+    for (std::size_t r = 0; r < sat.rows.size(); ++r) {
+        const double t_dew = sat.get(r, "T_C");
+        if (t_dew > T_first - 2.0) break;
+        const double p = sat.get(r, "P_dew_Pa");
+        for (const State& a : first)
+            for (const State& b : second) {
+                if (a.T != b.T) continue;
+                const double pv = a.pv + (b.pv - a.pv) * (p - a.p) / (b.p - a.p);
+                v.add(value(v_V_Tp, fluid(), a.T + kelvin, p), pv / p, a.T);
+                ++compared;
+            }
+    }
+    if (compared == 0) GTEST_SKIP() << "the first two isobars share no temperature";
+    EXPECT_LT(v.error, tolerance) << "vapour volume at " << v.at << " degC";
+}
+
 // The liquid's inversions answer only a state of their own: over a grid of 35 pressures from the
 // table's first bubble pressure to twice the critical pressure by 31 volumes from just below the
 // smallest liquid volume to beyond the bubble volume at Tmax, every temperature T_L_pv answers
