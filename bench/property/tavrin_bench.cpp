@@ -1,5 +1,6 @@
 // Cost of one call of the main TAVRIN32 queries on R134a: a saturation line, the vapour volume
-// solver and the (h, p) flash of the vapour.
+// solver, the (h, p) flash of the vapour and the liquid's bracketed searches (its temperature at
+// (p, v), its volume at (T, p)).
 #include <benchmark/benchmark.h>
 
 #include "tavrin32.h"
@@ -47,6 +48,30 @@ void BM_Tv_V_hp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Tv_V_hp);
+
+// The compressed liquid 10 bar above the bubble pressure at 20 degC (v about 8.2E-4 m3/kg).
+void BM_T_L_pv(benchmark::State& state) {
+    if (!ready()) state.SkipWithError("fluid R134a not available");
+    double pB = 0, v = 0, T = 0;
+    p_B_T(fluid, 293.15, &pB);
+    v_L_Tp(fluid, 293.15, pB + 1e6, &v);
+    for (auto _ : state) {
+        T_L_pv(fluid, pB + 1e6, v, &T);
+        benchmark::DoNotOptimize(T);
+    }
+}
+BENCHMARK(BM_T_L_pv);
+
+void BM_v_L_Tp(benchmark::State& state) {
+    if (!ready()) state.SkipWithError("fluid R134a not available");
+    double pB = 0, v = 0;
+    p_B_T(fluid, 293.15, &pB);
+    for (auto _ : state) {
+        v_L_Tp(fluid, 293.15, pB + 1e6, &v);
+        benchmark::DoNotOptimize(v);
+    }
+}
+BENCHMARK(BM_v_L_Tp);
 
 }  // namespace
 

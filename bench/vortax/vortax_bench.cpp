@@ -53,6 +53,22 @@ void SaturatedByPressure(benchmark::State& state) {
 }
 BENCHMARK(SaturatedByPressure);
 
+// Dew temperature of a blend at a pressure and its dew pressure at a temperature (codes 1 and 0, the
+// saturation line and its inversion, which the engines ask first in every property set).
+void SaturationLineOfABlend(benchmark::State& state) {
+  Objects c(5131);  // R448A
+  vb::Long tCode = 1, pCode = 0;
+  vb::Single t = 10, p = 3.1e5f, na = vb::NotAvailable;
+  vb::Integer st = 1, side = 2;
+  for (auto _ : state) {
+    p = p > 3.0e6f ? 3.1e5f : p * 1.013f;
+    t = t > 70 ? -40.0f : t + 0.37f;
+    benchmark::DoNotOptimize(com::Call(c.o.calculator, "GetPhysProp", tCode, na, p, st, side, c.err).ToDouble());
+    benchmark::DoNotOptimize(com::Call(c.o.calculator, "GetPhysProp", pCode, t, na, st, side, c.err).ToDouble());
+  }
+}
+BENCHMARK(SaturationLineOfABlend);
+
 // Superheated vapour density at (T, p).
 void Superheated(benchmark::State& state) {
   Objects c(81);

@@ -41,11 +41,14 @@ void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double
   try {
     rec.Pdew = Ref(C::SatPressure, dblTdew, NA, kVapour);
   } catch (const vb::Error&) {
-    // No saturation line above the critical temperature: the component refuses the dew pressure,
-    // and the user is told of the limit instead (the check below would tell it for a lower dew).
-    const double limit = Ref(C::CriticalTemperature, NA, NA, NA);
+    // No saturation line above the critical temperature, nor above the table of a blend whose
+    // critical point is an estimate beyond it (its dew temperature at a maximum pressure beyond
+    // the table is the table's last): the component refuses the dew pressure, and the user is
+    // told of the limit instead (the check below would tell it for a lower dew).
+    const double critical = Ref(C::CriticalTemperature, NA, NA, NA);
+    const double limit = vb::Round(dblTdew - critical, 4) > 0 ? critical : rec.TdewPmax;
     if (!(vb::Round(dblTdew - limit, 4) > 0)) throw;
-    rec.Code18Value = limit;
+    rec.Code18Value = critical;
     ReportAboveLimit(dblTdew, limit, lngErr, sErrMsg);
     return;
   }

@@ -11,6 +11,7 @@
 // conductivity 0.6, viscosity 1.0 mPa s, freezing point `brineFreeze`, boiling point `brineBoil`.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -57,6 +58,10 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
   int raiseOnCall = -1;  // the call number that raises the component's "fluid not set"
   // The top of the superheated table: vapour states above it are refused (invalid property).
   double tVapourMax = std::numeric_limits<double>::infinity();
+  // The top of the saturated table of a blend whose critical point lies beyond it: the saturation
+  // pressure above it is refused, and the saturation temperature of a pressure beyond the table is
+  // the table's last temperature.
+  double tSatMax = std::numeric_limits<double>::infinity();
   std::vector<PropCall> calls;
 
   static double DewT(double p) { return 2400 / (21 - std::log(p)) - 273.15; }
@@ -98,8 +103,10 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
     const bool vapour = x == 1;
     const auto phaseT = [&](bool vap) { return hasT ? double(t) : (vap ? DewT(p) : BubT(p)); };
     switch (static_cast<PhysPropCode>(code)) {
-      case PhysPropCode::SatPressure: return DewP(t + (1 - x) * glide);
-      case PhysPropCode::SatTemperature: return DewT(p) - (1 - x) * glide;
+      case PhysPropCode::SatPressure:
+        if (t > tSatMax + 1e-4) vb::Raise(static_cast<int32_t>(0x800403FCu));
+        return DewP(t + (1 - x) * glide);
+      case PhysPropCode::SatTemperature: return std::min(DewT(p) - (1 - x) * glide, tSatMax);
       case PhysPropCode::DensityLiq: return 1300 - 3 * phaseT(false);
       case PhysPropCode::DensityVap: return 10 + 0.5 * phaseT(true) + (hasP ? p / 1e5 : 0);
       case PhysPropCode::ConductivityLiq: return 0.09 - 0.0002 * phaseT(false);

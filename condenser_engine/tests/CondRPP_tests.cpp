@@ -98,6 +98,38 @@ TEST_F(CondensingSet, MaximumPressureLimitsTheDewTemperature) {
   }
 }
 
+// A blend whose saturated table ends below its (pseudo-)critical temperature: the component
+// refuses its dew pressure above the table's last temperature (72 degC here) and gives that
+// temperature as the dew temperature of a maximum pressure beyond the table. A dew temperature
+// above it (and below the critical one) is the condenser's own W5830 quoting that limit, not the
+// component's refusal; below it the set is made; a maximum pressure within the table limits as
+// before.
+TEST_F(CondensingSet, ADewTemperatureAboveTheBlendsTableIsTheCondensersOwnCheck) {
+  fluid->tLimit = 84.1;
+  fluid->tSatMax = 72;
+  const double pBeyond = CondModelFluid::DewP(80), pWithin = CondModelFluid::DewP(65);
+  struct Case {
+    double tdew, pmax, limit;
+  };
+  // Above the critical temperature that is the limit named, as for a pure fluid.
+  const Case cases[] = {{73, pBeyond, 72}, {84, pBeyond, 72}, {90, pBeyond, 84.1}, {70, pWithin, 65}, {73, pWithin, 65}};
+  for (const Case& c : cases) {
+    CondFluidProperties r;
+    lngErr = 0;
+    sErrMsg = "";
+    ASSERT_NO_THROW(CalculateCondRPP(c.tdew, 3, 5, c.pmax, r, lngErr, sErrMsg)) << c.tdew;
+    EXPECT_EQ(lngErr, 500000) << c.tdew;
+    EXPECT_EQ(sErrMsg, "W5830_" + vb::Format(c.tdew, "0.00") + "_" + vb::Format(c.limit, "0.00") + "_1/") << c.tdew;
+  }
+  CondFluidProperties r;
+  lngErr = 0;
+  sErrMsg = "";
+  CalculateCondRPP(71, 3, 5, pBeyond, r, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_EQ(r.TdewPmax, 72);
+  EXPECT_NEAR(r.Pdew, CondModelFluid::DewP(71), 1e-6 * r.Pdew);
+}
+
 TEST_F(CondensingSet, InletBelowSaturationIsRaised) {
   // An inlet colder than the dew point (here a negative superheat) gives an enthalpy below saturation,
   // which the set replaces by 1.2 times the saturated-vapour enthalpy.

@@ -37,10 +37,17 @@ void ReportAboveCritical(double tdew, double tcrit, vb::Long& lngErr, std::strin
   sErrMsg = AddWarning("", "W5830", vb::Format(tdew, "0.00"), vb::Format(tcrit, "0.00"), 1);
 }
 
+// Far beyond every saturation line, Pa: the component's saturation temperature there is the highest
+// it has for the fluid (the critical temperature, or the last state of a blend's table that ends
+// short of its estimated critical point).
+constexpr double kBeyondEveryLine = 1e9;
+
 // The saturation pressure at temperature t on the line of `state`. The property component refuses a
-// temperature above the critical one, where no saturation line exists; that refusal becomes W5830
-// (value t, limit the critical temperature), which tells the user why, and the result is
-// NotAvailable with lngErr set. Any other failure goes on to the caller's frame.
+// temperature above the critical one, where no saturation line exists, and above the table of a
+// blend whose critical point is an estimate beyond it; that refusal becomes W5830 (value t, limit
+// the critical temperature, or below it the highest saturation temperature the component has),
+// which tells the user why, and the result is NotAvailable with lngErr set. Any other failure goes
+// on to the caller's frame.
 double SatPressureBelowCritical(const Query& P, double t, double state, vb::Long& lngErr, std::string& sErrMsg) {
   try {
     return P(C::SatPressure, t, NA, state);
@@ -52,8 +59,17 @@ double SatPressureBelowCritical(const Query& P, double t, double state, vb::Long
     } catch (const vb::Error&) {
       std::rethrow_exception(refusal);
     }
-    if (!AboveAfterRounding(t - tcrit)) std::rethrow_exception(refusal);
-    ReportAboveCritical(t, tcrit, lngErr, sErrMsg);
+    double limit = tcrit;
+    if (!AboveAfterRounding(t - tcrit)) {
+      // Below the critical temperature: a blend's table that ends short of it.
+      try {
+        limit = P(C::SatTemperature, NA, kBeyondEveryLine, state);
+      } catch (const vb::Error&) {
+        std::rethrow_exception(refusal);
+      }
+      if (!AboveAfterRounding(t - limit)) std::rethrow_exception(refusal);
+    }
+    ReportAboveCritical(t, limit, lngErr, sErrMsg);
     return NA;
   }
 }
@@ -257,7 +273,8 @@ void CalculateRPP_CO(double& dblTdew, double& dblDTsuph, double& dblDTsubc, doub
     const auto failed = [&] { return lngErr > 0; };
 
     r.Tdew = dblTdew;
-    r.Pcond = P(C::SatPressure, r.Tdew, NA, kVapour);
+    r.Pcond = SatPressureBelowCritical(P, r.Tdew, kVapour, lngErr, sErrMsg);
+    if (failed()) return;
     if (g.boCASFluid) {
       r.Tbub = P(C::SatTemperature, NA, r.Pcond, kLiquid);
       r.Hvap = P(C::EnthalpyVap, NA, r.Pcond, kVapour);

@@ -2,6 +2,9 @@
 // component, so that every field can be checked against the formula that produced it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <cmath>
 #include <vector>
 
@@ -34,6 +37,9 @@ class ModelFluid : public com::Dispatch<ModelFluid> {
   double tcrit = 101.0;
   int32_t raiseOnCall = -1;  // the call number that raises "fluid not set"
   bool noLineAboveCritical = false;  // a saturation pressure above tcrit is refused, as the component does
+  // The top of the saturated table of a blend whose critical point lies beyond it: the saturation
+  // pressure above it is refused, the saturation temperature of a pressure beyond it is tSatMax.
+  double tSatMax = std::numeric_limits<double>::infinity();
   std::vector<vb::Integer> sides;
   int calls = 0;
 
@@ -56,10 +62,11 @@ class ModelFluid : public com::Dispatch<ModelFluid> {
     switch (static_cast<PhysPropCode>(code)) {
       case PhysPropCode::SatPressure:
         if (noLineAboveCritical && t > tcrit) vb::Raise(static_cast<int32_t>(0x800403FCu), "invalid property");
+        if (t > tSatMax + 1e-4) vb::Raise(static_cast<int32_t>(0x800403FCu), "invalid property");
         return vapour ? DewP(t) : BubP(t);
       case PhysPropCode::SatTemperature:
-        if (twoPhase) return BubT(p) + state * glide;  // linear glide in quality
-        return vapour ? DewT(p) : BubT(p);
+        if (twoPhase) return std::min(BubT(p) + state * glide, tSatMax);  // linear glide in quality
+        return std::min(vapour ? DewT(p) : BubT(p), tSatMax);
       case PhysPropCode::DensityLiq: return 1300 - 3 * phaseT(false);
       case PhysPropCode::DensityVap: return 10 + 0.5 * phaseT(true) + (hasP && hasT ? p / 1e5 : 0);
       case PhysPropCode::ConductivityLiq: return 0.09;
@@ -222,6 +229,35 @@ TEST_F(PropertySets, ATemperatureAboveTheCriticalPointIsNamedWhereTheComponentRe
   FluidProperties r;
   Evaporate(r, -5, 1);
   EXPECT_EQ(lngErr, 1030);
+}
+
+// A blend whose saturated table ends short of its (pseudo-)critical temperature: the component
+// refuses the saturation pressure above the table's last temperature (72 degC here, the critical
+// temperature 84.1 degC) and gives that temperature as the saturation temperature of any pressure
+// beyond the table. A temperature of the set above it is W5830 quoting 72 degC, the highest
+// saturation temperature the component has for the fluid, instead of the component's error.
+TEST_F(PropertySets, ATemperatureAboveABlendsTableIsNamedWhereTheComponentRefusesIt) {
+  fluid->tcrit = 84.1;
+  fluid->tSatMax = 72;
+  struct Case {
+    double tdew, tcbub;
+    const char* list;
+  };
+  for (const Case& c : {Case{-5, 75, "W5830_75.00_72.00_1/"}, Case{73, 80, "W5830_73.00_72.00_1/"}}) {
+    SCOPED_TRACE(c.list);
+    FluidProperties r;
+    double tdew = c.tdew, dt = 5, tc = c.tcbub, sub = 5, xi = -1, dpvap = 0, dpsuph = 0;
+    vb::Integer mode = 1;
+    lngErr = 0;
+    sErrMsg = "";
+    st::CalculateRPP(tdew, dt, tc, sub, xi, dpvap, dpsuph, r, lngErr, sErrMsg, mode);
+    EXPECT_EQ(lngErr, 500000);
+    EXPECT_EQ(sErrMsg, c.list);
+  }
+  FluidProperties r;
+  lngErr = 0;
+  Evaporate(r, -5, 1);  // a liquid line at 40 degC, inside the table
+  EXPECT_EQ(lngErr, 0) << sErrMsg;
 }
 
 TEST_F(PropertySets, ComponentErrorsArriveWithTheProcedureName) {

@@ -177,6 +177,18 @@ int load_fluid(const std::string& name) {
             return 1;
         }
         read_document(plain, *record);
+        // The document names the fluid it holds: a file of another fluid saved under this name
+        // (a copy of R22's file as R134a.ref) would answer with the other fluid's values. A
+        // document that names no fluid is taken as the file's name says.
+        const std::string held = !record->fluid_name.empty() ? record->fluid_name
+                                 : record->fluid           ? record->fluid->name
+                                                           : std::string();
+        if (!held.empty() && !equal_ignoring_case(held, name)) {
+            log_located(logger, spdlog::level::warn, __FILE__, __LINE__,
+                        "Fluid file \"{}\" holds the fluid \"{}\", not \"{}\", loading failed.",
+                        candidate.string(), held, name);
+            return 1;
+        }
 
         auto& registry = fluid_registry();
         const auto it = registry.find(name);

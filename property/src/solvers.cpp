@@ -126,7 +126,13 @@ int line_temperature(const Equations* record, Line line, double p, double& out) 
     }
     if (!P) return error;
     const double Tc = record->fluid ? record->fluid->T_crit : nan_value;
-    if (line_newton(*P, p, start, Tc, out) && (line == Line::critical || !outside_saturation_range(*record, out)))
+    // A pressure at the first row of the table has its line temperature there to the fit's
+    // deviation from the table (below 3e-5 of the pressure on every shipped line, under a
+    // millikelvin): such a temperature, down to first_row_margin below T_min, is the first row's.
+    constexpr double first_row_margin = 0.01;  // K
+    if (line_newton(*P, p, start, Tc, out) &&
+        (line == Line::critical ||
+         (!above_saturation_range(*record, out) && !(std::isfinite(record->T_min) && out < record->T_min - first_row_margin))))
         return noError;
     out = nan_value;
     return error;
@@ -207,9 +213,21 @@ int bracketed_search(const std::function<double(double)>& f, double lo, double h
     // Without a slope rule every scanned value is compared with f(hi), so the first sign change
     // below hi ends the scan. With a rule a change of the wrong direction is passed over and
     // the scan goes on, comparing with the last value.
+    // The answer is always a point where f changes sign (or is zero) inside [lo, hi]: bounds that
+    // are no interval (an upper bound at or below the lower one, or one not a number) hold no
+    // root, and neither does a scan whose ends cannot be compared (f not a number there). Each is
+    // refused; no end of the interval is ever answered in place of a root.
+    if (!(lo < hi)) {
+        out = nan_value;
+        return errNoRoot;
+    }
     std::array<double, scan_points + 1> samples{};
     double f_ref = f(hi);
     samples[0] = f_ref;
+    if (f_ref == 0) {
+        out = hi;
+        return noError;
+    }
     const double step = (hi - lo) / scan_points;
     double x = hi - step;
     double fx = nan_value;
@@ -217,6 +235,10 @@ int bracketed_search(const std::function<double(double)>& f, double lo, double h
     for (int k = 1; k <= scan_points; ++k) {
         fx = f(x);
         samples[static_cast<std::size_t>(k)] = fx;
+        if (fx == 0 && slope == RootSlope::any) {
+            out = x;
+            return noError;
+        }
         if (fx * f_ref < 0) {
             if (slope == RootSlope::any || (slope == RootSlope::rising) == (f_ref > fx)) {
                 found = true;
@@ -251,13 +273,17 @@ int bracketed_search(const std::function<double(double)>& f, double lo, double h
             found = true;
         }
     }
-    if (!found && !(slope == RootSlope::any && !(fx * f_ref > 0))) {
+    if (!found) {
         out = nan_value;
         return errNoRoot;
     }
     if (!std::isfinite(F)) {
         F = x + step;
         fF = f(F);
+    }
+    if (!(fE * fF < 0)) {
+        out = nan_value;
+        return errNoRoot;
     }
     enum class Side { none, E, F } side = Side::none;
     auto clamp = [&](double g) {
@@ -281,9 +307,13 @@ int bracketed_search(const std::function<double(double)>& f, double lo, double h
             fE = fG;
             if (side == Side::E) fF *= 0.5;
             side = Side::E;
-        } else {
+        } else if (fG == 0) {
             out = G;
             return noError;
+        } else {
+            // f is not a number between two points of opposite sign: no root can be told there.
+            out = nan_value;
+            return errNoRoot;
         }
     }
     out = nan_value;
@@ -294,7 +324,7 @@ int liquid_volume(const Equations* record, double T, double p, double& out) {
     if (!record || !record->fluid || !record->p_Tv_L) return error;
     if (!std::isfinite(T) || !std::isfinite(p)) return error;
     out = nan_value;
-    if (outside_saturation_range(*record, T)) return error;
+    if (above_saturation_range(*record, T)) return error;
     const BaseFluid& fluid = *record->fluid;
     const double Tc = fluid.T_crit, pc = fluid.p_crit, vc = fluid.v_crit;
     auto line_value = [](const std::shared_ptr<TavrinEquation>& e, double x, double& value) {
@@ -698,10 +728,16 @@ bool outside_critical_range(const Equations& record, double T) {
     return !(T >= P->T_min - margin && T <= P->T_max + margin);
 }
 
-bool outside_saturation_range(const Equations& record, double T) {
+bool above_saturation_range(const Equations& record, double T) {
     // A temperature found by inversion may sit at the end to the solver's tolerance.
     constexpr double margin = 1e-6;  // K
     return std::isfinite(record.T_max) && T > record.T_max + margin;
+}
+
+bool outside_saturation_range(const Equations& record, double T) {
+    constexpr double margin = 1e-6;  // K, as above
+    return above_saturation_range(record, T) || (std::isfinite(record.T_min) && T < record.T_min - margin) ||
+           std::isnan(T);
 }
 
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out) {

@@ -54,10 +54,15 @@ int critical_isochore_property(const Equations* record, IsochoreProperty propert
 bool outside_critical_range(const Equations& record, double T);
 // The bubble and dew lines are fitted to a table of saturated states that ends at or short of
 // the critical point (the blends mixed from their components 5 to 13 K short of it); they answer
-// up to the record's T_max, the last temperature of that table, and beyond it every query on
-// them, by temperature or through a line temperature, is refused. A record without a finite
-// T_max is not checked.
+// from the record's T_min, the first temperature of that table, up to its T_max, the last one.
+// Outside that range every query on them, by temperature or through a line temperature, is
+// refused: the fitted series run on past their data and give values that belong to no state
+// (below the first row a bubble pressure of a few pascals, or none). A limit that is not finite
+// is not checked.
 bool outside_saturation_range(const Equations& record, double T);
+// Only the upper end of that range: the compressed liquid is answered below the first row of the
+// table (its volume solve takes the bubble volume at the dew line's first state as its bound).
+bool above_saturation_range(const Equations& record, double T);
 // Linear interpolation in vapour quality with the edge rules of the two-phase exports.
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out);
 // Pressure of a two-phase state at temperature T and quality x.

@@ -113,18 +113,22 @@ TEST(Exports, LinePropertiesAndTheirInversions) {
 // query on them by temperature, the line temperatures of a pressure beyond the lines' pressure
 // there, the two-phase queries and the liquid solvers that stand on the bubble line. The
 // critical isochore keeps its own range.
+namespace {
+// Every query on the bubble or the dew line by temperature.
+const std::pair<const char*, int16_t (*)(const char*, double, double*)> line_queries[] = {
+    {"p_B_T", p_B_T},       {"p_D_T", p_D_T},       {"v_B_T", v_B_T},       {"v_D_T", v_D_T},
+    {"h_B_T", h_B_T},       {"h_D_T", h_D_T},       {"s_B_T", s_B_T},       {"s_D_T", s_D_T},
+    {"cp_B_T", cp_B_T},     {"cp_D_T", cp_D_T},     {"visc_B_T", visc_B_T}, {"visc_D_T", visc_D_T},
+    {"cond_B_T", cond_B_T}, {"cond_D_T", cond_D_T}, {"surf_B_T", surf_B_T}, {"surf_D_T", surf_D_T},
+    {"cv_B_T", cv_B_T},     {"ka_B_T", ka_B_T},     {"sn_B_T", sn_B_T},     {"cv_D_T", cv_D_T},
+    {"ka_D_T", ka_D_T},     {"sn_D_T", sn_D_T},     {"ZUL_p_B", ZUL_p_B},   {"ZUL_h_L", ZUL_h_L}};
+}  // namespace
+
 TEST(Exports, SaturationLinesRefuseAboveTmax) {
     double T_max = 0;
     ASSERT_EQ(Tmax(fluid, &T_max), 0);
     ASSERT_EQ(T_max, 400.0);
-    const std::pair<const char*, int16_t (*)(const char*, double, double*)> lines[] = {
-        {"p_B_T", p_B_T},       {"p_D_T", p_D_T},       {"v_B_T", v_B_T},       {"v_D_T", v_D_T},
-        {"h_B_T", h_B_T},       {"h_D_T", h_D_T},       {"s_B_T", s_B_T},       {"s_D_T", s_D_T},
-        {"cp_B_T", cp_B_T},     {"cp_D_T", cp_D_T},     {"visc_B_T", visc_B_T}, {"visc_D_T", visc_D_T},
-        {"cond_B_T", cond_B_T}, {"cond_D_T", cond_D_T}, {"surf_B_T", surf_B_T}, {"surf_D_T", surf_D_T},
-        {"cv_B_T", cv_B_T},     {"ka_B_T", ka_B_T},     {"sn_B_T", sn_B_T},     {"cv_D_T", cv_D_T},
-        {"ka_D_T", ka_D_T},     {"sn_D_T", sn_D_T},     {"ZUL_p_B", ZUL_p_B},   {"ZUL_h_L", ZUL_h_L}};
-    for (const auto& [name, f] : lines) {
+    for (const auto& [name, f] : line_queries) {
         double out = 0;
         EXPECT_EQ(f(fluid, T_max, &out), 0) << name;
         EXPECT_EQ(f(fluid, T_max + 0.01, &out), 1) << name;
@@ -150,6 +154,47 @@ TEST(Exports, SaturationLinesRefuseAboveTmax) {
     double v = 0;
     EXPECT_EQ(v_L_Tp(fluid, T_max + 1.0, F::pL(T_max + 1.0, 6e-4), &v), 1);
     expect_rel(call(p_C_T, T_max + 1.0), F::pC(T_max + 1.0), 1e-13, "p_C_T above Tmax");
+}
+
+// Below the record's Tmin (200 K, the first row of the table the lines were fitted to) the lines
+// refuse as they do above Tmax, with the same status: every query by temperature, the line
+// temperatures of a pressure below the lines' pressure there and the two-phase queries. At Tmin
+// itself they answer, and so does the compressed liquid below it (its own range).
+TEST(Exports, SaturationLinesRefuseBelowTheirFirstRow) {
+    double T_min = 0, T_max = 0;
+    ASSERT_EQ(Tmin(fluid, &T_min), 0);
+    ASSERT_EQ(Tmax(fluid, &T_max), 0);
+    ASSERT_EQ(T_min, 200.0);
+    expect_rel(call(p_B_T, T_min), F::pB(T_min), 1e-13, "p_B_T at Tmin");
+    expect_rel(call(p_D_T, T_min), F::pD(T_min), 1e-13, "p_D_T at Tmin");
+    expect_rel(call(v_B_T, T_min), F::vB(T_min), 1e-14, "v_B_T at Tmin");
+    expect_rel(call(h_D_T, T_min), F::hD(T_min), 1e-14, "h_D_T at Tmin");
+    for (const auto& [name, f] : line_queries) {
+        double out = 0;
+        const int16_t above = f(fluid, T_max + 1.0, &out);
+        EXPECT_NE(above, 0) << name;
+        for (const double T : {T_min - 0.01, T_min - 1.0, 150.0, nan_}) {
+            out = 0;
+            EXPECT_EQ(f(fluid, T, &out), above) << name << " at " << T;
+        }
+    }
+    for (auto f : {p_Tx, h_Tx, s_Tx, v_Tx}) {
+        double out = 0;
+        EXPECT_EQ(f(fluid, T_min - 1.0, 0.5, &out), 1);
+    }
+    expect_rel(call(T_B_p, F::pB(T_min)), T_min, 1e-9, "T_B_p at Tmin");
+    for (auto f : {T_B_p, T_D_p, ZUL_t_B}) {
+        double out = 0;
+        EXPECT_EQ(f(fluid, F::pB(T_min - 1.0), &out), 1);
+        EXPECT_TRUE(std::isnan(out));
+    }
+    for (auto f : {T_px, h_px, s_px, v_px}) {
+        double out = 0;
+        EXPECT_EQ(f(fluid, F::pB(T_min - 1.0), 0.5, &out), 1);
+    }
+    double v = nan_;
+    EXPECT_EQ(v_L_Tp(fluid, T_min - 5.0, F::pL(T_min - 5.0, 6e-4), &v), 0);
+    EXPECT_NEAR(v, 6e-4, 1e-12);
 }
 
 TEST(Exports, VapourStatesOnTheIdealGas) {

@@ -679,6 +679,132 @@ TEST_P(ShippedFluid, CriticalIsochoreDerivedPropertiesMeetTheIdentities) {
     EXPECT_LT(ka.error, 6e-2) << "isentropic exponent at " << ka.at;
 }
 
+// Superheated vapour at pressures below the superheated table's first isobar (the dew pressures
+// of the saturated table's states more than 2 K below that isobar's dew temperature): at a
+// temperature both first isobars hold, p v is continued from them linearly in the pressure (the
+// virial form, second and third coefficients), and v_V_Tp there lies within 0.15 % of it. Carbon
+// dioxide is no dilute vapour there (its first isobars lie at 9 and 11 % of its critical pressure,
+// Z = 0.90), where the form does not hold.
+TEST_P(ShippedFluid, VapourBelowTheFirstIsobarFollowsTheVirialForm) {
+    if (std::string(fluid()) == "R744") GTEST_SKIP() << "not a dilute vapour at its first isobars";
+    const Table sat = saturated(), sh = superheated();
+    struct State {
+        double T, p, pv;
+    };
+    std::vector<State> first, second;
+    const double T_first = sh.get(0, "T_dew_C");
+    double T_second = std::nan("");
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        const double td = sh.get(i, "T_dew_C");
+        if (td != T_first && std::isnan(T_second)) T_second = td;
+        if (td != T_first && td != T_second) break;
+        const State s{sh.get(i, "T_C"), sh.get(i, "P_Pa"), sh.get(i, "P_Pa") / sh.get(i, "rho_kg_m3")};
+        (td == T_first ? first : second).push_back(s);
+    }
+    const double tolerance = 1.5e-3;
+    Worst v;
+    int compared = 0;
+    for (std::size_t r = 0; r < sat.rows.size(); ++r) {
+        const double t_dew = sat.get(r, "T_C");
+        if (t_dew > T_first - 2.0) break;
+        const double p = sat.get(r, "P_dew_Pa");
+        for (const State& a : first)
+            for (const State& b : second) {
+                if (a.T != b.T) continue;
+                const double pv = a.pv + (b.pv - a.pv) * (p - a.p) / (b.p - a.p);
+                v.add(value(v_V_Tp, fluid(), a.T + kelvin, p), pv / p, a.T);
+                ++compared;
+            }
+    }
+    if (compared == 0) GTEST_SKIP() << "the first two isobars share no temperature";
+    EXPECT_LT(v.error, tolerance) << "vapour volume at " << v.at << " degC";
+}
+
+// The liquid's inversions answer only a state of their own: over a grid of 35 pressures from the
+// table's first bubble pressure to twice the critical pressure by 31 volumes from just below the
+// smallest liquid volume to beyond the bubble volume at Tmax, every temperature T_L_pv answers
+// with status 0 gives back the pressure asked (p_L_Tv within 0.1 %) and lies inside the liquid's
+// range; over temperatures from below the table's first row to above Tmax by the same pressures,
+// every volume v_L_Tp answers does as well. Most points of the grid are no liquid (two-phase
+// volumes, states below the table): those must be refused, never answered with an end of the
+// search's interval.
+TEST_P(ShippedFluid, LiquidInversionsAnswerOnlyTheirOwnState) {
+    const Table t = saturated();
+    double T_max = 0, T_min = 0, p_c = 0, v_min = 0, v_top = 0;
+    ASSERT_EQ(Tmax(fluid(), &T_max), 0);
+    ASSERT_EQ(Tmin_liq(fluid(), &T_min), 0);
+    ASSERT_EQ(p_crit(fluid(), &p_c), 0);
+    ASSERT_EQ(vmin(fluid(), &v_min), 0);
+    ASSERT_EQ(v_B_T(fluid(), T_max, &v_top), 0);
+    const double p_first = t.get(0, "P_bubble_Pa");
+    int answered = 0, misses = 0;
+    auto check = [&](const char* name, int16_t status, double T, double v, double p, bool found_T) {
+        if (status != 0) return;
+        ++answered;
+        double p_back = std::nan("");
+        const int16_t back = p_L_Tv(fluid(), T, v, &p_back);
+        const bool in_range = !found_T || (T >= T_min * 0.99 && T <= T_max + 1e-6);
+        if ((back != 0 || !(std::fabs(p_back / p - 1) <= 1e-3) || !in_range) && ++misses <= 10)
+            ADD_FAILURE() << fluid() << ": " << name << " answers T=" << T << " v=" << v << " at p=" << p
+                          << ", where p_L_Tv gives " << p_back;
+    };
+    for (int i = 0; i < 35; ++i) {
+        const double p = p_first + (2 * p_c - p_first) * i / 34.0;
+        for (int j = 0; j < 31; ++j) {
+            const double v = 0.99 * v_min + (1.2 * v_top - 0.99 * v_min) * j / 30.0;
+            double T = std::nan("");
+            const int16_t T_status = T_L_pv(fluid(), p, v, &T);
+            check("T_L_pv", T_status, T, v, p, true);
+            const double T_asked = T_min - 5.0 + (T_max - T_min + 10.0) * j / 30.0;
+            double v_found = std::nan("");
+            const int16_t v_status = v_L_Tp(fluid(), T_asked, p, &v_found);
+            check("v_L_Tp", v_status, T_asked, v_found, p, false);
+        }
+    }
+    EXPECT_GT(answered, 500);
+}
+
+// Two states of the grid above that the search once answered with the upper end of its interval
+// (the liquid's lower temperature bound, from the bubble volume, lies above its upper one).
+TEST(LiquidInversions, RefuseVolumesOfNoLiquidAtThePressure) {
+    ASSERT_EQ(set_fluid_path(TRELM_PROGRAM_DIR "/tavrin"), 0);
+    struct Case {
+        const char* fluid;
+        double p, v;
+    };
+    for (const Case c : {Case{"R449A", 5461900.8, 0.001708494}, Case{"R134a", 1217782.8, 0.001093867}}) {
+        double T = 0;
+        EXPECT_NE(T_L_pv(c.fluid, c.p, c.v, &T), 0) << c.fluid << " answers " << T;
+        EXPECT_TRUE(std::isnan(T)) << c.fluid;
+    }
+}
+
+// Below the first row of the table every line refuses, with the status it has above Tmax; a
+// pressure below the lines' pressure there has no line temperature.
+TEST_P(ShippedFluid, SaturationLinesRefuseBelowTheFirstRow) {
+    const Table t = saturated();
+    const double T_first = t.get(0, "T_C") + kelvin;
+    double T_max = 0;
+    ASSERT_EQ(Tmax(fluid(), &T_max), 0);
+    const std::pair<const char*, LineExport> lines[] = {
+        {"p_B_T", p_B_T}, {"p_D_T", p_D_T}, {"v_B_T", v_B_T}, {"v_D_T", v_D_T}, {"h_B_T", h_B_T},
+        {"h_D_T", h_D_T}, {"s_B_T", s_B_T}, {"cp_B_T", cp_B_T}, {"visc_D_T", visc_D_T}, {"sn_D_T", sn_D_T}};
+    for (const auto& [name, f] : lines) {
+        double out = std::nan("");
+        EXPECT_EQ(f(fluid(), T_first, &out), 0) << name;
+        const int16_t above = f(fluid(), T_max + 1.0, &out);
+        EXPECT_NE(above, 0) << name;
+        for (const double T : {T_first - 0.1, T_first - 5.0, 200.0}) {
+            if (T >= T_first) continue;
+            EXPECT_EQ(f(fluid(), T, &out), above) << name << " at " << T;
+        }
+    }
+    for (const auto f : {T_B_p, T_D_p}) {
+        double T = 0;
+        EXPECT_NE(f(fluid(), 0.99 * std::min(t.get(0, "P_bubble_Pa"), t.get(0, "P_dew_Pa")), &T), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fluids, ShippedFluid,
                          ::testing::Values("R134a", "R407C", "R410A", "R404A", "R32", "R290", "R717",
                                            "R1234yf", "R1234ze", "R125", "R1270", "R143a", "R22", "R227ea",

@@ -91,14 +91,15 @@ MartinHouEquation martin_hou() {
     return e;
 }
 
-// A complete document: every record member, one equation of each class.
-DocumentBuilder full_document() {
+// A complete document of the fluid `name`: every record member, one equation of each class.
+DocumentBuilder full_document(const std::string& name = "R999") {
     Equations record;
     record.author = "author";
     record.date = "2026-01-01";
     record.gui_version = "1.0";
     record.fluid = std::make_shared<BaseFluid>(sample_fluid());
-    record.fluid_name = "R999";
+    record.fluid->name = name;
+    record.fluid_name = name;
     record.data_source_eos = "eos";
     record.data_version_eos = "1";
     record.data_source_transport = "trs";
@@ -449,8 +450,8 @@ TEST_F(FluidLoader, FindsFluidInAnyLetterCase) {
 
     // A file whose name differs in case is found through the folder listing.
     TempFolder other;
-    tavrin_test::write_fluid(other.path() / "r777.REF", full_document().text());
-    tavrin_test::write_fluid(other.path() / "R778.ref.bak", full_document().text());
+    tavrin_test::write_fluid(other.path() / "r777.REF", full_document("R777").text());
+    tavrin_test::write_fluid(other.path() / "R778.ref.bak", full_document("R778").text());
     ASSERT_EQ(update_fluid_path(other.str()), 0);
     ASSERT_TRUE(find_fluid("R777"));
     EXPECT_EQ(fluid_registry().begin()->first, "R777");
@@ -459,7 +460,7 @@ TEST_F(FluidLoader, FindsFluidInAnyLetterCase) {
 
 TEST_F(FluidLoader, WriterToolOutputLoads) {
     const auto json = folder.path() / "R555.json";
-    std::ofstream(json) << full_document().text();
+    std::ofstream(json) << full_document("R555").text();
     const std::string command = std::string(TAVRIN_WRITE_TOOL) + " " + json.string() + " " +
                                 (folder.path() / "R555.ref").string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -510,6 +511,31 @@ TEST_F(FluidLoader, FailedLoadsLeaveNothingBehind) {
     auto empty = find_fluid("EMPTY");
     ASSERT_TRUE(empty);
     EXPECT_FALSE(find_equation_of_state("EMPTY"));
+}
+
+// A valid file of one fluid saved under another fluid's name (R22's file as R134a.ref, made by
+// the writer tool) is refused as a failed load: the document names its fluid. Under its own name,
+// in any letter case, the same document loads; so does one that names no fluid.
+TEST_F(FluidLoader, RefusesAFileOfAnotherFluid) {
+    LogCapture log;
+    const auto json = folder.path() / "R22.json";
+    std::ofstream(json) << full_document("R22").text();
+    for (const char* file : {"R134a.ref", "r22.ref"}) {
+        const std::string command = std::string(TAVRIN_WRITE_TOOL) + " " + json.string() + " " +
+                                    (folder.path() / file).string() + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    const auto before = fluid_load_count();
+    EXPECT_FALSE(find_fluid("R134a"));
+    EXPECT_FALSE(find_equation_of_state("R134a"));
+    EXPECT_TRUE(log.contains("holds the fluid \"R22\", not \"R134a\""));
+    EXPECT_EQ(fluid_load_count(), before);
+    EXPECT_TRUE(fluid_registry().empty());
+    const auto r22 = find_fluid("R22");
+    ASSERT_TRUE(r22);
+    EXPECT_EQ(r22->fluid_name, "R22");
+    tavrin_test::write_fluid(folder.path() / "NONAME.ref", R"({"equations": {}})");
+    EXPECT_TRUE(find_fluid("NONAME"));
 }
 
 TEST_F(FluidLoader, ConcurrentRequestsLoadOnce) {

@@ -22,6 +22,45 @@ TEST(BracketedSearch, FindsRootsAndReportsFailures) {
     EXPECT_NEAR(out, 0.3, 1e-6);
 }
 
+// Bounds that hold no root are refused, never answered with an end of the interval: an upper
+// bound at or below the lower one (the root of each function lies beyond), bounds that are not
+// numbers, and a function that is not a number at the ends or between two points of opposite
+// sign. Each with and without a slope rule.
+TEST(BracketedSearch, RefusesBoundsThatHoldNoRoot) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto line = [](double x) { return x - 5.0; };
+    auto nan_above_one = [nan](double x) { return x > 1.0 ? nan : x - 0.5; };
+    auto nan_inside = [nan](double x) { return std::fabs(x - 2.1) < 0.4 ? nan : x - 2.1; };
+    struct Case {
+        const char* what;
+        std::function<double(double)> f;
+        double lo, hi;
+    };
+    const Case cases[] = {
+        {"upper bound below the lower one", line, 7.0, 3.0},
+        {"upper bound below the lower one, root between", line, 6.0, 4.0},
+        {"empty interval", line, 5.0, 5.0},
+        {"lower bound not a number", line, nan, 6.0},
+        {"upper bound not a number", line, 4.0, nan},
+        {"not a number at the upper end", nan_above_one, 0.0, 2.0},
+        {"not a number between opposite signs", nan_inside, 0.0, 4.0},
+    };
+    for (const auto& c : cases) {
+        for (const RootSlope slope : {RootSlope::any, RootSlope::rising}) {
+            double out = 0;
+            const int status = bracketed_search(c.f, c.lo, c.hi, out, slope);
+            EXPECT_EQ(status, errNoRoot) << c.what;
+            EXPECT_TRUE(std::isnan(out)) << c.what << " answers " << out;
+        }
+    }
+    // A root at a sample or at the upper end is one.
+    double out = 0;
+    EXPECT_EQ(bracketed_search(line, 0.0, 5.0, out), 0);
+    EXPECT_EQ(out, 5.0);
+    EXPECT_EQ(bracketed_search(line, 0.0, 10.0, out), 0);
+    EXPECT_NEAR(out, 5.0, 1e-9);
+}
+
 // A curve that rises through a root at 1 and falls through a second one at 3 (the shape of a
 // liquid isochore that turns over): without a rule the scan from the top finds the falling root,
 // with one the root of the asked direction; a curve that only falls has no rising root.

@@ -480,15 +480,60 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         // Below the superheated table's first isobar (dew temperature -50 degC) the vapour has
         // only its dew states, which leave the slopes of the equation of state free there (its
         // heat capacity at the dew line came out negative at -57 degC, many times too large at
-        // -60 degC). Isobars from the saturated table's dew states every 5 K below it hold them:
-        // continued as the others are, at the dew state's heat capacity, over 30 K of superheat.
+        // -60 degC). Isobars from the saturated table's dew states every 5 K below it hold them,
+        // continued at the dew state's heat capacity over 30 K of superheat. Their volumes follow
+        // the virial form: at these pressures (below the first isobar's) the vapour's departure
+        // from the ideal gas, 1 - Z, is in proportion to the pressure at one temperature (the
+        // second virial coefficient), so that b(t) = (1 - Z) / p is taken where the tables hold
+        // it at t: on the first isobar at and above its dew temperature, on the dew line below
+        // it. (A departure scaled from the dew state alone as (T_dew / t)^3 missed R455A's
+        // volume 20 K above a dew at -58 degC by 0.4 %, R410A's by 1.2 %, against the isobars
+        // above it.)
         const double first_isobar = Td.front() + kelvin;
+        std::vector<double> b_T, b_value;
+        for (std::size_t r = 0; r < n; ++r)
+            if (T[r] < first_isobar - 1e-9 && w_dew[r] > 0) {
+                b_T.push_back(T[r]);
+                b_value.push_back((1 - pd[r] * vv[r] / (R * T[r])) / pd[r]);
+            }
+        for (const auto& g : grid)
+            if (g.measured && std::fabs(g.p - pg.front()) <= 1e-9 * g.p) {
+                b_T.push_back(g.T);
+                b_value.push_back((1 - g.p * g.v / (R * g.T)) / g.p);
+            }
+        // Where the second isobar holds the temperature too, Z is continued in the pressure
+        // through both isobars (the third virial coefficient as well).
+        std::vector<double> second_T, second_Z;
+        double second_p = 0;
+        for (std::size_t j = 0; j < Td.size(); ++j)
+            if (Td[j] != Td.front()) {
+                second_p = pg[j];
+                for (std::size_t k = j; k < Td.size() && Td[k] == Td[j]; ++k) {
+                    second_T.push_back(Tg[k] + kelvin);
+                    second_Z.push_back(pg[k] / (rho[k] * R * (Tg[k] + kelvin)));
+                }
+                break;
+            }
+        const double p_first = pg.front();
+        // The virial continuation holds in a dilute vapour: where the first isobar lies below 5 %
+        // of the critical pressure (every fluid here but carbon dioxide, whose table begins at its
+        // triple point with the first isobar at 9 % of it and Z = 0.90, and whose equation of
+        // state lost its low-pressure states with it), else the departure is scaled from the dew
+        // state as (T_dew / t)^3.
+        const bool dilute = p_first < 0.05 * pc;
+        auto Z_below = [&](double t, double p) {
+            const double Z_first = 1 - interp(b_T, b_value, t) * p_first;
+            if (second_T.size() < 2 || t < second_T.front() - 1e-9 || t > second_T.back() + 1e-9)
+                return 1 - interp(b_T, b_value, t) * p;
+            const double Z_second = interp(second_T, second_Z, t);
+            return Z_first + (Z_second - Z_first) * (p - p_first) / (second_p - p_first);
+        };
         for (std::size_t r = 0; r < n; ++r) {
             const double below_first = first_isobar - T[r];
             if (below_first < 2.5 || std::fabs(std::remainder(below_first, 5.0)) > 1e-6 || w_dew[r] == 0) continue;
             const double Z_dew = pd[r] * vv[r] / (R * T[r]);
             for (double t = T[r] + 5.0; t <= T[r] + 30.0 + 1e-9; t += 5.0) {
-                const double Z = 1 - (1 - Z_dew) * std::pow(T[r] / t, 3);
+                const double Z = dilute ? Z_below(t, pd[r]) : 1 - (1 - Z_dew) * std::pow(T[r] / t, 3);
                 grid.push_back(Point{t, Z * R * t / pd[r], pd[r], hv[r] + cpv[r] * (t - T[r]),
                                      sv[r] + cpv[r] * std::log(t / T[r]), 0, 0, false});
             }

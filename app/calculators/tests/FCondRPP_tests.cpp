@@ -236,6 +236,31 @@ TEST_F(FCondRPPTest, ADewTemperatureAboveTheCriticalOneIsNamedWithIt) {
   }
 }
 
+// R448A's table ends at 72 degC, 12 K below its estimated critical point (84.1 degC): with a
+// maximum operating pressure of 4500 kPa, beyond the table, a dew temperature above 72 degC is the
+// condenser's own check naming 72 degC (no component error), and 64 degC (inside the superheated
+// table as well, whose last dew row is 65 degC) computes.
+TEST_F(FCondRPPTest, ADewTemperatureAboveABlendsTableIsNamedWithItsLimit) {
+  FCondRPP& f = Open<FCondRPP>();
+  Select(f.cboRef, "R448A");
+  const std::string C = ProgramGlobals.UnitTable(0, trelm::UnitQuantity::Temperature).Label;
+  for (const char* dew : {"73", "80"}) {
+    messages->Messages.clear();
+    Enter(f, "100", dew, "5", "4500.0");
+    f.cmdCalculate.DoClick();
+    ASSERT_EQ(messages->Messages.size(), 1u) << dew;
+    EXPECT_NE(messages->Messages[0].Prompt.find("Temperature " + std::string(dew) + " " + C + " is above 72 " + C),
+              std::string::npos)
+        << messages->Messages[0].Prompt;
+    EXPECT_FALSE(f.boResultsValid);
+  }
+  messages->Messages.clear();
+  Enter(f, "100", "64", "5", "4500.0");
+  f.cmdCalculate.DoClick();
+  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages[0].Prompt;
+  EXPECT_TRUE(f.boResultsValid);
+}
+
 TEST_F(FCondRPPTest, AnEngineFailureIsReportedAndNothingIsShown) {
   FCondRPP& f = Open<FCondRPP>();
   Enter(f, "70", "45", "5");

@@ -159,6 +159,7 @@ std::vector<uint8_t> Serialize(const Database& db) {
       w.Pod(r.pCrit);
       w.Pod(r.tFreeze);
       w.Pod<uint8_t>(r.zeotropic ? 1 : 0);
+      w.Pod<uint8_t>(r.ownCritical ? 1 : 0);
       w.Points(r.lnPBub);
       w.Points(r.lnPDew);
       for (const Curve& c : r.sat) w.Points(c);
@@ -220,6 +221,7 @@ Database Deserialize(const std::vector<uint8_t>& bytes) {
       rf.pCrit = r.Pod<double>();
       rf.tFreeze = r.Pod<double>();
       rf.zeotropic = r.Pod<uint8_t>() != 0;
+      rf.ownCritical = r.Pod<uint8_t>() != 0;
       r.Points(rf.lnPBub);
       r.Points(rf.lnPDew);
       for (Curve& c : rf.sat) r.Points(c);

@@ -143,6 +143,9 @@ Fluid BuildRefrigerant(const FluidCodeEntry& entry, const SourceTable& sat, cons
   r.molarMass = CommentValue(sat, "molar_mass_kg_mol") * 1000.0;
   r.tCrit = CommentValue(sat, "critical_temperature_C");
   r.pCrit = CommentValue(sat, "critical_pressure_Pa");
+  // The comment line names a critical point estimated by Kay's rule "(pseudo-critical, ...)".
+  for (const std::string& c : sat.comments)
+    if (c.find("pseudo-critical") != std::string::npos) r.ownCritical = false;
   r.tFreeze = tFreeze;
 
   static const char* const kSatNames[kSatColumns] = {"rho_liq_kg_m3", "h_liq_J_kg", "cp_liq_J_kgK", "mu_liq_Pa_s",

@@ -93,9 +93,15 @@ struct RefEval {
   // critical point, so that the saturation temperature of a pressure near or above the critical one
   // is the critical temperature rather than a refusal. Below the table it is refused. The closure
   // is the parabola in ln p against -1/T that leaves the table's end with the curve's own value and
-  // slope and ends at the critical point: a straight chord would bend the line there (the slope of
-  // the blends' lines, whose tables stop 7 to 13 K short of the critical point, would jump by up to
-  // 30 %). Closure: y(u) = y0 + s0 d + c d^2 with d = u - u0.
+  // slope and ends at the critical point: a straight chord would bend the line there. It is made
+  // only to a fluid's own critical point, which its tables approach within 2 K. The blends of the
+  // mixture model carry a pseudo-critical point (Kay's rule) 3 to 13 K beyond their tables' end, not
+  // on their lines (a parabola to it misses their bubble pressure by 1 %): above the table their
+  // saturation pressure is refused, as every other property there is, and the saturation
+  // temperature of a pressure beyond the table's last one is that last temperature, the highest
+  // saturation temperature the component answers (so that the dew temperature of a maximum pressure
+  // beyond the table is the limit the component rates up to, as the critical temperature is for a
+  // pure fluid). Closure: y(u) = y0 + s0 d + c d^2 with d = u - u0.
   struct Closure {
     double u0, y0, s0, c, u1, y1;
     double Y(double u) const {
@@ -110,7 +116,7 @@ struct RefEval {
   };
   bool CanClose(bool dew) const {
     const Curve& c = Line(dew);
-    return r.tCrit > Tmax() && std::log(r.pCrit) > c.y.back();
+    return r.ownCritical && r.tCrit > Tmax() && std::log(r.pCrit) > c.y.back();
   }
   Closure Close(bool dew) const {
     const Curve& c = Line(dew);
@@ -132,9 +138,12 @@ struct RefEval {
   }
   double PublicT(double p, bool dew) const {
     const Curve& c = Line(dew);
-    if (p > 0 && std::log(p) > c.y.back() + kLnPTolerance && CanClose(dew)) {
-      if (p >= r.pCrit) return r.tCrit;
-      return TFromU(Close(dew).U(std::log(p)));
+    if (p > 0 && std::log(p) > c.y.back() + kLnPTolerance) {
+      if (!r.ownCritical) return Tmax();
+      if (CanClose(dew)) {
+        if (p >= r.pCrit) return r.tCrit;
+        return TFromU(Close(dew).U(std::log(p)));
+      }
     }
     return T(p, dew);
   }

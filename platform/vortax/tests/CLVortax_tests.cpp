@@ -2,6 +2,7 @@
 // its data file in the program folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <thread>
@@ -137,9 +138,12 @@ TEST(VortaxSaturation, GlideOfABlendIsDewMinusBubbleAtOnePressure) {
 // SatTemperature(SatPressure(T)) gives T back, on grid points and between them, on both lines.
 TEST(VortaxSaturation, TemperatureFromPressureInvertsPressureFromTemperature) {
   Component c;
+  // R455A (5145), a blend of the mixture model, has its saturation line up to its table's last
+  // state (72 degC, 12.9 K below its pseudo-critical point) and no further; the others up to 5 K
+  // below their critical point.
   for (vb::Long code : {81, 48, 5138, 1004, 5145}) {
     c.Select(2, code);
-    const double tmin = -60 + 0.1, tmax = c.Get(18, NA, NA, NA) - 5;
+    const double tmin = -60 + 0.1, tmax = std::min(c.Get(18, NA, NA, NA) - 5, code == 5145 ? 72.0 : 1e9);
     for (double T = tmin < -56 && code == 5138 ? -56 : tmin; T < tmax; T += 0.37) {
       for (vb::Integer state : {0, 1}) {
         const double P = c.GetInt(0, static_cast<float>(T), NA, state);
@@ -217,6 +221,22 @@ TEST(VortaxCallForms, AboveTheCriticalPressureTheSaturationLineEndsAtTheCritical
   EXPECT_LT(tClose, tc);
   // ...but no property is made up beyond the table.
   EXPECT_EQ(ErrorOf([&] { c.GetInt(2, NA, 4.8e6f, 0); }), ComponentError(1020));
+}
+
+// A blend of the mixture model through the engines' call form: R448A's table ends at 72 degC, its
+// pseudo-critical point lies at 84.1 degC and 45.95 bar. Its bubble and dew pressures above 72 degC
+// are refused (error 1020) as its densities are; the dew temperature of a maximum pressure of
+// 46 bar, beyond the table, is 72 degC, the highest the component rates.
+TEST(VortaxCallForms, APseudoCriticalBlendEndsItsSaturationLineWithItsTable) {
+  Component c;
+  c.Select(2, 5131);  // R448A
+  for (vb::Integer state : {0, 1}) {
+    EXPECT_GT(c.GetInt(0, 72, NA, state), 3.5e6f);
+    for (float t : {72.5f, 75.0f, 80.0f, 84.0f})
+      EXPECT_EQ(ErrorOf([&] { c.GetInt(0, t, NA, state); }), ComponentError(1020)) << t;
+    EXPECT_EQ(c.GetInt(1, NA, 4.6e6f, state), 72.0);
+  }
+  EXPECT_LT(c.GetInt(1, NA, 3.4e6f, 1), 72.0);
 }
 
 TEST(VortaxSecondary, BoilingFreezingAndAliases) {

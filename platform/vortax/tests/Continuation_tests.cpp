@@ -151,8 +151,8 @@ TEST(VortaxSecondaryBelowRows, StatesInsideTheTablesAreUnchanged) {
 }
 
 // The saturation line above the table's last state, for every refrigerant whose table stops short
-// of the critical point: the closure leaves the table with the same pressure and the same slope of
-// ln p against 1/T, keeps rising to the critical pressure, inverts to its temperature, and a
+// of its own critical point: the closure leaves the table with the same pressure and the same slope
+// of ln p against 1/T, keeps rising to the critical pressure, inverts to its temperature, and a
 // pressure at or above the critical one gives the critical temperature (the condenser's cap at its
 // maximum pressure).
 TEST(VortaxSaturationClosure, ContinuousInValueAndSlopeAtTheTableEnd) {
@@ -163,7 +163,7 @@ TEST(VortaxSaturationClosure, ContinuousInValueAndSlopeAtTheTableEnd) {
     const vortax::Refrigerant& r = f.ref;
     SCOPED_TRACE(f.name);
     const double tEnd = r.t.back();
-    if (!(r.tCrit > tEnd + 0.5)) continue;
+    if (!r.ownCritical || !(r.tCrit > tEnd + 0.5)) continue;
     for (double state : {0.0, 1.0}) {
       auto lnp = [&](double t) { return std::log(Evaluate(f, 0, 0, t, NAd, state)); };
       auto u = [](double t) { return -1.0 / (t + 273.15); };
@@ -186,5 +186,45 @@ TEST(VortaxSaturationClosure, ContinuousInValueAndSlopeAtTheTableEnd) {
       ++closed;
     }
   }
-  EXPECT_GE(closed, 14);  // the mixture-model blends at least, bubble and dew line
+  EXPECT_GE(closed, 30);  // the pure and pseudo-pure fluids, bubble and dew line
+}
+
+// The blends of the mixture model, whose critical point is a pseudo-critical estimate beyond their
+// tables (R448A: table to 72 degC, Kay's point at 84.1 degC), have no saturation line above the
+// table: the saturation pressure there is refused on both lines and between them, as the densities
+// are, and the saturation temperature of a pressure beyond the table's last one is the table's last
+// temperature (the limit of what the component rates), reached continuously from below. Inside the
+// table the lines are unchanged.
+TEST(VortaxSaturationClosure, PseudoCriticalBlendsStopAtTheirTable) {
+  int blends = 0;
+  for (const auto& fp : Data().fluids) {
+    const vortax::Fluid& f = *fp;
+    if (f.kind != vortax::FluidKind::Refrigerant) continue;
+    const vortax::Refrigerant& r = f.ref;
+    SCOPED_TRACE(f.name);
+    const double tEnd = r.t.back();
+    if (r.ownCritical) {
+      EXPECT_LT(r.tCrit - tEnd, 2.0);  // a fluid's own critical point: its table ends close to it
+      continue;
+    }
+    ++blends;
+    for (double t : {tEnd + 0.01, tEnd + 1.0, 0.5 * (tEnd + r.tCrit), r.tCrit})
+      EXPECT_TRUE(Refused(f, 0, 0, t, NAd, 0.5)) << "quality 0.5 at " << t;
+    for (double state : {0.0, 1.0}) {
+      SCOPED_TRACE(state);
+      for (double t : {tEnd + 0.01, tEnd + 1.0, 0.5 * (tEnd + r.tCrit), r.tCrit})
+        EXPECT_TRUE(Refused(f, 0, 0, t, NAd, state)) << t;
+      for (int code : {2, 3}) EXPECT_TRUE(Refused(f, 0, code, tEnd + 1.0, NAd, state)) << code;
+      const double pEnd = Evaluate(f, 0, 0, tEnd, NAd, state);
+      EXPECT_NEAR(Evaluate(f, 0, 1, NAd, pEnd, state), tEnd, 1e-6);
+      EXPECT_NEAR(Evaluate(f, 0, 1, NAd, 0.999 * pEnd, state), tEnd, 0.1);
+      EXPECT_LT(Evaluate(f, 0, 1, NAd, 0.999 * pEnd, state), tEnd);
+      for (double p : {1.001 * pEnd, 0.5 * (pEnd + r.pCrit), r.pCrit, 1.5 * r.pCrit})
+        EXPECT_EQ(Evaluate(f, 0, 1, NAd, p, state), tEnd) << p;
+    }
+    // The pressure and the densities at the table's last state still answer.
+    EXPECT_FALSE(Refused(f, 0, 0, tEnd, NAd, 0));
+    EXPECT_FALSE(Refused(f, 0, 3, tEnd, NAd, 1));
+  }
+  EXPECT_GE(blends, 11);
 }

@@ -40,6 +40,10 @@ struct Refrigerant {
   double pCrit = 0;           // Pa
   double tFreeze = 0;         // degC; NaN when no freezing (triple-point) temperature is known
   bool zeotropic = false;     // bubble and dew pressures differ
+  // The critical point is the fluid's own (that of its equation of state), where its saturation
+  // lines end; false for a pseudo-critical point estimated by Kay's rule (the blends of the
+  // mixture model), which no saturation line reaches.
+  bool ownCritical = true;
   // Saturated lines against T (degC, ascending).
   std::vector<double> t;
   Curve lnPBub, lnPDew;       // ln(p/Pa) against u = -1/(T + 273.15 K)
@@ -86,7 +90,7 @@ struct Database {
 // The binary data file: written by the data tool, read by the component.
 // Layout: "VORTAXBN", format version (u32), payload size (u64), FNV-1a hash of the payload (u64),
 // payload. Numbers are little-endian; doubles are IEEE 754.
-inline constexpr uint32_t kFormatVersion = 1;
+inline constexpr uint32_t kFormatVersion = 2;
 std::vector<uint8_t> Serialize(const Database& db);
 // Throws DataFileError (FileUnreadable) when the bytes are not a complete data file.
 Database Deserialize(const std::vector<uint8_t>& bytes);
