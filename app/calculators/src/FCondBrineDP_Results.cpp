@@ -182,10 +182,11 @@ void FCondBrineDP::cmdSave_Click() {
   if (!LastFolder.empty() && LastFolder.back() != '/') LastFolder += '/';
   cmdSave.SetBackColor(0x0000FF);  // red while the file is written
   cmdSave.Refresh();
-  SaveCurvesToCSV(target);
+  const bool written = SaveCurvesToCSV(target);
   cmdSave.SetBackColor(forms::color::ButtonFace);
   cmdSave.Refresh();
   SetMousePointer(forms::pointer::Default);
+  if (written) ShowFileWritten("pressure drop curves file", target, "Save");
 }
 
 bool FCondBrineDP::SaveCurvesToCSV(const std::string& path) {

@@ -192,10 +192,11 @@ void PropertyCalculator::cmdSave_Click() {
   if (!sLastFolder.empty() && sLastFolder.back() != '/') sLastFolder += '/';
   save_->SetBackColor(kSavingColour);
   save_->Refresh();
-  SavePropertiesToCSV(CsvTitle(), target);
+  const bool written = SavePropertiesToCSV(CsvTitle(), target);
   save_->SetBackColor(forms::color::ButtonFace);
   save_->Refresh();
   SetMousePointer(forms::pointer::Default);
+  if (written) ShowFileWritten("properties file", target, "Save");
 }
 
 bool PropertyCalculator::SavePropertiesToCSV(const std::string& title, const std::string& path) {

@@ -496,7 +496,10 @@ TEST_F(FCondBrineDPTest, TheCsvOfTwoModelsAndATargetThatCannotBeWritten) {
   EXPECT_EQ(trelm::SplitText(lines[3], ",")[5], "MJZ263-17");
   EXPECT_EQ(trelm::SplitText(lines[8], ",")[5], "MJZ318-18");
   EXPECT_EQ(f.LastFolder, (root / "jobs").string() + "/");
-  EXPECT_TRUE(messages->Messages.empty());
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt, "The pressure drop curves file " + target.string() + " has been written.");
+  EXPECT_EQ(messages->Messages[0].Title, "Save");
+  messages->Messages.clear();
 
   // A folder that is gone, and a target that is a folder: a message, no file, the window open.
   for (const fs::path& bad : {root / "gone" / "curves.csv", root / "jobs"}) {

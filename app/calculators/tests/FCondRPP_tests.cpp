@@ -209,7 +209,9 @@ TEST_F(FCondRPPTest, TheCsvHoldsTheInputsAndTheStatesAsShownWithUndefWhereTheEng
   const std::vector<std::string> empty = FileLines(target);
   ASSERT_EQ(empty.size(), 15u);
   EXPECT_EQ(empty[9], "Temperature," + f.LabUMout(0).Caption() + ",,,,");
-  EXPECT_TRUE(messages->Messages.empty());
+  for (const auto& m : messages->Messages)
+    EXPECT_EQ(m.Prompt, "The properties file " + target.string() + " has been written.") << "only the confirmations";
+  EXPECT_EQ(messages->Messages.size(), 2u) << "one for each save";
 }
 
 // Above the critical point nothing condenses: the dew temperature is refused with the refrigerant's

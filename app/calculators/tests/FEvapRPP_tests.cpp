@@ -203,6 +203,9 @@ TEST_F(FEvapRPPTest, TheCsvHas21LinesInEitherMode) {
     ASSERT_TRUE(f.boResultsValid);
     f.cmdSave.DoClick();
     f.Activate();  // back from the file dialog
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_EQ(messages->Messages[0].Prompt, "The properties file " + target.string() + " has been written.");
+    messages->Messages.clear();
     const std::vector<std::string> lines = FileLines(target);
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], "R407C");

@@ -156,8 +156,10 @@ TEST_F(PropertyCalculatorTest, ResultsOfOtherEntriesAreNeitherShownNorSaved) {
     EXPECT_FALSE(f.boResultsValid);
     EXPECT_EQ(FilledBoxes(f), 0);
     f.UnloadSilently();
+    for (const auto& m : messages->Messages)
+      EXPECT_EQ(m.Prompt, "The properties file " + target.string() + " has been written.") << "only the confirmations";
+    messages->Messages.clear();
   }
-  EXPECT_TRUE(messages->Messages.empty());
 }
 
 TEST_F(PropertyCalculatorTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
@@ -190,7 +192,8 @@ TEST_F(PropertyCalculatorTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothin
   target = root / "jobs" / "evap.csv";
   messages->Messages.clear();
   f.cmdSave_Click();
-  EXPECT_TRUE(messages->Messages.empty());
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt, "The properties file " + target.string() + " has been written.");
   EXPECT_EQ(FileLines(target).size(), 21u);
 }
 

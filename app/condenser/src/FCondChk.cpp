@@ -722,7 +722,10 @@ void FCondChk::cmdSave_Click() {
       }
       values[static_cast<size_t>(k)] = value;
     }
-    if (WriteCheckValueFile(CheckValueFilePath(), values)) ApplyFixedCheckValues();
+    if (WriteCheckValueFile(CheckValueFilePath(), values)) {
+      ApplyFixedCheckValues();
+      ShowFileWritten("check values file", CheckValueFilePath(), "Save");
+    }
   } catch (const vb::Error& e) {
     Report(e, "cmdSave_Click");
   }

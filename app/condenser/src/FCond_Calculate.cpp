@@ -266,7 +266,7 @@ CondenserChoice FCond::GatherChoice() const {
 void FCond::cmdSave_Click() {
   if (lstResult.ItemCount() == 0) return;
   SaveResultsCsvFile(*this, cmdSave, LastJobFolder,
-                     [&](const std::string& target) { SaveResultsToCSV_C(Results, target); });
+                     [&](const std::string& target) { return SaveResultsToCSV_C(Results, target); });
 }
 
 }  // namespace trelm

@@ -279,7 +279,7 @@ bool FCond::ImportFromFile(std::string& path) {
 void FCond::cmdExport_Click() {
   std::string written;
   if (Export2File(written) && !written.empty())
-    ShowProgramMessage(msgkind::Notice, "The job file " + written + " has been written.", "Export");
+    ShowFileWritten("job file", written, "Export");
 }
 
 void FCond::cmdImport_Click() {
@@ -290,10 +290,7 @@ void FCond::cmdImport_Click() {
 void FCond::cmdDefault_Click() {
   std::string path = DefaultsFilePath();
   if (!Export2File(path)) ShowProgramMessage(msgkind::Notice, "Default values have not been set!", "Warning!");
-  else
-    ShowProgramMessage(msgkind::Notice,
-                       "Default values have been set: the form opens on them from now on (" + path + ").",
-                       "Set as default");
+  else ShowDefaultsWritten("Condenser", "Condenser", path);
 }
 
 void FCond::LoadDefaultValues() {

@@ -116,6 +116,14 @@ class FCondChkTest : public ::testing::Test {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // The one message of a save that went well: its confirmation, naming the file written.
+  void ExpectSaveConfirmed() {
+    ASSERT_EQ(messages->Messages.size(), 1u) << messages->Messages.front().Prompt;
+    EXPECT_EQ(messages->Messages[0].Prompt,
+              "The check values file " + (root / "data" / "cchk.dat").string() + " has been written.");
+    EXPECT_EQ(messages->Messages[0].Title, "Save");
+    messages->Messages.clear();
+  }
   bool SawRoutine(const std::string& routine) const {
     for (const auto& m : messages->Messages)
       if (m.Prompt.find("ROUTINE: " + routine) != std::string::npos) return true;
@@ -587,7 +595,7 @@ TEST_F(FCondChkTest, SaveWritesTheFileAndTheProgramsCheckValues) {
   f.Text2(4).SetText("58.5");
   f.Text2(0).SetText("2500");
   f.cmdSave.DoClick();
-  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+  ExpectSaveConfirmed();
   const auto lines = CheckFile();
   ASSERT_EQ(lines.size(), 22u);
   for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k].substr(0, lines[k].find(',') + 1), std::to_string(k) + ",");
@@ -628,7 +636,7 @@ TEST_F(FCondChkTest, EachFixedBoxShowsAndWritesItsOwnSlot) {
   }
   for (int box = 0; box < 11; ++box) f.Text2(box).SetText(std::to_string(200 + box));
   f.cmdSave.DoClick();
-  ASSERT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+  ExpectSaveConfirmed();
   const auto written = CheckFile();
   ASSERT_EQ(written.size(), 22u);
   for (int box = 0; box < 11; ++box) {
@@ -653,7 +661,7 @@ TEST_F(FCondChkTest, SaveWritesAPointWhereTheLocaleUsesAComma) {
   f.Text2(6).SetText("0,75");
   f.Text2(2).SetText("2,5");
   f.cmdSave.DoClick();
-  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+  ExpectSaveConfirmed();
   const auto lines = CheckFile();
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[5], "5,4.3E-05");
@@ -760,7 +768,7 @@ TEST_F(FCondChkTest, AReadOnlyDataFolderIsReportedAndTheProgramsValuesStay) {
                   fs::perm_options::remove);
   f.cmdSave.DoClick();
   fs::permissions(root / "data", fs::perms::owner_write, fs::perm_options::add);
-  if (messages->Messages.empty() && ::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  if (Bytes(target) != file && ::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   ASSERT_EQ(messages->Messages.size(), 1u);
   EXPECT_EQ(Bytes(target), file);
   EXPECT_EQ(ProgramGlobals.CondCheckValues, before);
@@ -782,6 +790,7 @@ TEST_F(FCondChkTest, ResetDefaultOfTheFixedValuesCopiesTheDefaultFile) {
   f.Text2(4).SetText("50");
   f.Text2(2).SetText("5");
   f.cmdSave.DoClick();
+  ExpectSaveConfirmed();
   ASSERT_FLOAT_EQ(ProgramGlobals.CondCheckValues[8], 50);
   // Defaults of their own, to see them arrive.
   std::vector<std::string> defaults = CheckFile("cchkdef.dat");
@@ -842,7 +851,7 @@ TEST_F(FCondChkTest, TheNextRatingOfAnOpenCondenserFormUsesTheNewFixedValues) {
   // do: the rating sets that slot from the series' limits).
   f.Text2(0).SetText("1000000");
   f.cmdSave.DoClick();
-  ASSERT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+  ExpectSaveConfirmed();
   EXPECT_EQ(Listed(*cond), listed) << "a rating already shown is not recalculated";
   EXPECT_TRUE(RateSelectionDuty().empty());
   EXPECT_FALSE(messages->Messages.empty()) << "the run reports that no model meets the duty";

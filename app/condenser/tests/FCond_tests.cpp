@@ -801,9 +801,11 @@ TEST_F(FCondTest, FileDialogsCancelledChangeNothingAndTheDefaultsAreWritten) {
   Type(f.txtRef(1), "41.5", false, 1);
   f.cmdDefault.DoClick();
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_NE(messages->Messages[0].Prompt.find("Default values have been set"), std::string::npos);
-  EXPECT_NE(messages->Messages[0].Prompt.find(FCond::DefaultsFilePath()), std::string::npos)
-      << "the message names the file written";
+  EXPECT_EQ(messages->Messages[0].Prompt,
+            "Default values have been set for the Condenser (CE code): every new Condenser window opens on them from "
+            "now on.\r\nFile: " + FCond::DefaultsFilePath())
+      << "the message names the application and the file written";
+  EXPECT_EQ(messages->Messages[0].Title, "Set as default");
   messages->Messages.clear();
   f.Unload();
   form = FCond::ShowNew();
@@ -959,6 +961,26 @@ TEST_F(FCondTest, Screenshot) {
   QWidget* window = f.Body()->window();
   ASSERT_GT(window->width(), 0);
   ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
+}
+
+// Two windows of the form opened from the menu, the second one cascade step below and to the right
+// of the first: the main window saved as a picture when TRELM_FCOND_WINDOWS_SCREENSHOT names a file.
+TEST_F(FCondTest, TwoWindowsScreenshot) {
+  const char* file = std::getenv("TRELM_FCOND_WINDOWS_SCREENSHOT");
+  if (file == nullptr) GTEST_SKIP() << "TRELM_FCOND_WINDOWS_SCREENSHOT not set";
+  auto main = std::make_shared<trelm::FContainer>();
+  trelm::FContainer::Instance() = main;
+  main->Show();
+  main->Body()->window()->resize(1400, 1000);
+  trelm::AttachCondenserForms(*main);
+  main->mnuApplicationCondRating.DoClick();
+  main->mnuApplicationCondRating.DoClick();
+  forms::ProcessEventsFor(300);
+  ASSERT_TRUE(main->Body()->window()->grab().save(QString::fromUtf8(file)));
+  for (const auto& loaded : forms::LoadedForms())
+    if (loaded.get() != main.get()) loaded->UnloadSilently();
+  main->UnloadSilently();
+  trelm::FContainer::Instance().reset();
 }
 
 }  // namespace
@@ -1168,7 +1190,9 @@ TEST_F(FCondTest, SaveWritesTheListedModelsToTheChosenFile) {
   messages->Messages.clear();
   f.cmdSave.DoClick();
   EXPECT_EQ(dialogs, 1);
-  EXPECT_TRUE(messages->Messages.empty());
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt, "The results file " + file.string() + " has been written.");
+  EXPECT_EQ(messages->Messages[0].Title, "Save");
   EXPECT_EQ(f.cmdSave.BackColor(), forms::color::ButtonFace) << "red only while the file is written";
   EXPECT_EQ(f.MousePointer(), forms::pointer::Default);
   const auto lines = Lines(file);

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "FContainer.h"
@@ -25,6 +26,7 @@
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
+#include "vb/textfile.h"
 
 namespace trelm {
 
@@ -281,11 +283,25 @@ void FDesupValidation::WriteValidationLine(std::ostream& file, const Fields& t, 
 
 void FDesupValidation::Run(const std::string& resultPath) {
   std::ifstream models, tests;
-  std::ofstream result;
+  // The result's lines gather here and go to the file in one piece when the run ends (or stops),
+  // written beside an earlier result and put in its place: a run that is killed leaves the earlier
+  // result whole.
+  std::ostringstream result;
+  bool resultStarted = false;
+  const auto saveResult = [&] {
+    if (!resultStarted) return;
+    resultStarted = false;
+    const std::string text = result.str();
+    vb::ReplaceFile(resultPath, [&](const std::filesystem::path& temp) {
+      std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+      file << text;
+      file.close();
+      if (!file) vb::Raise(kPathFileAccess, "Path/File access error: " + resultPath);
+    });
+  };
   const auto closeAll = [&] {
     if (models.is_open()) models.close();
     if (tests.is_open()) tests.close();
-    if (result.is_open()) result.close();
   };
   try {
     com::Array<vb::Single> check(0, K::kUpper);
@@ -298,9 +314,8 @@ void FDesupValidation::Run(const std::string& resultPath) {
     check(K::Pmax) = 5e6f;
 
     models = OpenInput(DesuphFolder() / ValidationModelsFile);
-    result.open(resultPath, std::ios::binary | std::ios::trunc);
-    if (!result) vb::Raise(kPathFileAccess, "Path/File access error: " + resultPath);
     result << ValidationHeading() << kCrLf;
+    resultStarted = true;
 
     std::vector<Fields> table;
     std::string line;
@@ -369,6 +384,7 @@ void FDesupValidation::Run(const std::string& resultPath) {
         ReportEngineError(lngErr, sErrMsg, true);
         closeAll();
         Label2.SetCaption("");
+        saveResult();
         return;
       }
       // The inlet pressure: saturation at the condensing temperature plus the measured drop.
@@ -399,10 +415,16 @@ void FDesupValidation::Run(const std::string& resultPath) {
       WriteValidationLine(result, t, out, true, lngErr, sErrMsg);
     }
     closeAll();
+    saveResult();
     vb::MsgBox("done!", vb::mb::OKOnly);
     Label2.SetCaption("");
   } catch (const vb::Error& e) {
     closeAll();
+    try {
+      saveResult();  // the lines of the tests rated before the error
+    } catch (const vb::Error&) {
+      // the error that stopped the run is the one to show
+    }
     vb::MsgBox("Err " + vb::CStr(static_cast<vb::Long>(e.Number())) + kCrLf + e.Description(), vb::mb::OKOnly, "Error");
   }
 }

@@ -371,7 +371,7 @@ void FDesup::cmdSave_Click() {
   if (lstResult.ItemCount() == 0) return;
   SaveResultsCsvFile(*this, cmdSave, LastFolder, [&](const std::string& target) {
     const std::string fluid = OtherFluid.InUse ? OtherFluid.Name : cboBrine.Text();
-    WriteResultHeader_D(fluid, cboRef.Text(), Results, target);
+    return WriteResultHeader_D(fluid, cboRef.Text(), Results, target);
   });
 }
 

@@ -247,8 +247,8 @@ bool FDesup::ImportFromFile(std::string& path) {
 }
 
 void FDesup::cmdExport_Click() {
-  std::string none;
-  Export2File(none);
+  std::string written;
+  if (Export2File(written) && !written.empty()) ShowFileWritten("job file", written, "Export");
 }
 
 void FDesup::cmdImport_Click() {
@@ -259,6 +259,7 @@ void FDesup::cmdImport_Click() {
 void FDesup::cmdDefault_Click() {
   std::string path = DefaultsFile();
   if (!Export2File(path)) ShowProgramMessage(msgkind::Notice, "Default values have not been set!", "Warning!");
+  else ShowDefaultsWritten("Desuperheater", "Desuperheater", path);
 }
 
 void FDesup::LoadDefaults() {

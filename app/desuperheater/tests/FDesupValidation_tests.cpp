@@ -281,6 +281,21 @@ TEST_F(FDesupValidationTest, RefusedNamesLeaveEveryFileUntouched) {
   EXPECT_EQ(files, 2u);
 }
 
+// The result is written beside the file of that name and put in its place: a link standing under
+// the result's name is replaced, never written through, and nothing is left beside it.
+TEST_F(FDesupValidationTest, TheResultTakesThePlaceOfTheFileOfItsName) {
+  WriteTests({Join(ShippedTest())});
+  std::ofstream(root / "elsewhere.csv") << "keep";
+  fs::create_symlink(root / "elsewhere.csv", root / "desuph" / "linked.csv");
+  Open();
+  Run("linked");
+  EXPECT_EQ(presenter->Messages.back().Prompt, "done!");
+  EXPECT_EQ(Bytes(root / "elsewhere.csv"), "keep");
+  EXPECT_FALSE(fs::is_symlink(root / "desuph" / "linked.csv"));
+  EXPECT_EQ(Lines(root / "desuph" / "linked.csv").size(), 2u) << "the heading and the test";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root / "desuph" / "linked.csv.new")));
+}
+
 TEST_F(FDesupValidationTest, MissingEngineIsReportedAndTheWindowStays) {
   FDesupValidation& f = Open();
   f.Engine.reset();

@@ -690,7 +690,12 @@ TEST_F(FDesupTest, JobFilesOfAnotherFormVersionOrSeriesAreRefusedAndAFailedWrite
 
   // Set as default: the next load reads it; a default that cannot be written says so and keeps the old.
   Type(f.txtBrine(3), "38");
+  messages->Messages.clear();
   f.cmdDefault.DoClick();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt,
+            "Default values have been set for the Desuperheater (CE code): every new Desuperheater window opens on "
+            "them from now on.\r\nFile: " + FDesup::DefaultsFile());
   const auto defaults = Lines(FDesup::DefaultsFile());
   f.UnloadSilently();
   form = FDesup::ShowNew();

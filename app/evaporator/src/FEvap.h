@@ -284,8 +284,9 @@ class FEvap : public forms::DispatchForm<FEvap> {
   // ---- Job file ----------------------------------------------------------------------------------
   // Writes the form's application, selections, entries and options to path ("" asks for the file).
   // True when written or when the user cancelled the dialog; False after a failure (reported; an
-  // existing file is left as it was).
-  bool Export2File(const std::string& path);
+  // existing file is left as it was). `written`, when given, receives the file written ("" when
+  // the dialog was cancelled).
+  bool Export2File(const std::string& path, std::string* written = nullptr);
   // Reads a job file into the form ("" asks for the file). True when read or cancelled; False when
   // the file was refused or could not be read (reported). The file is read whole and checked first,
   // so a short or damaged file, or one naming what the form does not offer, changes nothing.

@@ -247,7 +247,10 @@ void FEvapChk::cmdSave_Click() {
       else
         lines[k] = CheckValueFileText(current[k]);
     }
-    if (WriteCheckValueFile(CheckValueFilePath(IsEvaporator), lines)) ApplyCheckValues();
+    if (WriteCheckValueFile(CheckValueFilePath(IsEvaporator), lines)) {
+      ApplyCheckValues();
+      ShowFileWritten("check values file", CheckValueFilePath(IsEvaporator), "Save");
+    }
   } catch (const vb::Error& e) {
     Report(e, "cmdSave_Click");
   }

@@ -68,7 +68,7 @@ void FEvap::cmdSave_Click() {
   if (lstResult.ItemCount() == 0) return;
   SaveResultsCsvFile(*this, cmdSave, LastFolder, [&](const std::string& target) {
     const std::string fluid = OtherFluid.InUse ? OtherFluid.Name : cboBrine.Text();
-    WriteResultHeader_E(IsEvaporator, fluid, cboRef.Text(), Results, target);
+    return WriteResultHeader_E(IsEvaporator, fluid, cboRef.Text(), Results, target);
   });
 }
 

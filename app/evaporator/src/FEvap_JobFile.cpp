@@ -72,7 +72,7 @@ std::string FEvap::DefaultJobFilePath() {
          (ProgramGlobals.ProductsVersion == kProductsVersionCE ? "e_default.dat" : "e_usadef.dat");
 }
 
-bool FEvap::Export2File(const std::string& path) {
+bool FEvap::Export2File(const std::string& path, std::string* written) {
   std::string target = path;
   if (target.empty()) {
     target = ChooseJobFile(true, LastFolder, LastFolder);
@@ -104,6 +104,7 @@ bool FEvap::Export2File(const std::string& path) {
       out.Text(cboDPModel.Text());
       for (vb::Integer i = 0; i <= 1; ++i) optional(txtOil(i), OilValues(i));
     });
+    if (written) *written = target;
     return true;
   } catch (const vb::Error& e) {
     ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e.Number(), e.Description(), target), "Warning!", "", "",
@@ -245,13 +246,18 @@ void FEvap::LoadDefaultValues() {
   Importing = wasImporting;
 }
 
-void FEvap::cmdExport_Click() { Export2File(""); }
+void FEvap::cmdExport_Click() {
+  std::string written;
+  if (Export2File("", &written) && !written.empty()) ShowFileWritten("job file", written, "Export");
+}
 
 void FEvap::cmdImport_Click() { ImportFromFile(""); }
 
 void FEvap::cmdDefault_Click() {
-  if (!Export2File(DefaultJobFilePath()))
-    ShowProgramMessage(msgkind::Notice, "Default values have not been set!", "Warning!");
+  const std::string path = DefaultJobFilePath();
+  // The file holds the application too: in heat-pump mode every new window starts as a heat pump.
+  if (!Export2File(path)) ShowProgramMessage(msgkind::Notice, "Default values have not been set!", "Warning!");
+  else ShowDefaultsWritten(cboApp.Text(), "Evaporator/HP", path);
 }
 
 }  // namespace trelm

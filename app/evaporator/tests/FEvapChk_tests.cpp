@@ -135,7 +135,9 @@ TEST_F(FEvapChkTest, ASavedLimitIsUsedByTheNextRunAndResetDefaultRestoresIt) {
   f.Text2(0).SetText("0.5");
   messages->Messages.clear();
   f.cmdSave.DoClick();
-  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+  ASSERT_EQ(messages->Messages.size(), 1u) << messages->Messages.front().Prompt;
+  EXPECT_EQ(messages->Messages[0].Prompt, "The check values file " + (root / "data" / "echk.dat").string() + " has been written.");
+  EXPECT_EQ(messages->Messages[0].Title, "Save");
   EXPECT_FLOAT_EQ(ProgramGlobals.EvapCheckValues[8], 1);
   EXPECT_FLOAT_EQ(ProgramGlobals.EvapCheckValues[0], 0.00005f);
   // Every slot of the file: the rows from their boxes, the hidden ones as -999, the slots beyond the

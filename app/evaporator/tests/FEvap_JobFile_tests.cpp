@@ -374,6 +374,24 @@ TEST_F(EvapJobFileTest, ImportOffersTheDefaultsFileAndReadsIt) {
   EXPECT_EQ(listed, std::vector<std::string>{fs::path(FEvap::DefaultJobFilePath()).filename().string()});
 }
 
+// Set as default in heat-pump mode: the message says so, since every new window now starts as a
+// heat pump condenser.
+TEST_F(EvapJobFileTest, SetAsDefaultInHeatPumpModeSaysSoAndTheNextWindowIsAHeatPump) {
+  FEvap& f = Open();
+  f.cboApp.SetListIndex(1);
+  ASSERT_FALSE(f.IsEvaporator);
+  messages->Messages.clear();
+  f.cmdDefault.DoClick();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt,
+            "Default values have been set for the Condenser (Heat Pump) (CE code): every new Evaporator/HP window "
+            "opens on them from now on.\r\nFile: " + FEvap::DefaultJobFilePath());
+  f.UnloadSilently();
+  FEvap& g = Open();
+  EXPECT_FALSE(g.IsEvaporator);
+  g.UnloadSilently();
+}
+
 TEST_F(EvapJobFileTest, SetAsDefaultIsReadByTheNextLoadAndAMissingDefaultsFileKeepsTheBuiltInValues) {
   for (const vb::Integer products : {trelm::kProductsVersionCE, vb::Integer{1}}) {
     SCOPED_TRACE(products);
@@ -386,7 +404,14 @@ TEST_F(EvapJobFileTest, SetAsDefaultIsReadByTheNextLoadAndAMissingDefaultsFileKe
     EXPECT_EQ(f.cboSeries.Text(), "FENWAX3");
     ASSERT_TRUE(Type(f.txtBrine(0), "140"));
     ASSERT_TRUE(Type(f.txtBrine(3), "11"));
+    messages->Messages.clear();
     f.cmdDefault.DoClick();
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_EQ(messages->Messages[0].Prompt, "Default values have been set for the Evaporator (" +
+                                                std::string(products == 0 ? "CE" : "ASME") +
+                                                " code): every new Evaporator/HP window opens on them from now on."
+                                                "\r\nFile: " + defaults);
+    EXPECT_EQ(messages->Messages[0].Title, "Set as default");
     f.UnloadSilently();
     FEvap& g = Open();
     EXPECT_EQ(g.txtBrine(0).Text(), "140.0");

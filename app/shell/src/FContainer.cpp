@@ -85,10 +85,7 @@ FContainer::FContainer() : MDIForm("FContainer") {
   mnuWinTileHor.Click = [this] { Arrange(TileHorizontal); };
   mnuWinTileVer.Click = [this] { Arrange(TileVertical); };
   mnuWinArrange.Click = [this] { Arrange(ArrangeIcons); };
-  mnuWinCloseAll.Click = [this] {
-    std::string keepTag = Tag, keepName;
-    UnloadFormsByTag(keepTag, keepName);
-  };
+  mnuWinCloseAll.Click = [this] { CloseAllWindowsByUser(Tag); };
   mnuHelpUserManual.Click = [this] { OpenHelpDocument("kelVanto_UserManual.pdf", "mnuHelpUserManual"); };
   mnuHelpUserGuidLines.Click = [this] { OpenHelpDocument("kelVanto_UserGuideLines.pdf", "mnuLowTGuidLines"); };
   mnuHelpEULA.Click = [this] { OpenHelpDocument("kelVanto_EULA.pdf", "mnuHelpEULA"); };

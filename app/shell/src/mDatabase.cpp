@@ -1,6 +1,7 @@
 #include "mDatabase.h"
 
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "db/db.h"
@@ -78,23 +79,36 @@ void CloseDatabaseConnection() {
 }
 
 namespace {
-// One setting file: the value as the run time prints an integer (a blank before a non-negative one).
-void SaveSetting(const std::string& fileName, vb::Integer value, const char* routine) {
+// A settings file that could not be written: which one, and that the next start takes the setting
+// from the file as it was.
+void ReportSettingNotSaved(vb::Long number, const std::string& description, const std::string& fileName) {
+  ShowProgramMessage(msgkind::Notice,
+                     FileWriteErrorText(number, description, DataPath(fileName)) + vb::kCrLf +
+                         "The next start uses the setting saved before.",
+                     "Warning!");
+}
+
+// One setting file: the value as the run time prints an integer (a blank before a non-negative one),
+// written beside the old file and put in its place, so that a program ended while it saves leaves
+// the old setting or the new one, never an empty file.
+void SaveSetting(const std::string& fileName, vb::Integer value) {
   try {
-    vb::ScopedFile file(DataPath(fileName), vb::OpenMode::Output);
-    vb::PrintLine(file.Number(), (value >= 0 ? " " : "") + std::to_string(value));
-    file.Close();
+    vb::ReplaceFile(DataPath(fileName), [&](const std::filesystem::path& temp) {
+      vb::ScopedFile file(temp, vb::OpenMode::Output);
+      vb::PrintLine(file.Number(), (value >= 0 ? " " : "") + std::to_string(value));
+      file.Close();
+    });
   } catch (const vb::Error& e) {
-    ShowErrorReport(e.Number(), e.Description(), routine);
+    ReportSettingNotSaved(e.Number(), e.Description(), fileName);
   } catch (const std::exception& e) {
-    ShowErrorReport(75, e.what(), routine);
+    ReportSettingNotSaved(75, e.what(), fileName);
   }
 }
 }  // namespace
 
-void SaveProductVersion() { SaveSetting("pver.dat", ProgramGlobals.ProductsVersion, "SaveProductVersion"); }
+void SaveProductVersion() { SaveSetting("pver.dat", ProgramGlobals.ProductsVersion); }
 
-void SaveUnitSystem() { SaveSetting("smu.dat", ProgramGlobals.ActiveUnitSystem, "SaveUnitSystem"); }
+void SaveUnitSystem() { SaveSetting("smu.dat", ProgramGlobals.ActiveUnitSystem); }
 
 void ManageExitProgram() {
   try {

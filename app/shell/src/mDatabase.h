@@ -70,9 +70,10 @@ inline std::string FieldText(const db::Recordset& records, std::string_view fiel
 void CloseDatabaseConnection();
 
 // The exit path's settings: pver.dat (ProductsVersion) and smu.dat (ActiveUnitSystem) in the data
-// folder, each rewritten with its value as a formatted integer on one line (" 1" for 1). A file
-// that cannot be written is reported (kind 0, "Warning!", routine "SaveProductVersion" or
-// "SaveUnitSystem") and the exit goes on.
+// folder, each replaced whole (vb::ReplaceFile) by its value as a formatted integer on one line
+// (" 1" for 1): a program ended while it saves leaves the old file or the new one. A file that
+// cannot be written is reported (a notice "Warning!" naming the file, which keeps its old content)
+// and the exit goes on.
 void SaveProductVersion();
 void SaveUnitSystem();
 

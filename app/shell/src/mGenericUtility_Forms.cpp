@@ -455,7 +455,7 @@ void ShowResultWarnings(ModelResult& r, const std::function<bool(const std::stri
 }
 
 void SaveResultsCsvFile(forms::Form& form, forms::CommandButton& button, std::string& lastFolder,
-                        const std::function<void(const std::string& target)>& write) {
+                        const std::function<bool(const std::string& target)>& write) {
   SaveOpenParams.SaveMode = 1;
   SaveOpenParams.FilePattern = "*.csv";
   SaveOpenParams.FileTypeText = "Comma Sep. Value (*.CSV)";
@@ -467,10 +467,11 @@ void SaveResultsCsvFile(forms::Form& form, forms::CommandButton& button, std::st
   // A red button while the file is written.
   button.SetBackColor(0x0000FF);
   button.Refresh();
-  write(target);
+  const bool written = write(target);
   button.SetBackColor(forms::color::ButtonFace);
   button.Refresh();
   form.SetMousePointer(forms::pointer::Default);
+  if (written) ShowFileWritten("results file", target, "Save");
 }
 
 void SetFormFontName(forms::Form& form, const std::string& fontName) {
@@ -516,6 +517,29 @@ void InstallFormEventServices() {
 bool AskToCloseWithUserWork(forms::Form& form) {
   const std::string prompt = "Close this window? The entered data and the results shown in it will be lost.";
   return vb::MsgBox(prompt, vb::mb::YesNo + vb::mb::Question + vb::mb::DefaultButton2, "Warning!") == vb::answer::Yes;
+}
+
+std::string CloseAllQuestion(size_t open, size_t withWork) {
+  if (open <= 1) return "Close the open window? The entered data and the results shown in it will be lost.";
+  const std::string count = std::to_string(open);
+  return "Close all " + count + " windows? The entered data and the results shown in " +
+         (withWork == open ? std::string("each of them") : std::to_string(withWork) + " of them") +
+         " will be lost.";
+}
+
+bool CloseAllWindowsByUser(const std::string& keepTag) {
+  size_t open = 0, withWork = 0;
+  for (const auto& f : forms::LoadedForms()) {
+    if (!f->IsLoaded() || f->Tag == keepTag) continue;
+    ++open;
+    if (f->HoldsUserWork()) ++withWork;
+  }
+  if (withWork > 0 && vb::MsgBox(CloseAllQuestion(open, withWork), vb::mb::YesNo + vb::mb::Question + vb::mb::DefaultButton2,
+                                 "Warning!") != vb::answer::Yes)
+    return false;
+  std::string tag = keepTag, name;
+  UnloadFormsByTag(tag, name);
+  return true;
 }
 
 }  // namespace trelm

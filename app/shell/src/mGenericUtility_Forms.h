@@ -153,10 +153,11 @@ class SelectionRunEnd {
 void ShowResultWarnings(ModelResult& result, const std::function<bool(const std::string&)>& shown);
 
 // The Save button of a result form: asks for a CSV file, starting in lastFolder, and has write(target)
-// write it while the form shows the hourglass and the button is red. lastFolder becomes the folder
+// write it while the form shows the hourglass and the button is red; a file written (write returns
+// True) is confirmed as "The results file <target> has been written.". lastFolder becomes the folder
 // chosen (with its trailing separator). A cancelled dialog writes nothing and leaves lastFolder.
 void SaveResultsCsvFile(forms::Form& form, forms::CommandButton& button, std::string& lastFolder,
-                        const std::function<void(const std::string& target)>& write);
+                        const std::function<bool(const std::string& target)>& write);
 
 // Every control of the form that has a font gets the font name.
 void SetFormFontName(forms::Form& form, const std::string& fontName);
@@ -179,5 +180,14 @@ void InstallFormEventServices();
 // "Close this window? The entered data and the results shown in it will be lost." (Yes / No, No the
 // default, so that one Esc too many loses nothing). True when the user answers Yes.
 bool AskToCloseWithUserWork(forms::Form& form);
+
+// Window > Close All: unloads every loaded form whose Tag differs from keepTag (UnloadFormsByTag).
+// When some of them hold the user's work (Form::HoldsUserWork), asks once first, naming how many:
+// "Close all 3 windows? The entered data and the results shown in 2 of them will be lost." (Yes /
+// No, No the default, as the question of one window). No keeps every window as it is. True when the
+// windows were closed.
+bool CloseAllWindowsByUser(const std::string& keepTag);
+// The question of CloseAllWindowsByUser for `open` windows of which `withWork` hold the user's work.
+std::string CloseAllQuestion(size_t open, size_t withWork);
 
 }  // namespace trelm

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "shell/ProgramGlobals.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "vb/text.h"
@@ -84,6 +85,18 @@ std::string FileErrorToMessageCode(vb::Long errorNumber) {
 
 std::string FileWriteErrorText(vb::Long number, const std::string& description, const std::string& file) {
   return "Error " + std::to_string(number) + kCrLf + description + kCrLf + "The file " + file + " has not been written.";
+}
+
+void ShowFileWritten(const std::string& what, const std::string& file, const std::string& title) {
+  ShowProgramMessage(msgkind::Notice, "The " + what + " " + file + " has been written.", title);
+}
+
+void ShowDefaultsWritten(const std::string& application, const std::string& window, const std::string& file) {
+  const std::string code = ProgramGlobals.ProductsVersion == kProductsVersionASME ? "ASME code" : "CE code";
+  ShowProgramMessage(msgkind::Notice,
+                     "Default values have been set for the " + application + " (" + code + "): every new " + window +
+                         " window opens on them from now on." + kCrLf + "File: " + file,
+                     "Set as default");
 }
 
 }  // namespace trelm

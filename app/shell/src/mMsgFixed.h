@@ -49,6 +49,15 @@ void ReportError(vb::Integer kind, const vb::Error& e, const std::string& routin
 // description, CR LF and which file was not written, so that the user knows where to look.
 std::string FileWriteErrorText(vb::Long number, const std::string& description, const std::string& file);
 
+// The confirmation of a save the user asked for, as job Export gives it: "The <what> <file> has been
+// written." (what: "job file", "datasheet", "pressure drop curves", ...), a notice under `title`.
+void ShowFileWritten(const std::string& what, const std::string& file, const std::string& title);
+
+// The confirmation of Set as default: "Default values have been set for the <application> (CE
+// code | ASME code): every new <window> window opens on them from now on." CR LF "File: <file>",
+// a notice titled "Set as default". `window` is the menu entry that opens the form.
+void ShowDefaultsWritten(const std::string& application, const std::string& window, const std::string& file);
+
 // The message code of a file error: 53 (file not found) "ME53", 76 (path not found) "ME76", any
 // other number n "ME0" followed by n (7 gives "ME07", 61 gives "ME061").
 void FileErrorToMessageCode(vb::Long errorNumber, std::string& code);

@@ -10,13 +10,14 @@
 
 namespace trelm {
 
-
 void OpenCloseLogFile(const std::string& mode) {
   const std::string m = vb::UCase(mode);
   try {
     if (m == "OPEN") {
       vb::Close(ProgramGlobals.LogFileNumber);
-      vb::Open(ProgramGlobals.AppPath + "errlog.csv", vb::OpenMode::Output, ProgramGlobals.LogFileNumber);
+      const std::string log = ProgramGlobals.AppPath + "errlog.csv";
+      vb::RetireFileOver(log, kRunLogLimit, ProgramGlobals.AppPath + "errlog.old.csv");
+      vb::Open(log, vb::OpenMode::Append, ProgramGlobals.LogFileNumber);
     } else if (m == "CLOSE") {
       vb::Close(ProgramGlobals.LogFileNumber);
     }

@@ -1,12 +1,21 @@
 #pragma once
-// The run log errlog.csv in the program folder: created anew at every start, open until exit, one
-// line per event: a context word, a comma and a text, ended by CR LF, written as they stand.
+// The run log errlog.csv in the program folder: continued by every start (a run's lines begin with
+// "InitSession,start InitSession"), open until exit, one line per event: a context word, a comma
+// and a text, ended by CR LF, written as they stand. Two programs running at once both keep their
+// lines (each line goes to the end of the file in one write).
+//
+// Its size is bounded: a start that finds the log past kRunLogLimit renames it to errlog.old.csv
+// (replacing an older one) and begins a new errlog.csv, so the two hold at most about twice the
+// limit. A program still running with the log open goes on writing into it under its new name.
+#include <cstdint>
 #include <string>
 
 namespace trelm {
 
-// "OPEN" (any letter case) creates or empties ProgramGlobals.AppPath + "errlog.csv" under
-// ProgramGlobals.LogFileNumber; "CLOSE" closes it; any other mode does nothing. Errors are passed
+inline constexpr std::uintmax_t kRunLogLimit = 1024 * 1024;  // bytes: some thousands of runs
+
+// "OPEN" (any letter case) opens ProgramGlobals.AppPath + "errlog.csv" to write after its end (a
+// missing log is created, one past the limit retired first) under ProgramGlobals.LogFileNumber; "CLOSE" closes it; any other mode does nothing. Errors are passed
 // over: a program folder where the log cannot be created runs without a log.
 void OpenCloseLogFile(const std::string& mode);
 

@@ -60,11 +60,33 @@ double ReadDataNumber(std::string field) {
   return vb::CDbl(field);
 }
 
+namespace {
+// What is wrong with a settings file that could not be read, in the user's words.
+std::string SettingFileFault(const std::string& path, const vb::Error& e) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return "is missing";
+  if (e.Number() == vb::err::InputPastEnd) return "is empty";
+  return "is damaged";
+}
+
+// A settings file that cannot be read leaves the setting at its default: a plain notice says which
+// file, what the program starts with, and that the file is written again at exit.
+void ReportSettingFile(const std::string& fileName, const vb::Error& e, const std::string& what,
+                       const std::string& fallback) {
+  ShowProgramMessage(msgkind::Notice,
+                     "The settings file " + fileName + " (" + what + ") " + SettingFileFault(DataPath(fileName), e) +
+                         ". The program starts with " + fallback +
+                         "; the setting is saved again when the program ends.",
+                     "Warning!");
+}
+}  // namespace
+
 void GetProductVersion() {
   try {
     ProgramGlobals.ProductsVersion = ReadOneInteger(DataPath("pver.dat"));
   } catch (const vb::Error& e) {
-    Report(e, "GetProductVersion");
+    ProgramGlobals.ProductsVersion = kProductsVersionCE;
+    ReportSettingFile("pver.dat", e, "products version", "the CE code (European products)");
   }
 }
 
@@ -77,7 +99,11 @@ void GetSystemOfUnits() {
       vb::Raise(vb::err::SubscriptOutOfRange);
     ProgramGlobals.ActiveUnitSystem = active;
   } catch (const vb::Error& e) {
-    Report(e, "GetSystemOfUnits");
+    ProgramGlobals.ActiveUnitSystem = 0;
+    const auto& systems = ProgramGlobals.UnitSystems;
+    ReportSettingFile("smu.dat", e, "units",
+                      systems.empty() ? std::string("the first unit system")
+                                      : "the units " + systems.front().Name + " (choose yours again under Settings > System of Measurements)");
   }
 }
 

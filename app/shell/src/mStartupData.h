@@ -1,7 +1,9 @@
 #pragma once
 // The start-up data files beside the program (data/ and language/ below ProgramGlobals.AppPath) and
 // their readers. Each reader fills its fields of ProgramGlobals; a failing reader shows its error
-// and leaves the fields it did not get to as they were.
+// and leaves the fields it did not get to as they were. The two settings files are the exception:
+// one that is missing, empty or damaged sets its setting to the default (the CE code, the first unit
+// system) with a plain notice naming the file, and is written again at exit.
 //
 //   data/pver.dat          products version (0 CE, 1 ASME)
 //   data/smu.dat           index of the active unit system

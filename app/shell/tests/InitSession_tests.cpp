@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ShellTestSupport.h"
 #include "mGenericUtility.h"
 #include "mInitSession.h"
 #include "mRunLog.h"
+#include "vb/textfile.h"
 
 namespace {
 
@@ -72,12 +79,73 @@ TEST_F(InitSessionTest, RunLogHoldsEveryStepInOrder) {
   EXPECT_TRUE(presenter->questions.empty());
 }
 
-TEST_F(InitSessionTest, SecondStartEmptiesTheRunLog) {
+// A second start goes on after the lines of the first: the log holds both runs, each from its
+// first line.
+TEST_F(InitSessionTest, SecondStartContinuesTheRunLog) {
   WriteBytes("errlog.csv", "old,line\r\nold,line\r\n");
   trelm::InitSession();
   trelm::OpenCloseLogFile("close");
   trelm::InitSession();
+  const std::string run = ExpectedLog(ProgramGlobals.AppPath);
+  EXPECT_EQ(RunLog(), "old,line\r\nold,line\r\n" + run + run);
+}
+
+// Two programs running at once on one program folder: the second start neither empties nor cuts
+// into the log of the first, and the lines the first writes after it still land in the log, whole.
+TEST_F(InitSessionTest, TwoProgramsRunningAtOnceBothKeepTheirLogLines) {
+  trelm::InitSession();
+  trelm::WriteLogLine("First", "before the second start");
+  const pid_t second = ::fork();
+  if (second == 0) {
+    // The second program: its own start, a line of its own, its exit.
+    vb::CloseAll();
+    trelm::ProgramGlobals.LogFileNumber = 0;
+    trelm::InitSession();
+    for (int i = 0; i < 50; ++i) trelm::WriteLogLine("Second", "line " + std::to_string(i));
+    trelm::OpenCloseLogFile("close");
+    std::_Exit(0);
+  }
+  for (int i = 0; i < 50; ++i) trelm::WriteLogLine("First", "line " + std::to_string(i));
+  int status = 0;
+  ASSERT_EQ(::waitpid(second, &status, 0), second);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  trelm::WriteLogLine("First", "after the second exit");
+  const std::string log = RunLog();
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < log.size();) {
+    const size_t end = log.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "a line without its end";
+    lines.push_back(log.substr(at, end - at));
+    at = end + 2;
+  }
+  const auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+  EXPECT_EQ(count("InitSession,start InitSession"), 2);
+  EXPECT_EQ(count("First,before the second start"), 1);
+  EXPECT_EQ(count("First,after the second exit"), 1);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(count("First,line " + std::to_string(i)), 1) << i;
+    EXPECT_EQ(count("Second,line " + std::to_string(i)), 1) << i;
+  }
+  EXPECT_EQ(lines.size(), 2 * std::size(kLogLines) + 102) << "every line whole, none mixed";
+}
+
+// A log past its limit is kept as errlog.old.csv (replacing an older one) and the start begins a
+// new errlog.csv; a program that still has the log open goes on writing into the old one.
+TEST_F(InitSessionTest, ALogPastItsLimitIsKeptAsTheOldLogAndANewOneBegun) {
+  const std::string earlier(trelm::kRunLogLimit + 1, 'x');
+  WriteBytes("errlog.csv", earlier);
+  WriteBytes("errlog.old.csv", "an older log\r\n");
+  const vb::Integer running = vb::FreeFile();
+  vb::Open(root / "errlog.csv", vb::OpenMode::Append, running);  // a program still running
+  trelm::InitSession();
+  vb::PrintLine(running, "still running,line");
+  vb::Close(running);
   EXPECT_EQ(RunLog(), ExpectedLog(ProgramGlobals.AppPath));
+  EXPECT_EQ(ReadBytes("errlog.old.csv"), earlier + "still running,line\r\n");
+
+  // Below the limit, the log goes on.
+  trelm::InitSession();
+  EXPECT_EQ(RunLog(), ExpectedLog(ProgramGlobals.AppPath) + ExpectedLog(ProgramGlobals.AppPath));
 }
 
 TEST_F(InitSessionTest, ProgramGlobalsHoldWhatTheFilesSay) {
@@ -169,7 +237,8 @@ TEST_F(InitSessionTest, DamagedFolderStillStartsAndLogsEveryStep) {
   EXPECT_EQ(ProgramGlobals.CondCheckValues.size(), 22u);
   EXPECT_EQ(ProgramGlobals.HeatPumpCheckValues.size(), 26u);
   EXPECT_EQ(Prompts(), (std::vector<std::string>{
-                           "Error 53\r\nFile not found\r\nROUTINE: GetProductVersion",
+                           "The settings file pver.dat (products version) is missing. The program starts with the "
+                           "CE code (European products); the setting is saved again when the program ends.",
                            "Error 53\r\nFile not found\r\nROUTINE: GetAvailableUnitSystems",
                            "Error 53\r\nFile not found\r\nROUTINE: ReadCrptDataFile",
                            "Error 62\r\nInput past end of file\r\nROUTINE: ReadCrptDataFile",

@@ -9,6 +9,7 @@
 
 #include "FContainer.h"
 #include "forms/form.h"
+#include "forms/scripted_presenter.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 
@@ -46,9 +47,12 @@ inline vb::Integer ChooseUnitSystem(trelm::FContainer& main, const std::string& 
   return 0;
 }
 
-// Window > Close All closes every window of form class F.
+// Window > Close All closes every window of form class F, once the user agrees to lose the work
+// in them when it asks (its question, if any, answered Yes).
 template <class F>
 void ExpectCloseAllClosesThem(trelm::FContainer& main) {
+  forms::ScriptedPresenter::Scope answers;
+  answers->Answers = {vb::answer::Yes};
   main.mnuWinCloseAll.DoClick();
   EXPECT_TRUE(OpenWindows<F>().empty()) << "Close All leaves a window open";
 }

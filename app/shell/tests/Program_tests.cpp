@@ -22,6 +22,7 @@
 #include "db/db.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
+#include "mGenericUtility_Forms.h"
 #include "mInitSession.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/textfile.h"
@@ -41,6 +42,16 @@ class Converting : public forms::DispatchForm<Converting> {
   }
   void UpdateUnits(vb::Integer& from, vb::Integer& to) { calls.emplace_back(from, to); }
   std::vector<std::pair<int, int>> calls;
+};
+
+// An open form that says whether it holds the user's work.
+class Working : public forms::Form {
+ public:
+  explicit Working(bool work) : Form("FWorking"), work_(work) {}
+  bool HoldsUserWork() const override { return work_; }
+
+ private:
+  bool work_;
 };
 
 class Program : public ::testing::Test {
@@ -263,6 +274,53 @@ TEST_F(Program, NormalRunMenusUnitsHelpAndExit) {
   EXPECT_EQ(Read(root / "data" / "smu.dat"), " " + std::to_string(other) + "\r\n");
   EXPECT_EQ(Read(root / "data" / "pver.dat"), " " + std::to_string(ProgramGlobals.ProductsVersion) + "\r\n");
   EXPECT_EQ(ProgramGlobals.DbConnection, nullptr);
+}
+
+// Window > Close All asks once when windows hold entered data or results, naming how many; No keeps
+// every window, Yes closes them all without a question for each; windows without work close at once.
+TEST_F(Program, CloseAllAsksOnceForTheWindowsThatHoldWork) {
+  Start();
+  auto main = FContainer::Instance();
+  ASSERT_TRUE(main && main->IsLoaded());
+  std::vector<std::shared_ptr<Working>> open;
+  for (bool work : {true, false, true}) {
+    open.push_back(std::make_shared<Working>(work));
+    open.back()->Show();
+  }
+  const auto loaded = [&] {
+    size_t n = 0;
+    for (const auto& f : open) n += f->IsLoaded();
+    return n;
+  };
+  scripted->Messages.clear();
+  scripted->Answers = {vb::answer::No};
+  main->mnuWinCloseAll.DoClick();
+  ASSERT_EQ(scripted->Messages.size(), 1u);
+  EXPECT_EQ(scripted->Messages[0].Prompt,
+            "Close all 3 windows? The entered data and the results shown in 2 of them will be lost.");
+  EXPECT_EQ(scripted->Messages[0].Buttons, vb::mb::YesNo | vb::mb::Question | vb::mb::DefaultButton2);
+  EXPECT_EQ(loaded(), 3u) << "No keeps every window";
+  scripted->Answers = {vb::answer::Yes};
+  main->mnuWinCloseAll.DoClick();
+  EXPECT_EQ(scripted->Messages.size(), 2u) << "one question for all";
+  EXPECT_EQ(loaded(), 0u);
+  EXPECT_TRUE(main->IsLoaded());
+
+  open = {std::make_shared<Working>(false), std::make_shared<Working>(false)};
+  for (const auto& f : open) f->Show();
+  scripted->Messages.clear();
+  main->mnuWinCloseAll.DoClick();
+  EXPECT_TRUE(scripted->Messages.empty()) << "nothing to lose, nothing asked";
+  EXPECT_EQ(loaded(), 0u);
+}
+
+TEST(CloseAllQuestion, NamesTheWindowsAndThoseWithWork) {
+  EXPECT_EQ(trelm::CloseAllQuestion(1, 1),
+            "Close the open window? The entered data and the results shown in it will be lost.");
+  EXPECT_EQ(trelm::CloseAllQuestion(2, 1),
+            "Close all 2 windows? The entered data and the results shown in 1 of them will be lost.");
+  EXPECT_EQ(trelm::CloseAllQuestion(4, 4),
+            "Close all 4 windows? The entered data and the results shown in each of them will be lost.");
 }
 
 TEST_F(Program, RDRunShowsTheDevelopmentEntries) {

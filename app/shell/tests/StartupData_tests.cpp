@@ -2,6 +2,10 @@
 // damaged with its message and its fallback.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "ShellTestSupport.h"
 #include "mStartupData.h"
 
@@ -39,16 +43,49 @@ TEST_F(StartupDataTest, ProductsVersionAndUnitSystemReadOneInteger) {
   EXPECT_TRUE(presenter->messages.empty());
 }
 
-TEST_F(StartupDataTest, MissingOrDamagedSettingFilesKeepZeroWithAMessage) {
-  trelm::GetProductVersion();
-  WritePlain("data/smu.dat", {"metric"});
-  trelm::GetSystemOfUnits();
-  EXPECT_EQ(ProgramGlobals.ProductsVersion, 0);
-  EXPECT_EQ(ProgramGlobals.ActiveUnitSystem, 0);
-  EXPECT_EQ(Prompts(), (std::vector<std::string>{"Error 53\r\nFile not found\r\nROUTINE: GetProductVersion",
-                                                 "Error 13\r\nType mismatch\r\nROUTINE: GetSystemOfUnits"}));
-  EXPECT_EQ(presenter->messages[0].title, "Warning!");
-  EXPECT_EQ(presenter->messages[0].buttons, vb::mb::Information);
+// A settings file that is missing, empty (a save that was killed half way in an earlier version)
+// or damaged: the start takes the default (the CE code, the first unit system) and says in plain
+// words which file and what it starts with; no error number, no routine.
+TEST_F(StartupDataTest, MissingEmptyOrDamagedSettingFilesGiveTheDefaultWithANotice) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // none: the file is missing
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt, "is missing"},
+      {"empty", std::string(), "is empty"},
+      {"letters", std::string("metric\r\n"), "is damaged"},
+      {"out of the integer range", std::string("40000\r\n"), "is damaged"},
+      {"a second value in place of the first", std::string("\"x\",1\r\n"), "is damaged"},
+  };
+  WritePlain("data/UnitSystems.dat", {"0,\"SI\"", "1,\"Metric\"", "2,\"US\""});
+  trelm::GetAvailableUnitSystems();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"pver.dat", "smu.dat"}) {
+      fs::remove(root / "data" / name);
+      if (c.bytes) WriteBytes(std::string("data/") + name, *c.bytes);
+    }
+    ProgramGlobals.ProductsVersion = trelm::kProductsVersionASME;
+    ProgramGlobals.ActiveUnitSystem = 2;
+    presenter->messages.clear();
+    trelm::GetProductVersion();
+    trelm::GetSystemOfUnits();
+    EXPECT_EQ(ProgramGlobals.ProductsVersion, trelm::kProductsVersionCE);
+    EXPECT_EQ(ProgramGlobals.ActiveUnitSystem, 0);
+    EXPECT_EQ(Prompts(), (std::vector<std::string>{
+                             "The settings file pver.dat (products version) " + std::string(c.fault) +
+                                 ". The program starts with the CE code (European products); the setting is saved "
+                                 "again when the program ends.",
+                             "The settings file smu.dat (units) " + std::string(c.fault) +
+                                 ". The program starts with the units SI (choose yours again under Settings > System "
+                                 "of Measurements); the setting is saved again when the program ends."}));
+    for (const auto& m : presenter->messages) {
+      EXPECT_EQ(m.title, "Warning!");
+      EXPECT_EQ(m.buttons, vb::mb::Information);
+    }
+  }
 }
 
 TEST_F(StartupDataTest, ActiveUnitSystemBeyondTheSystemsIsRefused) {
@@ -57,7 +94,9 @@ TEST_F(StartupDataTest, ActiveUnitSystemBeyondTheSystemsIsRefused) {
   trelm::GetAvailableUnitSystems();
   trelm::GetSystemOfUnits();
   EXPECT_EQ(ProgramGlobals.ActiveUnitSystem, 0);
-  EXPECT_EQ(Prompts(), std::vector<std::string>{"Error 9\r\nSubscript out of range\r\nROUTINE: GetSystemOfUnits"});
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_EQ(Prompts()[0].rfind("The settings file smu.dat (units) is damaged. The program starts with the units SI", 0), 0u)
+      << Prompts()[0];
 }
 
 TEST_F(StartupDataTest, UnitTablesFillEveryRowInFileOrder) {

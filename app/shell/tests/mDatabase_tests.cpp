@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ProductDatabaseSupport.h"
+#include "mStartupData.h"
 
 namespace {
 
@@ -103,8 +109,47 @@ TEST_F(DatabaseTest, ExitSavesTheSettingsAndClosesTheConnection) {
   ASSERT_EQ(presenter->messages.size(), 1u);
   EXPECT_EQ(presenter->messages[0].title, "Warning!");
   EXPECT_EQ(presenter->messages[0].prompt.rfind("Error ", 0), 0u);
-  EXPECT_NE(presenter->messages[0].prompt.find("\r\nROUTINE: SaveProductVersion"), std::string::npos);
+  EXPECT_NE(presenter->messages[0].prompt.find("The file " + (root / "data" / "pver.dat").string() + " has not been written."),
+            std::string::npos)
+      << presenter->messages[0].prompt;
+  EXPECT_EQ(presenter->messages[0].prompt.find("ROUTINE"), std::string::npos);
   EXPECT_EQ(ReadBytes("data/smu.dat"), " 0\r\n");
+}
+
+// A program killed while it saves its settings, at moments spread over the save: the next start
+// reads the settings of before or of the save, never an empty or partial file, and says nothing.
+TEST_F(DatabaseTest, ASettingsSaveKilledAtAnyMomentLeavesTheOldSettingsOrTheNew) {
+  WriteBytes("data/UnitSystems.dat", "0,\"SI\"\r\n1,\"Metric\"\r\n2,\"US\"\r\n");
+  trelm::GetAvailableUnitSystems();
+  ProgramGlobals.ProductsVersion = 1;
+  ProgramGlobals.ActiveUnitSystem = 1;
+  trelm::SaveProductVersion();
+  trelm::SaveUnitSystem();
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t saving = ::fork();
+    if (saving == 0) {
+      // The program that saves again and again until it is killed: its own settings are the others.
+      ProgramGlobals.ProductsVersion = 0;
+      ProgramGlobals.ActiveUnitSystem = 2;
+      for (;;) {
+        trelm::SaveProductVersion();
+        trelm::SaveUnitSystem();
+      }
+    }
+    ::usleep(static_cast<useconds_t>(200 + 97 * round));
+    ::kill(saving, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(saving, &status, 0), saving);
+    presenter->messages.clear();
+    trelm::GetProductVersion();
+    trelm::GetSystemOfUnits();
+    EXPECT_TRUE(presenter->messages.empty()) << presenter->messages[0].prompt;
+    const bool before = ProgramGlobals.ProductsVersion == 1, saved = ProgramGlobals.ProductsVersion == 0;
+    EXPECT_TRUE(before || saved) << ProgramGlobals.ProductsVersion;
+    EXPECT_TRUE(ProgramGlobals.ActiveUnitSystem == 1 || ProgramGlobals.ActiveUnitSystem == 2)
+        << ProgramGlobals.ActiveUnitSystem;
+  }
 }
 
 }  // namespace

@@ -261,6 +261,8 @@ void Form::Load() {
     throw;
   }
   loading_ = false;
+  if (MDIForm* main = MDIForm::Current(); loaded_ && kind_ == FormKind::MdiChild && main && main != this)
+    main->OffsetNewWindow(*this);
 }
 
 void Form::PlaceWindow() {

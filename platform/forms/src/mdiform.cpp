@@ -305,6 +305,26 @@ void MDIForm::AttachChild(Form& child) {
   sub->setGeometry(Px(child.Left()), Px(child.Top()), Px(child.Width()), Px(child.Height()));
 }
 
+namespace {
+// How far cascading moves each window below and to the right of the one before: one title bar and
+// its frame, in pixels.
+int CascadeStep(QMdiArea& area) {
+  QStyleOptionTitleBar bar;
+  return std::max(18, area.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &area) +
+                          area.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &area));
+}
+// How many steps fit before a cascade goes back to the corner: down to the area's middle.
+int CascadeRows(QMdiArea& area, int step) { return std::max(1, (area.viewport()->rect().height() / 2) / step + 1); }
+}  // namespace
+
+void MDIForm::OffsetNewWindow(Form& child) {
+  if (!impl_->area || !child.window_->sub || child.WindowNumber() < 2) return;
+  const int step = CascadeStep(*impl_->area);
+  const int offset = ((child.WindowNumber() - 1) % CascadeRows(*impl_->area, step)) * step;
+  const double twips = offset * kTwipsPerPixel;
+  child.Move(child.Left() + twips, child.Top() + twips, child.Width(), child.Height());
+}
+
 void MDIForm::Arrange(vb::Integer arrangement) {
   QMdiArea* area = impl_->area;
   if (!area) return;
@@ -335,10 +355,8 @@ void MDIForm::Arrange(vb::Integer arrangement) {
       // area's middle.
       QMdiSubWindow* active = area->activeSubWindow();
       std::stable_partition(open.begin(), open.end(), [active](const Open& o) { return o.sub != active; });
-      QStyleOptionTitleBar bar;
-      const int step = std::max(18, area->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, area) +
-                                         area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area));
-      const int rows = std::max(1, (r.height() / 2) / step + 1);
+      const int step = CascadeStep(*area);
+      const int rows = CascadeRows(*area, step);
       for (int i = 0; i < n; ++i) {
         QMdiSubWindow* s = open[i].sub;
         s->showNormal();

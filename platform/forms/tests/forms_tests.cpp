@@ -887,6 +887,42 @@ QMdiSubWindow* FrameOf(Form& f) {
   return nullptr;
 }
 
+// A form that places itself where its load says: each further window of it opens one cascade step
+// below and to the right of the window before, never exactly over it; the first window of another
+// form, and a window that takes a freed number 1, open at the form's own place.
+TEST(MainWindow, FurtherWindowsOfAFormOpenOffsetAsCascadingPlacesThem) {
+  auto main = std::make_shared<Main>();
+  main->Show();
+  main->Body()->resize(900, 600);
+  DoEvents();
+  std::vector<std::shared_ptr<Entry>> open;
+  auto child = [&](const std::string& name) {
+    auto f = std::make_shared<Entry>(name, FormKind::MdiChild);
+    f->Move(300, 150, 4500, 3000);
+    f->Show();
+    open.push_back(f);
+    return f;
+  };
+  auto a = child("FA"), b = child("FA"), c = child("FA"), other = child("FB");
+  ProcessEventsFor(50);
+  const QPoint first = FrameOf(*a)->pos();
+  EXPECT_EQ(first, QPoint(20, 10)) << "the form's own place";
+  const QPoint step = FrameOf(*b)->pos() - first;
+  EXPECT_GT(step.x(), 0);
+  EXPECT_EQ(step.x(), step.y());
+  EXPECT_EQ(FrameOf(*c)->pos() - FrameOf(*b)->pos(), step);
+  EXPECT_EQ(FrameOf(*other)->pos(), first);
+  EXPECT_EQ(FrameOf(*b)->size(), FrameOf(*a)->size()) << "moved, not resized";
+  a->Unload();
+  auto again = child("FA");
+  ProcessEventsFor(50);
+  EXPECT_EQ(again->WindowNumber(), 1);
+  EXPECT_EQ(FrameOf(*again)->pos(), first);
+  for (auto& f : open)
+    if (f->IsLoaded()) f->Unload();
+  main->Unload();
+}
+
 TEST(MainWindow, FurtherWindowsOfAFormAreNumberedAndArrangementsKeepEachWhole) {
   auto main = std::make_shared<Main>();
   main->Show();

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "vb/convert.h"
@@ -411,6 +412,60 @@ std::string PrintNumber(Integer x) {
   return item;
 }
 
+namespace {
+// The temporary beside a target: whatever a killed save left under its name (a file, or a link
+// someone put there) is removed first (removing a link never touches what it points to), then the
+// temporary is created anew, only if nothing is there and without following a link. A folder in
+// its place is not ours to remove: error 75.
+int CreateTemporary(const std::filesystem::path& temp) {
+  struct stat st {};
+  if (::lstat(temp.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) Raise(kPathFileAccessError, temp.string() + " is a folder in the way");
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+      Raise(kPathFileAccessError, "Path/File access error (" + std::string(std::strerror(errno)) + ")");
+  }
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) Raise(kPathFileAccessError, "Path/File access error (" + std::string(std::strerror(errno)) + ")");
+  return fd;
+}
+
+// The name under which the writer opens the temporary: the descriptor's own entry in /proc, which
+// reaches the very file created whatever is put under the temporary's name meanwhile; the name
+// itself where /proc is not there.
+std::filesystem::path WriterPath(int fd, const std::filesystem::path& temp) {
+  const std::filesystem::path self = "/proc/self/fd/" + std::to_string(fd);
+  struct stat viaProc {}, viaFd {};
+  if (::stat(self.c_str(), &viaProc) == 0 && ::fstat(fd, &viaFd) == 0 && viaProc.st_ino == viaFd.st_ino &&
+      viaProc.st_dev == viaFd.st_dev)
+    return self;
+  return temp;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { ::close(fd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+}  // namespace
+
+bool RetireFileOver(const std::filesystem::path& path, std::uintmax_t limit, const std::filesystem::path& older) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const FolderLock lock(folder);
+  // Looked at under the lock: a program that started a moment earlier may have retired it already.
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size <= limit) return false;
+  fs::rename(path, older, ec);
+  return !ec;
+}
+
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -421,9 +476,16 @@ void ReplaceFile(const std::filesystem::path& path, const std::function<void(con
   // turns, in this process and in others, so that two of them never write into the same temporary.
   const FolderLock lock(folder);
   const fs::path temp = path.string() + ".new";
+  const Descriptor created(CreateTemporary(temp));
   try {
-    write(temp);
-    if (!fs::is_regular_file(temp, ec)) Raise(kPathFileAccessError, "Nothing was written for " + path.string());
+    write(WriterPath(created.get(), temp));
+    struct stat written {}, named {};
+    if (::fstat(created.get(), &written) != 0 || written.st_size == 0)
+      Raise(kPathFileAccessError, "Nothing was written for " + path.string());
+    // Only the file created above takes the target's place, never something put under its name.
+    if (::lstat(temp.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_ino != written.st_ino ||
+        named.st_dev != written.st_dev)
+      Raise(kPathFileAccessError, "The new content of " + path.string() + " was taken away before it was saved");
     fs::rename(temp, path, ec);
     if (ec) Raise(kPathFileAccessError, "Path/File access error (" + ec.message() + ")");
   } catch (...) {

@@ -232,6 +232,92 @@ TEST_F(TextFileTest, ReplaceFileSwapsInTheWholeNewContentOrLeavesTheOld) {
   }
 }
 
+// Whatever stands under the temporary's name before a save (the partial file of a save that was
+// killed, a link someone put there) neither makes the save fail nor is written through: the target
+// gets its new content, the file a link points to keeps its own, and nothing is left beside the
+// target. A folder there is not removed: the save fails and the target stays.
+TEST_F(TextFileTest, ReplaceFileNeitherFollowsNorStumblesOverWhatStandsAtTheTemporary) {
+  const fs::path outside = dir / "outside";
+  fs::create_directories(outside);
+  const auto writeLine = [](const std::string& line) {
+    return [line](const fs::path& temp) {
+      vb::ScopedFile f(temp, vb::OpenMode::Output);
+      vb::PrintLine(f.Number(), line);
+      f.Close();
+    };
+  };
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path& temp, const fs::path& target)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"a partial file of a killed save", [](const fs::path& temp, const fs::path&) { std::ofstream(temp) << "half"; }},
+      {"a link to another file", [&](const fs::path& temp, const fs::path&) { fs::create_symlink(outside / "victim", temp); }},
+      {"a link to the target itself", [](const fs::path& temp, const fs::path& target) { fs::create_symlink(target, temp); }},
+      {"a link to nowhere", [&](const fs::path& temp, const fs::path&) { fs::create_symlink(outside / "nothing", temp); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = Write("job.dat", "old\r\n");
+    Write("outside/victim", "keep\r\n");
+    c.plant(target.string() + ".new", target);
+    vb::ReplaceFile(target, writeLine("new"));
+    EXPECT_EQ(Bytes(target), "new\r\n");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(Bytes(outside / "victim"), "keep\r\n");
+    EXPECT_FALSE(fs::exists(outside / "nothing"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target.string() + ".new")));
+  }
+
+  const fs::path target = Write("job.dat", "old\r\n");
+  fs::create_directories(target.string() + ".new");
+  try {
+    vb::ReplaceFile(target, writeLine("new"));
+    ADD_FAILURE() << "no error";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.Number(), 75);
+  }
+  EXPECT_EQ(Bytes(target), "old\r\n");
+  EXPECT_TRUE(fs::is_directory(target.string() + ".new"));
+}
+
+// A link put under the temporary's name while the new content is being written: the writer still
+// writes into the file created for it, the linked file keeps its content, and the save is refused
+// rather than swapping the link in for the target.
+TEST_F(TextFileTest, ReplaceFileRefusesATemporarySwappedForALinkWhileWriting) {
+  const fs::path target = Write("job.dat", "old\r\n");
+  const fs::path victim = Write("victim", "keep\r\n");
+  try {
+    vb::ReplaceFile(target, [&](const fs::path& temp) {
+      const fs::path named = target.string() + ".new";
+      fs::remove(named);
+      fs::create_symlink(victim, named);
+      vb::ScopedFile f(temp, vb::OpenMode::Output);
+      vb::PrintLine(f.Number(), "new");
+      f.Close();
+    });
+    ADD_FAILURE() << "no error";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.Number(), 75);
+  }
+  EXPECT_EQ(Bytes(victim), "keep\r\n");
+  EXPECT_EQ(Bytes(target), "old\r\n");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(target.string() + ".new")));
+}
+
+// A log past its limit is renamed to its older name, replacing an earlier one; a smaller one, or
+// none, stays as it is.
+TEST_F(TextFileTest, RetireFileOverMovesOnlyAFilePastTheLimit) {
+  const fs::path log = Write("run.log", std::string(100, 'x'));
+  const fs::path older = Write("run.old.log", "older");
+  EXPECT_FALSE(vb::RetireFileOver(log, 100, older));
+  EXPECT_EQ(Bytes(older), "older");
+  EXPECT_TRUE(vb::RetireFileOver(log, 99, older));
+  EXPECT_FALSE(fs::exists(log));
+  EXPECT_EQ(Bytes(older), std::string(100, 'x'));
+  EXPECT_FALSE(vb::RetireFileOver(log, 0, older));
+}
+
 // Two writers that replace one file at the same moment: the file afterwards holds the whole content
 // of one of them, never lines of both, and no temporary file stays beside it.
 TEST_F(TextFileTest, ReplaceFileByTwoWritersAtOnceLeavesOneWholeContent) {

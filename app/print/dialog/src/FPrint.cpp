@@ -321,6 +321,8 @@ void FPrint::SaveToPDF(const std::string& path) {
     window->Load();
     std::string file = path, type = "pdf";
     window->SaveDocument(file, type);
+    // An incomplete datasheet is not written; the preview has said so.
+    if (window->DocumentComplete()) ShowFileWritten("datasheet", path, "Save");
   } catch (const vb::Error& e) {
     vb::MsgBox("Error " + std::to_string(e.Number()) + " - " + e.Description(), vb::mb::Information, "ERROR!");
     SetMousePointer(forms::pointer::Default);

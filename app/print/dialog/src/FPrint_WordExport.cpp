@@ -9,6 +9,7 @@
 
 #include "FPrint.h"
 #include "FPrintout.h"
+#include "mMsgFixed.h"
 #include "print/document.h"
 #include "print/rtf_writer.h"
 #include "shell/ProgramGlobals.h"
@@ -95,6 +96,7 @@ void FPrint::SaveToDOC(const std::string& path) {
     if (!logoError) rtf = WithLogos(std::move(rtf), logo);
     print::WriteWholeFile(path, rtf);
     if (logoError) throw *logoError;
+    ShowFileWritten("datasheet", path, "Save");
   } catch (const vb::Error& e) {
     ShowExportError(e);
     SetMousePointer(forms::pointer::Default);

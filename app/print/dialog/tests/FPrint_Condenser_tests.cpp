@@ -126,7 +126,7 @@ TEST_F(CondenserPrintTest, ARatedCondenserReachesThePreviewThePdfAndThePrinter) 
   form->UnloadSilently();
   SetPrinterPlatform(previousPrinters);
 
-  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"The datasheet " + pdf.string() + " has been written."});
   EXPECT_EQ(shown, (std::vector<std::string>{"FPrint", "FPrintout", "FSaveOpen"}));
   const ModelResult& chosen = ProgramGlobals.PrintResult;
   // The preview's document: the customer table and the condenser's rows.
@@ -252,7 +252,9 @@ TEST_F(CondenserPrintTest, ARatedCondenserIsSavedAsAWordDocumentWithItsLogos) {
   });
   f.cmdPrint.DoClick();
   form->UnloadSilently();
-  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+  EXPECT_EQ(Prompts(), (std::vector<std::string>{"The datasheet " + (root / "jobs" / "export.doc").string() + " has been written.",
+                                                 "The datasheet " + (root / "jobs" / "export_drawing.doc").string() +
+                                                     " has been written."}));
   ASSERT_EQ(saved, 2u);
   ASSERT_GT(previewTexts.size(), 40u);
 

@@ -98,8 +98,9 @@ TEST_F(WordExportTest, TheFirstTwoPagesGetALogoAtTheEndOfTheirThirdLine) {
     SCOPED_TRACE(std::to_string(c.pages) + " pages");
     GeneratorScope sheet("GenerateDoc_CondOutNEW", Pages(c.pages));
     const fs::path target = root / "jobs" / ("sheet" + std::to_string(c.pages) + ".doc");
+    messages->Messages.clear();
     Open().SaveToDOC(target.string());
-    EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"The datasheet " + target.string() + " has been written."});
     EXPECT_EQ(ProgramGlobals.DocumentPageCount, c.pages);
     const std::string doc = Read(target);
     ASSERT_EQ(doc.rfind("{\\rtf1", 0), 0u);
@@ -135,7 +136,7 @@ TEST_F(WordExportTest, TheWorkFileHoldsTheLastRenderAndTheTargetIsReplaced) {
   const fs::path target = root / "jobs" / "offer.doc";
   Open("MJX217-10").SaveToDOC(target.string());
   Open("MJX417-6").SaveToDOC(target.string());
-  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+  EXPECT_EQ(Prompts(), std::vector<std::string>(2, "The datasheet " + target.string() + " has been written."));
   ASSERT_EQ(calls.size(), 2u);
   const std::string rendered = Read(work());
   EXPECT_NE(rendered.find("GenerateDoc_CondOutNEW of MJX417-6"), std::string::npos);

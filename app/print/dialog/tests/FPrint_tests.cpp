@@ -380,14 +380,15 @@ TEST_F(PrintDialogTest, SaveOffersTheFileTypeAndTheLastFolder) {
   d.cmdSave.DoClick();
   goTo.clear();
   d.cmdSave.DoClick();
-  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+  const auto written = [&](const std::string& name) { return "The datasheet " + (offers / name).string() + " has been written."; };
+  EXPECT_EQ(Prompts(), (std::vector<std::string>{written("sheet1.pdf"), written("sheet2.pdf")}));
   EXPECT_EQ(calls.size(), 2u);
   EXPECT_EQ(Read(offers / "sheet1.pdf").rfind("%PDF", 0), 0u);
   EXPECT_EQ(Read(offers / "sheet2.pdf").rfind("%PDF", 0), 0u) << "the second save goes to the folder of the first";
 
   d.optExtension(0).SetValue(true);
   d.cmdSave.DoClick();
-  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+  EXPECT_EQ(Prompts(), (std::vector<std::string>{written("sheet1.pdf"), written("sheet2.pdf"), written("sheet3.doc")}));
   EXPECT_EQ(calls.size(), 3u);
   EXPECT_EQ(Read(offers / "sheet3.doc").rfind("{\\rtf1", 0), 0u) << "the name chosen, a document word processors open";
   EXPECT_EQ(d.MousePointer(), forms::pointer::Default);

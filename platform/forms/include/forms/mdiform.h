@@ -91,6 +91,10 @@ class MDIForm : public Form {
   // The one main window while it is loaded.
   static MDIForm* Current();
   void AttachChild(Form& child);
+  // A further window of a form (its window number n above 1), once its load has placed it, moves
+  // n - 1 cascade steps below and to the right of that place, back to it as a cascade goes back to
+  // the corner: a new window never hides the one opened before it.
+  void OffsetNewWindow(Form& child);
 
  protected:
   // Button: 1 left, 2 right, 4 middle; X, Y in twips on the window background.

@@ -9,6 +9,7 @@
 //
 // Errors raised (vb::Error): 52 bad file number, 53 file not found, 54 bad file mode, 55 file already
 // open, 62 input past end of file, 75 path/file access error, 76 path not found.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -98,15 +99,26 @@ class ScopedFile {
 };
 
 // Replaces the file at `path` as a whole or not at all: `write` writes the new content to the
-// temporary path it is given (the target's path with ".new" appended), and only once it has returned
-// is that file renamed over the target (a rename within one folder is atomic, so a reader sees the
-// old file or the new one, never a part). When `write` raises, or the rename fails, the temporary
-// file is removed, the old file stays as it was and the error goes on to the caller: 76 when the
-// target's folder does not exist, 75 when the target is a folder or cannot be replaced, else what
-// `write` raised. Writers of one folder take turns (an exclusive lock on the folder, in this process
-// and across processes), so that two replacements of one file at once each swap in their whole
-// content and the later one stays. Every file of the program that is rewritten in place goes
-// through here.
+// temporary path it is given, and only once it has returned is that file renamed over the target
+// (a rename within one folder is atomic, so a reader sees the old file or the new one, never a
+// part). The temporary is the target's path with ".new" appended, created anew for each save:
+// whatever stands under that name (the temporary of a save that was killed, or a link put there)
+// is removed first, and the file is created only where nothing is, without following a link; the
+// path handed to `write` reaches that very file. A folder under that name is error 75.
+// When `write` raises, writes nothing (a file is never replaced by an empty one), or the rename
+// fails, the temporary file is removed, the old file stays as it was and the error goes on to the
+// caller: 76 when the target's folder does not exist, 75 when the target is a folder or cannot be
+// replaced, else what `write` raised. Writers of one folder take turns (an exclusive lock on the
+// folder, in this process and across processes), so that two replacements of one file at once
+// each swap in their whole content and the later one stays. Every file of the program that is
+// rewritten in place goes through here.
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write);
+
+// A file that only grows (a log): when it holds more than `limit` bytes it is renamed to `older`
+// (an earlier `older` is replaced), so that the next writer starts a new file. The rename is made
+// under the folder's lock that ReplaceFile takes, so that two programs starting at once retire the
+// file once. A writer that has the file open goes on writing into it under its new name. Returns
+// true when the file was retired; errors are not raised (the file then stays as it is).
+bool RetireFileOver(const std::filesystem::path& path, std::uintmax_t limit, const std::filesystem::path& older);
 
 }  // namespace vb
