@@ -57,6 +57,8 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
   int raiseOnCall = -1;  // the call number that raises the component's "fluid not set"
   // The top of the superheated table: vapour states above it are refused (invalid property).
   double tVapourMax = std::numeric_limits<double>::infinity();
+  // The end of the saturation line: a saturation pressure above it is refused (invalid property).
+  double tSatMax = std::numeric_limits<double>::infinity();
   std::vector<PropCall> calls;
 
   static double DewT(double p) { return 2400 / (21 - std::log(p)) - 273.15; }
@@ -98,7 +100,9 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
     const bool vapour = x == 1;
     const auto phaseT = [&](bool vap) { return hasT ? double(t) : (vap ? DewT(p) : BubT(p)); };
     switch (static_cast<PhysPropCode>(code)) {
-      case PhysPropCode::SatPressure: return DewP(t + (1 - x) * glide);
+      case PhysPropCode::SatPressure:
+        if (hasT && t > tSatMax) vb::Raise(static_cast<int32_t>(0x800403FCu));
+        return DewP(t + (1 - x) * glide);
       case PhysPropCode::SatTemperature: return DewT(p) - (1 - x) * glide;
       case PhysPropCode::DensityLiq: return 1300 - 3 * phaseT(false);
       case PhysPropCode::DensityVap: return 10 + 0.5 * phaseT(true) + (hasP ? p / 1e5 : 0);
