@@ -243,7 +243,7 @@ bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineT
     ShowProgramMessage(msgkind::Notice, text, kWarning);
     return false;
   }
-  const std::vector<std::string> faults = CheckBatchInput(InputLines, layout);
+  const std::vector<std::string> faults = CheckBatchInput(InputLines, layout, &Engine);
   if (faults.empty()) return true;
   std::string text = "The input file cannot be rated; nothing has been calculated or written:";
   for (const std::string& f : faults) text += kCrLf + f;

@@ -36,6 +36,9 @@ namespace trelm {
 // The condenser variant of the batch file: header lines 0 to 5 carry values (lines 2, 3 and 4
 // numbers), data lines have 16 fields.
 const BatchLayout& CondenserBatchLayout();
+// Whether the condenser engine has the secondary fluid's properties at t degC (the fluid selected in
+// it, tube side): asked by the checks before a run.
+bool CondenserSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t);
 
 // Fields of a condenser data line.
 namespace CondBatchField {
