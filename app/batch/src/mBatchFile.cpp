@@ -305,8 +305,8 @@ const FluidListEntry* FindFluid(const std::vector<FluidListEntry>& list, vb::Sin
   return nullptr;
 }
 
-// Whether the engine knows a secondary fluid's properties at a temperature, asked once for each
-// fluid and temperature of a file.
+// Whether the engine knows a fluid's properties at a temperature, asked once for each fluid and
+// temperature of a file.
 class SecondaryFluidRange {
  public:
   SecondaryFluidRange(const BatchFluidColumns& fl, com::ObjectPtr* engine) : fl_(fl), engine_(engine) {}
@@ -317,11 +317,19 @@ class SecondaryFluidRange {
     if (known != known_.end()) return known->second;
     return known_[key] = fl_.SecondaryFluidKnownAt(*engine_, code, conc, t);
   }
+  bool RefrigerantKnownAt(vb::Long code, vb::Single t) {
+    if (!engine_ || !*engine_ || !fl_.RefrigerantKnownAt) return true;
+    const auto key = std::make_pair(code, t);
+    const auto known = refrigerantKnown_.find(key);
+    if (known != refrigerantKnown_.end()) return known->second;
+    return refrigerantKnown_[key] = fl_.RefrigerantKnownAt(*engine_, code, t);
+  }
 
  private:
   const BatchFluidColumns& fl_;
   com::ObjectPtr* engine_;
   std::map<std::tuple<vb::Long, vb::Single, vb::Single>, bool> known_;
+  std::map<std::pair<vb::Long, vb::Single>, bool> refrigerantKnown_;
 };
 
 // The secondary fluid's inlet and (when given) outlet temperature where the fluid has properties.
@@ -335,12 +343,18 @@ void CheckSecondaryFluidTemperatures(CheckedLine& l, const BatchDutyColumns& d, 
 }
 
 // The fluids: codes of the application's lists (the user-defined fluid excepted: a batch line cannot
-// give its properties), a concentration within its fluid's range where the fluid needs one, and the
-// secondary fluid's temperatures where it has properties.
+// give its properties), a concentration within its fluid's range where the fluid needs one, the
+// secondary fluid's temperatures where it has properties and a mean refrigerant temperature on the
+// refrigerant's saturation line.
 void CheckFluids(CheckedLine& l, const BatchFluidColumns& fl, const BatchDutyColumns& d, SecondaryFluidRange& range) {
   const std::string application = std::string(" of the ") + fl.Application + " application's list";
-  if (fl.Refrigerants && fl.RefCode >= 0 && !FindFluid(fl.Refrigerants(), l.Value(fl.RefCode)))
+  const FluidListEntry* refrigerant =
+      fl.Refrigerants && fl.RefCode >= 0 ? FindFluid(fl.Refrigerants(), l.Value(fl.RefCode)) : nullptr;
+  if (fl.Refrigerants && fl.RefCode >= 0 && !refrigerant)
     l.Fault(fl.RefCode, l.Text(fl.RefCode) + " is not the code of a refrigerant" + application);
+  if (refrigerant && d.MeanTemp >= 0 && !IsNotGivenRounded(l.Value(d.MeanTemp)) &&
+      !range.RefrigerantKnownAt(vb::CLng(refrigerant->FluidCode), l.Value(d.MeanTemp)))
+    l.Fault(d.MeanTemp, l.Text(d.MeanTemp) + " is outside the saturation temperatures of " + refrigerant->Name);
   if (!fl.SecondaryFluids || fl.BrineCode < 0) return;
   const vb::Single code = l.Value(fl.BrineCode);
   const FluidListEntry* brine = FindFluid(fl.SecondaryFluids(), code);

@@ -133,6 +133,10 @@ struct BatchFluidColumns {
   // says what is wrong). A line whose inlet or outlet temperature the fluid has no properties at is
   // refused.
   bool (*SecondaryFluidKnownAt)(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t) = nullptr;
+  // The same for the refrigerant's saturation line at a temperature (degC): a line that gives its
+  // mean temperature, from which the run searches the dew temperature before any rating, is refused
+  // when the line does not hold that temperature.
+  bool (*RefrigerantKnownAt)(com::ObjectPtr& engine, vb::Long code, vb::Single t) = nullptr;
 };
 // The layout of one kind of batch file: the header lines whose field 1 is read (and which of them
 // are numbers), and the columns of its data lines.

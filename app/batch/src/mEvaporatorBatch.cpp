@@ -81,7 +81,7 @@ const BatchLayout& EvaporatorBatchLayout(bool evaporator) {
          return ProgramGlobals.EvapRefrigerants;
        },
        []() -> const std::vector<FluidListEntry>& { return ProgramGlobals.EvapBrines; }, "evaporator",
-       EvaporatorSecondaryFluidKnownAt}};
+       EvaporatorSecondaryFluidKnownAt, EvaporatorRefrigerantKnownAt}};
   // The same shells as heat-pump condensers: the vapour's inlet temperature in field 8, no superheat
   // read, the secondary fluid heated.
   static const BatchLayout heatPump = [] {
@@ -94,6 +94,21 @@ const BatchLayout& EvaporatorBatchLayout(bool evaporator) {
     return l;
   }();
   return evaporator ? layout : heatPump;
+}
+
+bool EvaporatorRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single t) {
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  vb::Integer side = kRefrigerantSide;
+  vb::Single none = NA, pressure = NA;
+  try {
+    com::Call(engine, "SetFluid_CAS", code, none, side, lngErr, sErrMsg);
+    if (lngErr != 0) return true;  // not selected: the run says why
+    com::Call(engine, "CalculateTPref", t, NA, vb::Single(1), pressure, lngErr, sErrMsg);
+  } catch (const vb::Error&) {
+    return true;  // an engine that cannot be asked: the run tells what is wrong
+  }
+  return lngErr == 0;
 }
 
 bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t) {

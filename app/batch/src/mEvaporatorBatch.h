@@ -37,6 +37,9 @@ const BatchLayout& EvaporatorBatchLayout(bool evaporator = true);
 // Whether the evaporator engine has the secondary fluid's properties at t degC (the fluid selected
 // in it, shell side): asked by the checks before a run.
 bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t);
+// Whether the evaporator engine has the refrigerant's saturation pressure at t degC (the refrigerant selected
+// in it, tube side).
+bool EvaporatorRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single t);
 
 // Fields of an evaporator data line. Field 8 is the condensing dew temperature of the liquid fed to
 // the valve (evaporator) or the vapour inlet temperature (heat pump); field 5 is not read.

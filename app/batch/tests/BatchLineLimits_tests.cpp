@@ -150,6 +150,11 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       {App::Condenser, 9, "200", false, "W5022"},
       {App::Condenser, 3, "1e6", true, "Line 10, field 3 (secondary-fluid inlet temperature): 1e6 is outside"},
       {App::Condenser, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
+      // The mean temperature, from which the run searches the dew temperature before any rating.
+      {App::Condenser, 11, "500", true,
+       "Line 10, field 11 (mean condensing temperature): 500 is outside the saturation temperatures of R134a"},
+      {App::Condenser, 11, "-150", true,
+       "Line 10, field 11 (mean condensing temperature): -150 is outside the saturation temperatures of R134a"},
       // Evaporator: the same, and the condensing dew temperature of the liquid (8) and superheat (12).
       {App::Evaporator, 10, "500", false, "W5830"},
       {App::Evaporator, 10, "-150", false, "W5560"},
@@ -158,12 +163,16 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       {App::Evaporator, 12, "1000", false, "W5565"},
       {App::Evaporator, 3, "1e6", true, "Line 10, field 3 (secondary-fluid inlet temperature): 1e6 is outside"},
       {App::Evaporator, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
+      {App::Evaporator, 11, "-150", true,
+       "Line 10, field 11 (mean refrigerant temperature): -150 is outside the saturation temperatures of R407C"},
       // Heat pump.
       {App::HeatPump, 10, "500", false, "W5016"},
       {App::HeatPump, 10, "-150", false, "W5015"},
       {App::HeatPump, 9, "1000", true, "Line 10, field 9 (subcooling): 1000 K below the dew temperature"},
       {App::HeatPump, 3, "1e6", true, "Line 10, field 3 (secondary-fluid inlet temperature): 1e6 is outside"},
       {App::HeatPump, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
+      {App::HeatPump, 11, "500", true,
+       "Line 10, field 11 (mean refrigerant temperature): 500 is outside the saturation temperatures of R407C"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.app)) + " field " + std::to_string(c.field) + " = " +
