@@ -4,7 +4,7 @@
 // repeated, then "Calculate" in Rating mode. The check refuses the line and quotes the field's
 // beginning only, so the cost grows with the file's size alone and the report stays a few lines
 // long. Target: a field of 1 MB refused in well below a second (the whole field quoted into the
-// report box took 113 s; 100 kB took 0.95 s).
+// report box took 113 s; 100 kB took 0.95 s). Beside it, the check of a long file of distinct lines.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -66,6 +66,39 @@ BENCHMARK(BM_LongModelFieldRefused)
     ->Arg(4 << 20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The check of a long file before its run: the argument's number of data lines, each with its own
+// water inlet and outlet temperature (every line asks the engine for the water's properties), the
+// last one refused, so that the whole file is checked and nothing is rated. Target: the check of the
+// longest file a batch form holds stays well below a second.
+void BM_CheckOfDistinctLines(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const fs::path input = Root() / "distinct_IN.csv";
+  {
+    const std::vector<std::string> lines =
+        trelm::ReadBatchInputFile(fs::path(TRELM_BATCH_SAMPLES) / "TQ_2P_rating_IN.csv").Lines;
+    std::ofstream o(input, std::ios::binary);
+    for (int k = 0; k < 9; ++k) o << lines[k] << "\r\n";
+    for (int k = 0; k < count; ++k) {
+      const double tIn = 20 + 10.0 * k / count;
+      o << "TQ21-9,81,120," << tIn << "," << tIn + 5 << ",-999,-999,0.35,70,3,40,-999,0,46,-999,0.000043\r\n";
+    }
+    o << "TQ21-9,81,x,30,35,-999,-999,0.35,70,3,40,-999,0,46,-999,0.000043\r\n";
+  }
+  trelm::FCondNerio& f = *Form();
+  f.optInclude.SetValue(true);
+  f.optRating.SetValue(true);
+  f.ChooseInputFile(input.string());
+  for (auto _ : state) {
+    f.cmdCalculate.DoClick();
+    state.PauseTiming();
+    forms::DoEvents();
+    state.ResumeTiming();
+  }
+  if (f.txtReport.Text().find("field 2 (capacity)") == std::string::npos) state.SkipWithError("the file was not refused");
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+BENCHMARK(BM_CheckOfDistinctLines)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -315,7 +315,9 @@ class SecondaryFluidRange {
     const auto key = std::make_tuple(code, conc, t);
     const auto known = known_.find(key);
     if (known != known_.end()) return known->second;
-    return known_[key] = fl_.SecondaryFluidKnownAt(*engine_, code, conc, t);
+    const bool select = selected_ != std::make_pair(code, conc);
+    selected_ = {code, conc};
+    return known_[key] = fl_.SecondaryFluidKnownAt(*engine_, code, conc, t, select);
   }
   bool RefrigerantKnownAt(vb::Long code, vb::Single t) {
     if (!engine_ || !*engine_ || !fl_.RefrigerantKnownAt) return true;
@@ -330,6 +332,8 @@ class SecondaryFluidRange {
   com::ObjectPtr* engine_;
   std::map<std::tuple<vb::Long, vb::Single, vb::Single>, bool> known_;
   std::map<std::pair<vb::Long, vb::Single>, bool> refrigerantKnown_;
+  // The secondary fluid this check selected in the engine last (the refrigerant's side is another).
+  std::optional<std::pair<vb::Long, vb::Single>> selected_;
 };
 
 // The secondary fluid's inlet and (when given) outlet temperature where the fluid has properties.

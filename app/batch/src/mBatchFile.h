@@ -128,11 +128,12 @@ struct BatchFluidColumns {
   const std::vector<FluidListEntry>& (*SecondaryFluids)() = nullptr;
   const char* Application = "";  // named in the messages ("condenser")
   // Whether the application's engine knows the secondary fluid's properties at a temperature (degC;
-  // conc NotAvailable for a fluid without concentration), the fluid selected in it first; nullptr:
-  // not asked; an engine that cannot be asked, or cannot select the fluid, answers true (the run then
+  // conc NotAvailable for a fluid without concentration), the fluid selected in it first when
+  // `select` (a check selects each fluid once for its temperatures in a row); nullptr: not asked; an engine that cannot be asked, or cannot select the fluid, answers true (the run then
   // says what is wrong). A line whose inlet or outlet temperature the fluid has no properties at is
   // refused.
-  bool (*SecondaryFluidKnownAt)(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t) = nullptr;
+  bool (*SecondaryFluidKnownAt)(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
+                                bool select) = nullptr;
   // The same for the refrigerant's saturation line at a temperature (degC): a line that gives its
   // mean temperature, from which the run searches the dew temperature before any rating, is refused
   // when the line does not hold that temperature.

@@ -111,12 +111,12 @@ bool EvaporatorRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Sin
   return lngErr == 0;
 }
 
-bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t) {
+bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t, bool select) {
   vb::Long lngErr = 0;
   std::string sErrMsg;
   vb::Integer side = kSecondaryFluidSide;
   try {
-    com::Call(engine, "SetFluid_CAS", code, conc, side, lngErr, sErrMsg);
+    if (select) com::Call(engine, "SetFluid_CAS", code, conc, side, lngErr, sErrMsg);
     if (lngErr != 0) return true;  // not selected: the run says why
     com::Array<vb::Single> properties;
     com::Call(engine, "CalculateBrineProperties", t, properties, side, lngErr, sErrMsg);

@@ -35,10 +35,11 @@ namespace trelm {
 // data lines have 17 fields; the heat-pump application does not read the superheat (field 12).
 const BatchLayout& EvaporatorBatchLayout(bool evaporator = true);
 // Whether the evaporator engine has the secondary fluid's properties at t degC (the fluid selected
-// in it, shell side): asked by the checks before a run.
-bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t);
-// Whether the evaporator engine has the refrigerant's saturation pressure at t degC (the refrigerant selected
-// in it, tube side).
+// in it first when `select`, shell side): asked by the checks before a run.
+bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
+                                     bool select);
+// Whether the evaporator engine has the refrigerant's saturation pressure at t degC (the refrigerant
+// selected in it, tube side).
 bool EvaporatorRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single t);
 
 // Fields of an evaporator data line. Field 8 is the condensing dew temperature of the liquid fed to
