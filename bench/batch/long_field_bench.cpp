@@ -35,15 +35,22 @@ std::shared_ptr<trelm::FCondNerio>& Form() {
   return form;
 }
 
-void BM_LongModelFieldRefused(benchmark::State& state) {
+// The sample with line `line`'s field 0 (a model) or field 1 (a header value) made of `length`
+// letters.
+void LongFieldRefused(benchmark::State& state, size_t line) {
   const size_t length = static_cast<size_t>(state.range(0));
   const fs::path input = Root() / "long_IN.csv";
   {
     const std::vector<std::string> lines =
         trelm::ReadBatchInputFile(fs::path(TRELM_BATCH_SAMPLES) / "TQ_2P_rating_IN.csv").Lines;
     std::ofstream o(input, std::ios::binary);
-    for (size_t k = 0; k < lines.size(); ++k)
-      o << (k == 9 ? std::string(length, 'M') + lines[k].substr(lines[k].find(',')) : lines[k]) << "\r\n";
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const size_t comma = lines[k].find(',');
+      if (k != line) o << lines[k];
+      else if (k < 9) o << lines[k].substr(0, comma + 1) << std::string(length, 'S');
+      else o << std::string(length, 'M') << lines[k].substr(comma);
+      o << "\r\n";
+    }
   }
   trelm::FCondNerio& f = *Form();
   f.optInclude.SetValue(true);
@@ -58,14 +65,15 @@ void BM_LongModelFieldRefused(benchmark::State& state) {
   const std::string report = f.txtReport.Text();
   if (report.rfind("The input file cannot be rated", 0) != 0) state.SkipWithError("the file was not refused");
   state.counters["report_chars"] = static_cast<double>(report.size());
+  state.counters["summary_chars"] = static_cast<double>(f.txtGen.Text().size());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(length));
 }
-BENCHMARK(BM_LongModelFieldRefused)
-    ->Arg(100 << 10)
-    ->Arg(1 << 20)
-    ->Arg(4 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// The model field of the first data line; the series (header line 1), which the file's summary
+// shows as soon as the file is chosen (the whole value in the summary box took 135 s at 1 MB).
+void BM_LongModelFieldRefused(benchmark::State& state) { LongFieldRefused(state, 9); }
+void BM_LongSeriesRefused(benchmark::State& state) { LongFieldRefused(state, 0); }
+BENCHMARK(BM_LongModelFieldRefused)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongSeriesRefused)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The check of a long file before its run: the argument's number of data lines, each with its own
 // water inlet and outlet temperature (every line asks the engine for the water's properties), the

@@ -167,7 +167,8 @@ void BatchForm::ChooseInputFile(const std::string& path) {
 }
 
 std::string BatchForm::HeaderValue(int n) const {
-  return n < static_cast<int>(InputLines.size()) ? BatchField(InputLines[n], 1).value_or("") : std::string();
+  return n < static_cast<int>(InputLines.size()) ? ShownBatchField(BatchField(InputLines[n], 1).value_or(""))
+                                                  : std::string();
 }
 
 // ---- Mode options and tolerances ----------------------------------------------------------------

@@ -109,6 +109,11 @@ std::string QuotedBatchField(std::string_view text) {
          " characters)";
 }
 
+std::string ShownBatchField(std::string_view text) {
+  if (text.size() <= kBatchQuotedLength) return std::string(text);
+  return std::string(text.substr(0, kBatchQuotedLength)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 namespace {
 // The field of a line that begins at `start` as it stands in the line (no copy); `start` moves to
 // the next field's beginning, or past the line's end after its last field.
@@ -223,10 +228,7 @@ class CheckedLine {
   CheckedLine(const std::string& line, size_t index, const BatchLayout& layout, std::vector<std::string>& faults)
       : line_(line), index_(index), layout_(layout), faults_(faults) {}
   // The field as a message shows it: as it stands, or its beginning for a long one.
-  std::string Text(int f) const {
-    const std::string text = *BatchField(line_, f);
-    return text.size() <= kBatchQuotedLength ? text : QuotedBatchField(text);
-  }
+  std::string Text(int f) const { return ShownBatchField(*BatchField(line_, f)); }
   vb::Single Value(int f) const { return BatchNumber(line_, f); }
   bool Given(int f) const { return !IsNotGivenExact(Value(f)); }
   std::string Where(int f) const {
@@ -408,8 +410,7 @@ void CheckDataLine(const std::string& line, size_t index, const BatchLayout& lay
               " characters, the longest " + column.Meaning + " name the catalogue holds");
       continue;
     }
-    // A number is shown as it stands, unless it is long.
-    const std::string shown = text.size() <= kBatchQuotedLength ? std::string(text) : QuotedBatchField(text);
+    const std::string shown = ShownBatchField(text);
     const std::optional<double> value = ParseBatchNumber(text);
     if (!value) fault(QuotedBatchField(text) + " is not a number");
     else if (std::abs(*value) > 3.402823e38) fault(shown + " is too large");

@@ -64,6 +64,8 @@ bool IsBlankBatchLine(std::string_view line);
 // stays short whatever a file holds.
 inline constexpr size_t kBatchQuotedLength = 40;
 std::string QuotedBatchField(std::string_view text);
+// The same without the quotes, as a summary or a message shows a value: a short field as it stands.
+std::string ShownBatchField(std::string_view text);
 // The longest name a text field of a batch file may give (a model, a series, a configuration, a tube
 // material): the catalogue's queries take names of at most this many characters.
 inline constexpr int kBatchNameLength = 50;

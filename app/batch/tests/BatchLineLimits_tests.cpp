@@ -219,6 +219,12 @@ TEST_F(BatchLineLimits, ANameLongerThanTheCatalogueHoldsIsRefusedBeforeTheQuery)
             "The input file cannot be rated; nothing has been calculated or written:\r\nLine 1, field 1: \"" +
                 std::string(40, 'S') + "...\" (51 characters) is longer than 50 characters, the longest name the "
                                        "catalogue holds");
+  // The file's summary shows a long value by its beginning too.
+  lines[0] = "Series," + std::string(1 << 20, 'S');
+  Choose(lines);
+  EXPECT_NE(form->txtGen.Text().find("Series: " + std::string(40, 'S') + "... (1048576 characters)\r\n"),
+            std::string::npos);
+  EXPECT_LT(form->txtGen.Text().size(), 1000u);
   lines = SampleLines();
   lines[9] = WithField(lines[9], 0, std::string(50, 'M'));
   Choose(lines);

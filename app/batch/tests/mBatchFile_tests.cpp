@@ -164,6 +164,8 @@ TEST(BatchFields, BlankLinesAndTheQuotedPartOfAField) {
   EXPECT_EQ(trelm::QuotedBatchField(forty + "b"), "\"" + forty + "...\" (41 characters)");
   EXPECT_EQ(trelm::QuotedBatchField(std::string(1 << 20, 'c')),
             "\"" + std::string(40, 'c') + "...\" (1048576 characters)");
+  EXPECT_EQ(trelm::ShownBatchField(forty), forty);
+  EXPECT_EQ(trelm::ShownBatchField(forty + "b"), forty + "... (41 characters)");
 }
 
 // A condenser file of nine header lines and the given data lines.
