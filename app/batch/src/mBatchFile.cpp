@@ -280,14 +280,19 @@ void CheckDuty(CheckedLine& l, const BatchDutyColumns& d) {
   }
 }
 
+// The column of the temperature the line's liquid is subcooled from (-1: none given, said already).
+int LiquidFrom(const CheckedLine& l, const BatchDutyColumns& d) {
+  if (d.Subcooling < 0) return -1;
+  if (d.LiquidDewTemp >= 0) return d.LiquidDewTemp;
+  if (d.MeanTemp < 0 || d.DewTemp < 0) return -1;
+  return !IsNotGivenRounded(l.Value(d.MeanTemp)) ? d.MeanTemp : !IsNotGivenRounded(l.Value(d.DewTemp)) ? d.DewTemp : -1;
+}
+
 // The liquid's temperature after its subcooling: below the dew (or mean) temperature it is
 // subcooled from by the subcooling at most, and never below absolute zero.
 void CheckLiquidTemperature(CheckedLine& l, const BatchDutyColumns& d) {
-  if (d.Subcooling < 0) return;
-  int from = d.LiquidDewTemp;
-  if (from < 0 && d.MeanTemp >= 0 && d.DewTemp >= 0)
-    from = !IsNotGivenRounded(l.Value(d.MeanTemp)) ? d.MeanTemp : !IsNotGivenRounded(l.Value(d.DewTemp)) ? d.DewTemp : -1;
-  if (from < 0) return;  // no refrigerant temperature: said already
+  const int from = LiquidFrom(l, d);
+  if (from < 0) return;
   if (static_cast<double>(l.Value(from)) - l.Value(d.Subcooling) < kAbsoluteZero)
     l.Fault(d.Subcooling, l.Text(d.Subcooling) + " K below " + l.Named(from) + " " + l.Text(from) +
                               " would cool the liquid below absolute zero");
@@ -361,6 +366,17 @@ void CheckFluids(CheckedLine& l, const BatchFluidColumns& fl, const BatchDutyCol
   if (refrigerant && d.MeanTemp >= 0 && !IsNotGivenRounded(l.Value(d.MeanTemp)) &&
       !range.RefrigerantKnownAt(vb::CLng(refrigerant->FluidCode), l.Value(d.MeanTemp)))
     l.Fault(d.MeanTemp, l.Text(d.MeanTemp) + " is outside the saturation temperatures of " + refrigerant->Name);
+  // The subcooled liquid lies below the temperature it is subcooled from by the subcooling at most:
+  // when that temperature is on the saturation line and the liquid so far below it is not, the
+  // liquid is below the line too (a temperature beyond the line the rating's checks tell).
+  const int from = refrigerant ? LiquidFrom(l, d) : -1;
+  if (from >= 0 && l.Value(d.Subcooling) > 0) {
+    const vb::Long code = vb::CLng(refrigerant->FluidCode);
+    const vb::Single liquid = vb::CSng(static_cast<double>(l.Value(from)) - l.Value(d.Subcooling));
+    if (liquid >= kAbsoluteZero && range.RefrigerantKnownAt(code, l.Value(from)) && !range.RefrigerantKnownAt(code, liquid))
+      l.Fault(d.Subcooling, l.Text(d.Subcooling) + " K below " + l.Named(from) + " " + l.Text(from) +
+                                " leaves the liquid below the saturation temperatures of " + refrigerant->Name);
+  }
   if (!fl.SecondaryFluids || fl.BrineCode < 0) return;
   const vb::Single code = l.Value(fl.BrineCode);
   const FluidListEntry* brine = FindFluid(fl.SecondaryFluids(), code);

@@ -147,7 +147,10 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       {App::Condenser, 10, "500", false, "W5830"},
       {App::Condenser, 10, "-150", false, "W5015"},
       {App::Condenser, 9, "1000", true, "Line 10, field 9 (subcooling): 1000 K below the dew temperature"},
-      {App::Condenser, 9, "200", false, "W5022"},
+      {App::Condenser, 9, "200", true,
+       "Line 10, field 9 (subcooling): 200 K below the dew temperature (field 10) 40 leaves the liquid below the "
+       "saturation temperatures of R134a"},
+      {App::Condenser, 9, "20", false, "W5022"},
       {App::Condenser, 3, "1e6", true, "Line 10, field 3 (secondary-fluid inlet temperature): 1e6 is outside"},
       {App::Condenser, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
       // The mean temperature, from which the run searches the dew temperature before any rating.
@@ -160,6 +163,9 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       {App::Evaporator, 10, "-150", false, "W5560"},
       {App::Evaporator, 9, "1000", true, "Line 10, field 9 (subcooling): 1000 K below the condensing dew"},
       {App::Evaporator, 8, "500", false, "W5830"},
+      {App::Evaporator, 9, "200", true,
+       "Line 10, field 9 (subcooling): 200 K below the condensing dew temperature of the liquid (field 8) 45 leaves "
+       "the liquid below the saturation temperatures of R407C"},
       {App::Evaporator, 12, "1000", false, "W5565"},
       {App::Evaporator, 3, "1e6", true, "Line 10, field 3 (secondary-fluid inlet temperature): 1e6 is outside"},
       {App::Evaporator, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
@@ -169,6 +175,9 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       {App::HeatPump, 10, "500", false, "W5016"},
       {App::HeatPump, 10, "-150", false, "W5015"},
       {App::HeatPump, 9, "1000", true, "Line 10, field 9 (subcooling): 1000 K below the dew temperature"},
+      {App::HeatPump, 9, "200", true,
+       "Line 10, field 9 (subcooling): 200 K below the dew temperature (field 10) 50 leaves the liquid below the "
+       "saturation temperatures of R407C"},
       {App::HeatPump, 3, "1e6", true, "Line 10, field 3 (secondary-fluid inlet temperature): 1e6 is outside"},
       {App::HeatPump, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
       {App::HeatPump, 11, "500", true,
