@@ -92,7 +92,8 @@ bool CondenserRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Sing
   return lngErr == 0;
 }
 
-bool CondenserSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t, bool select) {
+bool CondenserSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
+                                    bool select) {
   vb::Long lngErr = 0;
   std::string sErrMsg;
   vb::Integer side = kSecondaryFluidSide;

@@ -111,7 +111,8 @@ bool EvaporatorRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Sin
   return lngErr == 0;
 }
 
-bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t, bool select) {
+bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
+                                     bool select) {
   vb::Long lngErr = 0;
   std::string sErrMsg;
   vb::Integer side = kSecondaryFluidSide;

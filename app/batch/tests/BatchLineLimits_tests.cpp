@@ -112,10 +112,15 @@ class BatchLineLimits : public ::testing::Test {
     form->ChooseInputFile(p.string());
     return root / "case_OUT.csv";
   }
-  void Rate() {
+  // "Calculate" in Rating mode, or with fitting in "Find new corr. factors".
+  void Rate(bool fitting = false) {
     presenter->Messages.clear();
-    form->optInclude.SetValue(true);
-    form->optRating.SetValue(true);
+    if (fitting) {
+      form->optCalculate.SetValue(true);
+    } else {
+      form->optInclude.SetValue(true);
+      form->optRating.SetValue(true);
+    }
     form->cmdCalculate.DoClick();
   }
   std::string Messages() const {
@@ -183,14 +188,15 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       {App::HeatPump, 11, "500", true,
        "Line 10, field 11 (mean refrigerant temperature): 500 is outside the saturation temperatures of R407C"},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases) for (bool fitting : {false, true}) {
+    if (c.refused && fitting) continue;  // refused before any mode counts
     SCOPED_TRACE(std::to_string(static_cast<int>(c.app)) + " field " + std::to_string(c.field) + " = " +
-                 c.value.substr(0, 10));
+                 c.value.substr(0, 10) + (fitting ? ", fitting" : ", rating"));
     Open(c.app);
     std::vector<std::string> lines = SampleLines();
     lines[9] = WithField(lines[9], c.field, c.value);
     const fs::path out = Choose(lines);
-    Rate();
+    Rate(fitting);
     const std::string report = form->txtReport.Text();
     ExpectNoInternalText(report, "report");
     ExpectNoInternalText(Messages(), "messages");
