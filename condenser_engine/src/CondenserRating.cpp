@@ -124,7 +124,11 @@ void CondenserRating::ReadInputs() {
 void CondenserRating::ComputeProperties() {
   G.CondPhysProp.RefCode = x.refCode;
   if (!(vb::Round(G.dblReuseRPP, 3) > 0)) {
-    CalculateCondRPP(rTdew, rDTsubc, rDTsuph, x.limits.Pmax, G.CondPhysProp, status.lngErr, status.sErrMsg);
+    try {
+      CalculateCondRPP(rTdew, rDTsubc, rDTsuph, x.limits.Pmax, G.CondPhysProp, status.lngErr, status.sErrMsg);
+    } catch (const vb::Error&) {
+      if (!EnteredTemperaturesBlocked()) throw;
+    }
     status.Check();
   }
   Tbub0 = G.CondPhysProp.Tbub;
@@ -133,6 +137,22 @@ void CondenserRating::ComputeProperties() {
     FDTMLsuph = engine.CalculateFDTML(status.lngErr, status.sErrMsg);
     status.Check();
   }
+}
+
+// A property set the component refused (a temperature outside its tables) may come from entered
+// temperatures that the input checks refuse: those checks are run first then, with the dew
+// temperature for the bubble temperature the set did not give. The bubble temperature is never
+// above the dew temperature, so what these checks refuse they refuse at the true one too; their
+// message, not the component's refusal, then tells the user what is wrong.
+bool CondenserRating::EnteredTemperaturesBlocked() {
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  CheckCondInputTemperatures(x.wTi, x.wTu, rTdew, rTdew, rDTsubc, rDTsuph, TdewMin, a.Limit(K::TdewMax),
+                             a.sngCheckValue, BrineAtSubcEnd, lngErr, sErrMsg);
+  if (lngErr != st::kBlockingCheck) return false;
+  status.lngErr = lngErr;
+  status.sErrMsg = sErrMsg;
+  return true;
 }
 
 // The entered temperatures, the brine's freezing and boiling (later checks), fouling and flow.

@@ -82,6 +82,8 @@ struct CondenserRating : ShellRating {
   // ---- Steps ----------------------------------------------------------------------------------------
   void ReadInputs();
   void ComputeProperties();
+  // True, with the status blocked, when the input checks refuse the entered temperatures.
+  bool EnteredTemperaturesBlocked();
   void CheckInputs();
   void PrepareZones();
   void SearchDewTemperature();

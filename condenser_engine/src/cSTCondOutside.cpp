@@ -126,7 +126,19 @@ void cSTCondOutside::CalculateTPref(vb::Single sngT, vb::Single sngP, vb::Single
                                     vb::Long& lngErr, std::string& sErrMsg) {
   st::ErrorFrame("CalculateTPref", lngErr, sErrMsg, [&] {
     switch (st::SaturationQueryOf(sngT, sngP)) {
-      case st::SaturationQuery::Pressure: sngValue = RefS(C::SatPressure, sngT, NA, sngX); break;
+      case st::SaturationQuery::Pressure:
+        try {
+          sngValue = RefS(C::SatPressure, sngT, NA, sngX);
+        } catch (const vb::Error&) {
+          // No saturation line above the fluid's limit temperature: the component refuses the
+          // pressure, and the caller is told the limit instead (W5830, as the rating's property
+          // set tells it). A refusal below the limit is the component's own.
+          const vb::Single tLimit = RefS(C::CriticalTemperature, NA, NA, NA);
+          if (!(vb::Round(static_cast<double>(sngT) - tLimit, 4) > 0)) throw;
+          lngErr = st::kBlockingCheck;
+          sErrMsg = st::AddWarning("", "W5830", vb::Format(sngT, "0.00"), vb::Format(tLimit, "0.00"), 1);
+        }
+        break;
       case st::SaturationQuery::Temperature: sngValue = RefS(C::SatTemperature, NA, sngP, sngX); break;
       case st::SaturationQuery::None: break;
     }

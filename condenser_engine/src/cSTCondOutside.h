@@ -38,7 +38,8 @@ class cSTCondOutside : public com::Dispatch<cSTCondOutside> {
   void CalculateBrineProperties(vb::Single sngT, com::Array<vb::Single>& sngRes, vb::Long& lngErr,
                                 std::string& sErrMsg);
   // Saturation pressure at sngT (sngP not given) or saturation temperature at sngP (sngT not given)
-  // at the vapour quality sngX; nothing when both are given.
+  // at the vapour quality sngX; nothing when both are given. A temperature above the fluid's limit
+  // temperature, where the component holds no saturation line, blocks with W5830 (lngErr 500000).
   void CalculateTPref(vb::Single sngT, vb::Single sngP, vb::Single sngX, vb::Single& sngValue, vb::Long& lngErr,
                       std::string& sErrMsg);
   // The property table of one condensing state into sngRes(0..34); all NotAvailable when the set fails.

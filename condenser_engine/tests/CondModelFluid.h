@@ -104,7 +104,7 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
     const auto phaseT = [&](bool vap) { return hasT ? double(t) : (vap ? DewT(p) : BubT(p)); };
     switch (static_cast<PhysPropCode>(code)) {
       case PhysPropCode::SatPressure:
-        if (t > tSatMax + 1e-4) vb::Raise(static_cast<int32_t>(0x800403FCu));
+        if (hasT && t > tSatMax + 1e-4) vb::Raise(static_cast<int32_t>(0x800403FCu));
         return DewP(t + (1 - x) * glide);
       case PhysPropCode::SatTemperature: return std::min(DewT(p) - (1 - x) * glide, tSatMax);
       case PhysPropCode::DensityLiq: return 1300 - 3 * phaseT(false);

@@ -427,6 +427,34 @@ TEST_F(CondenserRating, BadInputGetsAStatusAndNoResult) {
   }
 }
 
+// Entered temperatures the property component holds no state for: the rating blocks with the input
+// check that refuses them (the set's refusal is no message for the user), in both drivers.
+TEST_F(CondenserRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputCheck) {
+  struct Case {
+    const char* what;
+    int slot;
+    vb::Single value;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"a dew temperature above the critical one", I::rTdew, 500, "W5830_500.00_"},
+      {"a dew temperature below the tables", I::rTdew, -150, "W5015_-150.00_"},
+      {"a liquid subcooled below absolute zero", I::rDTsubc, 1000, "W5022_1000.00_"},
+      {"a vapour superheated beyond the tables", I::rDTsuph, 1000, "W5021_"},
+  };
+  for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(method) + ": " + c.what);
+      auto in = Input("MJX263-4 2P", kModels[2].duty);
+      in(c.slot) = c.value;
+      const auto out = Rate(in, method);
+      EXPECT_EQ(lngErr, 500000) << sErrMsg;
+      EXPECT_EQ(sErrMsg.rfind(c.code, 0), 0u) << sErrMsg;
+      EXPECT_EQ(out(O::QcalcMatch), NA);
+    }
+  }
+}
+
 // ---- The older driver ------------------------------------------------------------------------------
 
 TEST_F(CondenserRating, TheOlderDriverRatesAlikeWithoutTheLaterLimitsAndMargins) {

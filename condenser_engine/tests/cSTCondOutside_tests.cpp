@@ -106,6 +106,26 @@ TEST_F(CondMethods, SaturationPressureAndTemperatureInvertEachOther) {
   EXPECT_EQ(fluid->calls.size(), 6u);
 }
 
+// Above the fluid's limit temperature the component has no saturation line: the pressure is refused
+// with W5830 and the limit; a refusal below the limit stays the component's error.
+TEST_F(CondMethods, SaturationPressureAboveTheLimitTemperatureBlocks) {
+  fluid->tSatMax = 101;
+  vb::Single value = 7;
+  com::Call(*engine, "CalculateTPref", vb::Single(105), NA, vb::Single(1), value, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg, "W5830_105.00_101.00_1/");
+  EXPECT_EQ(value, 7) << "no value";
+  com::Call(*engine, "CalculateTPref", vb::Single(100), NA, vb::Single(1), value, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 0) << sErrMsg;
+  EXPECT_NEAR(value, CondModelFluid::DewP(100), 1e-6 * value);
+
+  fluid->tSatMax = 90;
+  com::Call(*engine, "CalculateTPref", vb::Single(95), NA, vb::Single(1), value, lngErr, sErrMsg);
+  EXPECT_NE(lngErr, 0);
+  EXPECT_NE(lngErr, 500000) << "below the limit the refusal is the component's";
+  EXPECT_NE(sErrMsg.find("CalculateTPref"), std::string::npos) << sErrMsg;
+}
+
 TEST_F(CondMethods, BrineProperties) {
   com::Array<vb::Single> res;
   com::Call(*engine, "CalculateBrineProperties", vb::Single(20), res, lngErr, sErrMsg);

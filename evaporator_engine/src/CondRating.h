@@ -72,6 +72,8 @@ struct CondRating : InsideRating {
   // ---- Steps ----------------------------------------------------------------------------------------
   void ReadInputs();
   void TakePropertySet();
+  // Blocks the status when the input checks refuse the entered temperatures (a refused property set).
+  void EnteredTemperaturesBlocked();
   void CheckInputs();
   void PrepareModel();
   void OuterPasses();

@@ -92,10 +92,28 @@ void EvapRating::TakePropertySet() {
     vb::Integer mode = 1;
     st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, rec, status.lngErr, status.sErrMsg, mode);
   });
+  if (status.lngErr > 0 && status.lngErr != st::kBlockingCheck) EnteredTemperaturesBlocked();
   Check();
   ref = G.FluidProperties;
   TakeRefrigerantValues();
   PutDutyHeader();
+}
+
+// A property set the component refused (a temperature outside its tables) may come from entered
+// temperatures that the input checks refuse: those checks are run then, with the dew temperature for
+// the bubble temperature the set did not give (never below it, so that what they refuse they refuse
+// at the true one too), and their message replaces the component's refusal.
+void EvapRating::EnteredTemperaturesBlocked() {
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  const vb::Integer flow = st::Get_FlowArrangement(a.In(I::NPBRINE), a.In(I::NPRef));
+  if (flow < 0) return;  // the checks' own order tells this one
+  const bool cc = st::IsCounterCurrent(flow, a.In(I::FlowArrangement));
+  st::CheckEvapTemperatures(wTi, wTu, rTdew, rTdew, rDTsubc, rDTsuph, rTcdew, a.sngCheckValue, cc ? -1 : 0, lngErr,
+                            sErrMsg);
+  if (lngErr != st::kBlockingCheck) return;
+  status.lngErr = lngErr;
+  status.sErrMsg = sErrMsg;
 }
 
 void EvapRating::TakeRefrigerantValues() {

@@ -97,6 +97,8 @@ struct EvapRating : InsideRating {
   // ---- Steps ----------------------------------------------------------------------------------------
   void ReadInputs();
   void TakePropertySet();
+  // Blocks the status when the input checks refuse the entered temperatures (a refused property set).
+  void EnteredTemperaturesBlocked();
   void CheckInputs();
   void PrepareModel();
   void SearchDewTemperature();

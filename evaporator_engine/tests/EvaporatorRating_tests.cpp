@@ -323,6 +323,35 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
   }
 }
 
+// Entered temperatures the property tables hold no state for: the rating blocks with the input
+// check that refuses them (the set's refusal is no message for the user), in both drivers, before
+// any result of the model is written.
+TEST_F(EvaporatorRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputCheck) {
+  struct Case {
+    const char* what;
+    int slot;
+    vb::Single value;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"a dew temperature above the critical one", I::rTdew, 500, "W5830_500.00_"},
+      {"a dew temperature below the tables", I::rTdew, -150, "W5560_-150.00_"},
+      {"a superheat beyond the tables", I::rDTsuph, 1000, "W5565_1000.00_"},
+  };
+  Fluids(kR134aWater);
+  for (const char* method : {"MakeEvapRatingNEW", "MakeEvapRating"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(method) + ": " + c.what);
+      auto in = Inputs(kPlain, kR134aWater);
+      in(c.slot) = c.value;
+      Rate(in, method);
+      EXPECT_EQ(lngErr, 500000) << sErrMsg;
+      EXPECT_EQ(sErrMsg.rfind(c.code, 0), 0u) << sErrMsg;
+      EXPECT_TRUE(IsNA(out(O::QCalc)));
+    }
+  }
+}
+
 TEST_F(EvaporatorRating, DuePathsOfTheSearchSwitch) {
   Fluids(kR134aWater);
   // No search: block A only, the entered outlet temperature in slot 81.

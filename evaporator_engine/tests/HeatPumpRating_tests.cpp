@@ -489,6 +489,30 @@ TEST_F(HeatPumpRating, ThePolynomialOptionRatesWithTheOneValueRoutines) {
 
 // A run-time fault inside either method (here an output array too short for the slots it writes)
 // comes back as the run time's error number with the method's name.
+// Condensing temperatures the property tables hold no state for: the rating blocks with the input
+// check that refuses them, in both drivers, before any result of the model is written.
+TEST_F(HeatPumpRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputCheck) {
+  struct Case {
+    const char* what;
+    vb::Single tdew;
+    const char* code;
+  };
+  const Case cases[] = {{"a dew temperature below the tables", -150, "W5015_-150.00_"},
+                        {"a dew temperature above the critical one", 500, "W5016_500.00_"}};
+  Fluids(kCondR134aWater);
+  for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(method) + ": " + c.what);
+      auto in = Inputs(kCondPlain, kCondR134aWater);
+      in(I::rTdew) = c.tdew;
+      Rate(in, method);
+      EXPECT_EQ(lngErr, 500000) << sErrMsg;
+      EXPECT_EQ(sErrMsg.rfind(c.code, 0), 0u) << sErrMsg;
+      EXPECT_TRUE(CondIsNA(out(O::QCalc)));
+    }
+  }
+}
+
 TEST_F(HeatPumpRating, ARunTimeFaultIsReportedUnderTheMethodsName) {
   Fluids(kCondR134aWater);
   for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {

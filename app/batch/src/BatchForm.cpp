@@ -186,7 +186,8 @@ void BatchForm::ChooseInputFile(const std::string& path) {
 }
 
 std::string BatchForm::HeaderValue(int n) const {
-  return n < static_cast<int>(InputLines.size()) ? BatchField(InputLines[n], 1).value_or("") : std::string();
+  return n < static_cast<int>(InputLines.size()) ? ShownBatchField(BatchField(InputLines[n], 1).value_or(""))
+                                                  : std::string();
 }
 
 // ---- Mode options and tolerances ----------------------------------------------------------------
@@ -262,7 +263,7 @@ bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineT
     ShowProgramMessage(msgkind::Notice, text, kWarning);
     return false;
   }
-  const std::vector<std::string> faults = CheckBatchInput(InputLines, layout);
+  const std::vector<std::string> faults = CheckBatchInput(InputLines, layout, &Engine);
   if (faults.empty()) return true;
   std::string text = "The input file cannot be rated; nothing has been calculated or written:";
   for (const std::string& f : faults) text += kCrLf + f;

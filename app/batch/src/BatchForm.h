@@ -83,7 +83,8 @@ class BatchForm : public forms::Form {
   void LoadWindow(double width, double height, const BatchEngineClass& engineClass);
   // The mode options after load: "Find new corr. factors", the rating options hidden, boxes empty.
   void ResetOptions();
-  // Field 1 of header line n, or "" for a short file.
+  // Field 1 of header line n as the summary shows it (a long value by its beginning), or "" for a
+  // short file.
   std::string HeaderValue(int n) const;
   void ClearSummaryBoxes();
   BatchMode ReadMode() const;

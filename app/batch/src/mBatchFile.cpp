@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <system_error>
+#include <tuple>
 
 #include "vb/convert.h"
 #include "vb/error.h"
@@ -19,6 +21,17 @@ namespace fs = std::filesystem;
 
 BatchInputFile ReadBatchInputFile(const fs::path& path) {
   BatchInputFile file;
+  // Only a regular file is read: a pipe would hold the window until something writes to it, and a
+  // device or a folder is no batch file. The status is read without opening the path (a link is
+  // followed to what it names).
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    file.Refusal = "The input file " + path.string() +
+                   " is not a regular file (it is a folder, a pipe or a device): choose a batch file (*_IN.csv)."
+                   " Nothing has been read.";
+    return file;
+  }
   try {
     vb::ScopedFile in(path, vb::OpenMode::Input);
     while (!vb::Eof(in.Number())) {
@@ -87,6 +100,19 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 }
 
 // ---- Fields and numbers -------------------------------------------------------------------------
+
+bool IsBlankBatchLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+std::string QuotedBatchField(std::string_view text) {
+  if (text.size() <= kBatchQuotedLength) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kBatchQuotedLength)) + "...\" (" + std::to_string(text.size()) +
+         " characters)";
+}
+
+std::string ShownBatchField(std::string_view text) {
+  if (text.size() <= kBatchQuotedLength) return std::string(text);
+  return std::string(text.substr(0, kBatchQuotedLength)) + "... (" + std::to_string(text.size()) + " characters)";
+}
 
 namespace {
 // The field of a line that begins at `start` as it stands in the line (no copy); `start` moves to
@@ -183,9 +209,13 @@ void CheckHeader(const std::vector<std::string>& lines, const BatchLayout& layou
       faults.push_back(LineName(n) + ": the header line has no value (field 1)");
       continue;
     }
-    for (int numeric : layout.NumericHeaderLines)
-      if (numeric == n && !ParseBatchNumber(*value))
-        faults.push_back(LineName(n) + ", field 1: \"" + *value + "\" is not a number");
+    bool numeric = false;
+    for (int k : layout.NumericHeaderLines) numeric = numeric || k == n;
+    if (numeric && !ParseBatchNumber(*value))
+      faults.push_back(LineName(n) + ", field 1: " + QuotedBatchField(*value) + " is not a number");
+    else if (!numeric && static_cast<int>(value->size()) > kBatchNameLength)
+      faults.push_back(LineName(n) + ", field 1: " + QuotedBatchField(*value) + " is longer than " +
+                       std::to_string(kBatchNameLength) + " characters, the longest name the catalogue holds");
   }
 }
 
@@ -197,7 +227,8 @@ class CheckedLine {
  public:
   CheckedLine(const std::string& line, size_t index, const BatchLayout& layout, std::vector<std::string>& faults)
       : line_(line), index_(index), layout_(layout), faults_(faults) {}
-  std::string Text(int f) const { return *BatchField(line_, f); }
+  // The field as a message shows it: as it stands, or its beginning for a long one.
+  std::string Text(int f) const { return ShownBatchField(*BatchField(line_, f)); }
   vb::Single Value(int f) const { return BatchNumber(line_, f); }
   bool Given(int f) const { return !IsNotGivenExact(Value(f)); }
   std::string Where(int f) const {
@@ -249,6 +280,24 @@ void CheckDuty(CheckedLine& l, const BatchDutyColumns& d) {
   }
 }
 
+// The column of the temperature the line's liquid is subcooled from (-1: none given, said already).
+int LiquidFrom(const CheckedLine& l, const BatchDutyColumns& d) {
+  if (d.Subcooling < 0) return -1;
+  if (d.LiquidDewTemp >= 0) return d.LiquidDewTemp;
+  if (d.MeanTemp < 0 || d.DewTemp < 0) return -1;
+  return !IsNotGivenRounded(l.Value(d.MeanTemp)) ? d.MeanTemp : !IsNotGivenRounded(l.Value(d.DewTemp)) ? d.DewTemp : -1;
+}
+
+// The liquid's temperature after its subcooling: below the dew (or mean) temperature it is
+// subcooled from by the subcooling at most, and never below absolute zero.
+void CheckLiquidTemperature(CheckedLine& l, const BatchDutyColumns& d) {
+  const int from = LiquidFrom(l, d);
+  if (from < 0) return;
+  if (static_cast<double>(l.Value(from)) - l.Value(d.Subcooling) < kAbsoluteZero)
+    l.Fault(d.Subcooling, l.Text(d.Subcooling) + " K below " + l.Named(from) + " " + l.Text(from) +
+                              " would cool the liquid below absolute zero");
+}
+
 // The refrigerant temperature: the mean temperature when given, else the dew temperature.
 void CheckRefrigerantTemperature(CheckedLine& l, const BatchDutyColumns& d) {
   if (d.DewTemp < 0 || d.MeanTemp < 0) return;
@@ -263,12 +312,71 @@ const FluidListEntry* FindFluid(const std::vector<FluidListEntry>& list, vb::Sin
   return nullptr;
 }
 
+// Whether the engine knows a fluid's properties at a temperature, asked once for each fluid and
+// temperature of a file.
+class SecondaryFluidRange {
+ public:
+  SecondaryFluidRange(const BatchFluidColumns& fl, com::ObjectPtr* engine) : fl_(fl), engine_(engine) {}
+  bool KnownAt(vb::Long code, vb::Single conc, vb::Single t) {
+    if (!engine_ || !*engine_ || !fl_.SecondaryFluidKnownAt) return true;
+    const auto key = std::make_tuple(code, conc, t);
+    const auto known = known_.find(key);
+    if (known != known_.end()) return known->second;
+    const bool select = selected_ != std::make_pair(code, conc);
+    selected_ = {code, conc};
+    return known_[key] = fl_.SecondaryFluidKnownAt(*engine_, code, conc, t, select);
+  }
+  bool RefrigerantKnownAt(vb::Long code, vb::Single t) {
+    if (!engine_ || !*engine_ || !fl_.RefrigerantKnownAt) return true;
+    const auto key = std::make_pair(code, t);
+    const auto known = refrigerantKnown_.find(key);
+    if (known != refrigerantKnown_.end()) return known->second;
+    return refrigerantKnown_[key] = fl_.RefrigerantKnownAt(*engine_, code, t);
+  }
+
+ private:
+  const BatchFluidColumns& fl_;
+  com::ObjectPtr* engine_;
+  std::map<std::tuple<vb::Long, vb::Single, vb::Single>, bool> known_;
+  std::map<std::pair<vb::Long, vb::Single>, bool> refrigerantKnown_;
+  // The secondary fluid this check selected in the engine last (the refrigerant's side is another).
+  std::optional<std::pair<vb::Long, vb::Single>> selected_;
+};
+
+// The secondary fluid's inlet and (when given) outlet temperature where the fluid has properties.
+void CheckSecondaryFluidTemperatures(CheckedLine& l, const BatchDutyColumns& d, const FluidListEntry& brine,
+                                     vb::Single conc, SecondaryFluidRange& range) {
+  for (int f : {d.BrineIn, d.BrineOut}) {
+    if (f < 0 || !l.Given(f)) continue;
+    if (!range.KnownAt(vb::CLng(brine.FluidCode), conc, l.Value(f)))
+      l.Fault(f, l.Text(f) + " is outside the temperatures at which the properties of " + brine.Name + " are known");
+  }
+}
+
 // The fluids: codes of the application's lists (the user-defined fluid excepted: a batch line cannot
-// give its properties), and a concentration within its fluid's range where the fluid needs one.
-void CheckFluids(CheckedLine& l, const BatchFluidColumns& fl) {
+// give its properties), a concentration within its fluid's range where the fluid needs one, the
+// secondary fluid's temperatures where it has properties and a mean refrigerant temperature on the
+// refrigerant's saturation line.
+void CheckFluids(CheckedLine& l, const BatchFluidColumns& fl, const BatchDutyColumns& d, SecondaryFluidRange& range) {
   const std::string application = std::string(" of the ") + fl.Application + " application's list";
-  if (fl.Refrigerants && fl.RefCode >= 0 && !FindFluid(fl.Refrigerants(), l.Value(fl.RefCode)))
+  const FluidListEntry* refrigerant =
+      fl.Refrigerants && fl.RefCode >= 0 ? FindFluid(fl.Refrigerants(), l.Value(fl.RefCode)) : nullptr;
+  if (fl.Refrigerants && fl.RefCode >= 0 && !refrigerant)
     l.Fault(fl.RefCode, l.Text(fl.RefCode) + " is not the code of a refrigerant" + application);
+  if (refrigerant && d.MeanTemp >= 0 && !IsNotGivenRounded(l.Value(d.MeanTemp)) &&
+      !range.RefrigerantKnownAt(vb::CLng(refrigerant->FluidCode), l.Value(d.MeanTemp)))
+    l.Fault(d.MeanTemp, l.Text(d.MeanTemp) + " is outside the saturation temperatures of " + refrigerant->Name);
+  // The subcooled liquid lies below the temperature it is subcooled from by the subcooling at most:
+  // when that temperature is on the saturation line and the liquid so far below it is not, the
+  // liquid is below the line too (a temperature beyond the line the rating's checks tell).
+  const int from = refrigerant ? LiquidFrom(l, d) : -1;
+  if (from >= 0 && l.Value(d.Subcooling) > 0) {
+    const vb::Long code = vb::CLng(refrigerant->FluidCode);
+    const vb::Single liquid = vb::CSng(static_cast<double>(l.Value(from)) - l.Value(d.Subcooling));
+    if (liquid >= kAbsoluteZero && range.RefrigerantKnownAt(code, l.Value(from)) && !range.RefrigerantKnownAt(code, liquid))
+      l.Fault(d.Subcooling, l.Text(d.Subcooling) + " K below " + l.Named(from) + " " + l.Text(from) +
+                                " leaves the liquid below the saturation temperatures of " + refrigerant->Name);
+  }
   if (!fl.SecondaryFluids || fl.BrineCode < 0) return;
   const vb::Single code = l.Value(fl.BrineCode);
   const FluidListEntry* brine = FindFluid(fl.SecondaryFluids(), code);
@@ -279,16 +387,22 @@ void CheckFluids(CheckedLine& l, const BatchFluidColumns& fl) {
     l.Fault(fl.BrineCode, l.Text(fl.BrineCode) + " is not the code of a secondary fluid" + application);
   } else if (brine->ConcentrationFlag > 0 && fl.BrineConc >= 0) {
     const vb::Single conc = l.Value(fl.BrineConc);
-    const std::string range = vb::CStr(brine->ConcMin) + " to " + vb::CStr(brine->ConcMax) + " %";
+    const std::string concentrations = vb::CStr(brine->ConcMin) + " to " + vb::CStr(brine->ConcMax) + " %";
     if (!l.Given(fl.BrineConc))
-      l.Fault(fl.BrineConc, "-999 (not given), but " + brine->Name + " needs a concentration (" + range + ")");
+      l.Fault(fl.BrineConc, "-999 (not given), but " + brine->Name + " needs a concentration (" + concentrations + ")");
     else if (conc < brine->ConcMin || conc > brine->ConcMax)
       l.Fault(fl.BrineConc, l.Text(fl.BrineConc) + " is outside the concentrations of " + brine->Name + " (" +
-                                range + ")");
+                                concentrations + ")");
+    else
+      CheckSecondaryFluidTemperatures(l, d, *brine, conc, range);
+  } else {
+    // The run passes a concentration that is not given as NotAvailable.
+    const vb::Single conc = fl.BrineConc >= 0 && l.Given(fl.BrineConc) ? l.Value(fl.BrineConc) : vb::NotAvailable;
+    CheckSecondaryFluidTemperatures(l, d, *brine, conc, range);
   }
 }
 
-void CheckDataLine(const std::string& line, size_t index, const BatchLayout& layout,
+void CheckDataLine(const std::string& line, size_t index, const BatchLayout& layout, SecondaryFluidRange& range,
                    std::vector<std::string>& faults) {
   const int fields = BatchFieldCount(line);
   const int expected = static_cast<int>(layout.Columns.size());
@@ -303,28 +417,36 @@ void CheckDataLine(const std::string& line, size_t index, const BatchLayout& lay
   for (int f = 0; f < expected; ++f) {
     const std::string_view text = NextField(line, start);
     const BatchColumn& column = layout.Columns[f];
-    if (!column.Numeric) continue;
     const auto fault = [&](const std::string& what) {
       faults.push_back(LineName(index) + ", field " + std::to_string(f) + " (" + column.Meaning + "): " + what);
     };
+    if (!column.Numeric) {
+      if (column.MaxLength > 0 && static_cast<int>(text.size()) > column.MaxLength)
+        fault(QuotedBatchField(text) + " is longer than " + std::to_string(column.MaxLength) +
+              " characters, the longest " + column.Meaning + " name the catalogue holds");
+      continue;
+    }
+    const std::string shown = ShownBatchField(text);
     const std::optional<double> value = ParseBatchNumber(text);
-    if (!value) fault("\"" + std::string(text) + "\" is not a number");
-    else if (std::abs(*value) > 3.402823e38) fault(std::string(text) + " is too large");
+    if (!value) fault(QuotedBatchField(text) + " is not a number");
+    else if (std::abs(*value) > 3.402823e38) fault(shown + " is too large");
     else if (!column.AllowsNotGiven && vb::CSng(*value) == kBatchNotGiven) fault("-999 (not given) is not allowed in this column");
     else if (column.Temperature && *value < kAbsoluteZero && !IsNotGivenRounded(vb::CSng(*value)))
-      fault(std::string(text) + " is below absolute zero");
+      fault(shown + " is below absolute zero");
   }
   // The line's rules read its numbers: only a line whose fields are numbers is checked by them.
   if (faults.size() != before) return;
   CheckedLine checked(line, index, layout, faults);
   CheckDuty(checked, layout.Duty);
   CheckRefrigerantTemperature(checked, layout.Duty);
-  CheckFluids(checked, layout.Fluids);
+  CheckLiquidTemperature(checked, layout.Duty);
+  CheckFluids(checked, layout.Fluids, layout.Duty, range);
 }
 
 }  // namespace
 
-std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, const BatchLayout& layout) {
+std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, const BatchLayout& layout,
+                                         com::ObjectPtr* engine) {
   std::vector<std::string> faults;
   if (static_cast<int>(lines.size()) < kBatchHeaderLines) {
     faults.push_back("Line " + std::to_string(lines.size() + 1) + ": the file ends after " +
@@ -333,7 +455,9 @@ std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, 
     return faults;
   }
   CheckHeader(lines, layout, faults);
-  for (size_t i = kBatchHeaderLines; i < lines.size(); ++i) CheckDataLine(lines[i], i, layout, faults);
+  SecondaryFluidRange range(layout.Fluids, engine);
+  for (size_t i = kBatchHeaderLines; i < lines.size(); ++i)
+    if (!IsBlankBatchLine(lines[i])) CheckDataLine(lines[i], i, layout, range, faults);
   return faults;
 }
 

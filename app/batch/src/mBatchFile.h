@@ -5,7 +5,8 @@
 //
 // A batch file is comma-separated text: nine header lines (a free label in field 0, the value in
 // field 1) and one data line per duty point after them; fields are split at every "," with nothing
-// trimmed or quoted. Numbers are written and read with "." as the decimal point whatever the user's
+// trimmed or quoted. An empty line, or one of blanks only, among the data lines (as spreadsheets and
+// editors leave them, at the end most often) is no duty: it is skipped, and keeps its number. Numbers are written and read with "." as the decimal point whatever the user's
 // regional settings, since the "," already separates the fields. Lines are numbered from 1 in every
 // message, as an editor shows them.
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "com/object.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -28,8 +30,9 @@ inline constexpr vb::Single kBatchNotGiven = -999;
 
 // ---- Reading ------------------------------------------------------------------------------------
 
-// A batch file read whole, or the reason it was refused: a reading failure ("Error " number CR LF
-// description) or a file longer than kBatchMaxLines. A refused file keeps no line.
+// A batch file read whole, or the reason it was refused: a path that is no regular file (a folder,
+// a pipe or a device, which is never opened), a reading failure ("Error " number CR LF description)
+// or a file longer than kBatchMaxLines. A refused file keeps no line.
 struct BatchInputFile {
   std::vector<std::string> Lines;  // index 0 = first line of the file
   std::string Refusal;             // empty when the file was read
@@ -53,6 +56,19 @@ std::string BatchOutputPath(const std::string& inputPath);
 bool IsSameFile(const std::string& a, const std::string& b);
 
 // ---- Fields and numbers -------------------------------------------------------------------------
+
+// True for a line that holds nothing but blanks (spaces, tabs): a data line of that kind is skipped.
+bool IsBlankBatchLine(std::string_view line);
+// A field's text as a message quotes it: in double quotes, and for a field longer than
+// kBatchQuotedLength its beginning only, followed by "..." and the field's length, so that a message
+// stays short whatever a file holds.
+inline constexpr size_t kBatchQuotedLength = 40;
+std::string QuotedBatchField(std::string_view text);
+// The same without the quotes, as a summary or a message shows a value: a short field as it stands.
+std::string ShownBatchField(std::string_view text);
+// The longest name a text field of a batch file may give (a model, a series, a configuration, a tube
+// material): the catalogue's queries take names of at most this many characters.
+inline constexpr int kBatchNameLength = 50;
 
 // Field index of a line (0 = text before the first comma); nullopt when the line has fewer fields.
 std::optional<std::string> BatchField(std::string_view line, int index);
@@ -91,6 +107,7 @@ struct BatchColumn {
   bool Numeric;         // a number (a text otherwise: anything goes)
   bool AllowsNotGiven;  // -999 may stand for a value that is not given
   bool Temperature = false;  // degC: never below absolute zero
+  int MaxLength = 0;         // a text of at most this many characters (0: any length)
 };
 // The columns that carry a line's duty and its refrigerant temperature (-1: the layout has no such
 // column). A line rates only when it gives one of the ways to its duty: the capacity with the
@@ -99,6 +116,10 @@ struct BatchColumn {
 struct BatchDutyColumns {
   int Capacity = -1, BrineIn = -1, BrineOut = -1, Velocity = -1, Flow = -1, DewTemp = -1, MeanTemp = -1;
   bool BrineHeated = true;  // the secondary fluid leaves warmer than it enters (a condenser)
+  // The liquid's subcooling (K) and the dew temperature it is subcooled from (-1: the line's
+  // refrigerant temperature, the mean one when given, else the dew one). The bubble temperature is
+  // never above either, so a liquid that this difference puts below absolute zero is refused.
+  int Subcooling = -1, LiquidDewTemp = -1;
 };
 // The fluid columns of a data line and the fluid lists of the application whose codes they may hold
 // (the lists the program read at start-up; a concentration within the list's range where the fluid
@@ -108,6 +129,17 @@ struct BatchFluidColumns {
   const std::vector<FluidListEntry>& (*Refrigerants)() = nullptr;
   const std::vector<FluidListEntry>& (*SecondaryFluids)() = nullptr;
   const char* Application = "";  // named in the messages ("condenser")
+  // Whether the application's engine knows the secondary fluid's properties at a temperature (degC;
+  // conc NotAvailable for a fluid without concentration), the fluid selected in it first when
+  // `select` (a check selects each fluid once for its temperatures in a row); nullptr: not asked; an engine that cannot be asked, or cannot select the fluid, answers true (the run then
+  // says what is wrong). A line whose inlet or outlet temperature the fluid has no properties at is
+  // refused.
+  bool (*SecondaryFluidKnownAt)(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
+                                bool select) = nullptr;
+  // The same for the refrigerant's saturation line at a temperature (degC): a line that gives its
+  // mean temperature, from which the run searches the dew temperature before any rating, is refused
+  // when the line does not hold that temperature.
+  bool (*RefrigerantKnownAt)(com::ObjectPtr& engine, vb::Long code, vb::Single t) = nullptr;
 };
 // The layout of one kind of batch file: the header lines whose field 1 is read (and which of them
 // are numbers), and the columns of its data lines.
@@ -119,10 +151,15 @@ struct BatchLayout {
   BatchFluidColumns Fluids;
 };
 // Every fault of the file against the layout, one text per fault in line order ("Line 14, field 7
-// (catalogue pressure drop): "1,2x" is not a number"); empty when the file can be rated. A line
-// whose fields are numbers where they must be is checked further for its duty, its refrigerant
+// (catalogue pressure drop): "1,2x" is not a number"); empty when the file can be rated. Blank data
+// lines are skipped. A text header value (a name the catalogue is searched by) longer than
+// kBatchNameLength, and a text column's field longer than its MaxLength, are refused. A line whose
+// fields are numbers where they must be is checked further for its duty, its refrigerant
 // temperature and its fluids: a line that gives no duty, no refrigerant temperature, a fluid the
 // application does not know or a concentration outside its fluid's range is refused as well.
-std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, const BatchLayout& layout);
+// The secondary fluid's temperatures are asked of engine when one is given (each fluid and
+// temperature once).
+std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, const BatchLayout& layout,
+                                         com::ObjectPtr* engine = nullptr);
 
 }  // namespace trelm

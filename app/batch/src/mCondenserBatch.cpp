@@ -52,7 +52,7 @@ const BatchLayout& CondenserBatchLayout() {
   static const BatchLayout layout{
       6,
       {H::SuphTreated, H::SubcTreated, H::RecalcProperties},
-      {{"model", false, false},
+      {{"model", false, false, false, kBatchNameLength},
        {"refrigerant code", true, false},
        {"capacity", true, true},
        {"secondary-fluid inlet temperature", true, false, true},
@@ -68,12 +68,44 @@ const BatchLayout& CondenserBatchLayout() {
        {"secondary-fluid code", true, false},
        {"secondary-fluid concentration", true, true},
        {"tube-side fouling factor", true, false}},
-      {F::Capacity, F::BrineIn, F::BrineOut, F::Velocity, F::Flow, F::DewTemp, F::MeanTemp, true},
+      {F::Capacity, F::BrineIn, F::BrineOut, F::Velocity, F::Flow, F::DewTemp, F::MeanTemp, true, F::Subcooling},
       {F::RefCode, F::BrineCode, F::BrineConc, []() -> const std::vector<FluidListEntry>& {
          return ProgramGlobals.CondRefrigerants;
        },
-       []() -> const std::vector<FluidListEntry>& { return ProgramGlobals.CondBrines; }, "condenser"}};
+       []() -> const std::vector<FluidListEntry>& { return ProgramGlobals.CondBrines; }, "condenser",
+       CondenserSecondaryFluidKnownAt, CondenserRefrigerantKnownAt}};
   return layout;
+}
+
+bool CondenserRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single t) {
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  vb::Integer side = kRefrigerantSide;
+  vb::Single none = NA, pressure = NA;
+  try {
+    com::Call(engine, "SetFluid_CAS", code, none, side, lngErr, sErrMsg);
+    if (lngErr != 0) return true;  // not selected: the run says why
+    com::Call(engine, "CalculateTPref", t, NA, vb::Single(1), pressure, lngErr, sErrMsg);
+  } catch (const vb::Error&) {
+    return true;  // an engine that cannot be asked: the run tells what is wrong
+  }
+  return lngErr == 0;
+}
+
+bool CondenserSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
+                                    bool select) {
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  vb::Integer side = kSecondaryFluidSide;
+  try {
+    if (select) com::Call(engine, "SetFluid_CAS", code, conc, side, lngErr, sErrMsg);
+    if (lngErr != 0) return true;  // not selected: the run says why
+    com::Array<vb::Single> properties;
+    com::Call(engine, "CalculateBrineProperties", t, properties, lngErr, sErrMsg);
+  } catch (const vb::Error&) {
+    return true;  // an engine that cannot be asked: the run's own balance tells what is wrong
+  }
+  return lngErr == 0;
 }
 
 // ---- Rating step --------------------------------------------------------------------------------
@@ -226,6 +258,9 @@ struct RatingJob : BatchModelJob {
   const db::Recordset* Rows = nullptr;
   long RowIndex = 0;
   std::pair<vb::Single, vb::Single> Factors{1.0f, 1.0f};
+  // The check list that blocked the model in its preparation (empty: none): the model is not rated,
+  // and its result carries that check as a blocked rating carries its own.
+  std::string BlockedBy;
 
   void SaveRecord(ModelResults& results, vb::Integer index) override {
     std::string codes = sErrMsg;
@@ -254,6 +289,12 @@ struct RatingJob : BatchModelJob {
   // Rates the prepared model with an engine of the calling thread, the model's fluids selected
   // first unless the worker's record shows them selected already.
   void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
+    if (!BlockedBy.empty()) {
+      for (int k = 0; k <= kCondRatingOutUpper; ++k) Out(k) = NA;
+      lngErr = kWarningListError;
+      sErrMsg = BlockedBy;
+      return;
+    }
     if (SelectBatchFluids(engine, {Run, RefCode, BrineCode, BrineConc}, kRefrigerantSide, kSecondaryFluidSide,
                           selected, lngErr, sErrMsg))
       MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages, &Disagreement);
@@ -321,6 +362,7 @@ class CondenserBatch {
   struct LineData {
     int Line = -1;
     vb::Single Tdew = 0, RefPressure = 0;
+    std::string RefPressureBlocked;  // the check that refused the approval pressure (empty: none)
     std::vector<BatchMessage> TdewMessages, PressureMessages;
     // The secondary-fluid balance of a line that gives no velocity: the same for each of its models.
     BatchLineBalance Nominal;
@@ -471,6 +513,7 @@ vb::Single CondenserBatch::GetAppPresRef(vb::Long code, vb::Single t, vb::Single
   if (ReportEngineError(lngErr, sErrMsg, true)) return result;
   vb::Single value = NA, p = NA;
   com::Call(engine_, "CalculateTPref", t, p, x, value, lngErr, sErrMsg);
+  if (lngErr == kWarningListError) return result;  // a check's refusal: the model's result tells it
   if (!ReportEngineError(lngErr, sErrMsg, true)) result = value;
   return result;
 }
@@ -579,14 +622,19 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   if (!lineKnown) {
     const size_t before = job.Messages.size();
     lineData_.RefPressure = GetAppPresRef(refCode, GetPresRefTemperature(tdew), 1.0f, lngErr, sErrMsg);
-    if (lngErr != 0) return false;
+    if (lngErr == kWarningListError) lineData_.RefPressureBlocked = sErrMsg;
+    else if (lngErr != 0) return false;
     lineData_.PressureMessages.assign(job.Messages.begin() + static_cast<std::ptrdiff_t>(before), job.Messages.end());
     lineData_.Line = line;  // both values known: the line's next models reuse them
   } else {
     job.Messages.insert(job.Messages.end(), lineData_.PressureMessages.begin(), lineData_.PressureMessages.end());
   }
   const vb::Single refPressure = lineData_.RefPressure;
-  ApplySeriesLimits(records, line, refPressure, job);
+  // Without an approval pressure (a dew temperature above the refrigerant's limit) no version of
+  // the series can be chosen: the model is blocked by the check that refused the pressure.
+  if (lineData_.RefPressureBlocked.empty()) ApplySeriesLimits(records, line, refPressure, job);
+  else job.Check = baseCheck_;
+  job.BlockedBy = lineData_.RefPressureBlocked;
   job.TargetDP = vb::CSng(static_cast<double>(Number(line, F::CatalogueDP)) * 100000.0);
   job.RefCode = refCode;
   job.BrineCode = vb::CLng(i(in::BrineCode));
@@ -615,7 +663,7 @@ CondBatchRun CondenserBatch::Execute() {
         [this](BatchModelJob& job, db::Recordset& records) { return Prepare(static_cast<RatingJob&>(job), records); },
         [this](int line, const std::string& modelField) {
           return "Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (" + cfg_ + ", " +
-                 tubeMaterial_ + ") matches \"" + modelField + "\"";
+                 tubeMaterial_ + ") matches " + QuotedBatchField(modelField);
         }};
     RateBatchLines(lines_, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
   } catch (const vb::Error& e) {

@@ -36,6 +36,13 @@ namespace trelm {
 // The condenser variant of the batch file: header lines 0 to 5 carry values (lines 2, 3 and 4
 // numbers), data lines have 16 fields.
 const BatchLayout& CondenserBatchLayout();
+// Whether the condenser engine has the secondary fluid's properties at t degC (the fluid selected in
+// it first when `select`, tube side): asked by the checks before a run.
+bool CondenserSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
+                                    bool select);
+// Whether the condenser engine has the refrigerant's saturation pressure at t degC (the refrigerant
+// selected in it, shell side).
+bool CondenserRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single t);
 
 // Fields of a condenser data line.
 namespace CondBatchField {

@@ -58,7 +58,7 @@ const BatchLayout& EvaporatorBatchLayout(bool evaporator) {
   static const BatchLayout layout{
       4,
       {H::RecalcProperties},
-      {{"model", false, false},
+      {{"model", false, false, false, kBatchNameLength},
        {"refrigerant code", true, false},
        {"capacity", true, true},
        {"secondary-fluid inlet temperature", true, false, true},
@@ -75,11 +75,13 @@ const BatchLayout& EvaporatorBatchLayout(bool evaporator) {
        {"secondary-fluid code", true, false},
        {"secondary-fluid concentration", true, true},
        {"shell-side fouling factor", true, false}},
-      {F::Capacity, F::BrineIn, F::BrineOut, -1, F::Flow, F::DewTemp, F::MeanTemp, false},
+      {F::Capacity, F::BrineIn, F::BrineOut, -1, F::Flow, F::DewTemp, F::MeanTemp, false, F::Subcooling,
+       F::CondOrVapourIn},
       {F::RefCode, F::BrineCode, F::BrineConc, []() -> const std::vector<FluidListEntry>& {
          return ProgramGlobals.EvapRefrigerants;
        },
-       []() -> const std::vector<FluidListEntry>& { return ProgramGlobals.EvapBrines; }, "evaporator"}};
+       []() -> const std::vector<FluidListEntry>& { return ProgramGlobals.EvapBrines; }, "evaporator",
+       EvaporatorSecondaryFluidKnownAt, EvaporatorRefrigerantKnownAt}};
   // The same shells as heat-pump condensers: the vapour's inlet temperature in field 8, no superheat
   // read, the secondary fluid heated.
   static const BatchLayout heatPump = [] {
@@ -87,10 +89,42 @@ const BatchLayout& EvaporatorBatchLayout(bool evaporator) {
     l.Columns[F::CondOrVapourIn] = {"vapour inlet temperature", true, false, true};
     l.Columns[F::Superheat] = {"not read", false, false};
     l.Duty.BrineHeated = true;
+    l.Duty.LiquidDewTemp = -1;  // the liquid leaves the condensing refrigerant
     l.Fluids.Application = "heat-pump";
     return l;
   }();
   return evaporator ? layout : heatPump;
+}
+
+bool EvaporatorRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single t) {
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  vb::Integer side = kRefrigerantSide;
+  vb::Single none = NA, pressure = NA;
+  try {
+    com::Call(engine, "SetFluid_CAS", code, none, side, lngErr, sErrMsg);
+    if (lngErr != 0) return true;  // not selected: the run says why
+    com::Call(engine, "CalculateTPref", t, NA, vb::Single(1), pressure, lngErr, sErrMsg);
+  } catch (const vb::Error&) {
+    return true;  // an engine that cannot be asked: the run tells what is wrong
+  }
+  return lngErr == 0;
+}
+
+bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
+                                     bool select) {
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  vb::Integer side = kSecondaryFluidSide;
+  try {
+    if (select) com::Call(engine, "SetFluid_CAS", code, conc, side, lngErr, sErrMsg);
+    if (lngErr != 0) return true;  // not selected: the run says why
+    com::Array<vb::Single> properties;
+    com::Call(engine, "CalculateBrineProperties", t, properties, side, lngErr, sErrMsg);
+  } catch (const vb::Error&) {
+    return true;  // an engine that cannot be asked: the run's own balance tells what is wrong
+  }
+  return lngErr == 0;
 }
 
 bool EvapBatchSettings::Ticked(int item) const {
@@ -579,7 +613,7 @@ BatchRun EvaporatorBatch::Execute() {
         [this](BatchModelJob& job, db::Recordset& records) { return Prepare(static_cast<EvapRatingJob&>(job), records); },
         [this](int line, const std::string& modelField) {
           return "Line " + std::to_string(line + 1) + ": no model of the series " + series_ + " (NC " + nc_ + ", " +
-                 tubeMaterial_ + ") matches \"" + modelField + "\"";
+                 tubeMaterial_ + ") matches " + QuotedBatchField(modelField);
         }};
     RateBatchLines(lines_, steps, pool_ ? &messageTexts_ : nullptr, queue_, run_);
   } catch (const vb::Error& e) {

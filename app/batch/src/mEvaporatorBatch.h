@@ -34,6 +34,13 @@ namespace trelm {
 // The evaporator variant of the batch file: header lines 0 to 3 carry values (line 3 a number),
 // data lines have 17 fields; the heat-pump application does not read the superheat (field 12).
 const BatchLayout& EvaporatorBatchLayout(bool evaporator = true);
+// Whether the evaporator engine has the secondary fluid's properties at t degC (the fluid selected
+// in it first when `select`, shell side): asked by the checks before a run.
+bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
+                                     bool select);
+// Whether the evaporator engine has the refrigerant's saturation pressure at t degC (the refrigerant
+// selected in it, tube side).
+bool EvaporatorRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single t);
 
 // Fields of an evaporator data line. Field 8 is the condensing dew temperature of the liquid fed to
 // the valve (evaporator) or the vapour inlet temperature (heat pump); field 5 is not read.

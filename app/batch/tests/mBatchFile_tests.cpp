@@ -2,6 +2,7 @@
 // "." whatever the user's separator, and the checks a file passes before a run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -107,6 +108,26 @@ TEST_F(BatchFileTest, AFileIsReadWholeOrRefusedWhole) {
   EXPECT_NE(longFile.Refusal.find("Line 32769"), std::string::npos) << longFile.Refusal;
 }
 
+// Only a regular file is read: a pipe (which would hold the window until something writes to it), a
+// folder or a device is refused without being opened; a link to a regular file is read.
+TEST_F(BatchFileTest, OnlyARegularFileIsRead) {
+  const fs::path fifo = dir / "pipe_IN.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(dir / "folder_IN.csv");
+  for (const fs::path& p : {fifo, dir / "folder_IN.csv", fs::path("/dev/null")}) {
+    SCOPED_TRACE(p.string());
+    const trelm::BatchInputFile file = trelm::ReadBatchInputFile(p);
+    EXPECT_FALSE(file.Read());
+    EXPECT_TRUE(file.Lines.empty());
+    EXPECT_EQ(file.Refusal, "The input file " + p.string() +
+                                " is not a regular file (it is a folder, a pipe or a device): choose a batch file "
+                                "(*_IN.csv). Nothing has been read.");
+  }
+  const fs::path target = Write(dir / "real_IN.csv", "a\r\nb\r\n");
+  fs::create_symlink(target, dir / "link_IN.csv");
+  EXPECT_EQ(trelm::ReadBatchInputFile(dir / "link_IN.csv").Lines, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(BatchNumbers, OnlyWholeNumbersWithAPointAreNumbers) {
   struct Case {
     const char* text;
@@ -131,6 +152,20 @@ TEST(BatchNumbers, OnlyWholeNumbersWithAPointAreNumbers) {
   EXPECT_TRUE(trelm::IsNotGivenRounded(-999.004f));
   EXPECT_FALSE(trelm::IsNotGivenRounded(-998.99f));
   EXPECT_EQ(trelm::AsOneLine("Error 5\r\nInvalid call\nend\r"), "Error 5 Invalid call end ");
+}
+
+TEST(BatchFields, BlankLinesAndTheQuotedPartOfAField) {
+  for (const char* blank : {"", " ", "\t", "  \t  "}) EXPECT_TRUE(trelm::IsBlankBatchLine(blank)) << '"' << blank << '"';
+  for (const char* data : {",", " x", "0,81", "\x01"}) EXPECT_FALSE(trelm::IsBlankBatchLine(data)) << '"' << data << '"';
+
+  const std::string forty(40, 'a');
+  EXPECT_EQ(trelm::QuotedBatchField(""), "\"\"");
+  EXPECT_EQ(trelm::QuotedBatchField(forty), "\"" + forty + "\"");
+  EXPECT_EQ(trelm::QuotedBatchField(forty + "b"), "\"" + forty + "...\" (41 characters)");
+  EXPECT_EQ(trelm::QuotedBatchField(std::string(1 << 20, 'c')),
+            "\"" + std::string(40, 'c') + "...\" (1048576 characters)");
+  EXPECT_EQ(trelm::ShownBatchField(forty), forty);
+  EXPECT_EQ(trelm::ShownBatchField(forty + "b"), forty + "... (41 characters)");
 }
 
 // A condenser file of nine header lines and the given data lines.
@@ -207,6 +242,50 @@ TEST_F(BatchChecks, EveryBadLineIsNamedWithItsFieldAndText) {
   }
 }
 
+// Blank data lines are no duty and no fault; the lines after them keep their numbers. A field of any
+// size is quoted by its beginning only, so that the check's report stays short.
+TEST_F(BatchChecks, BlankLinesAreSkippedAndAFieldIsQuotedByItsBeginning) {
+  const trelm::BatchLayout& layout = trelm::CondenserBatchLayout();
+  const std::string bad = "0,81,x,30,-999,2.2,-999,0.45,65,3,40,-999,0,46,-999,0.000043";
+  EXPECT_TRUE(trelm::CheckBatchInput(CondenserFile({kGood, "", "  ", kGood, "\t", ""}), layout).empty());
+  EXPECT_EQ(trelm::CheckBatchInput(CondenserFile({"", " ", bad}), layout),
+            (std::vector<std::string>{"Line 12, field 2 (capacity): \"x\" is not a number"}));
+  EXPECT_EQ(trelm::CheckBatchInput(CondenserFile({kGood, ".", kGood}), layout),
+            (std::vector<std::string>{"Line 11: 1 field, a data line has 16"}))
+      << "a line that holds anything is a data line";
+
+  const std::string mega(1 << 20, '7');
+  const std::string megaText(1 << 20, 'M');
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string fault;
+  };
+  std::vector<std::string> longSeries = CondenserFile({kGood});
+  longSeries[0] = "Series," + megaText;
+  const Case cases[] = {
+      {"a model of 1 MB", CondenserFile({megaText + kGood.substr(1)}),
+       "Line 10, field 0 (model): \"" + std::string(40, 'M') +
+           "...\" (1048576 characters) is longer than 50 characters, the longest model name the catalogue holds"},
+      {"a model of 51 characters", CondenserFile({std::string(51, 'M') + kGood.substr(1)}),
+       "Line 10, field 0 (model): \"" + std::string(40, 'M') +
+           "...\" (51 characters) is longer than 50 characters, the longest model name the catalogue holds"},
+      {"a series of 1 MB", longSeries,
+       "Line 1, field 1: \"" + std::string(40, 'M') +
+           "...\" (1048576 characters) is longer than 50 characters, the longest name the catalogue holds"},
+      {"a number of 1 MB of digits", CondenserFile({"0,81," + mega + kGood.substr(kGood.find(",30,"))}),
+       "Line 10, field 2 (capacity): \"" + std::string(40, '7') + "...\" (1048576 characters) is not a number"},
+      {"a text of 1 MB in a number field", CondenserFile({"0,81," + megaText + kGood.substr(kGood.find(",30,"))}),
+       "Line 10, field 2 (capacity): \"" + std::string(40, 'M') + "...\" (1048576 characters) is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(trelm::CheckBatchInput(c.lines, layout), std::vector<std::string>{c.fault});
+  }
+  EXPECT_TRUE(trelm::CheckBatchInput(CondenserFile({std::string(50, 'M') + kGood.substr(1)}), layout).empty())
+      << "50 characters pass";
+}
+
 // A line whose fields are all numbers may still give nothing to rate: no duty, no refrigerant
 // temperature, a fluid the application does not know. Each is named with its line and field.
 TEST_F(BatchChecks, ALineWithoutADutyOrWithAnUnknownFluidIsRefused) {
@@ -266,6 +345,15 @@ TEST_F(BatchChecks, ALineWithoutADutyOrWithAnUnknownFluidIsRefused) {
        {"Line 10, field 14 (secondary-fluid concentration): 75 is outside the concentrations of Ethylene glycol (0 "
         "to 60 %)"}},
       {"glycol at 30 %", cond("300,30,35,-999,-999", "40,-999", "81", "14,30"), {}},
+      // A subcooling that would take the liquid below absolute zero, from the dew or the mean
+      // temperature the line gives.
+      {"a subcooling of 1000 K", "0,81,300,30,35,-999,-999,0.45,65,1000,40,-999,0,46,-999,0.000043",
+       {"Line 10, field 9 (subcooling): 1000 K below the dew temperature (field 10) 40 would cool the liquid below "
+        "absolute zero"}},
+      {"a subcooling of 1000 K below the mean temperature", "0,81,300,30,35,-999,-999,0.45,65,1000,-999,42,0,46,-999,0.000043",
+       {"Line 10, field 9 (subcooling): 1000 K below the mean condensing temperature (field 11) 42 would cool the "
+        "liquid below absolute zero"}},
+      {"a subcooling of 300 K", "0,81,300,30,35,-999,-999,0.45,65,300,40,-999,0,46,-999,0.000043", {}},
   };
   for (const Case& c : condenserCases) {
     SCOPED_TRACE(c.what);
@@ -306,6 +394,16 @@ TEST_F(BatchChecks, ALineWithoutADutyOrWithAnUnknownFluidIsRefused) {
       {"a refrigerant of the condenser list only", false, evap("90,30,40", "81"),
        {"Line 10, field 1 (refrigerant code): 81 is not the code of a refrigerant of the heat-pump application's "
         "list"}},
+      // The evaporator's liquid comes subcooled from the condensing dew temperature of field 8; the
+      // heat pump's leaves its own condensing temperature (field 10).
+      {"an evaporator's liquid subcooled by 1000 K", true,
+       "0,1004,90,12,7,-999,-999,0.1,45,1000,2,-999,5,0,46,-999,0.000043",
+       {"Line 10, field 9 (subcooling): 1000 K below the condensing dew temperature of the liquid (field 8) 45 would "
+        "cool the liquid below absolute zero"}},
+      {"a heat pump's liquid subcooled by 1000 K", false,
+       "0,1004,90,30,40,-999,-999,0.1,75,1000,50,-999,-999,0,46,-999,0.000043",
+       {"Line 10, field 9 (subcooling): 1000 K below the dew temperature (field 10) 50 would cool the liquid below "
+        "absolute zero"}},
   };
   for (const EvapCase& c : evapCases) {
     SCOPED_TRACE(c.what);

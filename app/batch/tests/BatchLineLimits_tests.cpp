@@ -1,0 +1,319 @@
+// Catalogue lines whose values lie outside what the engines and the catalogue can take, run through
+// the condenser and the evaporator batch forms (as evaporator and as heat-pump condenser) on the
+// assembled program folder: each is refused by the check before the run with its line and field, or
+// rated and blocked with the engine's own check; no message, report or result line carries the
+// property component's or the database's internal text. Blank lines among the data lines are
+// skipped and the lines after them keep their numbers.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FCondNerio.h"
+#include "FContainer.h"
+#include "FEvapNerio.h"
+#include "ProgramSessionSupport.h"
+#include "forms/application.h"
+#include "forms/scripted_presenter.h"
+#include "mBatchFile.h"
+#include "mGenericUtility.h"
+#include "shell/ProgramGlobals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using trelm::ProgramGlobals;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string WithField(const std::string& line, int index, const std::string& value) {
+  std::vector<std::string> fields = trelm::SplitText(line, ",");
+  fields.at(index) = value;
+  std::string joined;
+  for (size_t k = 0; k < fields.size(); ++k) joined += (k ? "," : "") + fields[k];
+  return joined;
+}
+
+// What the program's own words never hold: the property component's or the database's text, a
+// routine's name, an error number.
+void ExpectNoInternalText(const std::string& text, const std::string& where) {
+  for (const char* internal : {"VORTAX.DLL", "ROUTINE", "GetModelData", "BalanceBrineSide", "CalculateTPref",
+                               "MakeRatingNEW", "CalculateRPP"})
+    EXPECT_EQ(text.find(internal), std::string::npos) << where << ": " << text.substr(0, 2000);
+  EXPECT_FALSE(std::regex_search(text, std::regex("Error -?[0-9]"))) << where << ": " << text.substr(0, 2000);
+}
+
+enum class App { Condenser, Evaporator, HeatPump };
+
+class BatchLineLimits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path program(TRELM_PROGRAM_DIR);
+    if (!condtest::ProgramFolderAssembled(program) || !fs::exists(program / "libMorvi.so"))
+      GTEST_SKIP() << "the program folder is not assembled";
+    // The folder of every batch test of the process (the engine libraries find their property
+    // component beside the path they were first loaded from).
+    root = fs::temp_directory_path() / ("trelm_fcondnerio_" + std::to_string(::getpid()));
+    ASSERT_TRUE(condtest::StartProgramSession(program, root));
+    ProgramGlobals.RDVersion = true;
+    setenv("TRELM_BATCH_THREADS", "2", 1);
+    main = std::make_shared<trelm::FContainer>();
+    trelm::FContainer::Instance() = main;
+    main->Load();
+    trelm::AttachBatchForms(*main);
+  }
+  void TearDown() override {
+    unsetenv("TRELM_BATCH_THREADS");
+    if (form && form->IsLoaded()) form->UnloadSilently();
+    form.reset();
+    if (main) main->UnloadSilently();
+    trelm::FContainer::Instance().reset();
+    if (!root.empty()) condtest::EndProgramSession(root);
+  }
+
+  // The form of the application, opened from the main window's menu, and its sample file.
+  trelm::BatchForm& Open(App app) {
+    if (form && form->IsLoaded()) form->UnloadSilently();
+    if (app == App::Condenser) {
+      main->mnuApplicationNerioCalculation.DoClick();
+      form = std::dynamic_pointer_cast<trelm::BatchForm>(forms::FindLoadedForm("FCondNerio"));
+      sample = fs::path(TRELM_BATCH_SAMPLES) / "TQ_2P_rating_IN.csv";
+    } else {
+      main->mnuAppEvapNerioCalculation.DoClick();
+      auto evap = std::dynamic_pointer_cast<trelm::FEvapNerio>(forms::FindLoadedForm("FEvapNerio"));
+      if (app == App::HeatPump) evap->cboApp.SetListIndex(1);
+      form = evap;
+      sample = fs::path(TRELM_BATCH_DATA) / (app == App::HeatPump ? "h_cat/FENWAX3_hp_IN.csv" : "e_cat/FENWAX3_fit_IN.csv");
+    }
+    EXPECT_TRUE(form);
+    return *form;
+  }
+  // The sample's lines, written as input (CR LF) to a file of the test folder, and chosen.
+  fs::path Choose(const std::vector<std::string>& lines) {
+    const fs::path p = root / "case_IN.csv";
+    {
+      std::ofstream o(p, std::ios::binary);
+      for (const std::string& l : lines) o << l << "\r\n";
+    }
+    fs::remove(root / "case_OUT.csv");
+    form->ChooseInputFile(p.string());
+    return root / "case_OUT.csv";
+  }
+  // "Calculate" in Rating mode, or with fitting in "Find new corr. factors".
+  void Rate(bool fitting = false) {
+    presenter->Messages.clear();
+    if (fitting) {
+      form->optCalculate.SetValue(true);
+    } else {
+      form->optInclude.SetValue(true);
+      form->optRating.SetValue(true);
+    }
+    form->cmdCalculate.DoClick();
+  }
+  std::string Messages() const {
+    std::string all;
+    for (const auto& m : presenter->Messages) all += m.Prompt + "\n";
+    return all;
+  }
+  std::vector<std::string> SampleLines() const { return trelm::ReadBatchInputFile(sample).Lines; }
+
+  forms::ScriptedPresenter::Scope presenter;
+  fs::path root, sample;
+  std::shared_ptr<trelm::FContainer> main;
+  std::shared_ptr<trelm::BatchForm> form;
+};
+
+// One field of the sample's first data line (line 10) changed; `expected` is the start of the
+// refusal (the check before the run) or the engine's check code on that line's results.
+TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTheEnginesCheck) {
+  const std::string longModel(60, 'M');
+  struct Case {
+    App app;
+    int field;
+    std::string value;
+    bool refused;          // by the check before the run; otherwise rated and blocked
+    std::string expected;  // the refusal's beginning, or the check code
+  };
+  const Case cases[] = {
+      // Condenser: dew temperature (10), subcooling (9), water inlet (3), model (0).
+      {App::Condenser, 10, "500", false, "W5830"},
+      {App::Condenser, 10, "-150", false, "W5015"},
+      {App::Condenser, 9, "1000", true, "Line 10, field 9 (subcooling): 1000 K below the dew temperature"},
+      {App::Condenser, 9, "200", true,
+       "Line 10, field 9 (subcooling): 200 K below the dew temperature (field 10) 40 leaves the liquid below the "
+       "saturation temperatures of R134a"},
+      {App::Condenser, 9, "20", false, "W5022"},
+      {App::Condenser, 3, "1e6", true, "Line 10, field 3 (secondary-fluid inlet temperature): 1e6 is outside"},
+      {App::Condenser, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
+      // The mean temperature, from which the run searches the dew temperature before any rating.
+      {App::Condenser, 11, "500", true,
+       "Line 10, field 11 (mean condensing temperature): 500 is outside the saturation temperatures of R134a"},
+      {App::Condenser, 11, "-150", true,
+       "Line 10, field 11 (mean condensing temperature): -150 is outside the saturation temperatures of R134a"},
+      // Evaporator: the same, and the condensing dew temperature of the liquid (8) and superheat (12).
+      {App::Evaporator, 10, "500", false, "W5830"},
+      {App::Evaporator, 10, "-150", false, "W5560"},
+      {App::Evaporator, 9, "1000", true, "Line 10, field 9 (subcooling): 1000 K below the condensing dew"},
+      {App::Evaporator, 8, "500", false, "W5830"},
+      {App::Evaporator, 9, "200", true,
+       "Line 10, field 9 (subcooling): 200 K below the condensing dew temperature of the liquid (field 8) 45 leaves "
+       "the liquid below the saturation temperatures of R407C"},
+      {App::Evaporator, 12, "1000", false, "W5565"},
+      {App::Evaporator, 3, "1e6", true, "Line 10, field 3 (secondary-fluid inlet temperature): 1e6 is outside"},
+      {App::Evaporator, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
+      {App::Evaporator, 11, "-150", true,
+       "Line 10, field 11 (mean refrigerant temperature): -150 is outside the saturation temperatures of R407C"},
+      // Heat pump.
+      {App::HeatPump, 10, "500", false, "W5016"},
+      {App::HeatPump, 10, "-150", false, "W5015"},
+      {App::HeatPump, 9, "1000", true, "Line 10, field 9 (subcooling): 1000 K below the dew temperature"},
+      {App::HeatPump, 9, "200", true,
+       "Line 10, field 9 (subcooling): 200 K below the dew temperature (field 10) 50 leaves the liquid below the "
+       "saturation temperatures of R407C"},
+      {App::HeatPump, 3, "1e6", true, "Line 10, field 3 (secondary-fluid inlet temperature): 1e6 is outside"},
+      {App::HeatPump, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
+      {App::HeatPump, 11, "500", true,
+       "Line 10, field 11 (mean refrigerant temperature): 500 is outside the saturation temperatures of R407C"},
+  };
+  for (const Case& c : cases) for (bool fitting : {false, true}) {
+    if (c.refused && fitting) continue;  // refused before any mode counts
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.app)) + " field " + std::to_string(c.field) + " = " +
+                 c.value.substr(0, 10) + (fitting ? ", fitting" : ", rating"));
+    Open(c.app);
+    std::vector<std::string> lines = SampleLines();
+    lines[9] = WithField(lines[9], c.field, c.value);
+    const fs::path out = Choose(lines);
+    Rate(fitting);
+    const std::string report = form->txtReport.Text();
+    ExpectNoInternalText(report, "report");
+    ExpectNoInternalText(Messages(), "messages");
+    if (c.refused) {
+      EXPECT_EQ(report.rfind("The input file cannot be rated", 0), 0u) << report;
+      EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+      EXPECT_FALSE(fs::exists(out)) << "nothing written";
+      continue;
+    }
+    // Rated: the line's models carry the check; the other lines are rated as ever.
+    EXPECT_EQ(Messages(), "") << "no message box";
+    EXPECT_NE(report.find("[" + c.expected + "]"), std::string::npos) << report;
+    ASSERT_TRUE(fs::exists(out));
+    const std::string file = ReadAll(out);
+    ExpectNoInternalText(file, "result file");
+    const std::string model = trelm::SplitText(lines[9], ",")[0];
+    const size_t row = file.find("\r\n" + model + ",");
+    ASSERT_NE(row, std::string::npos) << file.substr(0, 3000);
+    const std::string resultLine = file.substr(row + 2, file.find("\r\n", row + 2) - row - 2);
+    EXPECT_NE(resultLine.find(c.expected), std::string::npos) << resultLine;
+    ASSERT_TRUE(form->Results.IsAllocated());
+    EXPECT_GE(form->Results.UBound(), 1) << "the other lines rated";
+  }
+}
+
+// A name longer than the catalogue's names in a header line, and the longest model name that
+// still passes to the catalogue's query.
+TEST_F(BatchLineLimits, ANameLongerThanTheCatalogueHoldsIsRefusedBeforeTheQuery) {
+  Open(App::Condenser);
+  std::vector<std::string> lines = SampleLines();
+  lines[0] = "Series," + std::string(51, 'S');
+  Choose(lines);
+  Rate();
+  EXPECT_EQ(form->txtReport.Text(),
+            "The input file cannot be rated; nothing has been calculated or written:\r\nLine 1, field 1: \"" +
+                std::string(40, 'S') + "...\" (51 characters) is longer than 50 characters, the longest name the "
+                                       "catalogue holds");
+  // The file's summary shows a long value by its beginning too.
+  lines[0] = "Series," + std::string(1 << 20, 'S');
+  Choose(lines);
+  EXPECT_NE(form->txtGen.Text().find("Series: " + std::string(40, 'S') + "... (1048576 characters)\r\n"),
+            std::string::npos);
+  EXPECT_LT(form->txtGen.Text().size(), 1000u);
+  lines = SampleLines();
+  lines[9] = WithField(lines[9], 0, std::string(50, 'M'));
+  Choose(lines);
+  Rate();
+  const std::string report = form->txtReport.Text();
+  EXPECT_NE(report.find("Line 10: no model of the series TQ (2P, CU) matches \"" + std::string(40, 'M') +
+                        "...\" (50 characters)"),
+            std::string::npos)
+      << report;
+  ExpectNoInternalText(report + Messages(), "report");
+}
+
+// Empty lines and lines of blanks among the data lines, and at the end: skipped, the other lines
+// rated as without them, and a later line named by its own number in the file.
+TEST_F(BatchLineLimits, BlankLinesAreSkippedAndLaterLinesKeepTheirNumbers) {
+  for (App app : {App::Condenser, App::Evaporator}) {
+    SCOPED_TRACE(static_cast<int>(app));
+    Open(app);
+    const std::vector<std::string> plain = SampleLines();
+    const fs::path out = Choose(plain);
+    Rate();
+    ASSERT_TRUE(fs::exists(out)) << form->txtReport.Text();
+    const std::string expected = ReadAll(out);
+    const std::string expectedReport = form->txtReport.Text();
+
+    std::vector<std::string> blank = plain;
+    blank.insert(blank.begin() + 11, "");
+    blank.insert(blank.begin() + 13, "   \t ");
+    blank.push_back("");
+    blank.push_back(" ");
+    Choose(blank);
+    Rate();
+    ASSERT_TRUE(fs::exists(out)) << form->txtReport.Text();
+    EXPECT_EQ(Messages(), "");
+    // The result lines are those of the file without blank lines; the header the file's own.
+    EXPECT_EQ(ReadAll(out), expected);
+    EXPECT_EQ(form->txtReport.Text(), expectedReport);
+
+    // A bad line after the blank ones is named by its line in the file.
+    blank[14] = WithField(blank[14], 2, "x");
+    Choose(blank);
+    Rate();
+    EXPECT_EQ(form->txtReport.Text(),
+              "The input file cannot be rated; nothing has been calculated or written:\r\nLine 15, field 2 (capacity): "
+              "\"x\" is not a number");
+    // A line that is not blank but holds no data is refused as before.
+    blank[14] = plain[12];
+    blank[11] = " x ";
+    Choose(blank);
+    Rate();
+    EXPECT_NE(form->txtReport.Text().find("Line 12: 1 field, a data line has"), std::string::npos)
+        << form->txtReport.Text();
+  }
+}
+
+// A pipe chosen as input file would hold the window until something writes to it: it is refused
+// without being opened, and no file stays chosen; a regular file chosen after it is read.
+TEST_F(BatchLineLimits, APipeChosenAsInputIsRefusedWithoutBeingOpened) {
+  for (App app : {App::Condenser, App::Evaporator}) {
+    SCOPED_TRACE(static_cast<int>(app));
+    Open(app);
+    const fs::path fifo = root / "pipe_IN.csv";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    presenter->Messages.clear();
+    form->ChooseInputFile(fifo.string());
+    EXPECT_EQ(Messages(), "The input file " + fifo.string() +
+                              " is not a regular file (it is a folder, a pipe or a device): choose a batch file "
+                              "(*_IN.csv). Nothing has been read.\n");
+    EXPECT_EQ(form->InputFilePath, "");
+    EXPECT_EQ(form->txtFileOut.Text(), "");
+    Choose(SampleLines());
+    EXPECT_EQ(form->InputLines.size(), SampleLines().size());
+  }
+}
+
+}  // namespace
