@@ -128,7 +128,7 @@ void FEvap::SetPrintData() {
 
 bool FEvap::IsWarningShown(const std::string& message, const ModelResult& result) {
   if (result.ErrLevel > 0 || ProgramGlobals.RDVersion) return true;
-  for (const std::string& code : GetWarningCodes_E())
+  for (const std::string& code : GetWarningCodes_E(IsEvaporator))
     if (message.find(code) != std::string::npos) return true;
   // The design-version messages.
   return message.find("W0046") != std::string::npos || message.find("W0045") != std::string::npos;

@@ -131,11 +131,14 @@ bool RecheckModelVersion_E(vb::Single psMax, vb::Single psMaxHP, vb::Single& ps,
 // ---- Result records -----------------------------------------------------------------------------
 
 // The informational codes of the evaporator ratings: the program's evaporator warnings followed by
-// ten codes of the engine that never block.
-std::vector<std::string> GetWarningCodes_E();
+// ten codes of the engine that never block. The heat-pump condenser's ratings (boEvap false) count
+// four more: the design-version messages W0045 and W0046 and the connection velocities W0820 and
+// W0821, which its rows carry and the warnings button shows.
+std::vector<std::string> GetWarningCodes_E(bool boEvap = true);
 
 // -1 rated without an informational code, 0 rated with one, 1 stopped by a blocking check, 2 a
-// fatal code in the list of a stopped rating. Codes are found as substrings of the list.
+// fatal code in the list of a stopped rating. Codes are found as substrings of the list; boEvap
+// chooses the application's informational codes.
 vb::Integer GetErrorLevel_E(bool boEvap, vb::Long lngErr, const std::string& sErrMsg);
 
 // Writes results(index) (the list resized to 0 To index) from the model record, the engine output

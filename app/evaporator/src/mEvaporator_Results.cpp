@@ -9,6 +9,7 @@
 #include "mDatabase.h"
 #include "mEvaporator.h"
 #include "mGenericUtility.h"
+#include "mGenericUtility_Messages.h"
 #include "mGenericUtility_Results.h"
 #include "mMsgFixed.h"
 #include "morvi/EvapSlots.h"
@@ -30,6 +31,11 @@ constexpr vb::Single kNoDewTemperature = -300.0f;
 // Codes of the engine that never block a rating, after the program's evaporator warnings.
 constexpr std::array<const char*, 10> kInformationalCodes = {"W0570", "W0571", "W0575", "W0576", "W0650",
                                                              "W0651", "W0652", "W0653", "W0654", "W0802"};
+// Codes the heat-pump condenser's ratings carry that count as warnings there as well: the design
+// version (W0045 high pressure or a blend of large glide, W0046 high temperature), which the
+// warnings button shows in every mode, and the velocities through the connections above the
+// recommended (W0820 inlet, W0821 outlet).
+constexpr std::array<const char*, 4> kHeatPumpCodes = {"W0045", "W0046", "W0820", "W0821"};
 // Codes of a stopped rating that make it fatal for the run (W5010 is listed twice, as it always was).
 constexpr std::array<const char*, 30> kFatalCodes = {
     "W5500", "W5501", "W5505", "W5506", "W5507", "W5508", "W5517", "W5518", "W5524", "W5525",
@@ -67,6 +73,21 @@ vb::Integer ErrorLevelOfEvaporator(vb::Long lngErr, const std::string& sErrMsg) 
   return GetErrorLevel_E(true, lngErr, sErrMsg);
 }
 
+vb::Integer ErrorLevelOfHeatPump(vb::Long lngErr, const std::string& sErrMsg) {
+  return GetErrorLevel_E(false, lngErr, sErrMsg);
+}
+
+// The record's error level from the engine's status pair. The heat-pump condenser's search for the
+// duty's condensing temperature may end at a limit of the series (W5015, W5016, W5021) after the
+// model was rated there (block A written): that stop is this model's, not one of the entered
+// temperatures that would stop every model, so the run goes on and the record is blocked, not fatal.
+void RecordLevel(bool boEvap, const com::Array<vb::Single>& ratingOut, vb::Long lngErr, std::string& sErrMsg,
+                 ModelResult& r) {
+  RecordMessages(r, lngErr, sErrMsg, boEvap ? &ErrorLevelOfEvaporator : &ErrorLevelOfHeatPump);
+  if (!boEvap && lngErr == kWarningListError && r.ErrLevel == ErrLevel::Fatal && ratingOut(out::QCalc) > kNotComputed)
+    r.ErrLevel = ErrLevel::Blocked;
+}
+
 // The record's first part, the same for both writers.
 ModelResult& StartRecord(db::Recordset& records, vb::Integer index, const com::Array<vb::Single>& ratingOut,
                          const std::string& series, ModelResults& results, ModelResult*& r) {
@@ -82,15 +103,16 @@ ModelResult& StartRecord(db::Recordset& records, vb::Integer index, const com::A
 
 }  // namespace
 
-std::vector<std::string> GetWarningCodes_E() {
+std::vector<std::string> GetWarningCodes_E(bool boEvap) {
   std::vector<std::string> codes = ProgramGlobals.EvaporatorWarnings;
   codes.insert(codes.end(), kInformationalCodes.begin(), kInformationalCodes.end());
+  if (!boEvap) codes.insert(codes.end(), kHeatPumpCodes.begin(), kHeatPumpCodes.end());
   return codes;
 }
 
-vb::Integer GetErrorLevel_E(bool /*boEvap*/, vb::Long lngErr, const std::string& sErrMsg) {
+vb::Integer GetErrorLevel_E(bool boEvap, vb::Long lngErr, const std::string& sErrMsg) {
   if (lngErr == 0) {
-    for (const std::string& code : GetWarningCodes_E())
+    for (const std::string& code : GetWarningCodes_E(boEvap))
       if (!code.empty() && sErrMsg.find(code) != std::string::npos) return ErrLevel::Warning;
     return ErrLevel::Clean;
   }
@@ -136,7 +158,7 @@ void SaveResultNEW_E(bool boEvap, const std::string& version, db::Recordset& rec
     r->EngineErr = lngErr;
     r->MsgCodes = sErrMsg;
     RecordEvaporatorConnections(boEvap, records, ratingOut, r->Conn);
-    RecordMessages(*r, lngErr, sErrMsg, &ErrorLevelOfEvaporator);
+    RecordLevel(boEvap, ratingOut, lngErr, sErrMsg, *r);
   } catch (const vb::Error& e) {
     MarkNotRated(r, e, "SaveResultNEW_E");
   }
@@ -160,7 +182,7 @@ void SaveResult_E(bool boEvap, db::Recordset& records, vb::Integer index, const 
     r->MsgCodes = sErrMsg;
     RecordEvaporatorConnections(boEvap, records, ratingOut, r->Conn);
     std::string list = sErrMsg;
-    RecordMessages(*r, lngErr, list, &ErrorLevelOfEvaporator);
+    RecordLevel(boEvap, ratingOut, lngErr, list, *r);
   } catch (const vb::Error& e) {
     MarkNotRated(r, e, "SaveResult_E");
   }

@@ -17,6 +17,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
 #include "vb/convert.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -227,6 +228,137 @@ TEST_F(HeatPumpRunTest, NoUnblockedRowListsAVapourVelocityBelowTheMinimum) {
       }
     }
     if (std::string(d.kW) == "140") EXPECT_GT(blockedByVelocity, 0) << "the 0.94 and 0.98 m/s rows";
+    f.UnloadSilently();
+  }
+}
+
+// The FENWAX3 heat-pump models on water 30 -> tOut degC, vapour 75 degC, dew 50 degC, with the
+// heat-pump velocity limits set to [vMin, vMax] m/s, in R&D mode.
+class HeatPumpVelocityTest : public HeatPumpRunTest {
+ protected:
+  FEvap& RunFenwax(const std::string& kW, const std::string& tOut, vb::Single vMin, vb::Single vMax) {
+    ProgramGlobals.HeatPumpCheckValues[chk::MinVapVel] = vMin;
+    ProgramGlobals.HeatPumpCheckValues[chk::MaxVapVel] = vMax;
+    FEvap& f = Open();
+    f.cboApp.SetListIndex(1);
+    f.cboSeries.SetText("FENWAX3");
+    for (auto [box, text] : std::vector<std::pair<forms::TextBox*, std::string>>{
+             {&f.txtBrine(0), kW}, {&f.txtBrine(3), "30"}, {&f.txtBrine(4), tOut}, {&f.txtRef(0), "75"},
+             {&f.txtRef(2), "50"}})
+      EXPECT_TRUE(Type(*box, text));
+    messages->Messages.clear();
+    f.cmdCalculate.DoClick();
+    return f;
+  }
+  static vb::Integer Row(const FEvap& f, const std::string& model) {
+    for (vb::Integer i = 0; i <= f.Results.UBound(); ++i)
+      if (f.Results(i).Model == model) return i;
+    return -1;
+  }
+};
+
+// The velocity a row lists is the one the check compares: around each limit a row listed inside
+// (or at the limit) is not blocked, one listed a hundredth outside is blocked by W5534 or W5535
+// quoting the velocity it would list. Rated rows that carry warnings are marked "!!".
+TEST_F(HeatPumpVelocityTest, TheListedVapourVelocityIsTheOneTheCheckCompares) {
+  ProgramGlobals.RDVersion = true;
+  struct Case {
+    const char* kW;
+    vb::Single vMin, vMax;
+    const char* model;
+    const char* listed;  // the model's velocity at the dew temperature found, m/s
+    const char* code;    // "" rated, else the blocking code
+  };
+  const Case cases[] = {
+      {"500", 0.5f, 3.5f, "FX327_-25", "3.34", ""},  // once blocked as 3.81 m/s
+      {"500", 0.5f, 3.34f, "FX327_-25", "3.34", ""},
+      {"500", 0.5f, 3.33f, "FX327_-25", "3.34", "W5535"},
+      {"500", 0.5f, 3.0f, "FX327_-20", "3.00", ""},
+      {"500", 0.5f, 2.99f, "FX327_-20", "3.00", "W5535"},
+      {"150", 1.2f, 20.0f, "FX327_-25", "1.21", ""},  // once blocked as 1.14 m/s
+      {"150", 1.21f, 20.0f, "FX327_-25", "1.21", ""},
+      {"150", 1.22f, 20.0f, "FX327_-25", "1.21", "W5534"},
+      {"150", 1.2f, 20.0f, "FX327_-20", "1.15", "W5534"},
+      {"150", 1.15f, 20.0f, "FX327_-20", "1.15", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kW) + " kW, " + c.model + " in [" + std::to_string(c.vMin) + ", " +
+                 std::to_string(c.vMax) + "]");
+    FEvap& f = RunFenwax(c.kW, "40", c.vMin, c.vMax);
+    ASSERT_TRUE(f.RatingDone);
+    ASSERT_EQ(f.lstResult.ItemCount(), f.Results.UBound() + 1);
+    const vb::Integer i = Row(f, c.model);
+    ASSERT_GE(i, 0);
+    const trelm::ModelResult& r = f.Results(i);
+    const vb::Long row = i + 1;
+    EXPECT_EQ(vb::Format(r.Out(out::rVelMatch), "0.00"), c.listed) << r.MsgCodes;
+    if (*c.code == 0) {
+      EXPECT_EQ(r.EngineErr, 0) << r.MsgCodes;
+      EXPECT_EQ(f.lstResult.SubItem(row, 5), c.listed);
+    } else {
+      EXPECT_EQ(r.MsgCodes.rfind(std::string(c.code) + "_" + c.listed + "_", 0), 0u)
+          << r.MsgCodes << ": blocked quoting the velocity of the state it lists";
+      EXPECT_EQ(f.lstResult.SubItem(row, 1), "?");
+    }
+    // Every row of the run: rated within the limits, or blocked quoting its own velocity outside them.
+    for (vb::Integer k = 0; k <= f.Results.UBound(); ++k) {
+      const trelm::ModelResult& x = f.Results(k);
+      SCOPED_TRACE(x.Model + ": " + x.MsgCodes);
+      const std::string own = vb::Format(x.Out(out::rVelMatch), "0.00");
+      const vb::Single v = vb::CSng(vb::Val(own));
+      if (x.EngineErr == 0) {
+        EXPECT_EQ(f.lstResult.SubItem(k + 1, 5), own);
+        EXPECT_GE(v, c.vMin);
+        EXPECT_LE(v, c.vMax);
+        // A rated row with messages carries the warning mark, and each of them is shown.
+        EXPECT_EQ(f.lstResult.SubItem(k + 1, 1), x.MsgCodes.empty() ? "-" : "!!");
+        EXPECT_EQ(x.ErrLevel, x.MsgCodes.empty() ? -1 : 0);
+        ProgramGlobals.RDVersion = false;
+        for (const std::string& m : x.Messages.Elements()) {
+          if (m.empty()) continue;
+          EXPECT_TRUE(f.IsWarningShown(m, x)) << m;
+        }
+        ProgramGlobals.RDVersion = true;
+      } else if (x.MsgCodes.rfind("W5534_", 0) == 0 || x.MsgCodes.rfind("W5535_", 0) == 0) {
+        EXPECT_EQ(x.MsgCodes.substr(6, own.size() + 1), own + "_");
+        EXPECT_TRUE(v < c.vMin || v > c.vMax) << v;
+      }
+    }
+    f.UnloadSilently();
+  }
+}
+
+// A duty beyond what the series gives at its highest condensing temperature (700 kW, water 30 ->
+// 48 degC): each model stops at the limit of 65 degC it was rated at, the run goes on to the next
+// model, and R&D mode lists both, blocked; outside it nothing is listed.
+TEST_F(HeatPumpVelocityTest, ADutyBeyondTheHighestCondensingTemperatureStopsEachModelAtTheLimit) {
+  for (const bool rd : {true, false}) {
+    SCOPED_TRACE(rd ? "R&D mode" : "normal mode");
+    ProgramGlobals.RDVersion = rd;
+    FEvap& f = RunFenwax("700", "48", 0.5f, 20.0f);
+    ASSERT_TRUE(f.RatingDone);
+    for (const std::string& p : Prompts()) EXPECT_EQ(p.find("End of calculation"), std::string::npos) << p;
+    if (!rd) {
+      EXPECT_EQ(Prompts(), std::vector<std::string>{"No model has been calculated: check your input data"});
+      EXPECT_EQ(f.lstResult.ItemCount(), 0);
+      f.UnloadSilently();
+      continue;
+    }
+    db::Recordset rs;
+    trelm::GetModelData_E("FENWAX3", "%", f.cboNC.Text(), "Cu", 1, rs);
+    ASSERT_EQ(f.lstResult.ItemCount(), rs.RecordCount()) << "every model rated and listed";
+    ASSERT_EQ(f.Results.UBound() + 1, rs.RecordCount());
+    for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
+      const trelm::ModelResult& r = f.Results(i);
+      SCOPED_TRACE(r.Model);
+      EXPECT_EQ(r.MsgCodes.rfind("W5016_65.00_65.00_", 0), 0u) << r.MsgCodes << ": the limit reached, not beyond it";
+      EXPECT_EQ(r.ErrLevel, trelm::ErrLevel::Blocked);
+      EXPECT_EQ(f.lstResult.SubItem(i + 1, 1), "?");
+      // Rated at the entered dew temperature the model falls short of the duty.
+      EXPECT_LT(r.Out(out::QCalc), 700000.0f);
+      EXPECT_GT(r.Out(out::QCalc), 0.0f);
+    }
+    EXPECT_EQ(f.SelectedResult, -1);
     f.UnloadSilently();
   }
 }

@@ -1181,6 +1181,13 @@ TEST_F(FEvapTest, PrintContextAndTheWarningsShown) {
     r.ErrLevel = c.level;
     EXPECT_EQ(f.IsWarningShown(c.message, r), c.shown);
   }
+  // The connection velocities count as warnings of the heat pump's rows, and are shown there only.
+  ProgramGlobals.RDVersion = false;
+  for (const vb::Integer app : {1, 0}) {
+    f.cboApp.SetListIndex(app);
+    r.ErrLevel = app == 1 ? 0 : -1;
+    EXPECT_EQ(f.IsWarningShown("[W0820] connection velocity", r), app == 1) << "application " << app;
+  }
 }
 
 TEST_F(FEvapTest, TheShellSidePressureDropMethodIsShownOnlyWhereTheDatabaseChoseIt) {

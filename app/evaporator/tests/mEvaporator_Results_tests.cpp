@@ -137,6 +137,79 @@ TEST_F(EvaporatorResults, ErrorLevelsOfTheStatusPair) {
   EXPECT_EQ(results(0).Messages(0), "");
 }
 
+// The heat-pump condenser's rows count the codes they carry and the warnings button shows (design
+// version, connection velocities) as warnings; the evaporator's levels stay as they are.
+TEST_F(EvaporatorResults, HeatPumpRowsCountTheirShownCodesAsWarnings) {
+  struct Case {
+    std::string list;
+    vb::Integer evaporator, heatPump;
+  };
+  const Case cases[] = {
+      {"", trelm::ErrLevel::Clean, trelm::ErrLevel::Clean},
+      {"W0820_2.25_1.85_16/W0821_2.25_1.85_16/", trelm::ErrLevel::Clean, trelm::ErrLevel::Warning},
+      {"W0821_2.25_1.85_16/", trelm::ErrLevel::Clean, trelm::ErrLevel::Warning},
+      {"W0045_-1E+35_-1E+35_18/", trelm::ErrLevel::Clean, trelm::ErrLevel::Warning},
+      {"W0046_-1E+35_-1E+35_18/", trelm::ErrLevel::Clean, trelm::ErrLevel::Warning},
+      {"W0508_1_2_0/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
+      {kUneven, trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
+      {"W0590_1_2_1/", trelm::ErrLevel::Clean, trelm::ErrLevel::Clean},  // a condenser code neither counts
+  };
+  db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    EXPECT_EQ(trelm::GetErrorLevel_E(true, 0, c.list), c.evaporator);
+    EXPECT_EQ(trelm::GetErrorLevel_E(false, 0, c.list), c.heatPump);
+    for (const bool evap : {true, false}) {
+      vb::Long err = 0;
+      std::string list = c.list;
+      trelm::SaveResultNEW_E(evap, "", rs, 0, RatedOutput(), -5.0f, "FENWAX3", err, list, results);
+      EXPECT_EQ(results(0).ErrLevel, evap ? c.evaporator : c.heatPump) << (evap ? "evaporator" : "heat pump");
+      trelm::SaveResult_E(evap, rs, 0, RatedOutput(), -5.0f, "FENWAX3", 0, c.list, results);
+      EXPECT_EQ(results(0).ErrLevel, evap ? c.evaporator : c.heatPump) << (evap ? "evaporator" : "heat pump");
+    }
+  }
+}
+
+// A condensing-temperature limit of the series: where the engine stopped before rating the model
+// (the entered temperatures, block A not written) the run stops (fatal); where the heat-pump search
+// reached the limit after rating the model there, only that model is blocked. The evaporator's
+// fatal codes stay fatal.
+TEST_F(EvaporatorResults, AHeatPumpSearchStoppedAtALimitBlocksOnlyItsModel) {
+  struct Case {
+    bool evap;
+    bool blockA;
+    const char* list;
+    vb::Integer level;
+  };
+  const Case cases[] = {
+      {false, true, "W5016_65.00_65.00_1/", trelm::ErrLevel::Blocked},
+      {false, true, "W5021_75.00_75.00_1/", trelm::ErrLevel::Blocked},
+      {false, true, "W5015_20.00_20.00_1/", trelm::ErrLevel::Blocked},
+      {false, false, "W5016_70.00_65.00_1/", trelm::ErrLevel::Fatal},
+      {true, true, "W5016_65.00_65.00_1/", trelm::ErrLevel::Fatal},
+      {true, false, "W5016_70.00_65.00_1/", trelm::ErrLevel::Fatal},
+  };
+  db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.evap ? "evaporator " : "heat pump ") + (c.blockA ? "rated " : "not rated ") + c.list);
+    com::Array<vb::Single> o = RatedOutput();
+    o(out::QCalc) = c.blockA ? 512000.0f : kNA;
+    vb::Long err = 500000;
+    std::string list = c.list;
+    trelm::SaveResultNEW_E(c.evap, "", rs, 0, o, -5.0f, "FENWAX3", err, list, results);
+    EXPECT_EQ(results(0).ErrLevel, c.level);
+    trelm::SaveResult_E(c.evap, rs, 0, o, -5.0f, "FENWAX3", 500000, c.list, results);
+    EXPECT_EQ(results(0).ErrLevel, c.level);
+  }
+  // A run-time error of the engine stays fatal after block A.
+  com::Array<vb::Single> o = RatedOutput();
+  o(out::QCalc) = 512000.0f;
+  vb::Long err = 6;
+  std::string text = "Overflow";
+  trelm::SaveResultNEW_E(false, "", rs, 0, o, -5.0f, "FENWAX3", err, text, results);
+  EXPECT_EQ(results(0).ErrLevel, trelm::ErrLevel::Fatal);
+}
+
 TEST_F(EvaporatorResults, LowTemperatureConfigurationBySeries) {
   struct Case {
     const char* series;
