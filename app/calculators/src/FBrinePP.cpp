@@ -2,9 +2,12 @@
 // choices, the temperature boxes, input checks, the engine calls, the display and the CSV file.
 #include "FBrinePP.h"
 
+#include <algorithm>
+
 #include "mEvaporator.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
+#include "mPropertyDataRange.h"
 #include "mMsgFixed.h"
 #include "mOilHeater.h"
 #include "pelna/CondSlots.h"
@@ -240,6 +243,41 @@ void FBrinePP::SetUnitTags() {
 vb::Single* FBrinePP::InputField(vb::Integer index) {
   vb::Single* fields[] = {&sngTin, &sngTout, &sngTmean};
   return fields[index];
+}
+
+namespace {
+// The concentration the boxes' limits are taken at: NotAvailable for a fluid without one, nullopt
+// while its box holds no accepted value (that box says what is wrong).
+std::optional<vb::Single> LimitConcentration(const FluidListEntry& fluid, const forms::TextBox& box) {
+  if (!box.Enabled()) return vb::NotAvailable;
+  if (box.Text().empty() ||
+      !IsAcceptedNumberText(box.Text(), "single", fluid.ConcMin, "L", fluid.ConcMax, "L"))
+    return std::nullopt;
+  try {
+    return vb::CSng(vb::CDbl(box.Text()));
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+std::string FBrinePP::FluidDataProblem() {
+  const FluidListEntry* fluid = SelectedFluid();
+  if (fluid == nullptr) return {};
+  const std::optional<vb::Single> conc = LimitConcentration(*fluid, txtConc);
+  if (!conc) return {};
+  return SecondaryDataRange(vb::CLng(FluidCode()), *conc).Problem;
+}
+
+BoxLimits FBrinePP::InputLimits(vb::Integer index) {
+  BoxLimits l;
+  l.Unit = UnitLabel(ProgramGlobals.ActiveUnitSystem, Q::Temperature);
+  const FluidListEntry* fluid = SelectedFluid();
+  if (fluid == nullptr) return l;
+  const std::optional<vb::Single> conc = LimitConcentration(*fluid, txtConc);
+  // Below the freezing point the results are computed with a warning: only the data's range holds.
+  if (conc) TightenToSecondaryFluid(l, vb::CLng(FluidCode()), *conc, cboBrine.Text(), false);
+  return l;
 }
 
 void FBrinePP::InputLeft(vb::Integer index) {

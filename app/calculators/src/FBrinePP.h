@@ -75,6 +75,8 @@ class FBrinePP : public PropertyCalculator {
   std::string CsvTitle() override;
   vb::Single* InputField(vb::Integer index) override;
   vb::Integer InputQuantity(vb::Integer) override { return UnitQuantity::Temperature; }
+  BoxLimits InputLimits(vb::Integer index) override;
+  std::string FluidDataProblem() override;
   void InputLeft(vb::Integer index) override;
 
  private:

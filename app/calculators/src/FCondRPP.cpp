@@ -2,8 +2,11 @@
 // engine calls, the display and the CSV file.
 #include "FCondRPP.h"
 
+#include <algorithm>
+
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
+#include "mPropertyDataRange.h"
 #include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -23,6 +26,7 @@ constexpr InputRow kInputs[] = {{"Vap inlet temp.", Q::Temperature},
                                 {"Dew Temp.", Q::Temperature},
                                 {"DT subc", Q::TemperatureDifference},
                                 {"Max op. pressure", Q::Pressure}};
+constexpr vb::Integer kTdewBox = 1, kPmaxBox = 3;
 
 // General data: caption, slot, quantity.
 struct GeneralRow {
@@ -183,6 +187,37 @@ vb::Single* FCondRPP::InputField(vb::Integer index) {
 
 vb::Integer FCondRPP::InputQuantity(vb::Integer index) { return kInputs[index].Quantity; }
 
+std::string FCondRPP::FluidDataProblem() {
+  return RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()))).Problem;
+}
+
+BoxLimits FCondRPP::InputLimits(vb::Integer index) {
+  BoxLimits l;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  l.Unit = UnitLabel(active, InputQuantity(index));
+  const vb::Long code = vb::CLng(FluidCodeAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()));
+  const PropertyDataRange r = RefrigerantDataRange(code);
+  if (!r.Known()) return l;
+  const std::string fluid = cboRef.Text();
+  if (index == kPmaxBox) {
+    TightenPressureMaximum(l, r.CriticalPressure, "the critical pressure of " + fluid);
+  } else if (index == kTdewBox) {
+    TightenTemperatureLimits(l, r.Lowest, "the lowest dew temperature of " + fluid + " in the property data",
+                             std::min(r.Highest, r.HighestSuperheated),
+                             "the highest dew temperature of " + fluid + " in the property data");
+    // No dew temperature above that of the maximum operating pressure (while that box holds one
+    // it takes).
+    if (!txtIN(kPmaxBox).Text().empty() && IsWithinBoxLimits(txtIN(kPmaxBox).Text(), InputLimits(kPmaxBox))) {
+      const vb::Single pmax = StoredValue(txtIN(kPmaxBox).Text(), Q::Pressure);
+      if (const std::optional<double> t = DewTemperatureAt(code, pmax))
+        TightenTemperatureLimits(l, vb::NotAvailableDbl, "", *t,
+                                 "the dew temperature at the maximum operating pressure " + txtIN(kPmaxBox).Text() +
+                                     " " + UnitLabel(active, Q::Pressure));
+    }
+  }
+  return l;
+}
+
 void FCondRPP::ClearResults() {
   for (auto* arr : {&txtVap, &txtDew, &txtBub, &txtLiq, &txtGen})
     for (forms::TextBox* b : arr->Elements()) b->SetText("");
@@ -193,7 +228,7 @@ void FCondRPP::ClearResults() {
 
 bool FCondRPP::CheckInput() {
   for (vb::Integer i = 0; i <= 3; ++i)
-    if (txtIN(i).Text().empty()) return InputMessage("Some input data is missing!", txtIN(i));
+    if (txtIN(i).Text().empty()) return InputMessage(MissingInputText(txtIN(i)), txtIN(i));
   if (BoxValue(txtIN(1)) > BoxValue(txtIN(0)))
     return InputMessage("The vapor inlet temperature must be higher than the condensing dew temperature!", txtIN(0));
   if (BoxValue(txtIN(2)) < 0) return InputMessage("The subcooling level must be higher than 0!", txtIN(2));

@@ -72,6 +72,8 @@ class FCondRPP : public PropertyCalculator {
   std::string CsvTitle() override { return cboRef.Text(); }
   vb::Single* InputField(vb::Integer index) override;
   vb::Integer InputQuantity(vb::Integer index) override;
+  BoxLimits InputLimits(vb::Integer index) override;
+  std::string FluidDataProblem() override;
 
  private:
   void CreateControls();

@@ -2,8 +2,11 @@
 // the liquid before the valve, input checks, the engine calls, the display and the CSV file.
 #include "FEvapRPP.h"
 
+#include <algorithm>
+
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
+#include "mPropertyDataRange.h"
 #include "morvi/EvapSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -249,6 +252,34 @@ vb::Single* FEvapRPP::InputField(vb::Integer index) {
 
 vb::Integer FEvapRPP::InputQuantity(vb::Integer index) { return kInputQuantity[Mode()][index]; }
 
+std::string FEvapRPP::FluidDataProblem() {
+  return RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex()))).Problem;
+}
+
+BoxLimits FEvapRPP::InputLimits(vb::Integer index) {
+  BoxLimits l;
+  l.Unit = UnitLabel(ProgramGlobals.ActiveUnitSystem, InputQuantity(index));
+  // The first box is named by the list beside it ("Tc bubble" or "Pcond").
+  if (index == 0) l.Caption = cboIN.Text();
+  const PropertyDataRange r = RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex())));
+  if (!r.Known()) return l;
+  const std::string fluid = cboRef.Text();
+  auto saturated = [&](const std::string& what) {
+    TightenTemperatureLimits(l, r.Lowest, "the lowest " + what + " of " + fluid + " in the property data", r.Highest,
+                             "the highest " + what + " of " + fluid + " in the property data");
+  };
+  const bool pcond = Mode() == kModePcond;
+  if (index == 0 && pcond)
+    TightenPressureMaximum(l, r.PressureAtHighest, "the bubble pressure of " + fluid + " at the end of its property data");
+  else if (index == 0) saturated("bubble temperature");
+  else if (index == 1 && pcond) saturated("liquid temperature");
+  else if (index == 2)
+    TightenTemperatureLimits(l, r.Lowest, "the lowest dew temperature of " + fluid + " in the property data",
+                             std::min(r.Highest, r.HighestSuperheated),
+                             "the highest dew temperature of " + fluid + " in the property data");
+  return l;
+}
+
 void FEvapRPP::ClearResults() {
   for (auto* arr : {&txtVap, &txtDew, &txtBub, &txtRin, &txtGen})
     for (forms::TextBox* b : arr->Elements()) b->SetText("");
@@ -259,7 +290,8 @@ void FEvapRPP::ClearResults() {
 
 bool FEvapRPP::CheckInput() {
   for (vb::Integer i = 0; i <= 4; ++i)
-    if (txtIN(i).Text().empty()) return InputMessage("Some input data is missing!", txtIN(i));
+    if (txtIN(i).Text().empty())
+      return InputMessage(i == 0 ? MissingInputText(cboIN.Text()) : MissingInputText(txtIN(i)), txtIN(i));
   // 5 K in the display unit of a temperature difference.
   const vb::Single limit =
       UnitCoversion(kMinLiquidAboveDew, -1, ProgramGlobals.ActiveUnitSystem, Q::TemperatureDifference, iConvErr);

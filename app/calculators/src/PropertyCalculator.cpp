@@ -117,17 +117,39 @@ void PropertyCalculator::UseInputs(forms::ControlArray<forms::TextBox>& boxes) {
     if (!boUpdatingUnits) ClearResults();
   };
   boxes.GotFocus = [this, &boxes](vb::Integer i) { SelectAllText(boxes(i)); };
-  boxes.Validate = [this, &boxes](vb::Integer i, bool& cancel) { ValidateInput(boxes(i), cancel); };
+  boxes.Validate = [this](vb::Integer i, bool& cancel) { ValidateInput(i, cancel); };
   boxes.LostFocus = [this](vb::Integer i) { StoreInput(i); };
 }
 
-void PropertyCalculator::ValidateInput(forms::TextBox& box, bool& cancel) {
-  // A text that is not a number, or a number beyond what a Single holds, is refused with its
+void PropertyCalculator::ValidateInput(vb::Integer index, bool& cancel) {
+  // A text that is not a number, or a number outside the box's limits, is refused with its
   // message before anything is stored.
-  if (!CheckTextBoxValue(box, "numeric", "single")) {
+  forms::TextBox& box = (*inputs_)(index);
+  if (!CheckBoxLimits(box, InputLimits(index))) {
     cancel = true;
     SelectAllText(box);
   }
+}
+
+bool PropertyCalculator::CheckEveryInput() {
+  if (const std::string problem = FluidDataProblem(); !problem.empty()) {
+    ShowProgramMessage(msgkind::Notice, problem, "Warning!");
+    return false;
+  }
+  if (inputs_ == nullptr) return true;
+  for (forms::TextBox* box : inputs_->Elements()) {
+    if (box->Text().empty() || !box->Enabled()) continue;
+    if (!CheckBoxLimits(*box, InputLimits(box->Index()))) {
+      SelectAllText(*box);
+      try {
+        box->SetFocus();
+      } catch (const vb::Error&) {
+        // a hidden window's box cannot take the focus; the message has named it
+      }
+      return false;
+    }
+  }
+  return true;
 }
 
 void PropertyCalculator::StoreInput(vb::Integer index) {
@@ -173,6 +195,11 @@ void PropertyCalculator::cmdCalculate_Click() {
     return;
   }
   try {
+    // Whatever put a value into a box, it is checked against the box's limits first.
+    if (!CheckEveryInput()) {
+      ClearResults();
+      return;
+    }
     Calculate();
   } catch (const vb::Error& e) {
     ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Warning!", "",

@@ -22,6 +22,7 @@
 #include "com/object.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "mGenericUtility_Forms.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -91,6 +92,12 @@ class PropertyCalculator : public forms::Form {
   // The field behind input box i and the quantity of the box (-1: the box stores nothing).
   virtual vb::Single* InputField(vb::Integer index) = 0;
   virtual vb::Integer InputQuantity(vb::Integer index) = 0;
+  // The limits of input box i (display units of the active system), which its Validate and
+  // Calculate check: by default any number a Single holds.
+  virtual BoxLimits InputLimits(vb::Integer index) { return {}; }
+  // Why the property data cannot answer for the fluid chosen (damaged data file, fluid not held);
+  // empty when they can. Calculate says it and computes nothing.
+  virtual std::string FluidDataProblem() { return {}; }
   // After input box i was left, before its value is stored (the secondary-fluid form empties the
   // boxes that the entered value replaces).
   virtual void InputLeft(vb::Integer index) {}
@@ -101,7 +108,7 @@ class PropertyCalculator : public forms::Form {
   // ---- Set-up, for the calculators' constructors and loads -------------------------------------
   // The input boxes, their captions and their unit labels: Change empties the results (outside a
   // unit update), GotFocus selects the text, Validate refuses a text that is not a number or lies
-  // beyond the range of a Single, LostFocus stores the value.
+  // outside the box's limits (InputLimits), LostFocus stores the value.
   void UseInputs(forms::ControlArray<forms::TextBox>& boxes);
   void UseButtons(forms::CommandButton& calculate, forms::CommandButton& save, forms::CommandButton& print,
                   forms::CommandButton& close);
@@ -135,7 +142,10 @@ class PropertyCalculator : public forms::Form {
   void Form_KeyPress(vb::Integer& keyAscii) override;
 
  private:
-  void ValidateInput(forms::TextBox& box, bool& cancel);
+  void ValidateInput(vb::Integer index, bool& cancel);
+  // Every filled input box against its limits, before anything is computed: False with the
+  // message shown and the focus in the first refused box.
+  bool CheckEveryInput();
   void StoreInput(vb::Integer index);
   std::string resultsEntries_;  // EntryTexts() of the results shown
   std::string engineLibrary_;

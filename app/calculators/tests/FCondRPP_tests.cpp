@@ -95,12 +95,12 @@ TEST_F(FCondRPPTest, TheInputChecksNameTheFirstFaultAndMoveTheFocusThere) {
   struct Case {
     const char* name;
     const char *vapIn, *dew, *subc, *pmax;
-    const char* message;  // "" = accepted
+    std::string message;  // "" = accepted
     int focus;
   };
   const Case cases[] = {
-      {"dew and subcooling empty", "70", "", "", "3000", "Some input data is missing!", 1},
-      {"no pressure", "70", "45", "5", "", "Some input data is missing!", 3},
+      {"dew and subcooling empty", "70", "", "", "3000", trelm::MissingInputText(f.txtIN(1)), 1},
+      {"no pressure", "70", "45", "5", "", trelm::MissingInputText(f.txtIN(3)), 3},
       {"inlet below dew", "44.9", "45", "5", "3000",
        "The vapor inlet temperature must be higher than the condensing dew temperature!", 0},
       {"negative subcooling", "70", "45", "-0.1", "3000", "The subcooling level must be higher than 0!", 2},
@@ -113,8 +113,8 @@ TEST_F(FCondRPPTest, TheInputChecksNameTheFirstFaultAndMoveTheFocusThere) {
     for (int i = 0; i < 4; ++i) f.txtIN(i).SetText(in[i]);
     f.cmdCalculate.SetFocus();
     messages->Messages.clear();
-    EXPECT_EQ(f.CheckInput(), std::string(c.message).empty());
-    if (std::string(c.message).empty()) {
+    EXPECT_EQ(f.CheckInput(), c.message.empty());
+    if (c.message.empty()) {
       EXPECT_TRUE(messages->Messages.empty());
       continue;
     }
@@ -214,26 +214,24 @@ TEST_F(FCondRPPTest, TheCsvHoldsTheInputsAndTheStatesAsShownWithUndefWhereTheEng
   EXPECT_EQ(messages->Messages.size(), 2u) << "one for each save";
 }
 
-// Above the critical point nothing condenses: the dew temperature is refused with the refrigerant's
-// critical temperature, as the evaporating calculator refuses its states; below it, above the dew
-// temperature of the maximum operating pressure, with that dew temperature.
+// Above the critical point nothing condenses, and above the dew temperature of the maximum
+// operating pressure (30 bar: 86.2 degC) the plant does not: either dew temperature is refused with
+// the limit that applies, the maximum pressure's dew temperature, before anything is computed.
 TEST_F(FCondRPPTest, ADewTemperatureAboveTheCriticalOneIsNamedWithIt) {
   FCondRPP& f = Open<FCondRPP>();
   Select(f.cboRef, "R134a");
   const std::string C = ProgramGlobals.UnitTable(0, trelm::UnitQuantity::Temperature).Label;
   messages->Messages.clear();
-  // Above the critical temperature, and below it above the dew temperature of the maximum operating
-  // pressure (30 bar): each names the limit it exceeds.
-  const std::pair<const char*, std::string> cases[] = {
-      {"105", "Temperature 105 " + C + " is above 101.1 " + C + ", the highest saturation temperature"},
-      {"95", "Temperature 95 " + C + " is above 86."},
-  };
-  for (const auto& [dew, message] : cases) {
+  const std::string message = "Input value must be lower than or equal to 86.";
+  const std::string reason = " " + C + " in the box \"Dew Temp.\" (the dew temperature at the maximum operating pressure 3000.0 kPa)!";
+  for (const char* dew : {"105", "95"}) {
     messages->Messages.clear();
-    Enter(f, "120", dew, "5");
+    const char* in[] = {"120", dew, "5", "3000.0"};
+    for (int i = 0; i < 4; ++i) f.txtIN(i).SetText(in[i]);
     f.cmdCalculate.DoClick();
     ASSERT_EQ(messages->Messages.size(), 1u) << dew;
-    EXPECT_NE(messages->Messages[0].Prompt.find(message), std::string::npos) << messages->Messages[0].Prompt;
+    EXPECT_EQ(messages->Messages[0].Prompt.rfind(message, 0), 0u) << messages->Messages[0].Prompt;
+    EXPECT_NE(messages->Messages[0].Prompt.find(reason), std::string::npos) << messages->Messages[0].Prompt;
     EXPECT_FALSE(f.boResultsValid);
   }
 }

@@ -127,7 +127,7 @@ TEST_F(FEvapRPPTest, TheInputChecksOfBothModesWithTheirFocus) {
     int focus;
   };
   const Case cases[] = {
-      {"first empty box", 0, {"40", "", "0", "", "20"}, "Some input data is missing!", 1},
+      {"first empty box", 0, {"40", "", "0", "", "20"}, trelm::MissingInputText(f.txtIN(1)), 1},
       {"negative subcooling", 0, {"40", "-0.1", "0", "5", "20"}, "The subcooling level must be higher than 0!", 1},
       {"liquid only 5 K above the dew", 0, {"10", "5", "0", "5", "20"},
        "The temperature of subcooled liquid must be higher than 5 " + degC + tail, 0},
@@ -232,13 +232,13 @@ TEST_F(FEvapRPPTest, TheCsvHas21LinesInEitherMode) {
   EXPECT_TRUE(messages->Messages.empty());
 }
 
-// Above the critical point there is no saturation state: the user reads which entry lies above the
-// refrigerant's critical temperature or pressure, with its value, in place of a property error.
+// Above the critical point there is no saturation state, and R134a's data end short of it (saturated
+// at 100 degC, superheated at a dew of 95 degC): the user reads which box lies beyond the data, with
+// the limit, in place of a property error, before anything is computed.
 TEST_F(FEvapRPPTest, AStateAboveTheCriticalPointIsNamedWithTheCriticalValue) {
   FEvapRPP& f = Open<FEvapRPP>();
   Select(f.cboRef, "R134a");
   const std::string C = ProgramGlobals.UnitTable(0, trelm::UnitQuantity::Temperature).Label;
-  // R134a: 101.06 degC and 4059.28 kPa, shown in the display formats.
   struct Case {
     const char* name;
     const char* mode;
@@ -247,17 +247,22 @@ TEST_F(FEvapRPPTest, AStateAboveTheCriticalPointIsNamedWithTheCriticalValue) {
   };
   const Case cases[] = {
       {"bubble temperature", "Tc bubble", "150", "5", "0",
-       "Temperature 150 " + C + " is above 101.1 " + C + ", the highest saturation temperature of the refrigerant: its critical temperature"},
-      {"dew temperature", "Tc bubble", "150", "5", "110",
-       "Temperature 110 " + C + " is above 101.1 " + C + ", the highest saturation temperature of the refrigerant: its critical temperature"},
+       "Input value must be lower than or equal to 100.00 " + C + " in the box \"Tc bubble\"" +
+           " (the highest bubble temperature of R134a in the property data)!"},
+      {"dew temperature", "Tc bubble", "100", "5", "110",
+       "Input value must be lower than or equal to 95.00 " + C + " in the box \"" + forms::NamingCaption(f.txtIN(2)) +
+           "\" (the highest dew temperature of R134a in the property data)!"},
       {"condensing pressure", "Pcond", "5000", "35", "0",
-       "Pressure 5000 kPa is above the critical pressure of the refrigerant (4059.3 kPa)"},
+       "Input value must be lower than or equal to 3972.37 kPa in the box \"Pcond\" (the bubble pressure of R134a at "
+       "the end of its property data)!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Select(f.cboIN, c.mode);
     messages->Messages.clear();
-    Rate(f, c.box0, c.box1, c.dew, "5", "20");
+    const char* in[] = {c.box0, c.box1, c.dew, "5", "20"};
+    for (int i = 0; i < 5; ++i) f.txtIN(i).SetText(in[i]);
+    f.cmdCalculate.DoClick();
     ASSERT_EQ(messages->Messages.size(), 1u);
     EXPECT_NE(messages->Messages[0].Prompt.find(c.message), std::string::npos) << messages->Messages[0].Prompt;
     EXPECT_EQ(messages->Messages[0].Prompt.find("1020"), std::string::npos);

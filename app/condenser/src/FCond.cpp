@@ -393,9 +393,10 @@ void FCond::UpdateTmean() {
     txtRef(5).SetText("");
     return;
   }
-  // A dew temperature that is no number is not taken: the temperatures shown stay.
+  // A dew temperature that is no number, or lies outside its box's limits, is not taken: the
+  // temperatures shown stay (the box's own check says what is wrong).
   const std::optional<double> entered = EnteredNumber(txtRef(1));
-  if (!entered) return;
+  if (!entered || !IsAcceptedNumber(txtRef(1), RefLimits(1))) return;
   vb::Single tdew = UnitCoversion(vb::CSng(*entered), ProgramGlobals.ActiveUnitSystem, -1,
                                   UnitQuantity::Temperature, UnitError);
   vb::Single pcond = NA;

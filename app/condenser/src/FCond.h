@@ -287,14 +287,9 @@ class FCond : public forms::DispatchForm<FCond> {
   std::string ShownFouling(vb::Single value) const;
   void ApplyFoulingSuggestion(vb::Single suggested);
   // The number type and limits of each box (display units; a mode "S" refuses the limit itself, "L"
-  // accepts it, "" leaves it untested).
-  struct NumberLimits {
-    std::string Type;
-    std::optional<double> Minimum;
-    std::string MinMode;
-    std::optional<double> Maximum;
-    std::string MaxMode;
-  };
+  // accepts it, "" leaves it untested), the temperatures within what the property data hold of the
+  // chosen fluids: the one place the box's Validate, Calculate and a job file's import take them from.
+  using NumberLimits = BoxLimits;
   NumberLimits BrineLimits(vb::Integer index);
   NumberLimits RefLimits(vb::Integer index);
   NumberLimits NozzleLimits(const forms::TextBox& box) const;

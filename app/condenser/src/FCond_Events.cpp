@@ -1,6 +1,7 @@
 // The condenser form's selections and field events (the cascade configuration > tube material >
 // series > model, the fluids, the corrections, the nozzles, the validation of every box), the checks
 // of the entered duty and the engine input written from the form.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Results.h"
 #include "mMsgFixed.h"
+#include "mPropertyDataRange.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
@@ -243,48 +245,84 @@ void FCond::txtRef_Change(vb::Integer) {
 FCond::NumberLimits FCond::BrineLimits(vb::Integer index) {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
+  NumberLimits l;
+  // Without a secondary fluid chosen (never left so by the form) the fluid's limits are not known.
+  const bool chosen = cboBrine.ListIndex() >= 0;
   switch (index) {
-    case 0: return {"single", 0.0, "S", conv(5500000, UnitQuantity::Capacity), "L"};
+    case 0: l = {0.0, "S", conv(5500000, UnitQuantity::Capacity), "L"}; break;
     case 1: {
+      if (!chosen) break;
       const FluidListEntry& f = SelectedBrine(cboBrine);
-      return {"single", f.ConcMin, "L", f.ConcMax, "L"};
+      l = {f.ConcMin, "L", f.ConcMax, "L"};
+      break;
     }
-    case 2: return {"single", 0.0, "S", 1e35, "S"};
+    case 2: l = {0.0, "S", 1e35, "S"}; break;
     case 3:
-    case 4: return {"single", conv(-10, UnitQuantity::Temperature), "L", conv(140, UnitQuantity::Temperature), "L"};
+    case 4: {
+      l = {conv(-10, UnitQuantity::Temperature), "L", conv(140, UnitQuantity::Temperature), "L"};
+      // The brine's own range, its freezing point refused (the engine stops at it).
+      if (OtherFluid.InUse || !chosen) break;
+      const FluidListEntry& f = SelectedBrine(cboBrine);
+      vb::Single conc = vb::NotAvailable;
+      if (f.ConcentrationFlag > 0) {
+        const std::optional<double> entered = EnteredNumber(txtBrine(1));
+        if (!entered || !IsAcceptedNumber(txtBrine(1), BrineLimits(1))) break;  // the concentration box says what is wrong
+        conc = vb::CSng(*entered);
+      }
+      TightenToSecondaryFluid(l, vb::CLng(GetCondenserBrineCode(cboBrine.ListIndex())), conc, cboBrine.Text(), true);
+      break;
+    }
     case 5: {
       const vb::Single maxFouling = ProgramGlobals.CondCheckValues.size() > 6 ? ProgramGlobals.CondCheckValues[6] : 0;
-      return {"single", 0.0, "L", conv(maxFouling, UnitQuantity::FoulingFactor) * 10000.0, "L"};
+      l = {0.0, "L", conv(maxFouling, UnitQuantity::FoulingFactor) * 10000.0, "L"};
+      break;
     }
-    default: return {"single"};
+    default: break;
   }
+  // The fouling box shows the factor times 10000: its limit goes without the factor's unit.
+  if (index != 5) l.Unit = BoxUnitLabel(LabBrineUnit(index));
+  return l;
 }
 
 FCond::NumberLimits FCond::RefLimits(vb::Integer index) {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
+  NumberLimits l;
   switch (index) {
-    case 0:
-    case 1: return {"single", 0.0, "L", conv(160, UnitQuantity::Temperature), "L"};
-    case 2: return {"single", 0.0, "L", conv(50, UnitQuantity::TemperatureDifference), "L"};
-    case 3: return {"single", 0.0, "L", conv(0.000344f, UnitQuantity::FoulingFactor) * 10000.0, "L"};
-    default: return {"single"};
+    case 0: l = {0.0, "L", conv(160, UnitQuantity::Temperature), "L"}; break;
+    case 1: {
+      l = {0.0, "L", conv(160, UnitQuantity::Temperature), "L"};
+      // The dew temperature within the refrigerant's data: saturated, and superheated vapour at
+      // the inlet above it.
+      const PropertyDataRange r =
+          RefrigerantDataRange(vb::CLng(FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode));
+      if (r.Known())
+        TightenTemperatureLimits(l, r.Lowest, "the lowest dew temperature of " + cboRef.Text() + " in the property data",
+                                 std::min(r.Highest, r.HighestSuperheated),
+                                 "the highest dew temperature of " + cboRef.Text() + " in the property data");
+      break;
+    }
+    case 2: l = {0.0, "L", conv(50, UnitQuantity::TemperatureDifference), "L"}; break;
+    case 3: l = {0.0, "L", conv(0.000344f, UnitQuantity::FoulingFactor) * 10000.0, "L"}; break;
+    default: break;
   }
+  if (index <= 2) l.Unit = BoxUnitLabel(LabRefUnit(index));
+  return l;
 }
 
 FCond::NumberLimits FCond::NozzleLimits(const forms::TextBox& box) const {
-  if (&box == &txtNConnIn || &box == &txtNConnOut) return {"integer", 0.0, "S", 10.0, "L"};
-  return {"single", 0.0, "S", 1000.0, "L"};
+  if (&box == &txtNConnIn || &box == &txtNConnOut) return {0.0, "S", 10.0, "L", "integer"};
+  return {0.0, "S", 1000.0, "L"};
 }
 
 bool FCond::CheckNumberBox(forms::TextBox& box, const NumberLimits& l) {
-  if (CheckTextBoxValue(box, "numeric", l.Type, std::nullopt, l.Minimum, l.MinMode, l.Maximum, l.MaxMode)) return true;
+  if (CheckBoxLimits(box, l)) return true;
   SelectAllText(box);
   return false;
 }
 
 bool FCond::IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& l) {
-  return IsAcceptedNumberText(box.Text(), l.Type, l.Minimum, l.MinMode, l.Maximum, l.MaxMode);
+  return IsWithinBoxLimits(box.Text(), l);
 }
 
 void FCond::txtBrine_Validate(vb::Integer index, bool& cancel) {
@@ -314,6 +352,13 @@ void FCond::ValidateNozzleBox(forms::TextBox& box, bool& cancel) {
 }
 
 bool FCond::CheckEveryBox() {
+  // Property data that cannot be read leave nothing to compute: said in words, once a click.
+  const PropertyDataRange r =
+      RefrigerantDataRange(vb::CLng(FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode));
+  if (!r.Known()) {
+    Notice(r.Problem);
+    return false;
+  }
   std::vector<std::pair<forms::TextBox*, NumberLimits>> boxes;
   for (forms::TextBox* b : txtBrine.Elements()) boxes.emplace_back(b, BrineLimits(b->Index()));
   for (forms::TextBox* b : txtRef.Elements()) boxes.emplace_back(b, RefLimits(b->Index()));
@@ -344,7 +389,7 @@ bool FCond::CheckInputData(vb::Single& tvapInMax, vb::Single& tvapInMaxAlt) {
   for (auto* arr : {&txtBrine, &txtRef}) {
     for (forms::TextBox* b : arr->Elements()) {
       if (b->Enabled() && b->Text().empty()) {
-        Notice("Some input data is missing!");
+        Notice(MissingInputText(*b));
         b->SetFocus();
         return false;
       }

@@ -338,8 +338,10 @@ TEST_F(FCondTest, InputChecksGiveTheirMessageAndFocus) {
   };
   const std::vector<Case> cases = {
       {"valid duty", [] {}, "", nullptr, true},
-      {"missing box", [&] { f.txtBrine(3).SetText(""); }, "Some input data is missing!", &f.txtBrine(3), false},
-      {"missing refrigerant box", [&] { f.txtRef(2).SetText(""); }, "Some input data is missing!", &f.txtRef(2), false},
+      {"missing box", [&] { f.txtBrine(3).SetText(""); }, trelm::MissingInputText(f.txtBrine(3)), &f.txtBrine(3),
+       false},
+      {"missing refrigerant box", [&] { f.txtRef(2).SetText(""); }, trelm::MissingInputText(f.txtRef(2)), &f.txtRef(2),
+       false},
       {"low fouling only warns", [&] { f.txtBrine(5).SetText("0.1"); },
        "The entered tube side fouling factor is lower than the minimum suggested ", nullptr, true},
       {"vapour too hot", [&] { f.txtRef(0).SetText("150.5"); }, "Vapor inlet temperature must be lower than 150!",
@@ -442,7 +444,9 @@ TEST_F(FCondTest, BoxesRefuseValuesOutsideTheirLimits) {
     bool refused;
   };
   const std::vector<Case> cases = {{&f.txtBrine(0), "0", true},     {&f.txtBrine(0), "5500", false},
-                                   {&f.txtBrine(0), "5501", true},  {&f.txtBrine(3), "-10", false},
+                                   {&f.txtBrine(0), "5501", true},
+                                   // water: its freezing point is refused, as the engine stops at it
+                                   {&f.txtBrine(3), "0.01", false}, {&f.txtBrine(3), "0", true},
                                    {&f.txtBrine(4), "140.1", true}, {&f.txtRef(2), "0", false},
                                    {&f.txtRef(1), "161", true},     {&f.txtRef(0), "abc", true},
                                    {&f.txtDin, "0", true},          {&f.txtNConnIn, "11", true},
@@ -1616,7 +1620,9 @@ TEST_F(FCondTest, EveryNumberBoxRefusesALetterWithABeepAndABadValueEveryTime) {
       {[&]() -> forms::TextBox& { return f.txtBrine(1); }, "concentration", glycol->ConcMin, false, nullptr,
        [&] { f.cboBrine.SetListIndex(trelm::FindComboIndex(f.cboBrine, glycol->Name)); }},
       {[&]() -> forms::TextBox& { return f.txtBrine(2); }, "flow rate", 0, true, &f.BrineFlow, [&] { f.optBrine(0).SetValue(true); }},
-      {[&]() -> forms::TextBox& { return f.txtBrine(3); }, "inlet temperature", -10, false, &f.BrineInletTemp, [] {}},
+      // The form's own bounds: a user-defined secondary fluid, which the property data do not narrow.
+      {[&]() -> forms::TextBox& { return f.txtBrine(3); }, "inlet temperature", -10, false, &f.BrineInletTemp,
+       [&] { f.OtherFluid.InUse = 1; }},
       {[&]() -> forms::TextBox& { return f.txtBrine(4); }, "outlet temperature", -10, false, &f.BrineOutletTemp, [] {}},
       {[&]() -> forms::TextBox& { return f.txtBrine(5); }, "fouling", 0, false, &f.BrineFouling, [] {}},
       {[&]() -> forms::TextBox& { return f.txtRef(0); }, "vapour inlet", 0, false, &f.VapourInletTemp, [] {}},
@@ -1710,7 +1716,7 @@ TEST_F(FCondTest, ARefusedEntryStaysRefusedWithRealMessageBoxesAndMouseClicks) {
     boxes.Texts.clear();
     entry::PressKey(Qt::Key_Tab, "\t");
     ASSERT_EQ(boxes.Texts.size(), 1u);
-    EXPECT_EQ(boxes.Texts[0], "Input value must be higher than 0.000");
+    EXPECT_EQ(boxes.Texts[0], "Input value must be higher than 0.000 " + trelm::BoxUnitLabel(f.LabBrineUnit(2)) + " in the box \"Flow rate\"!");
     forms::DoEvents();
     EXPECT_TRUE(f.txtBrine(2).HasFocus());
     EXPECT_EQ(f.BrineFlow, flow);
@@ -1776,7 +1782,7 @@ TEST_F(FCondTest, ARefusedEntryStaysRefusedWithRealMessageBoxesAndMouseClicks) {
   f.cmdCalculate.DoClick();
   forms::DoEvents();  // the form is active again once its message box has gone
   ASSERT_EQ(boxes.Texts.size(), 1u);
-  EXPECT_EQ(boxes.Texts[0], "Input value must be higher than 0.000");
+  EXPECT_EQ(boxes.Texts[0], "Input value must be higher than 0.000 " + trelm::BoxUnitLabel(f.LabBrineUnit(2)) + " in the box \"Flow rate\"!");
   EXPECT_TRUE(f.txtBrine(2).HasFocus());
   EXPECT_EQ(f.lstResult.ItemCount(), 0);
   EXPECT_EQ(f.txtBrine(0).Text(), "");

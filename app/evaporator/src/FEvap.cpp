@@ -395,11 +395,12 @@ void FEvap::UpdateTmean() {
       txtRef(4).SetText("");
       return;
     }
-  // An entry that is no number is not taken: the temperatures shown stay.
+  // An entry that is no number, or lies outside its box's limits, is not taken: the temperatures
+  // shown stay (the box's own check says what is wrong).
   std::vector<vb::Single> v;
   for (vb::Integer i : needed) {
     const std::optional<double> entered = EnteredNumber(txtRef(i));
-    if (!entered) return;
+    if (!entered || !IsAcceptedNumber(txtRef(i), RefLimits(i))) return;
     v.push_back(UnitCoversion(vb::CSng(*entered), ProgramGlobals.ActiveUnitSystem, -1, RefQuantity(i), UnitError));
   }
   vb::Single tdew = v[0], tmean = NA, tx = NA, poly = 0;

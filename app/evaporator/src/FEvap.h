@@ -354,17 +354,17 @@ class FEvap : public forms::DispatchForm<FEvap> {
   vb::Single FromBox(double entered, vb::Integer quantity) const;
   void ApplyFoulingSuggestion(vb::Single suggested);
   // The number type and limits of each box (display units; a mode "S" refuses the limit itself, "L"
-  // accepts it, "" leaves it untested).
-  struct NumberLimits {
-    std::optional<double> Minimum;
-    std::string MinMode;
-    std::optional<double> Maximum;
-    std::string MaxMode;
-  };
+  // accepts it, "" leaves it untested), the temperatures within what the property data hold of the
+  // chosen fluids: the one place the box's Validate, Calculate and a job file's import take them from.
+  using NumberLimits = BoxLimits;
   NumberLimits BrineLimits(vb::Integer index) const;
   NumberLimits RefLimits(vb::Integer index) const;
   NumberLimits OilLimits(vb::Integer index) const;
   bool CheckNumberBox(forms::TextBox& box, const NumberLimits& limits);
+  // Every box the run takes a value from checked as its Validate checks it, whatever put the value
+  // there (typing, a job file, the defaults): False, with the message and the focus in the first
+  // refused box.
+  bool CheckEveryBox();
   static bool IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& limits);
   // The check values of the current application as loaded at start-up.
   const std::vector<vb::Single>& ApplicationCheckValues() const;

@@ -87,6 +87,9 @@ bool FEvap::CheckRunEntries(vb::Long& refCode) {
     Notice("No model is available: change your input!");
     return false;
   }
+  // What the boxes show is what is rated: an entry is checked against its box's limits first,
+  // whatever put it there.
+  if (!CheckEveryBox()) return false;
   CopyCheckValues_E(IsEvaporator, CheckValues);
   AssignCorrExclusions_E(IsEvaporator, lstICorr, CheckValues);
   if (!CheckInputData(IsEvaporator)) return false;

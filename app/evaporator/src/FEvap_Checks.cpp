@@ -89,7 +89,7 @@ bool FEvap::CheckInputData(bool isEvaporator) {
   for (auto* group : {&txtBrine, &txtRef}) {
     for (forms::TextBox* b : group->Elements()) {
       if (b->Enabled() && b->Visible() && b->Text().empty()) {
-        Notice("Some input data is missing!");
+        Notice(MissingInputText(*b));
         try {
           b->SetFocus();
         } catch (const vb::Error&) {

@@ -1,6 +1,8 @@
 // The evaporator form's selections and field events: the lists and their cascade (application,
 // series, tube material, circuits, models, correction exclusions), the fluids and corrections, the
 // validation of every box, the reset of the result, the print context and the messages shown.
+#include <algorithm>
+
 #include "FEvap.h"
 #include "FOtherFluid.h"
 #include "forms/application.h"
@@ -9,6 +11,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
 #include "mMsgFixed.h"
+#include "mPropertyDataRange.h"
 #include "morvi/EvapSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -306,21 +309,42 @@ FEvap::NumberLimits FEvap::BrineLimits(vb::Integer index) const {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   vb::Integer flag = 0;
   auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, flag); };
+  NumberLimits l;
+  // Without a secondary fluid chosen (never left so by the form) the fluid's limits are not known.
+  const bool chosen = cboBrine.ListIndex() >= 0;
   switch (index) {
-    case 0: return {0.0, "S", conv(3000000, UnitQuantity::Capacity), "L"};
+    case 0: l = {0.0, "S", conv(3000000, UnitQuantity::Capacity), "L"}; break;
     case 1: {
+      if (!chosen) break;
       const FluidListEntry& f = SelectedBrine(cboBrine);
-      return {f.ConcMin, "L", f.ConcMax, "L"};
+      l = {f.ConcMin, "L", f.ConcMax, "L"};
+      break;
     }
-    case 2: return {0.0, "S", 1e35, "S"};
+    case 2: l = {0.0, "S", 1e35, "S"}; break;
     case 3:
-    case 4: return {conv(-40, UnitQuantity::Temperature), "L", conv(130, UnitQuantity::Temperature), "L"};
+    case 4: {
+      l = {conv(-40, UnitQuantity::Temperature), "L", conv(130, UnitQuantity::Temperature), "L"};
+      // The brine's own range, its freezing point refused.
+      if (OtherFluid.InUse || !chosen) break;
+      const FluidListEntry& f = SelectedBrine(cboBrine);
+      vb::Single conc = vb::NotAvailable;
+      if (f.ConcentrationFlag > 0) {
+        const std::optional<double> entered = EnteredNumber(txtBrine(1));
+        if (!entered || !IsAcceptedNumber(txtBrine(1), BrineLimits(1))) break;  // the concentration box says what is wrong
+        conc = vb::CSng(*entered);
+      }
+      TightenToSecondaryFluid(l, vb::CLng(GetBrineCode_E(cboBrine.ListIndex())), conc, cboBrine.Text(), true);
+      break;
+    }
     case 5:
-      return {0.0, "L",
-              conv(CheckValueAt(ApplicationCheckValues(), chk::FoulingExtMax), UnitQuantity::FoulingFactor) * 10000.0,
-              "L"};
-    default: return {};
+      l = {0.0, "L",
+           conv(CheckValueAt(ApplicationCheckValues(), chk::FoulingExtMax), UnitQuantity::FoulingFactor) * 10000.0, "L"};
+      break;
+    default: break;
   }
+  // The fouling box shows the factor times 10000: its limit goes without the factor's unit.
+  if (index != 5) l.Unit = BoxUnitLabel(txtBrine(index));
+  return l;
 }
 
 FEvap::NumberLimits FEvap::RefLimits(vb::Integer index) const {
@@ -331,39 +355,81 @@ FEvap::NumberLimits FEvap::RefLimits(vb::Integer index) const {
   const std::vector<vb::Single>& c = ApplicationCheckValues();
   auto temperature = [&](int slot) { return conv(CheckValueAt(c, slot), UnitQuantity::Temperature); };
   const double maxFouling = conv(CheckValueAt(c, chk::FoulingExtMax), UnitQuantity::FoulingFactor) * 10000.0;
+  NumberLimits l;
   if (IsEvaporator) {
     switch (index) {
-      case 0: return {conv(-20, UnitQuantity::Temperature), "L", conv(160, UnitQuantity::Temperature), "L"};
-      case 1: return {0.0, "L", conv(45, UnitQuantity::TemperatureDifference), "L"};
-      case 2: return {temperature(chk::TdewMin), "L", temperature(chk::TdewMax), "L"};
-      case 5: return {0.0, "L", conv(CheckValueAt(c, chk::MaxDTsuph), UnitQuantity::TemperatureDifference), "L"};
-      case 6: return {0.0, "L", maxFouling, "L"};
-      default: return {};
+      case 0: l = {conv(-20, UnitQuantity::Temperature), "L", conv(160, UnitQuantity::Temperature), "L"}; break;
+      case 1: l = {0.0, "L", conv(45, UnitQuantity::TemperatureDifference), "L"}; break;
+      case 2: l = {temperature(chk::TdewMin), "L", temperature(chk::TdewMax), "L"}; break;
+      case 5: l = {0.0, "L", conv(CheckValueAt(c, chk::MaxDTsuph), UnitQuantity::TemperatureDifference), "L"}; break;
+      case 6: l = {0.0, "L", maxFouling, "L"}; break;
+      default: break;
+    }
+  } else {
+    switch (index) {
+      case 0: l = {0.0, "L", conv(150, UnitQuantity::Temperature), "L"}; break;
+      case 2: l = {temperature(chk::TdewMin), "L", temperature(chk::TdewMax), "L"}; break;
+      case 6: l = {0.0, "L", maxFouling, "L"}; break;
+      default: break;
     }
   }
-  switch (index) {
-    case 0: return {0.0, "L", conv(150, UnitQuantity::Temperature), "L"};
-    case 2: return {temperature(chk::TdewMin), "L", temperature(chk::TdewMax), "L"};
-    case 6: return {0.0, "L", maxFouling, "L"};
-    default: return {};
+  // The refrigerant's temperatures within its data: the liquid before the valve (bubble
+  // temperature) saturated, the dew temperature with superheated vapour above it.
+  const bool bubble = IsEvaporator && index == 0;
+  if (bubble || index == 2) {
+    const PropertyDataRange r = RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex())));
+    const std::string what = bubble ? "bubble temperature" : "dew temperature";
+    if (r.Known())
+      TightenTemperatureLimits(l, r.Lowest, "the lowest " + what + " of " + cboRef.Text() + " in the property data",
+                               bubble ? r.Highest : std::min(r.Highest, r.HighestSuperheated),
+                               "the highest " + what + " of " + cboRef.Text() + " in the property data");
   }
+  if (index != 6) l.Unit = BoxUnitLabel(txtRef(index));
+  return l;
 }
 
 FEvap::NumberLimits FEvap::OilLimits(vb::Integer index) const {
   vb::Integer flag = 0;
-  if (index == 0) return {0.0, "L", 20.0, "L"};
-  return {0.0, "L", UnitCoversion(1.0f, -1, ProgramGlobals.ActiveUnitSystem, UnitQuantity::DynamicViscosity, flag), "L"};
+  NumberLimits l;
+  if (index == 0) l = {0.0, "L", 20.0, "L"};
+  else l = {0.0, "L", UnitCoversion(1.0f, -1, ProgramGlobals.ActiveUnitSystem, UnitQuantity::DynamicViscosity, flag), "L"};
+  l.Unit = BoxUnitLabel(txtOil(index));
+  return l;
 }
 
 bool FEvap::CheckNumberBox(forms::TextBox& box, const NumberLimits& l) {
-  if (CheckTextBoxValue(box, "numeric", "single", std::nullopt, l.Minimum, l.MinMode, l.Maximum, l.MaxMode))
-    return true;
+  if (CheckBoxLimits(box, l)) return true;
   SelectAllText(box);
   return false;
 }
 
 bool FEvap::IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& l) {
-  return IsAcceptedNumberText(box.Text(), "single", l.Minimum, l.MinMode, l.Maximum, l.MaxMode);
+  return IsWithinBoxLimits(box.Text(), l);
+}
+
+bool FEvap::CheckEveryBox() {
+  const PropertyDataRange r = RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex())));
+  if (!r.Known()) {
+    ShowProgramMessage(msgkind::Notice, r.Problem, "Warning!");
+    return false;
+  }
+  std::vector<std::pair<forms::TextBox*, NumberLimits>> boxes;
+  for (forms::TextBox* b : txtBrine.Elements()) boxes.emplace_back(b, BrineLimits(b->Index()));
+  for (forms::TextBox* b : txtRef.Elements()) boxes.emplace_back(b, RefLimits(b->Index()));
+  for (forms::TextBox* b : txtOil.Elements()) boxes.emplace_back(b, OilLimits(b->Index()));
+  for (auto& [box, limits] : boxes) {
+    // A box closed to typing holds what the run computes, not an entry.
+    if (!box->Enabled() || box->Locked()) continue;
+    if (!CheckNumberBox(*box, limits)) {
+      try {
+        box->SetFocus();
+      } catch (const vb::Error&) {
+        // a box of a hidden frame cannot take the focus; the message has named it
+      }
+      return false;
+    }
+  }
+  return true;
 }
 
 void FEvap::txtBrine_Validate(vb::Integer index, bool& cancel) {

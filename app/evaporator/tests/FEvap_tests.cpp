@@ -622,12 +622,17 @@ TEST_F(FEvapTest, TheStartOfEvaporationLiesInTheGlideAndFallsWithMoreSubcooling)
   };
   const auto [start3, mean3] = startAndMean("3");
   const auto [start10, mean10] = startAndMean("10");
-  // The bubble temperature at the same dew pressure (the heat-pump answer at a dew of 0 degC).
-  f.cboApp.SetListIndex(1);
-  f.txtRef(2).SetText("0");  // below the heat pump's range, but the engine answers
-  f.txtRef_LostFocus(2);
-  const double bubble = f.RefValues(3), hpMean = f.RefValues(4);
-  EXPECT_EQ(f.txtRef(3).Text(), trelm::FormatForDisplay(f.RefValues(3), "0.0"));
+  // The bubble temperature at the same dew pressure: the engine's heat-pump answer at a dew of
+  // 0 degC (below the heat pump's range, which the form no longer takes from its box).
+  vb::Long code = 0, err = 0;
+  vb::Single conc = 0, tdew = 0, hpMeanS = NA, bubbleS = NA, poly = 0;
+  std::string text;
+  f.SetRefrigerant(code, conc, err, text);
+  ASSERT_EQ(err, 0) << text;
+  bool heatPump = false;
+  com::Call(f.Engine, "CalculateMeanRefTemperature", heatPump, tdew, hpMeanS, bubbleS, poly, code, err, text);
+  ASSERT_EQ(err, 0) << text;
+  const double bubble = bubbleS, hpMean = hpMeanS;
 
   EXPECT_LT(bubble, -4.0) << "R407C glides by about 5 to 7 K";
   EXPECT_GT(bubble, -8.0);
@@ -822,7 +827,7 @@ TEST_F(FEvapTest, TheInputCheckNamesTheFirstImplausibleEntry) {
     if (c.outlet.empty()) {
       // "Some input data is missing!" stops the run first: the outlet box is a box to fill.
       EXPECT_FALSE(f.CheckInputData(c.app == 0));
-      EXPECT_EQ(Prompts(), std::vector<std::string>{"Some input data is missing!"});
+      EXPECT_EQ(Prompts(), std::vector<std::string>{trelm::MissingInputText(f.txtBrine(4))});
       f.optBrine(4).SetValue(true);
       f.txtBrine(2).SetText("17.00");
       messages->Messages.clear();
@@ -1077,7 +1082,7 @@ TEST_F(FEvapTest, AFailingBalanceStopsTheRunWithItsMessage) {
   messages->Messages.clear();
   f.cmdCalculate.DoClick();
   ASSERT_FALSE(messages->Messages.empty());
-  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: CalculateThermalBalance"), std::string::npos);
+  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: CalculateThermalBalance"), std::string::npos) << messages->Messages[0].Prompt;
   EXPECT_FALSE(f.Busy);
   EXPECT_FALSE(f.RatingDone);
   EXPECT_EQ(f.lstResult.ItemCount(), 0);
@@ -1098,7 +1103,9 @@ TEST_F(FEvapTest, EveryBoxAcceptsItsRangeBoundsAsTheyAreDefined) {
       {0, "brine", 2, "0", false},        {0, "brine", 2, "0.01", true},     {0, "brine", 3, "-40", true},
       {0, "brine", 3, "-40.1", false},    {0, "brine", 4, "130", true},      {0, "brine", 4, "130.1", false},
       {0, "brine", 5, "0", true},         {0, "brine", 5, "3.5", true},      {0, "brine", 5, "3.51", false},
-      {0, "ref", 0, "-20", true},         {0, "ref", 0, "-20.1", false},     {0, "ref", 0, "160", true},
+      {0, "ref", 0, "-20", true},         {0, "ref", 0, "-20.1", false},
+      // R407C's bubble temperature: its saturated data end at 85 degC, short of the box's 160.
+      {0, "ref", 0, "85", true},          {0, "ref", 0, "85.01", false},
       {0, "ref", 1, "45", true},          {0, "ref", 1, "45.1", false},      {0, "ref", 1, "-0.1", false},
       {0, "ref", 2, "-40", true},         {0, "ref", 2, "-40.1", false},     {0, "ref", 2, "15", true},
       {0, "ref", 2, "15.1", false},       {0, "ref", 5, "10", true},         {0, "ref", 5, "10.1", false},
@@ -1112,6 +1119,8 @@ TEST_F(FEvapTest, EveryBoxAcceptsItsRangeBoundsAsTheyAreDefined) {
   };
   FEvap& f = Open();
   f.Busy = true;  // the boxes written here are no change of the duty (the marked box keeps its text)
+  // The form's own bounds: a user-defined secondary fluid, which the property data do not narrow.
+  f.OtherFluid.InUse = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.box) + " '" + c.text + "'" + (c.app ? " heat pump" : ""));
     if (f.cboApp.ListIndex() != c.app) f.cboApp.SetListIndex(c.app);

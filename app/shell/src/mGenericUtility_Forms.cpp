@@ -16,6 +16,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/format.h"
 #include "vb/math.h"
 #include "vb/msgbox.h"
 #include "vb/text.h"
@@ -79,29 +80,28 @@ std::string LimitText(double limit) { return WithUserSeparator(vb::CStr(limit));
 
 // Which limit a value of the box's type breaks. Whole numbers are compared as they are; for "single"
 // and "double" the difference to the limit is rounded to 3 decimals first, so that a value shown
-// with the limit's digits is not refused for a trace below them.
+// with the limit's digits is not refused for a trace below them. An exact limit (one the property
+// data set, already rounded to what is shown) is compared as a Single, as the box holds its value.
 enum class Limit { None, Minimum, Maximum };
-Limit RefusedLimit(double v, bool whole, std::optional<double> minimum, const std::string& minMode,
-                   std::optional<double> maximum, const std::string& maxMode) {
-  if (minimum && (minMode == "S" || minMode == "L")) {
-    bool refused;
-    if (whole) refused = minMode == "S" ? v <= *minimum : v < *minimum;
-    else {
-      const double d = vb::Round(v - *minimum, 3);
-      refused = minMode == "S" ? d <= 0 : d < 0;
-    }
-    if (refused) return Limit::Minimum;
-  }
-  if (maximum && (maxMode == "S" || maxMode == "L")) {
-    bool refused;
-    if (whole) refused = maxMode == "S" ? v >= *maximum : v > *maximum;
-    else {
-      const double d = vb::Round(v - *maximum, 3);
-      refused = maxMode == "S" ? d >= 0 : d > 0;
-    }
-    if (refused) return Limit::Maximum;
-  }
+Limit RefusedLimit(double v, bool whole, const BoxLimits& l) {
+  auto beyond = [&](double limit, const std::string& mode, bool exact, int side) {
+    // side -1: a lower limit, +1: an upper one; d > 0 lies beyond the limit.
+    double d;
+    if (whole) d = side * (v - limit);
+    else if (exact) d = side * (static_cast<double>(static_cast<vb::Single>(v)) - static_cast<double>(static_cast<vb::Single>(limit)));
+    else d = side * vb::Round(v - limit, 3);
+    return mode == "S" ? d >= 0 : d > 0;
+  };
+  if (l.Minimum && (l.MinMode == "S" || l.MinMode == "L") && beyond(*l.Minimum, l.MinMode, l.MinExact, -1))
+    return Limit::Minimum;
+  if (l.Maximum && (l.MaxMode == "S" || l.MaxMode == "L") && beyond(*l.Maximum, l.MaxMode, l.MaxExact, +1))
+    return Limit::Maximum;
   return Limit::None;
+}
+
+BoxLimits LimitsOf(const std::string& numberType, std::optional<double> minimum, const std::string& minMode,
+                   std::optional<double> maximum, const std::string& maxMode) {
+  return BoxLimits(minimum, minMode, maximum, maxMode, numberType);
 }
 
 // The typed number converted to the box's number type (error 6 beyond a whole type's range).
@@ -116,16 +116,61 @@ double AsNumberType(double typed, const std::string& type) {
 
 bool IsAcceptedNumberText(const std::string& text, const std::string& numberType, std::optional<double> minimum,
                           const std::string& minMode, std::optional<double> maximum, const std::string& maxMode) {
+  return IsWithinBoxLimits(text, LimitsOf(numberType, minimum, minMode, maximum, maxMode));
+}
+
+bool IsWithinBoxLimits(const std::string& text, const BoxLimits& limits) {
   if (text.empty()) return true;
   if (!IsTypedNumber(text)) return false;
-  const std::string type = vb::LCase(numberType);
+  const std::string type = vb::LCase(limits.Type);
   const bool whole = type == "integer" || type == "long";
   if (!whole && type != "single" && type != "double") return true;
   try {
     const double v = AsNumberType(TypedValue(text), type);
-    return RefusedLimit(v, whole, minimum, minMode, maximum, maxMode) == Limit::None;
+    return RefusedLimit(v, whole, limits) == Limit::None;
   } catch (const vb::Error&) {
     return false;
+  }
+}
+
+void TightenMaximum(BoxLimits& limits, double maximum, const std::string& reason) {
+  const double m = std::floor(maximum * 100 + 1e-9) / 100;
+  // The box's own limit stays only when it is the tighter one.
+  if (limits.Maximum && (limits.MaxMode == "S" || limits.MaxMode == "L") &&
+      (*limits.Maximum < m || (*limits.Maximum == m && limits.MaxMode == "S")))
+    return;
+  limits.Maximum = m;
+  limits.MaxMode = "L";
+  limits.MaxExact = true;
+  limits.MaxReason = reason;
+}
+
+void TightenMinimum(BoxLimits& limits, double minimum, const std::string& mode, const std::string& reason) {
+  const double m = std::ceil(minimum * 100 - 1e-9) / 100;
+  if (limits.Minimum && (limits.MinMode == "S" || limits.MinMode == "L") &&
+      (*limits.Minimum > m || (*limits.Minimum == m && limits.MinMode == "S" && mode == "L")))
+    return;
+  limits.Minimum = m;
+  limits.MinMode = mode;
+  limits.MinExact = true;
+  limits.MinReason = reason;
+}
+
+std::string MissingInputText(const std::string& caption) {
+  if (caption.empty()) return "Some input data is missing!";
+  return "Some input data is missing: the box \"" + caption + "\" is empty!";
+}
+
+std::string MissingInputText(const forms::Control& box) { return MissingInputText(forms::NamingCaption(box)); }
+
+std::string BoxUnitLabel(const forms::Control& box) {
+  const std::string& tag = box.Tag;
+  if (tag.empty() || tag.size() > 2 || !std::all_of(tag.begin(), tag.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return {};
+  try {
+    return ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, static_cast<vb::Integer>(std::stoi(tag))).Label;
+  } catch (...) {
+    return {};  // a quantity the unit tables do not hold
   }
 }
 
@@ -143,8 +188,8 @@ std::string OutOfTypeRangeText(const std::string& caption, const std::string& te
   return (caption.empty() ? "The input value " + text : caption + ": " + text) + " is " + range + "!";
 }
 
-bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit) {
-  forms::Beep();
+std::string RangeMessageText(const std::string& mode, const std::string& bound, const std::string& limit,
+                             const std::string& caption, const std::string& unit, const std::string& reason) {
   const std::string m = vb::LCase(mode);
   const bool lower = vb::LCase(bound) == "min";
   std::string text;
@@ -152,13 +197,26 @@ bool ShowRangeMessage(const std::string& mode, const std::string& bound, const s
   else if (m == "s") text = (lower ? "Input value must be higher than " : "Input value must be lower than ") + limit;
   else if (m == "l")
     text = (lower ? "Input value must be higher than or equal to " : "Input value must be lower than or equal to ") + limit;
+  else return {};
+  if (!unit.empty() && m != "str") text += " " + unit;
+  if (!caption.empty()) text += " in the box \"" + caption + "\"";
+  if (!reason.empty()) text += " (" + reason + ")";
+  if (!caption.empty() || !reason.empty()) text += "!";
+  return text;
+}
+
+bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit,
+                      const std::string& caption, const std::string& unit, const std::string& reason) {
+  forms::Beep();
+  const std::string text = RangeMessageText(mode, bound, limit, caption, unit, reason);
   if (!text.empty()) ShowProgramMessage(msgkind::Notice, text, "Warning!");
   return false;
 }
 
-bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const std::string& numberType,
-                       std::optional<double> maxLength, std::optional<double> minimum, const std::string& minMode,
-                       std::optional<double> maximum, const std::string& maxMode) {
+namespace {
+bool CheckBoxText(forms::TextBox& box, const std::string& dataKind, std::optional<double> maxLength,
+                  const BoxLimits& limits) {
+  const std::string& numberType = limits.Type;
   std::string text;
   try {
     text = box.Text();
@@ -206,13 +264,19 @@ bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const s
       return false;
     }
 
-    auto limitText = [&](double limit) {
+    // A limit of the property data is quoted with the two decimals it was cut to, so that the
+    // value quoted is one the box takes.
+    auto limitText = [&](double limit, bool exact) {
+      if (exact) return WithUserSeparator(vb::Format(limit, "0.00"));
       if (type == "single") return FormatForDisplay(static_cast<vb::Single>(limit), "");
       return LimitText(limit);
     };
-    switch (RefusedLimit(v, whole, minimum, minMode, maximum, maxMode)) {
-      case Limit::Minimum: return ShowRangeMessage(minMode, "min", limitText(*minimum));
-      case Limit::Maximum: return ShowRangeMessage(maxMode, "max", limitText(*maximum));
+    const std::string caption = limits.Caption.empty() ? forms::NamingCaption(box) : limits.Caption;
+    switch (RefusedLimit(v, whole, limits)) {
+      case Limit::Minimum:
+        return ShowRangeMessage(limits.MinMode, "min", limitText(*limits.Minimum, limits.MinExact), caption, limits.Unit, limits.MinReason);
+      case Limit::Maximum:
+        return ShowRangeMessage(limits.MaxMode, "max", limitText(*limits.Maximum, limits.MaxExact), caption, limits.Unit, limits.MaxReason);
       case Limit::None: break;
     }
     return true;
@@ -222,9 +286,21 @@ bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const s
     size_t chars = 0;
     for (unsigned char c : text)
       if ((c & 0xC0) != 0x80) ++chars;
-    if (static_cast<double>(chars) > *maxLength) return ShowRangeMessage("str", "", LimitText(*maxLength));
+    if (static_cast<double>(chars) > *maxLength)
+      return ShowRangeMessage("str", "", LimitText(*maxLength), forms::NamingCaption(box));
   }
   return true;
+}
+}  // namespace
+
+bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const std::string& numberType,
+                       std::optional<double> maxLength, std::optional<double> minimum, const std::string& minMode,
+                       std::optional<double> maximum, const std::string& maxMode) {
+  return CheckBoxText(box, dataKind, maxLength, LimitsOf(numberType, minimum, minMode, maximum, maxMode));
+}
+
+bool CheckBoxLimits(forms::TextBox& box, const BoxLimits& limits) {
+  return CheckBoxText(box, "numeric", std::nullopt, limits);
 }
 
 bool SuggestFoulingByOutletTemp(vb::Integer boxIndex, const std::string& outletTemperatureText, vb::Single shownFouling,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/controls.h"
@@ -21,7 +22,8 @@ namespace trelm {
 // text is always accepted. A number is rewritten in its converted form, with the user's decimal
 // separator (either "." or "," may be typed). A text that is not a number, or a whole number beyond
 // its type's range, gets a beep, a message naming the box by its caption (NotANumberText,
-// OutOfTypeRangeText) and False; a value outside a limit gets the range message and False. The
+// OutOfTypeRangeText) and False; a value outside a limit gets the range message (naming the box by
+// its caption as well) and False. The
 // Validate handlers keep the focus in the box on False, so the user sees which box holds what.
 bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const std::string& numberType,
                        std::optional<double> maxLength = std::nullopt, std::optional<double> minimum = std::nullopt,
@@ -34,6 +36,56 @@ bool IsAcceptedNumberText(const std::string& text, const std::string& numberType
                           std::optional<double> minimum = std::nullopt, const std::string& minMode = "",
                           std::optional<double> maximum = std::nullopt, const std::string& maxMode = "");
 
+// The range a number box takes, in the display units of the active system: one record per box, made
+// by the form's limit routine, which both the box's Validate and the form's Calculate check (and a
+// job file's values before they go into the boxes).
+struct BoxLimits {
+  BoxLimits() = default;
+  BoxLimits(std::optional<double> minimum, std::string minMode, std::optional<double> maximum, std::string maxMode,
+            std::string type = "single")
+      : Minimum(minimum), MinMode(std::move(minMode)), Maximum(maximum), MaxMode(std::move(maxMode)),
+        Type(std::move(type)) {}
+
+  std::optional<double> Minimum;
+  std::string MinMode;  // "S": the limit itself refused, "L": accepted, anything else: not tested
+  std::optional<double> Maximum;
+  std::string MaxMode;
+  std::string Type = "single";  // "integer", "long", "single" or "double"
+  std::string Unit;             // the unit the limits are quoted in (the label beside the box)
+  // The box's name in the messages where no caption stands beside it (a box named by a list beside
+  // it); empty: the caption beside the box.
+  std::string Caption;
+  // What a limit is, quoted after it ("the critical pressure of R134a"); empty: nothing.
+  std::string MinReason, MaxReason;
+  // A limit the property data set is compared as it stands (in Single): the data refuse a value a
+  // trace beyond their end, which the 3-decimal comparison of the other limits would let through.
+  bool MinExact = false, MaxExact = false;
+};
+
+// CheckTextBoxValue of a numeric box against its limits; the range message names the box, the
+// limit with its unit and what the limit is.
+bool CheckBoxLimits(forms::TextBox& box, const BoxLimits& limits);
+// The same decision for a text, without message or beep.
+bool IsWithinBoxLimits(const std::string& text, const BoxLimits& limits);
+// The limit of the property data replaces the box's own when it is tighter (a maximum: at most
+// that value, taken as it stands, rounded down to 0.01 in the display unit; a minimum likewise
+// rounded up, mode "S" or "L").
+void TightenMaximum(BoxLimits& limits, double maximum, const std::string& reason);
+void TightenMinimum(BoxLimits& limits, double minimum, const std::string& mode, const std::string& reason);
+
+// The range message: "Input value must be lower than or equal to 140.000 °C in the box "Brine
+// Tout" (reason)!"; without a caption, unit or reason those parts are left out.
+std::string RangeMessageText(const std::string& mode, const std::string& bound, const std::string& limit,
+                             const std::string& caption = "", const std::string& unit = "",
+                             const std::string& reason = "");
+// "Some input data is missing: the box "Brine Tin" is empty!" (without a caption: "Some input data
+// is missing!").
+std::string MissingInputText(const std::string& caption);
+// The same for a box of the form, and the label of a box's unit quantity (its Tag) in the active
+// unit system ("" for a box without one).
+std::string MissingInputText(const forms::Control& box);
+std::string BoxUnitLabel(const forms::Control& box);
+
 // The messages of a text that the box refuses for its kind: caption is the box's naming caption
 // (empty: none), text what it holds. "Dew Temp.: "abc" is not a number!" with what to do next;
 // "Dew Temp.: 1E39 is out of range!" (for whole-number types, the range they take).
@@ -41,8 +93,10 @@ std::string NotANumberText(const std::string& caption, const std::string& text);
 std::string OutOfTypeRangeText(const std::string& caption, const std::string& text, const std::string& numberType);
 
 // Beeps and shows the range message of mode "S", "L" or "STR" (any letter case) for the bound "MIN"
-// (else the upper bound) with the limit's text; any other mode shows nothing. Always False.
-bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit);
+// (else the upper bound) with the limit's text (RangeMessageText); any other mode shows nothing.
+// Always False.
+bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit,
+                      const std::string& caption = "", const std::string& unit = "", const std::string& reason = "");
 
 // Called by the Validate handler of the secondary-fluid boxes; acts for box index 4 (outlet
 // temperature) only. shownFouling is the fouling box's number (fouling factor x 10000); the limits

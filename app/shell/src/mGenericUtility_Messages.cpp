@@ -1,5 +1,7 @@
 #include "mGenericUtility_Messages.h"
 
+#include <filesystem>
+
 #include <exception>
 #include <map>
 #include <memory>
@@ -7,6 +9,8 @@
 
 #include "db/db.h"
 #include "mGenericUtility.h"
+#include "mPropertyDataRange.h"
+#include "mRunLog.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -173,10 +177,35 @@ void GetMessage(std::string& codeList, com::Array<std::string>& messages) {
   }
 }
 
+namespace {
+// The property data file as last reported damaged or missing (its path, size and time of change):
+// a window's every engine call then fails the same way, and the user is told once.
+std::string gReportedDataFileState;
+
+std::string DataFileState() {
+  const std::string path = PropertyDataFile();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  const auto time = std::filesystem::last_write_time(path, ec);
+  return path + '|' + (ec ? std::string("-") : std::to_string(size) + '|' + std::to_string(time.time_since_epoch().count()));
+}
+}  // namespace
+
 bool ReportEngineError(vb::Long errorNumber, const std::string& errorText, bool show) {
   if (errorNumber == 0) return false;
   if (!show) return true;
   std::vector<std::string> lines;
+  if (IsPropertyDataFileError(errorNumber)) {
+    // Said once in words for the file as it is; repeats go to the run log only.
+    const std::string state = DataFileState();
+    if (state == gReportedDataFileState) {
+      WriteLogLine("ReportEngineError", std::to_string(errorNumber) + "_" + errorText);
+      return true;
+    }
+    gReportedDataFileState = state;
+    ShowProgramMessage(msgkind::Critical, PropertyDataFileText(), "Warning!");
+    return true;
+  }
   if (errorNumber == kWarningListError) {
     std::string list = errorText;
     com::Array<std::string> messages;

@@ -217,6 +217,66 @@ TEST_F(FormHelpers, ARefusedTextNamesTheBoxByItsCaption) {
   f->Unload();
 }
 
+// A box's limits name the box, the limit with its unit and what the limit is; a limit the property
+// data set is compared as it stands, where the others forgive a trace below their shown digits.
+TEST_F(FormHelpers, BoxLimitsNameTheBoxTheirUnitAndReasonAndDataLimitsAreExact) {
+  class Captioned : public forms::Form {
+   public:
+    Captioned() : Form("FCaptioned", forms::FormKind::Window) {
+      lbl.SetCaption("Dew Temp.");
+      lbl.Move(120, 120, 1500, 300);
+      txt.Move(1650, 100, 1000, 300);
+    }
+    forms::Label& lbl = Add<forms::Label>("lbl");
+    forms::TextBox& txt = Add<forms::TextBox>("txt");
+  };
+  auto f = std::make_shared<Captioned>();
+  f->Show();
+  BoxLimits rounded{-100.0, "L", 100.0, "L"};
+  rounded.Unit = "\xC2\xB0""C";
+  BoxLimits data = rounded;
+  TightenMaximum(data, 100.00009, "the highest dew temperature of R134a in the property data");
+  TightenMinimum(data, -60.00002, "L", "the lowest dew temperature of R134a in the property data");
+  BoxLimits looser = data;
+  TightenMaximum(looser, 120, "ignored: not tighter");
+  TightenMinimum(looser, -0.5, "S", "the freezing point of water");
+  struct Case {
+    const BoxLimits* limits;
+    const char* typed;
+    const char* message;  // "" = accepted
+  };
+  const Case cases[] = {
+      {&rounded, "100.0004", ""},  // within the 3 decimals the rounded limit is compared to
+      {&rounded, "100.001", "Input value must be lower than or equal to 100.0 \xC2\xB0""C in the box \"Dew Temp.\"!"},
+      {&data, "100", ""},
+      {&data, "100.0004",
+       "Input value must be lower than or equal to 100.00 \xC2\xB0""C in the box \"Dew Temp.\" (the highest dew "
+       "temperature of R134a in the property data)!"},
+      {&data, "-60", ""},
+      {&data, "-60.0004",
+       "Input value must be higher than or equal to -60.00 \xC2\xB0""C in the box \"Dew Temp.\" (the lowest dew "
+       "temperature of R134a in the property data)!"},
+      {&looser, "100.0004",
+       "Input value must be lower than or equal to 100.00 \xC2\xB0""C in the box \"Dew Temp.\" (the highest dew "
+       "temperature of R134a in the property data)!"},
+      {&looser, "-0.5",
+       "Input value must be higher than -0.50 \xC2\xB0""C in the box \"Dew Temp.\" (the freezing point of water)!"},
+      {&looser, "-0.4", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    scripted->Messages.clear();
+    f->txt.SetText(c.typed);
+    EXPECT_EQ(IsWithinBoxLimits(c.typed, *c.limits), std::string(c.message).empty());
+    EXPECT_EQ(CheckBoxLimits(f->txt, *c.limits), std::string(c.message).empty());
+    if (std::string(c.message).empty()) EXPECT_TRUE(Prompts().empty());
+    else EXPECT_EQ(Prompts(), std::vector<std::string>{c.message});
+  }
+  EXPECT_EQ(MissingInputText(f->txt), "Some input data is missing: the box \"Dew Temp.\" is empty!");
+  EXPECT_EQ(MissingInputText(std::string()), "Some input data is missing!");
+  f->Unload();
+}
+
 TEST_F(FormHelpers, RangeMessagesByModeAndBound) {
   EXPECT_FALSE(ShowRangeMessage("str", "", "8"));
   EXPECT_FALSE(ShowRangeMessage("s", "Min", "1.5"));
