@@ -487,8 +487,6 @@ TEST_F(HeatPumpRating, ThePolynomialOptionRatesWithTheOneValueRoutines) {
     EXPECT_NEAR(out(s), direct(s), 1e-5 * std::abs(direct(s)) + 1e-4) << "slot " << s;
 }
 
-// A run-time fault inside either method (here an output array too short for the slots it writes)
-// comes back as the run time's error number with the method's name.
 // Condensing temperatures the property tables hold no state for: the rating blocks with the input
 // check that refuses them, in both drivers, before any result of the model is written.
 TEST_F(HeatPumpRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputCheck) {
@@ -498,7 +496,7 @@ TEST_F(HeatPumpRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputChe
     const char* code;
   };
   const Case cases[] = {{"a dew temperature below the tables", -150, "W5015_-150.00_"},
-                        {"a dew temperature above the critical one", 500, "W5016_500.00_"}};
+                        {"a dew temperature above the critical one", 500, "W5830_500.00_"}};
   Fluids(kCondR134aWater);
   for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
     for (const Case& c : cases) {
@@ -513,6 +511,8 @@ TEST_F(HeatPumpRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputChe
   }
 }
 
+// A run-time fault inside either method (here an output array too short for the slots it writes)
+// comes back as the run time's error number with the method's name.
 TEST_F(HeatPumpRating, ARunTimeFaultIsReportedUnderTheMethodsName) {
   Fluids(kCondR134aWater);
   for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {

@@ -177,7 +177,7 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       {App::Evaporator, 11, "-150", true,
        "Line 10, field 11 (mean refrigerant temperature): -150 is outside the saturation temperatures of R407C"},
       // Heat pump.
-      {App::HeatPump, 10, "500", false, "W5016"},
+      {App::HeatPump, 10, "500", false, "W5830"},
       {App::HeatPump, 10, "-150", false, "W5015"},
       {App::HeatPump, 9, "1000", true, "Line 10, field 9 (subcooling): 1000 K below the dew temperature"},
       {App::HeatPump, 9, "200", true,

@@ -236,26 +236,29 @@ TEST_F(FCondRPPTest, ADewTemperatureAboveTheCriticalOneIsNamedWithIt) {
   }
 }
 
-// R448A's table ends at 72 degC, 12 K below its estimated critical point (84.1 degC): with a
-// maximum operating pressure of 4500 kPa, beyond the table, a dew temperature above 72 degC is the
-// condenser's own check naming 72 degC (no component error), and 64 degC (inside the superheated
-// table as well, whose last dew row is 65 degC) computes.
+// R448A's saturated table ends at 72 degC, 12 K below its estimated critical point (84.1 degC), and
+// its superheated table at a dew temperature of 65 degC: with a maximum operating pressure of 4500
+// kPa, beyond the table, a dew temperature above 65 degC is refused by its box with that limit, typed
+// and again at Calculate (no component error), and 64 degC computes.
 TEST_F(FCondRPPTest, ADewTemperatureAboveABlendsTableIsNamedWithItsLimit) {
   FCondRPP& f = Open<FCondRPP>();
   Select(f.cboRef, "R448A");
   const std::string C = ProgramGlobals.UnitTable(0, trelm::UnitQuantity::Temperature).Label;
+  const std::string limit = "Input value must be lower than or equal to 65.00 " + C + " in the box \"Dew Temp.\"";
   for (const char* dew : {"73", "80"}) {
+    Enter(f, "100", "60", "5", "4500.0");
     messages->Messages.clear();
-    Enter(f, "100", dew, "5", "4500.0");
+    Type(f.txtIN(1), dew);
     f.cmdCalculate.DoClick();
-    ASSERT_EQ(messages->Messages.size(), 1u) << dew;
-    EXPECT_NE(messages->Messages[0].Prompt.find("Temperature " + std::string(dew) + " " + C + " is above 72 " + C),
-              std::string::npos)
-        << messages->Messages[0].Prompt;
+    ASSERT_EQ(messages->Messages.size(), 2u) << dew;
+    for (const auto& m : messages->Messages) {
+      EXPECT_EQ(m.Prompt.rfind(limit, 0), 0u) << m.Prompt;
+      EXPECT_EQ(m.Prompt.find("VORTAX"), std::string::npos) << m.Prompt;
+    }
     EXPECT_FALSE(f.boResultsValid);
   }
-  messages->Messages.clear();
   Enter(f, "100", "64", "5", "4500.0");
+  messages->Messages.clear();
   f.cmdCalculate.DoClick();
   EXPECT_TRUE(messages->Messages.empty()) << messages->Messages[0].Prompt;
   EXPECT_TRUE(f.boResultsValid);

@@ -403,7 +403,8 @@ TEST_F(DesupRunTest, RunStopsAndEdgeCases) {
   f.MarginWindow[1] = 75;
 
   // A single blocked rating (2 kW leave the water too slow in the tubes) is listed but never chosen
-  // nor printed; its values are "-", the R&D columns included.
+  // nor printed; its values are "-", and outside R&D mode its R&D columns stay empty as on every
+  // row (a "-" there would open the hidden columns for the next list).
   f.cboModel.SetListIndex(trelm::FindExactItem(f.cboModel, "DSR11-6"));
   f.txtBrine(0).SetText("2");
   f.txtBrine_LostFocus(0);
@@ -413,7 +414,8 @@ TEST_F(DesupRunTest, RunStopsAndEdgeCases) {
   EXPECT_EQ(f.SelectedResult, -1) << "a blocked rating is not chosen";
   EXPECT_EQ(f.lstResult.SubItem(1, 1), "?");
   EXPECT_EQ(f.lstResult.SubItemForeColor(1, 1), kRed);
-  for (vb::Integer c = 2; c < 25; ++c) EXPECT_EQ(f.lstResult.SubItem(1, c), "-") << c;
+  for (vb::Integer c = 2; c < 25; ++c)
+    EXPECT_EQ(f.lstResult.SubItem(1, c), trelm::FDesup::IsRDColumn(c) && !ProgramGlobals.RDVersion ? " " : "-") << c;
   f.lstResult_ItemClick(1);
   EXPECT_TRUE(f.cmdMsg.Enabled()) << "its messages say why";
   messages->Messages.clear();
