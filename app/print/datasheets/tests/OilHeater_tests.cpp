@@ -425,6 +425,13 @@ TEST_F(RatedOilHeaterSheetTest, ThePdfShowsTheSheet) {
   EXPECT_TRUE(OnOneLine(lines, {"Drawing DWG 4711"}));
   EXPECT_TRUE(OnOneLine(lines, {"Construction", "U-tubes (BEU)"}));
   EXPECT_TRUE(OnOneLine(lines, {"Oil side fouling as agreed."}));
+  // The condensing steam regains pressure (-0.33 kPa here): the sheet says why the drop is negative.
+  EXPECT_TRUE(OnOneLine(lines, {"Calculated pressure drop (negative:", "-0.33"}));
+  // The notes' heading stands on the page of its first note (no page header between them).
+  const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("NOTES") != std::string::npos; });
+  ASSERT_NE(heading, lines.end());
+  ASSERT_NE(heading + 1, lines.end());
+  EXPECT_NE((heading + 1)->find("Oil side fouling as agreed."), std::string::npos) << *(heading + 1);
 }
 
 }  // namespace
