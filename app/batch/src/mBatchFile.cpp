@@ -461,4 +461,18 @@ std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, 
   return faults;
 }
 
+bool EngineRefrigerantKnownAt(com::ObjectPtr& engine, vb::Integer side, vb::Long code, vb::Single t) {
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  vb::Single none = vb::NotAvailable, pressure = vb::NotAvailable;
+  try {
+    com::Call(engine, "SetFluid_CAS", code, none, side, lngErr, sErrMsg);
+    if (lngErr != 0) return true;  // not selected: the run says why
+    com::Call(engine, "CalculateTPref", t, vb::NotAvailable, vb::Single(1), pressure, lngErr, sErrMsg);
+  } catch (const vb::Error&) {
+    return true;  // an engine that cannot be asked: the run tells what is wrong
+  }
+  return lngErr == 0;
+}
+
 }  // namespace trelm

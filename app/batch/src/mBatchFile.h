@@ -162,4 +162,9 @@ struct BatchLayout {
 std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, const BatchLayout& layout,
                                          com::ObjectPtr* engine = nullptr);
 
+// Whether an engine's refrigerant (selected on `side`, the engine's own numbering) has a saturation
+// pressure at t (degC): both engines answer CalculateTPref alike. An engine that cannot be asked, or
+// cannot select the fluid, answers true (the run then says what is wrong).
+bool EngineRefrigerantKnownAt(com::ObjectPtr& engine, vb::Integer side, vb::Long code, vb::Single t);
+
 }  // namespace trelm

@@ -97,18 +97,7 @@ const BatchLayout& EvaporatorBatchLayout(bool evaporator) {
 }
 
 bool EvaporatorRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single t) {
-  vb::Long lngErr = 0;
-  std::string sErrMsg;
-  vb::Integer side = kRefrigerantSide;
-  vb::Single none = NA, pressure = NA;
-  try {
-    com::Call(engine, "SetFluid_CAS", code, none, side, lngErr, sErrMsg);
-    if (lngErr != 0) return true;  // not selected: the run says why
-    com::Call(engine, "CalculateTPref", t, NA, vb::Single(1), pressure, lngErr, sErrMsg);
-  } catch (const vb::Error&) {
-    return true;  // an engine that cannot be asked: the run tells what is wrong
-  }
-  return lngErr == 0;
+  return EngineRefrigerantKnownAt(engine, kRefrigerantSide, code, t);
 }
 
 bool EvaporatorSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
