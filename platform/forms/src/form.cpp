@@ -71,7 +71,10 @@ void FormView::resizeEvent(QResizeEvent* event) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && form_) {
     const bool normal = !sub->isMaximized() && !sub->isMinimized();
     if (normal || !measured_) {
-      border_ = sub->size() - event->size();
+      // The frame's border from the two sizes as they stand now: a resize event can be delivered
+      // late (a window shown after its frame was laid out, a busy machine), when the size it
+      // carries is no longer the view's and would give a wrong border.
+      border_ = sub->size() - size();
       measured_ = normal;
     }
     if (QWidget* body = widget())

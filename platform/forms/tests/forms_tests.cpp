@@ -969,14 +969,7 @@ TEST(MainWindow, FurtherWindowsOfAFormAreNumberedAndArrangementsKeepEachWhole) {
 
   // Tiled side by side, a window narrower than its form scrolls it; the form keeps its size.
   main->Arrange(MDIForm::TileVertical);
-  // The tiled frames and the forms inside them settle over a few rounds of events; on a busy machine
-  // the rounds take longer, so the events are handled until the layout holds (or a generous bound).
-  for (int round = 0; round < 40; ++round) {
-    ProcessEventsFor(50);
-    bool settled = true;
-    for (Entry* f : {b.get(), c.get(), d.get()}) settled = settled && f->ScaleWidth() >= 6000 - 16 * kTwipsPerPixel;
-    if (settled) break;
-  }
+  ProcessEventsFor(50);
   for (Entry* f : {b.get(), c.get(), d.get()}) {
     QMdiSubWindow* frame = FrameOf(*f);
     EXPECT_LT(frame->width(), 400);
