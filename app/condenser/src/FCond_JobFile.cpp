@@ -24,8 +24,6 @@ namespace trelm {
 
 namespace {
 constexpr const char* kTag = "CondOut";
-// The run time's "Invalid property value": a line that names what its place does not take.
-constexpr int32_t kInvalidValue = 380;
 
 using vb::ErrorText;
 
@@ -140,29 +138,8 @@ std::string FCond::JobFileBoxText(const forms::TextBox& box, vb::Single number) 
 }
 
 void FCond::CheckJobFileValues(const CondJobFileValues& job, const std::string& file) {
-  // The fluids: the file names its secondary fluid twice, and both lines must name the same fluid
-  // of the list (a file of this form always does); the refrigerant must be listed.
-  if (FindFluidByCode(ProgramGlobals.CondBrines, job.FirstBrineCode) < 0)
-    throw NameNotAvailable("The brine ", vb::CStr(job.FirstBrineCode), file, job.Line.FirstBrine);
-  if (FindFluidByCode(ProgramGlobals.CondBrines, job.BrineCode) < 0)
-    throw NameNotAvailable("The brine ", job.BrineLine, file, job.Line.BrineCode);
-  if (job.BrineCode != job.FirstBrineCode)
-    throw JobFileDamage(kInvalidValue, file, job.Line.BrineCode,
-                        "the secondary-fluid code of line " + std::to_string(job.Line.FirstBrine) + ", " +
-                            vb::CStr(job.FirstBrineCode),
-                        job.BrineLine);
-  if (FindFluidByCode(ProgramGlobals.CondRefrigerants, job.RefCode) < 0)
-    throw NameNotAvailable("The refrigerant ", job.RefLine, file, job.Line.RefCode);
-
-  // The names, in the lists that the file's configuration and fluid, then its tube material and its
-  // series make the form offer.
-  const std::string cfg = GetPassCode(job.Configuration);
-  auto offered = [&](const std::vector<std::string>& list, const std::string& name, const char* what, vb::Long line) {
-    if (std::find(list.begin(), list.end(), name) == list.end()) throw NameNotAvailable(what, name, file, line);
-  };
-  offered(TubeMaterialsOffered_C(cfg, job.BrineCode), job.TubeMaterial, "The tube material ", job.Line.TubeMaterial);
-  offered(SeriesOffered_C(cfg, job.BrineCode, job.TubeMaterial), job.Series, "The series ", job.Line.Series);
-  offered(ModelsOffered_C(cfg, job.Series), job.Model, "The model ", job.Line.Model);
+  // The fluids and the names, before any number.
+  CheckCondJobFileNames(job, ProgramGlobals.CondBrines, ProgramGlobals.CondRefrigerants, file);
 
   // Each number as its box will show it, against the limits the box applies when it is typed. The
   // concentration (box 1) follows the fluid's own rule when the fluid is selected.

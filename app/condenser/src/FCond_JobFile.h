@@ -1,12 +1,17 @@
 #pragma once
 // The reading half of the condenser job file (*.cal, tag "CondOut"), apart from the form, so that
 // a file can be read and judged whole before any box changes.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "mCondenser_Forms.h"
+#include "mGenericUtility_Results.h"
 #include "mJobFile.h"
 #include "shell/SharedRecords.h"
+#include "vb/convert.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -42,4 +47,34 @@ struct CondJobFileValues {
 JobFileRefusal ReadCondJobFile(const std::string& path, const JobFileLists& lists, CondJobFileValues& job,
                                std::string* refusedLine = nullptr);
 
+
+// The fluids and names a job file of the condenser kind (the condenser and desuperheater forms)
+// carries, against what the form would offer: both secondary-fluid lines naming one fluid of
+// `brines` (a file of these forms always writes the same code on both), the refrigerant one of
+// `refrigerants`, then the tube material, series and model among those the file's configuration and
+// fluid, then its tube material and its series make the form's lists offer. A refusal is thrown
+// (NameNotAvailable, JobFileDamage) naming the file's line; nothing of the form is touched.
+template <class Job>
+void CheckCondJobFileNames(const Job& job, const std::vector<FluidListEntry>& brines,
+                           const std::vector<FluidListEntry>& refrigerants, const std::string& file) {
+  constexpr int32_t kInvalidValue = 380;  // the run time's "Invalid property value"
+  if (FindFluidByCode(brines, job.FirstBrineCode) < 0)
+    throw NameNotAvailable("The brine ", vb::CStr(job.FirstBrineCode), file, job.Line.FirstBrine);
+  if (FindFluidByCode(brines, job.BrineCode) < 0)
+    throw NameNotAvailable("The brine ", job.BrineLine, file, job.Line.BrineCode);
+  if (job.BrineCode != job.FirstBrineCode)
+    throw JobFileDamage(kInvalidValue, file, job.Line.BrineCode,
+                        "the secondary-fluid code of line " + std::to_string(job.Line.FirstBrine) + ", " +
+                            vb::CStr(job.FirstBrineCode),
+                        job.BrineLine);
+  if (FindFluidByCode(refrigerants, job.RefCode) < 0)
+    throw NameNotAvailable("The refrigerant ", job.RefLine, file, job.Line.RefCode);
+  const std::string cfg = GetPassCode(job.Configuration);
+  auto offered = [&](const std::vector<std::string>& list, const std::string& name, const char* what, vb::Long line) {
+    if (std::find(list.begin(), list.end(), name) == list.end()) throw NameNotAvailable(what, name, file, line);
+  };
+  offered(TubeMaterialsOffered_C(cfg, job.BrineCode), job.TubeMaterial, "The tube material ", job.Line.TubeMaterial);
+  offered(SeriesOffered_C(cfg, job.BrineCode, job.TubeMaterial), job.Series, "The series ", job.Line.Series);
+  offered(ModelsOffered_C(cfg, job.Series), job.Model, "The model ", job.Line.Model);
+}
 }  // namespace trelm

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FCond.h"
+#include "FCond_JobFile.h"
 #include "FDesup.h"
 #include "FDesup_JobFile.h"
 #include "mCondenser_Forms.h"
@@ -25,8 +26,6 @@ namespace trelm {
 
 namespace {
 constexpr const char* kTag = "Desup";
-// The run time's "Invalid property value": a line that names what its place does not take.
-constexpr int32_t kInvalidValue = 380;
 
 // The rest of an open job file, after its heading.
 DesupJobValues ReadDesupJob(JobFileReader& in, const JobFileLists& lists) {
@@ -114,29 +113,8 @@ bool FDesup::Export2File(std::string& path) {
 }
 
 void FDesup::CheckJobFileValues(const DesupJobValues& job, const std::string& file) {
-  // The fluids: the file names its secondary fluid twice, and both lines must name the same fluid
-  // of the list (a file of this form always does); the refrigerant must be listed.
-  if (FindFluidByCode(ProgramGlobals.DesupBrines, job.FirstBrineCode) < 0)
-    throw NameNotAvailable("The brine ", vb::CStr(job.FirstBrineCode), file, job.Line.FirstBrine);
-  if (FindFluidByCode(ProgramGlobals.DesupBrines, job.BrineCode) < 0)
-    throw NameNotAvailable("The brine ", job.BrineLine, file, job.Line.BrineCode);
-  if (job.BrineCode != job.FirstBrineCode)
-    throw JobFileDamage(kInvalidValue, file, job.Line.BrineCode,
-                        "the secondary-fluid code of line " + std::to_string(job.Line.FirstBrine) + ", " +
-                            vb::CStr(job.FirstBrineCode),
-                        job.BrineLine);
-  if (FindFluidByCode(ProgramGlobals.DesupRefrigerants, job.RefCode) < 0)
-    throw NameNotAvailable("The refrigerant ", job.RefLine, file, job.Line.RefCode);
-
-  // The names, in the lists that the file's configuration and fluid, then its tube material and its
-  // series make the form offer.
-  const std::string cfg = GetPassCode(job.Configuration);
-  auto offered = [&](const std::vector<std::string>& list, const std::string& name, const char* what, vb::Long line) {
-    if (std::find(list.begin(), list.end(), name) == list.end()) throw NameNotAvailable(what, name, file, line);
-  };
-  offered(TubeMaterialsOffered_C(cfg, job.BrineCode), job.TubeMaterial, "The tube material ", job.Line.TubeMaterial);
-  offered(SeriesOffered_C(cfg, job.BrineCode, job.TubeMaterial), job.Series, "The series ", job.Line.Series);
-  offered(ModelsOffered_C(cfg, job.Series), job.Model, "The model ", job.Line.Model);
+  // The fluids and the names, before any number.
+  CheckCondJobFileNames(job, ProgramGlobals.DesupBrines, ProgramGlobals.DesupRefrigerants, file);
 
   // Each number as its box will show it, against the limits the box applies when it is typed. The
   // concentration (box 1) follows the fluid's own rule when the fluid is selected.
