@@ -475,4 +475,20 @@ bool EngineRefrigerantKnownAt(com::ObjectPtr& engine, vb::Integer side, vb::Long
   return lngErr == 0;
 }
 
+bool EngineSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Integer side, bool sideArgument, vb::Long code,
+                                 vb::Single conc, vb::Single t, bool select) {
+  vb::Long lngErr = 0;
+  std::string sErrMsg;
+  try {
+    if (select) com::Call(engine, "SetFluid_CAS", code, conc, side, lngErr, sErrMsg);
+    if (lngErr != 0) return true;  // not selected: the run says why
+    com::Array<vb::Single> properties;
+    if (sideArgument) com::Call(engine, "CalculateBrineProperties", t, properties, side, lngErr, sErrMsg);
+    else com::Call(engine, "CalculateBrineProperties", t, properties, lngErr, sErrMsg);
+  } catch (const vb::Error&) {
+    return true;  // an engine that cannot be asked: the run's own balance tells what is wrong
+  }
+  return lngErr == 0;
+}
+
 }  // namespace trelm

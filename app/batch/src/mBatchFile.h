@@ -166,5 +166,10 @@ std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, 
 // pressure at t (degC): both engines answer CalculateTPref alike. An engine that cannot be asked, or
 // cannot select the fluid, answers true (the run then says what is wrong).
 bool EngineRefrigerantKnownAt(com::ObjectPtr& engine, vb::Integer side, vb::Long code, vb::Single t);
+// Whether an engine knows its secondary fluid's properties at t (degC), the fluid selected on `side`
+// first when `select`; `sideArgument`: the engine's CalculateBrineProperties takes the side as well
+// (the evaporator engine's does, the condenser engine's does not). Answers as above.
+bool EngineSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Integer side, bool sideArgument, vb::Long code,
+                                 vb::Single conc, vb::Single t, bool select);
 
 }  // namespace trelm

@@ -83,18 +83,7 @@ bool CondenserRefrigerantKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Sing
 
 bool CondenserSecondaryFluidKnownAt(com::ObjectPtr& engine, vb::Long code, vb::Single conc, vb::Single t,
                                     bool select) {
-  vb::Long lngErr = 0;
-  std::string sErrMsg;
-  vb::Integer side = kSecondaryFluidSide;
-  try {
-    if (select) com::Call(engine, "SetFluid_CAS", code, conc, side, lngErr, sErrMsg);
-    if (lngErr != 0) return true;  // not selected: the run says why
-    com::Array<vb::Single> properties;
-    com::Call(engine, "CalculateBrineProperties", t, properties, lngErr, sErrMsg);
-  } catch (const vb::Error&) {
-    return true;  // an engine that cannot be asked: the run's own balance tells what is wrong
-  }
-  return lngErr == 0;
+  return EngineSecondaryFluidKnownAt(engine, kSecondaryFluidSide, false, code, conc, t, select);
 }
 
 // ---- Rating step --------------------------------------------------------------------------------
