@@ -48,7 +48,7 @@ const com::MethodTable<cSTCondOutside>& cSTCondOutside::Methods() {
         .Add("CalculateBrineProperties", &cSTCondOutside::CalculateBrineProperties)
         .Add("CalculateTPref", &cSTCondOutside::CalculateTPref)
         .Add("CalculateCondensingFluidProperties", &cSTCondOutside::CalculateCondensingFluidProperties)
-        .Add("BalanceBrineSide", &cSTCondOutside::BalanceBrineSide)
+        .Add("BalanceBrineSide", &cSTCondOutside::BalanceEnteredBrineSide)
         .Add("BalanceBrineSideDesup", &cSTCondOutside::BalanceBrineSideDesup)
         .Add("CalculateDT", &cSTCondOutside::CalculateDT)
         .Add("CheckVelocityInOut", &cSTCondOutside::CheckVelocityInOut)

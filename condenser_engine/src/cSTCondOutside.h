@@ -50,6 +50,14 @@ class cSTCondOutside : public com::Dispatch<cSTCondOutside> {
   double BalanceBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb::Single& sngCP, vb::Long lngCode, vb::Single sngTi,
                           vb::Single sngTu, vb::Single sngMV, vb::Single sngQ, vb::Integer& iSide, vb::Long& lngErr,
                           std::string& sErrMsg);
+  // The same balance of entered values, as callers ask it by name: blocked with W5836 (heated above
+  // the secondary fluid's property data), W5837 (cooled below them) or W5838 (a duty or flow beyond
+  // the Single range) where its end temperature, or a mean temperature on the way, leaves the data
+  // (st::EnteredBrineBalanceCheck). The rating's own balances call BalanceBrineSide, their trial
+  // temperatures held in range by their callers.
+  double BalanceEnteredBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb::Single& sngCP, vb::Long lngCode,
+                                 vb::Single sngTi, vb::Single sngTu, vb::Single sngMV, vb::Single sngQ,
+                                 vb::Integer& iSide, vb::Long& lngErr, std::string& sErrMsg);
   // Heat balance of a desuperheater: the heat flow from one fluid (JT), one brine unknown (JB) and one
   // refrigerant unknown (JR).
   void BalanceBrineSideDesup(vb::Integer& JT, vb::Integer& JB, vb::Integer& JR, vb::Single& sngRO, vb::Single& sngCP,

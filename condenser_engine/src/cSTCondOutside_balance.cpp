@@ -83,6 +83,28 @@ double cSTCondOutside::BalanceBrineSide(vb::Integer& iCase, vb::Single& sngRO, v
   return result;
 }
 
+double cSTCondOutside::BalanceEnteredBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb::Single& sngCP,
+                                               vb::Long lngCode, vb::Single sngTi, vb::Single sngTu, vb::Single sngMV,
+                                               vb::Single sngQ, vb::Integer& iSide, vb::Long& lngErr,
+                                               std::string& sErrMsg) {
+  const double result = BalanceBrineSide(iCase, sngRO, sngCP, lngCode, sngTi, sngTu, sngMV, sngQ, iSide, lngErr, sErrMsg);
+  if (lngCode == kUserFluidCode) return result;  // no property data asked
+  const vb::Integer side = iSide;
+  std::optional<std::string> blocked;
+  try {
+    blocked = st::EnteredBrineBalanceCheck(iCase, st::BrineFlow::Heated, iCase == 1 ? sngTu : sngTi, sngQ, sngMV,
+                                           result, lngErr, [side](vb::Single t, vb::Single& ro, vb::Single& cp) {
+                                             BrineDensityCp(t, side, ro, cp);
+                                           });
+  } catch (const vb::Error&) {
+    return result;  // the data cannot be asked: the balance's own status stands
+  }
+  if (!blocked) return result;
+  lngErr = st::kBlockingCheck;
+  sErrMsg = *blocked;
+  return 0;
+}
+
 void cSTCondOutside::BalanceBrineSideDesup(vb::Integer& JT, vb::Integer& JB, vb::Integer& JR, vb::Single& sngRO,
                                            vb::Single& sngCP, vb::Long lngCode, vb::Single sngTi, vb::Single sngTu,
                                            vb::Single sngMV, vb::Single sngQ, vb::Single& sngRTi, vb::Single& sngRTu,

@@ -73,7 +73,8 @@ TEST_F(BrineBalance, EdgeCases) {
       {"user fluid, inlet", 1, kUserFluidCode, 1000, 4000, NA, 30, 0.5f, 4e6f, 28, 0, "W0001_1_1_18/", 0},
       {"user fluid, flow", 3, kUserFluidCode, 1000, 4000, 28, 30, NA, 4e6f, 0.5, 0, "W0001_1_1_18/", 0},
       {"no case", 5, 1, 1, 2, 20, 30, 0.5f, 4e6f, 0, 0, "W0001_1_1_18/", 0},
-      {"no heat flow: one pass", 1, 1, 0, 0, NA, 30, 0.5f, 0, 30, 0, "W0001_1_1_18/", 2},
+      // One pass, and the end temperature asked again: the data must hold it.
+      {"no heat flow: one pass", 1, 1, 0, 0, NA, 30, 0.5f, 0, 30, 0, "W0001_1_1_18/", 4},
       {"zero flow", 2, 1, 0, 0, 20, NA, 0, 4e6f, 0, 11, "Division by zero\r\nBalanceBrineSide", 2},
       {"equal temperatures", 3, 1, 0, 0, 20, 20, NA, 4e6f, 0, 11, "Division by zero\r\nBalanceBrineSide", 2},
   };
@@ -101,10 +102,65 @@ TEST_F(BrineBalance, PassLimitOfTheMeanTemperatureIteration) {
   const double tu = Balance(2, 1, 20, NA, mv, q);
   EXPECT_EQ(lngErr, 0);
   EXPECT_EQ(sErrMsg, "W0001_1_1_18/W0032_-1E+35_-1E+35_18/");
-  EXPECT_EQ(fluid->calls.size(), 2u * 51);
+  EXPECT_EQ(fluid->calls.size(), 2u * 51 + 2);  // and the end temperature once more
   // The 51st pass ran at a mean below 30 degC, so the result is the large rise.
   EXPECT_GT(tu, 55);
   EXPECT_EQ(cp, 1000);
+}
+
+// A brine table from 0 to 150 degC. A balance of entered values that heats the brine beyond it (or,
+// for its inlet, cools it below it) is blocked with its own check, W5836 above the table or W5837
+// below it, quoting the end temperature the balance gives (with the properties at the known end when
+// the iteration reaches beyond the table; as settled when only the end lies beyond) and the table's
+// edge to 0.01 K; a duty beyond the Single range is W5838. The rating's own balance (the member
+// called directly) keeps the component's refusal, which its callers keep from arising.
+TEST_F(BrineBalance, ABalanceBeyondThePropertyDataIsBlockedWithTheEdgeOfTheData) {
+  fluid->brineLowest = 0;
+  fluid->brineHighest = 150;
+  const vb::Single ti = 30;
+  const double rho = CondModelFluid::BrineRho(ti), c = fluid->brineCp(ti);
+  const vb::Single mv = 0.004f;
+  // Settled at 160 degC, its mean 95 degC within the table: the duty of that balance.
+  const double tu160 = 160, tm = (ti + tu160) / 2;
+  const vb::Single q160 = vb::CSng(mv * CondModelFluid::BrineRho(tm) * fluid->brineCp(tm) * (tu160 - ti));
+  struct Case {
+    const char* name;
+    vb::Integer iCase;
+    vb::Single mv, q;
+    std::string code;
+    double end;  // the quoted temperature
+  };
+  const Case cases[] = {
+      {"outlet, tiny flow", 2, 1e-6f, 200e3f, "W5836", ti + 200e3 / (1e-6 * rho * c)},
+      {"outlet, huge duty", 2, mv, 1e12f, "W5836", ti + 1e12 / (mv * rho * c)},
+      {"outlet beyond, mean within", 2, mv, q160, "W5836", tu160},
+      {"inlet, tiny flow", 1, 1e-6f, 200e3f, "W5837", ti - 200e3 / (1e-6 * rho * c)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    sErrMsg = "W0001_1_1_18/";
+    const bool inlet = k.iCase == 1;
+    EXPECT_EQ(Balance(k.iCase, 1, inlet ? NA : ti, inlet ? ti : NA, k.mv, k.q), 0);
+    EXPECT_EQ(lngErr, 500000);
+    const std::string limit = k.code == "W5836" ? "150" : "0";
+    ASSERT_EQ(sErrMsg.substr(0, 6), k.code + "_") << sErrMsg;
+    const std::string value = sErrMsg.substr(6, sErrMsg.find('_', 6) - 6);
+    EXPECT_NEAR(std::stod(value), k.end, 1e-3 * std::abs(k.end - ti));
+    EXPECT_EQ(sErrMsg.substr(6 + value.size()), "_" + limit + "_1/");
+  }
+  // Within the table the balance stands, its warnings kept.
+  sErrMsg = "W0001_1_1_18/";
+  EXPECT_NEAR(Balance(2, 1, ti, NA, mv, vb::CSng(q160 * 0.9)), 147, 0.5);
+  EXPECT_EQ(lngErr, 0);
+  EXPECT_EQ(sErrMsg, "W0001_1_1_18/");
+  // A flow whose duty is beyond the Single range.
+  EXPECT_EQ(Balance(4, 1, ti, 40, 1e36f, NA), 0);
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg, "W5838_-1E+35_-1E+35_18/");
+  // The rating's own balance, reaching beyond the table, keeps the component's refusal.
+  vb::Integer iCase = 2, side = 2;
+  engine->BalanceBrineSide(iCase, ro, cp, 1, ti, NA, 1e-6f, 200e3f, side, lngErr, sErrMsg);
+  EXPECT_EQ(lngErr, 1020);
 }
 
 class DesupBalance : public BrineBalance {

@@ -55,6 +55,9 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
   double brineFreeze = 0;
   double brineBoil = 100;
   std::function<double(double)> brineCp = [](double t) { return 4180 + 2 * t; };
+  // The brine's table: liquid states outside it are refused (invalid property).
+  double brineLowest = -std::numeric_limits<double>::infinity();
+  double brineHighest = std::numeric_limits<double>::infinity();
   int raiseOnCall = -1;  // the call number that raises the component's "fluid not set"
   // The top of the superheated table: vapour states above it are refused (invalid property).
   double tVapourMax = std::numeric_limits<double>::infinity();
@@ -85,7 +88,10 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
 
  private:
   double Brine(vb::Long code, double t) const {
-    switch (static_cast<PhysPropCode>(code)) {
+    const auto c = static_cast<PhysPropCode>(code);
+    if ((c == PhysPropCode::DensityLiq || c == PhysPropCode::CpLiq) && !(t >= brineLowest && t <= brineHighest))
+      vb::Raise(static_cast<int32_t>(0x800403FCu));
+    switch (c) {
       case PhysPropCode::DensityLiq: return BrineRho(t);
       case PhysPropCode::CpLiq: return brineCp(t);
       case PhysPropCode::ConductivityLiq: return 0.6;

@@ -248,6 +248,9 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5830', 'Temperature %V is above %V, the highest saturation temperature of the refrigerant: its critical temperature, or its dew temperature at the maximum operating pressure where that is lower.'),
 ('W5831', 'Pressure %V is above the critical pressure of the refrigerant (%V).'),
 ('W5835', 'Secondary-fluid inlet temperature %V is at or below its freezing point %V.'),
+('W5836', 'Secondary-fluid heat balance: the capacity and the flow (or velocity) entered give a secondary-fluid temperature of %V, above %V, the highest at which the property data hold the fluid. Lower the capacity, or raise the flow or the velocity.'),
+('W5837', 'Secondary-fluid heat balance: the capacity and the flow (or velocity) entered give a secondary-fluid temperature of %V, below %V, the lowest at which the property data hold the fluid. Lower the capacity, or raise the flow or the velocity.'),
+('W5838', 'Secondary-fluid heat balance: the values entered give a capacity or a flow too large to be computed. Check the capacity, the flow and the velocity entered.'),
 -- File errors of the program's data files
 ('ME53', 'A data file of the program was not found. Reinstall the program or restore the data folder.'),
 ('ME76', 'The data folder of the program was not found. Reinstall the program or restore the data folder.'),

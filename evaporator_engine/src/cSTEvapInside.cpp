@@ -55,7 +55,7 @@ const com::MethodTable<cSTEvapInside>& cSTEvapInside::Methods() {
         .Add("CalculateDPSHELL", &E::CalculateDPSHELL)
         .Add("CalculateDPTUBEsuph", &E::CalculateDPTUBEsuph)
         .Add("CalculateDPTUBE2ph", &E::CalculateDPTUBE2ph)
-        .Add("BalanceBrineSide", &E::BalanceBrineSide)
+        .Add("BalanceBrineSide", &E::BalanceEnteredBrineSide)
         .Add("BalanceCondSide", &E::BalanceCondSide)
         .Add("WriteArrayToCSV", &E::WriteArrayToCSV)
         .Add("SetFluid_CAS", &E::SetFluid_CAS)

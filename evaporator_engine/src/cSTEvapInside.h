@@ -143,6 +143,14 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   double BalanceBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb::Single& sngCP, vb::Long lngCode, vb::Single sngTi,
                           vb::Single sngTu, vb::Single sngMV, vb::Single sngQ, vb::Integer& iSide, bool& boEvap,
                           vb::Long& lngErr, std::string& sErrMsg);
+  // The same balance of entered values, as callers ask it by name: blocked with W5836 (heated above
+  // the secondary fluid's property data), W5837 (cooled below them) or W5838 (a duty or flow beyond
+  // the Single range) where its end temperature, or a mean temperature on the way, leaves the data
+  // (st::EnteredBrineBalanceCheck). The rating's own balances call BalanceBrineSide, their trial
+  // temperatures held in range by their callers.
+  double BalanceEnteredBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb::Single& sngCP, vb::Long lngCode,
+                                 vb::Single sngTi, vb::Single sngTu, vb::Single sngMV, vb::Single sngQ,
+                                 vb::Integer& iSide, bool& boEvap, vb::Long& lngErr, std::string& sErrMsg);
   // Refrigerant mass flow that condenses fully at sngP for the duty sngQ (iCase 1), kg/s; sngDH returns
   // the latent heat used.
   double BalanceCondSide(vb::Integer& iCase, vb::Long lngCode, vb::Single sngP, vb::Single sngQ, vb::Single sngM,

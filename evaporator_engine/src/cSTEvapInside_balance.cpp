@@ -74,6 +74,30 @@ double cSTEvapInside::BalanceBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb
   return result;
 }
 
+double cSTEvapInside::BalanceEnteredBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb::Single& sngCP,
+                                              vb::Long lngCode, vb::Single sngTi, vb::Single sngTu, vb::Single sngMV,
+                                              vb::Single sngQ, vb::Integer& iSide, bool& boEvap, vb::Long& lngErr,
+                                              std::string& sErrMsg) {
+  const double result =
+      BalanceBrineSide(iCase, sngRO, sngCP, lngCode, sngTi, sngTu, sngMV, sngQ, iSide, boEvap, lngErr, sErrMsg);
+  if (lngCode == kUserFluidCode) return result;  // no property data asked
+  const vb::Integer side = iSide;
+  std::optional<std::string> blocked;
+  try {
+    blocked = st::EnteredBrineBalanceCheck(iCase, boEvap ? st::BrineFlow::Cooled : st::BrineFlow::Heated,
+                                           iCase == 1 ? sngTu : sngTi, sngQ, sngMV, result, lngErr,
+                                           [side](vb::Single t, vb::Single& ro, vb::Single& cp) {
+                                             DensityAndCp(t, side, ro, cp);
+                                           });
+  } catch (const vb::Error&) {
+    return result;  // the data cannot be asked: the balance's own status stands
+  }
+  if (!blocked) return result;
+  lngErr = st::kBlockingCheck;
+  sErrMsg = *blocked;
+  return 0;
+}
+
 double cSTEvapInside::BalanceCondSide(vb::Integer& iCase, vb::Long /*lngCode*/, vb::Single sngP, vb::Single sngQ,
                                       vb::Single /*sngM*/, vb::Integer& iSide, vb::Single& sngDH, vb::Long& lngErr,
                                       std::string& sErrMsg) {

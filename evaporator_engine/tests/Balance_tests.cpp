@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "EvapTestSupport.h"
 #include "engine_common/ST_mPhysProp.h"
@@ -12,6 +14,16 @@ namespace {
 
 using namespace morvi_test;
 using C = st::PhysPropCode;
+
+// The four parts of a warning-list entry "Code_Value_Limit_Quantity/".
+std::vector<std::string> EntryParts(const std::string& entry) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = entry.find('_', start)) != std::string::npos; start = at + 1)
+    parts.push_back(entry.substr(start, at - start));
+  parts.push_back(entry.substr(start));
+  return parts;
+}
 
 class Balance : public EngineTest {
  protected:
@@ -104,6 +116,79 @@ TEST_P(BrineFluid, EachCaseClosesTheBalanceAtTheMeanTemperature) {
   EXPECT_NEAR(small, large / 2, 0.02 * large);
 }
 
+// A balance of entered values whose end temperature leaves the temperatures at which the component
+// holds the fluid (a duty far too large for its flow) is blocked with the balance's own check: W5837
+// cooled below the lowest, W5836 heated above the highest, quoting the end temperature the balance
+// gives (with the properties at the known end when the iteration cannot go on) and the data's edge,
+// which the component holds and 0.02 K beyond which it does not. A duty beyond the Single range is
+// W5838.
+TEST_P(BrineFluid, ABalanceBeyondThePropertyDataIsBlockedWithTheEdgeOfTheData) {
+  const auto [code, conc] = GetParam();
+  UseComponent(kR134a, code, conc);
+  const auto holds = [](double t) {
+    try {
+      BrineProp(C::DensityLiq, t);
+      return true;
+    } catch (const vb::Error&) {
+      return false;
+    }
+  };
+  const vb::Single ti = 12;
+  const double rho = BrineProp(C::DensityLiq, ti), c = BrineProp(C::CpLiq, ti);
+  struct Case {
+    const char* name;
+    vb::Integer iCase;
+    vb::Single mv, q;
+    bool evap;
+  };
+  const Case cases[] = {
+      {"outlet, tiny flow, cooled", 2, 1e-6f, 200e3f, true},
+      {"outlet, huge duty, cooled", 2, 0.01f, 1e12f, true},
+      {"outlet, tiny flow, heated", 2, 1e-6f, 200e3f, false},
+      {"outlet, huge duty, heated", 2, 0.01f, 1e12f, false},
+      {"inlet, tiny flow, heated", 1, 1e-6f, 200e3f, false},
+      {"inlet, tiny flow, cooled", 1, 1e-6f, 200e3f, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const bool inlet = k.iCase == 1;
+    EXPECT_EQ(Brine(k.iCase, code, inlet ? NA : ti, inlet ? ti : NA, k.mv, k.q, k.evap), 0);
+    ASSERT_EQ(lngErr, 500000) << sErrMsg;
+    // The fluid leaves the data on the side its balance moves it to.
+    const bool above = k.evap == inlet;
+    const std::vector<std::string> entry = EntryParts(sErrMsg);
+    ASSERT_EQ(entry.size(), 4u) << sErrMsg;
+    EXPECT_EQ(entry[0], above ? "W5836" : "W5837");
+    EXPECT_EQ(entry[3], "1/");
+    const double end = std::stod(entry[1]), edge = std::stod(entry[2]);
+    EXPECT_NEAR(std::abs(end - ti), k.q / (k.mv * rho * c), 1e-5 * std::abs(end - ti));
+    EXPECT_TRUE(holds(edge));
+    EXPECT_FALSE(holds(above ? edge + 0.02 : edge - 0.02));
+    EXPECT_TRUE(above ? end > edge : end < edge);
+  }
+  // Cooled from 12 degC to about 3 K below the data's lowest temperature: the mean lies within the
+  // data, the outlet does not; it is quoted as the balance settled it, closed with the properties at
+  // its mean temperature.
+  Brine(2, code, ti, NA, 1e-6f, 200e3f, true);
+  const double lowest = std::stod(EntryParts(sErrMsg)[2]);
+  const vb::Single mv = 0.01f, q = vb::CSng(mv * rho * c * (ti - (lowest - 3)));
+  Brine(2, code, ti, NA, mv, q, true);
+  ASSERT_EQ(lngErr, 500000) << sErrMsg;
+  const std::vector<std::string> entry = EntryParts(sErrMsg);
+  EXPECT_EQ(entry[0], "W5837");
+  const double end = std::stod(entry[1]), tm = (ti + end) / 2;
+  EXPECT_LT(end, lowest - 2);
+  EXPECT_NEAR(BrineProp(C::DensityLiq, tm) * BrineProp(C::CpLiq, tm) * mv * (ti - end), q, 5e-3 * q);
+  EXPECT_EQ(std::stod(entry[2]), lowest);
+  // Within the data the balance stands as it is.
+  EXPECT_GT(Brine(2, code, ti, NA, mv, vb::CSng(mv * rho * c * (ti - (lowest + 3))), true), lowest);
+  EXPECT_EQ(lngErr, 0) << sErrMsg;
+  // A flow whose duty is beyond the Single range.
+  EXPECT_EQ(Brine(4, code, ti, 7, 1e36f, NA, true), 0);
+  EXPECT_EQ(lngErr, 500000);
+  EXPECT_EQ(sErrMsg.substr(0, 6), "W5838_");
+}
+
 INSTANTIATE_TEST_SUITE_P(WaterAndGlycol, BrineFluid,
                          ::testing::Values(std::pair<vb::Long, vb::Single>{kWater, 0},
                                            std::pair<vb::Long, vb::Single>{kEthyleneGlycol, 30}));
@@ -145,20 +230,22 @@ TEST_F(Balance, PassLimitOfTheMeanTemperatureIteration) {
     standIn->calls.clear();
     const double tu = Brine(2, 1, 20, NA, mv, q, false);
     EXPECT_EQ(lngErr, 0);
-    EXPECT_EQ(standIn->calls.size(), 2u * 51);
+    // 51 passes, and the end temperature asked once more: the data must hold it.
+    EXPECT_EQ(standIn->calls.size(), 2u * 51 + 2);
     EXPECT_EQ(sErrMsg, "W0001_1_1_18/W0032_-1E+35_-1E+35_18/");  // once, also on the second call
     EXPECT_GT(tu, 55);  // the 51st pass ran at a mean below 30 degC
   }
-  // A fluid that barely changes settles in the second pass (first pass already when dT < 0.2 K).
+  // A fluid that barely changes settles in the second pass (first pass already when dT < 0.2 K),
+  // the end temperature asked after it.
   UseStandIn([](C code, vb::Single t, vb::Single, vb::Single, vb::Integer) -> double {
     return code == C::DensityLiq ? 1000.0 : 4000.0 + t;
   });
   sErrMsg.clear();
   Brine(2, 1, 20, NA, 0.01f, 200e3f, true);
-  EXPECT_EQ(standIn->calls.size(), 4u);
+  EXPECT_EQ(standIn->calls.size(), 4u + 2);
   standIn->calls.clear();
   Brine(2, 1, 20, NA, 0.01f, 4e3f, true);  // 0.1 K
-  EXPECT_EQ(standIn->calls.size(), 2u);
+  EXPECT_EQ(standIn->calls.size(), 2u + 2);
   EXPECT_EQ(sErrMsg, "");
 }
 

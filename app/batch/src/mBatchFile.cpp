@@ -257,7 +257,11 @@ void CheckDuty(CheckedLine& l, const BatchDutyColumns& d) {
   const bool usesOutlet = !capacity || outlet;
   const bool usesVelocity = (!capacity || !outlet) && velocity;
   const bool usesFlow = (!capacity || !outlet) && !velocity;
+  // The run rates with the capacity in W, a Single: a capacity beyond that range once in W is one
+  // nothing can be computed with.
+  constexpr double kLargestCapacity = 3.402823e38 / 1000;  // kW
   if (capacity && !(l.Value(d.Capacity) > 0)) l.Fault(d.Capacity, l.Text(d.Capacity) + " is no duty: a capacity is above 0");
+  else if (capacity && l.Value(d.Capacity) > kLargestCapacity) l.Fault(d.Capacity, l.Text(d.Capacity) + " is too large");
   if (usesOutlet && !outlet) {
     l.Fault(d.BrineOut, "-999 (not given), and " + l.Named(d.Capacity) +
                             " is not given either: the line gives no duty");

@@ -459,6 +459,14 @@ void BatchModelJob::RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected
   MakeRecord();
 }
 
+bool BatchModelJob::RatingBlocked(com::Array<vb::Single>& out) {
+  if (BlockedBy.empty()) return false;
+  for (auto k = out.LBound(); k <= out.UBound(); ++k) out(k) = vb::NotAvailable;
+  lngErr = kWarningListError;
+  sErrMsg = BlockedBy;
+  return true;
+}
+
 void BatchModelJob::EngineUnavailable(vb::Long err, const std::string& text) {
   if (!FinishPreparation()) return;
   lngErr = err;

@@ -103,6 +103,8 @@ struct BatchLineBalance {
   bool Known = false;
   vb::Single Q = vb::NotAvailable, Tu = vb::NotAvailable, Flow = vb::NotAvailable;
   std::vector<BatchMessage> Messages;
+  // The engine's check that blocked the balance (empty: none): the line's models are not rated.
+  std::string Blocked;
 };
 
 // Runs step (False: the run stops) once a line, which computes the balance into q, tu and flow;
@@ -353,6 +355,10 @@ class BatchModelJob : public BatchJob {
   // The matching or fitting did not agree within its passes: why (BatchFitDisagreement); empty
   // when it agreed or did not run.
   std::string Disagreement;
+  // The engine's check that blocked the model in its preparation (empty: none), e.g. an approval
+  // pressure or a secondary-fluid balance beyond the property data: the model is not rated, and its
+  // result carries that check as a blocked rating carries its own.
+  std::string BlockedBy;
 
   void RateOn(com::ObjectPtr& engine, BatchFluidSelection* selected) final;
   void EngineUnavailable(vb::Long err, const std::string& text) final;
@@ -369,6 +375,9 @@ class BatchModelJob : public BatchJob {
  protected:
   // The rating step proper with an engine of the calling thread (a run-time error is caught by the caller).
   virtual void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) = 0;
+  // For a model blocked in its preparation (BlockedBy): its rating's output not computed and its
+  // status that check; True then, and the rating step rates nothing.
+  bool RatingBlocked(com::Array<vb::Single>& out);
   // The share of the model's preparation that needs neither the database nor the run's state (the
   // model's own values from its row), done by the thread that rates it; message boxes it asks for
   // are kept with the job. False stops the run at this model, as a failed preparation does.

@@ -236,9 +236,6 @@ struct RatingJob : BatchModelJob {
   const db::Recordset* Rows = nullptr;
   long RowIndex = 0;
   std::pair<vb::Single, vb::Single> Factors{1.0f, 1.0f};
-  // The check list that blocked the model in its preparation (empty: none): the model is not rated,
-  // and its result carries that check as a blocked rating carries its own.
-  std::string BlockedBy;
 
   void SaveRecord(ModelResults& results, vb::Integer index) override {
     std::string codes = sErrMsg;
@@ -267,12 +264,7 @@ struct RatingJob : BatchModelJob {
   // Rates the prepared model with an engine of the calling thread, the model's fluids selected
   // first unless the worker's record shows them selected already.
   void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
-    if (!BlockedBy.empty()) {
-      for (int k = 0; k <= kCondRatingOutUpper; ++k) Out(k) = NA;
-      lngErr = kWarningListError;
-      sErrMsg = BlockedBy;
-      return;
-    }
+    if (RatingBlocked(Out)) return;
     if (SelectBatchFluids(engine, {Run, RefCode, BrineCode, BrineConc}, kRefrigerantSide, kSecondaryFluidSide,
                           selected, lngErr, sErrMsg))
       MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages, &Disagreement);
@@ -465,6 +457,9 @@ void CondenserBatch::CalculateNominalData(int line, com::Array<vb::Single>& i, v
     const double found = com::Call(engine_, "BalanceBrineSide", balanceCase, ro, cp, brineCode, ti, tu, flow, q, side,
                                    lngErr, sErrMsg)
                              .ToDouble();
+    // A balance beyond the fluid's property data is the engine's check: it blocks the models it
+    // stands for (the caller's part); any other failure stops the run with its reason.
+    if (lngErr == kWarningListError) return;
     if (ReportEngineError(lngErr, sErrMsg, true)) return;
     if (balanceCase == 3) flow = vb::CSng(found);
     else if (balanceCase == 2) tu = vb::CSng(vb::Round(found, 2));
@@ -574,17 +569,25 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
     AssignModelData(records, i, lngErr, sErrMsg);
     if (lngErr > 0) return false;
   }
+  // A balance the engine blocks (its outlet beyond the secondary fluid's property data) blocks the
+  // model with that check: with a velocity each model's own, as its tubes give its flow.
+  std::string balanceBlocked;
   if (velocity) {
     CalculateNominalData(line, i, lngErr, sErrMsg);
-    if (lngErr > 0) return false;
+    if (lngErr == kWarningListError) balanceBlocked = sErrMsg;
+    else if (lngErr > 0) return false;
   } else {
     // Without a velocity the balance needs the line's values only: the line's models share it.
     if (!BatchBalanceOnce(lineData_.Nominal, job.Messages, i(in::Q), i(in::wTu), i(in::wMV), [&] {
           CalculateNominalData(line, i, lngErr, sErrMsg);
-          return lngErr <= 0;
+          if (lngErr == kWarningListError) lineData_.Nominal.Blocked = sErrMsg;
+          return lngErr <= 0 || lngErr == kWarningListError;
         }))
       return false;
+    balanceBlocked = lineData_.Nominal.Blocked;
   }
+  lngErr = 0;
+  sErrMsg.clear();
   if (settings_.Mode != CondBatchMode::Fitting) {
     vb::Single corrDP = records.Field("CorrDP").ToSingle(), commCorrDP = records.Field("CommCorrDP").ToSingle();
     AssignCorrectiveFactors_C(records.Field("Series").ToString(), records.Field("Model").ToString(),
@@ -612,7 +615,7 @@ bool CondenserBatch::Prepare(RatingJob& job, db::Recordset& records) {
   // the series can be chosen: the model is blocked by the check that refused the pressure.
   if (lineData_.RefPressureBlocked.empty()) ApplySeriesLimits(records, line, refPressure, job);
   else job.Check = baseCheck_;
-  job.BlockedBy = lineData_.RefPressureBlocked;
+  job.BlockedBy = !lineData_.RefPressureBlocked.empty() ? lineData_.RefPressureBlocked : balanceBlocked;
   job.TargetDP = vb::CSng(static_cast<double>(Number(line, F::CatalogueDP)) * 100000.0);
   job.RefCode = refCode;
   job.BrineCode = vb::CLng(i(in::BrineCode));

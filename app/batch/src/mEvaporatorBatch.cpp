@@ -321,6 +321,7 @@ struct EvapRatingJob : BatchModelJob {
     return evapbatch::CheckSeriesVSTMin(*Series, Check(chk::MinVapVel));
   }
   void Rate(com::ObjectPtr& engine, BatchFluidSelection* selected) override {
+    if (RatingBlocked(Out)) return;
     if (SelectBatchFluids(engine, Fluids, kRefrigerantSide, kSecondaryFluidSide, selected, lngErr, sErrMsg))
       evapbatch::MakeCalculation(*Settings, TargetDP, engine, In, Check, Out, Initial, lngErr, sErrMsg, Messages,
                                  &Disagreement);
@@ -476,7 +477,9 @@ void EvaporatorBatch::CalculateNominalData(int line, com::Array<vb::Single>& i, 
     const double found = com::Call(engine_, "BalanceBrineSide", balanceCase, ro, cp, brineCode, ti, tu, flow, q, side,
                                    boEvap, lngErr, sErrMsg)
                              .ToDouble();
-    // A balance that failed stops the run: say why.
+    // A balance beyond the fluid's property data is the engine's check: it blocks the line's models
+    // (the caller's part). Any other balance that failed stops the run: say why.
+    if (lngErr == kWarningListError) return;
     if (ReportEngineError(lngErr, sErrMsg, true)) return;
     if (balanceCase == 3) flow = vb::CSng(found);
     else if (balanceCase == 2) tu = vb::CSng(vb::Round(found, 2));
@@ -533,12 +536,18 @@ bool EvaporatorBatch::Prepare(EvapRatingJob& job, db::Recordset& records) {
   job.Rows = &records;
   job.RowIndex = records.Position();
   job.CarbonSteel = tubeMaterial_ == "CS";
-  // The balance needs the line's values only (the model's geometry does not enter it).
+  // The balance needs the line's values only (the model's geometry does not enter it); one the
+  // engine blocks (its outlet beyond the secondary fluid's property data) blocks every model of the
+  // line with that check.
   if (!BatchBalanceOnce(lineData_.Nominal, job.Messages, i(in::Q), i(in::wTu), i(in::wMV), [&] {
         CalculateNominalData(line, i, lngErr, sErrMsg);
-        return lngErr <= 0;
+        if (lngErr == kWarningListError) lineData_.Nominal.Blocked = sErrMsg;
+        return lngErr <= 0 || lngErr == kWarningListError;
       }))
     return false;
+  lngErr = 0;
+  sErrMsg.clear();
+  job.BlockedBy = lineData_.Nominal.Blocked;
   const std::string model = records.Field("Model").ToString();
   if (settings_.Mode != BatchMode::Fitting && check_(chk::CorrMode) > 0) {
     vb::Single commCF = 1;

@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FCondNerio.h"
@@ -136,8 +138,10 @@ class BatchLineLimits : public ::testing::Test {
   std::shared_ptr<trelm::BatchForm> form;
 };
 
-// One field of the sample's first data line (line 10) changed; `expected` is the start of the
-// refusal (the check before the run) or the engine's check code on that line's results.
+// One field of a data line of the sample changed (the first data line, line 10, unless the case
+// names another, with the further fields it changes with it); `expected` is the start of the refusal
+// (the check before the run) or the engine's check code on that line's results. A blocked line
+// leaves every other result line as the unchanged sample rates it.
 TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTheEnginesCheck) {
   const std::string longModel(60, 'M');
   struct Case {
@@ -146,7 +150,15 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
     std::string value;
     bool refused;          // by the check before the run; otherwise rated and blocked
     std::string expected;  // the refusal's beginning, or the check code
+    int line = 9;          // the data line changed (index from 0)
+    std::vector<std::pair<int, std::string>> also = {};  // further fields of that line changed with it
   };
+  // The condenser sample's lines by the way they give the duty (index from 0): 10 the capacity with
+  // a velocity, 11 with a flow, 12 the outlet temperature with a velocity, 13 with a flow, 15 the
+  // capacity with the outlet of 30 % ethylene glycol (code 14). The evaporator and heat-pump
+  // samples' first line gives the capacity with the outlet; without it, the flow completes the duty.
+  const std::vector<std::pair<int, std::string>> noOutlet{{4, "-999"}};
+  const std::vector<std::pair<int, std::string>> glycolNoOutlet{{4, "-999"}, {14, "14"}, {15, "30"}};
   const Case cases[] = {
       // Condenser: dew temperature (10), subcooling (9), water inlet (3), model (0).
       {App::Condenser, 10, "500", false, "W5830"},
@@ -176,6 +188,25 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       {App::Evaporator, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
       {App::Evaporator, 11, "-150", true,
        "Line 10, field 11 (mean refrigerant temperature): -150 is outside the saturation temperatures of R407C"},
+      // The secondary fluid's balance beyond the fluid's property data: a capacity far too large for
+      // the velocity or flow, or a velocity or flow far too small for the capacity (W5836 above the
+      // data, W5837 below), or a duty or flow beyond any number the rating computes with (W5838).
+      {App::Condenser, 2, "1e9", false, "W5836", 10},
+      {App::Condenser, 5, "0.0001", false, "W5836", 10},
+      {App::Condenser, 5, "1e37", false, "W5838", 12},
+      {App::Condenser, 2, "1e9", false, "W5836", 11},
+      {App::Condenser, 6, "0.001", false, "W5836", 11},
+      {App::Condenser, 6, "1e38", false, "W5838", 13},
+      {App::Condenser, 2, "1e9", false, "W5836", 15, {{4, "-999"}, {5, "2.2"}}},
+      {App::Condenser, 6, "0.001", false, "W5836", 15, noOutlet},
+      {App::Condenser, 2, "1e36", true, "Line 10, field 2 (capacity): 1e36 is too large"},
+      {App::Evaporator, 6, "0.001", false, "W5837", 9, noOutlet},
+      {App::Evaporator, 2, "1e9", false, "W5837", 9, {{4, "-999"}, {6, "10"}}},
+      // Cooled from 12 to -7.9 degC: the mean temperature within the data, the outlet below them.
+      {App::Evaporator, 2, "233", false, "W5837", 9, {{4, "-999"}, {6, "10"}}},
+      {App::Evaporator, 6, "1e38", false, "W5838", 9, {{2, "-999"}}},
+      {App::Evaporator, 6, "0.001", false, "W5837", 9, glycolNoOutlet},
+      {App::Evaporator, 2, "1e36", true, "Line 10, field 2 (capacity): 1e36 is too large"},
       // Heat pump.
       {App::HeatPump, 10, "500", false, "W5830"},
       {App::HeatPump, 10, "-150", false, "W5015"},
@@ -187,14 +218,28 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       {App::HeatPump, 0, longModel, true, "Line 10, field 0 (model): \"MMMM"},
       {App::HeatPump, 11, "500", true,
        "Line 10, field 11 (mean refrigerant temperature): 500 is outside the saturation temperatures of R407C"},
+      {App::HeatPump, 6, "0.001", false, "W5836", 9, noOutlet},
+      {App::HeatPump, 2, "1e9", false, "W5836", 9, {{4, "-999"}, {6, "10"}}},
+      {App::HeatPump, 6, "1e38", false, "W5838", 9, {{2, "-999"}}},
+      {App::HeatPump, 6, "0.001", false, "W5836", 9, glycolNoOutlet},
   };
+  // The result lines of each application's unchanged sample, in each mode.
+  std::map<std::pair<App, bool>, std::vector<std::string>> unchanged;
+  const auto resultLines = [](const std::string& file) { return trelm::SplitText(file, "\r\n"); };
   for (const Case& c : cases) for (bool fitting : {false, true}) {
     if (c.refused && fitting) continue;  // refused before any mode counts
     SCOPED_TRACE(std::to_string(static_cast<int>(c.app)) + " field " + std::to_string(c.field) + " = " +
                  c.value.substr(0, 10) + (fitting ? ", fitting" : ", rating"));
     Open(c.app);
     std::vector<std::string> lines = SampleLines();
-    lines[9] = WithField(lines[9], c.field, c.value);
+    if (!c.refused && !unchanged.count({c.app, fitting})) {
+      const fs::path out = Choose(lines);
+      Rate(fitting);
+      ASSERT_TRUE(fs::exists(out)) << form->txtReport.Text();
+      unchanged[{c.app, fitting}] = resultLines(ReadAll(out));
+    }
+    lines[c.line] = WithField(lines[c.line], c.field, c.value);
+    for (const auto& [field, value] : c.also) lines[c.line] = WithField(lines[c.line], field, value);
     const fs::path out = Choose(lines);
     Rate(fitting);
     const std::string report = form->txtReport.Text();
@@ -212,13 +257,25 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
     ASSERT_TRUE(fs::exists(out));
     const std::string file = ReadAll(out);
     ExpectNoInternalText(file, "result file");
-    const std::string model = trelm::SplitText(lines[9], ",")[0];
+    const std::string model = trelm::SplitText(lines[c.line], ",")[0];
     const size_t row = file.find("\r\n" + model + ",");
     ASSERT_NE(row, std::string::npos) << file.substr(0, 3000);
     const std::string resultLine = file.substr(row + 2, file.find("\r\n", row + 2) - row - 2);
     EXPECT_NE(resultLine.find(c.expected), std::string::npos) << resultLine;
     ASSERT_TRUE(form->Results.IsAllocated());
     EXPECT_GE(form->Results.UBound(), 1) << "the other lines rated";
+    // Every other line rated as in the unchanged sample: the result lines differ only where the
+    // changed line's model carries the check.
+    const std::vector<std::string> before = unchanged[{c.app, fitting}], after = resultLines(file);
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (size_t k = 0; k < after.size(); ++k) {
+      if (after[k] == before[k]) continue;
+      ++changed;
+      EXPECT_EQ(after[k].rfind(model + ",", 0), 0u) << after[k];
+      EXPECT_NE(after[k].find(c.expected), std::string::npos) << after[k];
+    }
+    EXPECT_GE(changed, 1);
   }
 }
 

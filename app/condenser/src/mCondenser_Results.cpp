@@ -27,8 +27,9 @@ constexpr vb::Single kNotComputed = -5E34f;
 constexpr vb::Single kNoDewTemperature = -300.0f;
 
 // Codes of the engine's list that make a rating fatal for the run.
-constexpr std::array<const char*, 11> kFatalCodes = {"W5001", "W5003", "W5006", "W5007", "W5015", "W5016",
-                                                     "W5017", "W5018", "W5022", "W5830", "W5835"};
+constexpr std::array<const char*, 14> kFatalCodes = {"W5001", "W5003", "W5006", "W5007", "W5015",
+                                                     "W5016", "W5017", "W5018", "W5022", "W5830",
+                                                     "W5835", "W5836", "W5837", "W5838"};
 
 // The connections of the model record; with the user's own nozzles the refrigerant ones as the
 // engine used them.

@@ -6,8 +6,14 @@
 //
 // Units: temperatures degC, volume flow m3/s, duty W, density kg/m3, specific heat J/(kg K).
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
 
+#include "engine_common/ST_mERROR.h"
 #include "vb/convert.h"
+#include "vb/error.h"
 #include "vb/math.h"
 #include "vb/types.h"
 
@@ -54,6 +60,89 @@ bool IterateBrineMeanTemperature(bool inlet, BrineFlow flow, vb::Single known, v
     tm = next;
   } while (!converged && pass <= kBrineMeanPassLimit);
   return pass > kBrineMeanPassLimit;
+}
+
+// ---- A balance of entered values ----------------------------------------------------------------
+//
+// The end temperature a balance of entered values gives (the secondary fluid's outlet from the
+// capacity and the flow, or its inlet from the outlet) is where the rating after it takes the fluid's
+// properties, so it must lie where the property data hold the fluid. A duty far too large for its
+// flow (or a flow far too small for its duty) puts it, or a mean temperature of the iteration on the
+// way, beyond the data: the component then refuses the state. Such a balance is blocked with its own
+// check, which says which end of the data it passed:
+//   W5836 the balance heats the fluid to the value, above the limit, the highest temperature at
+//         which the data hold the fluid;
+//   W5837 it cools the fluid to the value, below the limit, the lowest such temperature;
+//   W5838 the duty or the flow it gives lies beyond the Single range (no value quoted).
+// Temperatures in degC (quantity 1).
+
+// True for the property component's refusal of a state ("invalid property", status 1020).
+inline bool IsPropertyRefusal(const vb::Error& e) {
+  return static_cast<uint32_t>(e.Number()) == static_cast<uint32_t>(vb::err::ObjectErrorBase) + 1020u;
+}
+
+// The last temperature the data hold between `held` (held) and `beyond` (not held), degC, found by
+// bisection to within 0.005 K (the limit is quoted to 0.01 K): the data hold a liquid over one
+// interval of temperatures.
+template <class Holds>
+double BrinePropertyDataEdge(double held, double beyond, Holds&& holds) {
+  while (std::abs(beyond - held) > 0.005) {
+    const double mid = 0.5 * (held + beyond);
+    if (holds(mid)) held = mid;
+    else beyond = mid;
+  }
+  return held;
+}
+
+// The end temperature of an outlet (inlet = false) or inlet balance from the known end, with the
+// density and specific heat at the known end, in double precision and held to the Single range: the
+// estimate a check quotes when the iteration itself could not finish.
+inline double BrineEndEstimate(bool inlet, BrineFlow flow, vb::Single known, vb::Single q, vb::Single mv,
+                               vb::Single ro, vb::Single cp) {
+  const double change = static_cast<double>(q) / (static_cast<double>(mv) * ro * cp);
+  const bool addToKnown = (flow == BrineFlow::Cooled) == inlet;
+  const double end = addToKnown ? known + change : known - change;
+  constexpr double kLargest = std::numeric_limits<vb::Single>::max();
+  if (std::isnan(end)) return known;
+  return end > kLargest ? kLargest : end < -kLargest ? -kLargest : end;
+}
+
+// The check of an entered balance for iCase (1 inlet, 2 outlet, 3 flow, 4 duty) once the balance has
+// run and left its status in lngErr and sErrMsg (result: what it returned): nothing when the
+// balance stands as it is; otherwise the blocking list that replaces its status. The known end
+// temperature of cases 1 and 2 is `known` (an entered temperature: one the data do not hold is the
+// entry's fault, and the balance's status stands); propertiesAt(t, ro, cp) gives the fluid's density
+// and specific heat at t or raises the component's refusal.
+template <class PropertiesAt>
+std::optional<std::string> EnteredBrineBalanceCheck(vb::Integer iCase, BrineFlow flow, vb::Single known, vb::Single q,
+                                                    vb::Single mv, double result, vb::Long lngErr,
+                                                    PropertiesAt&& propertiesAt) {
+  const bool overflow = lngErr == vb::err::Overflow;
+  if (lngErr != kEngineOk && lngErr != kPhysPropInvalidProperty && !overflow) return std::nullopt;
+  if (iCase == 3 || iCase == 4)
+    return overflow ? std::optional<std::string>(AddWarning("", "W5838", vb::NotAvailable, vb::NotAvailable, 18))
+                    : std::nullopt;
+  if (iCase != 1 && iCase != 2) return std::nullopt;
+  const auto holds = [&](double t) {
+    vb::Single ro = 0, cp = 0;
+    try {
+      propertiesAt(vb::CSng(t), ro, cp);
+      return std::isfinite(ro) && std::isfinite(cp);
+    } catch (const vb::Error& e) {
+      if (IsPropertyRefusal(e) || e.Number() == vb::err::Overflow) return false;
+      throw;
+    }
+  };
+  double end = result;
+  if (lngErr != kEngineOk) {
+    vb::Single ro = 0, cp = 0;
+    if (!holds(known)) return std::nullopt;
+    propertiesAt(known, ro, cp);
+    end = BrineEndEstimate(iCase == 1, flow, known, q, mv, ro, cp);
+  }
+  if (holds(end)) return std::nullopt;
+  const double edge = BrinePropertyDataEdge(known, end, holds);
+  return AddWarning("", end > known ? "W5836" : "W5837", vb::CSng(end), vb::CSng(vb::Round(edge, 2)), 1);
 }
 
 }  // namespace st
