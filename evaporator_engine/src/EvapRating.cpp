@@ -157,11 +157,9 @@ void EvapRating::CheckInputs() {
   searchAsked = !noSearch;
 }
 
-// The model, its corrections, the header of the output, the geometry and velocity checks and the
-// shell-side geometry of the heat transfer.
+// The model, its corrections, the header of the output, the geometry checks and the shell-side
+// geometry of the heat transfer.
 void EvapRating::PrepareModel() {
-  vb::Long& lngErr = status.lngErr;
-  std::string& sErrMsg = status.sErrMsg;
   ReadModel(a.In(I::FlagALFAE), "W0540");
   sw.FlowArrangement = a.In(I::FlowArrangement);
   sw.iFlowArrangement = arrangement;
@@ -191,15 +189,12 @@ void EvapRating::PrepareModel() {
     if (lowestVel <= 0.25) lowestVel = 0.25;
     lowVelLimit = 4;
   }
-  // The required duty's vapour at the entered dew temperature outside the velocity range stops the
-  // older policy at once. It is the state of no block (block A carries its own duty, block B runs
-  // at another dew temperature), and the newer checks the velocity of the state it reports, after
-  // the rating; above the range it still stops here, as the superheating zone cannot be rated at
-  // such a flow (a block B at a lower dew temperature would run faster still).
-  vb::Integer atOnce = 3;  // the third offence blocks: a velocity outside the range stops here
-  st::CheckRefrigerantVelocity(vb::Div(Q, ref.HSuph1 - ref.Hin), nt, NPRef, fin.DItip, fin.DIbase, ref.RhoVap,
-                               newer ? 0 : lowestVel, 1.25 * MaxVapVel, lngErr, sErrMsg, -1, atOnce);
-  Check();
+  // The vapour velocity is checked on the states the rating reports, once their slots are written:
+  // block A's (W5574/W5575, CheckVelocityOfBlockA) and block B's (W0577/W0578 with W5545,
+  // AfterSearch). The required duty's vapour at the entered dew temperature is the state of no
+  // block (block A carries its own duty, block B runs at another dew temperature): a duty whose
+  // block B meets it inside the range is not stopped on it, and a search pass at the required duty
+  // whose velocity only moves further out of the range ends the search on that pass.
 
   baffles.Lpl /= 2;  // the heat transfer sees the pass lanes at half their width
   ShellGeometryFor(sw.FlagALFAE);
@@ -207,7 +202,7 @@ void EvapRating::PrepareModel() {
   refData.NPRef = NPRef;
   secData = {wTi, wTu, wMV, brineCode, brineConc, 0, 0, NPBRINE};
   Tdew = rTdew;
-  setupWarnings = sErrMsg;
+  setupWarnings = status.sErrMsg;
 }
 
 // The checks of the search's result and block B.
@@ -226,16 +221,18 @@ void EvapRating::AfterSearch() {
       Warn("W0536", kNoUnit);
     }
   }
-  if (newer && searchAsked) {
-    st::CheckTevapLimits(foundTdew, vb::CSng(a.Limit(K::TdewMin)), vb::CSng(a.Limit(K::TdewMax)), lngErr, sErrMsg);
-    Check();
-  }
   const double v = vb::Div(SH(suph::G), ref.RhoVap);
   if (newer) {
-    // Block B is the state the search reports: written before its velocity is checked, so that a
-    // stop quotes the velocity its slots show.
+    // Block B is the state the search reports: written before its dew temperature and velocity are
+    // checked, so that a stop quotes the values its slots show.
     writeBlockB = !noSearch;
     if (writeBlockB) WriteBlockB();
+    if (searchAsked) {
+      if (dewLimitReached != 0) StopAtDewLimit();
+      st::CheckTevapLimits(foundTdew, vb::CSng(a.Limit(K::TdewMin)), vb::CSng(a.Limit(K::TdewMax)), lngErr,
+                           sErrMsg);
+      Check();
+    }
     if (st::CheckVrefNominalConditionsNEW(v, lowestVel / 1.25, 1.25 * MaxVapVel, lngErr, sErrMsg)) {
       noSearch = true;
       BlockWith(st::AddWarning(sErrMsg, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
@@ -257,10 +254,14 @@ void EvapRating::WriteBlockB() {
   constexpr int off = O::kMatchOffset;
   PutZones(off);
   a.Put(O::rTdewMatch, foundTdew);
-  const double dtml = PassDTML(foundTdew);
-  a.Put(O::DTMLMatch, dtml);
-  a.Put(O::KMatch, st::CalculateKmean(Qcur, SH(suph::Asuph) + Aevap, dtml, status.lngErr, status.sErrMsg));
-  Check();
+  // A pass the search ended on for its velocity may have no mean difference; its DTML and K stay
+  // not available (its velocity check stops the rating).
+  if (!(velocityEnded && NoMeanDifference(foundTdew))) {
+    const double dtml = PassDTML(foundTdew);
+    a.Put(O::DTMLMatch, dtml);
+    a.Put(O::KMatch, st::CalculateKmean(Qcur, SH(suph::Asuph) + Aevap, dtml, status.lngErr, status.sErrMsg));
+    Check();
+  }
   a.Put(O::UserFluidCp2, sec.CpSec);
   a.Put(O::UserFluidConductivity2, sec.LambdaSec);
   a.Put(O::UserFluidDensity2, sec.RhoSec);

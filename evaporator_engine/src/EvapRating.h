@@ -14,9 +14,10 @@
 // a cold single-pass case, writes no maximum flow and no Bell-Delaware velocities (slots 213, 214,
 // 216), corrects no brine pressure-drop factor for concentration, keeps one warning list over all
 // passes, applies the heat-flux correction and the entered corrective factor for every number of
-// passes, tests the block A velocity only against the low and the high limit, and ends a search
-// that meets the approach limit, does not converge or runs outside the velocity range by dropping
-// block B instead of blocking the rating.
+// passes, warns of the block A velocity only against the low and the high limit, keeps block A's
+// velocity to the range with the search too (block A is the state it always reports), and ends a
+// search that meets the approach limit, does not converge or runs outside the velocity range by
+// dropping block B instead of blocking the rating.
 #include <string>
 
 #include "InsideRating.h"
@@ -75,7 +76,6 @@ struct EvapRating : InsideRating {
   bool falling = false;     // the refrigerant temperature falls along the evaporation zone
   bool stepConverged = false;
   int fallingRetries = 0;
-  vb::Integer velocityOffences = 0;
   com::Array<double> hTrial, hBal, hQ, hDev, hDiff;  // balance history of pass 1
   int firstPassSteps = 0;                            // balance steps pass 1 made
   // The scan of pass 1 over the outlet's range, once its balance steps run up to the secondary
@@ -88,6 +88,9 @@ struct EvapRating : InsideRating {
   com::Array<double> sTdew, sDev, sEst, sQ;          // search history
   double estimate = 0;
   bool atDewLimit = false;  // the current search pass rates a dew-temperature limit
+  // The search ended on the pass at a dew-temperature limit: -1 the lower (TdewMin), 1 the upper.
+  int dewLimitReached = 0;
+  bool velocityEnded = false;  // the search ended on a pass whose velocity only moves further out
 
   // ---- Outcome of the search ------------------------------------------------------------------------
   double foundTdew = 0;
@@ -116,7 +119,9 @@ struct EvapRating : InsideRating {
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the search
   bool VelocityOnlyMovesFurtherOut() const;
-  void KeepDewInLimits();
+  bool KeepDewInLimits();  // true: the search ends on the pass at the limit
+  [[noreturn]] void StopAtDewLimit() const;
+  bool NoMeanDifference(double dew) const;
   void BisectWhereTheSearchStalls();
   void FreezingChecks();
   void EstimateDewTemperature();

@@ -80,7 +80,6 @@ void EvapRating::StartPass() {
       status.sErrMsg.clear();
     }
   }
-  velocityOffences = 0;
   stepConverged = fixedOutlet;
   // Refrigerant enthalpy rise over that of the reference liquid: the mass-flux scale of the
   // heat-flux correction.
@@ -255,14 +254,8 @@ void EvapRating::WallIteration() {
 void EvapRating::BalanceSecondaryFluid(int i) {
   vb::Long& lngErr = status.lngErr;
   std::string& sErrMsg = status.sErrMsg;
-  // The older policy counts the trials whose vapour runs outside the velocity range and stops at
-  // the third; the newer checks the velocity of the state it reports (block A without a search,
-  // block B with one), not of a trial on the way to it.
-  if (!newer) {
-    st::CheckRefrigerantVelocity(vb::Div(Qcur, ref.HSuph1 - ref.Hin), shell.Nt, NPRef, fin.DItip, fin.DIbase,
-                                 ref.RhoVap, lowestVel, 1.25 * MaxVapVel, lngErr, sErrMsg, 0, velocityOffences);
-    Check();
-  }
+  // The velocity is that of the state the pass reports (block A), checked once its slots are
+  // written, not of a trial on the way to it.
   vb::Integer outletCase = 2, side = 1;
   bool cooled = true;
   vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
@@ -492,11 +485,12 @@ void EvapRating::WriteBlockA() {
   a.Put(O::Pdew, ref.Pdew);
   st::CheckRefrigerantMassVelocity(SH(suph::G), kMassVelLimit, refCode, status.lngErr, status.sErrMsg);
   Check();
-  if (newer && noSearch) CheckVelocityOfBlockA(v);
+  if (noSearch || !newer) CheckVelocityOfBlockA(v);
 }
 
-// Without a search block A is the state the rating reports: its vapour velocity v (slot 208) is
-// kept to the range of the first pass, compared as the list shows it (two decimals).
+// Block A's vapour velocity v (slot 208) kept to the range of the first pass, compared as the list
+// shows it (two decimals): the state the newer policy reports without a search, and the one the
+// older reports always (its block B is dropped where the search fails).
 void EvapRating::CheckVelocityOfBlockA(double v) {
   constexpr vb::Long kVelocity = 16;
   const double listed = vb::Round(v, 2), upper = 1.25 * MaxVapVel;
@@ -521,14 +515,19 @@ void EvapRating::NoBalancedStateA() {
 bool EvapRating::EndOfSearchPass() {
   if (noSearch) return true;
   if (pass == 1 && unbalanced) return false;  // pass 2 rates the entered dew temperature
-  if (pass > 1) FreezingChecks();
-  if (pass == 1) tStart = tStartFirst;
-  if (!(std::abs(Qcur - Q) * 100 / Q > TolTdew)) {
+  const bool met = !(std::abs(Qcur - Q) * 100 / Q > TolTdew);
+  if (pass > 1 && !met && VelocityOnlyMovesFurtherOut()) {
+    // Block B reports this pass and its velocity check stops the rating (the older drops block B).
+    // Its freezing checks are not run: at such a flow the refrigerant can enter the zone above the
+    // secondary outlet, where the pass has no mean temperature difference.
+    velocityEnded = true;
     foundTdew = Tdew;
     return true;
   }
-  if (newer && pass > 1 && VelocityOnlyMovesFurtherOut()) {
-    foundTdew = Tdew;  // block B reports this pass, and its velocity check stops the rating
+  if (pass > 1) FreezingChecks();
+  if (pass == 1) tStart = tStartFirst;
+  if (met) {
+    foundTdew = Tdew;
     return true;
   }
   EstimateDewTemperature();
@@ -550,27 +549,52 @@ bool EvapRating::EndOfSearchPass() {
     dropBlockB = true;  // the older policy keeps W0539 as a warning and rates block A only
     return true;
   }
-  if (newer) KeepDewInLimits();
+  if (newer && KeepDewInLimits()) return true;
   return pass == kMaxOuterPasses;
 }
 
 // The next dew temperature of the search kept inside the check values' range (below it the
-// property tables end): a dew temperature beyond a limit is rated at the limit, and a pass rated
-// there that still asks for one beyond it stops with the limit's check and the dew temperature the
-// duty asks for.
-void EvapRating::KeepDewInLimits() {
+// property tables end): a dew temperature beyond a limit is rated at the limit. A pass rated there
+// that still asks for one beyond it ends the search on itself (true): block B reports the state
+// rated at the limit, and the rating stops with the limit's check quoting it (AfterSearch), never
+// with the temperature the search would have gone on to, which no pass rated.
+bool EvapRating::KeepDewInLimits() {
   const double lowest = a.Limit(K::TdewMin), highest = a.Limit(K::TdewMax);
   const double kept = std::clamp(Tdew, lowest, highest);
   if (kept == Tdew) {
     atDewLimit = false;
-    return;
+    return false;
   }
   if (atDewLimit) {
-    st::CheckTevapLimits(Tdew, vb::CSng(lowest), vb::CSng(highest), status.lngErr, status.sErrMsg);
-    Check();
+    dewLimitReached = Tdew < lowest ? -1 : 1;
+    Tdew = foundTdew = sTdew(pass);
+    return true;
   }
   atDewLimit = true;
   Tdew = foundTdew = kept;
+  return false;
+}
+
+// The search ended on the pass rated at a dew-temperature limit that still misses the duty: W5560
+// (the duty asks for a lower dew temperature) or W5561, with the dew temperature block B reports.
+void EvapRating::StopAtDewLimit() const {
+  const bool below = dewLimitReached < 0;
+  const double limit = vb::CSng(a.Limit(below ? K::TdewMin : K::TdewMax));
+  constexpr vb::Long kTemperature = 1;
+  BlockWith(st::AddWarning("", below ? "W5560" : "W5561", vb::Format(foundTdew, "0.00"), vb::Format(limit, "0.00"),
+                           kTemperature));
+}
+
+// With the search ended on a pass whose velocity only moves further out of the range, block B can
+// be a pass whose refrigerant enters the zone above the secondary outlet (the pressure drop of a
+// flow beyond the range): at dew temperature `dew` the model's ends cross, and it has no mean
+// temperature difference.
+bool EvapRating::NoMeanDifference(double dew) const {
+  const double mean = (dew + tStart) / 2;
+  const double dewSide = falling ? mean : dew, startSide = falling ? mean : tStart;
+  const double dt1 = counterCurrent ? wTi - dewSide : wTi - startSide;
+  const double dt2 = counterCurrent ? Ttrial - startSide : Ttrial - dewSide;
+  return !(dt1 * dt2 > 0);
 }
 
 // The interpolation takes the passes closest to the duty on either side; where the duty does not

@@ -3,15 +3,18 @@
 // component asked directly and its temperatures ordered, or ends in a check message of its own
 // (velocity, approach, dew-temperature limits, superheat length), never in a run-time error, a
 // property error, a balance that did not settle or a mean temperature difference with a negative
-// end. A velocity stop quotes the velocity of the state whose slots it leaves, and a duty the dew
-// search meets inside the velocity range rates. Where the first pass has no balanced state at the
-// entered dew temperature it says so, and the search goes on from the entered dew temperature. And
-// the first pass's balance of the outlet temperature ends at its fixed point.
+// end. A stop quotes a value of the state whose slots it leaves (a velocity, or the dew temperature
+// rated at a limit of the search), in both drivers, and a duty the dew search meets inside the
+// velocity range rates. Where the first pass has no balanced state at the entered dew temperature
+// it says so, and the search goes on from the entered dew temperature. And the first pass's
+// balance of the outlet temperature ends at its fixed point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,13 +120,16 @@ std::vector<SweepDuty> Repros() {
 // The check messages a rating may end in on a duty the model cannot meet.
 const char* const kChecks[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578", "W0539",
                                "W5545", "W5560", "W5561", "W5509", "W5566", "W5550", "W5565", "W5567"};
-// What no rating may report (W5557 belongs to a rating without the search).
-const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536", "W5557"};
+// What no rating may report (W5557 belongs to a rating without the search, or to the older
+// driver, which reports block A always).
+const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536"};
 // The velocity stops and the first field of their entry, the velocity they quote.
 const char* const kVelocityStops[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578"};
-double QuotedValue(const std::string& list) {
-  const auto first = list.find('_');
-  return std::stod(list.substr(first + 1, list.find('_', first + 1) - first - 1));
+// The value field `field` (1 or 2) of the first entry of a warning list.
+double QuotedValue(const std::string& list, int field = 1) {
+  auto from = list.find('_');
+  for (int k = 1; k < field; ++k) from = list.find('_', from + 1);
+  return std::stod(list.substr(from + 1, list.find('_', from + 1) - from - 1));
 }
 bool IsNA(vb::Single v) { return v == vb::NotAvailable; }
 // The inputs with an oil mass share (percent) of viscosity 0.03 Pa s in the refrigerant.
@@ -144,28 +150,51 @@ class DryExpansionSweep : public EngineTest {
     if (d.Q == 0) d.Q = SecondaryDuty(d.wMV, d.wTi, d.wTu);
     return d;
   }
-  Outcome Rate(com::Array<vb::Single>& in, com::Array<vb::Single> check) {
+  Outcome Rate(com::Array<vb::Single>& in, com::Array<vb::Single> check, const char* method = kNewer) {
     out = com::Array<vb::Single>(0, O::kUpper);
-    return RateByName(*engine, "MakeEvapRatingNEW", in, std::move(check), out);
+    return RateByName(*engine, method, in, std::move(check), out);
   }
 
+  // How a duty is rated: the driver, the dew-temperature search on or off, the check values.
+  static constexpr const char* kNewer = "MakeEvapRatingNEW";
+  static constexpr const char* kOlder = "MakeEvapRating";
+  struct Driver {
+    const char* method = kNewer;
+    bool search = true;
+    std::optional<com::Array<vb::Single>> check;  // the shipped ones when not given
+    bool Newer() const { return std::string(method) == kNewer; }
+  };
+
   // The way the rating of `d` ended, and on a rating its balances and temperatures.
-  void Expect(const SweepDuty& d) {
-    SCOPED_TRACE(d.Describe());
+  void Expect(const SweepDuty& d) { Expect(d, Driver{}); }
+  void Expect(const SweepDuty& d, const Driver& how) {
+    SCOPED_TRACE(d.Describe() + (how.Newer() ? ", newer" : ", older") + (how.search ? ", search" : ", no search"));
     auto in = SweepInputs(d);
-    const auto check = Checks();
-    const Outcome r = Rate(in, check);
+    in(I::FindTdew) = how.search ? 1.0f : 0.0f;
+    const auto check = how.check ? *how.check : Checks();
+    const Outcome r = Rate(in, check, how.method);
     ASSERT_FALSE(r.runTimeError) << r.Describe();
     ASSERT_TRUE(r.lngErr == 0 || r.lngErr == st::kBlockingCheck) << r.Describe();
     for (const char* fault : kFaults) EXPECT_FALSE(r.Has(fault)) << r.Describe();
+    if (how.Newer() && how.search) {
+      EXPECT_FALSE(r.Has("W5557")) << r.Describe();
+    }
     if (r.lngErr != 0) {
-      bool known = false;
+      bool known = r.sErrMsg.rfind("W5557", 0) == 0;
       for (const char* code : kChecks) known = known || r.sErrMsg.rfind(code, 0) == 0;
       EXPECT_TRUE(known) << "a check of its own stands first: " << r.Describe();
-      ExpectVelocityStopOfTheReportedState(d, r);
+      ++stopped[r.sErrMsg.substr(0, 5)];
+      ExpectVelocityStopOfTheReportedState(d, r, how, check);
+      ExpectDewLimitStopOfTheReportedState(d, r, check);
       return;
     }
     ++rated;
+    if (!how.Newer() || !how.search) {
+      // Block A is the state reported (the older driver drops block B where its search fails).
+      ExpectBlockA(d);
+      if (how.search && !IsNA(out(O::QCalcMatch))) ExpectBlockB(d, r, check);
+      return;
+    }
     if (r.Has("W0557")) {
       // No balanced state at the entered dew temperature: block A reports none, the entered dew
       // temperature stands in its slot, and block B below carries the duty.
@@ -201,31 +230,42 @@ class DryExpansionSweep : public EngineTest {
     const double qB = out(O::QCalcMatch);
     const double tol = check(K::TolTdew) / 100 * (r.Has("W0536") ? 2 : 1);
     EXPECT_NEAR(qB, d.Q, tol * d.Q);
-    const double tdewB = out(O::rTdewMatch);
-    EXPECT_NEAR(out(O::rMFRMatch) * EvaporatorEnthalpyRise(tdewB, d.superheat, d.tLiquid, d.subcooling), qB,
-                0.01 * qB);
+    ExpectRefrigerantOfBlockB(d);
     EXPECT_GT(d.wTu, out(O::rTstartMatch));
-    EXPECT_LT(tdewB + d.superheat, d.wTi);
+    EXPECT_LT(out(O::rTdewMatch) + d.superheat, d.wTi);
   }
 
-  // A velocity stop quotes the velocity of the state whose slots it leaves (block A before the
-  // search, block B after it), and the search could not have met the duty inside the velocity
-  // range: with the range opened the same duty rates with block B outside the entered one.
-  void ExpectVelocityStopOfTheReportedState(const SweepDuty& d, const Outcome& r) {
+  // A search pass holds the entered outlet, where the secondary fluid gives the required duty: block
+  // B's refrigerant carries that duty from the liquid before the valve to the superheated outlet at
+  // the dew temperature block B reports, and its zones take the duty its deviation says.
+  void ExpectRefrigerantOfBlockB(const SweepDuty& d) {
+    const double tdewB = out(O::rTdewMatch);
+    EXPECT_NEAR(out(O::rMFRMatch) * EvaporatorEnthalpyRise(tdewB, d.superheat, d.tLiquid, d.subcooling), d.Q,
+                0.01 * d.Q);
+    EXPECT_NEAR(out(O::QCalcMatch), d.Q * (1 + out(O::Res63Match) / 100), 0.001 * d.Q);
+    EXPECT_NEAR(out(O::Res58Match) + out(O::Res14Match), out(O::QCalcMatch), 0.001 * d.Q);
+  }
+
+  // A velocity stop quotes the velocity of the state whose slots it leaves (block A without the
+  // search and in the older driver, block B after the newer's search), and that state's balances
+  // close. The newer's search could not have met the duty inside the velocity range: with the
+  // range opened the same duty rates with block B outside the entered one.
+  void ExpectVelocityStopOfTheReportedState(const SweepDuty& d, const Outcome& r, const Driver& how,
+                                            const com::Array<vb::Single>& check) {
     const std::string code = r.sErrMsg.substr(0, 5);
     if (std::find(std::begin(kVelocityStops), std::end(kVelocityStops), code) == std::end(kVelocityStops)) return;
     const double quoted = QuotedValue(r.sErrMsg);
     const bool afterSearch = code == "W0577" || code == "W0578";
-    if (code == "W5534" || code == "W5535") {
-      // Before any state: the required duty's vapour at the entered dew temperature, outside the
-      // range; no block is reported.
-      EXPECT_TRUE(IsNA(out(O::rVel)) && IsNA(out(O::rVelMatch))) << r.Describe();
+    const vb::Single slot = out(afterSearch ? O::rVelMatch : O::rVel);
+    ASSERT_FALSE(IsNA(slot)) << "the stop quotes a velocity no block reports: " << r.Describe();
+    EXPECT_NEAR(quoted, slot, 0.01 * slot + 0.005) << r.Describe();
+    if (afterSearch) {
+      ExpectRefrigerantOfBlockB(d);
     } else {
-      const double slot = out(afterSearch ? O::rVelMatch : O::rVel);
-      EXPECT_NEAR(quoted, slot, 0.01 * slot + 0.005) << r.Describe();
+      ExpectBlockA(d);
     }
-    auto open = Checks();
-    const auto check = Checks();
+    if (!how.Newer() || !how.search) return;
+    auto open = check;
     open(K::MinVapVel) = 0.01f;
     open(K::MaxVapVel) = 1000;
     auto in = SweepInputs(d);
@@ -235,7 +275,31 @@ class DryExpansionSweep : public EngineTest {
     EXPECT_TRUE(vb::Round(v, 2) < check(K::MinVapVel) || vb::Round(v, 2) > 1.25 * check(K::MaxVapVel))
         << "block B meets the duty at " << v << " m/s, inside the range, and " << r.Describe();
   }
+
+  // A dew-temperature stop after the search (the entered one inside the limits) quotes the dew
+  // temperature of block B, the state rated at the limit, and the limit; block B's refrigerant
+  // carries the required duty there, and the model falls short of it (or exceeds it) the way the
+  // stop says.
+  void ExpectDewLimitStopOfTheReportedState(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
+    const std::string code = r.sErrMsg.substr(0, 5);
+    if (code != "W5560" && code != "W5561") return;
+    const bool below = code == "W5560";
+    const vb::Single limit = check(below ? K::TdewMin : K::TdewMax);
+    if (below ? d.tdew < limit : d.tdew > limit) return;  // the entered dew temperature's input check
+    ASSERT_FALSE(IsNA(out(O::rTdewMatch))) << "the stop quotes a dew temperature no block reports: " << r.Describe();
+    EXPECT_NEAR(QuotedValue(r.sErrMsg), out(O::rTdewMatch), 0.01) << r.Describe();
+    EXPECT_NEAR(QuotedValue(r.sErrMsg, 2), limit, 0.005) << r.Describe();
+    EXPECT_TRUE(below ? out(O::rTdewMatch) <= limit + 0.005 : out(O::rTdewMatch) >= limit - 0.005) << r.Describe();
+    ExpectRefrigerantOfBlockB(d);
+    // At the lower limit the model still takes less than the duty, at the upper one more.
+    if (below) {
+      EXPECT_LT(out(O::QCalcMatch), d.Q) << r.Describe();
+    } else {
+      EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
+    }
+  }
   int rated = 0, unbalanced = 0;
+  std::map<std::string, int> stopped;  // the stops met, by code
   com::Array<vb::Single> out;
 };
 
@@ -286,6 +350,42 @@ TEST_F(DryExpansionSweep, DrawnDutiesRateOrEndInACheckOfTheirOwn) {
 TEST_F(DryExpansionSweep, TheDutiesOnceReportedWithAFaultRateOrEndInACheck) {
   for (const SweepDuty& d : Repros()) Expect(Prepared(d));
   EXPECT_GT(rated, 0);
+}
+
+// Every stop of the rating quotes a value of the state it reports, in both drivers, with the search
+// and without it: a velocity stop the velocity of the block it leaves (W5574/W5575 block A's,
+// W0577/W0578 block B's), a dew-temperature stop after the search the dew temperature of block B,
+// rated at the limit, and the limit; the reported state's balances close. The duties run from a
+// fifth to 2.2 times the fixture's flow at approaches of 2 to 12 K, which takes the vapour below
+// and above the velocity range; with the dew-temperature range narrowed to 1 K either side of the
+// entered one, the searches run past both of its ends.
+TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
+  std::vector<SweepDuty> duties = Repros();
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : {kR134a, kR407C, kR410A})
+      for (const Stream& s : {kWaterStream, kGlycolStream})
+        for (double flow : {0.2, 0.5, 1.0, 2.2})
+          // Water is not taken to a dew temperature below 0 degC (block A would cool it below its
+          // freezing point on the small flows); the glycol's 5 K superheat needs 7 K below its inlet.
+          for (double approach : s.brine == kWater ? std::vector<double>{2, 4, 6} : std::vector<double>{3, 6, 12})
+            duties.push_back(DutyOf(model, refrigerant, s, s.wTu, flow, approach, 0.000017));
+  for (const SweepDuty& duty : duties) {
+    const SweepDuty d = Prepared(duty);
+    for (const char* method : {kNewer, kOlder})
+      for (bool search : {true, false})
+        for (bool narrowed : {false, true}) {
+          auto check = Checks();
+          if (narrowed) {
+            check(K::TdewMin) = static_cast<vb::Single>(d.tdew - 1);
+            check(K::TdewMax) = static_cast<vb::Single>(d.tdew + 1);
+          }
+          Expect(d, {method, search, check});
+        }
+  }
+  for (const char* code : {"W5574", "W5575", "W0577", "W0578", "W5560", "W5561", "W5557"})
+    EXPECT_GT(stopped[code], 0) << code << ": the table reaches every stop";
+  for (const char* code : {"W5534", "W5535"}) EXPECT_EQ(stopped[code], 0) << code;
+  EXPECT_GT(rated, static_cast<int>(duties.size()));
 }
 
 // Where the first pass has no balanced state: at every outlet from the entered one up to the inlet

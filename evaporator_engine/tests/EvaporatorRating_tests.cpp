@@ -266,11 +266,11 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
        false, false, false},
       {"200 tubes in a shell for 148", kPlain, &kR134aWater, [](A& in, A&) { in(I::NT) = 200; }, 500000, "W5013", true, false,
        false, false, false},
-      // The required duty's vapour at the entered dew temperature above the range stops before any
-      // state; below it, the stop comes after the state it checks, with that state's slots: block B
-      // with the search, block A without it.
-      {"four refrigerant passes", kPlain, &kR134aWater, [](A& in, A&) { in(I::NPRef) = 4; }, 500000, "W5535", true, false,
-       false, false, false},
+      // A velocity stop comes after the state it checks, with that state's slots: block B with the
+      // search (the required duty's vapour through four passes runs above the range, and faster
+      // still at the lower dew temperatures the search would go on to), block A without it.
+      {"four refrigerant passes", kPlain, &kR134aWater, [](A& in, A&) { in(I::NPRef) = 4; }, 500000, "W0578", true, true,
+       false, true, false},
       {"R410A below a lowest velocity of 6 m/s", kPlain, &kR410AWater, [](A&, A& c) { c(K::MinVapVel) = 6; }, 500000, "W0577",
        true, true, false, true, false},
       {"R410A below 4 m/s without the search", kPlain, &kR410AWater,
@@ -291,8 +291,10 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
        [](A& in, A&) { in(I::LT) = 0.4f, in(I::rDTsuph) = 7.5f; }, 500000, "W5509", true, false, false, false, false},
       {"a duty far below the model's capacity", kMicrofin, &kR134aWater, [](A& in, A&) { in(I::Q) = 40000; }, 500000,
        "W0539_", true, true, false, false, false},
+      // The search rates the model at the limit and stops there, quoting the state block B reports.
       {"the found dew temperature above TdewMax", kMicrofin, &kR134aWater,
-       [](A& in, A& c) { in(I::Q) = 60000, c(K::TdewMax) = 3; }, 500000, "W5561", true, true, false, false, false},
+       [](A& in, A& c) { in(I::Q) = 60000, c(K::TdewMax) = 3; }, 500000, "W5561_3.00_3.00_", true, true, false, true,
+       false},
       {"no search", kPlain, &kR134aWater, [](A& in, A&) { in(I::FindTdew) = 0; }, 0, "", true, true, true, false, true},
       {"one refrigerant pass, glycol", kMicrofin, &kR134aGlycol, [](A& in, A&) { in(I::NPRef) = 1, in(I::FindTdew) = 0; }, 0,
        "W0800", true, true, true, false, true},
