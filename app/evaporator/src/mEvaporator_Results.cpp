@@ -77,14 +77,24 @@ vb::Integer ErrorLevelOfHeatPump(vb::Long lngErr, const std::string& sErrMsg) {
   return GetErrorLevel_E(false, lngErr, sErrMsg);
 }
 
-// The record's error level from the engine's status pair. The heat-pump condenser's search for the
-// duty's condensing temperature may end at a limit of the series (W5015, W5016, W5021) after the
-// model was rated there (block A written): that stop is this model's, not one of the entered
-// temperatures that would stop every model, so the run goes on and the record is blocked, not fatal.
+// A stop the evaporator's search for the duty's dew temperature ends with at the lowest or highest
+// evaporating temperature of the series, once it has rated the model there (the dew-limit codes
+// otherwise stop a rating whose entered dew temperature lies outside that range).
+bool IsEvaporatorSearchLimitStop(const std::string& sErrMsg) {
+  return sErrMsg.rfind("W5560", 0) == 0 || sErrMsg.rfind("W5561", 0) == 0;
+}
+
+// The record's error level from the engine's status pair. The search for the duty's condensing
+// temperature (heat-pump condenser) or dew temperature (evaporator) may end at a limit of the series
+// (W5015, W5016, W5021; W5560, W5561) after the model was rated there (block A written): that stop
+// is this model's, not one of the entered temperatures that would stop every model, so the run goes
+// on and the record is blocked, not fatal.
 void RecordLevel(bool boEvap, const com::Array<vb::Single>& ratingOut, vb::Long lngErr, std::string& sErrMsg,
                  ModelResult& r) {
   RecordMessages(r, lngErr, sErrMsg, boEvap ? &ErrorLevelOfEvaporator : &ErrorLevelOfHeatPump);
-  if (!boEvap && lngErr == kWarningListError && r.ErrLevel == ErrLevel::Fatal && ratingOut(out::QCalc) > kNotComputed)
+  const bool modelsOwnStop = !boEvap || IsEvaporatorSearchLimitStop(sErrMsg);
+  if (modelsOwnStop && lngErr == kWarningListError && r.ErrLevel == ErrLevel::Fatal &&
+      ratingOut(out::QCalc) > kNotComputed)
     r.ErrLevel = ErrLevel::Blocked;
 }
 

@@ -170,11 +170,12 @@ TEST_F(EvaporatorResults, HeatPumpRowsCountTheirShownCodesAsWarnings) {
   }
 }
 
-// A condensing-temperature limit of the series: where the engine stopped before rating the model
-// (the entered temperatures, block A not written) the run stops (fatal); where the heat-pump search
-// reached the limit after rating the model there, only that model is blocked. The evaporator's
-// fatal codes stay fatal.
-TEST_F(EvaporatorResults, AHeatPumpSearchStoppedAtALimitBlocksOnlyItsModel) {
+// A condensing- or evaporating-temperature limit of the series: where the engine stopped before
+// rating the model (the entered temperatures, block A not written) the run stops (fatal); where the
+// search reached the limit after rating the model there (the heat pump's W5015/W5016/W5021, the
+// evaporator's W5560/W5561), only that model is blocked. The evaporator's other fatal codes stay
+// fatal.
+TEST_F(EvaporatorResults, ASearchStoppedAtALimitBlocksOnlyItsModel) {
   struct Case {
     bool evap;
     bool blockA;
@@ -188,6 +189,11 @@ TEST_F(EvaporatorResults, AHeatPumpSearchStoppedAtALimitBlocksOnlyItsModel) {
       {false, false, "W5016_70.00_65.00_1/", trelm::ErrLevel::Fatal},
       {true, true, "W5016_65.00_65.00_1/", trelm::ErrLevel::Fatal},
       {true, false, "W5016_70.00_65.00_1/", trelm::ErrLevel::Fatal},
+      {true, true, "W5561_3.00_3.00_1/", trelm::ErrLevel::Blocked},
+      {true, true, "W5560_-30.00_-30.00_1/", trelm::ErrLevel::Blocked},
+      {true, false, "W5561_5.00_3.00_1/", trelm::ErrLevel::Fatal},
+      {true, false, "W5560_-35.00_-30.00_1/", trelm::ErrLevel::Fatal},
+      {true, true, "W5566_1.00_2.00_3/", trelm::ErrLevel::Fatal},
   };
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
   for (const Case& c : cases) {
