@@ -225,8 +225,9 @@ TEST(VortaxCallForms, AboveTheCriticalPressureTheSaturationLineEndsAtTheCritical
 
 // A blend of the mixture model through the engines' call form: R448A's table ends at 72 degC, its
 // pseudo-critical point lies at 84.1 degC and 45.95 bar. Its bubble and dew pressures above 72 degC
-// are refused (error 1020) as its densities are; the dew temperature of a maximum pressure of
-// 46 bar, beyond the table, is 72 degC, the highest the component rates.
+// are refused (error 1020) as its densities are, and so are the saturation temperatures of a
+// pressure of 46 bar, beyond the table; the highest saturation temperature (property 21) is 72 degC,
+// the highest the component rates.
 TEST(VortaxCallForms, APseudoCriticalBlendEndsItsSaturationLineWithItsTable) {
   Component c;
   c.Select(2, 5131);  // R448A
@@ -234,7 +235,8 @@ TEST(VortaxCallForms, APseudoCriticalBlendEndsItsSaturationLineWithItsTable) {
     EXPECT_GT(c.GetInt(0, 72, NA, state), 3.5e6f);
     for (float t : {72.5f, 75.0f, 80.0f, 84.0f})
       EXPECT_EQ(ErrorOf([&] { c.GetInt(0, t, NA, state); }), ComponentError(1020)) << t;
-    EXPECT_EQ(c.GetInt(1, NA, 4.6e6f, state), 72.0);
+    EXPECT_EQ(ErrorOf([&] { c.GetInt(1, NA, 4.6e6f, state); }), ComponentError(1020));
+    EXPECT_EQ(c.GetInt(21, NA, NA, state), 72.0);
   }
   EXPECT_LT(c.GetInt(1, NA, 3.4e6f, 1), 72.0);
 }
