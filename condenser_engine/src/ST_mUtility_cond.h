@@ -25,13 +25,16 @@ inline double GetProp(st::PhysPropCode code, double t, double p, double state, v
 
 // The condensing set at the dew temperature dblTdew: inlet vapour dblDTsuph above it, saturated
 // vapour and liquid, outlet liquid dblDTsubc below the bubble point, the fluid's constants and the
-// dew temperature at dblPmax (capped at the fluid's limit temperature). A dew temperature above that
+// dew temperature at dblPmax (the highest the component answers for a pressure beyond its line,
+// capped at the fluid's limit temperature). A dew temperature above that
 // cap blocks with W5830 (limit: the fluid's limit temperature) and ends the set. No handler.
 void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double dblPmax, CondFluidProperties& rec,
                       vb::Long& lngErr, std::string& sErrMsg);
 
 // The superheated-vapour set of a desuperheater: inlet vapour at (dblTin, dblPin), outlet vapour at
-// (dblTout, dblPout), Hlv = Hin - Hout. Never touches the status pair. No handler.
+// (dblTout, dblPout), Hlv = Hin - Hout, and the dew temperature at dblPmax. An inlet pressure beyond
+// the refrigerant's dew line (the end of a blend's table) blocks with W5831 and ends the set;
+// otherwise it never touches the status pair. No handler.
 void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
                        CondFluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg);
 

@@ -20,6 +20,7 @@ constexpr double kVapour = st::kVapourState;
 constexpr vb::Integer kRefrigerant = st::kShellSide;
 
 // A property of the refrigerant (side 1).
+st::EngineObjects& Engine() { return PelnaGlobals(); }
 double Ref(C code, double t, double p, double state) { return GetProp(code, t, p, state, kRefrigerant); }
 // Dynamic viscosity in Pa s (the component answers in mPa s).
 double RefMu(C code, double t, double p, double state) { return Ref(code, t, p, state) / 1000; }
@@ -36,14 +37,14 @@ void ReportAboveLimit(double tdew, double limit, vb::Long& lngErr, std::string& 
 
 void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double dblPmax, CondFluidProperties& rec,
                       vb::Long& lngErr, std::string& sErrMsg) {
-  rec.TdewPmax = Ref(C::SatTemperature, NA, dblPmax, kVapour);
+  rec.TdewPmax = st::DewTemperatureAtMaximumPressure(Engine(), dblPmax, kRefrigerant);
   rec.Tdew = dblTdew;
   try {
     rec.Pdew = Ref(C::SatPressure, dblTdew, NA, kVapour);
   } catch (const vb::Error&) {
     // No saturation line above the critical temperature, nor above the table of a blend whose
-    // critical point is an estimate beyond it (its dew temperature at a maximum pressure beyond
-    // the table is the table's last): the component refuses the dew pressure, and the user is
+    // critical point is an estimate beyond it (the dew temperature a maximum pressure beyond the
+    // table allows is the table's last): the component refuses the dew pressure, and the user is
     // told of the limit instead (the check below would tell it for a lower dew).
     const double critical = Ref(C::CriticalTemperature, NA, NA, NA);
     const double limit = vb::Round(dblTdew - critical, 4) > 0 ? critical : rec.TdewPmax;
@@ -104,8 +105,17 @@ void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double
 
 void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
                        CondFluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg) {
-  rec.TdewPmax = Ref(C::SatTemperature, NA, dblPmax, kVapour);
-  rec.Tdew = Ref(C::SatTemperature, NA, dblPin, kVapour);
+  rec.TdewPmax = st::DewTemperatureAtMaximumPressure(Engine(), dblPmax, kRefrigerant);
+  // An inlet pressure beyond the dew line the component has (the end of a blend's table) blocks
+  // with W5831 and ends the set.
+  vb::Long beyond = 0;
+  std::string stop;
+  rec.Tdew = st::SatTemperatureOfGivenPressure(Engine(), dblPin, kVapour, kRefrigerant, beyond, stop);
+  if (beyond > 0) {
+    lngErr = beyond;
+    sErrMsg = stop;
+    return;
+  }
   rec.Pdew = dblPin;
   rec.TemperatureGlide = Ref(C::TemperatureGlide, NA, dblPin, NA);
   rec.Tfreeze = Ref(C::FreezingTemperature, NA, rec.Pdew, NA);

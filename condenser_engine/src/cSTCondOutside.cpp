@@ -92,7 +92,12 @@ void cSTCondOutside::CalculateMeanCondensingTemperature(vb::Single& sngTdewIN, v
         sErrMsg = st::AddWarning("", "W5831", vb::Format(sngPcondIN, "0.00"), vb::Format(pCrit, "0.00"), 17);
         return;
       }
-      sngTdewIN = RefS(C::SatTemperature, NA, sngPcondIN, st::kVapourState);
+      // Below the critical pressure but beyond the dew line the component has (the end of a
+      // blend's table): W5831 with that line's highest pressure.
+      const double tdew = st::SatTemperatureOfGivenPressure(PelnaGlobals(), sngPcondIN, st::kVapourState,
+                                                            kRefrigerant, lngErr, sErrMsg);
+      if (lngErr > 0) return;
+      sngTdewIN = vb::CSng(tdew);
     }
     sngTbub = RefS(C::SatTemperature, NA, sngPcondIN, st::kLiquidState);
     sngTmean = (sngTdewIN + sngTbub) / 2;
@@ -139,7 +144,13 @@ void cSTCondOutside::CalculateTPref(vb::Single sngT, vb::Single sngP, vb::Single
           sErrMsg = st::AddWarning("", "W5830", vb::Format(sngT, "0.00"), vb::Format(tLimit, "0.00"), 1);
         }
         break;
-      case st::SaturationQuery::Temperature: sngValue = RefS(C::SatTemperature, NA, sngP, sngX); break;
+      case st::SaturationQuery::Temperature: {
+        // A pressure beyond the line the component has (the end of a blend's table, below its
+        // estimated critical pressure) is told as W5831 with the line's highest pressure.
+        const double t = st::SatTemperatureOfGivenPressure(PelnaGlobals(), sngP, sngX, kRefrigerant, lngErr, sErrMsg);
+        if (lngErr == 0) sngValue = vb::CSng(t);
+        break;
+      }
       case st::SaturationQuery::None: break;
     }
   });

@@ -28,7 +28,8 @@ class cSTCondOutside : public com::Dispatch<cSTCondOutside> {
 
   // Completes the dew temperature (given when not below -300) or the condensing pressure and returns
   // the bubble and the mean condensing temperature. Blocks with W5830 (dew temperature above the
-  // fluid's limit) or W5831 (pressure above the critical pressure).
+  // fluid's limit) or W5831 (pressure above the critical pressure, or above the highest dew pressure
+  // the component answers: the end of a blend's table).
   void CalculateMeanCondensingTemperature(vb::Single& sngTdewIN, vb::Single& sngPcondIN, vb::Single& sngTmean,
                                           vb::Single& sngTbub, vb::Long& lngErr, std::string& sErrMsg);
   // Appends sWar when the dew temperature falls by more than 1 K from dblPin to dblPout (Pa).
@@ -39,7 +40,8 @@ class cSTCondOutside : public com::Dispatch<cSTCondOutside> {
                                 std::string& sErrMsg);
   // Saturation pressure at sngT (sngP not given) or saturation temperature at sngP (sngT not given)
   // at the vapour quality sngX; nothing when both are given. A temperature above the fluid's limit
-  // temperature, where the component holds no saturation line, blocks with W5830 (lngErr 500000).
+  // temperature, where the component holds no saturation line, blocks with W5830 (lngErr 500000); a
+  // pressure beyond the line the component has (the end of a blend's table) with W5831.
   void CalculateTPref(vb::Single sngT, vb::Single sngP, vb::Single sngX, vb::Single& sngValue, vb::Long& lngErr,
                       std::string& sErrMsg);
   // The property table of one condensing state into sngRes(0..34); all NotAvailable when the set fails.

@@ -62,8 +62,8 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
   // The top of the superheated table: vapour states above it are refused (invalid property).
   double tVapourMax = std::numeric_limits<double>::infinity();
   // The top of the saturated table of a blend whose critical point lies beyond it: the saturation
-  // pressure above it is refused, and the saturation temperature of a pressure beyond the table is
-  // the table's last temperature.
+  // pressure above it is refused, and so is the saturation temperature of a pressure beyond the
+  // table; the highest saturation temperature (code 21) is the table's last one.
   double tSatMax = std::numeric_limits<double>::infinity();
   std::vector<PropCall> calls;
 
@@ -112,7 +112,12 @@ class CondModelFluid : public com::Dispatch<CondModelFluid> {
       case PhysPropCode::SatPressure:
         if (hasT && t > tSatMax + 1e-4) vb::Raise(static_cast<int32_t>(0x800403FCu));
         return DewP(t + (1 - x) * glide);
-      case PhysPropCode::SatTemperature: return std::min(DewT(p) - (1 - x) * glide, tSatMax);
+      case PhysPropCode::SatTemperature: {
+        const double ts = DewT(p) - (1 - x) * glide;
+        if (ts > tSatMax + 1e-4) vb::Raise(static_cast<int32_t>(0x800403FCu));
+        return ts;
+      }
+      case PhysPropCode::HighestSatTemperature: return std::min(tSatMax, tLimit);
       case PhysPropCode::DensityLiq: return 1300 - 3 * phaseT(false);
       case PhysPropCode::DensityVap: return 10 + 0.5 * phaseT(true) + (hasP ? p / 1e5 : 0);
       case PhysPropCode::ConductivityLiq: return 0.09 - 0.0002 * phaseT(false);

@@ -404,6 +404,47 @@ TEST_F(CondenserRating, ABlendOfUncertainShellSideCondensationIsFlaggedFirst) {
   EXPECT_EQ(sErrMsg.find("W0045"), std::string::npos) << sErrMsg;
 }
 
+// R448A's saturated table ends at 72 degC (dew pressure about 3.5 MPa), short of its estimated
+// critical point; the catalogue's high-pressure version of the MJX series is approved to 41.4 bar
+// gauge, beyond the table. That maximum pressure allows dew temperatures up to the table's end, so
+// the rating is the one at a maximum pressure of exactly the table's last dew pressure, and at a
+// pressure far beyond, slot for slot; a dew temperature above 72 degC is named with that limit.
+TEST_F(CondenserRating, ABlendsMaximumPressureBeyondItsTableAllowsDewTemperaturesToTheTablesEnd) {
+  constexpr vb::Long kR448A = 5131;
+  SelectFluids(kR448A);
+  check(K::TdewMax) = 75;
+  vb::Single pEnd = 0;
+  com::Call(engine, "CalculateTPref", vb::Single(72), NA, vb::Single(1), pEnd, lngErr, sErrMsg);
+  ASSERT_EQ(lngErr, 0) << sErrMsg;
+  const vb::Single highPressureVersion = (41.4f + 1) * 1e5f;
+  ASSERT_GT(highPressureVersion, pEnd);
+  auto in = Input("MJX263-4 2P", kModels[2].duty, kR448A);
+  in(I::rTdew) = 45;
+  in(I::wTi) = 35;
+  in(I::wTu) = 40;
+  check(K::Pmax) = pEnd;
+  const auto atTableEnd = Rate(in);
+  ASSERT_LE(lngErr, 0) << sErrMsg;
+  const std::string warnings = sErrMsg;
+  for (const vb::Single pmax : {highPressureVersion, vb::Single(1e9)}) {
+    SCOPED_TRACE(pmax);
+    check(K::Pmax) = pmax;
+    const auto out = Rate(in);
+    ASSERT_LE(lngErr, 0) << sErrMsg;
+    EXPECT_EQ(sErrMsg, warnings);
+    for (int slot = 0; slot <= O::kUpper; ++slot) EXPECT_EQ(out(slot), atTableEnd(slot)) << "slot " << slot;
+    // The rating balances: the refrigerant gives what the water takes.
+    const double water = out(O::wDensity) * out(O::wCp) * kModels[2].duty.wMV * (out(O::wTuCalc) - 35);
+    EXPECT_NEAR(water, out(O::Qcalc), 0.02 * out(O::Qcalc));
+    auto above = in;
+    above(I::rTdew) = 73;
+    above(I::FindTdew) = 0;
+    Rate(above);
+    EXPECT_EQ(lngErr, 500000);
+    EXPECT_EQ(sErrMsg, "W5830_73.00_72.00_1/");
+  }
+}
+
 TEST_F(CondenserRating, BadInputGetsAStatusAndNoResult) {
   // Inputs no model or duty can have: the rating must come back with an error status and without a
   // capacity, never hang or crash.

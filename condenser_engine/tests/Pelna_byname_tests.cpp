@@ -12,6 +12,7 @@
 #include "engine_common/ST_mObjectLoader.h"
 #include "engine_common/ST_mPhysProp.h"
 #include "engine_common/ST_mVortax.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -121,6 +122,57 @@ TEST_F(PelnaByName, SaturationPressureInvertsTheMeanCondensingTemperature) {
     com::Call(engine, "CalculateMeanCondensingTemperature", tdew2, p2, tmean2, tbub2, lngErr, sErrMsg);
     EXPECT_NEAR(tdew2, 40, 0.01);
     EXPECT_NEAR(tmean2, tmean, 0.01);
+  }
+}
+
+// The eleven blends of the mixture model end their saturation lines with their tables, short of
+// their estimated critical points. The plain saturation temperature of a pressure beyond a table's
+// last dew pressure, just beyond it or far beyond (above the estimated critical pressure too), is
+// refused in words: W5831 with the last dew pressure as the limit, from the saturation method and
+// from the mean condensing temperature alike. The maximum operating pressure asks what it means,
+// the highest dew temperature it allows: the table's last temperature, in the condensing table.
+TEST_F(PelnaByName, APressureBeyondABlendsTableIsRefusedInWordsAndLimitsTheDewTemperatureToTheTable) {
+  struct Blend {
+    const char* name;
+    vb::Long code;
+    double tEnd;  // degC, the last temperature of the saturated table
+  };
+  const Blend blends[] = {{"R407A", 5133, 77}, {"R407F", 5137, 77}, {"R448A", 5131, 72},  {"R449A", 5134, 74},
+                          {"R450A", 5118, 102}, {"R452B", 5150, 68}, {"R454B", 5152, 70}, {"R454C", 5143, 79},
+                          {"R455A", 5145, 72}, {"R513A", 5117, 90}, {"R515B", 5127, 107}};
+  for (const Blend& b : blends) {
+    SCOPED_TRACE(b.name);
+    SelectFluids(b.code, kWater);
+    vb::Integer side = 1;
+    com::Call(direct.oPhysPropSetting, "SetPhysPropFluid", side, b.code, vb::Single(0));
+    const double pEnd = Component(st::PhysPropCode::SatPressure, b.tEnd, NA, st::kVapourState, 1);
+    EXPECT_EQ(Component(st::PhysPropCode::HighestSatTemperature, NA, NA, st::kVapourState, 1), b.tEnd);
+    const std::string limit = "_" + vb::Format(pEnd, "0.00") + "_17/";
+    for (const double p : {pEnd * 1.0001, 1.5 * Component(st::PhysPropCode::CriticalPressure, NA, NA, NA, 1)}) {
+      SCOPED_TRACE(p);
+      vb::Single t = 7;
+      com::Call(engine, "CalculateTPref", NA, vb::Single(p), vb::Single(1), t, lngErr, sErrMsg);
+      EXPECT_EQ(lngErr, 500000);
+      EXPECT_EQ(sErrMsg, "W5831_" + vb::Format(vb::Single(p), "0.00") + limit);
+      EXPECT_EQ(t, 7) << "no value";
+      if (p < Component(st::PhysPropCode::CriticalPressure, NA, NA, NA, 1)) {
+        vb::Single tdew = NA, pc = vb::Single(p), tmean = 7, tbub = 7;
+        com::Call(engine, "CalculateMeanCondensingTemperature", tdew, pc, tmean, tbub, lngErr, sErrMsg);
+        EXPECT_EQ(lngErr, 500000);
+        EXPECT_EQ(sErrMsg, "W5831_" + vb::Format(vb::Single(p), "0.00") + limit);
+      }
+      com::Array<vb::Single> res;
+      com::Call(engine, "CalculateCondensingFluidProperties", vb::Single(40), vb::Single(3), vb::Single(5),
+                vb::Single(p), res, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      EXPECT_EQ(res(CondFluidPropRes::TdewPmax), vb::Single(b.tEnd));
+    }
+    // A pressure on the table still answers its own temperature.
+    vb::Single t = 0;
+    com::Call(engine, "CalculateTPref", NA, vb::Single(0.999 * pEnd), vb::Single(1), t, lngErr, sErrMsg);
+    EXPECT_EQ(lngErr, 0) << sErrMsg;
+    EXPECT_LT(t, b.tEnd);
+    EXPECT_GT(t, b.tEnd - 0.2);
   }
 }
 

@@ -245,8 +245,8 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5820', 'Shell-side inlet connection velocity %V is above the maximum of %V.'),
 ('W5821', 'Shell-side outlet connection velocity %V is above the maximum of %V.'),
 -- Refrigerant and secondary-fluid limits
-('W5830', 'Temperature %V is above %V, the highest saturation temperature of the refrigerant: its critical temperature, or its dew temperature at the maximum operating pressure where that is lower.'),
-('W5831', 'Pressure %V is above the critical pressure of the refrigerant (%V).'),
+('W5830', 'Temperature %V is above %V, the highest saturation temperature of the refrigerant: its critical temperature (or the last temperature of its property tables, where they end below it), or its dew temperature at the maximum operating pressure where that is lower.'),
+('W5831', 'Pressure %V is above %V, the highest saturation pressure of the refrigerant: its critical pressure, or its saturation pressure at the last temperature of its property tables where they end below the critical point.'),
 ('W5835', 'Secondary-fluid inlet temperature %V is at or below its freezing point %V.'),
 ('W5836', 'Secondary-fluid heat balance: the capacity and the flow (or velocity) entered give a secondary-fluid temperature of %V, above %V, the highest at which the property data hold the fluid. Lower the capacity, or raise the flow or the velocity.'),
 ('W5837', 'Secondary-fluid heat balance: the capacity and the flow (or velocity) entered give a secondary-fluid temperature of %V, below %V, the lowest at which the property data hold the fluid. Lower the capacity, or raise the flow or the velocity.'),

@@ -37,11 +37,6 @@ void ReportAboveCritical(double tdew, double tcrit, vb::Long& lngErr, std::strin
   sErrMsg = AddWarning("", "W5830", vb::Format(tdew, "0.00"), vb::Format(tcrit, "0.00"), 1);
 }
 
-// Far beyond every saturation line, Pa: the component's saturation temperature there is the highest
-// it has for the fluid (the critical temperature, or the last state of a blend's table that ends
-// short of its estimated critical point).
-constexpr double kBeyondEveryLine = 1e9;
-
 // The saturation pressure at temperature t on the line of `state`. The property component refuses a
 // temperature above the critical one, where no saturation line exists, and above the table of a
 // blend whose critical point is an estimate beyond it; that refusal becomes W5830 (value t, limit
@@ -63,7 +58,7 @@ double SatPressureBelowCritical(const Query& P, double t, double state, vb::Long
     if (!AboveAfterRounding(t - tcrit)) {
       // Below the critical temperature: a blend's table that ends short of it.
       try {
-        limit = P(C::SatTemperature, NA, kBeyondEveryLine, state);
+        limit = P(C::HighestSatTemperature, NA, NA, state);
       } catch (const vb::Error&) {
         std::rethrow_exception(refusal);
       }
@@ -293,7 +288,7 @@ void CalculateRPP_CO(double& dblTdew, double& dblDTsuph, double& dblDTsubc, doub
     r.CpVap = P(C::CpVap, NA, r.Pcond, kVapour);
     r.LambdaVap = P(C::ConductivityVap, NA, r.Pcond, kVapour);
     r.Pout = r.Pcond - dblDPcon;
-    r.TdewPmax = P(C::SatTemperature, NA, dblPmax, kVapour);
+    r.TdewPmax = DewTemperatureAtMaximumPressure(g, dblPmax, side);
 
     if (full) {
       r.TemperatureGlide = P(C::TemperatureGlide, NA, r.Pcond, NA);
@@ -381,7 +376,10 @@ void CalculateRPP_DESUP(double& dblTin, double& dblTout, double& dblPin, double&
     r.Tout = dblTout;
     r.PinVap = dblPin;
     r.Pout = dblPin - dblDP;
-    r.Tdew = P(C::SatTemperature, NA, r.PinVap, kVapour);
+    // An inlet pressure beyond the dew line the component has (the end of a blend's table) stops
+    // the set with W5831.
+    r.Tdew = SatTemperatureOfGivenPressure(P.g, r.PinVap, kVapour, kTubeSide, lngErr, sErrMsg);
+    if (lngErr > 0) return;
     if (iMode == 1) {
       r.TemperatureGlide = P(C::TemperatureGlide, r.Tdew, NA, NA);
       r.Tfreeze = P(C::FreezingTemperature, r.Tdew, NA, NA);

@@ -1,7 +1,11 @@
 #include "engine_common/ST_mPhysProp.h"
 
+#include <exception>
+
+#include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mObjectLoader.h"
 #include "vb/convert.h"
+#include "vb/format.h"
 #include "vortax/IPhysPropCalculator.h"
 
 namespace st {
@@ -17,6 +21,49 @@ double GetPhysProp(EngineObjects& g, PhysPropCode code, double t, double p, doub
   return com::Call(g.oPhysPropCalculator, "GetPhysProp", static_cast<vb::Long>(code), st, sp, ss, side,
                    g.sPhysPropErr)
       .ToDouble();
+}
+
+namespace {
+
+// Where the component refused the saturation temperature of p on the line of `state`: the highest
+// saturation pressure it answers on that line when p lies above it, else nothing (-1). A failure to
+// ask is none either: the caller raises its own refusal.
+double HighestPressureBelow(EngineObjects& g, double p, double state, vb::Integer side) {
+  try {
+    const double highest = GetPhysProp(g, PhysPropCode::HighestSatTemperature, vb::NotAvailableDbl,
+                                       vb::NotAvailableDbl, state, side);
+    const double pHighest = GetPhysProp(g, PhysPropCode::SatPressure, highest, vb::NotAvailableDbl, state, side);
+    return vb::CSng(p) > pHighest ? pHighest : -1;
+  } catch (const vb::Error&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
+double DewTemperatureAtMaximumPressure(EngineObjects& g, double p, vb::Integer side) {
+  try {
+    return GetPhysProp(g, PhysPropCode::SatTemperature, vb::NotAvailableDbl, p, kVapourState, side);
+  } catch (const vb::Error&) {
+    const std::exception_ptr refusal = std::current_exception();
+    if (HighestPressureBelow(g, p, kVapourState, side) < 0) std::rethrow_exception(refusal);
+    return GetPhysProp(g, PhysPropCode::HighestSatTemperature, vb::NotAvailableDbl, vb::NotAvailableDbl,
+                       kVapourState, side);
+  }
+}
+
+double SatTemperatureOfGivenPressure(EngineObjects& g, double p, double state, vb::Integer side, vb::Long& lngErr,
+                                     std::string& sErrMsg) {
+  try {
+    return GetPhysProp(g, PhysPropCode::SatTemperature, vb::NotAvailableDbl, p, state, side);
+  } catch (const vb::Error&) {
+    const std::exception_ptr refusal = std::current_exception();
+    const double limit = HighestPressureBelow(g, p, state, side);
+    if (limit < 0) std::rethrow_exception(refusal);
+    lngErr = kBlockingCheck;
+    sErrMsg = AddWarning("", "W5831", vb::Format(vb::CSng(p), "0.00"), vb::Format(limit, "0.00"), 17);
+    return vb::NotAvailableDbl;
+  }
 }
 
 void Get2phData(EngineObjects& g, double t, double p, double x, vb::Integer side, com::Array<vb::Long>& codes,

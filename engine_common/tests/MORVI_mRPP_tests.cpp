@@ -38,7 +38,8 @@ class ModelFluid : public com::Dispatch<ModelFluid> {
   int32_t raiseOnCall = -1;  // the call number that raises "fluid not set"
   bool noLineAboveCritical = false;  // a saturation pressure above tcrit is refused, as the component does
   // The top of the saturated table of a blend whose critical point lies beyond it: the saturation
-  // pressure above it is refused, the saturation temperature of a pressure beyond it is tSatMax.
+  // pressure above it is refused, and so is the saturation temperature of a pressure beyond it;
+  // the highest saturation temperature (code 21) is tSatMax.
   double tSatMax = std::numeric_limits<double>::infinity();
   std::vector<vb::Integer> sides;
   int calls = 0;
@@ -64,9 +65,12 @@ class ModelFluid : public com::Dispatch<ModelFluid> {
         if (noLineAboveCritical && t > tcrit) vb::Raise(static_cast<int32_t>(0x800403FCu), "invalid property");
         if (t > tSatMax + 1e-4) vb::Raise(static_cast<int32_t>(0x800403FCu), "invalid property");
         return vapour ? DewP(t) : BubP(t);
-      case PhysPropCode::SatTemperature:
-        if (twoPhase) return std::min(BubT(p) + state * glide, tSatMax);  // linear glide in quality
-        return std::min(vapour ? DewT(p) : BubT(p), tSatMax);
+      case PhysPropCode::SatTemperature: {
+        const double ts = twoPhase ? BubT(p) + state * glide : (vapour ? DewT(p) : BubT(p));  // linear glide
+        if (ts > tSatMax + 1e-4) vb::Raise(static_cast<int32_t>(0x800403FCu), "invalid property");
+        return ts;
+      }
+      case PhysPropCode::HighestSatTemperature: return std::min(tSatMax, tcrit);
       case PhysPropCode::DensityLiq: return 1300 - 3 * phaseT(false);
       case PhysPropCode::DensityVap: return 10 + 0.5 * phaseT(true) + (hasP && hasT ? p / 1e5 : 0);
       case PhysPropCode::ConductivityLiq: return 0.09;
@@ -233,9 +237,9 @@ TEST_F(PropertySets, ATemperatureAboveTheCriticalPointIsNamedWhereTheComponentRe
 
 // A blend whose saturated table ends short of its (pseudo-)critical temperature: the component
 // refuses the saturation pressure above the table's last temperature (72 degC here, the critical
-// temperature 84.1 degC) and gives that temperature as the saturation temperature of any pressure
-// beyond the table. A temperature of the set above it is W5830 quoting 72 degC, the highest
-// saturation temperature the component has for the fluid, instead of the component's error.
+// temperature 84.1 degC) and the saturation temperature of any pressure beyond the table, and
+// answers 72 degC as the highest saturation temperature it has. A temperature of the set above it
+// is W5830 quoting that limit instead of the component's error.
 TEST_F(PropertySets, ATemperatureAboveABlendsTableIsNamedWhereTheComponentRefusesIt) {
   fluid->tcrit = 84.1;
   fluid->tSatMax = 72;

@@ -47,7 +47,8 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   void CalculateInletQuality(vb::Single& sngTdew, vb::Single& sngTc, vb::Single& sngDTsubc, vb::Single& sngPoly,
                              vb::Long& lngCode, vb::Single& sngXi, vb::Long& lngErr, std::string& sErrMsg);
   // Saturation pressure at sngt (sngP not given) or saturation temperature at sngP (sngt not given),
-  // at the state or quality sngX; a value beyond the critical one comes back NotAvailable.
+  // at the state or quality sngX; a value beyond the critical one comes back NotAvailable. A pressure
+  // beyond the line the component has (the end of a blend's table) blocks with W5831.
   void CalculateTPref(vb::Single sngt, vb::Single sngP, vb::Single sngX, vb::Single& sngValue, vb::Long& lngErr,
                       std::string& sErrMsg);
   // Logarithmic mean of two terminal temperature differences, K; opposite signs block with W5577.
@@ -104,7 +105,8 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                                            vb::Single rXi, vb::Single rDPvap, vb::Single rDPsuph, vb::Single& sngPoly,
                                            vb::Long& lngCode, com::Array<vb::Single>& sngRes, vb::Long& lngErr,
                                            std::string& sErrMsg);
-  // Bubble temperature at the condensing pressure sngPcond and the subcooling of a liquid at sngTliq.
+  // Bubble temperature at the condensing pressure sngPcond and the subcooling of a liquid at sngTliq;
+  // a pressure above the critical one, or beyond the bubble line the component has, blocks with W5831.
   void CalculateTCbub(vb::Single sngPcond, vb::Single sngTliq, vb::Single& sngPoly, vb::Long& lngCode,
                       vb::Single& sngTCbub, vb::Single& sngDTsubc, vb::Long& lngErr, std::string& sErrMsg);
   // The property table of a refrigerant condensing in the tubes into sngRes(0..50); all NotAvailable

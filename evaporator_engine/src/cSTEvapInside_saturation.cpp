@@ -105,10 +105,16 @@ void cSTEvapInside::CalculateTPref(vb::Single sngt, vb::Single sngP, vb::Single 
         sngValue = Ref(C::SatPressure, sngt, NA, sngX);
         crit = Ref(C::CriticalPressure, sngt, NA, sngX);
         break;
-      case st::SaturationQuery::Temperature:
-        sngValue = Ref(C::SatTemperature, NA, sngP, sngX);
+      case st::SaturationQuery::Temperature: {
+        // A pressure beyond the line the component has (the end of a blend's table, below its
+        // estimated critical pressure) is told as W5831 with the line's highest pressure.
+        const double t =
+            st::SatTemperatureOfGivenPressure(st::MorviGlobals(), sngP, sngX, st::kTubeSide, lngErr, sErrMsg);
+        if (lngErr > 0) return;
+        sngValue = vb::CSng(t);
         crit = Ref(C::CriticalTemperature, NA, sngP, sngX);
         break;
+      }
       case st::SaturationQuery::None: break;
     }
     // Beyond the critical point there is no saturation state: no value, and no error.
@@ -131,7 +137,10 @@ void cSTEvapInside::CalculateTCbub(vb::Single sngPcond, vb::Single sngTliq, vb::
       sErrMsg = st::AddWarning("", "W5831", vb::Format(sngPcond, "0.00"), vb::Format(pCrit, "0.00"), 17);
       return;
     }
-    sngTCbub = Ref(C::SatTemperature, NA, sngPcond, st::kLiquidState);
+    const double tbub = st::SatTemperatureOfGivenPressure(st::MorviGlobals(), sngPcond, st::kLiquidState,
+                                                          st::kTubeSide, lngErr, sErrMsg);
+    if (lngErr > 0) return;
+    sngTCbub = vb::CSng(tbub);
     sngDTsubc = sngTCbub - sngTliq;
   });
 }

@@ -7,6 +7,7 @@
 
 #include "EvapTestSupport.h"
 #include "engine_common/ST_mPhysProp.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -217,6 +218,42 @@ TEST_F(Saturation, BubbleTemperatureAndSubcoolingOfTheLiquidLine) {
     ASSERT_EQ(lngErr, 0) << sErrMsg;
     EXPECT_NEAR(tcbub, 40, 0.02);
     EXPECT_FLOAT_EQ(dtsubc, tcbub - tliq);  // negative for a liquid above its bubble temperature
+  }
+}
+
+// R448A and R515B end their saturation lines with their tables (72 and 107 degC), short of their
+// estimated critical points. A pressure beyond a line's last pressure, just beyond or far beyond, has
+// no saturation temperature: the saturation method and the bubble temperature of a liquid line name
+// it with W5831 and that line's last pressure, and give no value.
+TEST_F(Saturation, APressureBeyondABlendsTableIsNamedWithTheLinesLastPressure) {
+  struct Blend {
+    vb::Long code;
+    vb::Single tEnd;
+  };
+  for (const Blend& b : {Blend{5131, 72}, Blend{5127, 107}}) {
+    SCOPED_TRACE(b.code);
+    UseComponent(b.code);
+    for (vb::Single x : {1.0f, 0.0f}) {
+      const vb::Single pEnd = TPref(b.tEnd, NA, x);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      const std::string limit = "_" + vb::Format(Ref(C::SatPressure, b.tEnd, NA, x), "0.00") + "_17/";
+      for (const vb::Single p : {pEnd * 1.0001f, pEnd * 3}) {
+        EXPECT_EQ(TPref(NA, p, x, 7), 7) << p;
+        EXPECT_EQ(lngErr, 500000);
+        EXPECT_EQ(sErrMsg, "W5831_" + vb::Format(p, "0.00") + limit);
+        if (x == 0 && p < Ref(C::CriticalPressure, NA, NA, NA)) {
+          vb::Single poly = 0, tliq = 30, tcbub = 7, dtsubc = 7;
+          vb::Long code = b.code;
+          vb::Single pc = p;
+          com::Call(*engine, "CalculateTCbub", pc, tliq, poly, code, tcbub, dtsubc, lngErr, sErrMsg);
+          EXPECT_EQ(lngErr, 500000);
+          EXPECT_EQ(sErrMsg, "W5831_" + vb::Format(p, "0.00") + limit);
+          EXPECT_EQ(tcbub, 7);
+        }
+      }
+      EXPECT_NEAR(TPref(NA, pEnd * 0.9999f, x), b.tEnd, 0.01);
+      EXPECT_EQ(lngErr, 0) << sErrMsg;
+    }
   }
 }
 

@@ -206,6 +206,70 @@ private:
     std::vector<double> T_, x_, y_;
 };
 
+// The enthalpy of vaporisation L = hD - hB of the table's computed rows (both lines computed), and
+// between them from the six computed rows nearest: L^3 and the mean of the two enthalpies are
+// smooth up to the critical point (L runs into it like (Tc - T)^(1/3), which no polynomial in T of
+// L itself follows between the last rows), so a polynomial through them is the table's own
+// interpolation.
+class Latent {
+public:
+    explicit Latent(const Table& t) {
+        for (std::size_t i = 0; i < t.rows.size(); ++i) {
+            if (filled_in(t, i, "h_liq_J_kg", "cp_liq_J_kgK") || filled_in(t, i, "h_vap_J_kg", "cp_vap_J_kgK"))
+                continue;
+            T_.push_back(t.get(i, "T_C") + kelvin);
+            L_.push_back(t.get(i, "h_vap_J_kg") - t.get(i, "h_liq_J_kg"));
+        }
+    }
+    std::size_t rows() const { return T_.size(); }
+    double T(std::size_t i) const { return T_[i]; }
+    double L(std::size_t i) const { return L_[i]; }
+    // The interpolation at T through the six computed rows nearest, leaving row `skip` out.
+    double at(double T, std::size_t skip = static_cast<std::size_t>(-1)) const {
+        std::vector<std::size_t> near;
+        for (std::size_t i = 0; i < T_.size(); ++i)
+            if (i != skip) near.push_back(i);
+        std::sort(near.begin(), near.end(),
+                  [&](std::size_t a, std::size_t b) { return std::fabs(T_[a] - T) < std::fabs(T_[b] - T); });
+        near.resize(6);
+        double cube = 0;
+        for (std::size_t j : near) {
+            double w = 1;
+            for (std::size_t k : near)
+                if (k != j) w *= (T - T_[k]) / (T_[j] - T_[k]);
+            cube += w * L_[j] * L_[j] * L_[j];
+        }
+        return std::cbrt(cube);
+    }
+
+private:
+    std::vector<double> T_, L_;
+};
+
+// The enthalpy of vaporisation hD - hB within 0.05 % of the table at every computed row and between
+// the rows (four points an interval, none of them a state the fit took), up to the table's last
+// row, where the lines run into the critical point. The interpolation between rows is checked
+// first the same way: every interior row left out of it is met within 0.05 % (two kelvin from the
+// rows either side; between rows one kelvin apart it is closer still).
+TEST_P(ShippedFluid, LatentHeatMatchesTheTableAtItsRowsAndBetweenThem) {
+    constexpr double tolerance = 5e-4;
+    const Latent t(saturated());
+    ASSERT_GT(t.rows(), 60u);
+    for (std::size_t i = 1; i + 1 < t.rows(); ++i)
+        EXPECT_NEAR(t.at(t.T(i), i) / t.L(i), 1, tolerance) << "interpolation without the row at " << t.T(i);
+    Worst rows, between;
+    for (std::size_t i = 0; i < t.rows(); ++i) {
+        rows.add(value(h_D_T, fluid(), t.T(i)) - value(h_B_T, fluid(), t.T(i)), t.L(i), t.T(i));
+        if (i + 1 == t.rows()) break;
+        for (double f : {0.1, 0.35, 0.65, 0.9}) {
+            const double T = t.T(i) + f * (t.T(i + 1) - t.T(i));
+            between.add(value(h_D_T, fluid(), T) - value(h_B_T, fluid(), T), t.at(T), T);
+        }
+    }
+    EXPECT_LT(rows.error, tolerance) << "at the row of " << rows.at << " K";
+    EXPECT_LT(between.error, tolerance) << "between the rows at " << between.at << " K";
+}
+
 using LineExport = int16_t (*)(const char*, double, double*);
 using PairExport = int16_t (*)(const char*, double, double, double*);
 using FlashExport = int16_t (*)(const char*, double, double, double*, double*);

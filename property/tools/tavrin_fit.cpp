@@ -11,7 +11,8 @@
 // The fluid file holds:
 //  - line equations (bubble B, dew D) as Chebyshev series in T, positive quantities fitted in
 //    logarithmic form, over the computed states of the table (not those it filled in), answering
-//    up to the table's last state (the record's T_max);
+//    up to the table's last state (the record's T_max); the enthalpy lines also through states
+//    between the table's last rows, where the latent heat runs into the critical point;
 //  - entropy, which the tables lack, integrated from them: along the bubble line
 //    ds = (dh - v dp) / T, across the two-phase region ds = dh / T at the mean temperature of
 //    the glide, along each superheated isobar ds = dh / T;
@@ -220,6 +221,64 @@ std::vector<double> computed_state_weights(const std::vector<double>& h, const s
     return w;
 }
 
+// States between the last rows of the table for the enthalpy lines, where the table runs towards
+// the critical point: there the latent heat L = hD - hB vanishes like (Tc - T)^(1/3) and both
+// enthalpies turn with it, so that between rows 1 K apart a series in T (or any interpolation of
+// the enthalpies themselves) bends too little and misses the latent heat by up to 0.13 % between
+// the last two rows (R134a; R407C 0.11 %, R32 0.07 %, R515B 0.03 %). L^3 is smooth there (it
+// runs straight into the critical point) and the mean of the two enthalpies is smooth: a local
+// cubic-or-better interpolation of L^3 and of the mean through the six computed states nearest
+// reproduces a row left out of the table within 0.004 % of L even 2 K from its neighbours, where
+// interpolating L itself misses by up to 0.17 %. The states added lie every quarter kelvin in the
+// last `intervals` intervals of the table, from computed states only (weights w of both lines 1).
+struct EnthalpyStates {
+    std::vector<double> T, hB, hD;
+};
+EnthalpyStates near_critical_enthalpies(const std::vector<double>& T, const std::vector<double>& hl,
+                                        const std::vector<double>& hv, const std::vector<double>& wb,
+                                        const std::vector<double>& wd, int intervals) {
+    EnthalpyStates out;
+    std::vector<std::size_t> computed;
+    for (std::size_t i = 0; i < T.size(); ++i)
+        if (wb[i] > 0 && wd[i] > 0) computed.push_back(i);
+    if (computed.size() < 6) return out;
+    auto lagrange = [](const std::vector<double>& xs, const std::vector<double>& ys, double x) {
+        double sum = 0;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            double basis = 1;
+            for (std::size_t j = 0; j < xs.size(); ++j)
+                if (j != i) basis *= (x - xs[j]) / (xs[i] - xs[j]);
+            sum += basis * ys[i];
+        }
+        return sum;
+    };
+    const std::size_t n = T.size();
+    for (std::size_t k = n - 1 - static_cast<std::size_t>(intervals); k + 1 < n; ++k) {
+        for (double f : {0.25, 0.5, 0.75}) {
+            const double x = T[k] + f * (T[k + 1] - T[k]);
+            // The six computed states nearest to x.
+            std::vector<std::size_t> near = computed;
+            std::sort(near.begin(), near.end(), [&](std::size_t a, std::size_t b) {
+                return std::fabs(T[a] - x) < std::fabs(T[b] - x);
+            });
+            near.resize(6);
+            std::sort(near.begin(), near.end());
+            std::vector<double> xs, cube, mean;
+            for (std::size_t i : near) {
+                const double L = hv[i] - hl[i];
+                xs.push_back(T[i]);
+                cube.push_back(L * L * L);
+                mean.push_back(0.5 * (hv[i] + hl[i]));
+            }
+            const double L = std::cbrt(lagrange(xs, cube, x)), m = lagrange(xs, mean, x);
+            out.T.push_back(x);
+            out.hB.push_back(m - 0.5 * L);
+            out.hD.push_back(m + 0.5 * L);
+        }
+    }
+    return out;
+}
+
 double max_rel_error(const TAVRIN::TavrinEquation& e, const std::vector<double>& T, const std::vector<double>& y,
                      double scale = 0) {
     double worst = 0;
@@ -250,6 +309,14 @@ std::vector<double> transport_jumps(const std::vector<double>& T, const std::vec
     return jumps;
 }
 constexpr double jump_gap = 2.0;  // K either side of a jump left out of the transport fit
+// Intervals at the top of the saturated table that the enthalpy lines take states between, and the
+// terms of the enthalpy lines' series: with the 30 terms of the other lines a series cannot bend
+// into the last interval (R134a's latent heat stays 0.06 % low there even with the states added);
+// with 50 it meets the added states within 0.004 % of the latent heat and every row within
+// 0.002 %, with no ripple between rows (0.001 % of the latent heat from the rows' cubic below the
+// last 4 K).
+constexpr int near_critical_intervals = 4;
+constexpr int enthalpy_terms = 50;
 
 // The critical-isochore equations from the table of states at the critical density: series in T
 // over the table's range, from its critical temperature (second comment line) to its last state.
@@ -601,11 +668,20 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         {"bnd_cond_T_B", &kl, true, nullptr},   {"bnd_cond_T_D", &kv, true, nullptr},
         {"bnd_surf_T_B", &sigma, true, nullptr}, {"bnd_surf_T_D", &sigma, true, nullptr}};
     std::map<std::string, TAVRIN::Chebyshev> fitted;
+    const EnthalpyStates nearTop = near_critical_enthalpies(T, hl, hv, w_bubble, w_dew, near_critical_intervals);
     std::cout << name << ":";
     for (const auto& l : lines) {
         std::vector<double> Tx = T, yx = *l.y, wx = l.w ? *l.w : std::vector<double>(n, 1.0);
         continue_below(Tx, yx, l.log, below, &wx);
-        auto e = line_equation(Tx, yx, l.log, N, a, b, wx);
+        const std::string key = l.key;
+        if (key == "bnd_h_T_B" || key == "bnd_h_T_D") {
+            const std::vector<double>& h = key == "bnd_h_T_B" ? nearTop.hB : nearTop.hD;
+            Tx.insert(Tx.end(), nearTop.T.begin(), nearTop.T.end());
+            yx.insert(yx.end(), h.begin(), h.end());
+            wx.insert(wx.end(), nearTop.T.size(), 1.0);
+        }
+        const bool enthalpy = key == "bnd_h_T_B" || key == "bnd_h_T_D";
+        auto e = line_equation(Tx, yx, l.log, enthalpy ? enthalpy_terms : N, a, b, wx);
         e.setFluid(fluid);
         fitted.emplace(l.key, e);
         const double scale = l.log ? 0 : (*std::max_element(l.y->begin(), l.y->end()) -
@@ -638,8 +714,14 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         const std::size_t added = Tx.size() - n;
         slope.insert(slope.begin(), added, slope.front());
         weight.insert(weight.begin(), added, 0.0);
+        // The states between the last rows count by their values only.
+        Tx.insert(Tx.end(), nearTop.T.begin(), nearTop.T.end());
+        hx.insert(hx.end(), nearTop.hB.begin(), nearTop.hB.end());
+        wx.insert(wx.end(), nearTop.T.size(), 1.0);
+        slope.insert(slope.end(), nearTop.T.size(), 0.0);
+        weight.insert(weight.end(), nearTop.T.size(), 0.0);
         TAVRIN::Chebyshev e = fitted.at("bnd_h_T_B");
-        e.setCoefficients(Eigen::MatrixXd(fit1_with_slopes(Tx, hx, wx, slope, weight, N, a, b)));
+        e.setCoefficients(Eigen::MatrixXd(fit1_with_slopes(Tx, hx, wx, slope, weight, enthalpy_terms, a, b)));
         const double span = *std::max_element(hl.begin(), hl.end()) - *std::min_element(hl.begin(), hl.end());
         std::cout << "  bnd_h_T_B with slopes: " << max_rel_error(e, T, hl, span) << "\n";
         fitted.erase("bnd_h_T_B");

@@ -334,7 +334,12 @@ void FDesup::UpdateDewTemperature() {
   const vb::Single p = UnitCoversion(vb::CSng(vb::CDbl(txtRef(0).Text())), ProgramGlobals.ActiveUnitSystem, -1,
                                      UnitQuantity::Pressure, UnitError);
   com::Call(Engine, "CalculateTPref", NA, p, vb::Single(1), CalcValues.Tdew, lngErr, sErrMsg);
-  if (ReportEngineError(lngErr, sErrMsg, true)) return;
+  // A pressure the refrigerant has no dew temperature at (beyond the end of a blend's table): the
+  // engine says why, and no dew temperature of an earlier pressure stays shown.
+  if (ReportEngineError(lngErr, sErrMsg, true)) {
+    txtRef(1).SetText("");
+    return;
+  }
   txtRef(1).SetText(Shown(CalcValues.Tdew, UnitQuantity::Temperature));
 }
 

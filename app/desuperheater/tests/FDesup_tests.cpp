@@ -92,6 +92,18 @@ TEST_F(FDesupTest, OpensFromTheMenuOnItsStartEntriesWithTheEnginesDewTemperature
   EXPECT_GT(Num(f.txtRef(1)), dew + 2);
   f.cboRef.SetListIndex(trelm::FindComboIndex(f.cboRef, "R134a"));
   EXPECT_GT(Num(f.txtRef(1)), dew + 10);
+  // R448A's saturation line ends with its table at 72 degC (about 3.5 MPa), short of its estimated
+  // critical point: at 4.4 MPa it has no dew temperature, and the user is told so in words.
+  f.cboRef.SetListIndex(trelm::FindComboIndex(f.cboRef, "R448A"));
+  ASSERT_GT(Num(f.txtRef(1)), dew);
+  messages->Messages.clear();
+  Type(f.txtRef(0), vb::CStr(Num(f.txtRef(0)) * 2.2 / 1.25));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find("the highest saturation pressure of the refrigerant"), std::string::npos)
+      << messages->Messages[0].Prompt;
+  EXPECT_EQ(messages->Messages[0].Prompt.find("VORTAX"), std::string::npos) << messages->Messages[0].Prompt;
+  EXPECT_EQ(f.txtRef(1).Text(), "") << "no dew temperature of an earlier pressure";
+  messages->Messages.clear();
   f.txtRef(0).SetText("");
   f.txtRef_LostFocus(0);
   EXPECT_EQ(f.txtRef(1).Text(), "") << "no pressure, no dew temperature";

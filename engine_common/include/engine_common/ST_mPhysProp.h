@@ -1,6 +1,7 @@
 #pragma once
 // Calls of the engines into the property component: object creation and the property queries.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "com/array.h"
@@ -34,6 +35,21 @@ inline SaturationQuery SaturationQueryOf(vb::Single t, vb::Single p) {
 // One property at (t degC, p Pa, state); t and p are passed as Singles, NotAvailable for the one not
 // given. Errors of the component are raised.
 double GetPhysProp(EngineObjects& g, PhysPropCode code, double t, double p, double state, vb::Integer side);
+
+// The dew temperature (degC) that a maximum operating pressure p (Pa) allows: the dew temperature of
+// p, or, for a pressure beyond the dew line as the component has it, the highest dew temperature the
+// component answers (HighestSatTemperature: the critical temperature, or the end of a blend's table).
+// The plain saturation temperature of such a pressure is refused; a refusal for another cause (a
+// pressure below the line) is raised as it came.
+double DewTemperatureAtMaximumPressure(EngineObjects& g, double p, vb::Integer side);
+
+// The saturation temperature (degC) of a pressure p (Pa) that a user or a caller gave, on the line of
+// `state`. A pressure above the highest saturation pressure the component answers on that line (the
+// pressure at HighestSatTemperature) blocks with W5831, value p and limit that pressure formatted
+// "0.00", quantity 17 (lngErr 500000, sErrMsg replaced), and gives NotAvailable; any other refusal is
+// raised as it came.
+double SatTemperatureOfGivenPressure(EngineObjects& g, double p, double state, vb::Integer side, vb::Long& lngErr,
+                                     std::string& sErrMsg);
 
 // Several properties at one two-phase state.
 void Get2phData(EngineObjects& g, double t, double p, double x, vb::Integer side, com::Array<vb::Long>& codes,

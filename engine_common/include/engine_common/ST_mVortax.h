@@ -37,6 +37,11 @@ enum class PhysPropCode : vb::Long {
   CriticalTemperature = 18, // degC; also the fluid's upper limit temperature
   TemperatureGlide = 19,    // K, dew minus bubble temperature at a pressure
   FreezingTemperature = 20, // degC
+  // degC: the highest saturation temperature the component answers on the line of the state (dew
+  // line without one): the critical temperature, or the last temperature of the table of a blend
+  // whose table ends short of its estimated critical point; a pressure beyond the saturation
+  // pressure there has no saturation temperature.
+  HighestSatTemperature = 21,
 };
 
 // Fourth argument of GetPhysProp when it names a phase (otherwise a vapour quality 0..1, or

@@ -225,7 +225,9 @@ Database Deserialize(const std::vector<uint8_t>& bytes) {
       r.Points(rf.lnPBub);
       r.Points(rf.lnPDew);
       for (Curve& c : rf.sat) r.Points(c);
-      rf.t = rf.sat[kRhoLiq].x;
+      // The saturated table's temperatures: those of a column without states of its own (the
+      // enthalpies take states between the last rows).
+      rf.t = rf.sat[kMuLiq].x;
       // A row: its dew temperature and the point counts of its curves at least.
       const uint32_t rows = r.Count(sizeof(double) + kVapColumns * 2 * sizeof(uint32_t));
       rf.superheat.resize(rows);

@@ -1,11 +1,13 @@
 #include "vortax/FluidSources.h"
 
 #include <cmath>
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace vortax {
 
@@ -133,6 +135,103 @@ std::vector<FluidCodeEntry> ReadFluidCodes(const std::filesystem::path& file) {
   return out;
 }
 
+namespace {
+
+// The saturated columns of a refrigerant mended where its table is not the fluid's own line.
+//
+// Where the mixture flash of the reference failed on a line, the table fills the states of that
+// line in from the computed ones either side (enthalpy and heat capacity linearly in T, the
+// density too): such a state shows no curvature in its enthalpy and heat capacity (second
+// differences below 2e-6 of the value, the rounding of seven digits), where a computed one always
+// has some, and lies off the line (R454C's latent heat 0.25 % at 74 degC, R407F's 0.22 % at 55,
+// densities up to 0.2 %). Its density, enthalpy and heat capacity on that line are taken from the
+// polynomial through the six computed states of the line nearest it (as the fluid files' series
+// run through the gap from the computed states; the monotone cubic alone across R407F's gap of 12 K
+// would miss its latent heat by 0.09 %); the transport properties, mixed from the components, are
+// computed in every state and keep it.
+//
+// Towards the critical point the latent heat L = hD - hB falls like (Tc - T)^(1/3) and both
+// enthalpies turn with it: between the table's last rows, 1 K apart, the monotone cubic of each
+// enthalpy bends too little and gave a latent heat up to 0.36 % low (R407C; R134a 0.35 %, R515B
+// 0.13 %). L^3 and the mean of the two enthalpies are smooth there: their polynomial through the
+// six computed states nearest meets an interior row left out within 0.03 % of L, 2 K from its
+// neighbours. The enthalpy columns take states from it every quarter kelvin in the last four
+// intervals of the table, which leaves the latent heat within 0.02 % of it there.
+void MendSaturatedColumns(const SourceTable& sat, const int* cols, Refrigerant& r) {
+  const size_t n = r.t.size();
+  auto straight = [&](int column, size_t i) {
+    const double y0 = sat.Number(i - 1, column), y1 = sat.Number(i, column), y2 = sat.Number(i + 1, column);
+    return std::fabs(y2 - 2 * y1 + y0) < 2e-6 * std::fabs(y1);
+  };
+  std::vector<bool> filledBubble(n, false), filledDew(n, false);
+  for (size_t i = 1; i + 1 < n; ++i) {
+    filledBubble[i] = straight(cols[kHLiq], i) && straight(cols[kCpLiq], i);
+    filledDew[i] = straight(cols[kHVap], i) && straight(cols[kCpVap], i);
+  }
+  // The enthalpies of the computed states of both lines.
+  std::vector<double> tc, hl, hv;
+  for (size_t i = 0; i < n; ++i) {
+    if (filledBubble[i] || filledDew[i]) continue;
+    tc.push_back(r.t[i]);
+    hl.push_back(sat.Number(i, cols[kHLiq]));
+    hv.push_back(sat.Number(i, cols[kHVap]));
+  }
+  // The polynomial through the six of the states xs nearest x, of their values ys.
+  auto polynomial = [&](double x, const std::vector<double>& xs, const std::vector<double>& ys) {
+    std::vector<size_t> near(xs.size());
+    for (size_t k = 0; k < near.size(); ++k) near[k] = k;
+    std::sort(near.begin(), near.end(),
+              [&](size_t a, size_t b) { return std::fabs(xs[a] - x) < std::fabs(xs[b] - x); });
+    near.resize(std::min<size_t>(6, near.size()));
+    double sum = 0;
+    for (size_t a : near) {
+      double w = 1;
+      for (size_t b : near)
+        if (b != a) w *= (x - xs[b]) / (xs[a] - xs[b]);
+      sum += w * ys[a];
+    }
+    return sum;
+  };
+  // A filled-in state takes, in each of its line's density, enthalpy and heat capacity columns (as
+  // stored), the polynomial through the six computed states of the line nearest it.
+  auto mend = [&](int column, const std::vector<bool>& filled) {
+    Curve& c = r.sat[column];
+    std::vector<double> xs, ys;
+    for (size_t i = 0; i < n; ++i)
+      if (!filled[i]) xs.push_back(c.x[i]), ys.push_back(c.y[i]);
+    if (xs.size() < 6) return;
+    for (size_t i = 0; i < n; ++i)
+      if (filled[i]) c.y[i] = polynomial(c.x[i], xs, ys);
+  };
+  for (int j : {kRhoLiq, kHLiq, kCpLiq}) mend(j, filledBubble);
+  for (int j : {kRhoVap, kHVap, kCpVap}) mend(j, filledDew);
+  if (tc.size() < 6 || n < 6) return;
+  std::vector<double> cube(tc.size()), mean(tc.size());
+  for (size_t k = 0; k < tc.size(); ++k) {
+    const double L = hv[k] - hl[k];
+    cube[k] = L * L * L;
+    mean[k] = 0.5 * (hv[k] + hl[k]);
+  }
+  constexpr size_t kIntervals = 4;
+  Curve& cl = r.sat[kHLiq];
+  Curve& cv = r.sat[kHVap];
+  for (size_t i = n - 1 - kIntervals; i + 1 < n; ++i) {
+    for (double f : {0.25, 0.5, 0.75}) {
+      const double x = r.t[i] + f * (r.t[i + 1] - r.t[i]);
+      const double L = std::cbrt(polynomial(x, tc, cube)), m = polynomial(x, tc, mean);
+      auto insert = [&](Curve& c, double y) {
+        const auto at = std::upper_bound(c.x.begin(), c.x.end(), x) - c.x.begin();
+        c.x.insert(c.x.begin() + at, x);
+        c.y.insert(c.y.begin() + at, y);
+      };
+      insert(cl, m - 0.5 * L);
+      insert(cv, m + 0.5 * L);
+    }
+  }
+}
+
+}  // namespace
+
 Fluid BuildRefrigerant(const FluidCodeEntry& entry, const SourceTable& sat, const SourceTable& sup, double tFreeze) {
   Fluid f;
   f.code = entry.code;
@@ -182,6 +281,7 @@ Fluid BuildRefrigerant(const FluidCodeEntry& entry, const SourceTable& sat, cons
     }
   }
   if (r.t.size() < 4) Bad(entry.name + ": too few saturated states");
+  MendSaturatedColumns(sat, cols, r);
   for (size_t i = 1; i < r.t.size(); ++i)
     if (!(r.lnPBub.y[i] > r.lnPBub.y[i - 1]) || !(r.lnPDew.y[i] > r.lnPDew.y[i - 1]))
       Bad(entry.name + ": saturation pressure not rising with temperature");

@@ -96,12 +96,13 @@ struct RefEval {
   // slope and ends at the critical point: a straight chord would bend the line there. It is made
   // only to a fluid's own critical point, which its tables approach within 2 K. The blends of the
   // mixture model carry a pseudo-critical point (Kay's rule) 3 to 13 K beyond their tables' end, not
-  // on their lines (a parabola to it misses their bubble pressure by 1 %): above the table their
-  // saturation pressure is refused, as every other property there is, and the saturation
-  // temperature of a pressure beyond the table's last one is that last temperature, the highest
-  // saturation temperature the component answers (so that the dew temperature of a maximum pressure
-  // beyond the table is the limit the component rates up to, as the critical temperature is for a
-  // pure fluid). Closure: y(u) = y0 + s0 d + c d^2 with d = u - u0.
+  // on their lines (a parabola to it misses their bubble pressure by 1 %): their lines end with the
+  // table, and above it both the saturation pressure and the saturation temperature of a pressure
+  // beyond the table's last one are refused, as every other property there is. The highest
+  // saturation temperature a line answers (HighestT: the critical temperature of a closed line, else
+  // the table's last) is a property of its own, for a caller that means "the dew temperature of this
+  // pressure, or the highest one there is beyond it" (a maximum operating pressure that limits the
+  // dew temperature). Closure: y(u) = y0 + s0 d + c d^2 with d = u - u0.
   struct Closure {
     double u0, y0, s0, c, u1, y1;
     double Y(double u) const {
@@ -139,7 +140,6 @@ struct RefEval {
   double PublicT(double p, bool dew) const {
     const Curve& c = Line(dew);
     if (p > 0 && std::log(p) > c.y.back() + kLnPTolerance) {
-      if (!r.ownCritical) return Tmax();
       if (CanClose(dew)) {
         if (p >= r.pCrit) return r.tCrit;
         return TFromU(Close(dew).U(std::log(p)));
@@ -147,6 +147,9 @@ struct RefEval {
     }
     return T(p, dew);
   }
+  // The highest saturation temperature the line answers: its critical temperature where it is
+  // closed to it, else its table's last temperature.
+  double HighestT(bool dew) const { return CanClose(dew) ? r.tCrit : Tmax(); }
 
   // Saturation temperature at p and vapour quality q: between bubble (q = 0) and dew (q = 1).
   double TAtQuality(double p, double q, bool closed) const {
@@ -295,6 +298,14 @@ double EvaluateRefrigerant(const Fluid& f, int32_t code, double t, double p, dou
       Invalid(f, "temperature glide asked without a temperature or pressure");
     }
     case 20: return std::isnan(r.tFreeze) ? kNotAvailable : r.tFreeze;
+    case 21: {
+      // The highest saturation temperature on the line of the state (the dew line when none is
+      // given; between the lines, the lower of the two).
+      const double q = Quality(f, state, true);
+      if (!r.zeotropic || q >= 1) return e.HighestT(true);
+      if (q <= 0) return e.HighestT(false);
+      return std::min(e.HighestT(false), e.HighestT(true));
+    }
     default: break;
   }
   const int lc = LiquidColumn(code), vc = VapourColumn(code);
@@ -589,6 +600,10 @@ double EvaluateSecondary(const Fluid& f, double conc, int32_t code, double t, do
     case 17: return water ? kWaterPc : kNotAvailable;
     case 18: return water ? kWaterTc - kKelvin : kNotAvailable;
     case 19: return kNotAvailable;
+    case 21:
+      // The highest boiling temperature of the water of the solution: the critical one.
+      if (!f.sec.waterBased) break;
+      return kWaterTc - kKelvin;
     default: break;
   }
   (void)state;

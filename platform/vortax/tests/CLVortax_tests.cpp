@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "VortaxTestSupport.h"
 #include "com/array.h"
@@ -40,7 +41,8 @@ std::vector<vortax::FluidCodeEntry> Fluids(vortax::FluidKind kind) {
 
 }  // namespace
 
-// Every refrigerant of the code table: the bubble and dew lines at their grid points.
+// Every refrigerant of the code table: the bubble and dew lines at their grid points (but for the
+// states the table filled in, which are not on the line).
 TEST(VortaxGrid, SaturatedLinesOfEveryRefrigerant) {
   Component c;
   for (const auto& e : Fluids(vortax::FluidKind::Refrigerant)) {
@@ -51,9 +53,69 @@ TEST(VortaxGrid, SaturatedLinesOfEveryRefrigerant) {
       const float T = static_cast<float>(t.Number(i, t.Column("T_C")));
       ExpectRel(t.Number(i, t.Column("P_bubble_Pa")), c.GetInt(0, T, NA, 0), 1e-7, "P bubble");
       ExpectRel(t.Number(i, t.Column("P_dew_Pa")), c.GetInt(0, T, NA, 1), 1e-7, "P dew");
-      for (const Column& col : kSatColumns)
+      for (const Column& col : kSatColumns) {
+        if (FilledColumn(col.name) && FilledIn(t, i, col.state == 1)) continue;  // not on the line
         ExpectRel(t.Number(i, t.Column(col.name)) * col.scale, c.GetInt(col.code, T, NA, col.state), 1e-7, col.name);
+      }
     }
+  }
+}
+
+// The latent heat hD - hB of every refrigerant at its temperature, from the data file: at every
+// computed row of the table and between the rows (four points an interval, none a state the
+// component added) within 0.05 % of the table's own interpolation, L^3 and the mean enthalpy through
+// the six computed rows nearest (smooth up to the critical point, which L itself is not: between
+// the last rows the enthalpies' own monotone cubics missed by up to 0.36 %). The filled-in states
+// are answered on the line: within 0.05 % of it, where the table's values lie up to 0.25 % off.
+TEST(VortaxGrid, LatentHeatAtTheRowsAndBetweenThemUpToTheTablesEnd) {
+  Component c;
+  for (const auto& e : Fluids(vortax::FluidKind::Refrigerant)) {
+    SCOPED_TRACE(e.name);
+    c.Select(2, e.code);
+    const auto t = Source(e.source);
+    std::vector<double> T, L;
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+      if (FilledIn(t, i, false) || FilledIn(t, i, true)) continue;
+      const double hl = t.Number(i, t.Column("h_liq_J_kg")), hv = t.Number(i, t.Column("h_vap_J_kg"));
+      T.push_back(t.Number(i, t.Column("T_C")));
+      L.push_back(hv - hl);
+    }
+    auto reference = [&](double x) {
+      std::vector<size_t> near(T.size());
+      for (size_t k = 0; k < near.size(); ++k) near[k] = k;
+      std::sort(near.begin(), near.end(),
+                [&](size_t a, size_t b) { return std::fabs(T[a] - x) < std::fabs(T[b] - x); });
+      near.resize(6);
+      double cube = 0;
+      for (size_t a : near) {
+        double w = 1;
+        for (size_t b : near)
+          if (b != a) w *= (x - T[b]) / (T[a] - T[b]);
+        cube += w * L[a] * L[a] * L[a];
+      }
+      return std::cbrt(cube);
+    };
+    auto latent = [&](double x) {
+      return c.Get(13, static_cast<float>(x), NA, 1) - c.Get(12, static_cast<float>(x), NA, 0);
+    };
+    double worst = 0, at = 0;
+    auto check = [&](double x, double expected) {
+      const double err = std::fabs(latent(x) / expected - 1);
+      if (err > worst) worst = err, at = x;
+    };
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+      const double x = t.Number(i, t.Column("T_C"));
+      const bool filled = FilledIn(t, i, false) || FilledIn(t, i, true);
+      check(x, filled ? reference(x) : t.Number(i, t.Column("h_vap_J_kg")) - t.Number(i, t.Column("h_liq_J_kg")));
+      if (i + 1 == t.rows.size()) break;
+      const double next = t.Number(i + 1, t.Column("T_C"));
+      // Singles: the temperature the component sees, exactly a Single.
+      for (double f : {0.1, 0.35, 0.65, 0.9}) {
+        const double y = static_cast<float>(x + f * (next - x));
+        check(y, reference(y));
+      }
+    }
+    EXPECT_LT(worst, 5e-4) << "at " << at << " degC";
   }
 }
 
@@ -225,8 +287,9 @@ TEST(VortaxCallForms, AboveTheCriticalPressureTheSaturationLineEndsAtTheCritical
 
 // A blend of the mixture model through the engines' call form: R448A's table ends at 72 degC, its
 // pseudo-critical point lies at 84.1 degC and 45.95 bar. Its bubble and dew pressures above 72 degC
-// are refused (error 1020) as its densities are; the dew temperature of a maximum pressure of
-// 46 bar, beyond the table, is 72 degC, the highest the component rates.
+// are refused (error 1020) as its densities are, and so are the saturation temperatures of a
+// pressure of 46 bar, beyond the table; the highest saturation temperature (property 21) is 72 degC,
+// the highest the component rates.
 TEST(VortaxCallForms, APseudoCriticalBlendEndsItsSaturationLineWithItsTable) {
   Component c;
   c.Select(2, 5131);  // R448A
@@ -234,7 +297,8 @@ TEST(VortaxCallForms, APseudoCriticalBlendEndsItsSaturationLineWithItsTable) {
     EXPECT_GT(c.GetInt(0, 72, NA, state), 3.5e6f);
     for (float t : {72.5f, 75.0f, 80.0f, 84.0f})
       EXPECT_EQ(ErrorOf([&] { c.GetInt(0, t, NA, state); }), ComponentError(1020)) << t;
-    EXPECT_EQ(c.GetInt(1, NA, 4.6e6f, state), 72.0);
+    EXPECT_EQ(ErrorOf([&] { c.GetInt(1, NA, 4.6e6f, state); }), ComponentError(1020));
+    EXPECT_EQ(c.GetInt(21, NA, NA, state), 72.0);
   }
   EXPECT_LT(c.GetInt(1, NA, 3.4e6f, 1), 72.0);
 }

@@ -183,6 +183,7 @@ TEST(VortaxSaturationClosure, ContinuousInValueAndSlopeAtTheTableEnd) {
       EXPECT_NEAR(Evaluate(f, 0, 0, r.tCrit, NAd, state), r.pCrit, 1e-6 * r.pCrit);
       EXPECT_EQ(Evaluate(f, 0, 1, NAd, r.pCrit, state), r.tCrit);
       EXPECT_EQ(Evaluate(f, 0, 1, NAd, 1.2 * r.pCrit, state), r.tCrit);
+      EXPECT_EQ(Evaluate(f, 0, 21, NAd, NAd, state), r.tCrit);  // the highest saturation temperature
       ++closed;
     }
   }
@@ -192,9 +193,10 @@ TEST(VortaxSaturationClosure, ContinuousInValueAndSlopeAtTheTableEnd) {
 // The blends of the mixture model, whose critical point is a pseudo-critical estimate beyond their
 // tables (R448A: table to 72 degC, Kay's point at 84.1 degC), have no saturation line above the
 // table: the saturation pressure there is refused on both lines and between them, as the densities
-// are, and the saturation temperature of a pressure beyond the table's last one is the table's last
-// temperature (the limit of what the component rates), reached continuously from below. Inside the
-// table the lines are unchanged.
+// are, and so is the saturation temperature of a pressure beyond the table's last one, just beyond
+// it and far beyond (no status-0 answer off the line). The highest saturation temperature
+// (property 21) is the table's last, whose pressure still inverts to it. Inside the table the lines
+// are unchanged.
 TEST(VortaxSaturationClosure, PseudoCriticalBlendsStopAtTheirTable) {
   int blends = 0;
   for (const auto& fp : Data().fluids) {
@@ -219,9 +221,12 @@ TEST(VortaxSaturationClosure, PseudoCriticalBlendsStopAtTheirTable) {
       EXPECT_NEAR(Evaluate(f, 0, 1, NAd, pEnd, state), tEnd, 1e-6);
       EXPECT_NEAR(Evaluate(f, 0, 1, NAd, 0.999 * pEnd, state), tEnd, 0.1);
       EXPECT_LT(Evaluate(f, 0, 1, NAd, 0.999 * pEnd, state), tEnd);
-      for (double p : {1.001 * pEnd, 0.5 * (pEnd + r.pCrit), r.pCrit, 1.5 * r.pCrit})
-        EXPECT_EQ(Evaluate(f, 0, 1, NAd, p, state), tEnd) << p;
+      for (double p : {pEnd * (1 + 1e-5), 1.001 * pEnd, 0.5 * (pEnd + r.pCrit), r.pCrit, 1.5 * r.pCrit, 1e9})
+        EXPECT_TRUE(Refused(f, 0, 1, NAd, p, state)) << p;
+      EXPECT_EQ(Evaluate(f, 0, 21, NAd, NAd, state), tEnd);
     }
+    EXPECT_TRUE(Refused(f, 0, 1, NAd, 1.001 * Evaluate(f, 0, 0, tEnd, NAd, 1.0), 0.5));
+    EXPECT_EQ(Evaluate(f, 0, 21, NAd, NAd, NAd), tEnd);
     // The pressure and the densities at the table's last state still answer.
     EXPECT_FALSE(Refused(f, 0, 0, tEnd, NAd, 0));
     EXPECT_FALSE(Refused(f, 0, 3, tEnd, NAd, 1));

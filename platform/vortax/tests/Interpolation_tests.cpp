@@ -70,6 +70,7 @@ TEST(VortaxInterpolation, SaturatedLinesBetweenGridPoints) {
       for (size_t i = 1; i + 1 < full.rows.size(); i += 2) {
         const double T = full.Number(i, cT);
         if (T > tEnd) break;
+        if (FilledColumn(ch.column) && FilledIn(full, i, ch.state == 1)) continue;  // not on the line
         const double expected = full.Number(i, full.Column(ch.column)) * ch.scale;
         const double got = Evaluate(f, 0, ch.code, T, NAd, ch.state);
         double ref = std::fabs(expected);

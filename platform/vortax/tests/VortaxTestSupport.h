@@ -3,6 +3,7 @@
 // the forms the engines use.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +21,26 @@ inline constexpr float NA = vb::NotAvailable;
 inline std::filesystem::path ProgramDir() { return TRELM_PROGRAM_DIR; }
 inline std::filesystem::path SourceDir() { return TRELM_FLUID_SOURCES; }
 inline vortax::SourceTable Source(const std::string& stem) { return vortax::ReadSourceTable(SourceDir() / (stem + ".csv")); }
+
+// A state of one line (the dew line or the bubble line) that the saturated table filled in from its
+// neighbours where the mixture flash of the reference failed: no curvature in its enthalpy and heat
+// capacity. It is not on the fluid's line; the component leaves its density, enthalpy and heat
+// capacity out of that line.
+inline bool FilledIn(const vortax::SourceTable& t, size_t i, bool dew) {
+  if (i == 0 || i + 1 >= t.rows.size()) return false;
+  auto straight = [&](const char* name) {
+    const int c = t.Column(name);
+    const double y0 = t.Number(i - 1, c), y1 = t.Number(i, c), y2 = t.Number(i + 1, c);
+    return std::fabs(y2 - 2 * y1 + y0) < 2e-6 * std::fabs(y1);
+  };
+  return dew ? straight("h_vap_J_kg") && straight("cp_vap_J_kgK") : straight("h_liq_J_kg") && straight("cp_liq_J_kgK");
+}
+// The columns a filled-in state of a line leaves out.
+inline bool FilledColumn(const std::string& name) {
+  for (const char* c : {"rho_liq_kg_m3", "h_liq_J_kg", "cp_liq_J_kgK", "rho_vap_kg_m3", "h_vap_J_kg", "cp_vap_J_kgK"})
+    if (name == c) return true;
+  return false;
+}
 
 // The component's objects on the calling thread, pointed at a data folder.
 struct Component {
