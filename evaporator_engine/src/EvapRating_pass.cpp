@@ -263,9 +263,10 @@ void EvapRating::BalanceSecondaryFluid(int i) {
   const double tIn = counterCurrent ? tSecDew : wTi;
   // Counter-current the secondary fluid leaves facing the refrigerant's start temperature and cannot
   // be cooled below it: a zone that would take more (a large model on a small flow) balances the
-  // fluid just above it, not past the fluid's property range.
+  // fluid just above it, not past the fluid's property range (in both policies: the older's
+  // trials on a small flow at a low dew temperature otherwise ask the water's properties below 0 degC).
   double taken = Qzone;
-  if (newer && counterCurrent && tIn > tStart) {
+  if (counterCurrent && tIn > tStart) {
     const double most = 0.999 * static_cast<double>(ro) * cp * wMV * (tIn - tStart);
     if (taken > most) taken = most;
   }
