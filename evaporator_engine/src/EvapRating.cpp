@@ -210,6 +210,10 @@ void EvapRating::AfterSearch() {
   vb::Long& lngErr = status.lngErr;
   std::string& sErrMsg = status.sErrMsg;
   if (newer) sErrMsg = st::MergeWarnings(sErrMsg, setupWarnings);
+  // Block A's freezing warnings head the list after a search, as they stand before the search's in
+  // the older policy's single list: where the last pass warns with the same code (one entry a
+  // code), the entry kept quotes block A's own temperature.
+  if (newer && pass > 1 && !blockAFreezing.empty()) sErrMsg = st::MergeWarnings(blockAFreezing, sErrMsg);
   // Block A found no balanced state; the search went on from the entered dew temperature.
   if (unbalanced) sErrMsg = st::AddWarning(sErrMsg, "W0557", vb::Format(rTdew, "0.00"), vb::NotAvailable, 1);
   if (searchAsked && !noSearch && pass == kMaxOuterPasses) {

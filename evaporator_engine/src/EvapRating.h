@@ -91,6 +91,9 @@ struct EvapRating : InsideRating {
   // The search ended on the pass at a dew-temperature limit: -1 the lower (TdewMin), 1 the upper.
   int dewLimitReached = 0;
   bool velocityEnded = false;  // the search ended on a pass whose velocity only moves further out
+  // The freezing warnings of block A's own outlet and wall (FreezingChecksOfBlockA), kept for the
+  // final list: the newer policy's search passes start a list of their own.
+  std::string blockAFreezing;
 
   // ---- Outcome of the search ------------------------------------------------------------------------
   double foundTdew = 0;
@@ -116,6 +119,7 @@ struct EvapRating : InsideRating {
   void NextScanTrial(int i);
   void NoBalancedStateA();
   void CheckVelocityOfBlockA(double v);
+  void FreezingChecksOfBlockA();
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the search
   bool VelocityOnlyMovesFurtherOut() const;

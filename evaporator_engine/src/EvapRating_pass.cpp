@@ -263,9 +263,10 @@ void EvapRating::BalanceSecondaryFluid(int i) {
   const double tIn = counterCurrent ? tSecDew : wTi;
   // Counter-current the secondary fluid leaves facing the refrigerant's start temperature and cannot
   // be cooled below it: a zone that would take more (a large model on a small flow) balances the
-  // fluid just above it, not past the fluid's property range.
+  // fluid just above it, not past the fluid's property range (in both policies: the older's
+  // trials on a small flow at a low dew temperature otherwise ask the water's properties below 0 degC).
   double taken = Qzone;
-  if (newer && counterCurrent && tIn > tStart) {
+  if (counterCurrent && tIn > tStart) {
     const double most = 0.999 * static_cast<double>(ro) * cp * wMV * (tIn - tStart);
     if (taken > most) taken = most;
   }
@@ -485,7 +486,27 @@ void EvapRating::WriteBlockA() {
   a.Put(O::Pdew, ref.Pdew);
   st::CheckRefrigerantMassVelocity(SH(suph::G), kMassVelLimit, refCode, status.lngErr, status.sErrMsg);
   Check();
+  FreezingChecksOfBlockA();
   if (noSearch || !newer) CheckVelocityOfBlockA(v);
+}
+
+// The secondary fluid's freezing margin at block A's own outlet (slot 22) and wall (slot 26), the
+// temperatures block A reports: the set-up's check takes the entered temperatures, and on a small
+// flow at a low entered dew temperature the first pass balances the outlet well below the entered
+// one. The outlet within 1 K of the freezing point warns W0573, at or below it W0574; the wall
+// W0570 and W0571. Warnings, as those of the search passes: block A reported beside a block B that
+// meets the duty at the entered outlet does not stop the rating, and without a search the rating
+// reports block A with the warning. A failure here is the property component's.
+void EvapRating::FreezingChecksOfBlockA() {
+  std::string found;
+  st::CheckFreezingPoint(Ttrial, brineCode, brineConc, sec.Tfreeze, 0, status.lngErr, found, 0, -1);
+  if (status.lngErr > 0) status.sErrMsg = found;
+  Check();
+  st::CheckFreezingPoint(Twall, brineCode, brineConc, sec.Tfreeze, 0, status.lngErr, found, 0, 0);
+  if (status.lngErr > 0) status.sErrMsg = found;
+  Check();
+  blockAFreezing = found;
+  status.sErrMsg = st::MergeWarnings(status.sErrMsg, found);
 }
 
 // Block A's vapour velocity v (slot 208) kept to the range of the first pass, compared as the list

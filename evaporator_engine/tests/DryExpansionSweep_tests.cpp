@@ -173,6 +173,7 @@ class DryExpansionSweep : public EngineTest {
     in(I::FindTdew) = how.search ? 1.0f : 0.0f;
     const auto check = how.check ? *how.check : Checks();
     const Outcome r = Rate(in, check, how.method);
+    last = r;
     ASSERT_FALSE(r.runTimeError) << r.Describe();
     ASSERT_TRUE(r.lngErr == 0 || r.lngErr == st::kBlockingCheck) << r.Describe();
     for (const char* fault : kFaults) EXPECT_FALSE(r.Has(fault)) << r.Describe();
@@ -213,7 +214,9 @@ class DryExpansionSweep : public EngineTest {
   void ExpectBlockA(const SweepDuty& d) {
     // The outlet is balanced to TolwTu, the duty to what the secondary fluid gives over it.
     const double qA = out(O::QCalc);
-    const double perKelvin = VolumetricHeat(out(O::wTuCalc)) * d.wMV;
+    // (the fluid's heat per kelvin at its mean temperature: an outlet below the freezing point has
+    // no liquid properties)
+    const double perKelvin = VolumetricHeat((d.wTi + out(O::wTuCalc)) / 2) * d.wMV;
     EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, out(O::wTuCalc)), qA, 0.005 * qA + perKelvin * Checks()(K::TolwTu));
     EXPECT_NEAR(out(O::rMFR) * EvaporatorEnthalpyRise(d.tdew, d.superheat, d.tLiquid, d.subcooling), qA, 0.01 * qA);
     // Counter-current: the secondary fluid cools past the dew point to its outlet, above the
@@ -301,6 +304,7 @@ class DryExpansionSweep : public EngineTest {
   int rated = 0, unbalanced = 0;
   std::map<std::string, int> stopped;  // the stops met, by code
   com::Array<vb::Single> out;
+  Outcome last;  // how the last rating of Expect ended
 };
 
 TEST_F(DryExpansionSweep, EveryDutyRatesOrEndsInACheckOfItsOwn) {
@@ -386,6 +390,127 @@ TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
     EXPECT_GT(stopped[code], 0) << code << ": the table reaches every stop";
   for (const char* code : {"W5534", "W5535"}) EXPECT_EQ(stopped[code], 0) << code;
   EXPECT_GT(rated, static_cast<int>(duties.size()));
+}
+
+// The freezing temperature of the secondary fluid selected, degC, as the property component gives it.
+vb::Single FreezingPoint() {
+  return static_cast<vb::Single>(st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::FreezingTemperature, 0,
+                                                 vb::NotAvailableDbl, st::kLiquidState, kBrineSide));
+}
+// The value (field 1) or the limit (field 2) of the entry of `code` in a warning list, if it holds one.
+std::optional<double> EntryValue(const std::string& list, const std::string& code, int field = 1) {
+  const auto at = list.find(code + "_");
+  if (at == std::string::npos) return std::nullopt;
+  return QuotedValue(list.substr(at), field);
+}
+
+// The freezing warnings of a rating against the temperatures of the blocks it reports: the outlet
+// (W0573 within 1 K of the freezing point, W0574 at or below it) and the wall (W0570, W0571).
+// Block A's outlet and wall are checked on their own slots, and every freezing entry of the list
+// stands on the side of the freezing point its code says and, but in the older driver's searches,
+// quotes a temperature of a reported block: block A's outlet or wall, or block B's wall or the
+// estimate of its wall-side temperature that the newer's search passes check, (wTi + wTu) / 2 - F x
+// DTML / 2 with block B's own mean difference. (The older driver keeps one warning list over all its
+// passes: there the search's passes before the last, states no block reports, warn as well.)
+struct FreezingCount {
+  int outletA = 0;          // ratings whose block A outlet lies at or below the freezing point
+  int outletAWithB = 0;     // ... of them rated with block B beside
+  int warned = 0;           // ratings with a freezing warning
+};
+void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& out,
+                                       bool newer, bool search, FreezingCount& count) {
+  if (!r.Rated()) return;
+  const double tF = FreezingPoint();
+  const std::string codes[] = {"W0570", "W0571", "W0573", "W0574"};
+  bool any = false;
+  for (const auto& c : codes) any = any || r.Has(c.c_str());
+  count.warned += any;
+  ASSERT_GT(d.wTu, tF + 1) << "block B holds the entered outlet, above the freezing point";
+  const bool blockA = !IsNA(out(O::wTuCalc)), blockB = !IsNA(out(O::QCalcMatch));
+  // A temperature within 0.01 K of the freezing point or of the end of the margin may round either way.
+  const auto unsure = [&](double t) { return std::abs(t - tF) < 0.01 || std::abs(t - tF - 1) < 0.01; };
+  const auto expectQuoted = [&](double t, const char* close, const char* reached) {
+    if (unsure(t) || t >= tF + 1) return;
+    const std::string code = t <= tF ? reached : close;
+    const auto v = EntryValue(r.sErrMsg, code);
+    ASSERT_TRUE(v) << "the temperature " << t << " is not warned of (" << code << "): " << r.Describe();
+    EXPECT_NEAR(*v, t, 0.01) << code << ": " << r.Describe();
+    EXPECT_NEAR(*EntryValue(r.sErrMsg, code, 2), t <= tF ? tF : tF + 1, 0.005) << r.Describe();
+  };
+  if (blockA) {
+    const double outlet = out(O::wTuCalc);
+    expectQuoted(outlet, "W0573", "W0574");
+    expectQuoted(out(O::Res26), "W0570", "W0571");
+    if (outlet <= tF) {
+      ++count.outletA;
+      count.outletAWithB += blockB;
+    }
+  }
+  // The temperatures a freezing entry may quote.
+  std::vector<double> outlets, walls;
+  if (blockA) outlets.push_back(out(O::wTuCalc)), walls.push_back(out(O::Res26));
+  if (blockB) {
+    outlets.push_back((d.wTi + d.wTu) / 2 - out(O::TFactorMatch) * 0.5 * out(O::DTMLMatch));
+    walls.push_back(out(O::Res26Match));
+  }
+  for (const auto& code : codes) {
+    const auto v = EntryValue(r.sErrMsg, code);
+    if (!v) continue;
+    const bool reached = code == "W0571" || code == "W0574";
+    EXPECT_TRUE(reached ? *v <= tF + 0.005 : *v > tF - 0.005 && *v < tF + 1.005) << code << ": " << r.Describe();
+    if (!newer && search) continue;
+    const auto& quoted = code == "W0573" || code == "W0574" ? outlets : walls;
+    EXPECT_TRUE(std::any_of(quoted.begin(), quoted.end(), [&](double t) { return std::abs(t - *v) < 0.01; }))
+        << code << " quotes a temperature no block reports: " << r.Describe();
+  }
+}
+
+// Every state the rating reports is checked for the secondary fluid's freezing on its own
+// temperatures: block A, rated at the entered dew temperature, on a small flow balances its outlet
+// below the fluid's freezing point (water at -0.1 to -2.3 degC on the microfin tube at a fifth to a
+// half of the fixture's flow and -5 degC), where the entered temperatures pass the set-up's check.
+// Such a rating warns quoting block A's outlet (W0574) and wall (W0571, or W0570 within 1 K); with
+// the search on, block B at the duty's dew temperature still rates beside it, its balances closed.
+// (The older driver's trials there balanced the water past the refrigerant's start temperature,
+// and ended in the property component's refusal of water below 0 degC.) Both models, water and 30 %
+// glycol (on the glycol also at dew temperatures that take it below its freezing point), both
+// drivers, the search on and off.
+TEST_F(DryExpansionSweep, EveryReportedStateIsCheckedForFreezingOnItsOwnTemperatures) {
+  std::vector<SweepDuty> duties;
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : {kR134a, kR410A})
+      for (const Stream& s : {kWaterStream, kGlycolStream})
+        for (double flow : {0.2, 0.35, 0.5, 0.75, 1.0}) {
+          std::vector<double> dews{-8, -6, -5, -4, -2, 0, 2};
+          if (s.brine == kEthyleneGlycol) dews.insert(dews.end(), {-14, -18, -22});
+          for (double tdew : dews) {
+            SweepDuty d = DutyOf(model, refrigerant, s, s.wTu, flow, 0, 0.000017);
+            d.tdew = tdew;
+            duties.push_back(d);
+          }
+        }
+  std::map<std::string, FreezingCount> counts;
+  for (const SweepDuty& duty : duties) {
+    const SweepDuty d = Prepared(duty);
+    for (const char* method : {kNewer, kOlder})
+      for (bool search : {true, false}) {
+        SCOPED_TRACE(d.Describe() + ", " + method + (search ? ", search" : ", no search"));
+        Expect(d, {method, search, std::nullopt});
+        const std::string key = std::string(method) + (search ? " search" : "") +
+                                (d.brine == kWater ? " water" : " glycol");
+        ExpectFreezingOfTheReportedStates(d, last, out, std::string(method) == kNewer, search, counts[key]);
+      }
+  }
+  // The table reaches block A below the freezing point in every driver and mode on water, and on
+  // glycol without the search; on water block B rates beside it after the newer's search.
+  for (const char* method : {kNewer, kOlder})
+    for (const char* mode : {" search", ""})
+      for (const char* fluid : {" water", " glycol"}) {
+        const std::string key = std::string(method) + mode + fluid;
+        if (std::string(mode).empty() || std::string(fluid) == " water") EXPECT_GT(counts[key].outletA, 0) << key;
+        EXPECT_GT(counts[key].warned, counts[key].outletA) << key << ": margins and walls warn too";
+      }
+  EXPECT_GT(counts[std::string(kNewer) + " search water"].outletAWithB, 0);
 }
 
 // Where the first pass has no balanced state: at every outlet from the entered one up to the inlet
