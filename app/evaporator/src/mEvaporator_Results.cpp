@@ -28,8 +28,11 @@ constexpr vb::Single kNotComputed = -5E34f;
 // The engine's dew temperature for the entered capacity when it found none.
 constexpr vb::Single kNoDewTemperature = -300.0f;
 
-// Codes of the engine that never block a rating, after the program's evaporator warnings.
-constexpr std::array<const char*, 10> kInformationalCodes = {"W0570", "W0571", "W0575", "W0576", "W0650",
+// Codes of the engine that never block a rating, after the program's evaporator warnings. W0574 (the
+// secondary-fluid outlet has reached its freezing point) stands beside the wall's W0570/W0571: the
+// program's list holds the outlet's "close to freezing" W0573 but not this one, which would leave a
+// row whose outlet reached freezing shown clean.
+constexpr std::array<const char*, 11> kInformationalCodes = {"W0570", "W0571", "W0574", "W0575", "W0576", "W0650",
                                                              "W0651", "W0652", "W0653", "W0654", "W0802"};
 // Codes the heat-pump condenser's ratings carry that count as warnings there as well: the design
 // version (W0045 high pressure or a blend of large glide, W0046 high temperature), which the

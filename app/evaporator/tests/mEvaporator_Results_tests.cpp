@@ -9,6 +9,7 @@
 #include "EvaporatorTestSupport.h"
 #include "mEvaporator.h"
 #include "mGenericUtility_Results.h"
+#include "mInitSession.h"
 #include "morvi/EvapSlots.h"
 
 namespace {
@@ -138,7 +139,8 @@ TEST_F(EvaporatorResults, ErrorLevelsOfTheStatusPair) {
 }
 
 // The heat-pump condenser's rows count the codes they carry and the warnings button shows (design
-// version, connection velocities) as warnings; the evaporator's levels stay as they are.
+// version, connection velocities) as warnings; the evaporator's levels stay as they are. Both
+// count every freezing warning.
 TEST_F(EvaporatorResults, HeatPumpRowsCountTheirShownCodesAsWarnings) {
   struct Case {
     std::string list;
@@ -153,7 +155,14 @@ TEST_F(EvaporatorResults, HeatPumpRowsCountTheirShownCodesAsWarnings) {
       {"W0508_1_2_0/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
       {kUneven, trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
       {"W0590_1_2_1/", trelm::ErrLevel::Clean, trelm::ErrLevel::Clean},  // a condenser code neither counts
+      // The secondary fluid close to or at its freezing point, at the wall or at the outlet: every
+      // one is a warned row (an outlet that has reached freezing was shown clean).
+      {"W0570_0.50_1.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
+      {"W0571_-0.52_0.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
+      {"W0573_0.40_1.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
+      {"W0574_-1.66_0.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
   };
+  trelm::SetWarnings();  // the program's own warning lists
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
