@@ -90,19 +90,10 @@ double cSTCondOutside::BalanceEnteredBrineSide(vb::Integer& iCase, vb::Single& s
   const double result = BalanceBrineSide(iCase, sngRO, sngCP, lngCode, sngTi, sngTu, sngMV, sngQ, iSide, lngErr, sErrMsg);
   if (lngCode == kUserFluidCode) return result;  // no property data asked
   const vb::Integer side = iSide;
-  std::optional<std::string> blocked;
-  try {
-    blocked = st::EnteredBrineBalanceCheck(iCase, st::BrineFlow::Heated, iCase == 1 ? sngTu : sngTi, sngQ, sngMV,
-                                           result, lngErr, [side](vb::Single t, vb::Single& ro, vb::Single& cp) {
-                                             BrineDensityCp(t, side, ro, cp);
-                                           });
-  } catch (const vb::Error&) {
-    return result;  // the data cannot be asked: the balance's own status stands
-  }
-  if (!blocked) return result;
-  lngErr = st::kBlockingCheck;
-  sErrMsg = *blocked;
-  return 0;
+  return st::CheckEnteredBrineBalance(result, iCase, st::BrineFlow::Heated, sngTi, sngTu, sngQ, sngMV, lngErr, sErrMsg,
+                                      [side](vb::Single t, vb::Single& ro, vb::Single& cp) {
+                                        BrineDensityCp(t, side, ro, cp);
+                                      });
 }
 
 void cSTCondOutside::BalanceBrineSideDesup(vb::Integer& JT, vb::Integer& JB, vb::Integer& JR, vb::Single& sngRO,

@@ -82,20 +82,11 @@ double cSTEvapInside::BalanceEnteredBrineSide(vb::Integer& iCase, vb::Single& sn
       BalanceBrineSide(iCase, sngRO, sngCP, lngCode, sngTi, sngTu, sngMV, sngQ, iSide, boEvap, lngErr, sErrMsg);
   if (lngCode == kUserFluidCode) return result;  // no property data asked
   const vb::Integer side = iSide;
-  std::optional<std::string> blocked;
-  try {
-    blocked = st::EnteredBrineBalanceCheck(iCase, boEvap ? st::BrineFlow::Cooled : st::BrineFlow::Heated,
-                                           iCase == 1 ? sngTu : sngTi, sngQ, sngMV, result, lngErr,
-                                           [side](vb::Single t, vb::Single& ro, vb::Single& cp) {
-                                             DensityAndCp(t, side, ro, cp);
-                                           });
-  } catch (const vb::Error&) {
-    return result;  // the data cannot be asked: the balance's own status stands
-  }
-  if (!blocked) return result;
-  lngErr = st::kBlockingCheck;
-  sErrMsg = *blocked;
-  return 0;
+  return st::CheckEnteredBrineBalance(result, iCase, boEvap ? st::BrineFlow::Cooled : st::BrineFlow::Heated, sngTi,
+                                      sngTu, sngQ, sngMV, lngErr, sErrMsg,
+                                      [side](vb::Single t, vb::Single& ro, vb::Single& cp) {
+                                        DensityAndCp(t, side, ro, cp);
+                                      });
 }
 
 double cSTEvapInside::BalanceCondSide(vb::Integer& iCase, vb::Long /*lngCode*/, vb::Single sngP, vb::Single sngQ,

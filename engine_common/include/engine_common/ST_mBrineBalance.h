@@ -145,4 +145,24 @@ std::optional<std::string> EnteredBrineBalanceCheck(vb::Integer iCase, BrineFlow
   return AddWarning("", end > known ? "W5836" : "W5837", vb::CSng(end), vb::CSng(vb::Round(edge, 2)), 1);
 }
 
+// A balance of entered values that returned `result` with its status in lngErr and sErrMsg, checked
+// with EnteredBrineBalanceCheck (the known end: the outlet tu for an inlet balance, else the inlet
+// ti): the result as it stands, or 0 with the status replaced by the blocking check. Where the data
+// cannot be asked at all, the balance's own status stands.
+template <class PropertiesAt>
+double CheckEnteredBrineBalance(double result, vb::Integer iCase, BrineFlow flow, vb::Single ti, vb::Single tu,
+                                vb::Single q, vb::Single mv, vb::Long& lngErr, std::string& sErrMsg,
+                                PropertiesAt&& propertiesAt) {
+  std::optional<std::string> blocked;
+  try {
+    blocked = EnteredBrineBalanceCheck(iCase, flow, iCase == 1 ? tu : ti, q, mv, result, lngErr, propertiesAt);
+  } catch (const vb::Error&) {
+    return result;
+  }
+  if (!blocked) return result;
+  lngErr = kBlockingCheck;
+  sErrMsg = *blocked;
+  return 0;
+}
+
 }  // namespace st
