@@ -232,6 +232,7 @@ void EvapRating::AfterSearch() {
     writeBlockB = !noSearch;
     if (writeBlockB) WriteBlockB();
     if (searchAsked) {
+      if (approachLimitReached) StopAtApproachLimit();
       if (dewLimitReached != 0) StopAtDewLimit();
       st::CheckTevapLimits(foundTdew, vb::CSng(a.Limit(K::TdewMin)), vb::CSng(a.Limit(K::TdewMax)), lngErr,
                            sErrMsg);

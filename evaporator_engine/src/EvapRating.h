@@ -90,6 +90,7 @@ struct EvapRating : InsideRating {
   bool atDewLimit = false;  // the current search pass rates a dew-temperature limit
   // The search ended on the pass at a dew-temperature limit: -1 the lower (TdewMin), 1 the upper.
   int dewLimitReached = 0;
+  bool approachLimitReached = false;  // the search ended on the pass at the approach limit
   bool velocityEnded = false;  // the search ended on a pass whose velocity only moves further out
   // The freezing warnings of block A's own outlet and wall (FreezingChecksOfBlockA), kept for the
   // final list: the newer policy's search passes start a list of their own.
@@ -125,6 +126,9 @@ struct EvapRating : InsideRating {
   bool VelocityOnlyMovesFurtherOut() const;
   bool KeepDewInLimits();  // true: the search ends on the pass at the limit
   [[noreturn]] void StopAtDewLimit() const;
+  bool KeepDewInApproach();  // true: the search ends on the pass at the approach limit
+  double ApproachLimitAt(double dew) const;
+  [[noreturn]] void StopAtApproachLimit() const;
   bool NoMeanDifference(double dew) const;
   void BisectWhereTheSearchStalls();
   void FreezingChecks();

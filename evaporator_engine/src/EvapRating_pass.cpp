@@ -558,20 +558,56 @@ bool EvapRating::EndOfSearchPass() {
   sQ(pass) = Qcur;
   Tdew = cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate);
   if (newer) BisectWhereTheSearchStalls();
-  foundTdew = Tdew;
-  if (cSTEvapInside::CheckApproachLimit(counterCurrent, Tdew, wTi, wTu, rDTsuph, FactorMaxDTsuph, status.lngErr,
-                                        status.sErrMsg)) {
-    if (newer) {
-      const double limit = FactorMaxDTsuph * ((counterCurrent ? wTi : wTu) - Tdew);
-      const std::string approach =
-          st::AddWarning("", "W0539", vb::Format(rDTsuph, "0.00"), vb::Format(limit, "0.00"), 0);
-      BlockWith(st::AddWarning(approach, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+  // The found dew temperature is the last one rated: a search that ends here (the pass limit, a
+  // limit of the dew temperature or of the approach) reports this pass, not the estimate after it.
+  foundTdew = sTdew(pass);
+  if (KeepDewInApproach()) {
+    if (!newer) {  // the older policy keeps W0539 as a warning and rates block A only
+      status.sErrMsg = st::AddWarning(status.sErrMsg, "W0539", vb::Format(rDTsuph, "0.00"),
+                                      vb::Format(ApproachLimitAt(foundTdew), "0.00"), 0);
+      dropBlockB = true;
     }
-    dropBlockB = true;  // the older policy keeps W0539 as a warning and rates block A only
     return true;
   }
   if (newer && KeepDewInLimits()) return true;
   return pass == kMaxOuterPasses;
+}
+
+// The share of the approach (secondary inlet counter-current, outlet co-current, to dew temperature
+// `dew`) the model can superheat the vapour by, K.
+double EvapRating::ApproachLimitAt(double dew) const {
+  return FactorMaxDTsuph * ((counterCurrent ? wTi : wTu) - dew);
+}
+
+// The next dew temperature of the search kept where the entered superheat fits the approach: the
+// highest such dew temperature is where the superheat equals FactorMaxDTsuph times the approach. A
+// next dew temperature beyond it is rated there; a pass rated there (or beyond) that still asks for
+// one beyond ends the search on itself (true), and the approach's check quotes the limit at the dew
+// temperature that pass rated (block B's), never at the estimate after it, which no pass rated. A
+// pass AdjustTdewAtInlet lowered below the limit is an ordinary pass of the search.
+bool EvapRating::KeepDewInApproach() {
+  vb::Long unusedErr = 0;
+  std::string unusedList;
+  if (!cSTEvapInside::CheckApproachLimit(counterCurrent, Tdew, wTi, wTu, rDTsuph, FactorMaxDTsuph, unusedErr,
+                                         unusedList))
+    return false;
+  const double highest = (counterCurrent ? wTi : wTu) - vb::Div(rDTsuph, FactorMaxDTsuph);
+  if (!(highest > sTdew(pass))) {
+    approachLimitReached = true;
+    Tdew = sTdew(pass);
+    return true;
+  }
+  Tdew = highest;
+  return false;
+}
+
+// The search ended on the pass rated at the approach limit that still asks for a higher dew
+// temperature: W0539 with the entered superheat and the limit at block B's dew temperature, then
+// W5545, replacing the list.
+void EvapRating::StopAtApproachLimit() const {
+  const std::string approach = st::AddWarning("", "W0539", vb::Format(rDTsuph, "0.00"),
+                                              vb::Format(ApproachLimitAt(foundTdew), "0.00"), 0);
+  BlockWith(st::AddWarning(approach, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
 }
 
 // The next dew temperature of the search kept inside the check values' range (below it the
@@ -588,11 +624,11 @@ bool EvapRating::KeepDewInLimits() {
   }
   if (atDewLimit) {
     dewLimitReached = Tdew < lowest ? -1 : 1;
-    Tdew = foundTdew = sTdew(pass);
+    Tdew = sTdew(pass);
     return true;
   }
   atDewLimit = true;
-  Tdew = foundTdew = kept;
+  Tdew = kept;
   return false;
 }
 

@@ -187,9 +187,11 @@ class DryExpansionSweep : public EngineTest {
       ++stopped[r.sErrMsg.substr(0, 5)];
       ExpectVelocityStopOfTheReportedState(d, r, how, check);
       ExpectDewLimitStopOfTheReportedState(d, r, check);
+      ExpectApproachStopOfTheReportedState(d, r, check);
       return;
     }
     ++rated;
+    ExpectApproachStopOfTheReportedState(d, r, check);
     if (!how.Newer() || !how.search) {
       // Block A is the state reported (the older driver drops block B where its search fails).
       ExpectBlockA(d);
@@ -301,6 +303,28 @@ class DryExpansionSweep : public EngineTest {
       EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
     }
   }
+  // The approach check after the search (W0539, then W5545 in the newer driver; a warning of the
+  // older, which drops block B) quotes the entered superheat and the share of the approach the model
+  // can superheat by at a dew temperature the search rated: the superheat is above it (or at it,
+  // for a pass rated at the approach's highest dew temperature), and in the newer driver it is the
+  // share at block B's dew temperature, where the model still exceeds the duty.
+  void ExpectApproachStopOfTheReportedState(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
+    const auto at = r.sErrMsg.find("W0539_");
+    if (at == std::string::npos) return;
+    ++stopped["W0539"];
+    const std::string entry = r.sErrMsg.substr(at);
+    EXPECT_NEAR(QuotedValue(entry), d.superheat, 0.005) << r.Describe();
+    EXPECT_GE(QuotedValue(entry) + 0.005, QuotedValue(entry, 2)) << r.Describe();
+    if (r.lngErr == 0) {
+      EXPECT_TRUE(IsNA(out(O::QCalcMatch))) << "the older driver drops block B: " << r.Describe();
+      return;
+    }
+    EXPECT_EQ(at, 0u) << r.Describe();
+    ASSERT_FALSE(IsNA(out(O::rTdewMatch))) << "the stop quotes an approach no block reports: " << r.Describe();
+    EXPECT_NEAR(QuotedValue(entry, 2), check(K::FactorMaxDTsuph) * (d.wTi - out(O::rTdewMatch)), 0.01) << r.Describe();
+    ExpectRefrigerantOfBlockB(d);
+    EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
+  }
   int rated = 0, unbalanced = 0;
   std::map<std::string, int> stopped;  // the stops met, by code
   com::Array<vb::Single> out;
@@ -362,7 +386,8 @@ TEST_F(DryExpansionSweep, TheDutiesOnceReportedWithAFaultRateOrEndInACheck) {
 // rated at the limit, and the limit; the reported state's balances close. The duties run from a
 // fifth to 2.2 times the fixture's flow at approaches of 2 to 12 K, which takes the vapour below
 // and above the velocity range; with the dew-temperature range narrowed to 1 K either side of the
-// entered one, the searches run past both of its ends.
+// entered one, the searches run past both of its ends; with the share of the approach the model may
+// superheat by lowered to 0.55, they run into the approach limit (W0539).
 TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
   std::vector<SweepDuty> duties = Repros();
   for (const char* model : {kPlainModel, kMicrofinModel})
@@ -377,19 +402,55 @@ TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
     const SweepDuty d = Prepared(duty);
     for (const char* method : {kNewer, kOlder})
       for (bool search : {true, false})
-        for (bool narrowed : {false, true}) {
+        for (const char* variant : {"shipped", "dew range", "approach"}) {
           auto check = Checks();
-          if (narrowed) {
+          if (variant == std::string("dew range")) {
             check(K::TdewMin) = static_cast<vb::Single>(d.tdew - 1);
             check(K::TdewMax) = static_cast<vb::Single>(d.tdew + 1);
+          }
+          if (variant == std::string("approach")) {
+            if (!search) continue;
+            check(K::FactorMaxDTsuph) = 0.55f;
           }
           Expect(d, {method, search, check});
         }
   }
-  for (const char* code : {"W5574", "W5575", "W0577", "W0578", "W5560", "W5561", "W5557"})
+  for (const char* code : {"W5574", "W5575", "W0577", "W0578", "W5560", "W5561", "W5557", "W0539"})
     EXPECT_GT(stopped[code], 0) << code << ": the table reaches every stop";
   for (const char* code : {"W5534", "W5535"}) EXPECT_EQ(stopped[code], 0) << code;
   EXPECT_GT(rated, static_cast<int>(duties.size()));
+}
+
+// A search that reaches its last pass without meeting the tolerance (W0536, within twice it) reports
+// that pass: block B's dew temperature is the one the 26th pass rated, as its zones and duty are,
+// not the next estimate the interpolation gave after it, which no pass rated. A tolerance of
+// 0.000001 % keeps the plain tube's R410A search creeping by 2e-9 K a pass to the end (the newer
+// driver's; the older's stalls on one dew temperature and drops block B with W5545).
+TEST_F(DryExpansionSweep, AnExhaustedSearchReportsTheDewTemperatureItLastRated) {
+  SweepDuty duty = DutyOf(kPlainModel, kR410A, kWaterStream, 7, 1, 0, 0.000017);
+  duty.tdew = 0;
+  const SweepDuty d = Prepared(duty);
+  {
+    const bool newer = true;
+    SCOPED_TRACE(d.Describe());
+    auto in = SweepInputs(d);
+    auto check = Checks();
+    check(K::TolTdew) = 0.000001f;
+    out = com::Array<vb::Single>(0, O::kUpper);
+    vb::Long err = 0;
+    std::string msg;
+    morvi::EvapRating rating(*engine, newer, {in, check, out}, {err, msg});
+    rating.Run();
+    ASSERT_EQ(err, 0) << msg;
+    ASSERT_EQ(rating.pass, morvi::kMaxOuterPasses);
+    EXPECT_NE(msg.find("W0536_"), std::string::npos) << msg;
+    const double rated = rating.sTdew(morvi::kMaxOuterPasses);
+    EXPECT_NE(rated, rating.sTdew(morvi::kMaxOuterPasses - 1)) << "the search still moves";
+    EXPECT_EQ(rating.foundTdew, rated);
+    EXPECT_EQ(out(O::rTdewMatch), static_cast<vb::Single>(rated));
+    EXPECT_EQ(out(O::QCalcMatch), static_cast<vb::Single>(rating.sQ(morvi::kMaxOuterPasses)));
+    ExpectRefrigerantOfBlockB(d);
+  }
 }
 
 // The freezing temperature of the secondary fluid selected, degC, as the property component gives it.
