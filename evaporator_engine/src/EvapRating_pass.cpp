@@ -622,9 +622,15 @@ bool EvapRating::KeepDewInLimits() {
     atDewLimit = false;
     return false;
   }
-  if (atDewLimit) {
+  // The pass rated the limit only where its own dew temperature lies there: AdjustTdewAtInlet can
+  // lower the one a pass was set to (the refrigerant would enter warmer than the secondary outlet),
+  // and a pass rated below the upper limit is an ordinary pass of the search, whose stop would quote
+  // a dew temperature inside the range.
+  const double rated = sTdew(pass);
+  const bool ratedAtLimit = Tdew < lowest ? !(rated > lowest) : !(rated < highest);
+  if (atDewLimit && ratedAtLimit) {
     dewLimitReached = Tdew < lowest ? -1 : 1;
-    Tdew = sTdew(pass);
+    Tdew = rated;
     return true;
   }
   atDewLimit = true;

@@ -453,6 +453,41 @@ TEST_F(DryExpansionSweep, AnExhaustedSearchReportsTheDewTemperatureItLastRated) 
   }
 }
 
+// A pass the search set to the upper dew-temperature limit rated there only where AdjustTdewAtInlet
+// left its dew temperature there: lowered below the limit (the refrigerant would have entered warmer
+// than the secondary outlet), it is an ordinary pass, and a next estimate beyond the limit rates the
+// limit again instead of stopping with a W5561 that would quote a dew temperature inside the range.
+// At the limit, and at or below the lower limit, the search ends on the pass (the sweep's tables
+// meet no lowered pass at a limit: near the secondary outlet the model's duty falls short of the
+// required one and the search turns down).
+TEST_F(DryExpansionSweep, ADewLimitStopsOnlyAPassRatedAtTheLimit) {
+  struct Row {
+    double rated, next;      // the dew temperature the pass rated, the search's next estimate
+    bool ends;               // the search ends on the pass
+    int reached;             // the limit it ends at
+  };
+  const Row rows[] = {{3.0, 3.4, true, 1}, {2.9, 3.4, false, 0}, {2.999, 3.01, false, 0},
+                      {-3.0, -3.5, true, -1}, {-3.2, -3.5, true, -1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("rated " + vb::Format(row.rated, "0.000") + ", next " + vb::Format(row.next, "0.000"));
+    auto in = SweepInputs(Prepared(DutyOf(kPlainModel, kR134a, kWaterStream, 7, 1, 5, 0.000017)));
+    auto check = Checks();
+    check(K::TdewMin) = -3;
+    check(K::TdewMax) = 3;
+    out = com::Array<vb::Single>(0, O::kUpper);
+    vb::Long err = 0;
+    std::string msg;
+    morvi::EvapRating rating(*engine, true, {in, check, out}, {err, msg});
+    rating.pass = 3;
+    rating.sTdew(3) = row.rated;
+    rating.atDewLimit = true;  // pass 3 was set to the limit
+    rating.Tdew = row.next;
+    EXPECT_EQ(rating.KeepDewInLimits(), row.ends);
+    EXPECT_EQ(rating.dewLimitReached, row.reached);
+    EXPECT_EQ(rating.Tdew, row.ends ? row.rated : (row.next > 0 ? 3.0 : -3.0));
+  }
+}
+
 // The freezing temperature of the secondary fluid selected, degC, as the property component gives it.
 vb::Single FreezingPoint() {
   return static_cast<vb::Single>(st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::FreezingTemperature, 0,
