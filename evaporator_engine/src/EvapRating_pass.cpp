@@ -714,6 +714,11 @@ void EvapRating::EstimateDewTemperature() {
     const bool averaged = falling || tStart >= Ttrial;
     if (averaged) dewSide = startSide = (tStart + Tdew) / 2;
     double d1 = wTi - dewSide, d2 = wTu - startSide;
+    // K of the pass against the entered outlet. Where the pass's refrigerant enters at or above the
+    // entered outlet (the first pass balances its own outlet above it: a large flow at a dew
+    // temperature close to the outlet, or the pressure drop raising the start temperature) that
+    // difference does not exist: K is then the pass's own, against the outlet it rated (block A's).
+    if (!(d1 > 0 && d2 > 0)) d2 = Ttrial - startSide;
     const double dtml = engine.CalculateDTML(d1, d2, lngErr, sErrMsg);
     Check();
     const double k = vb::Div(Qcur, A * dtml);
@@ -728,6 +733,7 @@ void EvapRating::EstimateDewTemperature() {
       BlockWith(st::AddWarning("", "W5536", dewSide, tSecDew, 1));
   }
   double d1 = wTi - startSide, d2 = wTu - dewSide;
+  if (!(d1 > 0 && d2 > 0)) d2 = Ttrial - dewSide;  // the pass's own K, as counter-current
   const double dtml = engine.CalculateDTML(d1, d2, lngErr, sErrMsg);
   Check();
   const double k = vb::Div(Qcur, A * dtml);

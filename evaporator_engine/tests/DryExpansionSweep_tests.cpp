@@ -521,7 +521,6 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
   bool any = false;
   for (const auto& c : codes) any = any || r.Has(c.c_str());
   count.warned += any;
-  ASSERT_GT(d.wTu, tF + 1) << "block B holds the entered outlet, above the freezing point";
   const bool blockA = !IsNA(out(O::wTuCalc)), blockB = !IsNA(out(O::QCalcMatch));
   // A temperature within 0.01 K of the freezing point or of the end of the margin may round either way.
   const auto unsure = [&](double t) { return std::abs(t - tF) < 0.01 || std::abs(t - tF - 1) < 0.01; };
@@ -569,8 +568,8 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
 // the search on, block B at the duty's dew temperature still rates beside it, its balances closed.
 // (The older driver's trials there balanced the water past the refrigerant's start temperature,
 // and ended in the property component's refusal of water below 0 degC.) Both models, water and 30 %
-// glycol (on the glycol also at dew temperatures that take it below its freezing point), both
-// drivers, the search on and off.
+// glycol (on the glycol also at dew temperatures that take it below its freezing point), water
+// entered to leave at or just below its freezing point, both drivers, the search on and off.
 TEST_F(DryExpansionSweep, EveryReportedStateIsCheckedForFreezingOnItsOwnTemperatures) {
   std::vector<SweepDuty> duties;
   for (const char* model : {kPlainModel, kMicrofinModel})
@@ -584,6 +583,20 @@ TEST_F(DryExpansionSweep, EveryReportedStateIsCheckedForFreezingOnItsOwnTemperat
             d.tdew = tdew;
             duties.push_back(d);
           }
+        }
+  // Water entered to leave at or just below its freezing point (12 -> 0 degC at a dew temperature
+  // of -2 degC, 12 -> -0.5 degC at -3 degC): the first pass balances its own outlet well above it,
+  // and the search's estimate after it took the pass's refrigerant, entering above the entered
+  // outlet, against that outlet (W5577, the mean difference that does not exist). The search goes
+  // on from the pass's own K: such a duty rates with its freezing warnings, or stops with a check
+  // quoting block B.
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : {kR134a, kR407C, kR410A})
+      for (double flow : {0.5, 0.75, 1.0})
+        for (auto [wTu, tdew] : {std::pair{0.0, -2.0}, std::pair{-0.5, -3.0}}) {
+          SweepDuty d = DutyOf(model, refrigerant, kWaterStream, wTu, flow, 0, 0.000017);
+          d.tdew = tdew;
+          duties.push_back(d);
         }
   std::map<std::string, FreezingCount> counts;
   for (const SweepDuty& duty : duties) {
