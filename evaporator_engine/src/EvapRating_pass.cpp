@@ -78,6 +78,8 @@ void EvapRating::StartPass() {
     if (newer) {  // the warnings of the first pass give way to those of the search
       status.lngErr = 0;
       status.sErrMsg.clear();
+    } else {  // those of the pass before give way to this pass's, behind block A's
+      status.sErrMsg = blockAWarnings;
     }
   }
   stepConverged = fixedOutlet;
@@ -488,6 +490,7 @@ void EvapRating::WriteBlockA() {
   Check();
   FreezingChecksOfBlockA();
   if (noSearch || !newer) CheckVelocityOfBlockA(v);
+  blockAWarnings = status.sErrMsg;
 }
 
 // The secondary fluid's freezing margin at block A's own outlet (slot 22) and wall (slot 26), the

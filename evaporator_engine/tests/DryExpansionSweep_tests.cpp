@@ -503,11 +503,12 @@ std::optional<double> EntryValue(const std::string& list, const std::string& cod
 // The freezing warnings of a rating against the temperatures of the blocks it reports: the outlet
 // (W0573 within 1 K of the freezing point, W0574 at or below it) and the wall (W0570, W0571).
 // Block A's outlet and wall are checked on their own slots, and every freezing entry of the list
-// stands on the side of the freezing point its code says and, but in the older driver's searches,
-// quotes a temperature of a reported block: block A's outlet or wall, or block B's wall or the
-// estimate of its wall-side temperature that the newer's search passes check, (wTi + wTu) / 2 - F x
-// DTML / 2 with block B's own mean difference. (The older driver keeps one warning list over all its
-// passes: there the search's passes before the last, states no block reports, warn as well.)
+// stands on the side of the freezing point its code says and quotes a temperature of a reported
+// block: block A's outlet or wall, or block B's wall or the estimate of its wall-side temperature
+// that the search passes check, (wTi + wTu) / 2 - F x DTML / 2 with block B's F and its own mean
+// difference (the older driver's: that of the entered temperatures). The older driver keeps one
+// warning list, but every search pass starts it again from block A's: the passes before the last,
+// states no block reports, and the last where block B is dropped, do not warn in it.
 struct FreezingCount {
   int outletA = 0;          // ratings whose block A outlet lies at or below the freezing point
   int outletAWithB = 0;     // ... of them rated with block B beside
@@ -545,7 +546,10 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
   std::vector<double> outlets, walls;
   if (blockA) outlets.push_back(out(O::wTuCalc)), walls.push_back(out(O::Res26));
   if (blockB) {
-    outlets.push_back((d.wTi + d.wTu) / 2 - out(O::TFactorMatch) * 0.5 * out(O::DTMLMatch));
+    // The newer's search passes take block B's own mean difference, the older's that of the entered
+    // temperatures at the entered dew temperature.
+    const double entered = (d.wTi - d.wTu) / std::log((d.wTi - d.tdew) / (d.wTu - d.tdew));
+    outlets.push_back((d.wTi + d.wTu) / 2 - out(O::TFactorMatch) * 0.5 * (newer ? out(O::DTMLMatch) : entered));
     walls.push_back(out(O::Res26Match));
   }
   for (const auto& code : codes) {
@@ -553,7 +557,6 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
     if (!v) continue;
     const bool reached = code == "W0571" || code == "W0574";
     EXPECT_TRUE(reached ? *v <= tF + 0.005 : *v > tF - 0.005 && *v < tF + 1.005) << code << ": " << r.Describe();
-    if (!newer && search) continue;
     const auto& quoted = code == "W0573" || code == "W0574" ? outlets : walls;
     EXPECT_TRUE(std::any_of(quoted.begin(), quoted.end(), [&](double t) { return std::abs(t - *v) < 0.01; }))
         << code << " quotes a temperature no block reports: " << r.Describe();
