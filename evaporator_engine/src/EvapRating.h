@@ -129,6 +129,7 @@ struct EvapRating : InsideRating {
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the search
   bool VelocityOnlyMovesFurtherOut() const;
+  bool OutsideTheVelocityRange() const;
   bool KeepDewInLimits();  // true: the search ends on the pass at the limit
   [[noreturn]] void StopAtDewLimit() const;
   bool KeepDewInApproach();  // true: the search ends on the pass at the approach limit

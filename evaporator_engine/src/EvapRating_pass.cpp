@@ -151,6 +151,10 @@ void EvapRating::ZoneSweeps() {
         if (fixedOutlet) break;
         Ttrial = cSTEvapInside::LimitStep(counterCurrent, Ttrial, tStart, Tdew);
       }
+      // A start temperature at or above the secondary inlet (the pressure drop of a duty far above
+      // the model's) would take the trial past the inlet, to a duty below 0: the trial goes at most
+      // halfway to the inlet, at half the duty, and the sweep rates that.
+      Ttrial = std::min(Ttrial, (wTi + remembered) / 2);
       if (std::abs(Ttrial - remembered) > kSweepMove) {
         accepted = false;
         Qcur = vb::Div((wTi - Ttrial) * Qcur, wTi - remembered);
@@ -540,10 +544,14 @@ bool EvapRating::EndOfSearchPass() {
   if (noSearch) return true;
   if (pass == 1 && unbalanced) return false;  // pass 2 rates the entered dew temperature
   const bool met = !(std::abs(Qcur - Q) * 100 / Q > TolTdew);
-  if (pass > 1 && !met && VelocityOnlyMovesFurtherOut()) {
+  const bool velocityEnds =
+      VelocityOnlyMovesFurtherOut() || (OutsideTheVelocityRange() && NoMeanDifference(Tdew));
+  if (pass > 1 && !met && velocityEnds) {
     // Block B reports this pass and its velocity check stops the rating (the older drops block B).
     // Its freezing checks are not run: at such a flow the refrigerant can enter the zone above the
-    // secondary outlet, where the pass has no mean temperature difference.
+    // secondary outlet, where the pass has no mean temperature difference. A pass outside the range
+    // whose refrigerant does so ends the search too, whichever way the duty asks it to go: there is
+    // no estimate of the next dew temperature from a pass without a mean difference.
     velocityEnded = true;
     foundTdew = Tdew;
     return true;
@@ -678,9 +686,16 @@ void EvapRating::BisectWhereTheSearchStalls() {
   if (nearest != NA) Tdew = (sTdew(pass) + nearest) / 2;
 }
 
+// The pass's vapour velocity lies outside the range of the check after the search.
+bool EvapRating::OutsideTheVelocityRange() const {
+  const double v = vb::Div(SH(suph::G), ref.RhoVap);
+  return v > 1.25 * MaxVapVel || v < lowestVel / 1.25;
+}
+
 // A search pass carries the required duty: its vapour velocity rises as the dew temperature falls
 // (the vapour is lighter). A pass short of the duty above the velocity range, or over it below the
 // range, would send the search further out of the range: the search ends on it.
+
 bool EvapRating::VelocityOnlyMovesFurtherOut() const {
   const double v = vb::Div(SH(suph::G), ref.RhoVap);
   return (Qcur < Q && v > 1.25 * MaxVapVel) || (Qcur > Q && v < lowestVel / 1.25);

@@ -592,10 +592,14 @@ TEST_F(DryExpansionSweep, EveryReportedStateIsCheckedForFreezingOnItsOwnTemperat
   // and the search's estimate after it took the pass's refrigerant, entering above the entered
   // outlet, against that outlet (W5577, the mean difference that does not exist). The search goes
   // on from the pass's own K: such a duty rates with its freezing warnings, or stops with a check
-  // quoting block B.
+  // quoting block B. At twice the flow (480-500 kW) the first pass's trials at the required duty
+  // took the refrigerant's start temperature above the secondary inlet (a run-time error of the
+  // superheating zone at a duty below 0), and search passes far above the velocity range with the
+  // refrigerant entering above the outlet had no mean difference (W5503, W5577): they stop on the
+  // velocity of the block they report.
   for (const char* model : {kPlainModel, kMicrofinModel})
     for (vb::Long refrigerant : {kR134a, kR407C, kR410A})
-      for (double flow : {0.5, 0.75, 1.0})
+      for (double flow : {0.5, 0.75, 1.0, 2.0})
         for (auto [wTu, tdew] : {std::pair{0.0, -2.0}, std::pair{-0.5, -3.0}}) {
           SweepDuty d = DutyOf(model, refrigerant, kWaterStream, wTu, flow, 0, 0.000017);
           d.tdew = tdew;
