@@ -28,6 +28,23 @@ namespace O = EvapRatingOut;
 // Ethylene and propylene glycol: their pressure-drop factor is corrected for concentration.
 constexpr vb::Long kGlycolCodes[] = {14, 15};
 constexpr vb::Long kNoUnit = 18;
+// The warnings of the older policy that drop block B.
+constexpr const char* kDropCodes[] = {"W0539", "W5545", "W0577", "W0578"};
+// The entries of a warning list whose code is one of `codes`, in their order.
+template <size_t N>
+std::string EntriesOf(const std::string& list, const char* const (&codes)[N]) {
+  std::string kept;
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t end = list.find('/', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string entry = list.substr(start, end - start);
+    for (const char* code : codes)
+      if (entry.rfind(std::string(code) + "_", 0) == 0) kept += entry + "/";
+    start = end + 1;
+  }
+  return kept;
+}
 }  // namespace
 
 EvapRating::EvapRating(cSTEvapInside& engine, bool newer, const st::RatingArrays& arrays,
@@ -232,6 +249,7 @@ void EvapRating::AfterSearch() {
     writeBlockB = !noSearch;
     if (writeBlockB) WriteBlockB();
     if (searchAsked) {
+      if (approachLimitReached) StopAtApproachLimit();
       if (dewLimitReached != 0) StopAtDewLimit();
       st::CheckTevapLimits(foundTdew, vb::CSng(a.Limit(K::TdewMin)), vb::CSng(a.Limit(K::TdewMax)), lngErr,
                            sErrMsg);
@@ -247,6 +265,10 @@ void EvapRating::AfterSearch() {
     dropBlockB = true;
   }
   writeBlockB = !noSearch && !dropBlockB;
+  // A search whose block B is dropped reports block A alone: its list keeps block A's warnings and
+  // the reasons of the drop (the approach's W0539, the pass limit's W5545, the velocity's W0577/
+  // W0578), not the warnings of the last pass, a state the rating does not report.
+  if (!noSearch && dropBlockB) sErrMsg = st::MergeWarnings(blockAWarnings, EntriesOf(sErrMsg, kDropCodes));
   if (!writeBlockB) return;
   // The older policy checks F of the final state before it writes anything of block B.
   if (!newer && !(counterCurrent && falling)) CheckTFactorAt(static_cast<vb::Integer>(pass));

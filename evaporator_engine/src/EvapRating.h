@@ -12,8 +12,9 @@
 // `newer` is MakeEvapRatingNEW's policy. The older MakeEvapRating reads neither the refrigerant
 // factor of the evaporation coefficient nor the correction mode; it raises no low velocity limit for
 // a cold single-pass case, writes no maximum flow and no Bell-Delaware velocities (slots 213, 214,
-// 216), corrects no brine pressure-drop factor for concentration, keeps one warning list over all
-// passes, applies the heat-flux correction and the entered corrective factor for every number of
+// 216), corrects no brine pressure-drop factor for concentration, keeps one warning list (each
+// search pass starts it again from block A's, and a dropped block B leaves block A's with the
+// reason of the drop), applies the heat-flux correction and the entered corrective factor for every number of
 // passes, warns of the block A velocity only against the low and the high limit, keeps block A's
 // velocity to the range with the search too (block A is the state it always reports), and ends a
 // search that meets the approach limit, does not converge or runs outside the velocity range by
@@ -90,10 +91,15 @@ struct EvapRating : InsideRating {
   bool atDewLimit = false;  // the current search pass rates a dew-temperature limit
   // The search ended on the pass at a dew-temperature limit: -1 the lower (TdewMin), 1 the upper.
   int dewLimitReached = 0;
+  bool approachLimitReached = false;  // the search ended on the pass at the approach limit
   bool velocityEnded = false;  // the search ended on a pass whose velocity only moves further out
   // The freezing warnings of block A's own outlet and wall (FreezingChecksOfBlockA), kept for the
   // final list: the newer policy's search passes start a list of their own.
   std::string blockAFreezing;
+  // The older policy's one warning list as it stood after block A (the set-up's, pass 1's and block
+  // A's): every search pass starts from it, so that the list reports the warnings of the states the
+  // rating reports, not of the passes on the way.
+  std::string blockAWarnings;
 
   // ---- Outcome of the search ------------------------------------------------------------------------
   double foundTdew = 0;
@@ -123,8 +129,12 @@ struct EvapRating : InsideRating {
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the search
   bool VelocityOnlyMovesFurtherOut() const;
+  bool OutsideTheVelocityRange() const;
   bool KeepDewInLimits();  // true: the search ends on the pass at the limit
   [[noreturn]] void StopAtDewLimit() const;
+  bool KeepDewInApproach();  // true: the search ends on the pass at the approach limit
+  double ApproachLimitAt(double dew) const;
+  [[noreturn]] void StopAtApproachLimit() const;
   bool NoMeanDifference(double dew) const;
   void BisectWhereTheSearchStalls();
   void FreezingChecks();

@@ -78,6 +78,8 @@ void EvapRating::StartPass() {
     if (newer) {  // the warnings of the first pass give way to those of the search
       status.lngErr = 0;
       status.sErrMsg.clear();
+    } else {  // those of the pass before give way to this pass's, behind block A's
+      status.sErrMsg = blockAWarnings;
     }
   }
   stepConverged = fixedOutlet;
@@ -149,6 +151,10 @@ void EvapRating::ZoneSweeps() {
         if (fixedOutlet) break;
         Ttrial = cSTEvapInside::LimitStep(counterCurrent, Ttrial, tStart, Tdew);
       }
+      // A start temperature at or above the secondary inlet (the pressure drop of a duty far above
+      // the model's) would take the trial past the inlet, to a duty below 0: the trial goes at most
+      // halfway to the inlet, at half the duty, and the sweep rates that.
+      Ttrial = std::min(Ttrial, (wTi + remembered) / 2);
       if (std::abs(Ttrial - remembered) > kSweepMove) {
         accepted = false;
         Qcur = vb::Div((wTi - Ttrial) * Qcur, wTi - remembered);
@@ -488,6 +494,7 @@ void EvapRating::WriteBlockA() {
   Check();
   FreezingChecksOfBlockA();
   if (noSearch || !newer) CheckVelocityOfBlockA(v);
+  blockAWarnings = status.sErrMsg;
 }
 
 // The secondary fluid's freezing margin at block A's own outlet (slot 22) and wall (slot 26), the
@@ -537,10 +544,14 @@ bool EvapRating::EndOfSearchPass() {
   if (noSearch) return true;
   if (pass == 1 && unbalanced) return false;  // pass 2 rates the entered dew temperature
   const bool met = !(std::abs(Qcur - Q) * 100 / Q > TolTdew);
-  if (pass > 1 && !met && VelocityOnlyMovesFurtherOut()) {
+  const bool velocityEnds =
+      VelocityOnlyMovesFurtherOut() || (OutsideTheVelocityRange() && NoMeanDifference(Tdew));
+  if (pass > 1 && !met && velocityEnds) {
     // Block B reports this pass and its velocity check stops the rating (the older drops block B).
     // Its freezing checks are not run: at such a flow the refrigerant can enter the zone above the
-    // secondary outlet, where the pass has no mean temperature difference.
+    // secondary outlet, where the pass has no mean temperature difference. A pass outside the range
+    // whose refrigerant does so ends the search too, whichever way the duty asks it to go: there is
+    // no estimate of the next dew temperature from a pass without a mean difference.
     velocityEnded = true;
     foundTdew = Tdew;
     return true;
@@ -558,20 +569,56 @@ bool EvapRating::EndOfSearchPass() {
   sQ(pass) = Qcur;
   Tdew = cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate);
   if (newer) BisectWhereTheSearchStalls();
-  foundTdew = Tdew;
-  if (cSTEvapInside::CheckApproachLimit(counterCurrent, Tdew, wTi, wTu, rDTsuph, FactorMaxDTsuph, status.lngErr,
-                                        status.sErrMsg)) {
-    if (newer) {
-      const double limit = FactorMaxDTsuph * ((counterCurrent ? wTi : wTu) - Tdew);
-      const std::string approach =
-          st::AddWarning("", "W0539", vb::Format(rDTsuph, "0.00"), vb::Format(limit, "0.00"), 0);
-      BlockWith(st::AddWarning(approach, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+  // The found dew temperature is the last one rated: a search that ends here (the pass limit, a
+  // limit of the dew temperature or of the approach) reports this pass, not the estimate after it.
+  foundTdew = sTdew(pass);
+  if (KeepDewInApproach()) {
+    if (!newer) {  // the older policy keeps W0539 as a warning and rates block A only
+      status.sErrMsg = st::AddWarning(status.sErrMsg, "W0539", vb::Format(rDTsuph, "0.00"),
+                                      vb::Format(ApproachLimitAt(foundTdew), "0.00"), 0);
+      dropBlockB = true;
     }
-    dropBlockB = true;  // the older policy keeps W0539 as a warning and rates block A only
     return true;
   }
   if (newer && KeepDewInLimits()) return true;
   return pass == kMaxOuterPasses;
+}
+
+// The share of the approach (secondary inlet counter-current, outlet co-current, to dew temperature
+// `dew`) the model can superheat the vapour by, K.
+double EvapRating::ApproachLimitAt(double dew) const {
+  return FactorMaxDTsuph * ((counterCurrent ? wTi : wTu) - dew);
+}
+
+// The next dew temperature of the search kept where the entered superheat fits the approach: the
+// highest such dew temperature is where the superheat equals FactorMaxDTsuph times the approach. A
+// next dew temperature beyond it is rated there; a pass rated there (or beyond) that still asks for
+// one beyond ends the search on itself (true), and the approach's check quotes the limit at the dew
+// temperature that pass rated (block B's), never at the estimate after it, which no pass rated. A
+// pass AdjustTdewAtInlet lowered below the limit is an ordinary pass of the search.
+bool EvapRating::KeepDewInApproach() {
+  vb::Long unusedErr = 0;
+  std::string unusedList;
+  if (!cSTEvapInside::CheckApproachLimit(counterCurrent, Tdew, wTi, wTu, rDTsuph, FactorMaxDTsuph, unusedErr,
+                                         unusedList))
+    return false;
+  const double highest = (counterCurrent ? wTi : wTu) - vb::Div(rDTsuph, FactorMaxDTsuph);
+  if (!(highest > sTdew(pass))) {
+    approachLimitReached = true;
+    Tdew = sTdew(pass);
+    return true;
+  }
+  Tdew = highest;
+  return false;
+}
+
+// The search ended on the pass rated at the approach limit that still asks for a higher dew
+// temperature: W0539 with the entered superheat and the limit at block B's dew temperature, then
+// W5545, replacing the list.
+void EvapRating::StopAtApproachLimit() const {
+  const std::string approach = st::AddWarning("", "W0539", vb::Format(rDTsuph, "0.00"),
+                                              vb::Format(ApproachLimitAt(foundTdew), "0.00"), 0);
+  BlockWith(st::AddWarning(approach, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
 }
 
 // The next dew temperature of the search kept inside the check values' range (below it the
@@ -586,13 +633,19 @@ bool EvapRating::KeepDewInLimits() {
     atDewLimit = false;
     return false;
   }
-  if (atDewLimit) {
+  // The pass rated the limit only where its own dew temperature lies there: AdjustTdewAtInlet can
+  // lower the one a pass was set to (the refrigerant would enter warmer than the secondary outlet),
+  // and a pass rated below the upper limit is an ordinary pass of the search, whose stop would quote
+  // a dew temperature inside the range.
+  const double rated = sTdew(pass);
+  const bool ratedAtLimit = Tdew < lowest ? !(rated > lowest) : !(rated < highest);
+  if (atDewLimit && ratedAtLimit) {
     dewLimitReached = Tdew < lowest ? -1 : 1;
-    Tdew = foundTdew = sTdew(pass);
+    Tdew = rated;
     return true;
   }
   atDewLimit = true;
-  Tdew = foundTdew = kept;
+  Tdew = kept;
   return false;
 }
 
@@ -633,9 +686,16 @@ void EvapRating::BisectWhereTheSearchStalls() {
   if (nearest != NA) Tdew = (sTdew(pass) + nearest) / 2;
 }
 
+// The pass's vapour velocity lies outside the range of the check after the search.
+bool EvapRating::OutsideTheVelocityRange() const {
+  const double v = vb::Div(SH(suph::G), ref.RhoVap);
+  return v > 1.25 * MaxVapVel || v < lowestVel / 1.25;
+}
+
 // A search pass carries the required duty: its vapour velocity rises as the dew temperature falls
 // (the vapour is lighter). A pass short of the duty above the velocity range, or over it below the
 // range, would send the search further out of the range: the search ends on it.
+
 bool EvapRating::VelocityOnlyMovesFurtherOut() const {
   const double v = vb::Div(SH(suph::G), ref.RhoVap);
   return (Qcur < Q && v > 1.25 * MaxVapVel) || (Qcur > Q && v < lowestVel / 1.25);
@@ -672,6 +732,11 @@ void EvapRating::EstimateDewTemperature() {
     const bool averaged = falling || tStart >= Ttrial;
     if (averaged) dewSide = startSide = (tStart + Tdew) / 2;
     double d1 = wTi - dewSide, d2 = wTu - startSide;
+    // K of the pass against the entered outlet. Where the pass's refrigerant enters at or above the
+    // entered outlet (the first pass balances its own outlet above it: a large flow at a dew
+    // temperature close to the outlet, or the pressure drop raising the start temperature) that
+    // difference does not exist: K is then the pass's own, against the outlet it rated (block A's).
+    if (!(d1 > 0 && d2 > 0)) d2 = Ttrial - startSide;
     const double dtml = engine.CalculateDTML(d1, d2, lngErr, sErrMsg);
     Check();
     const double k = vb::Div(Qcur, A * dtml);
@@ -686,6 +751,7 @@ void EvapRating::EstimateDewTemperature() {
       BlockWith(st::AddWarning("", "W5536", dewSide, tSecDew, 1));
   }
   double d1 = wTi - startSide, d2 = wTu - dewSide;
+  if (!(d1 > 0 && d2 > 0)) d2 = Ttrial - dewSide;  // the pass's own K, as counter-current
   const double dtml = engine.CalculateDTML(d1, d2, lngErr, sErrMsg);
   Check();
   const double k = vb::Div(Qcur, A * dtml);

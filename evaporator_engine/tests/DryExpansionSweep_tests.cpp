@@ -187,9 +187,11 @@ class DryExpansionSweep : public EngineTest {
       ++stopped[r.sErrMsg.substr(0, 5)];
       ExpectVelocityStopOfTheReportedState(d, r, how, check);
       ExpectDewLimitStopOfTheReportedState(d, r, check);
+      ExpectApproachStopOfTheReportedState(d, r, check);
       return;
     }
     ++rated;
+    ExpectApproachStopOfTheReportedState(d, r, check);
     if (!how.Newer() || !how.search) {
       // Block A is the state reported (the older driver drops block B where its search fails).
       ExpectBlockA(d);
@@ -301,6 +303,28 @@ class DryExpansionSweep : public EngineTest {
       EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
     }
   }
+  // The approach check after the search (W0539, then W5545 in the newer driver; a warning of the
+  // older, which drops block B) quotes the entered superheat and the share of the approach the model
+  // can superheat by at a dew temperature the search rated: the superheat is above it (or at it,
+  // for a pass rated at the approach's highest dew temperature), and in the newer driver it is the
+  // share at block B's dew temperature, where the model still exceeds the duty.
+  void ExpectApproachStopOfTheReportedState(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
+    const auto at = r.sErrMsg.find("W0539_");
+    if (at == std::string::npos) return;
+    ++stopped["W0539"];
+    const std::string entry = r.sErrMsg.substr(at);
+    EXPECT_NEAR(QuotedValue(entry), d.superheat, 0.005) << r.Describe();
+    EXPECT_GE(QuotedValue(entry) + 0.005, QuotedValue(entry, 2)) << r.Describe();
+    if (r.lngErr == 0) {
+      EXPECT_TRUE(IsNA(out(O::QCalcMatch))) << "the older driver drops block B: " << r.Describe();
+      return;
+    }
+    EXPECT_EQ(at, 0u) << r.Describe();
+    ASSERT_FALSE(IsNA(out(O::rTdewMatch))) << "the stop quotes an approach no block reports: " << r.Describe();
+    EXPECT_NEAR(QuotedValue(entry, 2), check(K::FactorMaxDTsuph) * (d.wTi - out(O::rTdewMatch)), 0.01) << r.Describe();
+    ExpectRefrigerantOfBlockB(d);
+    EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
+  }
   int rated = 0, unbalanced = 0;
   std::map<std::string, int> stopped;  // the stops met, by code
   com::Array<vb::Single> out;
@@ -362,7 +386,8 @@ TEST_F(DryExpansionSweep, TheDutiesOnceReportedWithAFaultRateOrEndInACheck) {
 // rated at the limit, and the limit; the reported state's balances close. The duties run from a
 // fifth to 2.2 times the fixture's flow at approaches of 2 to 12 K, which takes the vapour below
 // and above the velocity range; with the dew-temperature range narrowed to 1 K either side of the
-// entered one, the searches run past both of its ends.
+// entered one, the searches run past both of its ends; with the share of the approach the model may
+// superheat by lowered to 0.55, they run into the approach limit (W0539).
 TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
   std::vector<SweepDuty> duties = Repros();
   for (const char* model : {kPlainModel, kMicrofinModel})
@@ -377,19 +402,90 @@ TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
     const SweepDuty d = Prepared(duty);
     for (const char* method : {kNewer, kOlder})
       for (bool search : {true, false})
-        for (bool narrowed : {false, true}) {
+        for (const char* variant : {"shipped", "dew range", "approach"}) {
           auto check = Checks();
-          if (narrowed) {
+          if (variant == std::string("dew range")) {
             check(K::TdewMin) = static_cast<vb::Single>(d.tdew - 1);
             check(K::TdewMax) = static_cast<vb::Single>(d.tdew + 1);
+          }
+          if (variant == std::string("approach")) {
+            if (!search) continue;
+            check(K::FactorMaxDTsuph) = 0.55f;
           }
           Expect(d, {method, search, check});
         }
   }
-  for (const char* code : {"W5574", "W5575", "W0577", "W0578", "W5560", "W5561", "W5557"})
+  for (const char* code : {"W5574", "W5575", "W0577", "W0578", "W5560", "W5561", "W5557", "W0539"})
     EXPECT_GT(stopped[code], 0) << code << ": the table reaches every stop";
   for (const char* code : {"W5534", "W5535"}) EXPECT_EQ(stopped[code], 0) << code;
   EXPECT_GT(rated, static_cast<int>(duties.size()));
+}
+
+// A search that reaches its last pass without meeting the tolerance (W0536, within twice it) reports
+// that pass: block B's dew temperature is the one the 26th pass rated, as its zones and duty are,
+// not the next estimate the interpolation gave after it, which no pass rated. A tolerance of
+// 0.000001 % keeps the plain tube's R410A search creeping by 2e-9 K a pass to the end (the newer
+// driver's; the older's stalls on one dew temperature and drops block B with W5545).
+TEST_F(DryExpansionSweep, AnExhaustedSearchReportsTheDewTemperatureItLastRated) {
+  SweepDuty duty = DutyOf(kPlainModel, kR410A, kWaterStream, 7, 1, 0, 0.000017);
+  duty.tdew = 0;
+  const SweepDuty d = Prepared(duty);
+  {
+    const bool newer = true;
+    SCOPED_TRACE(d.Describe());
+    auto in = SweepInputs(d);
+    auto check = Checks();
+    check(K::TolTdew) = 0.000001f;
+    out = com::Array<vb::Single>(0, O::kUpper);
+    vb::Long err = 0;
+    std::string msg;
+    morvi::EvapRating rating(*engine, newer, {in, check, out}, {err, msg});
+    rating.Run();
+    ASSERT_EQ(err, 0) << msg;
+    ASSERT_EQ(rating.pass, morvi::kMaxOuterPasses);
+    EXPECT_NE(msg.find("W0536_"), std::string::npos) << msg;
+    const double rated = rating.sTdew(morvi::kMaxOuterPasses);
+    EXPECT_NE(rated, rating.sTdew(morvi::kMaxOuterPasses - 1)) << "the search still moves";
+    EXPECT_EQ(rating.foundTdew, rated);
+    EXPECT_EQ(out(O::rTdewMatch), static_cast<vb::Single>(rated));
+    EXPECT_EQ(out(O::QCalcMatch), static_cast<vb::Single>(rating.sQ(morvi::kMaxOuterPasses)));
+    ExpectRefrigerantOfBlockB(d);
+  }
+}
+
+// A pass the search set to the upper dew-temperature limit rated there only where AdjustTdewAtInlet
+// left its dew temperature there: lowered below the limit (the refrigerant would have entered warmer
+// than the secondary outlet), it is an ordinary pass, and a next estimate beyond the limit rates the
+// limit again instead of stopping with a W5561 that would quote a dew temperature inside the range.
+// At the limit, and at or below the lower limit, the search ends on the pass (the sweep's tables
+// meet no lowered pass at a limit: near the secondary outlet the model's duty falls short of the
+// required one and the search turns down).
+TEST_F(DryExpansionSweep, ADewLimitStopsOnlyAPassRatedAtTheLimit) {
+  struct Row {
+    double rated, next;      // the dew temperature the pass rated, the search's next estimate
+    bool ends;               // the search ends on the pass
+    int reached;             // the limit it ends at
+  };
+  const Row rows[] = {{3.0, 3.4, true, 1}, {2.9, 3.4, false, 0}, {2.999, 3.01, false, 0},
+                      {-3.0, -3.5, true, -1}, {-3.2, -3.5, true, -1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("rated " + vb::Format(row.rated, "0.000") + ", next " + vb::Format(row.next, "0.000"));
+    auto in = SweepInputs(Prepared(DutyOf(kPlainModel, kR134a, kWaterStream, 7, 1, 5, 0.000017)));
+    auto check = Checks();
+    check(K::TdewMin) = -3;
+    check(K::TdewMax) = 3;
+    out = com::Array<vb::Single>(0, O::kUpper);
+    vb::Long err = 0;
+    std::string msg;
+    morvi::EvapRating rating(*engine, true, {in, check, out}, {err, msg});
+    rating.pass = 3;
+    rating.sTdew(3) = row.rated;
+    rating.atDewLimit = true;  // pass 3 was set to the limit
+    rating.Tdew = row.next;
+    EXPECT_EQ(rating.KeepDewInLimits(), row.ends);
+    EXPECT_EQ(rating.dewLimitReached, row.reached);
+    EXPECT_EQ(rating.Tdew, row.ends ? row.rated : (row.next > 0 ? 3.0 : -3.0));
+  }
 }
 
 // The freezing temperature of the secondary fluid selected, degC, as the property component gives it.
@@ -407,11 +503,12 @@ std::optional<double> EntryValue(const std::string& list, const std::string& cod
 // The freezing warnings of a rating against the temperatures of the blocks it reports: the outlet
 // (W0573 within 1 K of the freezing point, W0574 at or below it) and the wall (W0570, W0571).
 // Block A's outlet and wall are checked on their own slots, and every freezing entry of the list
-// stands on the side of the freezing point its code says and, but in the older driver's searches,
-// quotes a temperature of a reported block: block A's outlet or wall, or block B's wall or the
-// estimate of its wall-side temperature that the newer's search passes check, (wTi + wTu) / 2 - F x
-// DTML / 2 with block B's own mean difference. (The older driver keeps one warning list over all its
-// passes: there the search's passes before the last, states no block reports, warn as well.)
+// stands on the side of the freezing point its code says and quotes a temperature of a reported
+// block: block A's outlet or wall, or block B's wall or the estimate of its wall-side temperature
+// that the search passes check, (wTi + wTu) / 2 - F x DTML / 2 with block B's F and its own mean
+// difference (the older driver's: that of the entered temperatures). The older driver keeps one
+// warning list, but every search pass starts it again from block A's: the passes before the last,
+// states no block reports, and the last where block B is dropped, do not warn in it.
 struct FreezingCount {
   int outletA = 0;          // ratings whose block A outlet lies at or below the freezing point
   int outletAWithB = 0;     // ... of them rated with block B beside
@@ -425,7 +522,6 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
   bool any = false;
   for (const auto& c : codes) any = any || r.Has(c.c_str());
   count.warned += any;
-  ASSERT_GT(d.wTu, tF + 1) << "block B holds the entered outlet, above the freezing point";
   const bool blockA = !IsNA(out(O::wTuCalc)), blockB = !IsNA(out(O::QCalcMatch));
   // A temperature within 0.01 K of the freezing point or of the end of the margin may round either way.
   const auto unsure = [&](double t) { return std::abs(t - tF) < 0.01 || std::abs(t - tF - 1) < 0.01; };
@@ -450,7 +546,10 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
   std::vector<double> outlets, walls;
   if (blockA) outlets.push_back(out(O::wTuCalc)), walls.push_back(out(O::Res26));
   if (blockB) {
-    outlets.push_back((d.wTi + d.wTu) / 2 - out(O::TFactorMatch) * 0.5 * out(O::DTMLMatch));
+    // The newer's search passes take block B's own mean difference, the older's that of the entered
+    // temperatures at the entered dew temperature.
+    const double entered = (d.wTi - d.wTu) / std::log((d.wTi - d.tdew) / (d.wTu - d.tdew));
+    outlets.push_back((d.wTi + d.wTu) / 2 - out(O::TFactorMatch) * 0.5 * (newer ? out(O::DTMLMatch) : entered));
     walls.push_back(out(O::Res26Match));
   }
   for (const auto& code : codes) {
@@ -458,7 +557,6 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
     if (!v) continue;
     const bool reached = code == "W0571" || code == "W0574";
     EXPECT_TRUE(reached ? *v <= tF + 0.005 : *v > tF - 0.005 && *v < tF + 1.005) << code << ": " << r.Describe();
-    if (!newer && search) continue;
     const auto& quoted = code == "W0573" || code == "W0574" ? outlets : walls;
     EXPECT_TRUE(std::any_of(quoted.begin(), quoted.end(), [&](double t) { return std::abs(t - *v) < 0.01; }))
         << code << " quotes a temperature no block reports: " << r.Describe();
@@ -473,8 +571,8 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
 // the search on, block B at the duty's dew temperature still rates beside it, its balances closed.
 // (The older driver's trials there balanced the water past the refrigerant's start temperature,
 // and ended in the property component's refusal of water below 0 degC.) Both models, water and 30 %
-// glycol (on the glycol also at dew temperatures that take it below its freezing point), both
-// drivers, the search on and off.
+// glycol (on the glycol also at dew temperatures that take it below its freezing point), water
+// entered to leave at or just below its freezing point, both drivers, the search on and off.
 TEST_F(DryExpansionSweep, EveryReportedStateIsCheckedForFreezingOnItsOwnTemperatures) {
   std::vector<SweepDuty> duties;
   for (const char* model : {kPlainModel, kMicrofinModel})
@@ -488,6 +586,24 @@ TEST_F(DryExpansionSweep, EveryReportedStateIsCheckedForFreezingOnItsOwnTemperat
             d.tdew = tdew;
             duties.push_back(d);
           }
+        }
+  // Water entered to leave at or just below its freezing point (12 -> 0 degC at a dew temperature
+  // of -2 degC, 12 -> -0.5 degC at -3 degC): the first pass balances its own outlet well above it,
+  // and the search's estimate after it took the pass's refrigerant, entering above the entered
+  // outlet, against that outlet (W5577, the mean difference that does not exist). The search goes
+  // on from the pass's own K: such a duty rates with its freezing warnings, or stops with a check
+  // quoting block B. At twice the flow (480-500 kW) the first pass's trials at the required duty
+  // took the refrigerant's start temperature above the secondary inlet (a run-time error of the
+  // superheating zone at a duty below 0), and search passes far above the velocity range with the
+  // refrigerant entering above the outlet had no mean difference (W5503, W5577): they stop on the
+  // velocity of the block they report.
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : {kR134a, kR407C, kR410A})
+      for (double flow : {0.5, 0.75, 1.0, 2.0})
+        for (auto [wTu, tdew] : {std::pair{0.0, -2.0}, std::pair{-0.5, -3.0}}) {
+          SweepDuty d = DutyOf(model, refrigerant, kWaterStream, wTu, flow, 0, 0.000017);
+          d.tdew = tdew;
+          duties.push_back(d);
         }
   std::map<std::string, FreezingCount> counts;
   for (const SweepDuty& duty : duties) {

@@ -289,8 +289,14 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
        500000, "W5557", true, false, false, false, false},
       {"a superheat the short tubes cannot reach", kMicrofin, &kR134aWater,
        [](A& in, A&) { in(I::LT) = 0.4f, in(I::rDTsuph) = 7.5f; }, 500000, "W5509", true, false, false, false, false},
-      {"a duty far below the model's capacity", kMicrofin, &kR134aWater, [](A& in, A&) { in(I::Q) = 40000; }, 500000,
-       "W0539_", true, true, false, false, false},
+      // A duty below the model's capacity asks for a dew temperature the approach limits: the search
+      // rates the model at the highest one the entered superheat allows (12 - 5 / 0.55 degC) and
+      // stops there, quoting block B's limit; at 40 kW the shipped 0.8 lets it meet the duty.
+      {"a duty far below the model's capacity", kMicrofin, &kR134aWater,
+       [](A& in, A& c) { in(I::Q) = 50000, c(K::FactorMaxDTsuph) = 0.55f; }, 500000, "W0539_5.00_5.00_", true, true,
+       false, true, false},
+      {"a duty far below the model's capacity, the shipped approach", kMicrofin, &kR134aWater,
+       [](A& in, A&) { in(I::Q) = 40000; }, 0, "", true, true, true, true, true},
       // The search rates the model at the limit and stops there, quoting the state block B reports.
       {"the found dew temperature above TdewMax", kMicrofin, &kR134aWater,
        [](A& in, A& c) { in(I::Q) = 60000, c(K::TdewMax) = 3; }, 500000, "W5561_3.00_3.00_", true, true, false, true,
@@ -310,7 +316,7 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
     Rate(in, check);
     EXPECT_EQ(lngErr, c.err) << sErrMsg;
     EXPECT_NE(sErrMsg.find(c.code), std::string::npos) << sErrMsg;
-    if (c.err == 500000 && std::string(c.code) != "W0539_")
+    if (c.err == 500000)
       EXPECT_EQ(sErrMsg.rfind(c.code, 0), 0u) << "the blocking entry stands first: " << sErrMsg;
     for (int s : {4, 5, 81}) EXPECT_FALSE(IsNA(out(s))) << "slot " << s;
     const auto written = [&](const std::vector<int>& slots, bool expected) {
@@ -501,11 +507,14 @@ TEST_F(EvaporatorRating, TheOlderDriverDiffersOnlyWhereItsPolicyDoes) {
   // Two passes: the same correlations, so the same rating (the refrigerant factor is 1 here).
   for (int s : {O::QCalc, O::wTuCalc, O::K, O::wDP, O::rTdewMatch, O::QCalcMatch}) EXPECT_EQ(out(s), newer(s)) << s;
 
-  // A duty far below the model's capacity: the older driver keeps W0539 as a warning.
-  in(I::Q) = 40000;
-  Rate(in, "MakeEvapRating");
+  // A duty far below the model's capacity, beyond the approach limit: the older driver keeps W0539
+  // as a warning (quoting the limit at the dew temperature its last pass rated) and drops block B.
+  in(I::Q) = 50000;
+  auto approach = Checks();
+  approach(K::FactorMaxDTsuph) = 0.55f;
+  Rate(in, approach, "MakeEvapRating");
   EXPECT_EQ(lngErr, 0) << sErrMsg;
-  EXPECT_NE(sErrMsg.find("W0539"), std::string::npos) << sErrMsg;
+  EXPECT_NE(sErrMsg.find("W0539_5.00_5.00_"), std::string::npos) << sErrMsg;
   EXPECT_TRUE(IsNA(out(O::rTdewMatch)));
   EXPECT_FALSE(IsNA(out(O::wDP)));
 
