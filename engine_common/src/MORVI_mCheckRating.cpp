@@ -43,7 +43,10 @@ void CheckMaxValue(double value, double limit, vb::Long& lngErr, std::string& sE
 void CheckDesuperheaterData(double, double, double tdew, double, double tvap, const com::Array<vb::Single>&, double,
                             vb::Long& lngErr, std::string& sErrMsg) {
   ErrorFrame("CheckDesuperheaterData", lngErr, sErrMsg, [&] {
-    const double difference = tvap - tdew;
+    // Between the temperatures as the rating reports them (Singles, as CheckTevapLimits compares):
+    // an outlet entered 5 K above the dew temperature shown rates, where the dew temperature's
+    // digits beyond the Single stopped it with "5.00 below 5.00".
+    const double difference = static_cast<double>(S(tvap)) - static_cast<double>(S(tdew));
     if (difference < 5) Block("W5540", F2(difference), F2(5.0), kQTempDiff, lngErr, sErrMsg);
   });
 }

@@ -270,6 +270,183 @@ TEST_P(ShippedFluid, LatentHeatMatchesTheTableAtItsRowsAndBetweenThem) {
     EXPECT_LT(between.error, tolerance) << "between the rows at " << between.at << " K";
 }
 
+// The slope at x of the least-squares polynomial of the given degree through the points (xs, ys)
+// (the interpolating polynomial when there are degree + 1 points).
+double polynomial_slope(const std::vector<double>& xs, const std::vector<double>& ys, double x, std::size_t degree) {
+    const std::size_t m = degree + 1;
+    double scale = 0;
+    for (double v : xs) scale = std::max(scale, std::fabs(v - x));
+    // Normal equations in z = (xs - x) / scale; the slope at x is the linear coefficient / scale.
+    std::vector<std::vector<double>> a(m, std::vector<double>(m + 1, 0.0));
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        const double z = (xs[k] - x) / scale;
+        std::vector<double> powers(m, 1.0);
+        for (std::size_t j = 1; j < m; ++j) powers[j] = powers[j - 1] * z;
+        for (std::size_t r = 0; r < m; ++r) {
+            for (std::size_t c = 0; c < m; ++c) a[r][c] += powers[r] * powers[c];
+            a[r][m] += powers[r] * ys[k];
+        }
+    }
+    for (std::size_t c = 0; c < m; ++c)
+        for (std::size_t r = c + 1; r < m; ++r) {
+            const double f = a[r][c] / a[c][c];
+            for (std::size_t k = c; k <= m; ++k) a[r][k] -= f * a[c][k];
+        }
+    std::vector<double> coefficient(m);
+    for (std::size_t r = m; r-- > 0;) {
+        double sum = a[r][m];
+        for (std::size_t k = r + 1; k < m; ++k) sum -= a[r][k] * coefficient[k];
+        coefficient[r] = sum / a[r][r];
+    }
+    return coefficient[1] / scale;
+}
+
+// The Clapeyron relation dp/dT = (hD - hB) / (T (vD - vB)) along one pressure line, as the residual
+// T (vD - vB) (dp/dT) / (hD - hB) - 1 at one temperature. For a fluid of one composition in both
+// phases (no glide: the pure fluids) it is zero by physics. For a zeotropic blend the bubble and
+// the dew state at one temperature are not in equilibrium with each other (the vapour in equilibrium
+// with the bubble liquid has another composition, and the dew state lies at another pressure), so
+// the relation misses by what the glide makes of it: 0.01 % (R515B) to 90 % (R455A) in the tables.
+// There the library is held to the residual of its own tables instead.
+//
+// The tables' residual at a computed row (both lines computed) takes the slope of the polynomial
+// in -1/T through the five computed rows nearest of ln p (nearly straight in 1/T, so the five rows'
+// polynomial is the table's own derivative); between rows it is interpolated linearly. On the pure
+// fluids' tables it is within 0.003 % at every computed row (largest 3 K below R134a's critical
+// point, where the five rows' polynomial is least sure): the relation holds in the sources to the
+// seven digits of their pressures.
+class Clapeyron {
+public:
+    Clapeyron(const Table& t, const std::string& pressure) {
+        std::vector<std::size_t> computed;
+        for (std::size_t i = 0; i < t.rows.size(); ++i)
+            if (!filled_in(t, i, "h_liq_J_kg", "cp_liq_J_kgK") && !filled_in(t, i, "h_vap_J_kg", "cp_vap_J_kgK"))
+                computed.push_back(i);
+        for (std::size_t i : computed) {
+            const double T = t.get(i, "T_C") + kelvin;
+            std::vector<std::size_t> near = computed;
+            std::sort(near.begin(), near.end(), [&](std::size_t a, std::size_t b) {
+                return std::fabs(t.get(a, "T_C") - t.get(i, "T_C")) < std::fabs(t.get(b, "T_C") - t.get(i, "T_C"));
+            });
+            const double dv = 1 / t.get(i, "rho_vap_kg_m3") - 1 / t.get(i, "rho_liq_kg_m3");
+            const double L = t.get(i, "h_vap_J_kg") - t.get(i, "h_liq_J_kg");
+            // The residual with the slope of the polynomial through the `rows` computed rows nearest.
+            auto with_rows = [&](std::size_t rows) {
+                std::vector<double> x, y;
+                for (std::size_t j = 0; j < rows; ++j) {
+                    x.push_back(-1 / (t.get(near[j], "T_C") + kelvin));
+                    y.push_back(std::log(t.get(near[j], pressure)));
+                }
+                return residual(T, polynomial_slope(x, y, -1 / T, rows - 1) * t.get(i, pressure) / (T * T), dv, L);
+            };
+            const double r = with_rows(5);
+            T_.push_back(T);
+            r_.push_back(r);
+            u_.push_back(std::max(std::fabs(with_rows(4) - r), std::fabs(with_rows(6) - r)));
+        }
+    }
+    static double residual(double T, double dpdT, double dv, double L) { return T * dv * dpdT / L - 1; }
+    std::size_t rows() const { return T_.size(); }
+    double T(std::size_t i) const { return T_[i]; }
+    double r(std::size_t i) const { return r_[i]; }
+    // The uncertainty of r(i): its spread with the four and the six rows nearest.
+    double u(std::size_t i) const { return u_[i]; }
+    // The tables' residual at T between rows: the cubic through the four computed rows nearest, and
+    // its uncertainty, the largest of the four rows' and of the cubic's spread from the line, the
+    // parabola and the quartic through the two, three and five rows nearest. On the pure fluids'
+    // tables the residual is flat and the spread small; the blends' residual bends towards their
+    // tables' end (R410A's from -0.63 % to -0.68 % and back within the last 2 K).
+    std::pair<double, double> between(double T) const {
+        std::vector<std::size_t> near(T_.size());
+        for (std::size_t k = 0; k < near.size(); ++k) near[k] = k;
+        std::sort(near.begin(), near.end(),
+                  [&](std::size_t a, std::size_t b) { return std::fabs(T_[a] - T) < std::fabs(T_[b] - T); });
+        auto through = [&](std::size_t points) {
+            double sum = 0;
+            for (std::size_t j = 0; j < points; ++j) {
+                double w = 1;
+                for (std::size_t k = 0; k < points; ++k)
+                    if (k != j) w *= (T - T_[near[k]]) / (T_[near[j]] - T_[near[k]]);
+                sum += w * r_[near[j]];
+            }
+            return sum;
+        };
+        const double cubic = through(4);
+        return {cubic, std::max({u_[near[0]], u_[near[1]], u_[near[2]], u_[near[3]], std::fabs(cubic - through(3)),
+                                 std::fabs(cubic - through(5)), std::fabs(cubic - through(2))})};
+    }
+
+private:
+    std::vector<double> T_, r_, u_;
+};
+
+// The Clapeyron residual of the library's lines at T: dp/dT of the pressure line from the polynomial
+// through five points 0.01 K apart, held inside [T_first, T_last] where the lines answer.
+double library_clapeyron(int16_t (*p_T)(const char*, double, double*), const char* fluid, double T,
+                         double T_first, double T_last) {
+    constexpr double h = 0.01;
+    const double start = std::clamp(T - 2 * h, T_first, T_last - 4 * h);
+    std::vector<double> x, y;
+    for (int k = 0; k < 5; ++k) {
+        x.push_back(start + k * h);
+        y.push_back(value(p_T, fluid, x.back()));
+    }
+    const double dpdT = polynomial_slope(x, y, T, 4);
+    return Clapeyron::residual(T, dpdT, value(v_D_T, fluid, T) - value(v_B_T, fluid, T),
+                               value(h_D_T, fluid, T) - value(h_B_T, fluid, T));
+}
+
+// The library's saturation pressure, volumes and enthalpies meet the Clapeyron relation as their
+// tables do, along both pressure lines, at every computed row and between the rows (four points an
+// interval), from the table's first temperature to its last: within 0.005 % of the tables' own
+// residual (the 0.003 % that the tables themselves meet it by on the pure fluids, and 0.002 % for the
+// slope of the rows' seven-digit pressures). Fitted to the pressures alone, the pressure lines'
+// slopes rang by up to 0.05 % near the first rows of every fluid (0.02 % through the range).
+TEST_P(ShippedFluid, SaturationLinesMeetTheClapeyronRelationAsTheTablesDo) {
+    constexpr double tolerance = 5e-5;
+    const Table t = saturated();
+    const double T_first = t.get(0, "T_C") + kelvin, T_last = t.get(t.rows.size() - 1, "T_C") + kelvin;
+    bool glide = false;
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        glide = glide || t.get(i, "P_bubble_Pa") != t.get(i, "P_dew_Pa");
+    using PressureLine = int16_t (*)(const char*, double, double*);
+    const std::pair<const char*, PressureLine> lines[] = {{"P_bubble_Pa", p_B_T}, {"P_dew_Pa", p_D_T}};
+    for (const auto& [column, line] : lines) {
+        SCOPED_TRACE(column);
+        const Clapeyron c(t, column);
+        ASSERT_GT(c.rows(), 60u);
+        double rows = 0, between = 0, rows_at = 0, between_at = 0, table = 0, table_at = 0;
+        for (std::size_t i = 0; i < c.rows(); ++i) {
+            // The tables themselves, where the five rows lie two either side of the row.
+            const bool centred = i >= 2 && i + 2 < c.rows() && c.T(i + 2) - c.T(i - 2) < 4.5;
+            if (!glide && centred && !(std::fabs(c.r(i)) <= table)) {
+                table = std::fabs(c.r(i));
+                table_at = c.T(i);
+            }
+            const double e = std::fabs(library_clapeyron(line, fluid(), c.T(i), T_first, T_last) - c.r(i)) - c.u(i);
+            if (!(e <= rows)) {
+                rows = e;
+                rows_at = c.T(i);
+            }
+            // Across a gap of filled-in rows the tables hold no state of the line to compare with.
+            if (i + 1 == c.rows()) break;
+            if (c.T(i + 1) - c.T(i) > 1.5) continue;
+            for (double f : {0.1, 0.35, 0.65, 0.9}) {
+                const double T = c.T(i) + f * (c.T(i + 1) - c.T(i));
+                const auto [expected, uncertainty] = c.between(T);
+                const double d = std::fabs(library_clapeyron(line, fluid(), T, T_first, T_last) - expected) - uncertainty;
+                if (!(d <= between)) {
+                    between = d;
+                    between_at = T;
+                }
+            }
+        }
+        EXPECT_LT(table, 3e-5) << "the table itself at " << table_at << " K";
+        EXPECT_LT(rows, tolerance) << "at the row of " << rows_at << " K";
+        EXPECT_LT(between, tolerance) << "between the rows at " << between_at << " K";
+    }
+}
+
 using LineExport = int16_t (*)(const char*, double, double*);
 using PairExport = int16_t (*)(const char*, double, double, double*);
 using FlashExport = int16_t (*)(const char*, double, double, double*, double*);

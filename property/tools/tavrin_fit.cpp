@@ -37,6 +37,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <Eigen/Dense>
@@ -317,6 +319,124 @@ constexpr double jump_gap = 2.0;  // K either side of a jump left out of the tra
 // last 4 K).
 constexpr int near_critical_intervals = 4;
 constexpr int enthalpy_terms = 50;
+constexpr int pressure_terms = 80;
+
+// The saturation pressure of one line as a series of ln p in T, fitted to the table's values and to
+// its slopes, so that dp/dT, and with it the latent heat by the Clapeyron relation
+// dp/dT = (hD - hB) / (T (vD - vB)), is the table's own. ln p runs nearly straight in 1/T: the
+// slope at a computed row is that of the polynomial in x = -1/T through the five computed rows
+// nearest, which meets the Clapeyron relation of the pure fluids' tables within 0.003 %. Fitted to
+// the values alone with 30 terms and continued straight in T below the table (against the table's
+// curvature), the lines' slopes rang by up to 0.23 % at the first row, 0.05 % within the first
+// 3 K and 0.02 % through the range; a series through the values and slopes needs 80 terms to meet
+// the slopes to 0.002 % (the near-critical end slows its convergence).
+// The weights w of the rows (0 for the filled-in ones) count for the values and the slopes alike.
+TAVRIN::Chebyshev pressure_line(const std::vector<double>& T, const std::vector<double>& p,
+                                const std::vector<double>& w, int terms, double a, double b) {
+    std::vector<std::size_t> computed;
+    for (std::size_t i = 0; i < T.size(); ++i)
+        if (w[i] > 0) computed.push_back(i);
+    std::vector<double> Tx, y, wy, slope, ws;
+    for (std::size_t i = 0; i < T.size(); ++i) {
+        // The computed rows in order of their distance (the row itself first when it is computed).
+        std::vector<std::size_t> near = computed;
+        std::sort(near.begin(), near.end(),
+                  [&](std::size_t j, std::size_t k) { return std::fabs(T[j] - T[i]) < std::fabs(T[k] - T[i]); });
+        // d ln p / dT from the polynomial in x = -1/T through the `rows` nearest.
+        auto slope_of = [&](std::size_t rows) {
+            const double x = -1 / T[i];
+            double d = 0;
+            for (std::size_t jj = 0; jj < rows; ++jj) {
+                const std::size_t j = near[jj];
+                const double xj = -1 / T[j];
+                double basis_slope = 0;
+                for (std::size_t mm = 0; mm < rows; ++mm) {
+                    if (mm == jj) continue;
+                    double term = 1 / (xj + 1 / T[near[mm]]);
+                    for (std::size_t qq = 0; qq < rows; ++qq)
+                        if (qq != jj && qq != mm) term *= (x + 1 / T[near[qq]]) / (xj + 1 / T[near[qq]]);
+                    basis_slope += term;
+                }
+                d += basis_slope * std::log(p[j]);
+            }
+            return d / (T[i] * T[i]);
+        };
+        const double d = slope_of(5);
+        Tx.push_back(T[i]);
+        y.push_back(std::log(p[i]));
+        wy.push_back(w[i]);
+        slope.push_back(d);
+        ws.push_back(w[i]);
+    }
+    // At both ends of the table the series is held by states every quarter kelvin from the
+    // polynomial in -1/T through the six computed rows nearest, values and slopes: from the start
+    // of its range (2 K below the table, where the liquid solvers bracket their roots) through the
+    // first intervals, and between the last rows, where ln p bends into the critical point. With
+    // only the rows 1 K apart there, the 80 terms rang by up to 0.3 % in the slope between the last
+    // rows and 0.01 % in the first.
+    // ln p and d ln p / du (u = -1/T) at x of the polynomial through the six computed rows nearest.
+    auto local = [&](double x) {
+        std::vector<std::size_t> near = computed;
+        std::sort(near.begin(), near.end(),
+                  [&](std::size_t j, std::size_t k) { return std::fabs(T[j] - x) < std::fabs(T[k] - x); });
+        near.resize(6);
+        double value = 0, d = 0;
+        const double u = -1 / x;
+        for (std::size_t j : near) {
+            const double uj = -1 / T[j];
+            double basis = 1, basis_slope = 0;
+            for (std::size_t m : near) {
+                if (m == j) continue;
+                basis *= (u + 1 / T[m]) / (uj + 1 / T[m]);
+                double term = 1 / (uj + 1 / T[m]);
+                for (std::size_t q : near)
+                    if (q != j && q != m) term *= (u + 1 / T[q]) / (uj + 1 / T[q]);
+                basis_slope += term;
+            }
+            value += basis * std::log(p[j]);
+            d += basis_slope * std::log(p[j]);
+        }
+        return std::pair{value, d};
+    };
+    // Beyond the table the series runs on smoothly to `beyond` K past its last state, along the
+    // parabola in u that leaves the last state with the local polynomial's value, slope and
+    // curvature: the line solvers' Newton steps (their difference step is 2 K) evaluate the series
+    // there, and a series of 80 terms outside the range it was fitted on swings by orders of
+    // magnitude within a kelvin. The lines still answer only up to the table's last state.
+    constexpr double beyond = 2.5;
+    const double T_end = T.back(), u_end = -1 / T_end, b_series = std::max(b, T_end + beyond);
+    const auto [y_end, s_end] = local(T_end);
+    const double du = 1e-7;
+    const double c_end = (local(-1 / (u_end + du)).second - local(-1 / (u_end - du)).second) / (4 * du);
+    std::vector<double> between;
+    for (double x = a; x < T[near_critical_intervals] - 1e-9; x += 0.25) between.push_back(x);
+    for (double x = T[T.size() - 1 - near_critical_intervals] + 0.25; x <= b_series + 1e-9; x += 0.25)
+        between.push_back(x);
+    for (double x : between) {
+        if (std::any_of(T.begin(), T.end(), [&](double t) { return std::fabs(t - x) < 1e-9; })) continue;
+        double value, d;
+        if (x <= T_end) {
+            std::tie(value, d) = local(x);
+        } else {
+            const double e = -1 / x - u_end;
+            value = y_end + (s_end + c_end * e) * e;
+            d = s_end + 2 * c_end * e;
+        }
+        Tx.push_back(x);
+        y.push_back(value);
+        wy.push_back(1.0);
+        slope.push_back(d / (x * x));
+        ws.push_back(1.0);
+    }
+    TAVRIN::Chebyshev e;
+    e.function->setXRange(a, b_series);
+    e.setCoefficients(Eigen::MatrixXd(fit1_with_slopes(Tx, y, wy, slope, ws, terms, a, b_series)));
+    e.log_y = true;
+    e.T_min = a;
+    e.T_max = b_series;
+    e.data_source = "tabulated saturated states";
+    return e;
+}
 
 // The critical-isochore equations from the table of states at the critical density: series in T
 // over the table's range, from its critical temperature (second comment line) to its last state.
@@ -669,6 +789,14 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         {"bnd_surf_T_B", &sigma, true, nullptr}, {"bnd_surf_T_D", &sigma, true, nullptr}};
     std::map<std::string, TAVRIN::Chebyshev> fitted;
     const EnthalpyStates nearTop = near_critical_enthalpies(T, hl, hv, w_bubble, w_dew, near_critical_intervals);
+    // The volume lines, the other half of the Clapeyron relation, take states between the last rows
+    // the same way, from the difference of the densities (which vanishes into the critical point as
+    // L does, its cube smooth) and their mean (the rectilinear diameter), and 50 terms: with the
+    // rows alone vD - vB was up to 0.03 % off between R134a's last rows.
+    std::vector<double> rhol(n), rhov(n);
+    for (std::size_t i = 0; i < n; ++i) rhol[i] = 1 / vl[i], rhov[i] = 1 / vv[i];
+    const EnthalpyStates nearTopDensity =
+        near_critical_enthalpies(T, rhov, rhol, w_bubble, w_dew, near_critical_intervals);
     std::cout << name << ":";
     for (const auto& l : lines) {
         std::vector<double> Tx = T, yx = *l.y, wx = l.w ? *l.w : std::vector<double>(n, 1.0);
@@ -680,8 +808,16 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             yx.insert(yx.end(), h.begin(), h.end());
             wx.insert(wx.end(), nearTop.T.size(), 1.0);
         }
-        const bool enthalpy = key == "bnd_h_T_B" || key == "bnd_h_T_D";
-        auto e = line_equation(Tx, yx, l.log, enthalpy ? enthalpy_terms : N, a, b, wx);
+        if (key == "bnd_v_T_B" || key == "bnd_v_T_D") {
+            const std::vector<double>& rho = key == "bnd_v_T_B" ? nearTopDensity.hD : nearTopDensity.hB;
+            Tx.insert(Tx.end(), nearTopDensity.T.begin(), nearTopDensity.T.end());
+            for (double r : rho) yx.push_back(1 / r);
+            wx.insert(wx.end(), nearTopDensity.T.size(), 1.0);
+        }
+        const bool near_critical = key == "bnd_h_T_B" || key == "bnd_h_T_D" || key == "bnd_v_T_B" || key == "bnd_v_T_D";
+        const bool pressure = key == "bnd_p_T_B" || key == "bnd_p_T_D";
+        auto e = pressure ? pressure_line(T, *l.y, *l.w, pressure_terms, a, b)
+                          : line_equation(Tx, yx, l.log, near_critical ? enthalpy_terms : N, a, b, wx);
         e.setFluid(fluid);
         fitted.emplace(l.key, e);
         const double scale = l.log ? 0 : (*std::max_element(l.y->begin(), l.y->end()) -

@@ -155,8 +155,11 @@ namespace {
 // enthalpy bends too little and gave a latent heat up to 0.36 % low (R407C; R134a 0.35 %, R515B
 // 0.13 %). L^3 and the mean of the two enthalpies are smooth there: their polynomial through the
 // six computed states nearest meets an interior row left out within 0.03 % of L, 2 K from its
-// neighbours. The enthalpy columns take states from it every quarter kelvin in the last four
-// intervals of the table, which leaves the latent heat within 0.02 % of it there.
+// neighbours. The enthalpy columns take states from it every quarter kelvin in the last twelve
+// intervals of the table, which leaves the latent heat within 0.02 % of it there; the density
+// columns the same from the cube of their difference and their mean, and the saturation pressures
+// every quarter kelvin through the whole table (see below), so that the lines meet the Clapeyron
+// relation as the tables do.
 void MendSaturatedColumns(const SourceTable& sat, const int* cols, Refrigerant& r) {
   const size_t n = r.t.size();
   auto straight = [&](int column, size_t i) {
@@ -168,13 +171,18 @@ void MendSaturatedColumns(const SourceTable& sat, const int* cols, Refrigerant& 
     filledBubble[i] = straight(cols[kHLiq], i) && straight(cols[kCpLiq], i);
     filledDew[i] = straight(cols[kHVap], i) && straight(cols[kCpVap], i);
   }
-  // The enthalpies of the computed states of both lines.
-  std::vector<double> tc, hl, hv;
+  // The enthalpies, densities and saturation pressures of the computed states of both lines.
+  std::vector<double> tc, uc, hl, hv, rl, rv, lpb, lpd;
   for (size_t i = 0; i < n; ++i) {
     if (filledBubble[i] || filledDew[i]) continue;
     tc.push_back(r.t[i]);
+    uc.push_back(r.lnPBub.x[i]);
     hl.push_back(sat.Number(i, cols[kHLiq]));
     hv.push_back(sat.Number(i, cols[kHVap]));
+    rl.push_back(sat.Number(i, cols[kRhoLiq]));
+    rv.push_back(sat.Number(i, cols[kRhoVap]));
+    lpb.push_back(r.lnPBub.y[i]);
+    lpd.push_back(r.lnPDew.y[i]);
   }
   // The polynomial through the six of the states xs nearest x, of their values ys.
   auto polynomial = [&](double x, const std::vector<double>& xs, const std::vector<double>& ys) {
@@ -206,26 +214,50 @@ void MendSaturatedColumns(const SourceTable& sat, const int* cols, Refrigerant& 
   for (int j : {kRhoLiq, kHLiq, kCpLiq}) mend(j, filledBubble);
   for (int j : {kRhoVap, kHVap, kCpVap}) mend(j, filledDew);
   if (tc.size() < 6 || n < 6) return;
-  std::vector<double> cube(tc.size()), mean(tc.size());
+  std::vector<double> cube(tc.size()), mean(tc.size()), rhoCube(tc.size()), rhoMean(tc.size());
   for (size_t k = 0; k < tc.size(); ++k) {
-    const double L = hv[k] - hl[k];
+    const double L = hv[k] - hl[k], d = rl[k] - rv[k];
     cube[k] = L * L * L;
     mean[k] = 0.5 * (hv[k] + hl[k]);
+    rhoCube[k] = d * d * d;
+    rhoMean[k] = 0.5 * (rl[k] + rv[k]);
   }
-  constexpr size_t kIntervals = 4;
-  Curve& cl = r.sat[kHLiq];
-  Curve& cv = r.sat[kHVap];
+  constexpr size_t kIntervals = 12;
+  auto insert = [](Curve& c, double x, double y) {
+    const auto at = std::upper_bound(c.x.begin(), c.x.end(), x) - c.x.begin();
+    c.x.insert(c.x.begin() + at, x);
+    c.y.insert(c.y.begin() + at, y);
+  };
   for (size_t i = n - 1 - kIntervals; i + 1 < n; ++i) {
     for (double f : {0.25, 0.5, 0.75}) {
-      const double x = r.t[i] + f * (r.t[i + 1] - r.t[i]);
+      const double x = r.t[i] + f * (r.t[i + 1] - r.t[i]), u = -1.0 / (x + 273.15);
       const double L = std::cbrt(polynomial(x, tc, cube)), m = polynomial(x, tc, mean);
-      auto insert = [&](Curve& c, double y) {
-        const auto at = std::upper_bound(c.x.begin(), c.x.end(), x) - c.x.begin();
-        c.x.insert(c.x.begin() + at, x);
-        c.y.insert(c.y.begin() + at, y);
-      };
-      insert(cl, m - 0.5 * L);
-      insert(cv, m + 0.5 * L);
+      insert(r.sat[kHLiq], x, m - 0.5 * L);
+      insert(r.sat[kHVap], x, m + 0.5 * L);
+      // The densities the same way (their difference vanishes into the critical point as L does,
+      // their mean is the rectilinear diameter): with the rows alone the densities' and the
+      // pressures' monotone cubics missed the Clapeyron relation dp/dT = L / (T (vV - vL)) of the
+      // tables by up to 0.4 % between R134a's last rows, 0.06 % at its last row.
+      const double d = std::cbrt(polynomial(x, tc, rhoCube)), rm = polynomial(x, tc, rhoMean);
+      insert(r.sat[kRhoLiq], x, rm + 0.5 * d);
+      insert(r.sat[kRhoVap], x, std::log(rm - 0.5 * d) - polynomial(u, uc, lpd));
+    }
+  }
+  // The saturation pressures likewise take states every quarter kelvin, through the whole table:
+  // the monotone cubic's slope at a knot is of second order only where the knots either side lie
+  // equally far (a table refined in its last intervals alone missed the relation by 0.04 % at the
+  // row where the refinement starts). A state filled in takes its line's pressure from the
+  // polynomial too: the table's pressures there lie off the line of the computed states (R407F's
+  // bubble line bends at both ends of its gap from 48 to 60 degC).
+  for (size_t i = 0; i < n; ++i) {
+    if (filledBubble[i]) r.lnPBub.y[i] = polynomial(r.lnPBub.x[i], uc, lpb);
+    if (filledDew[i]) r.lnPDew.y[i] = polynomial(r.lnPDew.x[i], uc, lpd);
+  }
+  for (size_t i = 0; i + 1 < n; ++i) {
+    for (double f : {0.25, 0.5, 0.75}) {
+      const double u = -1.0 / (r.t[i] + f * (r.t[i + 1] - r.t[i]) + 273.15);
+      insert(r.lnPBub, u, polynomial(u, uc, lpb));
+      insert(r.lnPDew, u, polynomial(u, uc, lpd));
     }
   }
 }
@@ -282,7 +314,7 @@ Fluid BuildRefrigerant(const FluidCodeEntry& entry, const SourceTable& sat, cons
   }
   if (r.t.size() < 4) Bad(entry.name + ": too few saturated states");
   MendSaturatedColumns(sat, cols, r);
-  for (size_t i = 1; i < r.t.size(); ++i)
+  for (size_t i = 1; i < r.lnPBub.y.size(); ++i)
     if (!(r.lnPBub.y[i] > r.lnPBub.y[i - 1]) || !(r.lnPDew.y[i] > r.lnPDew.y[i - 1]))
       Bad(entry.name + ": saturation pressure not rising with temperature");
   r.lnPBub.Build();

@@ -51,8 +51,10 @@ TEST(VortaxGrid, SaturatedLinesOfEveryRefrigerant) {
     const auto t = Source(e.source);
     for (size_t i = 0; i < t.rows.size(); ++i) {
       const float T = static_cast<float>(t.Number(i, t.Column("T_C")));
-      ExpectRel(t.Number(i, t.Column("P_bubble_Pa")), c.GetInt(0, T, NA, 0), 1e-7, "P bubble");
-      ExpectRel(t.Number(i, t.Column("P_dew_Pa")), c.GetInt(0, T, NA, 1), 1e-7, "P dew");
+      // A filled-in state's pressure is not on its line either (R407F's bubble pressures bend at both
+      // ends of its gap): the component takes it from the computed states around.
+      if (!FilledIn(t, i, false)) ExpectRel(t.Number(i, t.Column("P_bubble_Pa")), c.GetInt(0, T, NA, 0), 1e-7, "P bubble");
+      if (!FilledIn(t, i, true)) ExpectRel(t.Number(i, t.Column("P_dew_Pa")), c.GetInt(0, T, NA, 1), 1e-7, "P dew");
       for (const Column& col : kSatColumns) {
         if (FilledColumn(col.name) && FilledIn(t, i, col.state == 1)) continue;  // not on the line
         ExpectRel(t.Number(i, t.Column(col.name)) * col.scale, c.GetInt(col.code, T, NA, col.state), 1e-7, col.name);

@@ -208,3 +208,135 @@ TEST(VortaxInterpolation, SuperheatedBetweenRowsOfDewTemperature) {
     }
   }
 }
+
+namespace {
+
+// The slope at x of the polynomial through the points (xs, ys).
+double PolynomialSlope(const std::vector<double>& xs, const std::vector<double>& ys, double x) {
+  double slope = 0;
+  for (size_t j = 0; j < xs.size(); ++j) {
+    double basisSlope = 0;
+    for (size_t m = 0; m < xs.size(); ++m) {
+      if (m == j) continue;
+      double term = 1 / (xs[j] - xs[m]);
+      for (size_t q = 0; q < xs.size(); ++q)
+        if (q != j && q != m) term *= (x - xs[q]) / (xs[j] - xs[q]);
+      basisSlope += term;
+    }
+    slope += basisSlope * ys[j];
+  }
+  return slope;
+}
+
+// The Clapeyron residual T (vV - vL) (dp/dT) / (hV - hL) - 1 of the saturated table at its computed
+// rows (both lines computed), the slope of ln p against -1/T from the polynomial through the
+// `rows` computed rows nearest.
+struct TableClapeyron {
+  std::vector<double> T, r, u;  // degC, residual, its spread with four and six rows
+};
+TableClapeyron ClapeyronOfTable(const vortax::SourceTable& t, const char* pressure) {
+  const int cT = t.Column("T_C"), cp = t.Column(pressure);
+  std::vector<size_t> computed;
+  for (size_t i = 0; i < t.rows.size(); ++i)
+    if (!FilledIn(t, i, false) && !FilledIn(t, i, true)) computed.push_back(i);
+  TableClapeyron out;
+  for (size_t i : computed) {
+    const double T = t.Number(i, cT) + 273.15;
+    std::vector<size_t> near = computed;
+    std::sort(near.begin(), near.end(), [&](size_t a, size_t b) {
+      return std::fabs(t.Number(a, cT) - t.Number(i, cT)) < std::fabs(t.Number(b, cT) - t.Number(i, cT));
+    });
+    const double dv = 1 / t.Number(i, t.Column("rho_vap_kg_m3")) - 1 / t.Number(i, t.Column("rho_liq_kg_m3"));
+    const double L = t.Number(i, t.Column("h_vap_J_kg")) - t.Number(i, t.Column("h_liq_J_kg"));
+    auto withRows = [&](size_t rows) {
+      std::vector<double> x, y;
+      for (size_t j = 0; j < rows; ++j) {
+        x.push_back(-1 / (t.Number(near[j], cT) + 273.15));
+        y.push_back(std::log(t.Number(near[j], cp)));
+      }
+      return T * dv * PolynomialSlope(x, y, -1 / T) * t.Number(i, cp) / (T * T) / L - 1;
+    };
+    out.T.push_back(t.Number(i, cT));
+    out.r.push_back(withRows(5));
+    out.u.push_back(std::max(std::fabs(withRows(4) - out.r.back()), std::fabs(withRows(6) - out.r.back())));
+  }
+  return out;
+}
+
+}  // namespace
+
+// The component's saturation pressure, densities and enthalpies meet the Clapeyron relation as the
+// tables they come from do, along the bubble and the dew pressure line at every computed row and
+// between the rows (four points an interval), from the table's first temperature to its last: within
+// 0.005 % of the tables' own residual, as the property library's lines are. The pure fluids meet
+// the relation itself there (their tables within 0.003 %). For a zeotropic blend the bubble and the
+// dew state at one temperature are not in equilibrium with each other, so the relation misses by
+// what the glide makes of it (0.01 % to 90 %); there the component is held to its tables' residual.
+// (The component's latent heat of a blend, code 10, is the isobaric one from the bubble to the dew
+// state of one pressure, for which no Clapeyron relation holds; it is checked against the tables in
+// the latent-heat tests.)
+TEST(VortaxInterpolation, SaturationLinesMeetTheClapeyronRelationAsTheTablesDo) {
+  const vortax::Database db = vortax::BuildDatabase(SourceDir());
+  constexpr double tolerance = 5e-5;
+  for (const auto& e : vortax::ReadFluidCodes(SourceDir() / "fluid_codes.csv")) {
+    if (e.kind != vortax::FluidKind::Refrigerant || e.source.empty()) continue;
+    SCOPED_TRACE(e.name);
+    const vortax::Fluid* f = db.Find(e.code);
+    ASSERT_NE(f, nullptr);
+    const auto t = Source(e.source);
+    const double first = f->ref.t.front(), last = f->ref.t.back();
+    auto residual = [&](double T, double state) {
+      // dp/dT from the polynomial through five points 0.01 K apart inside the table.
+      constexpr double h = 0.01;
+      const double start = std::clamp(T - 2 * h, first, last - 4 * h);
+      std::vector<double> x, y;
+      for (int k = 0; k < 5; ++k) {
+        x.push_back(start + k * h);
+        y.push_back(Evaluate(*f, 0, 0, x.back(), NAd, state));
+      }
+      const double dv = 1 / Evaluate(*f, 0, 3, T, NAd, 1) - 1 / Evaluate(*f, 0, 2, T, NAd, 0);
+      const double L = Evaluate(*f, 0, 13, T, NAd, 1) - Evaluate(*f, 0, 12, T, NAd, 0);
+      return (T + 273.15) * dv * PolynomialSlope(x, y, T) / L - 1;
+    };
+    for (const auto& [column, state] : {std::pair{"P_bubble_Pa", 0.0}, std::pair{"P_dew_Pa", 1.0}}) {
+      SCOPED_TRACE(column);
+      const TableClapeyron c = ClapeyronOfTable(t, column);
+      double rows = 0, between = 0, rowsAt = 0, betweenAt = 0;
+      for (size_t i = 0; i < c.T.size(); ++i) {
+        const double err = std::fabs(residual(c.T[i], state) - c.r[i]) - c.u[i];
+        if (err > rows) rows = err, rowsAt = c.T[i];
+        if (i + 1 == c.T.size()) break;
+        if (c.T[i + 1] - c.T[i] > 1.5) continue;  // a gap of filled-in rows: no state to compare with
+        for (double fr : {0.1, 0.35, 0.65, 0.9}) {
+          const double T = c.T[i] + fr * (c.T[i + 1] - c.T[i]);
+          // The tables' residual there: the cubic through the four computed rows nearest, within
+          // the largest of those rows' spread and of the cubic's from the line, the parabola and
+          // the quartic through the two, three and five rows nearest (the blends' residual bends
+          // towards their tables' end).
+          std::vector<size_t> near(c.T.size());
+          for (size_t k = 0; k < near.size(); ++k) near[k] = k;
+          std::sort(near.begin(), near.end(),
+                    [&](size_t a, size_t b) { return std::fabs(c.T[a] - T) < std::fabs(c.T[b] - T); });
+          auto through = [&](size_t points) {
+            double sum = 0;
+            for (size_t j = 0; j < points; ++j) {
+              double w = 1;
+              for (size_t k = 0; k < points; ++k)
+                if (k != j) w *= (T - c.T[near[k]]) / (c.T[near[j]] - c.T[near[k]]);
+              sum += w * c.r[near[j]];
+            }
+            return sum;
+          };
+          const double cubic = through(4);
+          const double spread = std::max({c.u[near[0]], c.u[near[1]], c.u[near[2]], c.u[near[3]],
+                                          std::fabs(cubic - through(2)), std::fabs(cubic - through(3)),
+                                          std::fabs(cubic - through(5))});
+          const double err = std::fabs(residual(T, state) - cubic) - spread;
+          if (err > between) between = err, betweenAt = T;
+        }
+      }
+      EXPECT_LT(rows, tolerance) << "at the row of " << rowsAt << " degC";
+      EXPECT_LT(between, tolerance) << "between the rows at " << betweenAt << " degC";
+    }
+  }
+}
