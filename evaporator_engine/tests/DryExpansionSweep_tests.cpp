@@ -423,34 +423,58 @@ TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
 
 // A search that reaches its last pass without meeting the tolerance (W0536, within twice it) reports
 // that pass: block B's dew temperature is the one the 26th pass rated, as its zones and duty are,
-// not the next estimate the interpolation gave after it, which no pass rated. A tolerance of
-// 0.000001 % keeps the plain tube's R410A search creeping by 2e-9 K a pass to the end (the newer
-// driver's; the older's stalls on one dew temperature and drops block B with W5545).
+// not the next estimate the interpolation gave after it, which no pass rated. The case is built
+// from the search itself: with a tolerance far below what the property figures let it reach, the
+// plain tube's R410A search runs all 26 passes (and stops beyond twice the tolerance, W5545); the
+// tolerance only decides where it ends, so a tolerance below every pass's deviation and at least
+// half the last one's makes the same passes end in W0536 (the newer driver's; the older's stalls on
+// one dew temperature and drops block B with W5545).
 TEST_F(DryExpansionSweep, AnExhaustedSearchReportsTheDewTemperatureItLastRated) {
-  SweepDuty duty = DutyOf(kPlainModel, kR410A, kWaterStream, 7, 1, 0, 0.000017);
-  duty.tdew = 0;
-  const SweepDuty d = Prepared(duty);
-  {
-    const bool newer = true;
+  constexpr int kLast = morvi::kMaxOuterPasses;
+  int exhausted = 0;
+  for (const double tdew : {0.0, -1.0, 1.0}) {
+    SweepDuty duty = DutyOf(kPlainModel, kR410A, kWaterStream, 7, 1, 0, 0.000017);
+    duty.tdew = tdew;
+    const SweepDuty d = Prepared(duty);
     SCOPED_TRACE(d.Describe());
+    // Each run's inputs and check values outlive it: the rating refers to them.
     auto in = SweepInputs(d);
-    auto check = Checks();
-    check(K::TolTdew) = 0.000001f;
-    out = com::Array<vb::Single>(0, O::kUpper);
+    auto probeChecks = Checks(), checks = Checks();
+    const auto run = [&](com::Array<vb::Single>& check, vb::Single tolerance, vb::Long& err, std::string& msg) {
+      check(K::TolTdew) = tolerance;
+      out = com::Array<vb::Single>(0, O::kUpper);
+      auto rating = std::make_unique<morvi::EvapRating>(*engine, true, st::RatingArrays{in, check, out},
+                                                        st::EngineStatus{err, msg});
+      try {
+        rating->Run();
+      } catch (const st::StatusStop&) {
+      }
+      return rating;
+    };
     vb::Long err = 0;
     std::string msg;
-    morvi::EvapRating rating(*engine, newer, {in, check, out}, {err, msg});
-    rating.Run();
+    const auto probe = run(probeChecks, 1e-12f, err, msg);
+    if (probe->pass != kLast) continue;  // this duty's search met even that
+    double lowest = std::abs(probe->sDev(1));
+    for (int p = 2; p < kLast; ++p) lowest = std::min(lowest, std::abs(probe->sDev(p)));
+    const double last = std::abs(probe->sDev(kLast));
+    const vb::Single tolerance = vb::CSng(0.5 * (0.5 * last + lowest));
+    if (!(tolerance < lowest && 2.0 * tolerance >= last)) continue;  // no tolerance ends it within twice
+    err = 0;
+    msg.clear();
+    const auto rating = run(checks, tolerance, err, msg);
     ASSERT_EQ(err, 0) << msg;
-    ASSERT_EQ(rating.pass, morvi::kMaxOuterPasses);
+    ASSERT_EQ(rating->pass, kLast);
+    ++exhausted;
     EXPECT_NE(msg.find("W0536_"), std::string::npos) << msg;
-    const double rated = rating.sTdew(morvi::kMaxOuterPasses);
-    EXPECT_NE(rated, rating.sTdew(morvi::kMaxOuterPasses - 1)) << "the search still moves";
-    EXPECT_EQ(rating.foundTdew, rated);
+    const double rated = rating->sTdew(kLast);
+    EXPECT_EQ(rating->sTdew(kLast), probe->sTdew(kLast)) << "the same passes as with the smaller tolerance";
+    EXPECT_EQ(rating->foundTdew, rated);
     EXPECT_EQ(out(O::rTdewMatch), static_cast<vb::Single>(rated));
-    EXPECT_EQ(out(O::QCalcMatch), static_cast<vb::Single>(rating.sQ(morvi::kMaxOuterPasses)));
+    EXPECT_EQ(out(O::QCalcMatch), static_cast<vb::Single>(rating->sQ(kLast)));
     ExpectRefrigerantOfBlockB(d);
   }
+  EXPECT_GT(exhausted, 0) << "no search of the table reached its last pass within twice its tolerance";
 }
 
 // A pass the search set to the upper dew-temperature limit rated there only where AdjustTdewAtInlet
