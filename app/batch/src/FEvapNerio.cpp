@@ -68,6 +68,12 @@ std::vector<forms::Control*> FEvapNerio::ControlsBelowReport() {
   return below;
 }
 
+std::vector<forms::Control*> FEvapNerio::ControlsRightOfReport() {
+  std::vector<forms::Control*> right = BatchForm::ControlsRightOfReport();
+  right.push_back(&lstICorr);
+  return right;
+}
+
 void FEvapNerio::cboApp_Click() {
   IsEvaporatorApp = cboApp.ListIndex() == 0;
   LastFolder = ProgramGlobals.AppPath + (IsEvaporatorApp ? "jobs/e_cat/" : "jobs/h_cat/");
