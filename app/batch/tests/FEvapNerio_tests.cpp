@@ -286,6 +286,7 @@ TEST_F(FEvapNerioTest, TheApplicationRebuildsTheExclusionListAndAChangeAfterTheF
 
   f.cboApp.SetListIndex(1);
   EXPECT_FALSE(f.IsEvaporatorApp);
+  EXPECT_EQ(f.Caption(), "Heat-pump condenser performance calculations") << "the window names its application";
   EXPECT_FALSE(f.lstICorr.Visible());
   EXPECT_EQ(Items(f.lstICorr), (std::vector<std::string>{"Exclude size corr.", "Exclude commercial corr."}));
   EXPECT_FALSE(AnyTicked(f.lstICorr));
@@ -298,6 +299,7 @@ TEST_F(FEvapNerioTest, TheApplicationRebuildsTheExclusionListAndAChangeAfterTheF
   f.lstICorr.SetSelected(0, true);
   f.cboApp.SetListIndex(0);
   EXPECT_TRUE(f.IsEvaporatorApp);
+  EXPECT_EQ(f.Caption(), "Evaporator performance calculations");
   EXPECT_EQ(Items(f.lstICorr), four);
   EXPECT_FALSE(AnyTicked(f.lstICorr));
   EXPECT_TRUE(f.lstICorr.Visible());
@@ -337,6 +339,7 @@ TEST_F(FEvapNerioTest, EachMenuChoiceOpensACatalogueWindowOfItsOwn) {
   EXPECT_EQ(evap[1]->WindowTitle(), evap[1]->Caption() + " :2");
   EXPECT_EQ(cond[1]->WindowTitle(), cond[1]->Caption() + " :2");
   evap[1]->cboApp.SetListIndex(1);
+  EXPECT_EQ(evap[1]->WindowTitle(), "Heat-pump condenser performance calculations :2");
   Pick(*evap[1], "FENWAX3_hp_IN.csv");
   EXPECT_EQ(evap[0]->cboApp.ListIndex(), 0) << "the other window keeps its application";
   EXPECT_TRUE(evap[0]->InputFilePath.empty()) << "and has no file chosen";
@@ -1249,7 +1252,7 @@ TEST_F(FEvapNerioTest, TheReportBoxTakesTheWindowsFreeWidth) {
 }
 
 // The form after a run, inside the main window, saved as a picture when TRELM_FEVAPNERIO_SCREENSHOT
-// names a file (and made taller, and wider, beside it).
+// names a file (and made taller, and wider, and switched to the heat pump, beside it).
 TEST_F(FEvapNerioTest, Screenshot) {
   const char* file = std::getenv("TRELM_FEVAPNERIO_SCREENSHOT");
   if (file == nullptr) GTEST_SKIP() << "TRELM_FEVAPNERIO_SCREENSHOT not set";
@@ -1271,6 +1274,11 @@ TEST_F(FEvapNerioTest, Screenshot) {
   forms::ProcessEventsFor(300);
   const fs::path wider = fs::path(file).replace_extension().string() + "-wider.png";
   ASSERT_TRUE(window->grab().save(QString::fromStdString(wider.string())));
+  // The heat-pump application, as "<name>-heatpump.png".
+  f.cboApp.SetListIndex(1);
+  forms::ProcessEventsFor(300);
+  const fs::path heatPump = fs::path(file).replace_extension().string() + "-heatpump.png";
+  ASSERT_TRUE(window->grab().save(QString::fromStdString(heatPump.string())));
 }
 
 }  // namespace
