@@ -86,20 +86,41 @@ void BatchForm::LayOut() {
 
 std::vector<forms::Control*> BatchForm::ControlsBelowReport() { return {&txtSummaryRef, &txtSummaryBrine}; }
 
+std::vector<forms::Control*> BatchForm::ControlsRightOfReport() {
+  return {&Frame1, &Label2, &txtTolQ, &Label3, &txtTolDP, &cmdCalculate, &cmdClose};
+}
+
 void BatchForm::Form_Resize() {
   if (!reportLayout_) {
-    ReportLayout l{txtReport.Height(), {}, 0};
+    ReportLayout l;
+    l.ReportHeight = txtReport.Height();
     for (forms::Control* c : ControlsBelowReport()) {
       l.Below.emplace_back(c, c->Top());
       l.Bottom = std::max(l.Bottom, c->Top() + c->Height());
     }
+    const auto across = [&l](forms::Control& c, double move, double widen) {
+      l.Across.push_back({&c, c.Left(), c.Width(), move, widen});
+      l.RightEdge = std::max(l.RightEdge, c.Left() + c.Width());
+    };
+    // The report's column widens, the controls right of it move, the two summary boxes under both
+    // share the width.
+    for (forms::Control* c : {static_cast<forms::Control*>(&txtGen), static_cast<forms::Control*>(&txtFileOut),
+                              static_cast<forms::Control*>(&labCounter), static_cast<forms::Control*>(&txtReport)})
+      across(*c, 0, 1);
+    for (forms::Control* c : ControlsRightOfReport()) across(*c, 1, 0);
+    across(txtSummaryRef, 0, 0.5);
+    across(txtSummaryBrine, 0.5, 0.5);
     reportLayout_ = std::move(l);
   }
-  // The window's edge keeps the layout's left margin below the lowest control.
+  // The window's edges keep the layout's left margin below the lowest control and right of the
+  // rightmost one.
   const double margin = txtReport.Left();
   const double grow = std::max(0.0, ScaleHeight() - margin - reportLayout_->Bottom);
   for (const auto& [control, top] : reportLayout_->Below) control->SetTop(top + grow);
   txtReport.SetHeight(reportLayout_->ReportHeight + grow);
+  const double free = std::max(0.0, ScaleWidth() - margin - reportLayout_->RightEdge);
+  for (const HorizontalPlace& p : reportLayout_->Across)
+    p.Control->Move(p.Left + p.MoveShare * free, p.Control->Top(), p.Width + p.WidenShare * free, p.Control->Height());
 }
 
 void BatchForm::WireEvents() {

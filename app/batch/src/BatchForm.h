@@ -71,11 +71,14 @@ class BatchForm : public forms::Form {
  protected:
   void Form_KeyDown(vb::Integer& keyCode, vb::Integer shift) override;
   void Form_KeyPress(vb::Integer& keyAscii) override;
-  // The report box takes the window's free height: the controls under it keep to the window's
-  // bottom edge, never above their place in the layout.
+  // The report box takes the window's free height and width: the controls under it keep to the
+  // window's bottom edge, those right of its column to the window's right edge, and the boxes of its
+  // column widen with it; none moves above or left of its place in the layout.
   void Form_Resize() override;
   // The controls under the report box (a form with more of them adds its own).
   virtual std::vector<forms::Control*> ControlsBelowReport();
+  // The controls right of the report box's column (a form with more of them adds its own).
+  virtual std::vector<forms::Control*> ControlsRightOfReport();
 
   // The program folder without its closing separator.
   static std::string ProgramFolder();
@@ -140,12 +143,21 @@ class BatchForm : public forms::Form {
   };
   std::shared_ptr<ReportSoFar> reportSoFar_;
 
-  // The layout under the report box as the window opened (twips, after the scaling to the screen):
-  // the report box's height, the top of each control under it and the lowest bottom edge of them.
+  // The layout around the report box as the window opened (twips, after the scaling to the
+  // screen): the report box's height, the top of each control under it and the lowest bottom edge
+  // of them; the left and width of each control that the free width moves or widens, with its
+  // shares of that width, and the rightmost edge of them.
+  struct HorizontalPlace {
+    forms::Control* Control;
+    double Left, Width;
+    double MoveShare, WidenShare;  // of the free width: 1 for all of it
+  };
   struct ReportLayout {
     double ReportHeight = 0;
     std::vector<std::pair<forms::Control*, double>> Below;
     double Bottom = 0;
+    std::vector<HorizontalPlace> Across;
+    double RightEdge = 0;
   };
   std::optional<ReportLayout> reportLayout_;
 };

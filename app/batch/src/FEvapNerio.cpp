@@ -12,6 +12,8 @@ namespace trelm {
 namespace {
 using vb::kCrLf;
 constexpr const char* kCaption = "Evaporator performance calculations";
+// The same models rated as heat-pump condensers: named as their datasheet names them.
+constexpr const char* kHeatPumpCaption = "Heat-pump condenser performance calculations";
 constexpr const char* kEvaporatorItems[] = {"Exclude size corr.", "Exclude LowT corr.", "Exclude XiCorr/R134a",
                                             "Exclude commercial corr."};
 constexpr const char* kHeatPumpItems[] = {"Exclude size corr.", "Exclude commercial corr."};
@@ -23,10 +25,10 @@ FEvapNerio::FEvapNerio() : BatchForm("FEvapNerio") {
   constexpr double row = 5000, boxH = 300;
   txtSummaryRef.Move(120, 4300, 4450, 600);
   txtSummaryBrine.Move(4700, 4300, 4450, 600);
-  cboApp.Move(120, row, 2600, boxH);
+  cboApp.Move(120, row, 2800, boxH);  // wide enough for "Condenser (Heat Pump)"
   chkPoly.SetCaption("Use polynomia");
   chkPoly.SetToolTipText("Some refrigerant physical properties are calculated using polynomia to shorten time calculation");
-  chkPoly.Move(2850, row, 1900, boxH);
+  chkPoly.Move(3050, row, 1900, boxH);
   Label4.SetCaption("DPw model");
   Label4.Move(120, row + 450, 1100, boxH);
   cboDPModel.Move(1250, row + 420, 1000, boxH);
@@ -68,8 +70,15 @@ std::vector<forms::Control*> FEvapNerio::ControlsBelowReport() {
   return below;
 }
 
+std::vector<forms::Control*> FEvapNerio::ControlsRightOfReport() {
+  std::vector<forms::Control*> right = BatchForm::ControlsRightOfReport();
+  right.push_back(&lstICorr);
+  return right;
+}
+
 void FEvapNerio::cboApp_Click() {
   IsEvaporatorApp = cboApp.ListIndex() == 0;
+  SetCaption(IsEvaporatorApp ? kCaption : kHeatPumpCaption);
   LastFolder = ProgramGlobals.AppPath + (IsEvaporatorApp ? "jobs/e_cat/" : "jobs/h_cat/");
   ClearSummary();
   FillCorrectionList(IsEvaporatorApp);

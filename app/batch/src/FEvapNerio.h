@@ -42,6 +42,7 @@ class FEvapNerio : public BatchForm {
  protected:
   void Form_Load() override;
   std::vector<forms::Control*> ControlsBelowReport() override;
+  std::vector<forms::Control*> ControlsRightOfReport() override;
 
  private:
   void ClearSummary();

@@ -5,6 +5,9 @@
 // rules; the fitting loop's ratings counted on an engine that forwards to the real one; bad input.
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWidget>
 #include <unistd.h>
 
@@ -186,6 +189,9 @@ class FEvapNerioTest : public ::testing::Test {
     unsetenv("TRELM_BATCH_THREADS");
     if (form && form->IsLoaded()) form->UnloadSilently();
     form.reset();
+    // Other windows a test opened (the condenser catalogue window) go with the main window.
+    for (const auto& f : forms::LoadedForms())
+      if (f != main) f->UnloadSilently();
     if (main) main->UnloadSilently();
     trelm::FContainer::Instance().reset();
     if (!root.empty()) condtest::EndProgramSession(root);
@@ -280,6 +286,7 @@ TEST_F(FEvapNerioTest, TheApplicationRebuildsTheExclusionListAndAChangeAfterTheF
 
   f.cboApp.SetListIndex(1);
   EXPECT_FALSE(f.IsEvaporatorApp);
+  EXPECT_EQ(f.Caption(), "Heat-pump condenser performance calculations") << "the window names its application";
   EXPECT_FALSE(f.lstICorr.Visible());
   EXPECT_EQ(Items(f.lstICorr), (std::vector<std::string>{"Exclude size corr.", "Exclude commercial corr."}));
   EXPECT_FALSE(AnyTicked(f.lstICorr));
@@ -292,6 +299,7 @@ TEST_F(FEvapNerioTest, TheApplicationRebuildsTheExclusionListAndAChangeAfterTheF
   f.lstICorr.SetSelected(0, true);
   f.cboApp.SetListIndex(0);
   EXPECT_TRUE(f.IsEvaporatorApp);
+  EXPECT_EQ(f.Caption(), "Evaporator performance calculations");
   EXPECT_EQ(Items(f.lstICorr), four);
   EXPECT_FALSE(AnyTicked(f.lstICorr));
   EXPECT_TRUE(f.lstICorr.Visible());
@@ -331,6 +339,7 @@ TEST_F(FEvapNerioTest, EachMenuChoiceOpensACatalogueWindowOfItsOwn) {
   EXPECT_EQ(evap[1]->WindowTitle(), evap[1]->Caption() + " :2");
   EXPECT_EQ(cond[1]->WindowTitle(), cond[1]->Caption() + " :2");
   evap[1]->cboApp.SetListIndex(1);
+  EXPECT_EQ(evap[1]->WindowTitle(), "Heat-pump condenser performance calculations :2");
   Pick(*evap[1], "FENWAX3_hp_IN.csv");
   EXPECT_EQ(evap[0]->cboApp.ListIndex(), 0) << "the other window keeps its application";
   EXPECT_TRUE(evap[0]->InputFilePath.empty()) << "and has no file chosen";
@@ -1186,8 +1195,64 @@ TEST_F(FEvapNerioTest, TheReportBoxTakesTheWindowsFreeHeight) {
   }
 }
 
+// The report box of both catalogue windows takes the window's free width too: in a window made
+// wider, the report box and the boxes of its column widen by what the window gained, the controls
+// to the right of them keep to the window's right edge, and none of them moves over another; a
+// report's warning then takes fewer lines.
+TEST_F(FEvapNerioTest, TheReportBoxTakesTheWindowsFreeWidth) {
+  FEvapNerio& evap = OpenFromMenu();
+  main->Show();
+  main->Body()->window()->resize(1600, 1000);
+  main->mnuApplicationNerioCalculation.DoClick();
+  const auto cond = std::dynamic_pointer_cast<trelm::FCondNerio>(forms::FindLoadedForm("FCondNerio"));
+  ASSERT_TRUE(cond);
+  forms::ProcessEventsFor(100);
+  for (trelm::BatchForm* f : {static_cast<trelm::BatchForm*>(&evap), static_cast<trelm::BatchForm*>(cond.get())}) {
+    SCOPED_TRACE(f->Name());
+    const double margin = f->txtReport.Left();
+    const auto rightmost = [&] {
+      double right = 0;
+      for (const forms::Control* c : f->Controls())
+        if (c->Widget() && c->Widget()->parentWidget() == f->txtReport.Widget()->parentWidget() && c->Visible())
+          right = std::max(right, c->Left() + c->Width());
+      return right;
+    };
+    // The lines the report shows: its text lines as they wrap at the box's width.
+    const auto shownLines = [&] {
+      auto* edit = qobject_cast<QPlainTextEdit*>(f->txtReport.Widget());
+      int n = 0;
+      for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next()) n += b.layout()->lineCount();
+      return n;
+    };
+    f->txtReport.SetText(
+        "FX327_-20 - Warning (iErrLevel=0): [W0575]Refrigerant vapour velocity 3.72 m/s is below the recommended 8 "
+        "m/s: oil return may be poor.");
+    forms::ProcessEventsFor(100);
+    const double reportWidth = f->txtReport.Width(), gap = f->cmdCalculate.Left() - (f->txtReport.Left() + reportWidth);
+    const double calculateLeft = f->cmdCalculate.Left(), frameLeft = f->Frame1.Left(), genWidth = f->txtGen.Width();
+    const int lines = shownLines();
+    EXPECT_LE(f->ScaleWidth() - rightmost(), margin + 1) << "the free width went to the report box";
+    f->Move(f->Left(), f->Top(), f->Width() + 6000, f->Height());
+    forms::ProcessEventsFor(100);
+    const double grown = f->txtReport.Width() - reportWidth;
+    EXPECT_GT(grown, 5000);
+    EXPECT_NEAR(f->ScaleWidth() - rightmost(), margin, 1) << "the rightmost controls keep to the window's edge";
+    EXPECT_NEAR(f->cmdCalculate.Left() - calculateLeft, grown, 1) << "the buttons beside the report move with it";
+    EXPECT_NEAR(f->Frame1.Left() - frameLeft, grown, 1);
+    EXPECT_NEAR(f->txtGen.Width() - genWidth, grown, 1) << "the boxes of the report's column widen with it";
+    EXPECT_NEAR(f->cmdCalculate.Left() - (f->txtReport.Left() + f->txtReport.Width()), gap, 1);
+    EXPECT_GE(lines, 3);
+    EXPECT_LT(shownLines(), lines) << "a warning takes fewer lines";
+    // Made narrower than the layout, the window keeps the layout's widths (the user scrolls).
+    f->Move(f->Left(), f->Top(), f->Width() - 9000, f->Height());
+    forms::ProcessEventsFor(100);
+    EXPECT_NEAR(f->txtReport.Width(), reportWidth, 1);
+    EXPECT_NEAR(f->cmdCalculate.Left(), calculateLeft, 1);
+  }
+}
+
 // The form after a run, inside the main window, saved as a picture when TRELM_FEVAPNERIO_SCREENSHOT
-// names a file (and made taller, beside it).
+// names a file (and made taller, and wider, and switched to the heat pump, beside it).
 TEST_F(FEvapNerioTest, Screenshot) {
   const char* file = std::getenv("TRELM_FEVAPNERIO_SCREENSHOT");
   if (file == nullptr) GTEST_SKIP() << "TRELM_FEVAPNERIO_SCREENSHOT not set";
@@ -1203,6 +1268,17 @@ TEST_F(FEvapNerioTest, Screenshot) {
   forms::ProcessEventsFor(300);
   const fs::path enlarged = fs::path(file).replace_extension().string() + "-enlarged.png";
   ASSERT_TRUE(window->grab().save(QString::fromStdString(enlarged.string())));
+  // The main window and the form made wider, as "<name>-wider.png".
+  main->Body()->window()->resize(1500, window->height());
+  f.Move(f.Left(), f.Top(), f.Width() + 6000, f.Height());
+  forms::ProcessEventsFor(300);
+  const fs::path wider = fs::path(file).replace_extension().string() + "-wider.png";
+  ASSERT_TRUE(window->grab().save(QString::fromStdString(wider.string())));
+  // The heat-pump application, as "<name>-heatpump.png".
+  f.cboApp.SetListIndex(1);
+  forms::ProcessEventsFor(300);
+  const fs::path heatPump = fs::path(file).replace_extension().string() + "-heatpump.png";
+  ASSERT_TRUE(window->grab().save(QString::fromStdString(heatPump.string())));
 }
 
 }  // namespace

@@ -254,7 +254,8 @@ class FCond : public forms::DispatchForm<FCond> {
   void SetPrintData();
 
   // A result list or an input the user changed is lost when the form closes: the user is asked first.
-  bool HoldsUserWork() const override { return ResultShown || InputsChangedByUser(); }
+  bool HoldsUserWork() const override { return ShowsResults() || InputsChangedByUser(); }
+  bool ShowsResults() const override { return ResultShown; }
 
  protected:
   void Form_Load() override;

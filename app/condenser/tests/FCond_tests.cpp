@@ -2034,7 +2034,8 @@ TEST_F(FCondTest, EscClosesAFreshFormAndAsksBeforeLosingWork) {
     messages->Answers = {vb::answer::No};
     f.Body()->window()->close();
     forms::DoEvents();
-    EXPECT_TRUE(messages->Saw(question));
+    EXPECT_TRUE(messages->Saw("Close this window? The data entered in it will be lost."))
+        << "no result is shown, so none is named";
     EXPECT_TRUE(f.IsLoaded());
     messages->Answers = {vb::answer::No};
     f.cmdClose.DoClick();

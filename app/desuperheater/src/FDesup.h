@@ -237,7 +237,8 @@ class FDesup : public forms::DispatchForm<FDesup> {
   void cmdDefault_Click();
 
   // A listed result or an entry the user changed is lost when the form closes: the user is asked first.
-  bool HoldsUserWork() const override { return RatingDone || InputsChangedByUser(); }
+  bool HoldsUserWork() const override { return ShowsResults() || InputsChangedByUser(); }
+  bool ShowsResults() const override { return RatingDone; }
 
  protected:
   void Form_Load() override;

@@ -308,7 +308,8 @@ class FEvap : public forms::DispatchForm<FEvap> {
   static bool IsRDResultColumn(vb::Integer column);
 
   // A result list or an input the user changed or an input the user changed is lost when the form closes: the user is asked first.
-  bool HoldsUserWork() const override { return RatingDone || InputsChangedByUser(); }
+  bool HoldsUserWork() const override { return ShowsResults() || InputsChangedByUser(); }
+  bool ShowsResults() const override { return RatingDone; }
 
  protected:
   void Form_Load() override;

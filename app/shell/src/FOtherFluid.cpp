@@ -8,6 +8,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
 #include "mMsgFixed.h"
+#include "mStoredText.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
@@ -201,6 +202,8 @@ bool FOtherFluid::AcceptData() {
     TxtVal(i).SetFocus();
     return false;
   }
+  // The name goes into the job files with the values: a character they cannot keep is refused here.
+  if (!CheckStorableText(TxtName, LabFlName.Caption(), "a job file", "press OK again: the fluid has not been taken")) return false;
   Name = TxtName.Text();
   if (TxtVal(4).Text().empty()) FreezingPoint = kFreezingPointNotGiven;
   InUse = 1;

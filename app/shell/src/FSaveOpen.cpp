@@ -102,7 +102,10 @@ FSaveOpen::FSaveOpen() : Form("FSaveOpen", forms::FormKind::Window) {
   filList.Move(8 * kTw, 54 * kTw, 196 * kTw, 132 * kTw);
   LblType.SetCaption("Save File as Type:");
   LblType.Move(8 * kTw, 194 * kTw, 196 * kTw, 16 * kTw);
-  LblComment.Move(8 * kTw, 212 * kTw, 196 * kTw, 22 * kTw);
+  // The file type, on two lines where one is too narrow for it (an Import's type names the form's
+  // defaults file too); the drive list stands beside it.
+  LblComment.Move(8 * kTw, 212 * kTw, 196 * kTw, 36 * kTw);
+  LblComment.SetWordWrap(true);
   LabDirect.SetCaption("Folders");
   LabDirect.Move(212 * kTw, 8 * kTw, 196 * kTw, 16 * kTw);
   LblDirSel.Move(212 * kTw, 26 * kTw, 196 * kTw, 22 * kTw);
@@ -111,10 +114,10 @@ FSaveOpen::FSaveOpen() : Form("FSaveOpen", forms::FormKind::Window) {
   LblDrive.Move(212 * kTw, 194 * kTw, 196 * kTw, 16 * kTw);
   drvList.Move(212 * kTw, 236 * kTw, 196 * kTw, 22 * kTw);
   lblPath.SetCaption("Or enter the folder path:");
-  lblPath.Move(8 * kTw, 244 * kTw, 300 * kTw, 16 * kTw);
-  txtPath.Move(8 * kTw, 262 * kTw, 400 * kTw, 22 * kTw);
+  lblPath.Move(8 * kTw, 258 * kTw, 300 * kTw, 16 * kTw);
+  txtPath.Move(8 * kTw, 276 * kTw, 400 * kTw, 22 * kTw);
   cmdPathSet.SetCaption("Set Path");
-  cmdPathSet.Move(416 * kTw, 261 * kTw, 88 * kTw, 24 * kTw);
+  cmdPathSet.Move(416 * kTw, 275 * kTw, 88 * kTw, 24 * kTw);
   CmdOK.SetCaption("OK");
   CmdOK.Move(416 * kTw, 25 * kTw, 88 * kTw, 24 * kTw);
   CmdCanc.SetCaption("Cancel");

@@ -29,7 +29,7 @@ FSetting::FSetting() : Form("FSetting", forms::FormKind::Window) {
   Move(0, 0, (424 + 8) * forms::kTwipsPerPixel, (272 + 32) * forms::kTwipsPerPixel);
   SetFormFontName(*this, "Arial");
   WireHeaderForm(Text1, cmdSave, cmdClose, 232, 412);
-  cmdSave.Click = [this] { SaveMyInfo(); };
+  cmdSave.Click = [this] { SaveHeaderBoxesByUser(Text1, Label1, FilePath()); };
   cmdClose.Click = [this] { Unload(); };
 }
 
@@ -41,6 +41,6 @@ void FSetting::Form_Load() {
 }
 
 void FSetting::ReadMyInfo() { ReadHeaderBoxes(Text1, FilePath()); }
-void FSetting::SaveMyInfo() { SaveHeaderBoxes(Text1, FilePath()); }
+bool FSetting::SaveMyInfo() { return SaveHeaderBoxes(Text1, Label1, FilePath()); }
 
 }  // namespace trelm

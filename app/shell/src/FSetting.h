@@ -13,9 +13,10 @@ class FSetting : public forms::Form {
  public:
   FSetting();
 
-  // The nine boxes from the form's file (all empty when it cannot be read), and back to it.
+  // The nine boxes from the form's file (all empty when it cannot be read), and back to it: true
+  // when it was written (a box with a character the file cannot keep refuses it, and nothing is).
   void ReadMyInfo();
-  void SaveMyInfo();
+  bool SaveMyInfo();
   // The form's file.
   static std::string FilePath();
 

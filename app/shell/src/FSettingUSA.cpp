@@ -29,7 +29,7 @@ FSettingUSA::FSettingUSA() : Form("FSettingUSA", forms::FormKind::Window) {
   Move(0, 0, (460 + 8) * forms::kTwipsPerPixel, (242 + 32) * forms::kTwipsPerPixel);
   SetFormFontName(*this, "Arial");
   WireHeaderForm(Text1, cmdSave, cmdClose, 202, 448);
-  cmdSave.Click = [this] { SaveMyInfo(); };
+  cmdSave.Click = [this] { SaveHeaderBoxesByUser(Text1, Label1, FilePath()); };
   cmdClose.Click = [this] { Unload(); };
 }
 
@@ -41,6 +41,6 @@ void FSettingUSA::Form_Load() {
 }
 
 void FSettingUSA::ReadMyInfo() { ReadHeaderBoxes(Text1, FilePath()); }
-void FSettingUSA::SaveMyInfo() { SaveHeaderBoxes(Text1, FilePath()); }
+bool FSettingUSA::SaveMyInfo() { return SaveHeaderBoxes(Text1, Label1, FilePath()); }
 
 }  // namespace trelm

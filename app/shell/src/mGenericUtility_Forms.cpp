@@ -590,28 +590,45 @@ void InstallFormEventServices() {
   forms::SetCloseQuestion(AskToCloseWithUserWork);
 }
 
+namespace {
+constexpr const char* kResultsLost = "The entered data and the results shown in ";
+constexpr const char* kDataLost = "The data entered in ";
+}  // namespace
+
 bool AskToCloseWithUserWork(forms::Form& form) {
-  const std::string prompt = "Close this window? The entered data and the results shown in it will be lost.";
+  const std::string prompt =
+      std::string("Close this window? ") + (form.ShowsResults() ? kResultsLost : kDataLost) + "it will be lost.";
   return vb::MsgBox(prompt, vb::mb::YesNo + vb::mb::Question + vb::mb::DefaultButton2, "Warning!") == vb::answer::Yes;
 }
 
-std::string CloseAllQuestion(size_t open, size_t withWork) {
-  if (open <= 1) return "Close the open window? The entered data and the results shown in it will be lost.";
-  const std::string count = std::to_string(open);
-  return "Close all " + count + " windows? The entered data and the results shown in " +
-         (withWork == open ? std::string("each of them") : std::to_string(withWork) + " of them") +
-         " will be lost.";
+std::string CloseAllQuestion(size_t open, size_t withWork, size_t withResults) {
+  withWork = std::min(withWork, open);
+  withResults = std::min(withResults, withWork);
+  const size_t dataOnly = withWork - withResults;
+  if (open <= 1)
+    return std::string("Close the open window? ") + (withResults > 0 ? kResultsLost : kDataLost) + "it will be lost.";
+  // "each of them" when the windows named are all the open ones, else how many of them.
+  const auto ofThem = [open](size_t n) { return n == open ? std::string("each of them") : std::to_string(n) + " of them"; };
+  std::string lost;
+  if (dataOnly == 0) lost = kResultsLost + ofThem(withResults);
+  else if (withResults == 0) lost = kDataLost + ofThem(dataOnly);
+  else
+    lost = kResultsLost + std::to_string(withResults) + " of them, and the data entered in " +
+           std::to_string(dataOnly) + (dataOnly == 1 ? " other," : " others,");
+  return "Close all " + std::to_string(open) + " windows? " + lost + " will be lost.";
 }
 
 bool CloseAllWindowsByUser(const std::string& keepTag) {
-  size_t open = 0, withWork = 0;
+  size_t open = 0, withWork = 0, withResults = 0;
   for (const auto& f : forms::LoadedForms()) {
     if (!f->IsLoaded() || f->Tag == keepTag) continue;
     ++open;
-    if (f->HoldsUserWork()) ++withWork;
+    if (!f->HoldsUserWork()) continue;
+    ++withWork;
+    if (f->ShowsResults()) ++withResults;
   }
-  if (withWork > 0 && vb::MsgBox(CloseAllQuestion(open, withWork), vb::mb::YesNo + vb::mb::Question + vb::mb::DefaultButton2,
-                                 "Warning!") != vb::answer::Yes)
+  if (withWork > 0 && vb::MsgBox(CloseAllQuestion(open, withWork, withResults),
+                                 vb::mb::YesNo + vb::mb::Question + vb::mb::DefaultButton2, "Warning!") != vb::answer::Yes)
     return false;
   std::string tag = keepTag, name;
   UnloadFormsByTag(tag, name);

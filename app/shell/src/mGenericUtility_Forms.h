@@ -231,17 +231,21 @@ void CenterFormOverMainWindow(forms::Form& form);
 // (ShowErrorReport: number, description and the handler's routine), and a form that holds the
 // user's work asks AskToCloseWithUserWork before the user closes it.
 void InstallFormEventServices();
-// "Close this window? The entered data and the results shown in it will be lost." (Yes / No, No the
-// default, so that one Esc too many loses nothing). True when the user answers Yes.
+// "Close this window? The entered data and the results shown in it will be lost.", or for a window
+// that shows no results (Form::ShowsResults) "Close this window? The data entered in it will be
+// lost." (Yes / No, No the default, so that one Esc too many loses nothing). True when the user
+// answers Yes.
 bool AskToCloseWithUserWork(forms::Form& form);
 
 // Window > Close All: unloads every loaded form whose Tag differs from keepTag (UnloadFormsByTag).
-// When some of them hold the user's work (Form::HoldsUserWork), asks once first, naming how many:
-// "Close all 3 windows? The entered data and the results shown in 2 of them will be lost." (Yes /
-// No, No the default, as the question of one window). No keeps every window as it is. True when the
-// windows were closed.
+// When some of them hold the user's work (Form::HoldsUserWork), asks once first, naming how many
+// show results and how many hold entered data only: "Close all 4 windows? The entered data and the
+// results shown in 2 of them, and the data entered in 1 other, will be lost." (Yes / No, No the
+// default, as the question of one window). No keeps every window as it is. True when the windows
+// were closed.
 bool CloseAllWindowsByUser(const std::string& keepTag);
-// The question of CloseAllWindowsByUser for `open` windows of which `withWork` hold the user's work.
-std::string CloseAllQuestion(size_t open, size_t withWork);
+// The question of CloseAllWindowsByUser for `open` windows of which `withWork` hold the user's work,
+// `withResults` of those with results shown.
+std::string CloseAllQuestion(size_t open, size_t withWork, size_t withResults);
 
 }  // namespace trelm

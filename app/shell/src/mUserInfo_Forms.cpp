@@ -5,6 +5,8 @@
 
 #include "FContainer.h"
 #include "mGenericUtility_Forms.h"
+#include "mMsgFixed.h"
+#include "mStoredText.h"
 #include "mUserInfo.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
@@ -60,10 +62,19 @@ void ReadHeaderBoxes(forms::ControlArray<forms::TextBox>& boxes, const std::stri
     boxes(i).SetText(!failed && i < static_cast<vb::Integer>(values.size()) ? values[i] : std::string());
 }
 
-void SaveHeaderBoxes(const forms::ControlArray<forms::TextBox>& boxes, const std::string& path) {
+bool SaveHeaderBoxes(forms::ControlArray<forms::TextBox>& boxes, const forms::ControlArray<forms::Label>& labels,
+                     const std::string& path) {
   std::vector<std::string> values;
-  for (vb::Integer i = 0; i < kUserInfoLines; ++i) values.push_back(boxes(i).Text());
-  WriteMyInfo(path, values);
+  for (vb::Integer i = 0; i < kUserInfoLines; ++i) {
+    if (!CheckStorableText(boxes(i), labels(i).Caption(), "the printout header file", "save again: nothing has been saved")) return false;
+    values.push_back(boxes(i).Text());
+  }
+  return WriteMyInfo(path, values);
+}
+
+void SaveHeaderBoxesByUser(forms::ControlArray<forms::TextBox>& boxes, const forms::ControlArray<forms::Label>& labels,
+                           const std::string& path) {
+  if (SaveHeaderBoxes(boxes, labels, path)) ShowFileWritten("printout header file", path, "Save");
 }
 
 }  // namespace trelm

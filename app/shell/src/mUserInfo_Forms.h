@@ -22,6 +22,13 @@ void WireHeaderForm(forms::ControlArray<forms::TextBox>& boxes, forms::CommandBu
 // Form_Load of both forms: icon, centred in the main window (on the screen without one).
 void PlaceHeaderForm(forms::Form& form);
 void ReadHeaderBoxes(forms::ControlArray<forms::TextBox>& boxes, const std::string& path);
-void SaveHeaderBoxes(const forms::ControlArray<forms::TextBox>& boxes, const std::string& path);
+// Writes the nine boxes to the file when every one of them can be kept exactly (CheckStorableText:
+// a box with a character the file cannot keep is named by its label, and nothing is written).
+// True when the file was written; a failed write has shown its message.
+bool SaveHeaderBoxes(forms::ControlArray<forms::TextBox>& boxes, const forms::ControlArray<forms::Label>& labels,
+                     const std::string& path);
+// "Save": SaveHeaderBoxes, then the message naming the file written.
+void SaveHeaderBoxesByUser(forms::ControlArray<forms::TextBox>& boxes, const forms::ControlArray<forms::Label>& labels,
+                           const std::string& path);
 
 }  // namespace trelm

@@ -1,11 +1,15 @@
 // The user-defined secondary fluid: limits given in calculation units and checked in the units
-// shown, values kept in calculation units through a change of unit system, OK, Cancel and the
-// close box.
+// shown, values kept in calculation units through a change of unit system, a name that the job
+// files keep exactly or that its box refuses, OK, Cancel and the close box.
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "DialogTestSupport.h"
 #include "FOtherFluid.h"
+#include "mJobFile.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/msgbox.h"
 
@@ -186,6 +190,76 @@ TEST_F(OtherFluidTest, OkNeedsTheFourPropertiesAndTheFreezingPointMayStayEmpty) 
   EXPECT_FLOAT_EQ(f->Conductivity, 0.5f);
   EXPECT_NEAR(f->Viscosity, 0.0042, 1e-7);
   EXPECT_EQ(f->FreezingPoint, trelm::kFreezingPointNotGiven);
+}
+
+// The name goes into the job files: a name they keep exactly is taken and comes back from a job
+// file as typed; a name with a character they cannot keep is refused in its box with a message
+// that names the box and the character, and nothing is taken.
+TEST_F(OtherFluidTest, TheNameComesBackFromAJobFileAsTypedOrIsRefusedInItsBox) {
+  ProgramGlobals.PgmName = "TRELM";
+  ProgramGlobals.PgmVersion = "3.0.1";
+  ProgramGlobals.PgmDate = "2026";
+  struct Case {
+    std::string name;
+    std::optional<std::string> refused;  // the character named, "a line break" for one
+  };
+  std::string longName;
+  while (longName.size() < 250) longName += "Glykol-Wasser 30 % (Kälte), ";
+  const std::vector<Case> cases = {
+      {"Glykol 30 % Kälte, «Nord» ÿ", std::nullopt},
+      {"", std::nullopt},
+      {longName, std::nullopt},
+      {"Sole Łódź", "\"Ł\" (U+0141)"},
+      {"Brine 12 €/kg", "\"€\" (U+20AC)"},
+      {"冷却液", "\"冷\" (U+51B7)"},
+      {"Brine 🙂", "\"🙂\" (U+1F642)"},
+      {"two\r\nlines", "a line break"},
+  };
+  const std::string file = (root / "fluid.cal").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Presenter().Messages.clear();
+    auto f = Shown(kSI);
+    FillAll(*f);
+    f->TxtName.SetText(c.name);
+    f->CmdOK.DoClick();
+    forms::DoEvents();
+    if (!c.refused) {
+      EXPECT_TRUE(Presenter().Messages.empty()) << Messages().front();
+      EXPECT_FALSE(f->IsLoaded());
+      EXPECT_EQ(f->InUse, 1);
+      ASSERT_EQ(f->Name, c.name);
+      trelm::OtherFluidData fluid;
+      fluid.InUse = -1;
+      fluid.Name = f->Name;
+      fluid.Density = f->Density;
+      fluid.SpecificHeat = f->SpecificHeat;
+      fluid.Conductivity = f->Conductivity;
+      fluid.Viscosity = f->Viscosity;
+      fluid.FreezingPoint = f->FreezingPoint;
+      trelm::WriteJobFile(file, "Cond", [&](trelm::JobFileWriter& out) { out.OtherFluid(fluid); });
+      std::optional<trelm::OtherFluidData> read;
+      trelm::ReadJobFile(file, "Cond", [&](trelm::JobFileReader& in) { read = in.OtherFluid(); });
+      ASSERT_TRUE(read);
+      EXPECT_EQ(read->Name, c.name);
+      continue;
+    }
+    ASSERT_EQ(Presenter().Messages.size(), 1u);
+    const std::string& prompt = Presenter().Messages[0].Prompt;
+    EXPECT_EQ(Presenter().Messages[0].Title, "Warning!");
+    EXPECT_EQ(prompt.rfind("The box \"Fluid Name\" holds " + std::string(*c.refused == "a line break" ? "" : "the character ") +
+                               *c.refused, 0), 0u) << prompt;
+    EXPECT_NE(prompt.find("a job file cannot keep"), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("press OK again: the fluid has not been taken."), std::string::npos) << prompt;
+    EXPECT_TRUE(f->IsLoaded()) << "the dialog stays open with the name as typed";
+    EXPECT_EQ(f->TxtName.Text(), c.name);
+    EXPECT_TRUE(f->TxtName.HasFocus());
+    EXPECT_EQ(f->InUse, 0);
+    EXPECT_EQ(f->Name, "") << "nothing is taken";
+    if (*c.refused != "a line break")
+      EXPECT_EQ("\"" + f->TxtName.SelText() + "\"", c.refused->substr(0, c.refused->find(' '))) << "the character is selected";
+    f->UnloadSilently();
+  }
 }
 
 TEST_F(OtherFluidTest, TheRatingFormsRecordGoesInAndComesBack) {

@@ -45,13 +45,17 @@ class Converting : public forms::DispatchForm<Converting> {
 };
 
 // An open form that says whether it holds the user's work.
+// A window holding nothing, entered data, or entered data and results.
+enum class Work { None, Data, Results };
 class Working : public forms::Form {
  public:
-  explicit Working(bool work) : Form("FWorking"), work_(work) {}
-  bool HoldsUserWork() const override { return work_; }
+  explicit Working(bool work) : Working(work ? Work::Results : Work::None) {}
+  explicit Working(Work work) : Form("FWorking"), work_(work) {}
+  bool HoldsUserWork() const override { return work_ != Work::None; }
+  bool ShowsResults() const override { return work_ == Work::Results; }
 
  private:
-  bool work_;
+  Work work_;
 };
 
 class Program : public ::testing::Test {
@@ -314,13 +318,55 @@ TEST_F(Program, CloseAllAsksOnceForTheWindowsThatHoldWork) {
   EXPECT_EQ(loaded(), 0u);
 }
 
-TEST(CloseAllQuestion, NamesTheWindowsAndThoseWithWork) {
-  EXPECT_EQ(trelm::CloseAllQuestion(1, 1),
-            "Close the open window? The entered data and the results shown in it will be lost.");
-  EXPECT_EQ(trelm::CloseAllQuestion(2, 1),
-            "Close all 2 windows? The entered data and the results shown in 1 of them will be lost.");
-  EXPECT_EQ(trelm::CloseAllQuestion(4, 4),
-            "Close all 4 windows? The entered data and the results shown in each of them will be lost.");
+// Four windows of which two show results and two hold entered data only: the question names both
+// counts, not "each of them" for the results.
+TEST_F(Program, CloseAllNamesTheWindowsWithResultsApartFromThoseWithEnteredData) {
+  Start();
+  auto main = FContainer::Instance();
+  ASSERT_TRUE(main && main->IsLoaded());
+  std::vector<std::shared_ptr<Working>> open;
+  for (Work work : {Work::Results, Work::Data, Work::Results, Work::Data}) {
+    open.push_back(std::make_shared<Working>(work));
+    open.back()->Show();
+  }
+  scripted->Messages.clear();
+  scripted->Answers = {vb::answer::No};
+  main->mnuWinCloseAll.DoClick();
+  ASSERT_EQ(scripted->Messages.size(), 1u);
+  EXPECT_EQ(scripted->Messages[0].Prompt,
+            "Close all 4 windows? The entered data and the results shown in 2 of them, and the data entered in 2 "
+            "others, will be lost.");
+  for (const auto& f : open) EXPECT_TRUE(f->IsLoaded());
+  scripted->Answers = {vb::answer::Yes};
+  main->mnuWinCloseAll.DoClick();
+  for (const auto& f : open) EXPECT_FALSE(f->IsLoaded());
+}
+
+TEST(CloseAllQuestion, NamesTheWindowsWithResultsAndThoseWithEnteredData) {
+  struct Case {
+    size_t open, withWork, withResults;
+    const char* question;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, 1, "Close the open window? The entered data and the results shown in it will be lost."},
+      {1, 1, 0, "Close the open window? The data entered in it will be lost."},
+      {2, 1, 1, "Close all 2 windows? The entered data and the results shown in 1 of them will be lost."},
+      {4, 4, 4, "Close all 4 windows? The entered data and the results shown in each of them will be lost."},
+      {4, 4, 0, "Close all 4 windows? The data entered in each of them will be lost."},
+      {4, 2, 0, "Close all 4 windows? The data entered in 2 of them will be lost."},
+      {4, 4, 2,
+       "Close all 4 windows? The entered data and the results shown in 2 of them, and the data entered in 2 others, "
+       "will be lost."},
+      {4, 3, 2,
+       "Close all 4 windows? The entered data and the results shown in 2 of them, and the data entered in 1 other, "
+       "will be lost."},
+      {3, 3, 1,
+       "Close all 3 windows? The entered data and the results shown in 1 of them, and the data entered in 2 others, "
+       "will be lost."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(trelm::CloseAllQuestion(c.open, c.withWork, c.withResults), c.question)
+        << c.open << " " << c.withWork << " " << c.withResults;
 }
 
 TEST_F(Program, RDRunShowsTheDevelopmentEntries) {

@@ -1,13 +1,20 @@
 // The program's file dialog: names formed from the folder and the pattern, the overwrite question,
 // the open mode's message, refused characters, names that would leave the folder, navigation.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
 #include "DialogTestSupport.h"
 #include "FSaveOpen.h"
+#include "mJobFile.h"
 #include "mSaveOpen.h"
+#include "shell/ProgramGlobals.h"
 #include "vb/msgbox.h"
 
 namespace {
@@ -296,6 +303,87 @@ TEST_F(SaveOpenTest, TheModalDialogAnswersThroughTheParameters) {
   SaveOpenParams.SaveMode = 1;
   EXPECT_EQ(trelm::ShowSaveOpenDialog(), "");
   EXPECT_EQ(SaveOpenParams.SaveMode, 0);
+}
+
+// Every caption of the dialog shows whole, for every request the program makes of it and on every
+// screen the dialog is scaled to: the file type beside "Files of Type:" or "Save File as Type:"
+// (the widest, "Comma Sep. Value (*_IN.CSV)" of the catalogue windows' Import), the labels and the
+// buttons. With TRELM_FSAVEOPEN_SCREENSHOTS naming a folder, each dialog is kept there as a picture.
+TEST_F(SaveOpenTest, EveryCaptionShowsWholeForEveryRequestOnEveryScreen) {
+  struct Request {
+    bool save;
+    std::string pattern, typeText;
+  };
+  std::vector<Request> requests = {
+      {false, "*.db", "Product database (*.DB)"},        {true, "*.csv", "Comma Sep. Value (*.CSV)"},
+      {true, "*.cal", "Text file (*.CAL)"},              {true, "*.pdf", "Adobe Acrobat (*.pdf)"},
+      {true, "*.doc", "MS Word 97 (*.doc)"},             {false, "*_IN.csv", "Comma Sep. Value (*_IN.CSV)"},
+  };
+  // The rating forms' Import: the job files and the form's defaults file of each products version.
+  for (const char* defaults : {"c_default.dat", "c_usadef.dat", "e_default.dat", "e_usadef.dat", "d_default.dat",
+                               "d_usadef.dat"}) {
+    std::string pattern = "*.cal", typeText, folder = jobs.string();
+    trelm::SaveOpenParams.FilePattern.clear();
+    std::string end;
+    forms::SetModalHook([&](forms::Form& form) {
+      pattern = SaveOpenParams.FilePattern;
+      typeText = SaveOpenParams.FileTypeText;
+      form.Unload();
+    });
+    trelm::ChooseJobFile(false, folder, end, defaults);
+    forms::SetModalHook(nullptr);
+    requests.push_back({false, pattern, typeText});
+  }
+  const char* dir = std::getenv("TRELM_FSAVEOPEN_SCREENSHOTS");
+  for (const auto& [width, height] :
+       std::vector<std::pair<int, int>>{{800, 600}, {1024, 768}, {1280, 1024}, {1366, 768}, {1920, 1080}, {2560, 1440}}) {
+    trelm::ProgramGlobals.ScreenWidthPx = static_cast<vb::Integer>(width);
+    trelm::ProgramGlobals.ScreenHeightPx = static_cast<vb::Integer>(height);
+    for (const Request& r : requests) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " " + r.typeText + (r.save ? " save" : " open"));
+      if (width != 1024 && r.typeText.find("_usadef") != std::string::npos) continue;  // as long as the CE ones
+      SaveOpenParams.SaveMode = r.save ? 1 : 0;
+      SaveOpenParams.FilePattern = r.pattern;
+      SaveOpenParams.FileTypeText = r.typeText;
+      SaveOpenParams.StartFolder = jobs.string();
+      auto f = std::make_shared<FSaveOpen>();
+      f->Show();
+      forms::DoEvents();
+      EXPECT_EQ(f->LblComment.Caption(), r.typeText);
+      EXPECT_EQ(f->LblType.Caption(), r.save ? "Save File as Type:" : "Files of Type:");
+      for (forms::Control* c : f->Controls()) {
+        QWidget* w = c->Widget();
+        QString text;
+        int room = 0, roomHeight = 0;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+          text = label->text();
+          room = label->contentsRect().width();
+          roomHeight = label->contentsRect().height();
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+          text = button->text();
+          // A button draws its text inside its frame: a few pixels of it on each side.
+          room = button->width() - 8;
+          roomHeight = button->height() - 4;
+        }
+        // The folder shown over the list is a path of any length: the list below it shows the folders.
+        if (text.isEmpty() || !w->isVisible() || c == &f->LblDirSel) continue;
+        const QFontMetrics metrics(w->font());
+        // A label that wraps its text needs the lines the text makes at its width.
+        auto* label = qobject_cast<QLabel*>(w);
+        const QSize needed = label && label->wordWrap()
+                                 ? metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text).size()
+                                 : QSize(metrics.horizontalAdvance(text), metrics.height());
+        EXPECT_LE(needed.width(), room) << c->Name() << ": " << text.toStdString();
+        EXPECT_LE(needed.height(), roomHeight) << c->Name() << ": " << text.toStdString();
+      }
+      if (dir && *dir) {
+        const std::string name = std::string(dir) + "/fsaveopen_" + std::to_string(width) + "x" + std::to_string(height) +
+                                 "_" + (r.save ? "save_" : "open_") + std::to_string(&r - requests.data()) + ".png";
+        f->Body()->window()->grab().save(QString::fromStdString(name));
+      }
+      f->UnloadSilently();
+    }
+  }
 }
 
 }  // namespace

@@ -84,7 +84,11 @@ TEST_F(UserInfoTest, ANineLineHeaderWithCommasIsSavedAndReadBackUnchanged) {
   for (vb::Integer i = 0; i < 9; ++i) f->Text1(i).SetText(kHeader[i]);
   f->cmdSave.DoClick();
   EXPECT_TRUE(f->IsLoaded()) << "Save keeps the form open";
-  EXPECT_TRUE(Presenter().Messages.empty());
+  ASSERT_EQ(Presenter().Messages.size(), 1u) << "Save names the file it wrote";
+  EXPECT_EQ(Presenter().Messages[0].Prompt,
+            "The printout header file " + (root / "data" / "myinfo.dat").string() + " has been written.");
+  EXPECT_EQ(Presenter().Messages[0].Title, "Save");
+  Presenter().Messages.clear();
   std::string expected;
   for (const std::string& line : kHeader) expected += vb::Utf8ToLatin1(line) + "\r\n";
   EXPECT_EQ(ReadBytes("data/myinfo.dat"), expected);

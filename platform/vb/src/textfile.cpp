@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -171,6 +172,25 @@ std::string Latin1ToUtf8(std::string_view latin1) {
 }
 
 namespace {
+// The character that starts at byte i (not ASCII): its code point, U+FFFD for a byte that begins
+// no valid sequence (a stray continuation byte, a sequence cut short), and its length in bytes.
+std::pair<uint32_t, size_t> DecodeAt(std::string_view utf8, size_t i) {
+  const unsigned char ch = static_cast<unsigned char>(utf8[i]);
+  size_t len = 1;
+  uint32_t cp = 0xFFFD;
+  if ((ch & 0xE0) == 0xC0) len = 2, cp = ch & 0x1F;
+  else if ((ch & 0xF0) == 0xE0) len = 3, cp = ch & 0x0F;
+  else if ((ch & 0xF8) == 0xF0) len = 4, cp = ch & 0x07;
+  bool valid = len > 1 && i + len <= utf8.size();
+  for (size_t k = 1; valid && k < len; ++k) {
+    const unsigned char cont = static_cast<unsigned char>(utf8[i + k]);
+    if ((cont & 0xC0) != 0x80) valid = false;
+    else cp = (cp << 6) | (cont & 0x3F);
+  }
+  if (!valid) return {0xFFFD, 1};
+  return {cp, len};
+}
+
 void AppendLatin1(std::string& out, std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
     // A run of plain ASCII, the same in both, is copied whole.
@@ -178,21 +198,8 @@ void AppendLatin1(std::string& out, std::string_view utf8) {
     out.append(utf8.data() + i, ascii);
     i += ascii;
     if (i >= utf8.size()) break;
-    const unsigned char ch = static_cast<unsigned char>(utf8[i]);
-    // Length of the sequence from its lead byte; a stray continuation byte counts as one character.
-    size_t len = 1;
-    uint32_t cp = 0xFFFD;
-    if ((ch & 0xE0) == 0xC0) len = 2, cp = ch & 0x1F;
-    else if ((ch & 0xF0) == 0xE0) len = 3, cp = ch & 0x0F;
-    else if ((ch & 0xF8) == 0xF0) len = 4, cp = ch & 0x07;
-    bool valid = len > 1 && i + len <= utf8.size();
-    for (size_t k = 1; valid && k < len; ++k) {
-      const unsigned char cont = static_cast<unsigned char>(utf8[i + k]);
-      if ((cont & 0xC0) != 0x80) valid = false;
-      else cp = (cp << 6) | (cont & 0x3F);
-    }
-    if (!valid) len = 1;
-    out.push_back(valid && cp <= 0xFF ? static_cast<char>(cp) : '?');
+    const auto [cp, len] = DecodeAt(utf8, i);
+    out.push_back(cp <= 0xFF ? static_cast<char>(cp) : '?');
     i += len;
   }
 }
@@ -204,6 +211,17 @@ std::string Utf8ToLatin1(std::string_view utf8) {
   out.reserve(utf8.size());
   AppendLatin1(out, utf8);
   return out;
+}
+
+std::optional<NonLatin1Character> FirstNonLatin1Character(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    i += AsciiPrefix(utf8.substr(i));
+    if (i >= utf8.size()) break;
+    const auto [cp, len] = DecodeAt(utf8, i);
+    if (cp > 0xFF) return NonLatin1Character{std::string(utf8.substr(i, len)), cp, i, len};
+    i += len;
+  }
+  return std::nullopt;
 }
 
 Integer FreeFile() {

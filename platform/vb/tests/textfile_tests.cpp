@@ -160,6 +160,40 @@ TEST_F(TextFileTest, Latin1ConversionReplacesWhatLatin1Lacks) {
             "inlet temperature 20 \xB0" "C, outlet 15.5 \xB0" "C and so on.");
 }
 
+// The first character that the conversion would replace by "?" is the one found: a text without
+// one converts back to itself exactly, a text with one does not.
+TEST_F(TextFileTest, TheFirstCharacterWithoutALatin1CodeIsFound) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> found;
+    uint32_t codePoint;
+    size_t offset;
+  };
+  const std::vector<Case> cases = {
+      {"", std::nullopt, 0, 0},
+      {"Hamburg", std::nullopt, 0, 0},
+      {"Kälte Straße ÿ, m² 20 °C", std::nullopt, 0, 0},
+      {"Łódź", "Ł", 0x141, 0},
+      {"Zakład Łódź", "ł", 0x142, 3},
+      {"price 12 €", "€", 0x20AC, 9},
+      {"東京", "東", 0x6771, 0},
+      {"a long ASCII run before it 🙂 and after", "🙂", 0x1F642, 27},
+      {"cut \xC3", "\xC3", 0xFFFD, 4},
+      {"stray \x80 byte", "\x80", 0xFFFD, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto found = vb::FirstNonLatin1Character(c.text);
+    ASSERT_EQ(found.has_value(), c.found.has_value());
+    EXPECT_EQ(vb::Latin1ToUtf8(vb::Utf8ToLatin1(c.text)) == c.text, !found) << "kept exactly, or not";
+    if (!found) continue;
+    EXPECT_EQ(found->Text, *c.found);
+    EXPECT_EQ(found->CodePoint, c.codePoint);
+    EXPECT_EQ(found->Offset, c.offset);
+    EXPECT_EQ(c.text.substr(found->Offset, found->Length), found->Text);
+  }
+}
+
 TEST_F(TextFileTest, FileErrorsCarryTheRunTimeNumbers) {
   const vb::Integer n = vb::FreeFile();
   EXPECT_EQ(ErrorOf([&] { vb::Open(dir / "missing.txt", vb::OpenMode::Input, n); }), vb::err::FileNotFound);

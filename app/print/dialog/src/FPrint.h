@@ -40,8 +40,10 @@ class FPrint : public forms::Form {
   void SetDataForPrintout(FPrintout& window, bool exportToWord);
   // The datasheet as a PDF file at path, written whole or not at all; reports its own failures.
   void SaveToPDF(const std::string& path);
-  // The datasheet as a Word document at path: a hidden preview window renders it into the work
-  // file jobs/dummy.rtf, and the document is written at path under the name chosen (its content
+  // The datasheet as a Word document at path: a hidden preview window renders it into a work file
+  // in a folder of the export's own under the system's temporary folder (removed, with the work
+  // file, however the export ends: the user's folders get the document alone), and the document
+  // is written at path under the name chosen (its content
   // RTF, which Word and LibreOffice open) with the draw folder's logo floating at the top right of
   // the first page and, when the datasheet has more pages, of the second. Written whole or not at
   // all; reports its own failures. A logo that cannot be read is reported and the document is

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include <stdlib.h>
+
 #include "FPrint.h"
 #include "FPrintout.h"
 #include "mMsgFixed.h"
@@ -63,21 +65,43 @@ std::string WithLogos(std::string rtf, const print::Picture& logo) {
   return doc.Text();
 }
 
+// A folder of one export's own under the system's temporary folder (TMPDIR, else /tmp), made
+// anew for each export so that no earlier render can be taken for this one, and removed with what
+// it holds when the export ends, whichever way it ends. Error 75 when it cannot be made.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) vb::Raise(print::err::FileAccess);
+    std::string name = (base / "trelm-word-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) vb::Raise(print::err::FileAccess);
+    path_ = name;
+  }
+  ~WorkFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 }  // namespace
 
 void FPrint::SaveToDOC(const std::string& path) {
-  const std::string work = ProgramGlobals.AppPath + "jobs/dummy.rtf";
+  std::optional<WorkFolder> folder;  // outlives the hidden window, which goes first
   std::shared_ptr<FPrintout> window;
   try {
-    // The work file of an earlier export is gone before the render, so that a render that does not
-    // complete cannot leave it to be taken for this one.
-    std::error_code ec;
-    fs::remove(work, ec);
-    if (ec) vb::Raise(print::err::FileAccess);
-
+    folder.emplace();
+    // The preview window writes the work file under the export name with the extension "rtf".
+    const std::string work = (folder->Path() / "dummy.rtf").string();
     window = std::make_shared<FPrintout>();
     SetDataForPrintout(*window, true);
-    window->ExportFileName = ProgramGlobals.AppPath + "jobs/dummy.doc";
+    window->ExportFileName = (folder->Path() / "dummy.doc").string();
     window->Load();
     const bool complete = window->DocumentComplete();
     window->Unload();

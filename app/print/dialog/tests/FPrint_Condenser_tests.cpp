@@ -270,10 +270,8 @@ TEST_F(CondenserPrintTest, ARatedCondenserIsSavedAsAWordDocumentWithItsLogos) {
   EXPECT_EQ(Logos(withDrawing), 2);
   const std::size_t second = withDrawing.rfind("{\\shp{");
   EXPECT_LT(withDrawing.find("\\page"), second) << "the second logo stands on the second page";
-  // The work file holds the last render: the one with the drawing page, without logos.
-  const std::string work = Read(root / "jobs" / "dummy.rtf");
-  EXPECT_EQ(Logos(work), 0);
-  EXPECT_NE(work.find("\\page"), std::string::npos);
+  // The jobs folder gets the documents alone: the work file of the render stays nowhere in it.
+  EXPECT_FALSE(fs::exists(root / "jobs" / "dummy.rtf"));
 
   if (const std::string dir = ScreenshotFolder(); !dir.empty())
     for (const fs::path& doc : {one, two})

@@ -1,9 +1,13 @@
 // The print dialog's Word export on small datasheets of its own: the logos on the first two pages
-// at the end of their third lines, the work file of the last render, and the failures: a target
-// that cannot be written, a render that stops, a logo that is missing.
+// at the end of their third lines, a work file that stays in no folder of the user's nor in the
+// temporary folder, and the failures: a target that cannot be written, a work folder that cannot
+// be made, a render that stops, a logo that is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -49,10 +53,21 @@ void Stops(DatasheetArgs& a) {
 
 class WordExportTest : public previewtest::PrintSessionTest {
  protected:
+  // The system's temporary folder of the export is one of the test's own, so that what is left in
+  // it can be seen.
+  void SetUp() override {
+    PrintSessionTest::SetUp();
+    if (IsSkipped()) return;
+    if (const char* t = std::getenv("TMPDIR")) oldTmp = t;
+    fs::create_directories(tmp());
+    ::setenv("TMPDIR", tmp().c_str(), 1);
+  }
   void TearDown() override {
     for (auto& d : dialogs)
       if (d->IsLoaded()) d->UnloadSilently();
     dialogs.clear();
+    if (oldTmp) ::setenv("TMPDIR", oldTmp->c_str(), 1);
+    else ::unsetenv("TMPDIR");
     PrintSessionTest::TearDown();
   }
   FPrint& Open(const std::string& model = "MJX217-10") {
@@ -85,7 +100,30 @@ class WordExportTest : public previewtest::PrintSessionTest {
     return messages->Messages.size() == 1 ? &messages->Messages[0] : nullptr;
   }
 
-  fs::path work() const { return root / "jobs" / "dummy.rtf"; }
+  fs::path tmp() const { return root / "tmp"; }
+  // What the export leaves besides the target: the files of the temporary folder and a work file
+  // in the jobs folder (where earlier versions left it).
+  std::vector<std::string> LeftOver() const {
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(tmp())) left.push_back(e.path().string());
+    if (fs::exists(root / "jobs" / "dummy.rtf")) left.push_back((root / "jobs" / "dummy.rtf").string());
+    for (const auto& e : fs::directory_iterator(root / "jobs"))
+      if (e.path().extension() == ".new") left.push_back(e.path().string());
+    return left;
+  }
+  // The datasheet as the dialog's hidden render writes it for the export: a preview window loaded
+  // with the dialog's settings in export mode, its work file under a name of the test's.
+  std::string Rendered(FPrint& d) {
+    auto window = std::make_shared<FPrintout>();
+    d.SetDataForPrintout(*window, true);
+    window->ExportFileName = (root / "rendered.doc").string();
+    window->Load();
+    window->Unload();
+    const std::string rtf = Read(root / "rendered.rtf");
+    fs::remove(root / "rendered.rtf");
+    return rtf;
+  }
+  std::optional<std::string> oldTmp;
   std::vector<std::shared_ptr<FPrint>> dialogs;
 };
 
@@ -99,8 +137,10 @@ TEST_F(WordExportTest, TheFirstTwoPagesGetALogoAtTheEndOfTheirThirdLine) {
     GeneratorScope sheet("GenerateDoc_CondOutNEW", Pages(c.pages));
     const fs::path target = root / "jobs" / ("sheet" + std::to_string(c.pages) + ".doc");
     messages->Messages.clear();
-    Open().SaveToDOC(target.string());
+    FPrint& d = Open();
+    d.SaveToDOC(target.string());
     EXPECT_EQ(Prompts(), std::vector<std::string>{"The datasheet " + target.string() + " has been written."});
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{}) << "the work file is gone";
     EXPECT_EQ(ProgramGlobals.DocumentPageCount, c.pages);
     const std::string doc = Read(target);
     ASSERT_EQ(doc.rfind("{\\rtf1", 0), 0u);
@@ -112,8 +152,8 @@ TEST_F(WordExportTest, TheFirstTwoPagesGetALogoAtTheEndOfTheirThirdLine) {
         EXPECT_NE(pages[p].find("Contact " + std::to_string(p + 1) + "{\\shp{"), std::string::npos)
             << "the logo stands at the end of the third line";
     }
-    // Apart from the logos, the document is the work file as the render wrote it.
-    const std::string rendered = Read(work());
+    // Apart from the logos, the document is the work file as the render writes it.
+    const std::string rendered = Rendered(d);
     EXPECT_EQ(Logos(rendered), 0);
     std::string without = doc;
     for (std::size_t at; (at = without.find("{\\shp{")) != std::string::npos;) {
@@ -130,22 +170,34 @@ TEST_F(WordExportTest, TheFirstTwoPagesGetALogoAtTheEndOfTheirThirdLine) {
   }
 }
 
-TEST_F(WordExportTest, TheWorkFileHoldsTheLastRenderAndTheTargetIsReplaced) {
+// A second export to the same target replaces it with its own render; neither leaves a work file,
+// and the jobs folder holds the document alone.
+TEST_F(WordExportTest, EachExportRendersAfreshAndLeavesNoWorkFile) {
   std::vector<GeneratorCall> calls;
   GeneratorScope sheet("GenerateDoc_CondOutNEW", Recording("GenerateDoc_CondOutNEW", calls));
   const fs::path target = root / "jobs" / "offer.doc";
+  const auto before = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(root / "jobs")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }();
   Open("MJX217-10").SaveToDOC(target.string());
   Open("MJX417-6").SaveToDOC(target.string());
   EXPECT_EQ(Prompts(), std::vector<std::string>(2, "The datasheet " + target.string() + " has been written."));
   ASSERT_EQ(calls.size(), 2u);
-  const std::string rendered = Read(work());
-  EXPECT_NE(rendered.find("GenerateDoc_CondOutNEW of MJX417-6"), std::string::npos);
-  EXPECT_EQ(rendered.find("MJX217-10"), std::string::npos);
   const std::string doc = Read(target);
   EXPECT_NE(doc.find("GenerateDoc_CondOutNEW of MJX417-6"), std::string::npos);
+  EXPECT_EQ(doc.find("MJX217-10"), std::string::npos);
   EXPECT_EQ(Logos(doc), 1);
-  for (const auto& e : fs::directory_iterator(root / "jobs"))
-    EXPECT_NE(e.path().extension(), ".new") << "no partial file left: " << e.path();
+  EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+  std::vector<std::string> after;
+  for (const auto& e : fs::directory_iterator(root / "jobs")) after.push_back(e.path().filename().string());
+  std::sort(after.begin(), after.end());
+  std::vector<std::string> expected = before;
+  expected.push_back("offer.doc");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(after, expected) << "the jobs folder gains the document alone";
 }
 
 // A target that cannot be written: the message, no file, an earlier file of that name untouched.
@@ -171,24 +223,49 @@ TEST_F(WordExportTest, ATargetThatCannotBeWrittenIsReportedAndLeavesNoFile) {
     EXPECT_EQ(Only()->Title, "ERROR!");
     EXPECT_EQ(Only()->Buttons, vb::mb::Critical);
     EXPECT_EQ(d.MousePointer(), forms::pointer::Default);
-    EXPECT_TRUE(fs::exists(work())) << "the render itself went well";
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{(root / "jobs" / "earlier.doc.new").string()})
+        << "the work file goes also when the export fails; the folder in the way stays";
   }
   EXPECT_FALSE(fs::exists(root / "nofolder"));
   EXPECT_EQ(Read(earlier), "an earlier document");
 }
 
-// A render that stops: the generator's message and the export's, no target, and the work file of
-// an earlier export is not taken for this one.
-TEST_F(WordExportTest, ARenderThatStopsWritesNoTargetEvenWithAnOldWorkFile) {
+// A render that stops: the generator's message and the export's, no target, no work file; the
+// work file an earlier version left in the jobs folder is neither taken for this render nor touched.
+TEST_F(WordExportTest, ARenderThatStopsWritesNoTargetAndLeavesNoWorkFile) {
   GeneratorScope sheet("GenerateDoc_CondOutNEW", Stops);
-  Write(work(), "{\\rtf1 an earlier export\\par}");
+  const fs::path earlier = root / "jobs" / "dummy.rtf";
+  Write(earlier, "{\\rtf1 an earlier export\\par}");
   const fs::path target = root / "jobs" / "stopped.doc";
   Open().SaveToDOC(target.string());
   EXPECT_EQ(Prompts(), (std::vector<std::string>{"6 - Overflow", "Error 53 File not found"}));
   ASSERT_EQ(messages->Messages.size(), 2u);
   EXPECT_EQ(messages->Messages[1].Title, "ERROR!");
   EXPECT_FALSE(fs::exists(target));
-  EXPECT_FALSE(fs::exists(work())) << "the old work file went before the render";
+  EXPECT_EQ(Read(earlier), "{\\rtf1 an earlier export\\par}");
+  fs::remove(earlier);
+  EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+}
+
+// Without a temporary folder to work in, the export says so and writes nothing.
+TEST_F(WordExportTest, NoTemporaryFolderIsReportedAndWritesNothing) {
+  GeneratorScope sheet("GenerateDoc_CondOutNEW", Pages(1));
+  for (const fs::path& missing : {root / "no such folder", root / "jobs" / "a file"}) {
+    SCOPED_TRACE(missing.string());
+    if (missing.filename() == "a file") Write(missing, "not a folder");
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    messages->Messages.clear();
+    const fs::path target = root / "jobs" / "x.doc";
+    FPrint& d = Open();
+    d.SaveToDOC(target.string());
+    ::setenv("TMPDIR", tmp().c_str(), 1);
+    ASSERT_NE(Only(), nullptr) << ::testing::PrintToString(Prompts());
+    EXPECT_EQ(Only()->Prompt, "Error 75 Path/File access error");
+    EXPECT_EQ(Only()->Title, "ERROR!");
+    EXPECT_EQ(d.MousePointer(), forms::pointer::Default);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(root / "no such folder"));
+  }
 }
 
 // A missing logo: the message, and the document complete but for its logos.
@@ -201,11 +278,13 @@ TEST_F(WordExportTest, AMissingLogoGivesTheMessageAndADocumentWithoutLogos) {
   for (const auto& e : fs::directory_iterator(draw))
     if (e.path().filename() != "logo.jpg") fs::copy(e.path(), root / "draw" / e.path().filename());
   const fs::path target = root / "jobs" / "nologo.doc";
-  Open().SaveToDOC(target.string());
+  FPrint& d = Open();
+  d.SaveToDOC(target.string());
   ASSERT_NE(Only(), nullptr) << ::testing::PrintToString(Prompts());
   EXPECT_EQ(Only()->Prompt, "Error 53 File not found");
   EXPECT_EQ(Only()->Title, "ERROR!");
-  EXPECT_EQ(Read(target), Read(work()));
+  EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+  EXPECT_EQ(Read(target), Rendered(d));
   EXPECT_EQ(Logos(Read(target)), 0);
   EXPECT_NE(Read(target).find("Row 2.12"), std::string::npos) << "the whole datasheet";
 }

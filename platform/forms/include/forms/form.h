@@ -111,6 +111,9 @@ class Form : public com::Object {
   // True when closing the form would lose work the user has done in it. False unless the form says
   // otherwise: an input form answers from its results and InputsChangedByUser.
   virtual bool HoldsUserWork() const { return false; }
+  // True when the work the form holds includes results it shows (a rating done), not only entered
+  // data: what the close questions name as lost. False unless the form says otherwise.
+  virtual bool ShowsResults() const { return false; }
   // True once the user has typed into a box, chosen an item of a list or clicked a check box or an
   // option of the form since it was loaded (changes made by the program's code do not count).
   bool InputsChangedByUser() const { return inputsChangedByUser_; }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,6 +28,17 @@ enum class Encoding { Latin1, Bytes };
 // Latin-1 bytes to UTF-8 and back; characters without a Latin-1 code become "?".
 std::string Latin1ToUtf8(std::string_view latin1);
 std::string Utf8ToLatin1(std::string_view utf8);
+
+// The first character of a UTF-8 text that Utf8ToLatin1 would write as "?": a character above
+// U+00FF, or a byte that is not part of a UTF-8 character (its code point then U+FFFD). Text is the
+// character as it stands in the text, Offset and Length its place in bytes. Nothing when the whole
+// text has Latin-1 codes, so that a file keeps it exactly.
+struct NonLatin1Character {
+  std::string Text;
+  uint32_t CodePoint = 0;
+  size_t Offset = 0, Length = 0;
+};
+std::optional<NonLatin1Character> FirstNonLatin1Character(std::string_view utf8);
 
 // The lowest file number not in use (1 to 511); error 67 ("Too many files") when none is free.
 Integer FreeFile();
