@@ -159,10 +159,21 @@ void CondRating::PrepareModel() {
 
 // The checks of the search's result, the kept warnings of the set-up and block B.
 void CondRating::AfterOuterPasses() {
+  if (!limitStop.empty()) {
+    // The search ended on a pass rated at a limit that still misses the duty: block B reports that
+    // pass, and the stop quotes it.
+    WriteBlockB();
+    BlockWith(limitStop);
+  }
   if (searchAsked && pass == kMaxCondOuterPasses) {
     const bool beyondTwice = std::abs(passDuty - Q) * 100 / Q > 2 * TolTdew;
     if (newer) {
-      if (beyondTwice) BlockWith(st::AddWarning("", "W5554", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+      if (beyondTwice) {
+        // Block B reports the last pass, and the checks of that state stop the rating first.
+        WriteBlockB();
+        CheckVelocityOf(O::rVelMatch);
+        BlockWith(st::AddWarning("", "W5554", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+      }
       Warn("W0544", kNoUnit);
     } else {
       Warn("W0544", kNoUnit);
@@ -178,8 +189,12 @@ void CondRating::AfterOuterPasses() {
   // The set-up checked the vapour of the required duty at the entered dew temperature; the state
   // reported (block B at the dew temperature found, where the vapour is denser, or block A) must
   // keep to the velocity range as well.
-  st::CheckReportedVelocity(a.Out(noSearch ? O::rVel : O::rVelMatch), MinVapVel, MaxVapVel, status.lngErr,
-                            status.sErrMsg);
+  CheckVelocityOf(noSearch ? O::rVel : O::rVelMatch);
+}
+
+// The vapour velocity of the state a block reports (its slot) against the entered range.
+void CondRating::CheckVelocityOf(int slot) {
+  st::CheckReportedVelocity(a.Out(slot), MinVapVel, MaxVapVel, status.lngErr, status.sErrMsg);
   Check();
 }
 
