@@ -14,6 +14,7 @@
 #include "engine_common/ST_mUtility.h"
 #include "morvi/EvapSlots.h"
 #include "vb/convert.h"
+#include "vb/format.h"
 #include "vb/math.h"
 
 namespace morvi {
@@ -76,6 +77,7 @@ void CondRating::TakePropertySet() {
     st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, rec, status.lngErr, status.sErrMsg, mode);
   });
   if (status.lngErr > 0 && status.lngErr != st::kBlockingCheck) EnteredTemperaturesBlocked();
+  if (status.lngErr == st::kPhysPropInvalidProperty) BeyondTheTables();
   Check();
   ref = G.FluidProperties;
   TakeRefrigerantValues();
@@ -96,6 +98,32 @@ void CondRating::EnteredTemperaturesBlocked() {
   if (lngErr != st::kBlockingCheck) return;
   status.lngErr = lngErr;
   status.sErrMsg = sErrMsg;
+}
+
+// Entered temperatures the input checks accept whose superheated vapour lies beyond the refrigerant's
+// tables (a refrigerant whose critical point lies near the series' highest condensing temperature):
+// the rating stops with W5559, the entered dew temperature and the highest one, down to the series'
+// lowest, at which the tables hold the vapour with the entered superheat (found by halving to a
+// millikelvin), instead of the component's refusal with a routine's name.
+void CondRating::BeyondTheTables() {
+  const auto held = [&](double tdew) {
+    st::FluidProperties probe;
+    probe.lngCode = refCode;
+    double t = tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
+    vb::Integer mode = 1;
+    vb::Long lngErr = 0;
+    std::string sErrMsg;
+    st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, probe, lngErr, sErrMsg, mode);
+    return lngErr == 0;
+  };
+  constexpr double kResolution = 1e-3;  // K
+  double lo = a.sngCheckValue(K::TdewMin), hi = rTdew;
+  if (!(lo < hi) || !held(lo)) return;  // nothing below the entry to name: the refusal stands
+  while (hi - lo > kResolution) {
+    const double mid = (lo + hi) / 2;
+    (held(mid) ? lo : hi) = mid;
+  }
+  BlockWith(st::AddWarning("", "W5559", vb::Format(rTdew, "0.00"), vb::Format(lo, "0.00"), 1));
 }
 
 void CondRating::TakeRefrigerantValues() {

@@ -78,6 +78,8 @@ struct CondRating : InsideRating {
   void TakePropertySet();
   // Blocks the status when the input checks refuse the entered temperatures (a refused property set).
   void EnteredTemperaturesBlocked();
+  // Blocks the status when the component refused the entered temperatures that the checks accept.
+  void BeyondTheTables();
   void CheckInputs();
   void PrepareModel();
   void OuterPasses();

@@ -506,20 +506,29 @@ TEST_F(HeatPumpRating, ThePolynomialOptionRatesWithTheOneValueRoutines) {
 }
 
 // Condensing temperatures the property tables hold no state for: the rating blocks with the input
-// check that refuses them, in both drivers, before any result of the model is written.
+// check that refuses them, in both drivers, before any result of the model is written. Where the
+// checks accept the entries but the tables hold no superheated vapour at them (R507, critical at
+// 71 degC, 29.6 K above a dew temperature of 61.5 degC), the stop names the highest dew temperature
+// they hold it at (W5559) instead of the component's error number with a routine's name.
 TEST_F(HeatPumpRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputCheck) {
+  constexpr vb::Long kR507 = 1007;
   struct Case {
     const char* what;
-    vb::Single tdew;
+    vb::Long refrigerant;
+    vb::Single tdew, superheat;
     const char* code;
   };
-  const Case cases[] = {{"a dew temperature below the tables", -150, "W5015_-150.00_"},
-                        {"a dew temperature above the critical one", 500, "W5830_500.00_"}};
-  Fluids(kCondR134aWater);
+  const Case cases[] = {{"a dew temperature below the tables", kR134a, -150, 25, "W5015_-150.00_"},
+                        {"a dew temperature above the critical one", kR134a, 500, 25, "W5830_500.00_"},
+                        {"superheated vapour beyond the tables", kR507, 61.5f, 29.6f, "W5559_61.50_60.00_1/"}};
   for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(method) + ": " + c.what);
-      auto in = Inputs(kCondPlain, kCondR134aWater);
+      CondDuty d = kCondR134aWater;
+      d.refrigerant = c.refrigerant;
+      d.superheat = c.superheat;
+      Fluids(d);
+      auto in = Inputs(kCondPlain, d);
       in(I::rTdew) = c.tdew;
       Rate(in, method);
       EXPECT_EQ(lngErr, 500000) << sErrMsg;
