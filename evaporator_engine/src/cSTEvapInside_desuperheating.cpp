@@ -100,8 +100,10 @@ struct RefrigerantStates {
 // balance from the inlet end, TsB (C the secondary capacity per refrigerant flow, J/(kg K)), meets
 // the one that holds the wall at Td, TsW (r the vapour's over the external conductance per external
 // surface). The balance takes the heat the vapour gives up cooling from Tin to Tx, both enthalpies
-// at the pressure Pd (the vapour's enthalpy at the inlet pressure differs from it by a pressure
-// effect no wall transfers). Tb, the mean of TsB and TsW, is the secondary temperature there.
+// at the inlet pressure Pin: taken at different pressures they would differ at Tx = Tin by a
+// pressure effect no wall transfers, and the one at the inlet temperature lies inside the tables
+// wherever the entering vapour's does (the zone's lower pressure raises its superheat). Tb, the mean
+// of TsB and TsW, is the secondary temperature there.
 //
 // What it converges to: the root of f(Tx) = TsB - TsW, which rises with Tx (TsB with the vapour's
 // enthalpy, while TsW falls), so that the root is unique. It is bracketed by Td + 1 K, where f < 0
@@ -114,14 +116,14 @@ struct RefrigerantStates {
 // continuously with the duty and the temperatures. (A search that stopped at the first trial within
 // a coarse tolerance would give a boundary that jumps where the trials' path changes, and a duty
 // with steps that no balance of the outlet temperature can settle on.)
-double DryZoneEnd(const RefrigerantStates& states, bool counterCurrent, double Td, double Tin, double Pd, double Te,
+double DryZoneEnd(const RefrigerantStates& states, bool counterCurrent, double Td, double Tin, double Pin, double Te,
                   double C, double r, double& Tb, vb::Long& lngErr, std::string& sErrMsg) {
   double lo = Td + kNearDew, hi = Tin;
   if (!(hi > lo)) Stop(lngErr, sErrMsg, "W5551", vb::NotAvailable, vb::NotAvailable, kNoUnit);
-  const double hIn = states.VapourEnthalpy(Tin, Pd);
+  const double hIn = states.VapourEnthalpy(Tin, Pin);
   double TsB = 0, TsW = 0;
   const auto f = [&](double Tx) {
-    const double given = hIn - states.VapourEnthalpy(Tx, Pd);  // J/kg
+    const double given = hIn - states.VapourEnthalpy(Tx, Pin);  // J/kg
     TsB = counterCurrent ? Te - vb::Div(given, C) : Te + vb::Div(given, C);
     TsW = Td - (Tx - Td) * r;
     return TsB - TsW;
@@ -232,7 +234,7 @@ void cSTEvapInside::Calculate_Desuperheating(double duty, double wTu, double wTi
         // The dry zone on the dew temperature at its end, which its own pressure drop sets: repeated
         // until that dew temperature settles.
         for (int repetition = 1;; ++repetition) {
-          Tx = DryZoneEnd(states, boCounterCurrent, Td, Tin, Pd, Te, C, r, Tb, lngErr, sErrMsg);
+          Tx = DryZoneEnd(states, boCounterCurrent, Td, Tin, ref.Pdew2, Te, C, r, Tb, lngErr, sErrMsg);
           double d1 = Tin - Te, d2 = Tx - Tb;
           DTMLd = CalculateDTML(d1, d2, lngErr, sErrMsg);
           StopOn(lngErr);
