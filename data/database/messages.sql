@@ -188,6 +188,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5556', 'Heat-pump condenser: the required capacity needs a condensing temperature above %V, the highest at which the property tables hold the refrigerant with this superheat.'),
 ('W5557', 'At the evaporating temperature %V the model has no balanced state: the refrigerant takes less than the secondary fluid gives at every outlet temperature. Enter a lower evaporating temperature, or ask for the evaporating temperature of the required capacity.'),
 ('W5558', 'Secondary-fluid balance of the heat-pump condenser or desuperheater: at the secondary-fluid outlet temperature %V the model transfers no heat; check the temperatures and flows entered.'),
+('W5559', 'Heat-pump condenser: condensing temperature %V lies above %V, the highest at which the property tables hold the refrigerant with this superheat. Enter a lower condensing temperature or superheat.'),
 ('W5560', 'Evaporating temperature %V is below the minimum of %V.'),
 ('W5561', 'Evaporating temperature %V is above the maximum of %V.'),
 ('W5562', 'Subcooling %V must not be negative.'),

@@ -35,6 +35,15 @@ double PmaxTwoShells(double R) {
   return vb::Div(Y * Y - 1.0, Y * Y - R);
 }
 
+// P limited to 0.0001 below the largest value the arrangement reaches, where F falls to zero with an
+// infinite slope. Every P beyond that value is taken at it, so that F stays continuous in P: a limit
+// that took only the P within 0.00005 of Pmax (P - Pmax rounded to four decimals) left the P between
+// them at their own F, below the limited one, and F jumped back up where the limit began.
+void LimitBelow(double& P, double Pmax) {
+  constexpr double kMargin = 0.0001;
+  if (P > Pmax - kMargin) P = Pmax - kMargin;
+}
+
 bool ArrangementKnown(vb::Integer a) { return a >= 0 && a <= 3; }
 
 void BlockUnknownArrangement(vb::Integer arrangement, vb::Long& lngErr, std::string& sErrMsg) {
@@ -100,13 +109,13 @@ double Get_TFactor_RP(vb::Integer arrangement, double R, double& P, vb::Long& ln
     }
     if (arrangement == kArrangementOneShell2N) {
       const double Pmax = PmaxOneShell(R);
-      if (vb::Round(P - Pmax, 4) >= 0) P = Pmax - 0.0001;
+      LimitBelow(P, Pmax);
       F = FOneShell(R, P, 6);
       return;
     }
     // Two shells in series: the effectiveness P1 of one shell section gives F of the whole.
     const double Pmax = PmaxTwoShells(R);
-    if (vb::Round(P - Pmax, 4) >= 0) P = Pmax - 0.0001;
+    LimitBelow(P, Pmax);
     double P1;
     if (SameCode(R, 1.0)) {
       P1 = vb::Div(P, 2.0 - P);

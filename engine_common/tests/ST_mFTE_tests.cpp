@@ -84,6 +84,36 @@ TEST(TFactor, LimitsPAtItsLargestReachableValue) {
   EXPECT_NEAR(P, 4 / (std::sqrt(2.0) + 4) - 0.0001, 1e-12);
 }
 
+// F through the limit of P: it falls as P comes up to the limit and stays at the limited value beyond,
+// with no step where the limit begins (P within 0.0001 of Pmax was once taken at its own F up to
+// 0.00005 below Pmax, where F fell to a fraction of the limited value, and jumped back up there).
+TEST(TFactor, IsContinuousThroughTheLimitOfP) {
+  for (vb::Integer a : {1, 3})
+    for (double R : {0.5, 1.0, 2.0}) {
+      SCOPED_TRACE(std::to_string(a) + ", R " + std::to_string(R));
+      double Pmax = 1;
+      {
+        double P = 2;
+        Status s;
+        Get_TFactor_RP(a, R, P, s.lngErr, s.sErrMsg);
+        Pmax = P + 0.0001;
+      }
+      Status limited;
+      const double atLimit = F_RP(a, R, Pmax - 0.0001, limited);
+      double before = 2;
+      for (double below : {0.0004, 0.0002, 0.00011, 0.0001, 0.00009, 0.00007, 0.00005, 0.00003, 0.0, -0.01}) {
+        Status s;
+        const double F = F_RP(a, R, Pmax - below, s);
+        ASSERT_EQ(s.lngErr, 0) << s.sErrMsg;
+        EXPECT_LE(F, before + 1e-12) << below;
+        if (below <= 0.0001) {
+          EXPECT_NEAR(F, atLimit, 1e-9 * atLimit) << below;
+        }
+        before = F;
+      }
+    }
+}
+
 // Over a grid of R and P below the limit: 0 < F <= 1, F = 1 at R = 0, F falls as P rises, two shells
 // in series come closer to counter-current than one, and swapping the streams (R -> 1/R, P -> P R)
 // leaves F unchanged.

@@ -14,6 +14,7 @@
 #include "engine_common/ST_mUtility.h"
 #include "morvi/EvapSlots.h"
 #include "vb/convert.h"
+#include "vb/format.h"
 #include "vb/math.h"
 
 namespace morvi {
@@ -76,6 +77,7 @@ void CondRating::TakePropertySet() {
     st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, rec, status.lngErr, status.sErrMsg, mode);
   });
   if (status.lngErr > 0 && status.lngErr != st::kBlockingCheck) EnteredTemperaturesBlocked();
+  if (status.lngErr == st::kPhysPropInvalidProperty) BeyondTheTables();
   Check();
   ref = G.FluidProperties;
   TakeRefrigerantValues();
@@ -96,6 +98,32 @@ void CondRating::EnteredTemperaturesBlocked() {
   if (lngErr != st::kBlockingCheck) return;
   status.lngErr = lngErr;
   status.sErrMsg = sErrMsg;
+}
+
+// Entered temperatures the input checks accept whose superheated vapour lies beyond the refrigerant's
+// tables (a refrigerant whose critical point lies near the series' highest condensing temperature):
+// the rating stops with W5559, the entered dew temperature and the highest one, down to the series'
+// lowest, at which the tables hold the vapour with the entered superheat (found by halving to a
+// millikelvin), instead of the component's refusal with a routine's name.
+void CondRating::BeyondTheTables() {
+  const auto held = [&](double tdew) {
+    st::FluidProperties probe;
+    probe.lngCode = refCode;
+    double t = tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
+    vb::Integer mode = 1;
+    vb::Long lngErr = 0;
+    std::string sErrMsg;
+    st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, probe, lngErr, sErrMsg, mode);
+    return lngErr == 0;
+  };
+  constexpr double kResolution = 1e-3;  // K
+  double lo = a.sngCheckValue(K::TdewMin), hi = rTdew;
+  if (!(lo < hi) || !held(lo)) return;  // nothing below the entry to name: the refusal stands
+  while (hi - lo > kResolution) {
+    const double mid = (lo + hi) / 2;
+    (held(mid) ? lo : hi) = mid;
+  }
+  BlockWith(st::AddWarning("", "W5559", vb::Format(rTdew, "0.00"), vb::Format(lo, "0.00"), 1));
 }
 
 void CondRating::TakeRefrigerantValues() {
@@ -159,10 +187,21 @@ void CondRating::PrepareModel() {
 
 // The checks of the search's result, the kept warnings of the set-up and block B.
 void CondRating::AfterOuterPasses() {
+  if (!limitStop.empty()) {
+    // The search ended on a pass rated at a limit that still misses the duty: block B reports that
+    // pass, and the stop quotes it.
+    WriteBlockB();
+    BlockWith(limitStop);
+  }
   if (searchAsked && pass == kMaxCondOuterPasses) {
     const bool beyondTwice = std::abs(passDuty - Q) * 100 / Q > 2 * TolTdew;
     if (newer) {
-      if (beyondTwice) BlockWith(st::AddWarning("", "W5554", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+      if (beyondTwice) {
+        // Block B reports the last pass, and the checks of that state stop the rating first.
+        WriteBlockB();
+        CheckVelocityOf(O::rVelMatch);
+        BlockWith(st::AddWarning("", "W5554", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+      }
       Warn("W0544", kNoUnit);
     } else {
       Warn("W0544", kNoUnit);
@@ -178,8 +217,12 @@ void CondRating::AfterOuterPasses() {
   // The set-up checked the vapour of the required duty at the entered dew temperature; the state
   // reported (block B at the dew temperature found, where the vapour is denser, or block A) must
   // keep to the velocity range as well.
-  st::CheckReportedVelocity(a.Out(noSearch ? O::rVel : O::rVelMatch), MinVapVel, MaxVapVel, status.lngErr,
-                            status.sErrMsg);
+  CheckVelocityOf(noSearch ? O::rVel : O::rVelMatch);
+}
+
+// The vapour velocity of the state a block reports (its slot) against the entered range.
+void CondRating::CheckVelocityOf(int slot) {
+  st::CheckReportedVelocity(a.Out(slot), MinVapVel, MaxVapVel, status.lngErr, status.sErrMsg);
   Check();
 }
 

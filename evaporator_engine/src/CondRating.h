@@ -18,6 +18,7 @@
 // time in every rating before it looks at block B, and checks no shell-side pressure drop of block B
 // against its range (no W0802, W0825).
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "InsideRating.h"
@@ -68,25 +69,32 @@ struct CondRating : InsideRating {
   // The lowest dew temperature of the search whose set the property tables refused, degC.
   double fluidTop = std::numeric_limits<double>::infinity();
   double lastAssumed = 0;                // assumed outlet temperature of the last evaluation
+  // The stop the search ended on at a limit (a one-entry list), raised once block B reports the pass
+  // it quotes; empty when the search did not end at a limit.
+  std::string limitStop;
 
   // ---- Steps ----------------------------------------------------------------------------------------
   void ReadInputs();
   void TakePropertySet();
   // Blocks the status when the input checks refuse the entered temperatures (a refused property set).
   void EnteredTemperaturesBlocked();
+  // Blocks the status when the component refused the entered temperatures that the checks accept.
+  void BeyondTheTables();
   void CheckInputs();
   void PrepareModel();
   void OuterPasses();
-  void StartPass();
+  bool StartPass();
+  void EndPass(const OutletIterationResult& r);
   double Evaluate(double assumed);
   void CondensingZone(double assumed);
   void WallIteration();
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the outer passes
-  double KeepDewInLimits(double next);
-  [[noreturn]] void StopAtFluidTop(double rated);
+  std::optional<double> KeepDewInLimits(double next);
+  std::string FluidTopStop(double rated) const;
   void AfterOuterPasses();
   void WriteBlockB();
+  void CheckVelocityOf(int slot);
   void ShellSideStep();
 
   // ---- Pieces of the steps --------------------------------------------------------------------------

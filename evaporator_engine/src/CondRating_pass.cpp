@@ -3,6 +3,7 @@
 // after the first pass, and the search of the dew temperature that meets the required duty.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "CondRating.h"
 #include "cSTEvapInside.h"
@@ -31,7 +32,10 @@ constexpr double kDewAtLimit = 1e-3;
 
 void CondRating::OuterPasses() {
   for (pass = 1;; ++pass) {
-    StartPass();
+    if (!StartPass()) {
+      --pass;  // the search ended on the pass before, the state block B reports
+      break;
+    }
     OutletIterationInput in;
     in.Q = Q;
     in.wTi = wTi;
@@ -53,22 +57,37 @@ void CondRating::OuterPasses() {
     // secondary fluid past the dew temperature by the latent heat alone, W5531, or leave no dry zone
     // more than 1 K above the dew temperature, W5551): the search refuses it and looks below it.
     const OutletEvaluation evaluate = [&](int, double assumed) -> std::optional<double> { return Evaluate(assumed); };
-    const auto r = IterateOutletTemperature(engine, in, sec, status, evaluate, belowLiquid);
-    tOut = r.computed;
-    passDuty = Qk;
-    if (pass == 1) WriteBlockA();
+    // Where no outlet balances (the model's duty jumps across the balance by more than twice the
+    // tolerance) the rating stops; block A reports the last evaluation first, and the checks of that
+    // state (its vapour velocity) stop it before W5555 does.
+    in.reportUnsettled = [&](const OutletIterationResult& r) {
+      if (pass != 1) return;
+      EndPass(r);
+      CheckVelocityOf(O::rVel);
+    };
+    EndPass(IterateOutletTemperature(engine, in, sec, status, evaluate, belowLiquid));
     if (EndOfSearchPass()) break;
   }
 }
 
-// The refrigerant set of a search pass at its dew temperature; the inlet vapour of the pass.
-void CondRating::StartPass() {
+// The pass's state from the last evaluation of its outlet iteration; block A after the first pass.
+void CondRating::EndPass(const OutletIterationResult& r) {
+  tOut = r.computed;
+  passDuty = Qk;
+  if (pass == 1) WriteBlockA();
+}
+
+// The refrigerant set of a search pass at its dew temperature; the inlet vapour of the pass. False
+// when the search ends on the pass before instead (its state is block B's, its stop pending).
+bool CondRating::StartPass() {
   refData.TinVap = Tdew + rDTsuph;
-  if (pass == 1) return;
+  if (pass == 1) return true;
   // A dew temperature whose set lies beyond the refrigerant's tables (the component refuses it) is
   // not rated: the highest dew temperature below it that the tables hold is found by halving from
-  // the pass before, and the model is rated there once. A pass already there stops with W5556.
+  // the pass before, and the model is rated there once. A pass already there ends the search with
+  // W5556 on itself.
   const std::string before = status.sErrMsg;
+  const st::FluidProperties ratedSet = ref;
   const auto setAt = [&](double tdew) {
     double t = tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
     st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, ref, status.lngErr, status.sErrMsg, searchMode);
@@ -85,7 +104,12 @@ void CondRating::StartPass() {
       const double mid = (held + fluidTop) / 2;
       (setAt(mid) ? held : fluidTop) = mid;
     }
-    if (held - rated <= kDewAtLimit) StopAtFluidTop(rated);
+    if (held - rated <= kDewAtLimit) {
+      ref = ratedSet;
+      Tdew = rated;
+      limitStop = FluidTopStop(rated);
+      return false;
+    }
     Tdew = held;
     setAt(Tdew);
   }
@@ -96,6 +120,7 @@ void CondRating::StartPass() {
     status.lngErr = 0;
     status.sErrMsg.clear();
   }
+  return true;
 }
 
 // One evaluation at the assumed outlet temperature: the shell side at the mean secondary
@@ -260,38 +285,50 @@ void CondRating::WriteBlockA() {
 }
 
 // The next dew temperature of the search inside the condensing temperatures the series allows (check
-// slots 10 and 11, and an inlet vapour not above slot 13): beyond a limit the search rates the model
-// at the limit once; where the duty needs more than the model gives there, the rating stops with the
-// check of the entered temperatures that names that limit (W5016, W5021 or W5015). The superheated
-// vapour above the highest condensing temperature lies beyond the fluid tables too, so no search
-// asks the property component for a state it has not.
-double CondRating::KeepDewInLimits(double next) {
+// slots 10 and 11, an inlet vapour not above slot 13, and counter-current a dew temperature at least
+// slot 12 above the secondary outlet): beyond a limit the search rates the model at the limit once.
+// Where the duty needs more (or less) than the model gives there, the search ends on that pass: block
+// B reports it, and the rating stops with the check of the entered temperatures that names the limit
+// (W5016, W5021, W5015 or W5011), quoting the state block B reports (the dew temperature, the inlet
+// vapour or the approach to the outlet), never the extrapolated temperature the search would have
+// gone to, which no rating reached. The superheated vapour above the highest condensing temperature
+// lies beyond the fluid tables too, so no search asks the property component for a state it has not.
+// Returns nothing when the search ends here (limitStop holds the stop).
+std::optional<double> CondRating::KeepDewInLimits(double next) {
   if (next >= fluidTop) {
-    if (fluidTop - Tdew <= 2 * kDewAtLimit) StopAtFluidTop(Tdew);
+    if (fluidTop - Tdew <= 2 * kDewAtLimit) {
+      limitStop = FluidTopStop(Tdew);
+      return std::nullopt;
+    }
     return fluidTop - kDewAtLimit;  // the highest the tables hold, as found before
   }
   const double upper = std::min<double>(a.sngCheckValue(K::TdewMax), a.sngCheckValue(K::WallTempLT) - rDTsuph);
-  const double lower = a.sngCheckValue(K::TdewMin);
+  const double approach = a.sngCheckValue(K::MaxDiffTu);  // the heat pump's smallest approach to the outlet
+  const double lower = std::max<double>(a.sngCheckValue(K::TdewMin), counterCurrent ? wTu + approach : -1e30);
   if (next <= upper && next >= lower) return next;
   const double bound = next > upper ? upper : lower;
-  if (std::abs(Tdew - bound) > kDewAtLimit) return bound;
-  // The model has been rated at the limit and still misses the duty: the stop names the limit and
-  // the state rated there (the dew temperature, or for the vapour limit the inlet vapour), never the
-  // extrapolated temperature the search would have gone to, which no rating reached.
+  // The first pass rated the balanced outlet, not the entered one the search holds: a dew temperature
+  // entered at the limit is rated there once more as a pass of the search.
+  if (pass == 1 || std::abs(Tdew - bound) > kDewAtLimit) return bound;
   const auto format = [](double t) { return vb::Format(t, "0.00"); };
-  constexpr vb::Integer kTemperature = 1;
-  if (next < lower)
-    BlockWith(st::AddWarning("", "W5015", format(Tdew), format(a.sngCheckValue(K::TdewMin)), kTemperature));
-  if (upper < a.sngCheckValue(K::TdewMax))
-    BlockWith(st::AddWarning("", "W5021", format(Tdew + rDTsuph), format(a.sngCheckValue(K::WallTempLT)),
-                             kTemperature));
-  BlockWith(st::AddWarning("", "W5016", format(Tdew), format(a.sngCheckValue(K::TdewMax)), kTemperature));
+  constexpr vb::Long kTemperature = 1, kTemperatureDifference = 0;
+  if (next < lower && lower > a.sngCheckValue(K::TdewMin)) {
+    limitStop = st::AddWarning("", "W5011", format(Tdew - wTu), format(approach), kTemperatureDifference);
+  } else if (next < lower) {
+    limitStop = st::AddWarning("", "W5015", format(Tdew), format(a.sngCheckValue(K::TdewMin)), kTemperature);
+  } else if (upper < a.sngCheckValue(K::TdewMax)) {
+    limitStop = st::AddWarning("", "W5021", format(Tdew + rDTsuph), format(a.sngCheckValue(K::WallTempLT)),
+                               kTemperature);
+  } else {
+    limitStop = st::AddWarning("", "W5016", format(Tdew), format(a.sngCheckValue(K::TdewMax)), kTemperature);
+  }
+  return std::nullopt;
 }
 
 // The model rated at the highest dew temperature the refrigerant's tables hold (`rated`) still gives
-// less than the duty: the rating stops with W5556 and that dew temperature.
-void CondRating::StopAtFluidTop(double rated) {
-  BlockWith(st::AddWarning("", "W5556", vb::Format(rated, "0.00"), vb::NotAvailable, 1));
+// less than the duty: W5556 with that dew temperature.
+std::string CondRating::FluidTopStop(double rated) const {
+  return st::AddWarning("", "W5556", vb::Format(rated, "0.00"), vb::NotAvailable, 1);
 }
 
 // The end of an outer pass: the test of the duty, the next dew temperature and the co-current limit.
@@ -312,7 +349,9 @@ bool CondRating::EndOfSearchPass() {
   sDev(pass) = dev;
   sEst(pass) = estimate;
   sQ(pass) = passDuty;
-  const double next = KeepDewInLimits(cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate));
+  const auto kept = KeepDewInLimits(cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate));
+  if (!kept) return true;  // the search ends on this pass, at a limit
+  const double next = *kept;
   if (!counterCurrent && !(rDTsubc + wTu < next)) {
     // The next dew temperature would leave no subcooled liquid above the secondary outlet.
     const std::string approach =

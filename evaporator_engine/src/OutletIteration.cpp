@@ -176,7 +176,10 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
   }
   const bool stop = in.endRule == OutletEndRule::StopUnlessSettled &&
                     (std::abs(seen.back().r) > 2 * in.TolwTu || lastDev * firstDev < 0);
-  if (stop) status.Block(st::AddWarning("", "W5555", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+  if (stop) {
+    if (in.reportUnsettled) in.reportUnsettled(r);
+    status.Block(st::AddWarning("", "W5555", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+  }
   status.sErrMsg = st::AddWarning(status.sErrMsg, "W0545", vb::NotAvailable, vb::NotAvailable, kNoUnit);
   return r;
 }

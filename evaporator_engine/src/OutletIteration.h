@@ -56,8 +56,17 @@ enum class OutletEndRule {
   WarnAtLimit,
   // The last evaluation stops the rating with W5555 (one-entry list) when its residual is above twice
   // the tolerance or its duty deviates from the required one with the other sign than the first
-  // evaluation's; otherwise it appends W0545 and the rating goes on.
+  // evaluation's; otherwise it appends W0545 and the rating goes on. Before that stop the caller's
+  // reportUnsettled receives the last evaluation: the rating reports that state, and a check of its
+  // own on it (a velocity out of range) stops the rating first.
   StopUnlessSettled,
+};
+
+struct OutletIterationResult {
+  int evaluations = 0;  // evaluations made
+  double assumed = 0;   // the outlet reported: the mean of the last evaluation's assumed and computed
+  double computed = 0;  // the computed (balanced) outlet temperature of the last evaluation
+  double duty = 0;      // the duty of the last evaluation
 };
 
 struct OutletIterationInput {
@@ -76,13 +85,8 @@ struct OutletIterationInput {
   // outlet of the first evaluation; a zone whose duty grows with the outlet has a positive slope.
   double firstSlope = 0;
   OutletEndRule endRule = OutletEndRule::WarnAtLimit;
-};
-
-struct OutletIterationResult {
-  int evaluations = 0;  // evaluations made
-  double assumed = 0;   // the outlet reported: the mean of the last evaluation's assumed and computed
-  double computed = 0;  // the computed (balanced) outlet temperature of the last evaluation
-  double duty = 0;      // the duty of the last evaluation
+  // Called with the last evaluation before StopUnlessSettled's W5555 (none: the stop alone).
+  std::function<void(const OutletIterationResult&)> reportUnsettled;
 };
 
 // The zones at the assumed outlet temperature (evaluation k); the duty they give, or nothing (or a

@@ -109,11 +109,13 @@ double cSTEvapInside::CalculateDTML(double& DT1, double& DT2, vb::Long& lngErr, 
           sErrMsg = st::AddWarning("", "W5577", vb::NotAvailable, vb::NotAvailable, kNoUnit);
           return;
         }
-        // Within 0.01 K of each other the differences are their own mean (and ln(1) would divide by 0).
+        // Within 0.01 K of each other (where ln(1) would divide by 0) the mean is the arithmetic one,
+        // which the logarithmic mean meets there to (DT1 - DT2)^2 / (12 DT): taking the first
+        // difference instead would step the mean by half their difference where the band begins.
         if (std::abs(DT1 - DT2) > 0.01)
           result = vb::Div(std::abs(DT1) - std::abs(DT2), vb::Log(vb::Div(DT1, DT2)));
         else
-          result = std::abs(DT1);
+          result = (std::abs(DT1) + std::abs(DT2)) / 2;
       }))
     return 0;
   return result;

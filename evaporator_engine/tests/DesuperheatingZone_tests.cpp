@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CondRating.h"
 #include "HeatPumpSupport.h"
@@ -22,9 +23,10 @@ namespace D = morvi::desup;
 class DesuperheatingZone : public HeatPumpTest {
  protected:
   // The rating's set-up for `duty` on the plain model; the zone is then called on its records.
-  void Prepare(const CondDuty& duty, const char* model = kCondPlain) {
+  void Prepare(const CondDuty& duty, const char* model = kCondPlain, vb::Single fouling = 0.000017f) {
     Fluids(duty);
     in = Inputs(model, duty);
+    in(CI::FoulingExt) = fouling;
     check = Checks();
     check(CK::MinVapVel) = 0.2f;  // some cases run slower vapour than the rating accepts
     out = com::Array<vb::Single>(0, CO::kUpper);
@@ -64,6 +66,17 @@ class DesuperheatingZone : public HeatPumpTest {
                                      r.EvapCalcParam2, r.ref, r.tube, r.shell, connections, r.sw, result, lngErr,
                                      sErrMsg);
     return result;
+  }
+
+  // One evaluation of the first pass at the assumed outlet `t` (the duty the water carries to it):
+  // the duty of both zones, the dry zone's in qd.
+  double Evaluation(double t, double& qd) {
+    auto& r = *rating;
+    r.pass = 1;
+    r.StartPass();
+    const double q = r.Evaluate(t);
+    qd = r.DZ(D::Qd);
+    return q;
   }
 
   static bool AllZero(const com::Array<double>& z) {
@@ -244,6 +257,78 @@ TEST_F(DesuperheatingZone, StatesThatNeverSettleEndAtTheBoundWithW0556) {
     if (c.jumpingDew) EXPECT_GE(dewCalls, 10);
     if (c.jumpingLiquid) EXPECT_EQ(liquidCalls, 10);  // one outlet enthalpy per trial
   }
+}
+
+// The dry zone moves continuously with the assumed outlet, and with it the evaluation's duty: a
+// balance of the outlet temperature can settle only on a duty without steps. Once the search of the
+// zone's end stopped at its first trial within 0.15 K, so that the end, the zone's duty and the
+// evaluation's jumped where the trials' path changed (443 W between the assumed outlets 43.44631 and
+// 43.44639 degC of R134a against water at 1.33 l/s on the microfin shell); the zone began only with
+// the wall 0.1 K above the dew temperature, and never with the water more than 2 K below it, already
+// some hundred watts strong (on the plain shell 6 kW, 11 % of the duty); and a second trial took the
+// vapour's coefficient with the entry term of the first trial's dry length, without bound as that
+// length vanishes. Each case scans the assumed outlet across the zone's start and through it: the
+// largest step of the zone's duty and of the evaluation's between neighbours 5 mK apart stays within
+// a few times the typical step, and where the zone starts its duty rises from nothing.
+TEST_F(DesuperheatingZone, TheDryZoneMovesContinuouslyWithTheOutlet) {
+  struct Case {
+    const char* name;
+    const char* model;
+    CondDuty duty;
+    vb::Single fouling;
+    double frictionFactor;  // FFenhI: 20 gives drops that take a second trial of the outlet pressure
+    double from, to;        // assumed outlets scanned, degC
+  };
+  const Case cases[] = {
+      {"R134a, water 33.26 -> 40.51 degC at 1.33 l/s, microfin", kCondMicrofin,
+       {"", kR134a, kWater, 0, 34588.9551, 33.262296, 40.5149071, 0.00133122226, 45.068566, 29.6335816, 3.55660174},
+       0.000161804142f, 1, 40.6, 44.0},
+      {"R134a, water 33.26 -> 40.51 degC at 1.33 l/s, plain", kCondPlain,
+       {"", kR134a, kWater, 0, 34588.9551, 33.262296, 40.5149071, 0.00133122226, 45.068566, 29.6335816, 3.55660174},
+       0.000161804142f, 1, 41.8, 43.6},
+      {"R410A, water 35 -> 43.5 degC at 7.5 l/s, plain, two trials", kCondPlain,
+       {"", kR410A, kWater, 0, 0, 35, 43.5, 0.0075, 46.5, 30, 3}, 0.000017f, 20, 43.0, 44.6},
+  };
+  constexpr int kSteps = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c.duty, c.model, c.fouling);
+    if (HasFatalFailure()) return;
+    rating->FFenhI = c.frictionFactor;
+    std::vector<double> q, qd;
+    try {
+      for (int k = 0; k <= kSteps; ++k) {
+        double zone = 0;
+        q.push_back(Evaluation(c.from + (c.to - c.from) * k / kSteps, zone));
+        qd.push_back(zone);
+      }
+    } catch (const st::StatusStop&) {
+      FAIL() << "an evaluation stopped at " << c.from + (c.to - c.from) * q.size() / kSteps << ": " << sErrMsg;
+    }
+    // The zone starts inside the scan, from nothing.
+    const auto start = std::find_if(qd.begin(), qd.end(), [](double v) { return v > 0; });
+    ASSERT_NE(start, qd.begin()) << "dry from the first outlet scanned";
+    ASSERT_NE(start, qd.end()) << "no dry zone";
+    const size_t k0 = start - qd.begin();
+    ASSERT_LT(k0 + 3, qd.size());
+    EXPECT_LT(qd[k0], qd[k0 + 3] - qd[k0]) << "the zone's duty where it starts";
+    // No step much larger than the steps around it.
+    for (const std::vector<double>* series : {&q, &qd}) {
+      std::vector<double> steps;
+      for (size_t k = 1; k < series->size(); ++k) steps.push_back(std::abs((*series)[k] - (*series)[k - 1]));
+      for (size_t k = 2; k + 2 < steps.size(); ++k) {
+        const double around = std::max({steps[k - 2], steps[k - 1], steps[k + 1], steps[k + 2]});
+        EXPECT_LE(steps[k], 3 * around + 2) << (series == &q ? "duty" : "dry zone's duty") << " at "
+                                            << c.from + (c.to - c.from) * k / kSteps;
+      }
+    }
+  }
+  // The two outlets of the reported step, 0.00008 K apart.
+  Prepare(cases[0].duty, cases[0].model, cases[0].fouling);
+  double zoneBelow = 0, zoneAbove = 0;
+  const double below = Evaluation(43.44631, zoneBelow), above = Evaluation(43.44639, zoneAbove);
+  EXPECT_LT(std::abs(above - below), 1.0);
+  EXPECT_LT(std::abs(zoneAbove - zoneBelow), 1.0);
 }
 
 }  // namespace

@@ -214,10 +214,22 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
       {"R448A", kCondPlain, &kCondR134aWater, [](A& in, A&) { in(I::RefCode) = kR448A; }, 0, {"W0045"}, true, true,
        true, true, true},
       // No evaluation meets a negative tolerance: the outlet search closes its bracket on the balance
-      // and gives up with W5555.
+      // and gives up with W5555, block A reporting the last evaluation; a velocity of that state
+      // outside the range stops the rating first, quoting it.
       {"an outlet tolerance no evaluation meets", kCondPlain, &kCondR134aWater,
-       [](A& in, A& c) { in(I::FindTdew) = 0, c(K::TolwTu) = -1; }, 500000, {"W5555"}, true, false, false, false,
+       [](A& in, A& c) { in(I::FindTdew) = 0, c(K::TolwTu) = -1; }, 500000, {"W5555"}, true, true, false, false,
        false},
+      // No pass meets a duty tolerance of a billionth of a per cent: the search gives up after eleven
+      // passes with W5554, block B reporting the last pass; a velocity of that state outside the
+      // range stops the rating first, quoting it.
+      {"a duty tolerance no pass meets", kCondPlain, &kCondR134aWater, [](A&, A& c) { c(K::TolTdew) = 1e-9f; },
+       500000, {"W5554"}, true, true, false, true, false},
+      {"a duty tolerance no pass meets, and a velocity above the range", kCondPlain, &kCondR134aWater,
+       [](A&, A& c) { c(K::TolTdew) = 1e-9f, c(K::MaxVapVel) = 1; }, 500000, {"W5535"}, true, true, false, true,
+       false},
+      {"an outlet tolerance no evaluation meets, and a velocity below the range", kCondPlain, &kCondR134aWater,
+       [](A& in, A& c) { in(I::FindTdew) = 0, c(K::TolwTu) = -1, c(K::MinVapVel) = 14; }, 500000, {"W5534"}, true,
+       true, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,6 +249,12 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
     }
     for (const char* code : c.absent) EXPECT_FALSE(Has(sErrMsg, code)) << code << ": " << sErrMsg;
     if (c.err == 500000) EXPECT_EQ(Entries(sErrMsg), static_cast<int>(c.codes.size())) << sErrMsg;
+    // A velocity stop quotes the velocity of the block the rating reports.
+    for (const char* code : {"W5534", "W5535"})
+      if (Has(sErrMsg, code))
+        EXPECT_EQ(sErrMsg.rfind(code + ("_" + vb::Format(out(c.blockB ? O::rVelMatch : O::rVel), "0.00")) + "_", 0),
+                  0u)
+            << sErrMsg;
     for (int s : {4, 5, 81}) EXPECT_FALSE(CondIsNA(out(s))) << "slot " << s;
     const auto written = [&](const std::vector<int>& slots, bool expected) {
       for (int s : slots) EXPECT_EQ(!CondIsNA(out(s)), expected) << "slot " << s;
@@ -488,20 +506,29 @@ TEST_F(HeatPumpRating, ThePolynomialOptionRatesWithTheOneValueRoutines) {
 }
 
 // Condensing temperatures the property tables hold no state for: the rating blocks with the input
-// check that refuses them, in both drivers, before any result of the model is written.
+// check that refuses them, in both drivers, before any result of the model is written. Where the
+// checks accept the entries but the tables hold no superheated vapour at them (R507, critical at
+// 71 degC, 29.6 K above a dew temperature of 61.5 degC), the stop names the highest dew temperature
+// they hold it at (W5559) instead of the component's error number with a routine's name.
 TEST_F(HeatPumpRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputCheck) {
+  constexpr vb::Long kR507 = 1007;
   struct Case {
     const char* what;
-    vb::Single tdew;
+    vb::Long refrigerant;
+    vb::Single tdew, superheat;
     const char* code;
   };
-  const Case cases[] = {{"a dew temperature below the tables", -150, "W5015_-150.00_"},
-                        {"a dew temperature above the critical one", 500, "W5830_500.00_"}};
-  Fluids(kCondR134aWater);
+  const Case cases[] = {{"a dew temperature below the tables", kR134a, -150, 25, "W5015_-150.00_"},
+                        {"a dew temperature above the critical one", kR134a, 500, 25, "W5830_500.00_"},
+                        {"superheated vapour beyond the tables", kR507, 61.5f, 29.6f, "W5559_61.50_60.00_1/"}};
   for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(method) + ": " + c.what);
-      auto in = Inputs(kCondPlain, kCondR134aWater);
+      CondDuty d = kCondR134aWater;
+      d.refrigerant = c.refrigerant;
+      d.superheat = c.superheat;
+      Fluids(d);
+      auto in = Inputs(kCondPlain, d);
       in(I::rTdew) = c.tdew;
       Rate(in, method);
       EXPECT_EQ(lngErr, 500000) << sErrMsg;

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "../../engine_common/tests/RatingFixtures.h"
 #include "EvapTestSupport.h"
@@ -65,6 +67,20 @@ inline double CondEnthalpyDrop(vb::Long refrigerant, double tdew, double superhe
   return r.HVapIn - r.HSubc;
 }
 inline bool CondSameBits(vb::Single x, vb::Single y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+// The refrigerants of the heat-pump application's selection list (the program data's source, one
+// fluid code a line, "#" comments), in the list's order.
+inline std::vector<vb::Long> HeatPumpRefrigerants() {
+  std::ifstream f(std::string(MORVI_FIXTURES_DIR) + "/../../../data/program/data/r_eva.txt");
+  EXPECT_TRUE(f) << "the refrigerant list of the program data";
+  std::vector<vb::Long> codes;
+  for (std::string line; std::getline(f, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    codes.push_back(std::stol(line));
+  }
+  return codes;
+}
 
 class HeatPumpTest : public EngineTest {
  protected:

@@ -11,6 +11,7 @@
 // the required duty within the search's tolerance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -25,6 +26,27 @@ using sweep::SecondaryDuty;
 
 class HeatPumpSweep : public HeatPumpTest {
  protected:
+  // The condensing set of the duty's refrigerant at its entered dew temperature.
+  static st::FluidProperties EnteredSet(const CondDuty& d) {
+    st::FluidProperties r;
+    r.lngCode = d.refrigerant;
+    double t = d.tdew, ds = d.superheat, dsc = d.subcooling, pmax = 100000, p1 = 0, p2 = 0;
+    vb::Integer mode = 1;
+    vb::Long e = 0;
+    std::string m;
+    st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
+    EXPECT_EQ(e, 0) << m;
+    return r;
+  }
+  // Velocity of the saturated vapour that carries the required duty at the entered dew temperature
+  // in the tubes of the input array's model, m/s.
+  static double EnteredVelocity(const com::Array<vb::Single>& in, const CondDuty& d) {
+    const st::FluidProperties r = EnteredSet(d);
+    const double dMean = (in(CI::DItip) + in(CI::DIbase)) / 2.0;
+    const double G = d.Q / (r.HVapIn - r.HSubc) * in(CI::NPRef) / in(CI::NT) / (dMean * dMean * 3.1415926 / 4);
+    return G / r.RhoVap;
+  }
+
   // One rating: its way out is a rating or a check, and a rating closes its balances.
   void RateAndCheck(const CondDuty& d, const char* model, vb::Single fouling, vb::Single tdewMax = 0) {
     Fluids(d);
@@ -189,6 +211,9 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
       // gone on to.
       EXPECT_EQ(sErrMsg.rfind("W5016_65.00_65.00_", 0), 0u) << sErrMsg;
       EXPECT_FALSE(CondIsNA(out(CO::QCalc)));  // block A stays
+      // Block B reports the pass rated at the limit, the state the stop quotes.
+      EXPECT_EQ(vb::Format(out(CO::rTdewMatch), "0.00"), "65.00");
+      EXPECT_LT(out(CO::QCalcMatch), d.Q);
     } else {
       EXPECT_EQ(lngErr, 0) << sErrMsg;
     }
@@ -198,6 +223,132 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
     ASSERT_EQ(sErrMsg.rfind("W5556_", 0), 0u) << sErrMsg;
     EXPECT_NEAR(std::stod(sErrMsg.substr(6)), 65, 0.01) << sErrMsg;
     EXPECT_FALSE(CondIsNA(out(CO::QCalc)));
+    EXPECT_EQ(sErrMsg.rfind("W5556_" + vb::Format(out(CO::rTdewMatch), "0.00") + "_", 0), 0u) << sErrMsg;
+    EXPECT_LT(out(CO::QCalcMatch), d.Q);
+  }
+}
+
+// Small secondary flows, 0.9 to 1.3 l/s, on both shells, for every refrigerant of the heat-pump
+// list, both drivers, the search on and off: the secondary streams of five random duties that ended in W5555
+// or W5554 ("did not converge"), among them EVP-205-100M with R134a and water 33.26 -> 40.51 degC at
+// 1.33 l/s, 34.6 kW, dew 45.07 degC, whose model duty stepped by 443 W between assumed outlets 0.0001
+// K apart where the search of the dry zone's end changed its path; the other four streams condense
+// 4.55 K above their outlet with the same superheat, subcooling and fouling, at the duty the stream
+// carries; and water heated to 60 degC, whose search rises to the series' highest condensing
+// temperature. Each with the shipped check values and with a velocity range that stops nothing. Every
+// rating either rates, its balances closed, or stops with a check that quotes a state
+// the output reports: a velocity stop the reported block's velocity, a stop of the dew search at a
+// limit block B's dew temperature (or its inlet vapour, or its approach to the outlet), a check of the
+// entered temperatures the entered ones. None ends in W5555 or W5554, a run-time or a property error.
+TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport) {
+  struct Stream {
+    const char* name;
+    vb::Long brine;
+    vb::Single concentration;
+    double wTi, wTu, wMV, Q;  // Q 0: the duty the stream carries
+  };
+  const Stream streams[] = {
+      {"water 33.26 -> 40.51 degC, 34.6 kW", kWater, 0, 33.262296, 40.5149071, 0.00133122226, 34588.9551},
+      {"30 % propylene glycol 44.45 -> 49.20 degC", kPropyleneGlycol, 30, 44.45, 49.20, 0.000949, 0},
+      {"water 41.90 -> 47.71 degC", kWater, 0, 41.90, 47.71, 0.000947, 0},
+      {"water 39.60 -> 43.89 degC", kWater, 0, 39.60, 43.89, 0.000942, 0},
+      {"water 38.46 -> 42.79 degC", kWater, 0, 38.46, 42.79, 0.00127, 0},
+      // Water heated to 60 degC from a dew temperature entered 1.5 K above the outlet: the search
+      // rises to the series' highest condensing temperature, 65 degC, where many refrigerants still
+      // give less than the duty (W5016); for some the tables end below the entry (W5559).
+      {"water 52.00 -> 60.00 degC", kWater, 0, 52.00, 60.00, 0.00133, 0},
+  };
+  constexpr double kApproach = 45.068566 - 40.5149071, kSuperheat = 29.6335816, kSubcooling = 3.55660174;
+  constexpr vb::Single kFouling = 0.000161804142f;
+  // The checks of the entered temperatures, which stop the rating before the model is rated.
+  const char* const kEntryChecks[] = {"W5830", "W5011", "W5570", "W5015", "W5016", "W5021", "W5559"};
+  const auto f2 = [](double v) { return vb::Format(v, "0.00"); };
+  const auto quoted = [](const std::string& list) { return list.substr(6, list.find('_', 6) - 6); };
+  for (vb::Long refrigerant : HeatPumpRefrigerants())
+  for (const Stream& s : streams)
+  for (const char* model : {kCondPlain, kCondMicrofin})
+  for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"})
+  for (bool search : {true, false})
+  for (bool shipped : {true, false}) {
+    SCOPED_TRACE(std::string(model) + " " + method + ", refrigerant " + std::to_string(refrigerant) + ", " + s.name +
+                 (search ? ", search" : ", no search") + (shipped ? "" : ", wide velocity range"));
+    const double approach = s.wTu < 55 ? kApproach : 1.5;
+    CondDuty d{"small flow", refrigerant, s.brine, s.concentration, s.Q, s.wTi, s.wTu, s.wMV, s.wTu + approach,
+               kSuperheat, kSubcooling};
+    Fluids(d);
+    if (d.Q == 0) d.Q = SecondaryDuty(d.wMV, d.wTu, d.wTi);
+    auto in = Inputs(model, d);
+    in(CI::FoulingExt) = kFouling;
+    in(CI::FindTdew) = search ? 1.0f : 0.0f;
+    // The shipped check values, and a velocity range wide enough that no velocity check hides how
+    // the model's own searches end.
+    auto check = Checks();
+    if (!shipped) check(CK::MinVapVel) = 0.01f, check(CK::MaxVapVel) = 100;
+    Rate(in, check, method);
+    ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
+    EXPECT_FALSE(CondHas(sErrMsg, "W5555")) << sErrMsg;
+    EXPECT_FALSE(CondHas(sErrMsg, "W5554")) << sErrMsg;
+    const bool blockA = !CondIsNA(out(CO::QCalc)), blockB = !CondIsNA(out(CO::QCalcMatch));
+    if (lngErr == 0) {
+      // Block A balances the stream at its outlet, block B meets the duty at the entered outlet; the
+      // refrigerant flow carries each block's duty from the entering vapour to the leaving liquid.
+      ASSERT_TRUE(blockA);
+      const double qA = out(CO::QCalc);
+      EXPECT_NEAR(SecondaryDuty(d.wMV, out(CO::wTuCalc), d.wTi), qA, 0.005 * qA);
+      EXPECT_NEAR(out(CO::rMFR) * CondEnthalpyDrop(refrigerant, d.tdew, kSuperheat, kSubcooling), qA, 0.01 * qA);
+      EXPECT_GT(out(CO::wTuCalc), d.wTi);
+      EXPECT_LE(out(CO::rTstart), out(CO::rXi));
+      EXPECT_EQ(blockB, search);
+      if (!blockB) continue;
+      const double qB = out(CO::QCalcMatch), tolTdew = check(CK::TolTdew) * (CondHas(sErrMsg, "W0544") ? 2 : 1);
+      EXPECT_LE(std::abs(qB - d.Q) * 100 / d.Q, tolTdew + 1e-4);
+      EXPECT_NEAR(out(CO::rMFRMatch) * CondEnthalpyDrop(refrigerant, out(CO::rTdewMatch), kSuperheat, kSubcooling),
+                  qB, 0.01 * qB);
+      EXPECT_GT(out(CO::rTdewMatch), d.wTu);
+      continue;
+    }
+    EXPECT_EQ(std::count(sErrMsg.begin(), sErrMsg.end(), '/'), 1) << "one entry: " << sErrMsg;
+    const std::string code = sErrMsg.substr(0, 5);
+    if ((code == "W5534" || code == "W5535") && !blockA) {
+      // The older driver checks the vapour of the required duty at the entered dew temperature first.
+      EXPECT_EQ(std::string(method), "MakeCondRating") << sErrMsg;
+      EXPECT_EQ(quoted(sErrMsg), f2(EnteredVelocity(in, d))) << sErrMsg;
+    } else if (code == "W5534" || code == "W5535") {
+      // The velocity of the block the rating reports: block B after a search, block A otherwise.
+      EXPECT_EQ(quoted(sErrMsg), f2(out(blockB ? CO::rVelMatch : CO::rVel))) << sErrMsg;
+    } else if (blockB) {
+      // The dew search ended at a limit: the stop quotes the pass block B reports.
+      const double tdewB = out(CO::rTdewMatch);
+      const double value = std::stod(quoted(sErrMsg));
+      if (code == "W5016" || code == "W5015" || code == "W5556") {
+        EXPECT_EQ(quoted(sErrMsg), f2(tdewB)) << sErrMsg;
+      } else if (code == "W5021") {
+        EXPECT_NEAR(value, tdewB + kSuperheat, 0.006) << sErrMsg;
+      } else if (code == "W5011") {
+        EXPECT_NEAR(value, tdewB - out(CO::wTuCalcMatch), 0.006) << sErrMsg;
+        EXPECT_NEAR(out(CO::wTuCalcMatch), d.wTu, 1e-4) << "the search's outlet";
+      } else {
+        ADD_FAILURE() << "a stop after block B: " << sErrMsg;
+      }
+    } else if (code == "W5577") {
+      // A zeotrope whose bubble temperature lies below the secondary inlet: the condensing zone's ends
+      // cross at every outlet, and the model has no state.
+      EXPECT_FALSE(blockA) << sErrMsg;
+      EXPECT_LT(EnteredSet(d).Tbub, d.wTi) << sErrMsg;
+    } else if (code == "W5559") {
+      // The vapour entering at the entered dew temperature lies beyond the refrigerant's tables: the
+      // stop names the highest dew temperature they hold it at, whose set the component gives.
+      EXPECT_FALSE(blockA) << sErrMsg;
+      EXPECT_EQ(quoted(sErrMsg), f2(d.tdew)) << sErrMsg;
+      CondDuty highest = d;
+      highest.tdew = std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1)) - 0.01;
+      EXPECT_LT(highest.tdew, d.tdew) << sErrMsg;
+      EnteredSet(highest);
+    } else {
+      // A check of the entered temperatures, before block A.
+      EXPECT_FALSE(blockA) << sErrMsg;
+      EXPECT_NE(std::find(std::begin(kEntryChecks), std::end(kEntryChecks), code), std::end(kEntryChecks)) << sErrMsg;
+    }
   }
 }
 

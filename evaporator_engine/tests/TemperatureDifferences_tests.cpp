@@ -27,8 +27,8 @@ TEST_F(TemperatureDifferences, EdgeCases) {
       {10, 5, 5 / std::log(2.0), 0, "W0001_1_1_18/"},
       {-10, -5, 5 / std::log(2.0), 0, "W0001_1_1_18/"},
       {10, 10, 10, 0, "W0001_1_1_18/"},
-      {10, 10.005, 10, 0, "W0001_1_1_18/"},  // within 0.01 K: the first difference
-      {-10, -10.005, 10, 0, "W0001_1_1_18/"},
+      {10, 10.005, 10.0025, 0, "W0001_1_1_18/"},  // within 0.01 K: the arithmetic mean
+      {-10, -10.005, 10.0025, 0, "W0001_1_1_18/"},
       {0, 0, 0, 0, "W0001_1_1_18/"},
       {10, -5, 0, 500000, "W5577_-1E+35_-1E+35_18/"},  // a temperature cross
       {0, 5, 0, 5, "Invalid procedure call or argument\r\nCalculateDTML"},  // ln 0
@@ -43,6 +43,15 @@ TEST_F(TemperatureDifferences, EdgeCases) {
     EXPECT_EQ(sErrMsg, c.msg) << c.dt1 << " " << c.dt2;
   }
   EXPECT_NEAR(5 / std::log(2.0), 7.2135, 1e-4);
+
+  // Continuous where the band of the arithmetic mean begins: just outside it the logarithmic mean of
+  // 1 and 1.0101 K, just inside the arithmetic mean of 1 and 1.0099 K, within 1e-5 K of each other.
+  {
+    double a = 1, b = 1.0101, c = 1, d = 1.0099;
+    const double outside = com::Call(*engine, "CalculateDTML", a, b, lngErr, sErrMsg).ToDouble();
+    const double inside = com::Call(*engine, "CalculateDTML", c, d, lngErr, sErrMsg).ToDouble();
+    EXPECT_NEAR(outside - inside, 0.0001, 1e-5);
+  }
 
   // The logarithmic mean lies between the two differences.
   for (double b : {0.5, 2.0, 7.0, 9.99, 30.0}) {

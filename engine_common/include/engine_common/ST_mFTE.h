@@ -33,8 +33,8 @@ double Get_TFactor(vb::Integer arrangement, double t1, double t2, double T1, dou
                    std::string& sErrMsg);
 
 // F from R and P (Bowman, Mueller and Nagle 1940; the two-shell form through the effectiveness of
-// one shell section). A P at or above the largest value the arrangement can reach is limited to that
-// value minus 0.0001 and written back. Arrangement outside 0..3: blocking W5001, result 0.
+// one shell section). A P above the largest value the arrangement can reach less 0.0001 is limited to
+// that value minus 0.0001 and written back (so that F is continuous in P). Arrangement outside 0..3: blocking W5001, result 0.
 // Status pair frame "Get_TFactor_RP".
 double Get_TFactor_RP(vb::Integer arrangement, double R, double& P, vb::Long& lngErr, std::string& sErrMsg);
 
