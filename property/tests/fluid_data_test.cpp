@@ -660,6 +660,43 @@ TEST_P(ShippedFluid, SuperheatedVapourMatchesTheTables) {
     EXPECT_LT(k.error, 2e-2) << "vapour conductivity at " << k.at;
 }
 
+// The superheated vapour meets the dew line: at the dew pressure of every temperature from the
+// table's first row to its last (each row and three points between rows) v_V_Tp gives the
+// dew-line volume within 0.05 %. Towards the critical point the isotherm flattens, so that a small
+// miss of the vapour's pressure at the dew volume becomes a large one of the volume at the dew
+// pressure (a pressure 0.004 % off put R600a's volume 0.12 % beside its line at the table's end).
+// Just off the line the vapour is continuous with it: at the dew pressure and 0.05 to 2 K warmer
+// the volume rises with the temperature from the dew volume, and the superheated table's states of
+// up to 3 K superheat are met within 0.05 %.
+TEST_P(ShippedFluid, SuperheatedVapourMeetsTheDewLine) {
+    const Table sat = saturated(), sh = superheated();
+    const double tolerance = 5e-4;
+    Worst line, near;
+    for (std::size_t i = 0; i < sat.rows.size(); ++i) {
+        const double T_row = sat.get(i, "T_C") + kelvin;
+        const double step = i + 1 < sat.rows.size() ? sat.get(i + 1, "T_C") + kelvin - T_row : 0;
+        for (const double f : {0.0, 0.25, 0.5, 0.75}) {
+            if (f > 0 && step == 0) break;
+            const double T = T_row + f * step;
+            const double p = value(p_D_T, fluid(), T), v_dew = value(v_D_T, fluid(), T);
+            line.add(value(v_V_Tp, fluid(), T, p), v_dew, T - kelvin);
+            double previous = v_dew;
+            for (const double warmer : {0.05, 0.5, 1.0, 2.0}) {
+                const double v = value(v_V_Tp, fluid(), T + warmer, p);
+                EXPECT_GT(v, previous) << T - kelvin << " degC, " << warmer << " K warmer";
+                previous = v;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        if (sh.get(i, "superheat_K") > 3) continue;
+        const double T = sh.get(i, "T_C") + kelvin, p = sh.get(i, "P_Pa");
+        near.add(value(v_V_Tp, fluid(), T, p), 1 / sh.get(i, "rho_kg_m3"), T - kelvin);
+    }
+    EXPECT_LT(line.error, tolerance) << "vapour volume at the dew pressure at " << line.at << " degC";
+    EXPECT_LT(near.error, tolerance) << "vapour volume just off the dew line at " << near.at << " degC";
+}
+
 // Compressed liquid dp above the bubble pressure at T: the volume, the temperature of (p, v) and
 // the flashes from (h, p), (p, s) and (h, s) recover the state.
 static void expect_liquid_round_trip(const char* fluid, double T, double dp) {

@@ -900,6 +900,44 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             e.setFluid(fluid);
             return e;
         };
+        // At the dew line the volume that v_V_Tp finds at the dew pressure is the dew volume only as
+        // far as the pressure series meets the dew pressure there, and a residual r in ln p moves it
+        // by r / |d ln p / d ln v|: towards the critical point the isotherm flattens (the derivative
+        // falls from -1 in the dilute vapour to -0.05 two kelvin below the critical point) and a
+        // residual of 0.004 % in the pressure, which the superheated states tolerate, put the volume
+        // 0.12 % beside the dew line (R600a at the table's end; R717 0.07 %, R600 0.09 %). The dew
+        // states count by the residual in the volume instead, 1 / |d ln p / d ln v| times their
+        // residual in ln p, with the derivative of a first fit; and in the table's last intervals,
+        // where the line runs into the critical point, the lines' own states every quarter kelvin
+        // hold the series between the rows.
+        auto line = [&](const char* key, double t) {
+            double out = 0;
+            fitted.at(key).evaluate(t, out);
+            return out;
+        };
+        std::vector<std::size_t> dew_states;
+        for (std::size_t gi = first_dew_state; gi < grid.size(); ++gi) dew_states.push_back(gi);
+        for (double t = T[n - 1 - near_critical_intervals] + 0.25; t < Tb - 1e-9; t += 0.25) {
+            if (std::any_of(T.begin(), T.end(), [&](double r) { return std::fabs(r - t) < 1e-9; })) continue;
+            dew_states.push_back(x.size());
+            x.push_back(t);
+            y.push_back(std::log(line("bnd_v_T_D", t)));
+            zp.push_back(std::log(line("bnd_p_T_D", t)));
+            zh.push_back(line("bnd_h_T_D", t));
+            zs.push_back(line("bnd_s_T_D", t));
+            w.push_back(1.0);
+        }
+        {
+            const auto first = state(zp, 12, 12, true, x, y, w);
+            for (std::size_t gi : dew_states) {
+                const double v = std::exp(y[gi]), dlnv = 1e-4;
+                double p0 = 0, p1 = 0;
+                first.evaluate(x[gi], v * std::exp(-dlnv), p0);
+                first.evaluate(x[gi], v * std::exp(dlnv), p1);
+                const double slope = std::fabs(std::log(p1 / p0)) / (2 * dlnv);
+                w[gi] = 1.0 / std::clamp(slope, 0.01, 1.0);
+            }
+        }
         const auto P = state(zp, 12, 12, true, x, y, w);
         const auto H = state(zh, 12, 12, false, x, y, w);
         const auto S = state(zs, 12, 12, false, x, y, w);
