@@ -683,10 +683,15 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                 b_T.push_back(T[r]);
                 b_value.push_back((1 - pd[r] * vv[r] / (R * T[r])) / pd[r]);
             }
+        // The first isobar's states, its continuation to the grid's highest temperature included.
+        std::vector<double> first_T, first_h, first_s;
         for (const auto& g : grid)
-            if (g.measured && std::fabs(g.p - pg.front()) <= 1e-9 * g.p) {
+            if (std::fabs(g.p - pg.front()) <= 1e-9 * g.p) {
                 b_T.push_back(g.T);
                 b_value.push_back((1 - g.p * g.v / (R * g.T)) / g.p);
+                first_T.push_back(g.T);
+                first_h.push_back(g.h);
+                first_s.push_back(g.s);
             }
         // Where the second isobar holds the temperature too, Z is continued in the pressure
         // through both isobars (the third virial coefficient as well).
@@ -723,6 +728,22 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                 const double Z = dilute ? Z_below(t, pd[r]) : 1 - (1 - Z_dew) * std::pow(T[r] / t, 3);
                 grid.push_back(Point{t, Z * R * t / pd[r], pd[r], hv[r] + cpv[r] * (t - T[r]),
                                      sv[r] + cpv[r] * std::log(t / T[r]), 0, 0, false});
+            }
+            // Beyond the 30 K the isobar runs on to the grid's highest temperature, as the table's
+            // isobars are continued: its volume in the virial form, and its enthalpy and entropy
+            // from the first isobar's at the same temperature along the isotherm, where the form
+            // gives (dh/dp)_T = R T^2 b'(T) and (ds/dp)_T = -R / p + R (b + T b'). Without it the
+            // vapour at these pressures more than 30 K above their dew had no state to hold it:
+            // R134a's volume at 9 to 20 kPa and -10 degC came out 0.5 to 4 % off the virial form.
+            if (!dilute) continue;
+            for (double t = T[r] + 40.0; t <= T_top + 1e-9; t += 10.0) {
+                if (t < first_T.front()) continue;
+                const double p = pd[r], dp = p - p_first;
+                const double b = interp(b_T, b_value, t);
+                const double b1 = (interp(b_T, b_value, t + 1.0) - interp(b_T, b_value, t - 1.0)) / 2.0;
+                grid.push_back(Point{t, Z_below(t, p) * R * t / p, p, interp(first_T, first_h, t) + R * t * t * b1 * dp,
+                                     interp(first_T, first_s, t) - R * std::log(p / p_first) + R * (b + t * b1) * dp,
+                                     0, 0, false});
             }
         }
     }
