@@ -734,7 +734,8 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             // from the first isobar's at the same temperature along the isotherm, where the form
             // gives (dh/dp)_T = R T^2 b'(T) and (ds/dp)_T = -R / p + R (b + T b'). Without it the
             // vapour at these pressures more than 30 K above their dew had no state to hold it:
-            // R134a's volume at 9 to 20 kPa and -10 degC came out 0.5 to 4 % off the virial form.
+            // R134a's volume at 16 to 20 kPa (its table's lowest dew pressures) and -10 degC came
+            // out 0.3 to 0.9 % off the virial form.
             if (!dilute) continue;
             for (double t = T[r] + 40.0; t <= T_top + 1e-9; t += 10.0) {
                 if (t < first_T.front()) continue;
