@@ -17,6 +17,7 @@
 #include "PELNA_mALFAE.h"
 #include "PELNA_mALFAI.h"
 #include "pelna/CondSlots.h"
+#include "NtuSettling.h"
 #include "PELNA_mDP.h"
 #include "ST_mUtility_cond.h"
 #include "ShellRating.h"
@@ -41,10 +42,10 @@ namespace D = DesupRatingIn;
 namespace O = CondRatingOut;
 namespace DO = DesupRatingOut;
 
-// Passes of the wall iteration, of the outlet-pressure iteration and of the outer NTU iteration.
+// Passes of the wall iteration and of the outlet-pressure iteration (the outer NTU iteration's are
+// its stop rule's, NtuSettling.h).
 constexpr int kMaxWallIterations = 26;
 constexpr int kMaxPressureIterations = 11;
-constexpr int kMaxNtuIterations = 26;
 // A shell-side pressure drop above 0.7 bar is worth a warning: the vapour loses too much of its
 // condensing pressure before the condenser.
 constexpr double kShellDropWarning = 0.7;
@@ -249,7 +250,7 @@ struct DesuperheaterRating : ShellRating {
     WallResistance();
     Tm = (wTi + x.wTu) / 2;
     double wOut = x.wTu, rOut = rTu, Pprev = rPin;
-    bool brineSettled = false, vapourSettled = false;
+    NtuSettling settling(a.In(D::ConvTol2), a.In(D::ConvTol1));
     double eps = 0, NTU = 0, Cmin = 0, Cmax = 0, C = 0, Qcalc = 0, wNew = x.wTu;
     for (int n = 1;; ++n) {
       OutletPressure(Pprev);
@@ -276,16 +277,13 @@ struct DesuperheaterRating : ShellRating {
       wNew = rTi > wTi ? wTi + vb::Div(Qcalc, Cb) : wTi - vb::Div(Qcalc, Cb);
       TubeSide(Tm);
 
-      if (std::abs(wOut - wNew) < a.In(D::ConvTol2)) brineSettled = true;
-      if (std::abs(rOut - rNew) < a.In(D::ConvTol1)) vapourSettled = true;
-      const bool settled = brineSettled && vapourSettled;
-      if (!settled) {
+      const NtuSettling::Outcome pass = settling.Pass(n, std::abs(wOut - wNew), std::abs(rOut - rNew));
+      if (!pass.settled) {
         wOut = wNew;
         rOut = rNew;
       }
-      // An iteration that needed its 26th pass is warned of, whether that pass settled or not.
-      if (n >= kMaxNtuIterations) Warn("W0580", 18);
-      if (settled || n >= kMaxNtuIterations) break;
+      if (pass.warn) Warn("W0580", 18);
+      if (pass.last) break;
     }
     st::CheckTFactor(2, x.flags.FlowCode, wTi, wOut, rTi, rOut, status.lngErr, status.sErrMsg);
     status.Check();

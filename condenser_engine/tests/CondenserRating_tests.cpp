@@ -267,6 +267,65 @@ TEST_F(CondenserRating, AnOversizedModelRatesWithTheWaterLeavingCloseToTheDewPoi
   }
 }
 
+// The condensate pool of one rating: once a subcooling-zone pass of the call has computed the pool's
+// height, the rating reports that pool, never "no pool", so that block B (at the found dew
+// temperature) has a pool wherever block A (the first pass, at the entered one) has; a reported
+// height lies inside the shell. A later zone pass whose first tube count (half the lowest line) is
+// already within 5 % computes no new height and keeps the pool of the call as it stands. Each call
+// is its own: the table rated forwards and backwards gives the same results slot for slot, so that
+// nothing of one model's pool reaches the next.
+TEST_F(CondenserRating, ThePoolOfOneRatingIsReportedAndNotCarriedToTheNext) {
+  struct Rated {
+    std::string what;
+    com::Array<vb::Single> out;
+    std::string list;
+  };
+  std::vector<com::Array<vb::Single>> inputs;
+  std::vector<std::string> names;
+  for (const ModelCase& c : kModels)
+    for (const double subcooling : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0})
+      for (const double q : {0.8, 1.0, 1.25}) {
+        auto in = Input(c.model, {c.duty.Q * q, c.duty.wMV, c.duty.wTi, c.duty.wTu});
+        in(I::rDTsubc) = static_cast<vb::Single>(subcooling);
+        inputs.push_back(in);
+        names.push_back(std::string(c.model) + ", " + std::to_string(subcooling) + " K subcooling, duty x" +
+                        std::to_string(q));
+      }
+  const auto rateAll = [&](bool backwards) {
+    std::vector<Rated> rated(inputs.size() * 2);
+    for (std::size_t n = 0; n < inputs.size(); ++n) {
+      const std::size_t k = backwards ? inputs.size() - 1 - n : n;
+      for (int d = 0; d < 2; ++d) {
+        const char* method = d == 0 ? "MakeRatingNEW" : "MakeRating";
+        const auto out = Rate(inputs[k], method);
+        rated[2 * k + d] = {names[k] + ", " + method, out, std::to_string(lngErr) + " " + sErrMsg};
+      }
+    }
+    return rated;
+  };
+  const auto forwards = rateAll(false), backwards = rateAll(true);
+  int withPool = 0;
+  for (std::size_t k = 0; k < forwards.size(); ++k) {
+    const Rated& r = forwards[k];
+    SCOPED_TRACE(r.what + ": " + r.list);
+    for (int slot = 0; slot <= O::kUpper; ++slot)
+      ASSERT_EQ(r.out(slot), backwards[k].out(slot)) << "slot " << slot;
+    ASSERT_EQ(r.list, backwards[k].list);
+    const double hA = r.out(O::HLiquid), hB = r.out(O::HLiquidMatch);
+    if (hA == NA || hB == NA) continue;  // stopped, or no block B
+    const double shell = inputs[k / 2](I::DIshell);
+    for (const double h : {hA, hB}) {
+      EXPECT_GE(h, 0);
+      EXPECT_LT(h, shell);
+    }
+    if (hA > 0) {
+      ++withPool;
+      EXPECT_GT(hB, 0) << "block A has a pool of " << hA << " m";
+    }
+  }
+  EXPECT_GT(withPool, 0);
+}
+
 // ---- Blocking and warning paths -------------------------------------------------------------------
 
 // The rating stopped by a check: the blocking entry alone, block A not written, the echo kept.

@@ -4,13 +4,16 @@
 // own surface again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "pelna/CondSlots.h"
 #include "../../engine_common/tests/RatingFixtures.h"
 #include "com/array.h"
 #include "com/object.h"
+#include "NtuSettling.h"
 #include "engine_common/ST_mObjectLoader.h"
 
 namespace {
@@ -144,6 +147,53 @@ TEST_F(DesuperheaterRating, ToleranceOfZeroUsesUpTheIterationsAndWarns) {
   EXPECT_EQ(lngErr, 0) << sErrMsg;
   EXPECT_NE(sErrMsg.find("W0580_-1E+35_-1E+35_18/"), std::string::npos) << sErrMsg;
   EXPECT_NE(out(DO::Result), NA);
+}
+
+// The NTU iteration's stop rule over whole iterations: W0580 on the 26th pass whether that pass
+// settled or not, never before it; a side that settled stays settled. The real iteration contracts
+// by a factor of some hundreds a pass and sits on its fixed point after five, so that a tolerance
+// which ends it settled on exactly its 26th pass exists only for an iteration that creeps: the
+// changes here are such iterations' (the rating's own 26th pass is covered above, with a
+// tolerance of 0).
+TEST(NtuSettling, TheTwentySixthPassIsWarnedOfWhetherItSettlesOrNot) {
+  struct Case {
+    const char* what;
+    double brineTol, vapourTol;
+    std::function<double(int)> brine, vapour;  // the change of each outlet over pass n, K
+    int lastPass;
+    bool settled, warned;
+  };
+  const auto creeping = [](double rate) { return [rate](int n) { return std::pow(rate, n); }; };
+  const auto never = [](int) { return 1.0; };
+  const double r = 0.5;  // a creeping iteration: each pass halves the change
+  const Case cases[] = {
+      {"both settle on pass 3", 0.2, 0.2, creeping(r), creeping(r), 3, true, false},
+      {"the brine settles on pass 25", std::pow(r, 24.5), 1, creeping(r), creeping(r), 25, true, false},
+      {"the brine settles on pass 26", std::pow(r, 25.5), 1, creeping(r), creeping(r), 26, true, true},
+      {"the vapour settles on pass 26", 1, std::pow(r, 25.5), creeping(r), creeping(r), 26, true, true},
+      {"neither settles", 0.01, 0.01, never, never, 26, false, true},
+      {"the brine on pass 2, the vapour never", 0.3, 0.01, creeping(r), never, 26, false, true},
+      {"the brine on pass 2, the vapour on pass 26", 0.3, std::pow(r, 25.5), creeping(r), creeping(r), 26, true, true},
+      // A side that settled early stays settled when its change grows again.
+      {"the brine on pass 1, rising after it, the vapour on 10", 0.6, std::pow(r, 9.5),
+       [](int n) { return n == 1 ? 0.5 : 5.0; }, creeping(r), 10, true, false},
+      {"a tolerance of 0 never settles", 0, 1, [](int) { return 0.0; }, creeping(r), 26, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pelna::NtuSettling settling(c.brineTol, c.vapourTol);
+    int n = 0, warnings = 0;
+    pelna::NtuSettling::Outcome pass{};
+    do {
+      ++n;
+      pass = settling.Pass(n, c.brine(n), c.vapour(n));
+      if (pass.warn) ++warnings;
+      if (pass.warn) EXPECT_EQ(n, pelna::kMaxNtuIterations);
+    } while (!pass.last && n < 100);
+    EXPECT_EQ(n, c.lastPass);
+    EXPECT_EQ(pass.settled, c.settled);
+    EXPECT_EQ(warnings, c.warned ? 1 : 0);
+  }
 }
 
 TEST_F(DesuperheaterRating, AShellSideMethodOtherThanKernBlocksAfterTheEcho) {

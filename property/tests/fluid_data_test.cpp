@@ -660,6 +660,43 @@ TEST_P(ShippedFluid, SuperheatedVapourMatchesTheTables) {
     EXPECT_LT(k.error, 2e-2) << "vapour conductivity at " << k.at;
 }
 
+// The superheated vapour meets the dew line: at the dew pressure of every temperature from the
+// table's first row to its last (each row and three points between rows) v_V_Tp gives the
+// dew-line volume within 0.05 %. Towards the critical point the isotherm flattens, so that a small
+// miss of the vapour's pressure at the dew volume becomes a large one of the volume at the dew
+// pressure (a pressure 0.004 % off put R600a's volume 0.12 % beside its line at the table's end).
+// Just off the line the vapour is continuous with it: at the dew pressure and 0.05 to 2 K warmer
+// the volume rises with the temperature from the dew volume, and the superheated table's states of
+// up to 3 K superheat are met within 0.05 %.
+TEST_P(ShippedFluid, SuperheatedVapourMeetsTheDewLine) {
+    const Table sat = saturated(), sh = superheated();
+    const double tolerance = 5e-4;
+    Worst line, near;
+    for (std::size_t i = 0; i < sat.rows.size(); ++i) {
+        const double T_row = sat.get(i, "T_C") + kelvin;
+        const double step = i + 1 < sat.rows.size() ? sat.get(i + 1, "T_C") + kelvin - T_row : 0;
+        for (const double f : {0.0, 0.25, 0.5, 0.75}) {
+            if (f > 0 && step == 0) break;
+            const double T = T_row + f * step;
+            const double p = value(p_D_T, fluid(), T), v_dew = value(v_D_T, fluid(), T);
+            line.add(value(v_V_Tp, fluid(), T, p), v_dew, T - kelvin);
+            double previous = v_dew;
+            for (const double warmer : {0.05, 0.5, 1.0, 2.0}) {
+                const double v = value(v_V_Tp, fluid(), T + warmer, p);
+                EXPECT_GT(v, previous) << T - kelvin << " degC, " << warmer << " K warmer";
+                previous = v;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        if (sh.get(i, "superheat_K") > 3) continue;
+        const double T = sh.get(i, "T_C") + kelvin, p = sh.get(i, "P_Pa");
+        near.add(value(v_V_Tp, fluid(), T, p), 1 / sh.get(i, "rho_kg_m3"), T - kelvin);
+    }
+    EXPECT_LT(line.error, tolerance) << "vapour volume at the dew pressure at " << line.at << " degC";
+    EXPECT_LT(near.error, tolerance) << "vapour volume just off the dew line at " << near.at << " degC";
+}
+
 // Compressed liquid dp above the bubble pressure at T: the volume, the temperature of (p, v) and
 // the flashes from (h, p), (p, s) and (h, s) recover the state.
 static void expect_liquid_round_trip(const char* fluid, double T, double dp) {
@@ -921,14 +958,22 @@ TEST_P(ShippedFluid, CriticalIsochoreDerivedPropertiesMeetTheIdentities) {
 }
 
 // Superheated vapour at pressures below the superheated table's first isobar (the dew pressures
-// of the saturated table's states more than 2 K below that isobar's dew temperature): at a
-// temperature both first isobars hold, p v is continued from them linearly in the pressure (the
-// virial form, second and third coefficients), and v_V_Tp there lies within 0.15 % of it. Carbon
-// dioxide is no dilute vapour there (its first isobars lie at 9 and 11 % of its critical pressure,
-// Z = 0.90), where the form does not hold.
+// of the saturated table's states more than 2 K below that isobar's dew temperature). There the
+// vapour's departure from the ideal gas follows the virial form: at one temperature p v runs
+// linearly in the pressure (second and third coefficients) through the first two isobars, and
+// v_V_Tp lies within 0.15 % of that continuation. Where the second isobar holds no state at a
+// temperature of the first, its p v there is interpolated between its states either side, linearly
+// in T (R227ea's and R515B's isobars begin 30 K above their dew and step by 10 K, the second offset
+// by 5 K from the first; over 10 K p v bends by less than 0.01 % there). As physics, along each such
+// isotherm the volume falls and the departure 1 - Z grows with the pressure, from the lowest
+// pressure up to the first isobar's own state. Carbon dioxide is no dilute vapour there (its first
+// isobars lie at 9 and 11 % of its critical pressure, Z = 0.90), where the form does not hold.
 TEST_P(ShippedFluid, VapourBelowTheFirstIsobarFollowsTheVirialForm) {
     if (std::string(fluid()) == "R744") GTEST_SKIP() << "not a dilute vapour at its first isobars";
     const Table sat = saturated(), sh = superheated();
+    double M = 0;
+    ASSERT_EQ(m_mass(fluid(), &M), 0);
+    const double R = 8.314459848 / M;
     struct State {
         double T, p, pv;
     };
@@ -942,22 +987,46 @@ TEST_P(ShippedFluid, VapourBelowTheFirstIsobarFollowsTheVirialForm) {
         const State s{sh.get(i, "T_C"), sh.get(i, "P_Pa"), sh.get(i, "P_Pa") / sh.get(i, "rho_kg_m3")};
         (td == T_first ? first : second).push_back(s);
     }
+    ASSERT_GE(second.size(), 2u);
+    // p v of the second isobar at T, between its states either side (NaN outside them).
+    auto second_pv = [&](double T) {
+        for (std::size_t k = 0; k + 1 < second.size(); ++k)
+            if (second[k].T <= T && T <= second[k + 1].T)
+                return second[k].pv + (second[k + 1].pv - second[k].pv) * (T - second[k].T) /
+                                          (second[k + 1].T - second[k].T);
+        return std::nan("");
+    };
+    std::vector<double> below;  // the pressures below the first isobar, rising
+    for (std::size_t r = 0; r < sat.rows.size(); ++r)
+        if (sat.get(r, "T_C") <= T_first - 2.0) below.push_back(sat.get(r, "P_dew_Pa"));
+    ASSERT_FALSE(below.empty());
     const double tolerance = 1.5e-3;
     Worst v;
-    int compared = 0;
-    for (std::size_t r = 0; r < sat.rows.size(); ++r) {
-        const double t_dew = sat.get(r, "T_C");
-        if (t_dew > T_first - 2.0) break;
-        const double p = sat.get(r, "P_dew_Pa");
-        for (const State& a : first)
-            for (const State& b : second) {
-                if (a.T != b.T) continue;
-                const double pv = a.pv + (b.pv - a.pv) * (p - a.p) / (b.p - a.p);
-                v.add(value(v_V_Tp, fluid(), a.T + kelvin, p), pv / p, a.T);
-                ++compared;
+    int isotherms = 0;
+    for (const State& a : first) {
+        const double pv_second = second_pv(a.T);
+        if (std::isnan(pv_second)) continue;
+        ++isotherms;
+        const double T = a.T + kelvin;
+        std::vector<double> departure;
+        double v_previous = 1e300;
+        for (std::size_t k = 0; k <= below.size(); ++k) {
+            const double p = k < below.size() ? below[k] : a.p;
+            const double v_lib = value(v_V_Tp, fluid(), T, p);
+            if (k < below.size()) {
+                const double pv = a.pv + (pv_second - a.pv) * (p - a.p) / (second.front().p - a.p);
+                v.add(v_lib, pv / p, a.T);
             }
+            EXPECT_LT(v_lib, v_previous) << a.T << " degC, " << p << " Pa";
+            v_previous = v_lib;
+            // 1 - Z against its value at the pressure of a dew 5 K lower (1 K apart, the steps of
+            // 1 - Z are no larger than the equation's ripple in it, 0.05 % of Z).
+            departure.push_back(1 - p * v_lib / (R * T));
+            if (departure.size() > 5)
+                EXPECT_GT(departure.back(), departure[departure.size() - 6]) << a.T << " degC, " << p << " Pa";
+        }
     }
-    if (compared == 0) GTEST_SKIP() << "the first two isobars share no temperature";
+    EXPECT_GT(isotherms, 0) << "the first isobar shares no temperature range with the second";
     EXPECT_LT(v.error, tolerance) << "vapour volume at " << v.at << " degC";
 }
 

@@ -683,10 +683,15 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                 b_T.push_back(T[r]);
                 b_value.push_back((1 - pd[r] * vv[r] / (R * T[r])) / pd[r]);
             }
+        // The first isobar's states, its continuation to the grid's highest temperature included.
+        std::vector<double> first_T, first_h, first_s;
         for (const auto& g : grid)
-            if (g.measured && std::fabs(g.p - pg.front()) <= 1e-9 * g.p) {
+            if (std::fabs(g.p - pg.front()) <= 1e-9 * g.p) {
                 b_T.push_back(g.T);
                 b_value.push_back((1 - g.p * g.v / (R * g.T)) / g.p);
+                first_T.push_back(g.T);
+                first_h.push_back(g.h);
+                first_s.push_back(g.s);
             }
         // Where the second isobar holds the temperature too, Z is continued in the pressure
         // through both isobars (the third virial coefficient as well).
@@ -723,6 +728,23 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                 const double Z = dilute ? Z_below(t, pd[r]) : 1 - (1 - Z_dew) * std::pow(T[r] / t, 3);
                 grid.push_back(Point{t, Z * R * t / pd[r], pd[r], hv[r] + cpv[r] * (t - T[r]),
                                      sv[r] + cpv[r] * std::log(t / T[r]), 0, 0, false});
+            }
+            // Beyond the 30 K the isobar runs on to the grid's highest temperature, as the table's
+            // isobars are continued: its volume in the virial form, and its enthalpy and entropy
+            // from the first isobar's at the same temperature along the isotherm, where the form
+            // gives (dh/dp)_T = R T^2 b'(T) and (ds/dp)_T = -R / p + R (b + T b'). Without it the
+            // vapour at these pressures more than 30 K above their dew had no state to hold it:
+            // R134a's volume at 16 to 20 kPa (its table's lowest dew pressures) and -10 degC came
+            // out 0.3 to 0.9 % off the virial form.
+            if (!dilute) continue;
+            for (double t = T[r] + 40.0; t <= T_top + 1e-9; t += 10.0) {
+                if (t < first_T.front()) continue;
+                const double p = pd[r], dp = p - p_first;
+                const double b = interp(b_T, b_value, t);
+                const double b1 = (interp(b_T, b_value, t + 1.0) - interp(b_T, b_value, t - 1.0)) / 2.0;
+                grid.push_back(Point{t, Z_below(t, p) * R * t / p, p, interp(first_T, first_h, t) + R * t * t * b1 * dp,
+                                     interp(first_T, first_s, t) - R * std::log(p / p_first) + R * (b + t * b1) * dp,
+                                     0, 0, false});
             }
         }
     }
@@ -900,6 +922,44 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             e.setFluid(fluid);
             return e;
         };
+        // At the dew line the volume that v_V_Tp finds at the dew pressure is the dew volume only as
+        // far as the pressure series meets the dew pressure there, and a residual r in ln p moves it
+        // by r / |d ln p / d ln v|: towards the critical point the isotherm flattens (the derivative
+        // falls from -1 in the dilute vapour to -0.05 two kelvin below the critical point) and a
+        // residual of 0.004 % in the pressure, which the superheated states tolerate, put the volume
+        // 0.12 % beside the dew line (R600a at the table's end; R717 0.07 %, R600 0.09 %). The dew
+        // states count by the residual in the volume instead, 1 / |d ln p / d ln v| times their
+        // residual in ln p, with the derivative of a first fit; and in the table's last intervals,
+        // where the line runs into the critical point, the lines' own states every quarter kelvin
+        // hold the series between the rows.
+        auto line = [&](const char* key, double t) {
+            double out = 0;
+            fitted.at(key).evaluate(t, out);
+            return out;
+        };
+        std::vector<std::size_t> dew_states;
+        for (std::size_t gi = first_dew_state; gi < grid.size(); ++gi) dew_states.push_back(gi);
+        for (double t = T[n - 1 - near_critical_intervals] + 0.25; t < Tb - 1e-9; t += 0.25) {
+            if (std::any_of(T.begin(), T.end(), [&](double r) { return std::fabs(r - t) < 1e-9; })) continue;
+            dew_states.push_back(x.size());
+            x.push_back(t);
+            y.push_back(std::log(line("bnd_v_T_D", t)));
+            zp.push_back(std::log(line("bnd_p_T_D", t)));
+            zh.push_back(line("bnd_h_T_D", t));
+            zs.push_back(line("bnd_s_T_D", t));
+            w.push_back(1.0);
+        }
+        {
+            const auto first = state(zp, 12, 12, true, x, y, w);
+            for (std::size_t gi : dew_states) {
+                const double v = std::exp(y[gi]), dlnv = 1e-4;
+                double p0 = 0, p1 = 0;
+                first.evaluate(x[gi], v * std::exp(-dlnv), p0);
+                first.evaluate(x[gi], v * std::exp(dlnv), p1);
+                const double slope = std::fabs(std::log(p1 / p0)) / (2 * dlnv);
+                w[gi] = 1.0 / std::clamp(slope, 0.01, 1.0);
+            }
+        }
         const auto P = state(zp, 12, 12, true, x, y, w);
         const auto H = state(zh, 12, 12, false, x, y, w);
         const auto S = state(zs, 12, 12, false, x, y, w);
