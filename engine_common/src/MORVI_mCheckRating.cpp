@@ -51,7 +51,7 @@ void CheckDesuperheaterData(double, double, double tdew, double, double tvap, co
   });
 }
 
-void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double superheat,
+void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double superheat, double subcooling,
                            const com::Array<vb::Single>& checkValues, vb::Integer counterCurrent, vb::Long& lngErr,
                            std::string& sErrMsg) {
   const double tdewMin = checkValues(10), tdewMax = checkValues(11);
@@ -61,6 +61,8 @@ void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double 
   if (S(tC + superheat) > maxInletVapour)
     return Block("W5021", F2(tC + superheat), F2(maxInletVapour), kQTemperature, lngErr, sErrMsg);
   if (superheat < 0) return Block("W5010", F2(superheat), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+  // The liquid leaves the condensing refrigerant at its bubble temperature or below it.
+  if (subcooling < 0) return Block("W5562", F2(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
   if (wTu <= wTi) return Block("W5008", F2(wTu), F2(wTi), kQTemperature, lngErr, sErrMsg);
   if (counterCurrent != 0) {
     if (S(tC - wTu) < minApproach) Block("W5011", F2(tC - wTu), F2(minApproach), kQTempDiff, lngErr, sErrMsg);
