@@ -81,6 +81,8 @@ TEST(CheckCondTemperatures, EachTestAtItsLimit) {
       {"at TdewMin", -50, -45, -40, -41, 5, -1, Passes()},
       {"below TdewMin", -50, -45, -40.01, -41, 5, -1, Blocks("W5015_-40.01_-40.00_1/")},
       {"above TdewMax", 5, 10, 15.5, 15, 5, -1, Blocks("W5016_15.50_15.00_1/")},
+      // Above by less than the last decimal: quoted with the digits that show it.
+      {"above TdewMax by 4 mK", 5, 10, 15.004, 15, 5, -1, Blocks("W5016_15.004_15.000_1/")},
       {"inlet vapour at its limit", 5, 10, 15, 14, 80, -1, Passes()},
       {"inlet vapour above", 5, 10, 15, 14, 80.01, -1, Blocks("W5021_95.01_95.00_1/")},
       {"negative superheat", 5, 10, 15, 14, -0.1, -1, Blocks("W5010_-0.10_-1E+35_0/")},
