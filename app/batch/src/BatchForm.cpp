@@ -191,16 +191,13 @@ bool BatchForm::ReadChosenFileAgain() {
   BatchInputFile file = ReadBatchInputFile(InputFilePath);
   // The summary shows the file as it is read now; the output file stays as the window shows it.
   const std::string output = txtFileOut.Text();
-  if (!file.Read()) {
-    InputLines.clear();
-    ClearSummaryBoxes();
-    txtReport.SetText(kNothingRated + std::string(kCrLf) + file.Refusal);
-    return false;
-  }
+  // A file that cannot be read now leaves no line: its summary names it and shows nothing of it.
   InputLines = std::move(file.Lines);
   ShowFileSummary();
   txtFileOut.SetText(output);
-  return true;
+  if (file.Read()) return true;
+  txtReport.SetText(kNothingRated + std::string(kCrLf) + file.Refusal);
+  return false;
 }
 
 std::string BatchForm::HeaderValue(int n) const {

@@ -100,8 +100,8 @@ class BatchForm : public forms::Form {
   bool ReadyToRun(const BatchLayout& layout, const std::string& engineText);
   // The chosen file read again into InputLines, its summary shown anew (the output file as the
   // window shows it); a file that cannot be read now (gone, replaced by a link to nothing, no longer
-  // readable) leaves no line and says why in txtReport, its path kept so that Calculate reads it
-  // again once it is back. False then.
+  // readable) leaves no line (the summary names it and shows nothing of it) and says why in
+  // txtReport, its path kept so that Calculate reads it again once it is back. False then.
   bool ReadChosenFileAgain();
   // What a run shows while it runs: the last merged model in labCounter, repainted every
   // kCounterRepaintMs from the start of the run at most (a person reads no faster, and each repaint

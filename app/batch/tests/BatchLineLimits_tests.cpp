@@ -438,6 +438,8 @@ TEST_F(BatchLineLimits, AFileIsRatedAsItStandsWhenTheRunStarts) {
             << report;
         EXPECT_NE(report.find(c.outcome), std::string::npos) << report;
         EXPECT_FALSE(fs::exists(out)) << "no result file beside an input it does not belong to";
+        EXPECT_EQ(form->txtGen.Text().rfind("Input file: " + input.string() + "\r\nSeries: ", 0), 0u)
+            << form->txtGen.Text();
       } else {
         ASSERT_TRUE(fs::exists(out)) << report;
         const std::string file = ReadAll(out);
