@@ -31,30 +31,39 @@ void Warn(std::string& sErrMsg, const char* code, const com::Variant& value, con
   sErrMsg = st::AddWarning(sErrMsg, code, value, limit, quantity);
 }
 
+// A value and the limit it was compared with, to two decimals or as many more as tell them apart.
+st::QuotedPair Q2(double value, double limit) { return st::QuotePair(value, limit, 2); }
+void Block(vb::Long& lngErr, std::string& sErrMsg, const char* code, const st::QuotedPair& q, vb::Long quantity) {
+  Block(lngErr, sErrMsg, code, q.value, q.limit, quantity);
+}
+void Warn(std::string& sErrMsg, const char* code, const st::QuotedPair& q, vb::Long quantity) {
+  Warn(sErrMsg, code, q.value, q.limit, quantity);
+}
+
 // The temperature tests of a condensing duty; `found` marks the dew temperature found for the
 // entered capacity (its own range codes, no brine-rise test).
 void CondTemperatureChecks(bool found, double wTi, double wTu, double dblTdew, double dblTbub, double rDTsubc,
                            double rDTsuph, double dblTdewMin, double dblTdewMax, const com::Array<vb::Single>& check,
                            bool counterCurrent, vb::Long& lngErr, std::string& sErrMsg) {
-  if (dblTdew < dblTdewMin) return Block(lngErr, sErrMsg, found ? "W5804" : "W5015", F2(dblTdew), F2(dblTdewMin), 1);
-  if (dblTdew > dblTdewMax) return Block(lngErr, sErrMsg, found ? "W5805" : "W5016", F2(dblTdew), F2(dblTdewMax), 1);
+  if (dblTdew < dblTdewMin) return Block(lngErr, sErrMsg, found ? "W5804" : "W5015", Q2(dblTdew, dblTdewMin), 1);
+  if (dblTdew > dblTdewMax) return Block(lngErr, sErrMsg, found ? "W5805" : "W5016", Q2(dblTdew, dblTdewMax), 1);
   const vb::Single vapourIn = vb::CSng(dblTdew + rDTsuph);
   const vb::Single tvapInMax = check(CondRatingCheck::TvapInMax);
-  if (vapourIn > tvapInMax) return Block(lngErr, sErrMsg, "W5021", F2(vapourIn), F2(tvapInMax), 1);
+  if (vapourIn > tvapInMax) return Block(lngErr, sErrMsg, "W5021", Q2(vapourIn, tvapInMax), 1);
   if (rDTsubc < 1) return Block(lngErr, sErrMsg, "W5009", F2(rDTsubc), vb::Integer(1), 0);
   if (rDTsuph < 0) return Block(lngErr, sErrMsg, "W5010", F2(rDTsuph), vb::NotAvailable, 0);
-  if (!found && !(wTu > wTi)) return Block(lngErr, sErrMsg, "W5008", F2(wTu), F2(wTi), 1);
+  if (!found && !(wTu > wTi)) return Block(lngErr, sErrMsg, "W5008", Q2(wTu, wTi), 1);
   // The brine must leave at least 0.5 K below the refrigerant at the end where it leaves.
   constexpr vb::Single kMinApproach = 0.5f;
   if (counterCurrent) {
     const vb::Single approach = vb::CSng(dblTdew - wTu);
-    if (approach < kMinApproach) return Block(lngErr, sErrMsg, "W5011", F2(approach), F2(kMinApproach), 0);
+    if (approach < kMinApproach) return Block(lngErr, sErrMsg, "W5011", Q2(approach, kMinApproach), 0);
   } else {
     const vb::Single approach = vb::CSng(dblTbub - rDTsubc - wTu);
-    if (approach < kMinApproach) return Block(lngErr, sErrMsg, "W5012", F2(approach), F2(kMinApproach), 0);
+    if (approach < kMinApproach) return Block(lngErr, sErrMsg, "W5012", Q2(approach, kMinApproach), 0);
   }
   const double maxSubcooling = check(CondRatingCheck::DTsubcMaxFactor) * (dblTbub - (counterCurrent ? wTi : wTu));
-  if (rDTsubc > maxSubcooling) return Block(lngErr, sErrMsg, "W5022", F2(rDTsubc), F2(maxSubcooling), 0);
+  if (rDTsubc > maxSubcooling) return Block(lngErr, sErrMsg, "W5022", Q2(rDTsubc, maxSubcooling), 0);
 }
 
 }  // namespace
@@ -76,24 +85,27 @@ void CheckCondTdewFound(double wTi, double wTu, double dblTdew, double dblTbub, 
 
 void CheckTdewFoundMax(double dblTdew, double dblTdewFound, double rDTsuph, vb::Long& lngErr, std::string& sErrMsg) {
   const double vapourIn = dblTdew + rDTsuph;
-  if (dblTdewFound > vapourIn) sErrMsg = st::AddWarning("", "W0830", F2(dblTdewFound), F2(vapourIn), 1);
+  if (dblTdewFound > vapourIn) {
+    const st::QuotedPair q = Q2(dblTdewFound, vapourIn);
+    sErrMsg = st::AddWarning("", "W0830", q.value, q.limit, 1);
+  }
 }
 
 void CheckDesupInputData(double wTi, double wTu, double wMV, double dblTdew, double rPin, double rTi, double rTu,
                          double rMFR, double Q, const com::Array<vb::Single>& check, bool boCounterCurrent,
                          vb::Long& lngErr, std::string& sErrMsg) {
   namespace K = CondRatingCheck;
-  if (!(wTu > wTi)) return Block(lngErr, sErrMsg, "W5008", F2(wTu), F2(wTi), 1);
+  if (!(wTu > wTi)) return Block(lngErr, sErrMsg, "W5008", Q2(wTu, wTi), 1);
   if (!(wMV > 0)) return Block(lngErr, sErrMsg, "W5601", vb::Format(wMV, kFoulingFormat), vb::NotAvailable, 24);
   if (!(Q > 0)) return Block(lngErr, sErrMsg, "W5602", F2(Q), vb::NotAvailable, 41);
-  if (vb::CSng(rPin) > check(K::Pmax)) return Block(lngErr, sErrMsg, "W5606", F2(rPin), F2(check(K::Pmax)), 17);
+  if (vb::CSng(rPin) > check(K::Pmax)) return Block(lngErr, sErrMsg, "W5606", Q2(rPin, check(K::Pmax)), 17);
   if (vb::CSng(rTi) > check(K::TvapInMax))
-    return Block(lngErr, sErrMsg, "W5021", F2(rTi), F2(check(K::TvapInMax)), 1);
-  if (!(rTi > rTu)) return Block(lngErr, sErrMsg, "W5603", F2(rTi), F2(rTu), 1);
-  if (rTu < dblTdew) return Block(lngErr, sErrMsg, "W5607", F2(rTu), F2(dblTdew), 1);
+    return Block(lngErr, sErrMsg, "W5021", Q2(rTi, check(K::TvapInMax)), 1);
+  if (!(rTi > rTu)) return Block(lngErr, sErrMsg, "W5603", Q2(rTi, rTu), 1);
+  if (rTu < dblTdew) return Block(lngErr, sErrMsg, "W5607", Q2(rTu, dblTdew), 1);
   if (!(rMFR > 0)) return Block(lngErr, sErrMsg, "W5604", vb::Format(rMFR, kFoulingFormat), vb::NotAvailable, 6);
   const vb::Single approach = vb::CSng(rTu - wTu);
-  if (approach < check(K::TolwTu)) return Block(lngErr, sErrMsg, "W5605", F2(approach), F2(check(K::TolwTu)), 0);
+  if (approach < check(K::TolwTu)) return Block(lngErr, sErrMsg, "W5605", Q2(approach, check(K::TolwTu)), 0);
 }
 
 void CheckFoulingInt(double dblFouling, double dblFoulingMin, double dblFoulingMax, vb::Long& lngErr,
@@ -131,19 +143,19 @@ void CheckTubeVelocity(double wMV, double& dblVelocity, double NTUBES, double NT
   const double vHigh = vb::Div(wMV, tubeArea * fewest), vLow = vb::Div(wMV, tubeArea * most);
   if (vLow < Vmin1) {
     dblVelocity = vLow;
-    return Block(lngErr, sErrMsg, "W5023", F2(vLow), F2(Vmin1), 16);
+    return Block(lngErr, sErrMsg, "W5023", Q2(vLow, Vmin1), 16);
   }
   if (vLow < Vmin2) {
     dblVelocity = vLow;
-    return Warn(sErrMsg, "W0037", F2(vLow), F2(Vmin2), 16);
+    return Warn(sErrMsg, "W0037", Q2(vLow, Vmin2), 16);
   }
   if (vHigh > Vmax2) {
     dblVelocity = vHigh;
-    return Block(lngErr, sErrMsg, "W5019", F2(vHigh), F2(Vmax2), 16);
+    return Block(lngErr, sErrMsg, "W5019", Q2(vHigh, Vmax2), 16);
   }
   if (vHigh > Vmax1) {
     dblVelocity = vHigh;
-    return Warn(sErrMsg, "W0038", F2(vHigh), F2(Vmax1), 16);
+    return Warn(sErrMsg, "W0038", Q2(vHigh, Vmax1), 16);
   }
   dblVelocity = Get_TubeVelocityInterp(wMV, NTUBES, fewest, most, NPASSES, dblDi, Vmin2, Vmax1);
 }
@@ -151,7 +163,7 @@ void CheckTubeVelocity(double wMV, double& dblVelocity, double NTUBES, double NT
 void CheckBrineNozzleVelocity(double wMV, double dblDnozzle, double VnozMax1, double VnozMax2, vb::Long& lngErr,
                               std::string& sErrMsg) {
   const double velocity = vb::Div(wMV, kPi / 4 * dblDnozzle * dblDnozzle);
-  if (velocity > VnozMax1) Warn(sErrMsg, "W0804", F2(velocity), F2(VnozMax1), 16);
+  if (velocity > VnozMax1) Warn(sErrMsg, "W0804", Q2(velocity, VnozMax1), 16);
 }
 
 void CheckMaxBrineFlow(double wMV, double dblWMAX, double& dblWmaxOut, double Vmax2, double VnozMax2, double NTUBES,

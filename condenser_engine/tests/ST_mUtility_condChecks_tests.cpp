@@ -147,6 +147,9 @@ TEST_F(RatingChecks, EachLimitJustInsideAndJustOutside) {
       {"slowest pass below Vmin2", velocity(0.79 * tubeArea * 60), 0, kEarlier + "W0037_0.79_0.80_16/"},
       {"fastest pass above Vmax2", velocity(3.01 * tubeArea * 40), 500000, "W5019_3.01_3.00_16/"},
       {"fastest pass above Vmax1", velocity(2.51 * tubeArea * 40), 0, kEarlier + "W0038_2.51_2.50_16/"},
+      // Above by less than the last decimal: the entry carries the digits that show it (it read
+      // "2.50 above 2.50").
+      {"fastest pass just above Vmax1", velocity(2.5049 * tubeArea * 40), 0, kEarlier + "W0038_2.505_2.500_16/"},
       {"nozzle velocity at its limit", nozzle(2.99), 0, none},
       {"nozzle velocity above its limit", nozzle(3.01), 0, kEarlier + "W0804_3.01_3.00_16/"},
       {"flow at the model's maximum", maxFlow(0.01), 0, none},

@@ -24,14 +24,23 @@ void Warn(const char* code, const std::string& value, const std::string& limit, 
   sErrMsg = AddWarning(sErrMsg, code, value, limit, quantity);
 }
 
+// A value and the limit it was compared with, to two decimals or as many more as tell them apart.
+QuotedPair Q2(double value, double limit) { return QuotePair(value, limit, 2); }
+void Block(const char* code, const QuotedPair& q, vb::Long quantity, vb::Long& lngErr, std::string& sErrMsg) {
+  Block(code, q.value, q.limit, quantity, lngErr, sErrMsg);
+}
+void Warn(const char* code, const QuotedPair& q, vb::Long quantity, std::string& sErrMsg) {
+  Warn(code, q.value, q.limit, quantity, sErrMsg);
+}
+
 void CheckNozzle(const char* blockingCode, const char* warningCode, double velocity, vb::Long& lngErr,
                  std::string& sErrMsg, double& warningLimit, double& maximum) {
   if (!(warningLimit > 0)) warningLimit = 1.85;
   if (!(maximum > 0)) maximum = 999;
   if (velocity > maximum) {
-    Block(blockingCode, F2(velocity), F2(maximum), kVelocityQuantity, lngErr, sErrMsg);
+    Block(blockingCode, Q2(velocity, maximum), kVelocityQuantity, lngErr, sErrMsg);
   } else if (velocity > warningLimit) {
-    Warn(warningCode, F2(velocity), F2(warningLimit), kVelocityQuantity, sErrMsg);
+    Warn(warningCode, Q2(velocity, warningLimit), kVelocityQuantity, sErrMsg);
   }
 }
 
@@ -39,13 +48,13 @@ void CheckNozzle(const char* blockingCode, const char* warningCode, double veloc
 
 void CheckBrineVelocity(double velocity, vb::Long& lngErr, std::string& sErrMsg) {
   if (velocity < 0) {
-    Block("W5720", F2(velocity), F2(0), kVelocityQuantity, lngErr, sErrMsg);
+    Block("W5720", Q2(velocity, 0), kVelocityQuantity, lngErr, sErrMsg);
   } else if (velocity > 999) {
-    Block("W5019", F2(velocity), F2(999), kVelocityQuantity, lngErr, sErrMsg);
+    Block("W5019", Q2(velocity, 999), kVelocityQuantity, lngErr, sErrMsg);
   } else if (velocity < 0.4) {
-    Warn("W0037", F2(velocity), F2(0.4), kVelocityQuantity, sErrMsg);
+    Warn("W0037", Q2(velocity, 0.4), kVelocityQuantity, sErrMsg);
   } else if (velocity > 1.6) {
-    Warn("W0038", F2(velocity), F2(1.6), kVelocityQuantity, sErrMsg);
+    Warn("W0038", Q2(velocity, 1.6), kVelocityQuantity, sErrMsg);
   }
 }
 

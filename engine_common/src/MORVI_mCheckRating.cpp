@@ -18,22 +18,22 @@ void CheckEvapTemperatures(double wTi, double wTu, double tE, double /*unused*/,
                            double tCdew, const com::Array<vb::Single>& checkValues, vb::Integer counterCurrent,
                            vb::Long& lngErr, std::string& sErrMsg) {
   const vb::Single tdewMin = checkValues(10), tdewMax = checkValues(11), minApproach = checkValues(12);
-  if (S(tE) < tdewMin) return Block("W5560", F2(tE), F2(tdewMin), kQTemperature, lngErr, sErrMsg);
-  if (S(tE) > tdewMax) return Block("W5561", F2(tE), F2(tdewMax), kQTemperature, lngErr, sErrMsg);
+  if (S(tE) < tdewMin) return Block("W5560", Q2(tE, tdewMin), kQTemperature, lngErr, sErrMsg);
+  if (S(tE) > tdewMax) return Block("W5561", Q2(tE, tdewMax), kQTemperature, lngErr, sErrMsg);
   if (subcooling < 0) return Block("W5562", F2(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
   if (superheat < 0) return Block("W5010", F2(superheat), NotGiven(), kQTempDiff, lngErr, sErrMsg);
-  if (wTi <= wTu) return Block("W5008", F2(wTu), F2(wTi), kQTemperature, lngErr, sErrMsg);
-  if (S(tCdew - tE) < 5.0f) return Block("W5564", F2(tCdew - tE), F2(5.0), kQTempDiff, lngErr, sErrMsg);
-  if (S(wTu - tE) < minApproach) return Block("W5566", F2(wTu - tE), F2(minApproach), kQTempDiff, lngErr, sErrMsg);
+  if (wTi <= wTu) return Block("W5008", Q2(wTu, wTi), kQTemperature, lngErr, sErrMsg);
+  if (S(tCdew - tE) < 5.0f) return Block("W5564", Q2(tCdew - tE, 5.0), kQTempDiff, lngErr, sErrMsg);
+  if (S(wTu - tE) < minApproach) return Block("W5566", Q2(wTu - tE, minApproach), kQTempDiff, lngErr, sErrMsg);
   // The superheat may use a share of the driving difference at the end where the vapour leaves.
   const double span = counterCurrent != 0 ? wTi - tE : wTu - tE;
   const vb::Single limit = S(static_cast<double>(checkValues(8)) * span);
-  if (S(superheat) > limit) return Block("W5565", F2(superheat), F2(limit), kQTempDiff, lngErr, sErrMsg);
+  if (S(superheat) > limit) return Block("W5565", Q2(superheat, limit), kQTempDiff, lngErr, sErrMsg);
 }
 
 void CheckTevapLimits(double tdew, vb::Single lower, vb::Single upper, vb::Long& lngErr, std::string& sErrMsg) {
-  if (S(tdew) < lower) return Block("W5560", F2(tdew), F2(lower), kQTemperature, lngErr, sErrMsg);
-  if (S(tdew) > upper) return Block("W5561", F2(tdew), F2(upper), kQTemperature, lngErr, sErrMsg);
+  if (S(tdew) < lower) return Block("W5560", Q2(tdew, lower), kQTemperature, lngErr, sErrMsg);
+  if (S(tdew) > upper) return Block("W5561", Q2(tdew, upper), kQTemperature, lngErr, sErrMsg);
 }
 
 void CheckMaxValue(double value, double limit, vb::Long& lngErr, std::string& sErrMsg) {
@@ -47,25 +47,27 @@ void CheckDesuperheaterData(double, double, double tdew, double, double tvap, co
     // an outlet entered 5 K above the dew temperature shown rates, where the dew temperature's
     // digits beyond the Single stopped it with "5.00 below 5.00".
     const double difference = static_cast<double>(S(tvap)) - static_cast<double>(S(tdew));
-    if (difference < 5) Block("W5540", F2(difference), F2(5.0), kQTempDiff, lngErr, sErrMsg);
+    if (difference < 5) Block("W5540", Q2(difference, 5.0), kQTempDiff, lngErr, sErrMsg);
   });
 }
 
-void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double superheat,
+void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double superheat, double subcooling,
                            const com::Array<vb::Single>& checkValues, vb::Integer counterCurrent, vb::Long& lngErr,
                            std::string& sErrMsg) {
   const double tdewMin = checkValues(10), tdewMax = checkValues(11);
   const vb::Single minApproach = checkValues(12), maxInletVapour = checkValues(13);
-  if (tC < tdewMin) return Block("W5015", F2(tC), F2(tdewMin), kQTemperature, lngErr, sErrMsg);
-  if (tC > tdewMax) return Block("W5016", F2(tC), F2(tdewMax), kQTemperature, lngErr, sErrMsg);
+  if (tC < tdewMin) return Block("W5015", Q2(tC, tdewMin), kQTemperature, lngErr, sErrMsg);
+  if (tC > tdewMax) return Block("W5016", Q2(tC, tdewMax), kQTemperature, lngErr, sErrMsg);
   if (S(tC + superheat) > maxInletVapour)
-    return Block("W5021", F2(tC + superheat), F2(maxInletVapour), kQTemperature, lngErr, sErrMsg);
+    return Block("W5021", Q2(tC + superheat, maxInletVapour), kQTemperature, lngErr, sErrMsg);
   if (superheat < 0) return Block("W5010", F2(superheat), NotGiven(), kQTempDiff, lngErr, sErrMsg);
-  if (wTu <= wTi) return Block("W5008", F2(wTu), F2(wTi), kQTemperature, lngErr, sErrMsg);
+  // The liquid leaves the condensing refrigerant at its bubble temperature or below it.
+  if (subcooling < 0) return Block("W5562", F2(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+  if (wTu <= wTi) return Block("W5008", Q2(wTu, wTi), kQTemperature, lngErr, sErrMsg);
   if (counterCurrent != 0) {
-    if (S(tC - wTu) < minApproach) Block("W5011", F2(tC - wTu), F2(minApproach), kQTempDiff, lngErr, sErrMsg);
+    if (S(tC - wTu) < minApproach) Block("W5011", Q2(tC - wTu, minApproach), kQTempDiff, lngErr, sErrMsg);
   } else {
-    if (S(tB - wTu) < minApproach) Block("W5570", F2(tB - wTu), F2(minApproach), kQTempDiff, lngErr, sErrMsg);
+    if (S(tB - wTu) < minApproach) Block("W5570", Q2(tB - wTu, minApproach), kQTempDiff, lngErr, sErrMsg);
   }
 }
 
@@ -78,23 +80,23 @@ void CheckFreezingPoint(double t, vb::Long fluidCode, double, double userFreezin
   if (tF < -275) return;  // freezing point unknown
   const bool above = S(t) > tF;
   if (blocking != 0) {
-    if (!above) Block("W5567", F2(t), F2(tF), kQTemperature, lngErr, sErrMsg);
+    if (!above) Block("W5567", Q2(t, tF), kQTemperature, lngErr, sErrMsg);
     return;
   }
   if (above) {
     if (S(t - tF) < 1.0f) {
       const char* code = strict != 0 ? "W0572" : (alternate != 0 ? "W0573" : "W0570");
-      Warn(code, F2(t), F2(static_cast<double>(tF) + 1), kQTemperature, sErrMsg);
+      Warn(code, Q2(t, static_cast<double>(tF) + 1), kQTemperature, sErrMsg);
     }
     return;
   }
-  if (strict != 0) return Block("W5569", F2(t), F2(tF), kQTemperature, lngErr, sErrMsg);
-  Warn(alternate != 0 ? "W0574" : "W0571", F2(t), F2(tF), kQTemperature, sErrMsg);
+  if (strict != 0) return Block("W5569", Q2(t, tF), kQTemperature, lngErr, sErrMsg);
+  Warn(alternate != 0 ? "W0574" : "W0571", Q2(t, tF), kQTemperature, sErrMsg);
 }
 
 void CheckMeanTemperature(double t1, double t2, double limit, vb::Long& lngErr, std::string& sErrMsg) {
   const double mean = (t1 + t2) / 2;
-  if (mean < limit) Block("W5576", F2(mean), F2(limit), kQTemperature, lngErr, sErrMsg);
+  if (mean < limit) Block("W5576", Q2(mean, limit), kQTemperature, lngErr, sErrMsg);
 }
 
 void CheckRefrigerantMassVelocity(double G, double limit, vb::Long fluidCode, vb::Long& lngErr, std::string& sErrMsg) {

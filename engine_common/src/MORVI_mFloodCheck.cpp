@@ -17,12 +17,12 @@ constexpr double kPi = 3.1415926;
 void CheckFloodTemperatures(double wTi, double wTu, double tE, double, double subcooling, double tC,
                             const com::Array<vb::Single>& checkValues, vb::Long& lngErr, std::string& sErrMsg) {
   const vb::Single tdewMin = checkValues(10), tdewMax = checkValues(11), minApproach = checkValues(12);
-  if (S(tE) < tdewMin) return Block("W5560", F2(tE), F2(tdewMin), kQTemperature, lngErr, sErrMsg);
-  if (S(tE) > tdewMax) return Block("W5561", F2(tE), F2(tdewMax), kQTemperature, lngErr, sErrMsg);
+  if (S(tE) < tdewMin) return Block("W5560", Q2(tE, tdewMin), kQTemperature, lngErr, sErrMsg);
+  if (S(tE) > tdewMax) return Block("W5561", Q2(tE, tdewMax), kQTemperature, lngErr, sErrMsg);
   if (subcooling < 0) return Block("W5562", F2(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
-  if (wTi <= wTu) return Block("W5008", F2(wTu), F2(wTi), kQTemperature, lngErr, sErrMsg);
-  if (S(tC - tE) < 5.0f) return Block("W5564", F2(tC - tE), F2(5.0), kQTempDiff, lngErr, sErrMsg);
-  if (S(wTu - tE) < minApproach) Block("W5566", F2(wTu - tE), F2(minApproach), kQTempDiff, lngErr, sErrMsg);
+  if (wTi <= wTu) return Block("W5008", Q2(wTu, wTi), kQTemperature, lngErr, sErrMsg);
+  if (S(tC - tE) < 5.0f) return Block("W5564", Q2(tC - tE, 5.0), kQTempDiff, lngErr, sErrMsg);
+  if (S(wTu - tE) < minApproach) Block("W5566", Q2(wTu - tE, minApproach), kQTempDiff, lngErr, sErrMsg);
 }
 
 void CheckFloodNominalRange(double capacity, double lowerNominal, double upperNominal, vb::Long& lngErr,
@@ -42,14 +42,14 @@ void CheckFreezingPointFlood(double t, vb::Long fluidCode, double, double userFr
   const bool above = S(t) > tF;
   const std::string withMargin = F2(static_cast<double>(tF) + 1);
   if (blocking != 0) {
-    if (!above) Block("W5567", F2(t), F2(tF), kQTemperature, lngErr, sErrMsg);
+    if (!above) Block("W5567", Q2(t, tF), kQTemperature, lngErr, sErrMsg);
     return;
   }
   if (above) {
     if (S(t - tF) < 1.0f) Warn(strict != 0 ? "W0572" : "W0570", F2(t), withMargin, kQTemperature, sErrMsg);
     return;
   }
-  if (strict != 0) return Block("W5569", F2(t), F2(tF), kQTemperature, lngErr, sErrMsg);
+  if (strict != 0) return Block("W5569", Q2(t, tF), kQTemperature, lngErr, sErrMsg);
   Warn("W0571", F2(t), withMargin, kQTemperature, sErrMsg);
 }
 
@@ -62,16 +62,16 @@ void CheckFloodTubeVelocity(double V, double tubes, double passes, double d, dou
 
 void CheckBrineVelocityFlood(double, double v, double blockingMinimum, double warningMinimum, double warningMaximum,
                              double blockingMaximum, vb::Long& lngErr, std::string& sErrMsg) {
-  if (v < blockingMinimum) return Block("W5720", F2(v), F2(blockingMinimum), kQVelocity, lngErr, sErrMsg);
-  if (v > blockingMaximum) return Block("W5019", F2(v), F2(blockingMaximum), kQVelocity, lngErr, sErrMsg);
-  if (v < warningMinimum) return Warn("W0037", F2(v), F2(warningMinimum), kQVelocity, sErrMsg);
-  if (v > warningMaximum) Warn("W0038", F2(v), F2(warningMaximum), kQVelocity, sErrMsg);
+  if (v < blockingMinimum) return Block("W5720", Q2(v, blockingMinimum), kQVelocity, lngErr, sErrMsg);
+  if (v > blockingMaximum) return Block("W5019", Q2(v, blockingMaximum), kQVelocity, lngErr, sErrMsg);
+  if (v < warningMinimum) return Warn("W0037", Q2(v, warningMinimum), kQVelocity, sErrMsg);
+  if (v > warningMaximum) Warn("W0038", Q2(v, warningMaximum), kQVelocity, sErrMsg);
 }
 
 void CheckFloodMinDT(double t1, double t2, double minimum, vb::Long& lngErr, std::string& sErrMsg) {
   const double difference = t1 - t2;
   if (difference < minimum) {
-    Block("W5721", F2(difference), F2(minimum), kQTempDiff, lngErr, sErrMsg);
+    Block("W5721", Q2(difference, minimum), kQTempDiff, lngErr, sErrMsg);
     Warn("W5722", NotGiven(), NotGiven(), kQNumber, sErrMsg);
   }
 }

@@ -1,5 +1,7 @@
 #include "engine_common/ST_mERROR.h"
 
+#include "vb/format.h"
+
 namespace st {
 
 namespace {
@@ -75,6 +77,18 @@ std::string AddWarning(const std::string& list, std::string_view code, const com
   out += std::to_string(quantity);
   out += '/';
   return out;
+}
+
+QuotedPair QuotePair(double value, double limit, int decimals) {
+  constexpr int kMostDecimals = 6;
+  const auto pattern = [](int d) { return d <= 0 ? std::string("0") : "0." + std::string(static_cast<size_t>(d), '0'); };
+  const QuotedPair q{vb::Format(value, pattern(decimals)), vb::Format(limit, pattern(decimals))};
+  if (q.value != q.limit || value == limit) return q;
+  for (int d = decimals + 1; d <= kMostDecimals; ++d) {
+    QuotedPair wider{vb::Format(value, pattern(d)), vb::Format(limit, pattern(d))};
+    if (wider.value != wider.limit) return wider;
+  }
+  return q;  // apart only beyond the digits a Single holds
 }
 
 std::string MergeWarnings(std::string list, const std::string& extra) {

@@ -75,14 +75,21 @@ TEST(CheckCondTemperatures, EachTestAtItsLimit) {
     double wTi, wTu, tC, tB, suph;
     vb::Integer counter;
     Outcome expected;
+    double subc = 3;
   };
   const Case cases[] = {
       {"at TdewMin", -50, -45, -40, -41, 5, -1, Passes()},
       {"below TdewMin", -50, -45, -40.01, -41, 5, -1, Blocks("W5015_-40.01_-40.00_1/")},
       {"above TdewMax", 5, 10, 15.5, 15, 5, -1, Blocks("W5016_15.50_15.00_1/")},
+      // Above by less than the last decimal: quoted with the digits that show it.
+      {"above TdewMax by 4 mK", 5, 10, 15.004, 15, 5, -1, Blocks("W5016_15.004_15.000_1/")},
       {"inlet vapour at its limit", 5, 10, 15, 14, 80, -1, Passes()},
       {"inlet vapour above", 5, 10, 15, 14, 80.01, -1, Blocks("W5021_95.01_95.00_1/")},
       {"negative superheat", 5, 10, 15, 14, -0.1, -1, Blocks("W5010_-0.10_-1E+35_0/")},
+      // The liquid leaves at its bubble temperature at most: no subcooling rates, a negative one not.
+      {"no subcooling", 5, 10, 15, 14, 5, -1, Passes(), 0},
+      {"negative subcooling", 5, 10, 15, 14, 5, -1, Blocks("W5562_-5.00_-1E+35_0/"), -5},
+      {"negative subcooling after a negative superheat", 5, 10, 15, 14, -0.1, -1, Blocks("W5010_-0.10_-1E+35_0/"), -5},
       {"secondary not heated", 10, 10, 15, 14, 5, -1, Blocks("W5008_10.00_10.00_1/")},
       {"counter-current approach at limit", 5, 13, 15, 10, 5, -1, Passes()},
       {"counter-current approach below", 5, 13.01, 15, 10, 5, -1, Blocks("W5011_1.99_2.00_0/")},
@@ -92,7 +99,7 @@ TEST(CheckCondTemperatures, EachTestAtItsLimit) {
   const auto cv = CheckValues();
   for (const Case& c : cases) {
     Status s;
-    st::CheckCondTemperatures(c.wTi, c.wTu, c.tC, c.tB, c.suph, cv, c.counter, s.lngErr, s.sErrMsg);
+    st::CheckCondTemperatures(c.wTi, c.wTu, c.tC, c.tB, c.suph, c.subc, cv, c.counter, s.lngErr, s.sErrMsg);
     EXPECT_EQ(s.sErrMsg, c.expected.list) << c.what;
     EXPECT_EQ(s.lngErr, c.expected.lngErr) << c.what;
   }

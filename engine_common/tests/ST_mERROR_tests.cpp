@@ -31,6 +31,30 @@ TEST(AddWarning, UsesTheUsersDecimalSeparatorForNumbers) {
   vb::SetDecimalSeparator(before);
 }
 
+// A value and the limit it was checked against are written apart: to two decimals, or as many more
+// as tell them apart where two read alike; equal numbers, and numbers apart only beyond six
+// decimals (a Single against the double it was read from), stay at two.
+TEST(QuotePair, AValueAndItsLimitAreWrittenWithTheDigitsThatTellThemApart) {
+  struct Case {
+    double value, limit;
+    const char *quotedValue, *quotedLimit;
+  };
+  const Case cases[] = {
+      {2.2049, 2.2, "2.205", "2.200"},     // the velocity above its maximum that read "2.20 above 2.20"
+      {65.004, 65, "65.004", "65.000"},    // a temperature above its maximum
+      {-40.0001, -40, "-40.0001", "-40.0000"},
+      {0.8951, 0.9, "0.895", "0.900"},
+      {2.34, 2.2, "2.34", "2.20"},         // apart as they stand
+      {65, 65, "65.00", "65.00"},          // the same number
+      {static_cast<float>(0.9), 0.9, "0.90", "0.90"},  // apart only beyond the Single's digits
+  };
+  for (const Case& c : cases) {
+    const st::QuotedPair q = st::QuotePair(c.value, c.limit);
+    EXPECT_EQ(q.value, c.quotedValue) << c.value << " against " << c.limit;
+    EXPECT_EQ(q.limit, c.quotedLimit) << c.value << " against " << c.limit;
+  }
+}
+
 TEST(BuildErrorMessage, MapsPropertyErrorsAndFormatsRunTimeErrors) {
   struct Case { int32_t raised; std::string description; vb::Long lngErr; std::string text; };
   const Case cases[] = {

@@ -94,7 +94,7 @@ void CondRating::EnteredTemperaturesBlocked() {
   const vb::Integer flow = st::Get_FlowArrangement(a.In(I::NPBRINE), a.In(I::NPRef));
   if (flow < 0) return;  // the checks' own order tells this one
   const bool cc = st::IsCounterCurrent(flow, a.In(I::FlowArrangement));
-  st::CheckCondTemperatures(wTi, wTu, rTdew, rTdew, rDTsuph, a.sngCheckValue, cc ? -1 : 0, lngErr, sErrMsg);
+  st::CheckCondTemperatures(wTi, wTu, rTdew, rTdew, rDTsuph, rDTsubc, a.sngCheckValue, cc ? -1 : 0, lngErr, sErrMsg);
   if (lngErr != st::kBlockingCheck) return;
   status.lngErr = lngErr;
   status.sErrMsg = sErrMsg;
@@ -145,7 +145,7 @@ void CondRating::CheckInputs() {
   arrangement = st::Get_FlowArrangement(a.In(I::NPBRINE), a.In(I::NPRef));
   if (arrangement < 0) BlockWith(st::AddWarning("", "W5526", vb::NotAvailable, vb::NotAvailable, kNoUnit));
   counterCurrent = st::IsCounterCurrent(arrangement, a.In(I::FlowArrangement));
-  st::CheckCondTemperatures(wTi, wTu, rTdew, ref.Tbub, rDTsuph, a.sngCheckValue, counterCurrent ? -1 : 0,
+  st::CheckCondTemperatures(wTi, wTu, rTdew, ref.Tbub, rDTsuph, rDTsubc, a.sngCheckValue, counterCurrent ? -1 : 0,
                             status.lngErr, status.sErrMsg);
   Check();
   st::CheckMaxValue(wMV, WMAX, status.lngErr, status.sErrMsg);

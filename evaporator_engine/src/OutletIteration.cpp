@@ -80,6 +80,17 @@ double NextTrial(const std::vector<OutletPoint>& seen, const OutletBracket& br, 
   return br.Middle(p.t);
 }
 
+// The duty a trial's balance heats the secondary fluid with: the zones' duty, or, where that is more
+// than the flow can take before it reaches the other stream's inlet wTuMax (a large model on a small
+// flow), just less than that, so that the fluid is balanced just below wTuMax and never past its
+// property data. Such a trial's computed outlet lies above every outlet it can assume: the search
+// looks above it, as it would with the whole duty. ro and cp: the fluid's properties of the trial.
+double BalancedDuty(const OutletIterationInput& in, double duty, vb::Single ro, vb::Single cp) {
+  if (!std::isfinite(in.wTuMax) || !(in.wTuMax > in.wTi)) return duty;
+  const double most = 0.999 * static_cast<double>(ro) * cp * in.wMV * (in.wTuMax - in.wTi);
+  return duty > most ? most : duty;
+}
+
 }  // namespace
 
 double KeepStartInRange(double start, double wTi, double wTuMax) {
@@ -141,8 +152,8 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
       bool cooled = false;
       vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
       computed = engine.BalanceBrineSide(outletCase, ro, cp, in.brineCode, vb::CSng(in.wTi), vb::NotAvailable,
-                                         vb::CSng(in.wMV), vb::CSng(*duty), side, cooled, status.lngErr,
-                                         status.sErrMsg);
+                                         vb::CSng(in.wMV), vb::CSng(BalancedDuty(in, *duty, ro, cp)), side, cooled,
+                                         status.lngErr, status.sErrMsg);
       status.Check();
       if (limit) computed = limit(computed, assumed);
     }

@@ -25,6 +25,8 @@ constexpr vb::Long kCounterColour = 0xE0E0E0;
 // The fitting tolerances (percent): the default, the smallest and the largest accepted.
 constexpr vb::Single kDefaultTolerance = 0.1f;
 constexpr double kMinTolQ = 0.05, kMinTolDP = 0.01, kMaxTolerance = 5;
+// The report's first line when the file is refused at Calculate.
+constexpr const char* kNothingRated = "The input file cannot be rated; nothing has been calculated or written:";
 }  // namespace
 
 BatchForm::BatchForm(std::string name) : Form(std::move(name)) {
@@ -206,6 +208,19 @@ void BatchForm::ChooseInputFile(const std::string& path) {
   txtFileOut.SetText(OutputFilePath);
 }
 
+bool BatchForm::ReadChosenFileAgain() {
+  BatchInputFile file = ReadBatchInputFile(InputFilePath);
+  // The summary shows the file as it is read now; the output file stays as the window shows it.
+  const std::string output = txtFileOut.Text();
+  // A file that cannot be read now leaves no line: its summary names it and shows nothing of it.
+  InputLines = std::move(file.Lines);
+  ShowFileSummary();
+  txtFileOut.SetText(output);
+  if (file.Read()) return true;
+  txtReport.SetText(kNothingRated + std::string(kCrLf) + file.Refusal);
+  return false;
+}
+
 std::string BatchForm::HeaderValue(int n) const {
   return n < static_cast<int>(InputLines.size()) ? ShownBatchField(BatchField(InputLines[n], 1).value_or(""))
                                                   : std::string();
@@ -273,6 +288,7 @@ bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineT
     txtReport.SetText("The " + engineText + " could not be created when the window opened: nothing can be rated.");
     return false;
   }
+  if (!ReadChosenFileAgain()) return false;
   const std::string output = txtFileOut.Text();
   if (output.empty() || IsSameFile(output, InputFilePath)) {
     const std::string text = output.empty()
@@ -286,7 +302,7 @@ bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineT
   }
   const std::vector<std::string> faults = CheckBatchInput(InputLines, layout, &Engine);
   if (faults.empty()) return true;
-  std::string text = "The input file cannot be rated; nothing has been calculated or written:";
+  std::string text = kNothingRated;
   for (const std::string& f : faults) text += kCrLf + f;
   txtReport.SetText(text);
   return false;

@@ -49,7 +49,7 @@ class BatchForm : public forms::Form {
   com::ObjectPtr Engine;  // the form's engine; null when it could not be made
   vb::Long lngErr = 0;
   std::string sErrMsg;
-  std::vector<std::string> InputLines;  // the chosen file, index 0 = first line
+  std::vector<std::string> InputLines;  // the chosen file as last read (chosen, or at Calculate), index 0 = first line
   std::string InputFilePath;
   std::string OutputFilePath;
   std::string LastFolder;
@@ -96,8 +96,16 @@ class BatchForm : public forms::Form {
   // Empty tolerance boxes get the default tolerance before a run.
   void DefaultEmptyTolerances();
   // The run's checks of the chosen file, the engine and the result path: False after saying what is
-  // wrong. engineText names the engine in the message of a form without one.
+  // wrong. engineText names the engine in the message of a form without one. The file is read again
+  // first, as it stands when the run starts (ReadChosenFileAgain): it is checked and rated as it is
+  // then, and the result file written beside it belongs to it, whatever was done to it since it was
+  // chosen.
   bool ReadyToRun(const BatchLayout& layout, const std::string& engineText);
+  // The chosen file read again into InputLines, its summary shown anew (the output file as the
+  // window shows it); a file that cannot be read now (gone, replaced by a link to nothing, no longer
+  // readable) leaves no line (the summary names it and shows nothing of it) and says why in
+  // txtReport, its path kept so that Calculate reads it again once it is back. False then.
+  bool ReadChosenFileAgain();
   // What a run shows while it runs: the last merged model in labCounter, repainted every
   // kCounterRepaintMs from the start of the run at most (a person reads no faster, and each repaint
   // costs the run's own thread more than preparing a model), and a fatal result's message in txtReport.

@@ -19,6 +19,21 @@ namespace trelm {
 
 namespace fs = std::filesystem;
 
+namespace {
+// What the refusal of a file that is not there says: the file, the link that names it where the path
+// is a link to nothing, and what to do.
+std::string NotFoundRefusal(const fs::path& path) {
+  std::error_code ec;
+  std::string text = "The input file " + path.string() + " cannot be found";
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    const fs::path target = fs::read_symlink(path, ec);
+    if (!ec) text += " (it is a link to " + target.string() + ", which leads to no file)";
+  }
+  return text + ": it may have been moved, renamed or deleted. Choose the batch file (*_IN.csv) again where it is"
+                " now. Nothing has been read.";
+}
+}  // namespace
+
 BatchInputFile ReadBatchInputFile(const fs::path& path) {
   BatchInputFile file;
   // Only a regular file is read: a pipe would hold the window until something writes to it, and a
@@ -30,6 +45,10 @@ BatchInputFile ReadBatchInputFile(const fs::path& path) {
     file.Refusal = "The input file " + path.string() +
                    " is not a regular file (it is a folder, a pipe or a device): choose a batch file (*_IN.csv)."
                    " Nothing has been read.";
+    return file;
+  }
+  if (status.type() == fs::file_type::not_found) {
+    file.Refusal = NotFoundRefusal(path);
     return file;
   }
   try {
@@ -47,7 +66,13 @@ BatchInputFile ReadBatchInputFile(const fs::path& path) {
     in.Close();
   } catch (const vb::Error& e) {
     file.Lines.clear();
-    file.Refusal = "Error " + std::to_string(e.Number()) + vb::kCrLf + e.Description();
+    // Gone between the look at its status and the reading, or a folder on its path gone.
+    if (e.Number() == vb::err::FileNotFound || e.Number() == vb::err::PathNotFound)
+      file.Refusal = NotFoundRefusal(path);
+    else
+      file.Refusal = "The input file " + path.string() + " cannot be read (" + e.Description() +
+                     "): check that it may be read and is not held by another program, then choose it again."
+                     " Nothing has been read.";
   }
   return file;
 }
@@ -102,6 +127,10 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 // ---- Fields and numbers -------------------------------------------------------------------------
 
 bool IsBlankBatchLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+bool IsBatchDataLine(const std::vector<std::string>& lines, size_t index) {
+  return index >= static_cast<size_t>(kBatchHeaderLines) && index < lines.size() && !IsBlankBatchLine(lines[index]);
+}
 
 std::string QuotedBatchField(std::string_view text) {
   if (text.size() <= kBatchQuotedLength) return "\"" + std::string(text) + "\"";
@@ -260,8 +289,15 @@ void CheckDuty(CheckedLine& l, const BatchDutyColumns& d) {
   // The run rates with the capacity in W, a Single: a capacity beyond that range once in W is one
   // nothing can be computed with.
   constexpr double kLargestCapacity = 3.402823e38 / 1000;  // kW
+  // The result file gives a capacity to two decimals of kW: a smaller one would read 0.00 there,
+  // beside a flow of the same nothing, which no rating takes up (a heat-pump or evaporator shell
+  // rated for 1e-30 kW meets no state of its model).
+  constexpr vb::Single kSmallestCapacity = 0.005f;  // kW, compared as the run reads it
   if (capacity && !(l.Value(d.Capacity) > 0)) l.Fault(d.Capacity, l.Text(d.Capacity) + " is no duty: a capacity is above 0");
   else if (capacity && l.Value(d.Capacity) > kLargestCapacity) l.Fault(d.Capacity, l.Text(d.Capacity) + " is too large");
+  else if (capacity && l.Value(d.Capacity) < kSmallestCapacity)
+    l.Fault(d.Capacity, l.Text(d.Capacity) + " is below 0.005, the smallest capacity a line rates: the result file "
+                                             "gives capacities to two decimals (kW)");
   if (usesOutlet && !outlet) {
     l.Fault(d.BrineOut, "-999 (not given), and " + l.Named(d.Capacity) +
                             " is not given either: the line gives no duty");
@@ -279,8 +315,12 @@ void CheckDuty(CheckedLine& l, const BatchDutyColumns& d) {
     if (d.Velocity >= 0) missing = "neither " + missing + " nor " + l.Named(d.Velocity) + " is given";
     else missing += " is not given";
     l.Fault(d.Flow, "-999 (not given), and " + missing + ": the line gives no duty");
-  } else if (!(vb::Round(l.Value(d.Flow), 3) > 0)) {
+  } else if (!(l.Value(d.Flow) > 0)) {
     l.Fault(d.Flow, l.Text(d.Flow) + " is not above 0");
+  } else if (!(vb::Round(l.Value(d.Flow), 3) > 0)) {
+    // The run takes the flow to three decimals of m3/h: below half the last of them it takes none.
+    l.Fault(d.Flow, l.Text(d.Flow) + " is below 0.0005, the smallest flow a line rates: the run takes the flow to "
+                                     "three decimals (m3/h), and " + l.Text(d.Flow) + " gives 0.000");
   }
 }
 
@@ -447,6 +487,21 @@ void CheckDataLine(const std::string& line, size_t index, const BatchLayout& lay
   CheckFluids(checked, layout.Fluids, layout.Duty, range);
 }
 
+// The fault of a file whose header is followed by no duty: by nothing, or by blank lines only.
+std::string NoDataLine(size_t lineCount) {
+  const std::string header = std::to_string(kBatchHeaderLines) + " header lines";
+  const std::string what =
+      lineCount == static_cast<size_t>(kBatchHeaderLines)
+          ? "nothing follows its " + header
+          : (lineCount == static_cast<size_t>(kBatchHeaderLines) + 1
+                 ? "line " + std::to_string(kBatchHeaderLines + 1) + " after its " + header + " is blank"
+                 : "lines " + std::to_string(kBatchHeaderLines + 1) + " to " + std::to_string(lineCount) +
+                       " after its " + header + " are blank") +
+                " (a blank line is no duty)";
+  return "The file holds no data line: " + what + ". Add one line per duty point after line " +
+         std::to_string(kBatchHeaderLines) + ", or choose another batch file.";
+}
+
 }  // namespace
 
 std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, const BatchLayout& layout,
@@ -460,8 +515,13 @@ std::vector<std::string> CheckBatchInput(const std::vector<std::string>& lines, 
   }
   CheckHeader(lines, layout, faults);
   SecondaryFluidRange range(layout.Fluids, engine);
-  for (size_t i = kBatchHeaderLines; i < lines.size(); ++i)
-    if (!IsBlankBatchLine(lines[i])) CheckDataLine(lines[i], i, layout, range, faults);
+  bool anyData = false;
+  for (size_t i = kBatchHeaderLines; i < lines.size(); ++i) {
+    if (!IsBatchDataLine(lines, i)) continue;
+    anyData = true;
+    CheckDataLine(lines[i], i, layout, range, faults);
+  }
+  if (!anyData) faults.push_back(NoDataLine(lines.size()));
   return faults;
 }
 

@@ -30,9 +30,11 @@ inline constexpr vb::Single kBatchNotGiven = -999;
 
 // ---- Reading ------------------------------------------------------------------------------------
 
-// A batch file read whole, or the reason it was refused: a path that is no regular file (a folder,
-// a pipe or a device, which is never opened), a reading failure ("Error " number CR LF description)
-// or a file longer than kBatchMaxLines. A refused file keeps no line.
+// A batch file read whole, or the reason it was refused, in words that name the file and say what
+// to do: a path that is no regular file (a folder, a pipe or a device, which is never opened), a
+// file that is not there (a name without a file, or a link to a file that is no longer there), a
+// file that cannot be read (its description as the system gives it) or a file longer than
+// kBatchMaxLines. A refused file keeps no line.
 struct BatchInputFile {
   std::vector<std::string> Lines;  // index 0 = first line of the file
   std::string Refusal;             // empty when the file was read
@@ -59,6 +61,9 @@ bool IsSameFile(const std::string& a, const std::string& b);
 
 // True for a line that holds nothing but blanks (spaces, tabs): a data line of that kind is skipped.
 bool IsBlankBatchLine(std::string_view line);
+// True for line `index` of a file when it is a duty a run rates: a line after the header that is not
+// blank. The checks before a run, the runs and whatever reads a file as they do ask this one rule.
+bool IsBatchDataLine(const std::vector<std::string>& lines, size_t index);
 // A field's text as a message quotes it: in double quotes, and for a field longer than
 // kBatchQuotedLength its beginning only, followed by "..." and the field's length, so that a message
 // stays short whatever a file holds.
@@ -152,7 +157,8 @@ struct BatchLayout {
 };
 // Every fault of the file against the layout, one text per fault in line order ("Line 14, field 7
 // (catalogue pressure drop): "1,2x" is not a number"); empty when the file can be rated. Blank data
-// lines are skipped. A text header value (a name the catalogue is searched by) longer than
+// lines are skipped; a file without a data line (nothing, or blank lines only, after its header) is
+// refused, as it gives nothing to rate. A text header value (a name the catalogue is searched by) longer than
 // kBatchNameLength, and a text column's field longer than its MaxLength, are refused. A line whose
 // fields are numbers where they must be is checked further for its duty, its refrigerant
 // temperature and its fluids: a line that gives no duty, no refrigerant temperature, a fluid the

@@ -599,7 +599,7 @@ void RateBatchLines(const std::vector<std::string>& lines, const BatchLineSteps&
   if (workerMemo) workerMemo->KeepAll(content);  // the workers make result records without the database
   BatchModelRows rows(steps.RowsKey, steps.Rows, content);
   for (int line = kBatchHeaderLines; line < static_cast<int>(lines.size()); ++line) {
-    if (IsBlankBatchLine(lines[line])) continue;  // no duty
+    if (!IsBatchDataLine(lines, static_cast<size_t>(line))) continue;  // no duty
     const std::string modelField = *BatchField(lines[line], kModelField);
     db::Recordset& records = rows.For(ParseBatchNumber(modelField) ? "%" : modelField);
     if (!records.IsOpen() || records.RecordCount() == 0) {

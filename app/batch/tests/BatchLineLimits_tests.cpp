@@ -140,7 +140,8 @@ class BatchLineLimits : public ::testing::Test {
 
 // One field of a data line of the sample changed (the first data line, line 10, unless the case
 // names another, with the further fields it changes with it); `expected` is the start of the refusal
-// (the check before the run) or the engine's check code on that line's results. A blocked line
+// (the check before the run) or the engine's check code on that line's results ("W": any code of
+// the engine's, where the rating's own search decides which check ends it). A blocked line
 // leaves every other result line as the unchanged sample rates it.
 TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTheEnginesCheck) {
   const std::string longModel(60, 'M');
@@ -222,6 +223,27 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       {App::HeatPump, 2, "1e9", false, "W5836", 9, {{4, "-999"}, {6, "10"}}},
       {App::HeatPump, 6, "1e38", false, "W5838", 9, {{2, "-999"}}},
       {App::HeatPump, 6, "0.001", false, "W5836", 9, glycolNoOutlet},
+      // A capacity or a flow smaller than the run takes: refused with the limit, the value as typed.
+      {App::Condenser, 2, "1e-30", true, "Line 10, field 2 (capacity): 1e-30 is below 0.005, the smallest capacity"},
+      {App::Evaporator, 2, "1e-30", true, "Line 10, field 2 (capacity): 1e-30 is below 0.005, the smallest capacity"},
+      {App::HeatPump, 2, "1e-30", true, "Line 10, field 2 (capacity): 1e-30 is below 0.005, the smallest capacity"},
+      {App::Condenser, 6, "1e-6", true, "Line 12, field 6 (secondary-fluid flow): 1e-6 is below 0.0005, the smallest "
+                                        "flow a line rates: the run takes the flow to three decimals (m3/h), and 1e-6 "
+                                        "gives 0.000", 11},
+      {App::Evaporator, 6, "1e-6", true, "Line 10, field 6 (secondary-fluid flow): 1e-6 is below 0.0005", 9, noOutlet},
+      {App::HeatPump, 6, "1e-6", true, "Line 10, field 6 (secondary-fluid flow): 1e-6 is below 0.0005", 9,
+       {{2, "-999"}}},
+      // A duty of a few watts, or a flow of 0.001 m3/h, on a shell made for a hundred kilowatts: the
+      // rating ends in the engine's own check ("W": any of its codes), in the heat pump as in the others.
+      {App::Condenser, 2, "0.01", false, "W", 9},
+      {App::Evaporator, 2, "0.01", false, "W", 9},
+      {App::HeatPump, 2, "0.01", false, "W", 9},
+      {App::Evaporator, 6, "0.001", false, "W", 9, {{2, "-999"}}},
+      {App::HeatPump, 6, "0.001", false, "W", 9, {{2, "-999"}}},
+      // A negative subcooling: blocked by each application's check of its entered temperatures.
+      {App::Condenser, 9, "-5", false, "W5009"},
+      {App::Evaporator, 9, "-5", false, "W5562"},
+      {App::HeatPump, 9, "-5", false, "W5562"},
   };
   // The result lines of each application's unchanged sample, in each mode.
   std::map<std::pair<App, bool>, std::vector<std::string>> unchanged;
@@ -252,8 +274,9 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       continue;
     }
     // Rated: the line's models carry the check; the other lines are rated as ever.
+    const std::string code = c.expected == "W" ? "[W" : "[" + c.expected + "]";
     EXPECT_EQ(Messages(), "") << "no message box";
-    EXPECT_NE(report.find("[" + c.expected + "]"), std::string::npos) << report;
+    EXPECT_NE(report.find(code), std::string::npos) << report;
     ASSERT_TRUE(fs::exists(out));
     const std::string file = ReadAll(out);
     ExpectNoInternalText(file, "result file");
@@ -261,7 +284,7 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
     const size_t row = file.find("\r\n" + model + ",");
     ASSERT_NE(row, std::string::npos) << file.substr(0, 3000);
     const std::string resultLine = file.substr(row + 2, file.find("\r\n", row + 2) - row - 2);
-    EXPECT_NE(resultLine.find(c.expected), std::string::npos) << resultLine;
+    EXPECT_NE(resultLine.find(code), std::string::npos) << resultLine;
     ASSERT_TRUE(form->Results.IsAllocated());
     EXPECT_GE(form->Results.UBound(), 1) << "the other lines rated";
     // Every other line rated as in the unchanged sample: the result lines differ only where the
@@ -273,7 +296,7 @@ TEST_F(BatchLineLimits, AValueNoEngineCanRunIsRefusedWithItsFieldOrBlockedWithTh
       if (after[k] == before[k]) continue;
       ++changed;
       EXPECT_EQ(after[k].rfind(model + ",", 0), 0u) << after[k];
-      EXPECT_NE(after[k].find(c.expected), std::string::npos) << after[k];
+      EXPECT_NE(after[k].find(code), std::string::npos) << after[k];
     }
     EXPECT_GE(changed, 1);
   }
@@ -349,6 +372,124 @@ TEST_F(BatchLineLimits, BlankLinesAreSkippedAndLaterLinesKeepTheirNumbers) {
     Rate();
     EXPECT_NE(form->txtReport.Text().find("Line 12: 1 field, a data line has"), std::string::npos)
         << form->txtReport.Text();
+  }
+}
+
+// The file is read and checked as it stands when Calculate is pressed, not as it was chosen: a file
+// refused when chosen and mended since rates as mended; a file good when chosen and damaged since is
+// refused or blocked as damaged; one deleted, or replaced by a link to nothing, is named with what
+// to do. Whatever is rated, the result file beside the input is that of the input as it stands:
+// its header lines are the file's now (a free header line changed since the choice shows it), and
+// every result line is the one the file gets chosen afresh.
+TEST_F(BatchLineLimits, AFileIsRatedAsItStandsWhenTheRunStarts) {
+  struct Change {
+    const char* what;
+    int field;            // of the first data line; -1: the file is deleted, -2: replaced by a link to nothing
+    std::string value;
+    std::string outcome;  // the refusal's text, or the check code on the changed line ("": rates as the file)
+    bool refused = false;
+  };
+  const Change changes[] = {
+      {"dew temperature 500", 10, "500", "W5830"},
+      {"dew temperature -150", 10, "-150", "W5015"},
+      {"subcooling 1000 K", 9, "1000", "Line 10, field 9 (subcooling): 1000 K below", true},
+      {"capacity not a number", 2, "x", "Line 10, field 2 (capacity): \"x\" is not a number", true},
+      {"deleted", -1, "", "cannot be found: it may have been moved, renamed or deleted", true},
+      {"a link to nothing", -2, "", "cannot be found (it is a link to ", true},
+  };
+  for (App app : {App::Condenser, App::Evaporator, App::HeatPump}) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(app)) + ": " + c.what);
+      Open(app);
+      const std::vector<std::string> good = SampleLines();
+      std::vector<std::string> damaged = good;
+      if (c.field >= 0) {
+        damaged[9] = WithField(damaged[9], c.field, c.value);
+        if (app == App::Evaporator && c.what == std::string("dew temperature -150")) continue;  // W5560, below
+      }
+      damaged[6] = "Free,changed after the choice";
+      const fs::path input = root / "case_IN.csv";
+      const auto write = [&](const std::vector<std::string>& lines) {
+        fs::remove(input);
+        std::ofstream o(input, std::ios::binary);
+        for (const std::string& l : lines) o << l << "\r\n";
+      };
+      // What the damaged file gets when it is chosen afresh (nothing for a file that is not there).
+      std::string expectedFile;
+      if (c.field >= 0 && !c.refused) {
+        const fs::path out = Choose(damaged);
+        Rate();
+        ASSERT_TRUE(fs::exists(out)) << form->txtReport.Text();
+        expectedFile = ReadAll(out);
+      }
+      // Case B: chosen while good, damaged on disk, then Calculate.
+      const fs::path out = Choose(good);
+      if (c.field >= 0) write(damaged);
+      else if (c.field == -1) fs::remove(input);
+      else {
+        fs::remove(input);
+        fs::create_symlink(root / "gone_IN.csv", input);
+      }
+      Rate();
+      const std::string report = form->txtReport.Text();
+      ExpectNoInternalText(report + Messages(), "report");
+      if (c.refused) {
+        EXPECT_EQ(report.rfind("The input file cannot be rated; nothing has been calculated or written:", 0), 0u)
+            << report;
+        EXPECT_NE(report.find(c.outcome), std::string::npos) << report;
+        EXPECT_FALSE(fs::exists(out)) << "no result file beside an input it does not belong to";
+        EXPECT_EQ(form->txtGen.Text().rfind("Input file: " + input.string() + "\r\nSeries: ", 0), 0u)
+            << form->txtGen.Text();
+      } else {
+        ASSERT_TRUE(fs::exists(out)) << report;
+        const std::string file = ReadAll(out);
+        EXPECT_EQ(file, expectedFile) << "the result file of the file as it stands";
+        EXPECT_NE(file.find("\r\nFree,changed after the choice\r\n"), std::string::npos);
+        EXPECT_NE(report.find("[" + c.outcome + "]"), std::string::npos) << report;
+      }
+      // Case A: the file mended (put back) since, and Calculate again: rated as the good file.
+      fs::remove(input);
+      write(good);
+      Rate();
+      ASSERT_TRUE(fs::exists(out)) << form->txtReport.Text();
+      const std::string mended = ReadAll(out);
+      const fs::path fresh = Choose(good);
+      Rate();
+      ASSERT_TRUE(fs::exists(fresh));
+      EXPECT_EQ(mended, ReadAll(fresh)) << "rated as the mended file chosen afresh";
+      EXPECT_NE(form->txtGen.Text().find("Input file: " + input.string()), std::string::npos);
+    }
+  }
+}
+
+// A link to nothing chosen as input is named with its target and what to do, and no file stays
+// chosen; a file whose data lines are all blank says it holds no data line at Calculate.
+TEST_F(BatchLineLimits, AChosenFileThatGivesNothingToRateSaysWhy) {
+  for (App app : {App::Condenser, App::Evaporator, App::HeatPump}) {
+    SCOPED_TRACE(static_cast<int>(app));
+    Open(app);
+    const fs::path link = root / "link_IN.csv";
+    fs::remove(link);
+    fs::create_symlink(root / "nowhere_IN.csv", link);
+    presenter->Messages.clear();
+    form->ChooseInputFile(link.string());
+    EXPECT_EQ(Messages(), "The input file " + link.string() + " cannot be found (it is a link to " +
+                              (root / "nowhere_IN.csv").string() +
+                              ", which leads to no file): it may have been moved, renamed or deleted. Choose the "
+                              "batch file (*_IN.csv) again where it is now. Nothing has been read.\n");
+    EXPECT_EQ(form->InputFilePath, "");
+    fs::remove(link);
+
+    std::vector<std::string> blank = SampleLines();
+    blank.resize(trelm::kBatchHeaderLines);
+    for (const char* l : {"", "  ", "\t", ""}) blank.push_back(l);
+    const fs::path out = Choose(blank);
+    Rate();
+    EXPECT_EQ(form->txtReport.Text(),
+              "The input file cannot be rated; nothing has been calculated or written:\r\nThe file holds no data "
+              "line: lines 10 to 13 after its 9 header lines are blank (a blank line is no duty). Add one line per "
+              "duty point after line 9, or choose another batch file.");
+    EXPECT_FALSE(fs::exists(out));
   }
 }
 

@@ -96,9 +96,6 @@ TEST_F(BatchFileTest, AFileIsReadWholeOrRefusedWhole) {
   EXPECT_EQ(trelm::ReadBatchInputFile(Write(dir / "b_IN.csv", "a\r\nb\r\n")).Lines.size(), 2u)
       << "a final line break adds no line";
 
-  const trelm::BatchInputFile missing = trelm::ReadBatchInputFile(dir / "none_IN.csv");
-  EXPECT_FALSE(missing.Read());
-  EXPECT_EQ(missing.Refusal.rfind("Error 53\r\n", 0), 0u) << missing.Refusal;
 
   std::string big;
   for (int i = 0; i < 40000; ++i) big += "x\r\n";
@@ -106,6 +103,36 @@ TEST_F(BatchFileTest, AFileIsReadWholeOrRefusedWhole) {
   EXPECT_FALSE(longFile.Read());
   EXPECT_TRUE(longFile.Lines.empty()) << "nothing of a refused file is kept";
   EXPECT_NE(longFile.Refusal.find("Line 32769"), std::string::npos) << longFile.Refusal;
+}
+
+// A file that is not there is named, with what to do, never by an error number: a name without a
+// file, a file in a folder that is not there, a link to a file that is gone (named with its target)
+// and a link to such a link.
+TEST_F(BatchFileTest, AFileThatIsNotThereIsNamedWithWhatToDo) {
+  fs::create_symlink(dir / "gone_IN.csv", dir / "dangling_IN.csv");
+  fs::create_symlink(dir / "dangling_IN.csv", dir / "twice_IN.csv");
+  const std::string what = ": it may have been moved, renamed or deleted. Choose the batch file (*_IN.csv) again "
+                           "where it is now. Nothing has been read.";
+  struct Case {
+    fs::path path;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {dir / "none_IN.csv", "The input file " + (dir / "none_IN.csv").string() + " cannot be found" + what},
+      {dir / "no_folder" / "a_IN.csv",
+       "The input file " + (dir / "no_folder" / "a_IN.csv").string() + " cannot be found" + what},
+      {dir / "dangling_IN.csv", "The input file " + (dir / "dangling_IN.csv").string() + " cannot be found (it is a link to " +
+                                    (dir / "gone_IN.csv").string() + ", which leads to no file)" + what},
+      {dir / "twice_IN.csv", "The input file " + (dir / "twice_IN.csv").string() + " cannot be found (it is a link to " +
+                                 (dir / "dangling_IN.csv").string() + ", which leads to no file)" + what},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    const trelm::BatchInputFile file = trelm::ReadBatchInputFile(c.path);
+    EXPECT_FALSE(file.Read());
+    EXPECT_TRUE(file.Lines.empty());
+    EXPECT_EQ(file.Refusal, c.refusal);
+  }
 }
 
 // Only a regular file is read: a pipe (which would hold the window until something writes to it), a
@@ -203,7 +230,6 @@ class BatchChecks : public ::testing::Test {
 TEST_F(BatchChecks, EveryBadLineIsNamedWithItsFieldAndText) {
   const trelm::BatchLayout& layout = trelm::CondenserBatchLayout();
   EXPECT_TRUE(trelm::CheckBatchInput(CondenserFile({kGood, kGood}), layout).empty());
-  EXPECT_TRUE(trelm::CheckBatchInput(CondenserFile({}), layout).empty()) << "nine header lines alone rate nothing";
 
   struct Case {
     const char* what;
@@ -217,6 +243,16 @@ TEST_F(BatchChecks, EveryBadLineIsNamedWithItsFieldAndText) {
   const std::string fifteen = kGood.substr(0, kGood.rfind(','));
   const Case cases[] = {
       {"eight lines only", eight, {"Line 9: the file ends after 8 lines; a batch file begins with 9 header lines"}},
+      // A file that gives nothing to rate says so (the run would rate nothing and write nothing).
+      {"nine header lines alone", CondenserFile({}),
+       {"The file holds no data line: nothing follows its 9 header lines. Add one line per duty point after line 9, "
+        "or choose another batch file."}},
+      {"one blank line after the header", CondenserFile({" "}),
+       {"The file holds no data line: line 10 after its 9 header lines is blank (a blank line is no duty). Add one "
+        "line per duty point after line 9, or choose another batch file."}},
+      {"blank lines only after the header", CondenserFile({"", "\t", "  "}),
+       {"The file holds no data line: lines 10 to 12 after its 9 header lines are blank (a blank line is no duty). "
+        "Add one line per duty point after line 9, or choose another batch file."}},
       {"a header without its value", noValue, {"Line 4: the header line has no value (field 1)"}},
       {"a line of 15 fields", CondenserFile({kGood, fifteen}), {"Line 11: 15 fields, a data line has 16"}},
       {"abc in field 7",
@@ -316,8 +352,21 @@ TEST_F(BatchChecks, ALineWithoutADutyOrWithAnUnknownFluidIsRefused) {
        {"Line 10, field 4 (secondary-fluid outlet temperature): -999 (not given), and the capacity (field 2) is not "
         "given either: the line gives no duty"}},
       {"no capacity", cond("0,30,35,-999,-999"), {"Line 10, field 2 (capacity): 0 is no duty: a capacity is above 0"}},
+      // The limits of what the run takes, quoted as typed with the limit they miss: a flow to three
+      // decimals of m3/h, a capacity that the result file shows to two decimals of kW.
       {"a flow that rounds to nothing", cond("300,30,-999,-999,0.0004"),
-       {"Line 10, field 6 (secondary-fluid flow): 0.0004 is not above 0"}},
+       {"Line 10, field 6 (secondary-fluid flow): 0.0004 is below 0.0005, the smallest flow a line rates: the run "
+        "takes the flow to three decimals (m3/h), and 0.0004 gives 0.000"}},
+      {"a flow of 1e-6 m3/h", cond("-999,30,35,-999,1e-6"),
+       {"Line 10, field 6 (secondary-fluid flow): 1e-6 is below 0.0005, the smallest flow a line rates: the run "
+        "takes the flow to three decimals (m3/h), and 1e-6 gives 0.000"}},
+      {"the smallest flow", cond("300,30,-999,-999,0.0005"), {}},
+      {"a flow below zero", cond("300,30,-999,-999,-1e-6"),
+       {"Line 10, field 6 (secondary-fluid flow): -1e-6 is not above 0"}},
+      {"a capacity of 1e-30 kW", cond("1e-30,30,35,-999,-999"),
+       {"Line 10, field 2 (capacity): 1e-30 is below 0.005, the smallest capacity a line rates: the result file "
+        "gives capacities to two decimals (kW)"}},
+      {"the smallest capacity", cond("0.005,30,35,-999,-999"), {}},
       {"a velocity below zero", cond("-999,30,35,-2,-999"),
        {"Line 10, field 5 (secondary-fluid velocity): -2 is not above 0"}},
       {"a condenser cooling its water", cond("300,30,25,-999,-999"),

@@ -427,7 +427,9 @@ bool FCond::CheckInputData(vb::Single& tvapInMax, vb::Single& tvapInMaxAlt) {
 bool FCond::CheckBalanceInputData() {
   try {
     if (!(BrineOutletTemp > BrineInletTemp)) {
-      Notice("Brine Tout is lower than Tin: check the input data!");
+      // An outlet equal to the inlet is not lower than it: the message says what is wrong with it.
+      Notice(BrineOutletTemp < BrineInletTemp ? "Brine Tout is lower than Tin: check the input data!"
+                                              : "Brine Tout is not above Tin: check the input data!");
       return false;
     }
     if (cboFlow.ListIndex() == 0) {

@@ -415,7 +415,8 @@ TEST_F(FCondTest, InputChecksGiveTheirMessageAndFocus) {
     bool ok;
     const char* message;
   };
-  for (const Balance& b : {Balance{30, 30, 40, 0, false, "Brine Tout is lower than Tin: check the input data!"},
+  for (const Balance& b : {Balance{30, 30, 40, 0, false, "Brine Tout is not above Tin: check the input data!"},
+                           Balance{30, 29, 40, 0, false, "Brine Tout is lower than Tin: check the input data!"},
                            Balance{30, 35, 35.5f, 0, true, ""},
                            Balance{30, 35, 35.4f, 0, false,
                                    "The difference between the dew condensing temperature and the brine Tout (0.4) must "

@@ -430,7 +430,9 @@ bool FDesup::CheckBalanceInputData() {
   try {
     const DesupCalcValues& v = CalcValues;
     if (!(v.BrineTout > v.BrineTin)) {
-      Warn("Brine Tout is lower than Tin: check the input data!");
+      // An outlet equal to the inlet is not lower than it: the message says what is wrong with it.
+      Warn(v.BrineTout < v.BrineTin ? "Brine Tout is lower than Tin: check the input data!"
+                                    : "Brine Tout is not above Tin: check the input data!");
       return false;
     }
     if (!(v.BrineFlow > 0)) {

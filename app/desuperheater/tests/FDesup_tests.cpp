@@ -393,7 +393,8 @@ TEST_F(FDesupTest, TheBalanceChecksGiveTheirMessagesAtTheirBounds) {
   };
   const std::vector<Case> cases = {
       {"the approach equal to check value 13", [](auto&) {}, ""},
-      {"water out equal to water in", [](auto& v) { v.BrineTout = v.BrineTin; }, "Brine Tout is lower than Tin: check the input data!"},
+      {"water out equal to water in", [](auto& v) { v.BrineTout = v.BrineTin; }, "Brine Tout is not above Tin: check the input data!"},
+      {"water out below water in", [](auto& v) { v.BrineTout = v.BrineTin - 1; }, "Brine Tout is lower than Tin: check the input data!"},
       {"no water flow", [](auto& v) { v.BrineFlow = 0; }, "The brine flow rate must be higher than 0: check the input data!"},
       {"no capacity", [](auto& v) { v.Capacity = 0; }, "The required capacity must be higher than 0: check the input data!"},
       {"vapour out equal to vapour in", [](auto& v) { v.VapourTout = v.VapourTin; },

@@ -192,7 +192,10 @@ bool FEvap::CheckBalanceInputData(com::Array<vb::Single>& c) {
       return false;
     };
     if (IsEvaporator) {
-      if (!(to < ti)) return refuse("Brine Tout is higher than Tin: check the input data!");
+      // An outlet equal to the inlet is neither higher nor lower: the message says what is wrong.
+      if (!(to < ti))
+        return refuse(to > ti ? "Brine Tout is higher than Tin: check the input data!"
+                              : "Brine Tout is not below Tin: check the input data!");
       // The vapour cannot be superheated beyond a share of the approach at its outlet end.
       const vb::Single tref = cboFlow.ListIndex() == 0 ? ti : to;
       vb::Single maxSuph = vb::CSng((tref - RefValues(2)) * c(chk::FactorMaxDTsuph));
@@ -206,7 +209,9 @@ bool FEvap::CheckBalanceInputData(com::Array<vb::Single>& c) {
                       DT(c(chk::MaxDiffTi)) + " " + unit + ": change the input data!");
       return true;
     }
-    if (!(to > ti)) return refuse("Brine Tout is lower than Tin: check the input data!");
+    if (!(to > ti))
+      return refuse(to < ti ? "Brine Tout is lower than Tin: check the input data!"
+                            : "Brine Tout is not above Tin: check the input data!");
     const bool counterCurrent = cboFlow.ListIndex() == 0;
     // Counter-current the leaving fluid meets the entering vapour at its dew temperature, co-current
     // the liquid leaving at its bubble temperature.

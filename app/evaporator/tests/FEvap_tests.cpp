@@ -678,8 +678,11 @@ TEST_F(FEvapTest, TheBalanceCheckRefusesImplausibleTemperatures) {
     std::string message;  // empty: accepted
   };
   const Case cases[] = {
-      {"evaporator, equal temperatures", 0, 0, 12, 12, 2, 0, 5, 0.6f, 8, "Brine Tout is higher than Tin: check the input data!"},
-      {"heat pump, equal temperatures", 1, 0, 35, 35, 45, 40, 0, 0, 0, "Brine Tout is lower than Tin: check the input data!"},
+      // Equal temperatures are neither higher nor lower: the message says which way they fail.
+      {"evaporator, equal temperatures", 0, 0, 12, 12, 2, 0, 5, 0.6f, 8, "Brine Tout is not below Tin: check the input data!"},
+      {"evaporator, outlet above inlet", 0, 0, 12, 13, 2, 0, 5, 0.6f, 8, "Brine Tout is higher than Tin: check the input data!"},
+      {"heat pump, equal temperatures", 1, 0, 35, 35, 45, 40, 0, 0, 0, "Brine Tout is not above Tin: check the input data!"},
+      {"heat pump, outlet below inlet", 1, 0, 35, 34, 45, 40, 0, 0, 0, "Brine Tout is lower than Tin: check the input data!"},
       {"superheat at its maximum of 6 K", 0, 0, 12, 7, 2, 0, 6, 0.6f, 8, ""},
       {"superheat above 6 K", 0, 0, 12, 7, 2, 0, 6.1f, 0.6f, 8,
        "The entered superheating level (6.1 K) is higher than the maximum permitted 6.0 K: change the input data!"},

@@ -44,18 +44,62 @@ std::string CollapseDoubleBlanks(const std::string& text) {
 }
 }  // namespace
 
+namespace {
+// A number as a message shows it: formatted by the pattern, then through Single and back to general
+// text ("12.50" is shown as "12.5").
+std::string Shown(vb::Single value, const std::string& pattern) {
+  return vb::CStr(vb::CSng(vb::CDbl(FormatForDisplay(value, pattern))));
+}
+
+// The decimals a fixed display pattern shows ("0.00": 2; the automatic pattern, empty, as few as 0);
+// -1 for a pattern with an exponent, whose digits a fixed number of decimals does not widen.
+int PatternDecimals(const std::string& pattern) {
+  if (pattern.find_first_of("Ee") != std::string::npos) return -1;
+  const size_t point = pattern.find('.');
+  if (point == std::string::npos) return 0;
+  int n = 0;
+  for (size_t i = point + 1; i < pattern.size() && (pattern[i] == '0' || pattern[i] == '#'); ++i) ++n;
+  return n;
+}
+
+// The most decimals a quote is given to tell a value from its limit: beyond them a Single's digits
+// are no longer the value's.
+constexpr int kMostQuotedDecimals = 7;
+}  // namespace
+
 std::string FillMessageValues(std::string text, const std::vector<std::string>& parts) {
+  const vb::Integer quantity = vb::CInt(vb::CDbl(Part(parts, 3)));
+  const UnitTableEntry& unit = ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, quantity);
+  vb::Single converted[2] = {0, 0};
+  std::string shown[2];
+  bool given = true;
   for (size_t k = 1; k <= 2; ++k) {
-    const vb::Integer quantity = vb::CInt(vb::CDbl(Part(parts, 3)));
     const vb::Single value = vb::CSng(vb::CDbl(Part(parts, k)));
+    given = given && value != vb::NotAvailable;
     vb::Integer flag = 0;
-    const vb::Single converted = UnitCoversion(value, -1, ProgramGlobals.ActiveUnitSystem, quantity, flag);
-    const UnitTableEntry& unit = ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, quantity);
-    const std::string formatted = FormatForDisplay(converted, unit.DisplayFormat);
-    // Through Single and back to general text: "12.50" is shown as "12.5".
-    const std::string replacement = vb::CStr(vb::CSng(vb::CDbl(formatted))) + " " + unit.Label;
+    converted[k - 1] = UnitCoversion(value, -1, ProgramGlobals.ActiveUnitSystem, quantity, flag);
+    shown[k - 1] = Shown(converted[k - 1], unit.DisplayFormat);
+  }
+  // A message that quotes a value and its limit says how they differ (above, below): where the display
+  // format rounds them alike ("Condensing temperature 65 °C is above the maximum of 65 °C" for 65.04
+  // against 65), both are shown with as many more decimals as tell them apart. A value or a limit
+  // not given (NotAvailable) is shown as it stands.
+  const size_t first = text.find(kPlaceholder);
+  const bool quotesBoth = first != std::string::npos && text.find(kPlaceholder, first + 2) != std::string::npos;
+  const int decimals = PatternDecimals(unit.DisplayFormat);
+  if (quotesBoth && given && decimals >= 0 && shown[0] == shown[1] && converted[0] != converted[1]) {
+    for (int d = decimals + 1; d <= kMostQuotedDecimals; ++d) {
+      const std::string pattern = "0." + std::string(static_cast<size_t>(d), '0');
+      const std::string value = Shown(converted[0], pattern), limit = Shown(converted[1], pattern);
+      if (value == limit) continue;
+      shown[0] = value;
+      shown[1] = limit;
+      break;
+    }
+  }
+  for (const std::string& replacement : shown) {
     const size_t at = text.find(kPlaceholder);
-    if (at != std::string::npos) text.replace(at, 2, replacement);
+    if (at != std::string::npos) text.replace(at, 2, replacement + " " + unit.Label);
   }
   return "[" + Part(parts, 0) + "]" + CollapseDoubleBlanks(text);
 }

@@ -154,6 +154,47 @@ TEST_F(MessagesTest, FillMessageValuesPlaceholders) {
   EXPECT_THROW(trelm::FillMessageValues("%V", {"W7", "high", "2", "16"}), vb::Error);
 }
 
+// A message that quotes a value and its limit shows them apart: where the display format rounds both
+// alike (and the numbers differ), both get as many more decimals as tell them apart, in the unit
+// system shown; equal numbers, a text with one value and a value not given stay as ever. (The
+// fixture's unit table formats temperatures and velocities automatically: two decimals below 100.)
+TEST_F(MessagesTest, AValueAndItsLimitThatRoundAlikeShowTheDigitsThatTellThemApart) {
+  struct Case {
+    const char* what;
+    vb::Integer system;  // 0 SI, 1 US
+    std::vector<std::string> parts;
+    const char* expected;
+  };
+  const char* twice = "%V is above %V.";
+  const Case cases[] = {
+      {"a temperature 0.04 K above its limit", 0, {"W1", "65.04", "65.00", "1"}, "[W1]65.04 °C is above 65 °C."},
+      {"a velocity 0.004 m/s above, in ft/s", 1, {"W2", "2.2013", "2.2", "16"}, "[W2]7.222 ft/s is above 7.218 ft/s."},
+      {"a temperature 0.004 K above", 0, {"W1", "65.004", "65", "1"}, "[W1]65.004 °C is above 65 °C."},
+      {"a velocity 0.005 m/s above", 0, {"W2", "2.2049", "2.2", "16"}, "[W2]2.205 m/s is above 2.2 m/s."},
+      {"below its limit", 0, {"W3", "0.8951", "0.9", "16"}, "[W3]0.895 m/s is above 0.9 m/s."},
+      {"a pressure of 0.04 Pa above 1 kPa", 0, {"W4", "1000.04", "1000", "17"}, "[W4]0.0100004 bar is above 0.01 bar."},
+      {"in °F", 1, {"W1", "65.01", "65", "1"}, "[W1]149.02 °F is above 149 °F."},
+      {"apart in °F already", 1, {"W1", "65.04", "65", "1"}, "[W1]149.1 °F is above 149 °F."},
+      {"apart as they stand", 0, {"W2", "2.34", "2.2", "16"}, "[W2]2.34 m/s is above 2.2 m/s."},
+      {"the same number", 0, {"W1", "65.00", "65", "1"}, "[W1]65 °C is above 65 °C."},
+      {"no limit given", 0, {"W5", "65.004", "-1E+35", "1"}, "[W5]65 °C is above -1E+35 °C."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramGlobals.ActiveUnitSystem = c.system;
+    EXPECT_EQ(trelm::FillMessageValues(twice, c.parts), c.expected);
+  }
+  // One value quoted: nothing to tell apart.
+  ProgramGlobals.ActiveUnitSystem = 0;
+  EXPECT_EQ(trelm::FillMessageValues("Velocity %V.", {"W6", "2.2049", "2.2", "16"}), "[W6]Velocity 2.2 m/s.");
+  // The engine's own list, as the report shows it.
+  const std::vector<std::string> m = Resolve("W5016_65.004_65.00_1/W0038_2.2049_2.2_16/");
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0], "[W5016]Condensing temperature 65.004 °C is above the maximum of 65 °C allowed for this series.");
+  EXPECT_NE(m[1].find("velocity 2.205 m/s (in the tubes"), std::string::npos) << m[1];
+  EXPECT_NE(m[1].find("recommended maximum of 2.2 m/s:"), std::string::npos) << m[1];
+}
+
 TEST_F(MessagesTest, ReportEngineError) {
   EXPECT_FALSE(trelm::ReportEngineError(0, "W0037_0.45_0.9_16/", true));
   EXPECT_TRUE(trelm::ReportEngineError(500000, "W5016_58_55_1/", false));

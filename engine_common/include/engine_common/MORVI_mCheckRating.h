@@ -41,10 +41,11 @@ void CheckDesuperheaterData(double unused1, double unused2, double tdew, double 
                             std::string& sErrMsg);
 
 // Heat-pump condenser: tC condensing dew temperature, tB bubble temperature, superheat of the
-// entering vapour. Blocks with W5015 / W5016 (dew-temperature range), W5021 (inlet vapour above
-// slot 13), W5010 (negative superheat), W5008 (secondary fluid not heated), W5011 (counter-current:
-// tC - wTu below slot 12) or W5570 (otherwise: tB - wTu below slot 12). No handler.
-void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double superheat,
+// entering vapour, subcooling of the leaving liquid. Blocks with W5015 / W5016 (dew-temperature
+// range), W5021 (inlet vapour above slot 13), W5010 (negative superheat), W5562 (negative
+// subcooling, as the evaporator's check), W5008 (secondary fluid not heated), W5011
+// (counter-current: tC - wTu below slot 12) or W5570 (otherwise: tB - wTu below slot 12). No handler.
+void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double superheat, double subcooling,
                            const com::Array<vb::Single>& checkValues, vb::Integer counterCurrent, vb::Long& lngErr,
                            std::string& sErrMsg);
 

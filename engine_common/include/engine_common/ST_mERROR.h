@@ -63,6 +63,16 @@ void BuildErrorMessage(std::string_view procName, const vb::Error& error, vb::Lo
 std::string AddWarning(const std::string& list, std::string_view code, const com::Variant& value,
                        const com::Variant& limit, vb::Long quantity);
 
+// The texts a check writes for a value and the limit it was compared with: both to `decimals`
+// decimals, or, where those read alike while the numbers differ (the check failed by less than the
+// last decimal), both to as many more decimals as tell them apart, six at most: a velocity of 2.2049
+// m/s above its maximum of 2.2 is written "2.205" and "2.200", never "2.20" twice, so that the
+// message quotes what makes the check fail.
+struct QuotedPair {
+  std::string value, limit;
+};
+QuotedPair QuotePair(double value, double limit, int decimals = 2);
+
 // The list with the entries of `extra` appended whose code the list does not hold yet (an entry's
 // code is what stands before its first '_'; entries of `extra` keep their order). A rating that
 // starts its list afresh for an iteration puts back with it the warnings of the checks before it.
