@@ -151,6 +151,10 @@ struct EvapRating : InsideRating {
   // temperature both ends at their mean.
   double PassDTML(double dew);
   void VelocityWarnings(double v);
+  static double ListedVelocity(double v);
+  static bool VelocityBelow(double v, double limit);
+  static bool VelocityAbove(double v, double limit);
+  bool CheckNominalVelocity(double v);
   void CheckTFactorAt(vb::Integer level);
   [[noreturn]] void BlockWith(const std::string& list) const { status.Block(list); }
   void WarnValues(const char* code, double v1, double v2, vb::Long quantity) const;

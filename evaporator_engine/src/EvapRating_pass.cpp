@@ -439,24 +439,38 @@ double EvapRating::PassDTML(double dew) {
   return falling ? ModelDTML(mean, mean) : ModelDTML(dew, tStart);
 }
 
-// Vapour velocity against the oil-return minimum and the low limit, and against the high limits.
+// A vapour velocity or a velocity limit as the warning list quotes it: to two decimals, half to even
+// (the rounding of vb::Round; Format's "0.00" rounds a decimal tie away from zero, so a quote is
+// formatted from this value, not from the unrounded one).
+double EvapRating::ListedVelocity(double v) { return vb::Round(v, 2); }
+
+// The one rule of every velocity check of both blocks and both policies, the warnings as the stops:
+// v lies below (above) a limit when v as listed lies below (above) the limit as listed. A check fails
+// exactly when its quote shows the velocity beyond the limit (17.004 m/s, listed 17.00, is not
+// above 17).
+bool EvapRating::VelocityBelow(double v, double limit) { return ListedVelocity(v) < ListedVelocity(limit); }
+bool EvapRating::VelocityAbove(double v, double limit) { return ListedVelocity(v) > ListedVelocity(limit); }
+
+// Vapour velocity against the oil-return minimum and the low limit, and against the high limits,
+// each entry quoting the velocity and the limit as listed.
 void EvapRating::VelocityWarnings(double v) {
   constexpr vb::Long kVelocity = 16;
-  const auto below = [&](double limit) { return vb::Round(v - limit, 2) < 0; };
-  const auto above = [&](double limit) { return vb::Round(v - limit, 2) > 0; };
+  const auto warn = [&](const char* code, double limit) {
+    WarnValues(code, ListedVelocity(v), ListedVelocity(limit), kVelocity);
+  };
   if (!newer) {
-    if (below(lowVelLimit)) WarnValues("W0575", v, lowVelLimit, kVelocity);
-    if (above(kHighVelLimit)) WarnValues("W0576", v, kHighVelLimit, kVelocity);
+    if (VelocityBelow(v, lowVelLimit)) warn("W0575", lowVelLimit);
+    if (VelocityAbove(v, kHighVelLimit)) warn("W0576", kHighVelLimit);
     return;
   }
-  if (below(lowestVel))
-    WarnValues("W0577", v, lowestVel, kVelocity);
-  else if (below(lowVelLimit))
-    WarnValues("W0575", v, lowVelLimit, kVelocity);
-  if (above(kHighVelLimit))
-    WarnValues("W0576", v, kHighVelLimit, kVelocity);
-  else if (above(1.25 * MaxVapVel))
-    WarnValues("W0578", v, 1.25 * MaxVapVel, kVelocity);
+  if (VelocityBelow(v, lowestVel))
+    warn("W0577", lowestVel);
+  else if (VelocityBelow(v, lowVelLimit))
+    warn("W0575", lowVelLimit);
+  if (VelocityAbove(v, kHighVelLimit))
+    warn("W0576", kHighVelLimit);
+  else if (VelocityAbove(v, 1.25 * MaxVapVel))
+    warn("W0578", 1.25 * MaxVapVel);
 }
 
 // F of the evaporation zone checked against its reachable range; in the first pass a warning.
@@ -517,15 +531,15 @@ void EvapRating::FreezingChecksOfBlockA() {
 }
 
 // Block A's vapour velocity v (slot 208) kept to the range of the first pass, compared as the list
-// shows it (two decimals): the state the newer policy reports without a search, and the one the
-// older reports always (its block B is dropped where the search fails).
+// shows it (two decimals, VelocityBelow): the state the newer policy reports without a search, and
+// the one the older reports always (its block B is dropped where the search fails).
 void EvapRating::CheckVelocityOfBlockA(double v) {
   constexpr vb::Long kVelocity = 16;
-  const double listed = vb::Round(v, 2), upper = 1.25 * MaxVapVel;
-  if (listed < vb::Round(lowestVel, 2))
-    BlockWith(st::AddWarning("", "W5574", vb::Format(v, "0.00"), lowestVel, kVelocity));
-  if (listed > vb::Round(upper, 2))
-    BlockWith(st::AddWarning("", "W5575", vb::Format(v, "0.00"), upper, kVelocity));
+  const double upper = 1.25 * MaxVapVel;
+  const std::string listed = vb::Format(ListedVelocity(v), "0.00");
+  if (VelocityBelow(v, lowestVel))
+    BlockWith(st::AddWarning("", "W5574", listed, ListedVelocity(lowestVel), kVelocity));
+  if (VelocityAbove(v, upper)) BlockWith(st::AddWarning("", "W5575", listed, ListedVelocity(upper), kVelocity));
 }
 
 // Pass 1 found no balanced state at the entered dew temperature: block A has nothing to report but
@@ -686,10 +700,11 @@ void EvapRating::BisectWhereTheSearchStalls() {
   if (nearest != NA) Tdew = (sTdew(pass) + nearest) / 2;
 }
 
-// The pass's vapour velocity lies outside the range of the check after the search.
+// The pass's vapour velocity lies outside the range of the check after the search (by that check's
+// rule, CheckNominalVelocity).
 bool EvapRating::OutsideTheVelocityRange() const {
   const double v = vb::Div(SH(suph::G), ref.RhoVap);
-  return v > 1.25 * MaxVapVel || v < lowestVel / 1.25;
+  return VelocityAbove(v, 1.25 * MaxVapVel) || VelocityBelow(v, lowestVel / 1.25);
 }
 
 // A search pass carries the required duty: its vapour velocity rises as the dew temperature falls
@@ -698,7 +713,7 @@ bool EvapRating::OutsideTheVelocityRange() const {
 
 bool EvapRating::VelocityOnlyMovesFurtherOut() const {
   const double v = vb::Div(SH(suph::G), ref.RhoVap);
-  return (Qcur < Q && v > 1.25 * MaxVapVel) || (Qcur > Q && v < lowestVel / 1.25);
+  return (Qcur < Q && VelocityAbove(v, 1.25 * MaxVapVel)) || (Qcur > Q && VelocityBelow(v, lowestVel / 1.25));
 }
 
 // The secondary fluid's freezing margin at the estimated wall and at the last wall iteration's wall
