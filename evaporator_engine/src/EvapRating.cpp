@@ -58,6 +58,7 @@ EvapRating::EvapRating(cSTEvapInside& engine, bool newer, const st::RatingArrays
       hQ(1, kMaxBalanceSteps),
       hDev(1, kMaxBalanceSteps),
       hDiff(1, kMaxBalanceSteps),
+      hShare(1, kMaxBalanceSteps),
       sTdew(1, kMaxOuterPasses),
       sDev(1, kMaxOuterPasses),
       sEst(1, kMaxOuterPasses),
@@ -218,7 +219,7 @@ void EvapRating::PrepareModel() {
 
   refData.NPRef = NPRef;
   secData = {wTi, wTu, wMV, brineCode, brineConc, 0, 0, NPBRINE};
-  Tdew = rTdew;
+  Tdew = lastRatedDew = rTdew;
   setupWarnings = status.sErrMsg;
 }
 
@@ -261,7 +262,8 @@ void EvapRating::AfterSearch() {
     }
     return;
   }
-  if (CheckNominalVelocity(v)) dropBlockB = true;
+  // (A search that ended on a refused pass has no velocity of its last pass; it drops block B.)
+  if (!lastPassRefused && CheckNominalVelocity(v)) dropBlockB = true;
   writeBlockB = !noSearch && !dropBlockB;
   // A search whose block B is dropped reports block A alone: its list keeps block A's warnings and
   // the reasons of the drop (the approach's W0539, the pass limit's W5545, the velocity's W0577/
