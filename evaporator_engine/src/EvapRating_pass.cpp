@@ -877,8 +877,10 @@ void EvapRating::FreezingChecks() {
   } else {
     dtml = vb::Div(wTi - wTu, vb::Log(vb::Div(wTi - rTdew, wTu - rTdew)));
   }
+  // The estimate is neither outlet the rating reports: its warnings (W0568, W0569) say what they
+  // quote, and W0573/W0574 stay block A's outlet's.
   const double T = (wTu + wTi) / 2 - F * 0.5 * dtml;
-  st::CheckFreezingPoint(T, brineCode, brineConc, sec.Tfreeze, 0, lngErr, sErrMsg, 0, -1);
+  st::WarnFreezingPoint(T, brineCode, sec.Tfreeze, st::kEstimatedWallFreezing, sErrMsg);
   Check();
   st::CheckFreezingPoint(Twall, brineCode, brineConc, sec.Tfreeze, 0, lngErr, sErrMsg, 0, 0);
   Check();

@@ -607,28 +607,31 @@ std::optional<double> EntryValue(const std::string& list, const std::string& cod
   return QuotedValue(list.substr(at), field);
 }
 
-// The freezing warnings of a rating against the temperatures of the blocks it reports: the outlet
-// (W0573 within 1 K of the freezing point, W0574 at or below it) and the wall (W0570, W0571).
-// Block A's outlet and wall are checked on their own slots, and every freezing entry of the list
-// stands on the side of the freezing point its code says and quotes a temperature of a reported
-// block: block A's outlet or wall, or block B's wall or the estimate of its wall-side temperature
-// that the search passes check, (wTi + wTu) / 2 - F x DTML / 2 with block B's F and its own mean
-// difference (the older driver's: that of the entered temperatures). The older driver keeps one
-// warning list, but every search pass starts it again from block A's: the passes before the last,
-// states no block reports, and the last where block B is dropped, do not warn in it.
+// The freezing warnings of a rating against the temperatures of the blocks it reports: block A's
+// outlet (W0573 within 1 K of the freezing point, W0574 at or below it), a wall (W0570, W0571), and
+// the search's estimate of the fluid's temperature at the tube wall (W0568, W0569), each under the
+// codes that name it. Block A's outlet and wall are checked on their own slots, and every freezing
+// entry of the list stands on the side of the freezing point its code says and quotes the
+// temperature its code names: W0573/W0574 block A's outlet, W0570/W0571 block A's or block B's wall,
+// W0568/W0569 the estimate the search passes check, (wTi + wTu) / 2 - F x DTML / 2 with block B's F
+// and its own mean difference (the older driver's: that of the entered temperatures). The older
+// driver keeps one warning list, but every search pass starts it again from block A's: the passes
+// before the last, states no block reports, and the last where block B is dropped, do not warn in it.
 struct FreezingCount {
   int outletA = 0;          // ratings whose block A outlet lies at or below the freezing point
   int outletAWithB = 0;     // ... of them rated with block B beside
   int warned = 0;           // ratings with a freezing warning
+  int estimated = 0;        // ratings with a warning of the estimate
 };
 void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& out,
                                        bool newer, bool search, FreezingCount& count) {
   if (!r.Rated()) return;
   const double tF = FreezingPoint();
-  const std::string codes[] = {"W0570", "W0571", "W0573", "W0574"};
+  const std::string codes[] = {"W0568", "W0569", "W0570", "W0571", "W0573", "W0574"};
   bool any = false;
   for (const auto& c : codes) any = any || r.Has(c.c_str());
   count.warned += any;
+  count.estimated += r.Has("W0568") || r.Has("W0569");
   const bool blockA = !IsNA(out(O::wTuCalc)), blockB = !IsNA(out(O::QCalcMatch));
   // A temperature within 0.01 K of the freezing point or of the end of the margin may round either way.
   const auto unsure = [&](double t) { return std::abs(t - tF) < 0.01 || std::abs(t - tF - 1) < 0.01; };
@@ -649,24 +652,25 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
       count.outletAWithB += blockB;
     }
   }
-  // The temperatures a freezing entry may quote.
-  std::vector<double> outlets, walls;
+  // The temperatures a freezing entry may quote, by the codes that name them.
+  std::vector<double> outlets, walls, estimates;
   if (blockA) outlets.push_back(out(O::wTuCalc)), walls.push_back(out(O::Res26));
   if (blockB) {
     // The newer's search passes take block B's own mean difference, the older's that of the entered
     // temperatures at the entered dew temperature.
     const double entered = (d.wTi - d.wTu) / std::log((d.wTi - d.tdew) / (d.wTu - d.tdew));
-    outlets.push_back((d.wTi + d.wTu) / 2 - out(O::TFactorMatch) * 0.5 * (newer ? out(O::DTMLMatch) : entered));
+    estimates.push_back((d.wTi + d.wTu) / 2 - out(O::TFactorMatch) * 0.5 * (newer ? out(O::DTMLMatch) : entered));
     walls.push_back(out(O::Res26Match));
   }
   for (const auto& code : codes) {
     const auto v = EntryValue(r.sErrMsg, code);
     if (!v) continue;
-    const bool reached = code == "W0571" || code == "W0574";
+    const bool reached = code == "W0569" || code == "W0571" || code == "W0574";
     EXPECT_TRUE(reached ? *v <= tF + 0.005 : *v > tF - 0.005 && *v < tF + 1.005) << code << ": " << r.Describe();
-    const auto& quoted = code == "W0573" || code == "W0574" ? outlets : walls;
+    const auto& quoted = code == "W0573" || code == "W0574" ? outlets : code == "W0570" || code == "W0571" ? walls
+                                                                                                          : estimates;
     EXPECT_TRUE(std::any_of(quoted.begin(), quoted.end(), [&](double t) { return std::abs(t - *v) < 0.01; }))
-        << code << " quotes a temperature no block reports: " << r.Describe();
+        << code << " quotes a temperature its code does not name: " << r.Describe();
   }
 }
 
@@ -729,14 +733,19 @@ TEST_F(DryExpansionSweep, EveryReportedStateIsCheckedForFreezingOnItsOwnTemperat
       }
   }
   // The table reaches block A below the freezing point in every driver and mode on water, and on
-  // glycol without the search; on water block B rates beside it after the newer's search.
+  // glycol without the search; on water block B rates beside it after the newer's search, and the
+  // search's estimates warn in both drivers.
   for (const char* method : {kNewer, kOlder})
     for (const char* mode : {" search", ""})
       for (const char* fluid : {" water", " glycol"}) {
         const std::string key = std::string(method) + mode + fluid;
-        if (std::string(mode).empty() || std::string(fluid) == " water") EXPECT_GT(counts[key].outletA, 0) << key;
+        if (std::string(mode).empty() || std::string(fluid) == " water") {
+          EXPECT_GT(counts[key].outletA, 0) << key;
+        }
         EXPECT_GT(counts[key].warned, counts[key].outletA) << key << ": margins and walls warn too";
       }
+  for (const char* method : {kNewer, kOlder})
+    EXPECT_GT(counts[std::string(method) + " search water"].estimated, 0) << method;
   EXPECT_GT(counts[std::string(kNewer) + " search water"].outletAWithB, 0);
 }
 
