@@ -87,6 +87,9 @@ struct EvapRating : InsideRating {
   // inlet or do not settle: the step it started after (0: no scan), the points proposed, the range.
   int scanFrom = 0, scanCount = 0;
   double scanLow = 0, scanHigh = 0;
+  // The secondary fluid's rho cp at its inlet, J/(m3 K), and its slope, J/(m3 K2) (SecondaryDutyAt).
+  bool secHeatKnown = false;
+  double secHeatAtInlet = 0, secHeatSlope = 0;
   // Pass 1 found no balanced state at the entered dew temperature: the duty the boiling takes
   // stays below what the secondary fluid gives at every outlet temperature.
   bool unbalanced = false;

@@ -30,6 +30,8 @@ constexpr double kPi = 3.1415926;
 constexpr double kTwoPi = 6.2831852;
 constexpr vb::Long kNoUnit = 18;
 constexpr vb::Integer kRefSide = 2;
+// The code of a secondary fluid whose properties the user gives.
+constexpr vb::Long kUserFluid = 9999;
 // A trial outlet temperature that moves more than this (K) in a zone sweep asks for another sweep.
 constexpr double kSweepMove = 0.2;
 // The first pass scans the outlet's range when a trial on a positive residual share would go within
@@ -383,12 +385,12 @@ void EvapRating::BalanceSecondaryFluid(int i) {
 // The next trial outlet temperature of the first pass and the duty it is rated with, the duty the
 // secondary fluid gives down to it (OutletBalance.h: every trial is a function of the outlet
 // alone). The pass has settled when the distance from the trial to the balance of the residual share
-// is within TolwTu (not the last residual: where the balanced outlet follows the trial closely, a
-// small residual is still far from the balance); the outlet reported is then the balance on the line
-// through the last two steps. Once the shares of two trials enclose a balance, every trial stays
+// is within TolwTu (a small residual alone is not enough: where the balanced outlet follows the trial
+// closely, it is still far from the balance) and so is the residual; the outlet reported is then the
+// balance on the line through the last two steps. Once the shares of two trials enclose a balance, every trial stays
 // inside that bracket and the bracket halves at least every third step (NextInBracket). Before that
-// the trial goes along the line of the last two steps where the share falls as the trial rises, and
-// halfway to the balanced outlet otherwise, above the refrigerant's start temperature and below the
+// the trial goes along the line of the last two steps' residuals where the residual falls as the
+// trial rises, and halfway to the balanced outlet otherwise, above the refrigerant's start temperature and below the
 // secondary inlet at a duty at least half the last one (a trial pushed to the inlet would rate a
 // zone with no temperature change). Trials that run up to the inlet on a positive share, a positive
 // share that rises with the trial (its balance, if any, lies colder), or steps that close no bracket
@@ -397,8 +399,13 @@ void EvapRating::NextTrial(int i) {
   if (fixedOutlet) return;
   hShare(i) = vb::Div(hDiff(i), wTi - hTrial(i));
   const OutletHistory history{hTrial, hShare, i};
+  // The steps go along the line of the residual itself, closer to straight than the share's (which
+  // divides by the cooling); the share decides the bracket (the same signs), the stop and the scan.
+  const OutletHistory residuals{hTrial, hDiff, i};
   // A refused trial's share stands for the side of the balance it lies on, not for a line.
-  const double slope = hRefused[i] || (i > 1 && hRefused[i - 1]) ? 0 : ResidualSlope(history);
+  const bool lineless = hRefused[i] || (i > 1 && hRefused[i - 1]);
+  const double slope = lineless ? 0 : ResidualSlope(history);
+  const double residualSlope = lineless ? 0 : ResidualSlope(residuals);
   // Settled: the balance within TolwTu of the trial, and the trial's own residual within it too (its
   // zones' duty then balances the fluid within TolwTu of the outlet reported, however steeply the
   // duty moves with the outlet), or a bracket closed to a hundredth of TolwTu about a step of the
@@ -414,7 +421,7 @@ void EvapRating::NextTrial(int i) {
   }
   const OutletBracket& bracket = closing;
   if (bracket.Closed()) {
-    Ttrial = NextInBracket(history, slope, bracket);
+    Ttrial = NextInBracket(residuals, residualSlope, bracket);
   } else if (scanFrom > 0) {
     NextScanTrial(i);
     if (unbalanced) return;
@@ -423,7 +430,7 @@ void EvapRating::NextTrial(int i) {
     if (i == 1) {
       cSTEvapInside::NextTrialValue(i, hBal, hTrial, hDiff, Tbal, Ttrial, true, ref.TemperatureGlide);
     } else {
-      Ttrial = slope < 0 ? last - hShare(i) / slope : (last + Tbal) / 2;
+      Ttrial = residualSlope < 0 ? last - hDiff(i) / residualSlope : (last + Tbal) / 2;
     }
     if (Ttrial >= wTi) Ttrial = Tbal;
     Ttrial = KeepTrialInside(Ttrial, last, RefrigerantBound(), (wTi + hBal(i)) / 2, bracket);
@@ -463,16 +470,30 @@ double EvapRating::FluidBound() const {
   return 2 * sec.Tfreeze - wTi;
 }
 
-// The duty the secondary fluid gives as it cools from its inlet down to outlet t, with its density
-// and specific heat at the mean temperature (a user-defined fluid's as entered), W.
+// The duty the secondary fluid gives as it cools from its inlet down to outlet t, W, with its density
+// and specific heat at the mean temperature (a user-defined fluid's as entered). rho cp is taken
+// along the straight line through its values at the inlet and at the entered temperatures' mean,
+// looked up once a rating: over the few kelvin of a cooling the line meets the fluid's own within a few parts in a
+// million, and a trial asks no property.
 double EvapRating::SecondaryDutyAt(double t) {
-  vb::Integer duty = 4, side = 1;
-  bool cooled = true;
-  vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
-  const double q = engine.BalanceBrineSide(duty, ro, cp, brineCode, vb::CSng(wTi), vb::CSng(t), vb::CSng(wMV),
-                                           vb::NotAvailable, side, cooled, status.lngErr, status.sErrMsg);
-  Check();
-  return q;
+  if (!secHeatKnown) {
+    const auto rhoCp = [&](double temperature) {
+      if (brineCode == kUserFluid) return sec.RhoSec * sec.CpSec;
+      const vb::Single at = vb::CSng(temperature);
+      const double rho = vb::CSng(st::GetPhysProp(G, st::PhysPropCode::DensityLiq, at, NA, st::kLiquidState,
+                                                  st::kShellSide));
+      const double cp = vb::CSng(st::GetPhysProp(G, st::PhysPropCode::CpLiq, at, NA, st::kLiquidState,
+                                                 st::kShellSide));
+      return rho * cp;
+    };
+    // (The entered temperatures' mean lies above the freezing point, as the set-up checks.)
+    const double mid = (wTi + wTu) / 2;
+    secHeatAtInlet = rhoCp(wTi);
+    secHeatSlope = vb::Div(secHeatAtInlet - rhoCp(mid), wTi - mid);
+    secHeatKnown = true;
+  }
+  const double mean = (wTi + t) / 2;
+  return (secHeatAtInlet + secHeatSlope * (mean - wTi)) * wMV * (wTi - t);
 }
 
 // The next trial runs up towards the secondary inlet on a positive share and would come within
