@@ -234,7 +234,9 @@ void EvapRating::ZoneSweeps() {
       Ttrial = std::min(Ttrial, (wTi + remembered) / 2);
       if (std::abs(Ttrial - remembered) > kSweepMove) {
         accepted = false;
-        if (!fixedOutlet) Qcur = SecondaryDutyAt(Ttrial);
+        // The balance's trial carries the fluid's duty down to its outlet; a fixed outlet's duty
+        // scales with the cooling.
+        Qcur = fixedOutlet ? vb::Div((wTi - Ttrial) * Qcur, wTi - remembered) : SecondaryDutyAt(Ttrial);
       }
     } else {
       if (falling) break;
