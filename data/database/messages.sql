@@ -72,6 +72,8 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W0556', 'Refrigerant outlet pressure of the evaporator: not settled within 10 trials; the pressure drop is approximate.'),
 ('W0557', 'At the entered evaporating temperature %V the model has no balanced state (the refrigerant takes less than the secondary fluid gives at every outlet temperature): no capacity is given there; the result is at the evaporating temperature found for the required capacity.'),
 ('W0558', 'Desuperheating zone: the vapour outlet enthalpy did not settle within 10 passes.'),
+('W0568', 'Estimated secondary-fluid temperature at the tube wall %V (its mean temperature less half the mean temperature difference, at the evaporating temperature for the required capacity) is close to its freezing point: keep it above %V.'),
+('W0569', 'Estimated secondary-fluid temperature at the tube wall %V (its mean temperature less half the mean temperature difference, at the evaporating temperature for the required capacity) has reached its freezing point (%V).'),
 ('W0570', 'Secondary-fluid temperature %V is close to its freezing point: keep it above %V.'),
 ('W0571', 'Secondary-fluid temperature %V has reached its freezing point (%V).'),
 ('W0572', 'Tube-wall temperature %V is close to the freezing point of the secondary fluid: keep it above %V.'),

@@ -71,27 +71,47 @@ void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double 
   }
 }
 
+namespace {
+
+// The secondary fluid's freezing temperature as a Single: the user's for code 9999, the property
+// component's otherwise; below -275 it is unknown.
+vb::Single FreezingTemperatureOf(vb::Long fluidCode, double userFreezing) {
+  if (fluidCode == 9999) return S(userFreezing);
+  return S(GetPhysProp(MorviGlobals(), PhysPropCode::FreezingTemperature, 0, vb::NotAvailableDbl, kLiquidState,
+                       kShellSide));
+}
+
+// The warnings of t against the known freezing temperature tF: within 1 K above it `close` (limit
+// tF + 1), at or below it `reached` (limit tF).
+void FreezingWarnings(double t, vb::Single tF, const char* close, const char* reached, std::string& sErrMsg) {
+  if (S(t) > tF) {
+    if (S(t - tF) < 1.0f) Warn(close, Q2(t, static_cast<double>(tF) + 1), kQTemperature, sErrMsg);
+    return;
+  }
+  Warn(reached, Q2(t, tF), kQTemperature, sErrMsg);
+}
+
+}  // namespace
+
 void CheckFreezingPoint(double t, vb::Long fluidCode, double, double userFreezing, vb::Integer blocking,
                         vb::Long& lngErr, std::string& sErrMsg, vb::Integer strict, vb::Integer alternate) {
-  const vb::Single tF = fluidCode == 9999
-                            ? S(userFreezing)
-                            : S(GetPhysProp(MorviGlobals(), PhysPropCode::FreezingTemperature, 0, vb::NotAvailableDbl,
-                                            kLiquidState, kShellSide));
+  const vb::Single tF = FreezingTemperatureOf(fluidCode, userFreezing);
   if (tF < -275) return;  // freezing point unknown
   const bool above = S(t) > tF;
   if (blocking != 0) {
     if (!above) Block("W5567", Q2(t, tF), kQTemperature, lngErr, sErrMsg);
     return;
   }
-  if (above) {
-    if (S(t - tF) < 1.0f) {
-      const char* code = strict != 0 ? "W0572" : (alternate != 0 ? "W0573" : "W0570");
-      Warn(code, Q2(t, static_cast<double>(tF) + 1), kQTemperature, sErrMsg);
-    }
-    return;
-  }
-  if (strict != 0) return Block("W5569", Q2(t, tF), kQTemperature, lngErr, sErrMsg);
-  Warn(alternate != 0 ? "W0574" : "W0571", Q2(t, tF), kQTemperature, sErrMsg);
+  if (!above && strict != 0) return Block("W5569", Q2(t, tF), kQTemperature, lngErr, sErrMsg);
+  const char* close = strict != 0 ? "W0572" : (alternate != 0 ? "W0573" : "W0570");
+  FreezingWarnings(t, tF, close, alternate != 0 ? "W0574" : "W0571", sErrMsg);
+}
+
+void WarnFreezingPoint(double t, vb::Long fluidCode, double userFreezing, const FreezingCodes& codes,
+                       std::string& sErrMsg) {
+  const vb::Single tF = FreezingTemperatureOf(fluidCode, userFreezing);
+  if (tF < -275) return;  // freezing point unknown
+  FreezingWarnings(t, tF, codes.close, codes.reached, sErrMsg);
 }
 
 void CheckMeanTemperature(double t1, double t2, double limit, vb::Long& lngErr, std::string& sErrMsg) {

@@ -214,6 +214,35 @@ TEST_F(FreezingPoint, BlockingAndWarningForms) {
   EXPECT_EQ(fluid->side, 1);  // the secondary fluid's side
 }
 
+// The warning form under a temperature's own codes (the search's estimate of the wall-side
+// temperature): the same margins as CheckFreezingPoint's warnings, never a stop.
+TEST_F(FreezingPoint, WarningsUnderTheCodesOfTheTemperatureChecked) {
+  struct Case {
+    const char* what;
+    double t;
+    Outcome expected;
+  };
+  // Component's freezing point -20 degC.
+  const Case cases[] = {
+      {"margin of 1 K", -19, Passes()},
+      {"margin below 1 K", -19.01, Warns("W0568_-19.01_-19.00_1/")},
+      {"at the freezing point", -20, Warns("W0569_-20.00_-20.00_1/")},
+      {"below it", -23.5, Warns("W0569_-23.50_-20.00_1/")},
+  };
+  for (const Case& c : cases) {
+    Status s;
+    st::WarnFreezingPoint(c.t, 5, 0, st::kEstimatedWallFreezing, s.sErrMsg);
+    EXPECT_EQ(s.sErrMsg, c.expected.list) << c.what;
+    EXPECT_EQ(s.lngErr, c.expected.lngErr) << c.what;
+  }
+  Status user;
+  st::WarnFreezingPoint(-9.5, 9999, -10, st::kEstimatedWallFreezing, user.sErrMsg);
+  EXPECT_EQ(user.sErrMsg, std::string(kEarlier) + "W0568_-9.50_-9.00_1/");
+  Status unknown;
+  st::WarnFreezingPoint(-300, 9999, -280, st::kEstimatedWallFreezing, unknown.sErrMsg);
+  EXPECT_EQ(unknown.sErrMsg, kEarlier);
+}
+
 TEST_F(FreezingPoint, UserFluidAndUnknownFreezingPoint) {
   fluid->tFreeze = 99;  // must not be asked for a user fluid
   Status s;

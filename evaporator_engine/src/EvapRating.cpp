@@ -58,6 +58,7 @@ EvapRating::EvapRating(cSTEvapInside& engine, bool newer, const st::RatingArrays
       hQ(1, kMaxBalanceSteps),
       hDev(1, kMaxBalanceSteps),
       hDiff(1, kMaxBalanceSteps),
+      hShare(1, kMaxBalanceSteps),
       sTdew(1, kMaxOuterPasses),
       sDev(1, kMaxOuterPasses),
       sEst(1, kMaxOuterPasses),
@@ -218,7 +219,7 @@ void EvapRating::PrepareModel() {
 
   refData.NPRef = NPRef;
   secData = {wTi, wTu, wMV, brineCode, brineConc, 0, 0, NPBRINE};
-  Tdew = rTdew;
+  Tdew = lastRatedDew = rTdew;
   setupWarnings = status.sErrMsg;
 }
 
@@ -255,15 +256,14 @@ void EvapRating::AfterSearch() {
                            sErrMsg);
       Check();
     }
-    if (st::CheckVrefNominalConditionsNEW(v, lowestVel / 1.25, 1.25 * MaxVapVel, lngErr, sErrMsg)) {
+    if (CheckNominalVelocity(v)) {
       noSearch = true;
       BlockWith(st::AddWarning(sErrMsg, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
     }
     return;
   }
-  if (st::CheckVrefNominalConditions(v, lowestVel / 1.25, 1.25 * MaxVapVel, lngErr, sErrMsg)) {
-    dropBlockB = true;
-  }
+  // (A search that ended on a refused pass has no velocity of its last pass; it drops block B.)
+  if (!lastPassRefused && CheckNominalVelocity(v)) dropBlockB = true;
   writeBlockB = !noSearch && !dropBlockB;
   // A search whose block B is dropped reports block A alone: its list keeps block A's warnings and
   // the reasons of the drop (the approach's W0539, the pass limit's W5545, the velocity's W0577/
@@ -273,6 +273,20 @@ void EvapRating::AfterSearch() {
   // The older policy checks F of the final state before it writes anything of block B.
   if (!newer && !(counterCurrent && falling)) CheckTFactorAt(static_cast<vb::Integer>(pass));
   WriteBlockB();
+}
+
+// The vapour velocity v of the last pass (block B after a search) against the range at nominal
+// conditions, lowestVel / 1.25 to 1.25 MaxVapVel: W0577 below, W0578 above, each replacing the list
+// (newer policy) or appended to it (older). Compared as block A's velocity is, on the velocity and
+// the limit as the entry quotes them (two decimals, VelocityOutside), so that a velocity of
+// 15.005 m/s, listed 15.00, is not above a limit of 15. True when an entry was written.
+bool EvapRating::CheckNominalVelocity(double v) {
+  const double lower = ListedVelocity(lowestVel / 1.25), upper = ListedVelocity(1.25 * MaxVapVel);
+  const double listed = ListedVelocity(v);
+  vb::Long& lngErr = status.lngErr;
+  std::string& sErrMsg = status.sErrMsg;
+  if (newer) return st::CheckVrefNominalConditionsNEW(listed, lower, upper, lngErr, sErrMsg);
+  return st::CheckVrefNominalConditions(listed, lower, upper, lngErr, sErrMsg);
 }
 
 // Block B: the quantities of block A's slots at the dew temperature found, from the last pass.

@@ -19,6 +19,7 @@
 // velocity to the range with the search too (block A is the state it always reports), and ends a
 // search that meets the approach limit, does not converge or runs outside the velocity range by
 // dropping block B instead of blocking the rating.
+#include <array>
 #include <string>
 
 #include "InsideRating.h"
@@ -69,6 +70,7 @@ struct EvapRating : InsideRating {
   double Ttrial = 0, Tbal = 0;  // trial and balanced secondary outlet temperature
   com::Array<double> SH, EV;    // the zones' results
   double xStart = 0, tStart = 0, tStartFirst = 0;
+  bool tStartRemembered = false;  // tStartFirst holds the first pass's first rated start temperature
   double Levap = 0, Aevap = 0;  // evaporation zone: tube length (all passes) and internal surface
   double F = 1, Deff = 0, TmSec = 0, heatFlux = 0, alfaI = 0, alfaE = 0, Twall = 0, K = 0, Qzone = 0;
   double corr = 1;          // heat-flux or mass-flux correction
@@ -78,15 +80,22 @@ struct EvapRating : InsideRating {
   bool stepConverged = false;
   int fallingRetries = 0;
   com::Array<double> hTrial, hBal, hQ, hDev, hDiff;  // balance history of pass 1
+  com::Array<double> hShare;                         // ... and the residual share of each step
+  std::array<bool, kMaxBalanceSteps + 1> hRefused{};  // ... and the steps whose zones had no mean difference
   int firstPassSteps = 0;                            // balance steps pass 1 made
   // The scan of pass 1 over the outlet's range, once its balance steps run up to the secondary
   // inlet or do not settle: the step it started after (0: no scan), the points proposed, the range.
   int scanFrom = 0, scanCount = 0;
-  double scanLow = 0, scanHigh = 0, scanFlowHeat = 0;
+  double scanLow = 0, scanHigh = 0;
+  // The secondary fluid's rho cp at its inlet, J/(m3 K), and its slope, J/(m3 K2) (SecondaryDutyAt).
+  bool secHeatKnown = false;
+  double secHeatAtInlet = 0, secHeatSlope = 0;
   // Pass 1 found no balanced state at the entered dew temperature: the duty the boiling takes
   // stays below what the secondary fluid gives at every outlet temperature.
   bool unbalanced = false;
   com::Array<double> sTdew, sDev, sEst, sQ;          // search history
+  double lastRatedDew = 0;      // the dew temperature of the last pass the zones rated
+  bool lastPassRefused = false;  // the zones refused the last search pass (RefusedSearchPass)
   double estimate = 0;
   bool atDewLimit = false;  // the current search pass rates a dew-temperature limit
   // The search ended on the pass at a dew-temperature limit: -1 the lower (TdewMin), 1 the upper.
@@ -115,13 +124,22 @@ struct EvapRating : InsideRating {
   void PrepareModel();
   void SearchDewTemperature();
   void StartPass();
+  bool RateSearchPass();
+  bool RefusedSearchPass();
   void BalanceStep(int i, bool& leave);
   void ZoneSweeps();
+  void BalancingTrial(int i);
+  void RefusedTrial(int i);
   void EvaporationZone();
   void WallIteration();
   void BalanceSecondaryFluid(int i);
   void NextTrial(int i);
   bool RunningUpToTheInlet(int i) const;
+  double RefrigerantBound() const;
+  double FaceTemperature() const;
+  double ColdestOutlet() const;
+  double FluidBound() const;
+  double SecondaryDutyAt(double t);
   void NextScanTrial(int i);
   void NoBalancedStateA();
   void CheckVelocityOfBlockA(double v);
@@ -151,6 +169,10 @@ struct EvapRating : InsideRating {
   // temperature both ends at their mean.
   double PassDTML(double dew);
   void VelocityWarnings(double v);
+  static double ListedVelocity(double v);
+  static bool VelocityBelow(double v, double limit);
+  static bool VelocityAbove(double v, double limit);
+  bool CheckNominalVelocity(double v);
   void CheckTFactorAt(vb::Integer level);
   [[noreturn]] void BlockWith(const std::string& list) const { status.Block(list); }
   void WarnValues(const char* code, double v1, double v2, vb::Long quantity) const;

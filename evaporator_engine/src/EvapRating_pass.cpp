@@ -4,6 +4,7 @@
 // temperature that meets the required duty.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "EvapRating.h"
 #include "OutletBalance.h"
@@ -29,28 +30,45 @@ constexpr double kPi = 3.1415926;
 constexpr double kTwoPi = 6.2831852;
 constexpr vb::Long kNoUnit = 18;
 constexpr vb::Integer kRefSide = 2;
+// The code of a secondary fluid whose properties the user gives.
+constexpr vb::Long kUserFluid = 9999;
 // A trial outlet temperature that moves more than this (K) in a zone sweep asks for another sweep.
 constexpr double kSweepMove = 0.2;
-// Below this residual (K) the trial rule creeps a quarter of the residual; without a bracket the
-// first pass steps along the line of its last two steps instead.
-constexpr double kCreepResidual = 0.1;
-// The first pass scans the outlet's range when a trial on a positive residual would go within this
-// share of the range (refrigerant start to secondary inlet) of the inlet, or when this many steps
-// have closed no bracket. The scan rates kScanPoints outlets evenly spread from the coldest outlet
-// rated up to the inlet, and then kRefineSteps trials at the vertex of the parabola through the smallest
-// residual and its neighbours: a balance that the steps missed (a residual that dips below 0 only
-// between two trials) shows as a negative residual, and the bracket it closes is then balanced.
+// The first pass scans the outlet's range when a trial on a positive residual share would go within
+// this share of the range (refrigerant start to secondary inlet) of the inlet, when a positive share
+// rises with the trial, or when this many steps have closed no bracket. The scan rates kScanPoints
+// outlets evenly spread from the refrigerant temperature the outlet faces up to the inlet, and then
+// kRefineSteps trials at the vertex of the parabola through the smallest share and its neighbours: a
+// balance that the steps missed (a share that dips below 0 only between two trials) shows as a
+// negative share, and the bracket it closes is then balanced.
 constexpr double kRunUpShare = 0.1;
 constexpr int kScanAfterSteps = 12;
 constexpr int kScanPoints = 8;
 constexpr int kRefineSteps = 3;
+
+// The zones of a trial (the first pass's balance) or of a search pass cannot pass the refrigerant
+// flow of the duty they carry: the pressure drop of that flow takes the dew point
+// (superheating zone) or the start of evaporation (evaporation zone) to or past the secondary fluid
+// it faces, so that the zone has no mean temperature difference (W5577), or the refrigerant's
+// temperature, falling along the zone, reaches the secondary outlet (W5533). (A superheat the tubes
+// are too short for, W5509, is the model's at every duty: it stops the rating.)
+bool IsRefusal(const std::string& list) {
+  for (const char* code : {"W5577", "W5533"})
+    if (list.rfind(code, 0) == 0) return true;
+  return false;
+}
 }  // namespace
 
 void EvapRating::SearchDewTemperature() {
   for (pass = 1;; ++pass) {
     StartPass();
+    if (pass > 1 && !RateSearchPass()) {
+      if (RefusedSearchPass()) break;
+      continue;
+    }
     bool leave = false;
-    for (int i = 1; i <= kMaxBalanceSteps && !leave; ++i) BalanceStep(i, leave);
+    if (pass == 1)
+      for (int i = 1; i <= kMaxBalanceSteps && !leave; ++i) BalanceStep(i, leave);
     if (pass == 1) {
       if (unbalanced)
         NoBalancedStateA();
@@ -61,12 +79,50 @@ void EvapRating::SearchDewTemperature() {
   }
 }
 
+// A search pass: its one balance step at the entered outlet with the required duty. False when the
+// zones refuse the required duty's refrigerant flow at the pass's dew temperature (IsRefusal): the
+// pass is no state of the model, and its stop is undone.
+bool EvapRating::RateSearchPass() {
+  const vb::Long errBefore = status.lngErr;
+  const std::string before = status.sErrMsg;
+  try {
+    bool leave = false;
+    BalanceStep(1, leave);
+  } catch (const st::StatusStop&) {
+    if (!IsRefusal(status.sErrMsg)) throw;
+    status.lngErr = errBefore;
+    status.sErrMsg = before;
+    return false;
+  }
+  lastRatedDew = Tdew;
+  lastPassRefused = false;
+  return true;
+}
+
+// A search pass the zones refused: at its dew temperature the tubes cannot pass the refrigerant
+// flow of the required duty (lighter vapour than at the dew temperature the search came from). Its
+// deviation counts as infinitely far, so that the interpolation of later passes reads the rated
+// passes alone, and the next pass rates halfway back to the dew temperature last rated. True when
+// the search ends here, on its last pass.
+bool EvapRating::RefusedSearchPass() {
+  sTdew(pass) = Tdew;
+  sDev(pass) = std::numeric_limits<double>::infinity();
+  sEst(pass) = lastRatedDew;
+  sQ(pass) = NA;
+  lastPassRefused = true;
+  Tdew = (Tdew + lastRatedDew) / 2;
+  return pass == kMaxOuterPasses;
+}
+
 // The refrigerant set of a search pass at the current dew temperature; the duty and the outlet
 // temperature start from the entered ones.
 void EvapRating::StartPass() {
   if (pass <= 2) fallingRetries = 0;
   Qcur = Q;
   Ttrial = Tbal = wTu;
+  // The first pass's balance rates every trial outlet with the duty the secondary fluid gives down
+  // to it, the entered outlet first; a fixed outlet and the search carry the required duty.
+  if (pass == 1 && !fixedOutlet) Qcur = SecondaryDutyAt(Ttrial);
   if (pass > 1) {
     double t = Tdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
     st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, ref, status.lngErr, status.sErrMsg, searchMode);
@@ -89,12 +145,14 @@ void EvapRating::StartPass() {
 }
 
 void EvapRating::BalanceStep(int i, bool& leave) {
-  ZoneSweeps();
-  EvaporationZone();
-  if (pass == 1) {
-    BalanceSecondaryFluid(i);
-    firstPassSteps = i;
+  if (pass == 1 && !fixedOutlet) {
+    BalancingTrial(i);
+  } else {
+    ZoneSweeps();
+    EvaporationZone();
+    if (pass == 1) BalanceSecondaryFluid(i);
   }
+  if (pass == 1) firstPassSteps = i;
   hDiff(i) = Tbal - Ttrial;
   if (pass > 1) {
     // The search passes hold the outlet temperature: their one balance step is the pass.
@@ -119,6 +177,25 @@ void EvapRating::BalanceStep(int i, bool& leave) {
     return;
   }
   BlockWith(st::AddWarning("", "W5537", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+}
+
+// One trial of the first pass's balance. A trial the zones refuse (IsRefusal) is no state of the
+// model; its stop is undone, so that it never reaches the user, and the trial counts as refused
+// (RefusedTrial). Any other stop ends the rating.
+void EvapRating::BalancingTrial(int i) {
+  const std::string before = status.sErrMsg;
+  hRefused[i] = false;
+  try {
+    ZoneSweeps();
+    EvaporationZone();
+    BalanceSecondaryFluid(i);
+  } catch (const st::StatusStop&) {
+    if (!IsRefusal(status.sErrMsg)) throw;
+    status.lngErr = 0;
+    status.sErrMsg = before;
+    hRefused[i] = true;
+    RefusedTrial(i);
+  }
 }
 
 // The superheating zone and the start of evaporation, swept until the trial outlet temperature (the
@@ -157,7 +234,9 @@ void EvapRating::ZoneSweeps() {
       Ttrial = std::min(Ttrial, (wTi + remembered) / 2);
       if (std::abs(Ttrial - remembered) > kSweepMove) {
         accepted = false;
-        Qcur = vb::Div((wTi - Ttrial) * Qcur, wTi - remembered);
+        // The balance's trial carries the fluid's duty down to its outlet; a fixed outlet's duty
+        // scales with the cooling.
+        Qcur = fixedOutlet ? vb::Div((wTi - Ttrial) * Qcur, wTi - remembered) : SecondaryDutyAt(Ttrial);
       }
     } else {
       if (falling) break;
@@ -167,6 +246,17 @@ void EvapRating::ZoneSweeps() {
     }
   } while (!accepted && sweeps < kMaxZoneSweeps);
   if (sweeps == kMaxZoneSweeps) Warn("W0535", kNoUnit);
+}
+
+// A trial of the first pass that the zones refuse asks more duty than the model can pass, and every
+// balance lies warmer: it counts as a trial whose zones take none of the secondary fluid's duty (the
+// balanced outlet is the inlet, the residual share 1).
+void EvapRating::RefusedTrial(int i) {
+  Tbal = wTi;
+  hTrial(i) = Ttrial;
+  hQ(i) = Qcur;
+  hBal(i) = Tbal;
+  hDev(i) = (Qcur - Q) * 100 / Q;
 }
 
 // The evaporation zone: its mean temperature difference and F, the tube-side coefficient and the
@@ -267,119 +357,198 @@ void EvapRating::BalanceSecondaryFluid(int i) {
   vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
   const double tSecDew = SH(suph::tSecDew);
   const double tIn = counterCurrent ? tSecDew : wTi;
-  // Counter-current the secondary fluid leaves facing the refrigerant's start temperature and cannot
-  // be cooled below it: a zone that would take more (a large model on a small flow) balances the
-  // fluid just above it, not past the fluid's property range (in both policies: the older's
-  // trials on a small flow at a low dew temperature otherwise ask the water's properties below 0 degC).
+  // Counter-current the secondary fluid leaves facing the refrigerant temperature of the model's
+  // cold end (FaceTemperature). A zone that would take more than the fluid gives down to there (a
+  // large model on a small flow) is balanced with its properties no further than there, and no
+  // colder than where its mean temperature is its freezing point, not past the fluid's property
+  // range (in both policies: the older's trials on a small flow at a low dew temperature otherwise
+  // asked the water's properties below 0 degC); the outlet of the rest of the zone's duty is the
+  // straight continuation of that balance. The residual so keeps its sign where the zones take more
+  // than the fluid gives (a balanced outlet held at the refrigerant temperature would make that
+  // outlet a false balance).
   double taken = Qzone;
-  if (counterCurrent && tIn > tStart) {
-    const double most = 0.999 * static_cast<double>(ro) * cp * wMV * (tIn - tStart);
+  const double floor = std::max(FaceTemperature(), sec.Tfreeze < -275 ? -1e30 : 2 * sec.Tfreeze - tIn);
+  if (counterCurrent && tIn > floor) {
+    const double most = 0.999 * static_cast<double>(ro) * cp * wMV * (tIn - floor);
     if (taken > most) taken = most;
   }
-  const double t = engine.BalanceBrineSide(outletCase, ro, cp, brineCode, vb::CSng(tIn), vb::NotAvailable,
-                                           vb::CSng(wMV), vb::CSng(taken), side, cooled, lngErr, sErrMsg);
+  double t = engine.BalanceBrineSide(outletCase, ro, cp, brineCode, vb::CSng(tIn), vb::NotAvailable,
+                                     vb::CSng(wMV), vb::CSng(taken), side, cooled, lngErr, sErrMsg);
   Check();
+  if (taken < Qzone) t -= vb::Div(Qzone - taken, static_cast<double>(ro) * cp * wMV);
   Tbal = counterCurrent ? t : t - (tSecDew - Ttrial);
-  if (i == 1) tStartFirst = tStart;
+  if (!tStartRemembered) tStartFirst = tStart, tStartRemembered = true;
   hTrial(i) = Ttrial;
   hQ(i) = Qcur;
   hBal(i) = Tbal;
   hDev(i) = (Qcur - Q) * 100 / Q;
 }
 
-// The next trial outlet temperature of the first pass and the duty it is rated with. The pass has
-// settled when the distance from the trial to the balance is within TolwTu (not the last residual:
-// where the balanced outlet follows the trial closely, a small residual is still far from the
-// balance); the outlet reported is then the balance on the line through the last two steps. Below
-// 0.1 K of residual on one side, the step goes along that line too rather than creeping a quarter
-// of the residual at a time. Every trial stays inside the bracket once the residual has changed
-// sign, above the refrigerant's start temperature, and below the secondary inlet at a duty at least
-// half the last one (a trial pushed to the inlet would rate a zone with no temperature change).
-// Trials that run up to the inlet on a positive residual, or steps that close no bracket, give way
-// to the scan of the outlet's range.
+// The next trial outlet temperature of the first pass and the duty it is rated with, the duty the
+// secondary fluid gives down to it (OutletBalance.h: every trial is a function of the outlet
+// alone). The pass has settled when the distance from the trial to the balance of the residual share
+// is within TolwTu (a small residual alone is not enough: where the balanced outlet follows the trial
+// closely, it is still far from the balance) and so is the residual; the outlet reported is then the
+// balance on the line through the last two steps. Once the shares of two trials enclose a balance, every trial stays
+// inside that bracket and the bracket halves at least every third step (NextInBracket). Before that
+// the trial goes along the line of the last two steps' residuals where the residual falls as the
+// trial rises, and halfway to the balanced outlet otherwise, above the refrigerant's start temperature and below the
+// secondary inlet at a duty at least half the last one (a trial pushed to the inlet would rate a
+// zone with no temperature change). Trials that run up to the inlet on a positive share, a positive
+// share that rises with the trial (its balance, if any, lies colder), or steps that close no bracket
+// give way to the scan of the outlet's range.
 void EvapRating::NextTrial(int i) {
   if (fixedOutlet) return;
-  const OutletHistory history{hTrial, hDiff, i};
-  const double slope = ResidualSlope(history);
-  if (DistanceToBalance(history, slope) < vb::Round(TolwTu, 3)) {
+  hShare(i) = vb::Div(hDiff(i), wTi - hTrial(i));
+  const OutletHistory history{hTrial, hShare, i};
+  // The steps go along the line of the residual itself, closer to straight than the share's (which
+  // divides by the cooling); the share decides the bracket (the same signs), the stop and the scan.
+  const OutletHistory residuals{hTrial, hDiff, i};
+  // A refused trial's share stands for the side of the balance it lies on, not for a line.
+  const bool lineless = hRefused[i] || (i > 1 && hRefused[i - 1]);
+  const double slope = lineless ? 0 : ResidualSlope(history);
+  const double residualSlope = lineless ? 0 : ResidualSlope(residuals);
+  // Settled: the balance within TolwTu of the trial, and the trial's own residual within it too (its
+  // zones' duty then balances the fluid within TolwTu of the outlet reported, however steeply the
+  // duty moves with the outlet), or a bracket closed to a hundredth of TolwTu about a step of the
+  // duty, where no outlet balances closer.
+  const double tolerance = vb::Round(TolwTu, 3);
+  const OutletBracket closing = BracketOf(history);
+  const bool onAStep = closing.Closed() && closing.above - closing.below < tolerance / 100;
+  if (!hRefused[i] && DistanceToBalance(history, slope) < tolerance &&
+      (std::abs(hDiff(i)) < tolerance || onAStep)) {
     stepConverged = true;
     Ttrial = slope < 0 ? BalanceOnSlope(history, slope) : (Ttrial + Tbal) / 2;
     return;
   }
-  const OutletBracket bracket = BracketOf(history);
-  if (scanFrom > 0 && !bracket.Closed()) {
+  const OutletBracket& bracket = closing;
+  if (bracket.Closed()) {
+    Ttrial = NextInBracket(residuals, residualSlope, bracket);
+  } else if (scanFrom > 0) {
     NextScanTrial(i);
-    return;
+    if (unbalanced) return;
+  } else {
+    const double last = Ttrial;
+    if (i == 1) {
+      cSTEvapInside::NextTrialValue(i, hBal, hTrial, hDiff, Tbal, Ttrial, true, ref.TemperatureGlide);
+    } else {
+      Ttrial = residualSlope < 0 ? last - hDiff(i) / residualSlope : (last + Tbal) / 2;
+    }
+    if (Ttrial >= wTi) Ttrial = Tbal;
+    Ttrial = KeepTrialInside(Ttrial, last, RefrigerantBound(), (wTi + hBal(i)) / 2, bracket);
+    const bool risingShare = i > 1 && !hRefused[i] && !hRefused[i - 1] && hShare(i) > 0 && !(slope < 0);
+    if (RunningUpToTheInlet(i) || risingShare || i >= kScanAfterSteps) {
+      scanFrom = i;
+      NextScanTrial(i);
+    }
   }
-  const double last = Ttrial;
-  cSTEvapInside::NextTrialValue(i, hBal, hTrial, hDiff, Tbal, Ttrial, true, ref.TemperatureGlide);
-  if (!bracket.Closed() && i > 1 && slope < 0 && std::abs(hDiff(i)) <= kCreepResidual)
-    Ttrial = BalanceOnSlope(history, slope);
-  if (Ttrial >= wTi) Ttrial = Tbal;
-  Ttrial = KeepTrialInside(Ttrial, last, tStart, (wTi + hBal(i)) / 2, bracket);
-  Qcur = vb::Div((wTi - Ttrial) * hQ(i), wTi - hBal(i));
-  if (scanFrom == 0 && !bracket.Closed() && (RunningUpToTheInlet(i) || i >= kScanAfterSteps)) {
-    // The scan runs from the coldest outlet the steps have rated (the duties below it, larger than
-    // any rated so far, can take the zones outside their range) up to the inlet.
-    scanFrom = i;
-    scanLow = hTrial(1);
-    for (int k = 2; k <= i; ++k) scanLow = std::min(scanLow, hTrial(k));
-    scanHigh = wTi;
-    // The secondary fluid's heat per kelvin of its cooling, from the first step (the furthest from
-    // the inlet, where the duty is largest), for the duty each scan trial carries.
-    scanFlowHeat = vb::Div(hQ(1), wTi - hBal(1));
-    NextScanTrial(i);
-  }
+  Qcur = SecondaryDutyAt(Ttrial);
 }
 
-// The next trial runs up towards the secondary inlet on a positive residual and would come within
+// The coldest outlet a trial may take: the refrigerant temperature the secondary outlet faces and
+// cannot be cooled to (FaceTemperature), and no colder than FluidBound.
+double EvapRating::RefrigerantBound() const { return std::max(FaceTemperature(), FluidBound()); }
+
+// The refrigerant temperature the secondary outlet faces in the model: counter-current the start
+// of evaporation, or where the refrigerant's temperature falls along the zone (its pressure drop
+// raising the start above the dew point) the mean of the two on which the zone is rated; co-current
+// the dew temperature. LimitStep keeps the trials above it.
+double EvapRating::FaceTemperature() const {
+  if (!counterCurrent) return Tdew;
+  return falling ? (tStart + SH(suph::tDewP)) / 2 : tStart;
+}
+
+// The same without the refrigerant's pressure drop, which only raises the start of evaporation: the
+// colder end of the outlet's range whatever the trial (counter-current the start temperature at the
+// dew pressure, co-current the dew temperature), and no colder than FluidBound.
+double EvapRating::ColdestOutlet() const { return std::max(counterCurrent ? ref.Tin : Tdew, FluidBound()); }
+
+// The outlet whose mean with the secondary inlet is the fluid's freezing point: colder, the duty the
+// fluid gives down to the outlet (at its mean temperature) would ask a frozen fluid's properties
+// (water below 0 degC before a blend whose start of evaporation lies 15 K below its dew point).
+// No bound where the freezing point is unknown.
+double EvapRating::FluidBound() const {
+  if (sec.Tfreeze < -275) return -std::numeric_limits<double>::infinity();
+  return 2 * sec.Tfreeze - wTi;
+}
+
+// The duty the secondary fluid gives as it cools from its inlet down to outlet t, W, with its density
+// and specific heat at the mean temperature (a user-defined fluid's as entered). rho cp is taken
+// along the straight line through its values at the inlet and at the entered temperatures' mean,
+// looked up once a rating: over the few kelvin of a cooling the line meets the fluid's own within a few parts in a
+// million, and a trial asks no property.
+double EvapRating::SecondaryDutyAt(double t) {
+  if (!secHeatKnown) {
+    const auto rhoCp = [&](double temperature) {
+      if (brineCode == kUserFluid) return sec.RhoSec * sec.CpSec;
+      const vb::Single at = vb::CSng(temperature);
+      const double rho = vb::CSng(st::GetPhysProp(G, st::PhysPropCode::DensityLiq, at, NA, st::kLiquidState,
+                                                  st::kShellSide));
+      const double cp = vb::CSng(st::GetPhysProp(G, st::PhysPropCode::CpLiq, at, NA, st::kLiquidState,
+                                                 st::kShellSide));
+      return rho * cp;
+    };
+    // (The entered temperatures' mean lies above the freezing point, as the set-up checks.)
+    const double mid = (wTi + wTu) / 2;
+    secHeatAtInlet = rhoCp(wTi);
+    secHeatSlope = vb::Div(secHeatAtInlet - rhoCp(mid), wTi - mid);
+    secHeatKnown = true;
+  }
+  const double mean = (wTi + t) / 2;
+  return (secHeatAtInlet + secHeatSlope * (mean - wTi)) * wMV * (wTi - t);
+}
+
+// The next trial runs up towards the secondary inlet on a positive share and would come within
 // kRunUpShare of the outlet's range of it. Near the inlet the duty a trial carries, and with it the
-// refrigerant flow, goes to nothing, and so does the residual: the steps would follow it there
-// whether or not a balance lies below.
+// refrigerant flow, goes to nothing: the steps would follow the balanced outlet there whether or not
+// a balance lies below.
 bool EvapRating::RunningUpToTheInlet(int i) const {
-  const double low = counterCurrent ? tStart : Tdew;
-  return hDiff(i) > 0 && Ttrial > hTrial(i) && wTi - Ttrial < kRunUpShare * (wTi - low);
+  return hShare(i) > 0 && Ttrial > hTrial(i) && wTi - Ttrial < kRunUpShare * (wTi - ColdestOutlet());
 }
 
-// The scan of the outlet's range: first kScanPoints outlets evenly spread from the coldest rated up,
-// then trials at the vertex of the parabola through the smallest residual share the scan met and
-// the scan's trials on either side of it (or halfway to the range's end where it has none). A scan
-// that closes no bracket leaves pass 1 without a balanced state.
+// The scan of the outlet's whole range, from the refrigerant temperature it faces up to the inlet
+// (the same range whatever the start): first kScanPoints outlets evenly spread over it, then trials
+// at the vertex of the parabola through the smallest share the scan met and the scan's trials on
+// either side of it (or halfway to the nearer trial where it has none). A scan that closes no bracket
+// leaves pass 1 without a balanced state.
 void EvapRating::NextScanTrial(int i) {
+  if (scanCount == 0) {
+    scanLow = ColdestOutlet();
+    scanHigh = wTi;
+  }
   if (scanCount < kScanPoints) {
     ++scanCount;
     Ttrial = scanLow + (scanHigh - scanLow) * scanCount / (kScanPoints + 1);
-  } else if (scanCount < kScanPoints + kRefineSteps) {
-    ++scanCount;
-    // The residual as a share of the trial's cooling, (Tbal - T) / (wTi - T): the share of the
-    // secondary fluid's duty the zones do not take. The residual itself goes to 0 at the inlet.
-    const auto share = [&](int k) { return vb::Div(hDiff(k), wTi - hTrial(k)); };
-    int best = scanFrom + 1;
-    for (int k = scanFrom + 1; k <= i; ++k)
-      if (share(k) < share(best)) best = k;
-    const double tb = hTrial(best), rb = share(best);
-    double left = scanLow, right = scanHigh, rl = 0, rr = 0;
-    bool hasLeft = false, hasRight = false;
-    for (int k = scanFrom + 1; k <= i; ++k) {
-      const double t = hTrial(k);
-      if (t < tb && t > left) left = t, rl = share(k), hasLeft = true;
-      if (t > tb && t < right) right = t, rr = share(k), hasRight = true;
-    }
-    const double wider = tb - left > right - tb ? (left + tb) / 2 : (tb + right) / 2;
-    double t = wider;
-    if (hasLeft && hasRight) {
-      const double a = tb - left, b = tb - right;
-      const double den = a * (rb - rr) - b * (rb - rl);
-      if (den != 0) t = tb - 0.5 * (a * a * (rb - rr) - b * b * (rb - rl)) / den;
-      if (!(t > left && t < right) || std::abs(t - tb) < 0.01 * (right - left)) t = wider;
-    }
-    Ttrial = t;
-  } else {
+    return;
+  }
+  if (scanCount >= kScanPoints + kRefineSteps) {
     unbalanced = true;
     return;
   }
-  Qcur = scanFlowHeat * (wTi - Ttrial);
+  ++scanCount;
+  const auto share = [&](int k) { return hShare(k); };
+  int best = scanFrom + 1;
+  for (int k = scanFrom + 1; k <= i; ++k)
+    if (share(k) < share(best)) best = k;
+  const double tb = hTrial(best), rb = share(best);
+  double left = scanLow, right = scanHigh, rl = 0, rr = 0;
+  bool hasLeft = false, hasRight = false;
+  for (int k = scanFrom + 1; k <= i; ++k) {
+    const double t = hTrial(k);
+    if (t < tb && t > left) left = t, rl = share(k), hasLeft = true;
+    if (t > tb && t < right) right = t, rr = share(k), hasRight = true;
+  }
+  const double wider = tb - left > right - tb ? (left + tb) / 2 : (tb + right) / 2;
+  double t = wider;
+  if (hasLeft && hasRight) {
+    const double a = tb - left, b = tb - right;
+    const double den = a * (rb - rr) - b * (rb - rl);
+    if (den != 0) t = tb - 0.5 * (a * a * (rb - rr) - b * b * (rb - rl)) / den;
+    if (!(t > left && t < right) || std::abs(t - tb) < 0.01 * (right - left)) t = wider;
+  }
+  Ttrial = t;
 }
+
 // The zone quantities of one block (offset 0 block A, kMatchOffset block B).
 void EvapRating::PutZones(int off) {
   const auto put = [&](int slot, double v) { a.Put(slot + off, v); };
@@ -439,24 +608,38 @@ double EvapRating::PassDTML(double dew) {
   return falling ? ModelDTML(mean, mean) : ModelDTML(dew, tStart);
 }
 
-// Vapour velocity against the oil-return minimum and the low limit, and against the high limits.
+// A vapour velocity or a velocity limit as the warning list quotes it: to two decimals, half to even
+// (the rounding of vb::Round; Format's "0.00" rounds a decimal tie away from zero, so a quote is
+// formatted from this value, not from the unrounded one).
+double EvapRating::ListedVelocity(double v) { return vb::Round(v, 2); }
+
+// The one rule of every velocity check of both blocks and both policies, the warnings as the stops:
+// v lies below (above) a limit when v as listed lies below (above) the limit as listed. A check fails
+// exactly when its quote shows the velocity beyond the limit (17.004 m/s, listed 17.00, is not
+// above 17).
+bool EvapRating::VelocityBelow(double v, double limit) { return ListedVelocity(v) < ListedVelocity(limit); }
+bool EvapRating::VelocityAbove(double v, double limit) { return ListedVelocity(v) > ListedVelocity(limit); }
+
+// Vapour velocity against the oil-return minimum and the low limit, and against the high limits,
+// each entry quoting the velocity and the limit as listed.
 void EvapRating::VelocityWarnings(double v) {
   constexpr vb::Long kVelocity = 16;
-  const auto below = [&](double limit) { return vb::Round(v - limit, 2) < 0; };
-  const auto above = [&](double limit) { return vb::Round(v - limit, 2) > 0; };
+  const auto warn = [&](const char* code, double limit) {
+    WarnValues(code, ListedVelocity(v), ListedVelocity(limit), kVelocity);
+  };
   if (!newer) {
-    if (below(lowVelLimit)) WarnValues("W0575", v, lowVelLimit, kVelocity);
-    if (above(kHighVelLimit)) WarnValues("W0576", v, kHighVelLimit, kVelocity);
+    if (VelocityBelow(v, lowVelLimit)) warn("W0575", lowVelLimit);
+    if (VelocityAbove(v, kHighVelLimit)) warn("W0576", kHighVelLimit);
     return;
   }
-  if (below(lowestVel))
-    WarnValues("W0577", v, lowestVel, kVelocity);
-  else if (below(lowVelLimit))
-    WarnValues("W0575", v, lowVelLimit, kVelocity);
-  if (above(kHighVelLimit))
-    WarnValues("W0576", v, kHighVelLimit, kVelocity);
-  else if (above(1.25 * MaxVapVel))
-    WarnValues("W0578", v, 1.25 * MaxVapVel, kVelocity);
+  if (VelocityBelow(v, lowestVel))
+    warn("W0577", lowestVel);
+  else if (VelocityBelow(v, lowVelLimit))
+    warn("W0575", lowVelLimit);
+  if (VelocityAbove(v, kHighVelLimit))
+    warn("W0576", kHighVelLimit);
+  else if (VelocityAbove(v, 1.25 * MaxVapVel))
+    warn("W0578", 1.25 * MaxVapVel);
 }
 
 // F of the evaporation zone checked against its reachable range; in the first pass a warning.
@@ -517,15 +700,15 @@ void EvapRating::FreezingChecksOfBlockA() {
 }
 
 // Block A's vapour velocity v (slot 208) kept to the range of the first pass, compared as the list
-// shows it (two decimals): the state the newer policy reports without a search, and the one the
-// older reports always (its block B is dropped where the search fails).
+// shows it (two decimals, VelocityBelow): the state the newer policy reports without a search, and
+// the one the older reports always (its block B is dropped where the search fails).
 void EvapRating::CheckVelocityOfBlockA(double v) {
   constexpr vb::Long kVelocity = 16;
-  const double listed = vb::Round(v, 2), upper = 1.25 * MaxVapVel;
-  if (listed < vb::Round(lowestVel, 2))
-    BlockWith(st::AddWarning("", "W5574", vb::Format(v, "0.00"), lowestVel, kVelocity));
-  if (listed > vb::Round(upper, 2))
-    BlockWith(st::AddWarning("", "W5575", vb::Format(v, "0.00"), upper, kVelocity));
+  const double upper = 1.25 * MaxVapVel;
+  const std::string listed = vb::Format(ListedVelocity(v), "0.00");
+  if (VelocityBelow(v, lowestVel))
+    BlockWith(st::AddWarning("", "W5574", listed, ListedVelocity(lowestVel), kVelocity));
+  if (VelocityAbove(v, upper)) BlockWith(st::AddWarning("", "W5575", listed, ListedVelocity(upper), kVelocity));
 }
 
 // Pass 1 found no balanced state at the entered dew temperature: block A has nothing to report but
@@ -680,16 +863,18 @@ void EvapRating::BisectWhereTheSearchStalls() {
   for (int k = 2; k <= pass; ++k) rated = rated || std::abs(sTdew(k) - Tdew) < 1e-9;
   if (!rated) return;
   double nearest = NA;
-  for (int k = 2; k < pass; ++k)
-    if (sDev(k) * sDev(pass) < 0 && (nearest == NA || std::abs(sTdew(k) - sTdew(pass)) < std::abs(nearest - sTdew(pass))))
-      nearest = sTdew(k);
+  for (int k = 2; k < pass; ++k) {
+    if (!std::isfinite(sDev(k)) || !(sDev(k) * sDev(pass) < 0)) continue;  // refused, or the same side
+    if (nearest == NA || std::abs(sTdew(k) - sTdew(pass)) < std::abs(nearest - sTdew(pass))) nearest = sTdew(k);
+  }
   if (nearest != NA) Tdew = (sTdew(pass) + nearest) / 2;
 }
 
-// The pass's vapour velocity lies outside the range of the check after the search.
+// The pass's vapour velocity lies outside the range of the check after the search (by that check's
+// rule, CheckNominalVelocity).
 bool EvapRating::OutsideTheVelocityRange() const {
   const double v = vb::Div(SH(suph::G), ref.RhoVap);
-  return v > 1.25 * MaxVapVel || v < lowestVel / 1.25;
+  return VelocityAbove(v, 1.25 * MaxVapVel) || VelocityBelow(v, lowestVel / 1.25);
 }
 
 // A search pass carries the required duty: its vapour velocity rises as the dew temperature falls
@@ -698,7 +883,7 @@ bool EvapRating::OutsideTheVelocityRange() const {
 
 bool EvapRating::VelocityOnlyMovesFurtherOut() const {
   const double v = vb::Div(SH(suph::G), ref.RhoVap);
-  return (Qcur < Q && v > 1.25 * MaxVapVel) || (Qcur > Q && v < lowestVel / 1.25);
+  return (Qcur < Q && VelocityAbove(v, 1.25 * MaxVapVel)) || (Qcur > Q && VelocityBelow(v, lowestVel / 1.25));
 }
 
 // The secondary fluid's freezing margin at the estimated wall and at the last wall iteration's wall
@@ -715,8 +900,10 @@ void EvapRating::FreezingChecks() {
   } else {
     dtml = vb::Div(wTi - wTu, vb::Log(vb::Div(wTi - rTdew, wTu - rTdew)));
   }
+  // The estimate is neither outlet the rating reports: its warnings (W0568, W0569) say what they
+  // quote, and W0573/W0574 stay block A's outlet's.
   const double T = (wTu + wTi) / 2 - F * 0.5 * dtml;
-  st::CheckFreezingPoint(T, brineCode, brineConc, sec.Tfreeze, 0, lngErr, sErrMsg, 0, -1);
+  st::WarnFreezingPoint(T, brineCode, sec.Tfreeze, st::kEstimatedWallFreezing, sErrMsg);
   Check();
   st::CheckFreezingPoint(Twall, brineCode, brineConc, sec.Tfreeze, 0, lngErr, sErrMsg, 0, 0);
   Check();

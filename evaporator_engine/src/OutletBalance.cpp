@@ -44,6 +44,17 @@ double BalanceOnSlope(const OutletHistory& h, double slope) {
   return t;
 }
 
+double NextInBracket(const OutletHistory& h, double slope, const OutletBracket& bracket) {
+  const double middle = (bracket.below + bracket.above) / 2;
+  if (h.count > 2) {
+    const OutletBracket before = BracketOf({h.trial, h.residual, h.count - 2});
+    if (before.Closed() && bracket.above - bracket.below > 0.5 * (before.above - before.below)) return middle;
+  }
+  if (!(slope < 0)) return middle;
+  const double t = h.trial(h.count) - h.residual(h.count) / slope;
+  return bracket.Holds(t) ? t : middle;
+}
+
 double KeepTrialInside(double proposal, double last, double lowest, double highest, const OutletBracket& bracket) {
   if (bracket.Closed()) return bracket.Holds(proposal) ? proposal : (bracket.below + bracket.above) / 2;
   if (proposal <= lowest) return (last + lowest) / 2;

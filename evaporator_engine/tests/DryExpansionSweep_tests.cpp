@@ -1,5 +1,5 @@
 // The dry-expansion evaporator rating (MakeEvapRatingNEW by name) over a grid of duties on both
-// fixture models: every rating either rates, with its balances closed against the property
+// fixture models and every refrigerant of the evaporator's list: every rating either rates, with its balances closed against the property
 // component asked directly and its temperatures ordered, or ends in a check message of its own
 // (velocity, approach, dew-temperature limits, superheat length), never in a run-time error, a
 // property error, a balance that did not settle or a mean temperature difference with a negative
@@ -7,12 +7,13 @@
 // rated at a limit of the search), in both drivers, and a duty the dew search meets inside the
 // velocity range rates. Where the first pass has no balanced state at the entered dew temperature
 // it says so, and the search goes on from the entered dew temperature. And the first pass's
-// balance of the outlet temperature ends at its fixed point.
+// balance of the outlet temperature ends at its stable balance, whatever its start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,25 @@ using namespace morvi_test::sweep;
 namespace I = morvi::EvapRatingIn;
 namespace K = morvi::EvapRatingCheck;
 namespace O = morvi::EvapRatingOut;
+constexpr vb::Long kR32 = 62;
+constexpr vb::Long kR448A = 5131;
+
+// The refrigerants of the evaporator's selection list (the program's fluid list of the dry-expansion
+// and heat-pump applications), by fluid code, in the order of the list.
+const std::vector<vb::Long>& EvaporatorRefrigerants() {
+  static const std::vector<vb::Long> codes = [] {
+    std::vector<vb::Long> list;
+    std::ifstream f(EVAPORATOR_REFRIGERANT_LIST);
+    std::string line;
+    while (std::getline(f, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      list.push_back(std::stol(line));
+    }
+    return list;
+  }();
+  return codes;
+}
 
 // A secondary fluid of the grid at its fixture temperatures and flow.
 struct Stream {
@@ -54,12 +74,12 @@ SweepDuty DutyOf(const char* model, vb::Long refrigerant, const Stream& s, doubl
   return d;
 }
 
-// Both models, the three refrigerants, water and 30 % glycol, approaches of 3 to 8 K, half to twice
-// the fixture's flow, two foulings.
+// Both models, every refrigerant of the evaporator's list, water and 30 % glycol, approaches of 3 to
+// 8 K, half to twice the fixture's flow, two foulings.
 std::vector<SweepDuty> Grid() {
   std::vector<SweepDuty> duties;
   for (const char* model : {kPlainModel, kMicrofinModel})
-    for (vb::Long refrigerant : {kR134a, kR407C, kR410A})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
       for (const Stream& s : {kWaterStream, kGlycolStream})
         for (double approach : {3.0, 5.0, 8.0})
           for (double flow : {0.5, 1.0, 2.0})
@@ -74,7 +94,7 @@ std::vector<SweepDuty> Grid() {
 std::vector<SweepDuty> GlycolGrid() {
   std::vector<SweepDuty> duties;
   for (const char* model : {kPlainModel, kMicrofinModel})
-    for (vb::Long refrigerant : {kR134a, kR407C, kR410A})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
       for (double approach : {1.5, 3.0, 5.0, 8.0, 10.0})
         for (double flow : {0.3, 0.5, 1.0, 2.0, 3.0})
           duties.push_back(DutyOf(model, refrigerant, kGlycolStream, kGlycolStream.wTu, flow, approach, 0.000017));
@@ -97,6 +117,49 @@ SweepDuty WithoutBalanceCycling() {
   return d;
 }
 
+// The smooth bore on 30 % glycol with R32: the model takes more than the glycol gives only over the
+// outlets from -0.99 to -0.46 degC, a band whose colder end is the balance. The first pass, started
+// below it at the entered outlet, interpolated between its first trial and its trials inside the
+// band, whose residual is flat, and crept 0.01 K a step towards the balance until it gave up after
+// 41 steps (W5537).
+SweepDuty TwoCrossingsOnGlycol() {
+  SweepDuty d;
+  d.model = kPlainModel;
+  d.refrigerant = kR32;
+  d.brine = kEthyleneGlycol;
+  d.concentration = 30;
+  d.wTi = 3.05359233;
+  d.wTu = -1.16141107;
+  d.wMV = 0.00657450514;
+  d.Q = 89608.7705;
+  d.tdew = -12.260542;
+  d.superheat = 4.34495745;
+  d.tLiquid = 33.8225383;
+  d.subcooling = 1.43650137;
+  d.fouling = 6.75583073e-05;
+  return d;
+}
+// The smooth bore with R448A on water whose entered duty is 14 % above what the water gives between
+// the entered temperatures: the first pass rated its first trial with the entered duty, a trial of
+// another function than the rest, and its negative residual closed a bracket short of the balance
+// (W5537).
+SweepDuty EnteredDutyOffTheFluids() {
+  SweepDuty d;
+  d.model = kPlainModel;
+  d.refrigerant = kR448A;
+  d.brine = kWater;
+  d.wTi = 12.1841877;
+  d.wTu = 6.61038704;
+  d.wMV = 0.0015896908;
+  d.Q = 42256.1176;
+  d.tdew = 0.921101421;
+  d.superheat = 3.60936798;
+  d.tLiquid = 31.111785;
+  d.subcooling = 4.350656;
+  d.fouling = 7.29161345e-05;
+  return d;
+}
+
 // Duties that ended in an overflow, a balance that did not settle, a negative end of a mean
 // temperature difference or a velocity stop on a trial, with the duties they were reported with.
 std::vector<SweepDuty> Repros() {
@@ -107,6 +170,8 @@ std::vector<SweepDuty> Repros() {
   return {
       WithoutBalanceAtTheInlet(),
       WithoutBalanceCycling(),
+      TwoCrossingsOnGlycol(),
+      EnteredDutyOffTheFluids(),
       at(DutyOf(kPlainModel, kR410A, kGlycolStream, -4, 2, 3, 0.000117), 160272.6),
       at(DutyOf(kPlainModel, kR134a, kWaterStream, 5.5, 1, 3.5, 0.000017), 130057.7),
       at(DutyOf(kPlainModel, kR134a, kWaterStream, 5.5, 1, 3.5, 0.000117), 130057.7),
@@ -145,9 +210,14 @@ class DryExpansionSweep : public EngineTest {
     return rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "check_values.csv", K::kUpper);
   }
   // Selects the duty's fluids; a duty without one of its own takes the secondary fluid's balance.
+  // The liquid before the valve condenses at least 8 K below the refrigerant's highest saturation
+  // temperature (R744's critical point is 31 degC: its liquid is taken at 23 degC, not 40 degC).
   SweepDuty Prepared(SweepDuty d) {
     UseComponent(d.refrigerant, d.brine, d.concentration);
     if (d.Q == 0) d.Q = SecondaryDuty(d.wMV, d.wTi, d.wTu);
+    const double highest = st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::HighestSatTemperature, 0,
+                                           vb::NotAvailableDbl, st::kLiquidState, kRefSide);
+    d.tLiquid = std::min(d.tLiquid, std::floor(highest - 8));
     return d;
   }
   Outcome Rate(com::Array<vb::Single>& in, com::Array<vb::Single> check, const char* method = kNewer) {
@@ -183,6 +253,12 @@ class DryExpansionSweep : public EngineTest {
     if (r.lngErr != 0) {
       bool known = r.sErrMsg.rfind("W5557", 0) == 0;
       for (const char* code : kChecks) known = known || r.sErrMsg.rfind(code, 0) == 0;
+      // A search that ran its passes without meeting the duty appends its W5545 to the warnings of
+      // its last pass (R717: the heat-flux factor of its boiling coefficient steps by 30 % at
+      // -7 degC, and the duty with it, so that no dew temperature there meets the duty).
+      const std::string exhausted = "W5545_-1E+35_-1E+35_18/";
+      known = known || (r.sErrMsg.size() >= exhausted.size() &&
+                        r.sErrMsg.compare(r.sErrMsg.size() - exhausted.size(), exhausted.size(), exhausted) == 0);
       EXPECT_TRUE(known) << "a check of its own stands first: " << r.Describe();
       ++stopped[r.sErrMsg.substr(0, 5)];
       ExpectVelocityStopOfTheReportedState(d, r, how, check);
@@ -220,12 +296,18 @@ class DryExpansionSweep : public EngineTest {
     // no liquid properties)
     const double perKelvin = VolumetricHeat((d.wTi + out(O::wTuCalc)) / 2) * d.wMV;
     EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, out(O::wTuCalc)), qA, 0.005 * qA + perKelvin * Checks()(K::TolwTu));
-    EXPECT_NEAR(out(O::rMFR) * EvaporatorEnthalpyRise(d.tdew, d.superheat, d.tLiquid, d.subcooling), qA, 0.01 * qA);
+    // (The refrigerant flow carries the duty the fluid gives at the last trial, within TolwTu of
+    // the balance: on a small duty that is more than 1 %.)
+    EXPECT_NEAR(out(O::rMFR) * EvaporatorEnthalpyRise(d.tdew, d.superheat, d.tLiquid, d.subcooling), qA,
+                0.01 * qA + perKelvin * Checks()(K::TolwTu));
     // Counter-current: the secondary fluid cools past the dew point to its outlet, above the
-    // refrigerant entering below it; the vapour leaves below the secondary inlet.
+    // refrigerant entering below it (where the refrigerant's pressure drop raises its start of
+    // evaporation above its dew point, so that its temperature falls along the zone, above the mean
+    // of the two, on which the zone is rated); the vapour leaves below the secondary inlet.
     EXPECT_GT(d.wTi, out(O::Res19));
     EXPECT_GT(out(O::Res19), out(O::wTuCalc));
-    EXPECT_GT(out(O::wTuCalc), out(O::rTstart));
+    const double start = out(O::rTstart), dewPoint = out(O::Result204);
+    EXPECT_GT(out(O::wTuCalc), start >= dewPoint ? (start + dewPoint) / 2 : start);
     EXPECT_LT(d.tdew + d.superheat, d.wTi);
   }
 
@@ -357,13 +439,14 @@ std::vector<SweepDuty> DrawnDuties(int count) {
     return lo + (hi - lo) * (state >> 8) / double(1u << 24);
   };
   std::vector<SweepDuty> duties;
-  const vb::Long refrigerants[] = {kR134a, kR407C, kR410A};
+  const std::vector<vb::Long>& refrigerants = EvaporatorRefrigerants();
+  const double last = static_cast<double>(refrigerants.size()) - 0.001;
   for (int k = 0; k < count; ++k) {
     const bool glycol = next(0, 1) < 0.5;
     const Stream& s = glycol ? kGlycolStream : kWaterStream;
     const double wTi = glycol ? next(-1, 3) : next(8, 16);
     const Stream shifted{s.brine, s.concentration, wTi, wTi - next(3, 7), s.wMV};
-    SweepDuty d = DutyOf(next(0, 1) < 0.5 ? kPlainModel : kMicrofinModel, refrigerants[int(next(0, 2.999))], shifted,
+    SweepDuty d = DutyOf(next(0, 1) < 0.5 ? kPlainModel : kMicrofinModel, refrigerants[size_t(next(0, last))], shifted,
                          shifted.wTu, next(0.3, 2.5), next(2, 10), next(0.000017, 0.0002));
     duties.push_back(d);
   }
@@ -391,7 +474,7 @@ TEST_F(DryExpansionSweep, TheDutiesOnceReportedWithAFaultRateOrEndInACheck) {
 TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
   std::vector<SweepDuty> duties = Repros();
   for (const char* model : {kPlainModel, kMicrofinModel})
-    for (vb::Long refrigerant : {kR134a, kR407C, kR410A})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
       for (const Stream& s : {kWaterStream, kGlycolStream})
         for (double flow : {0.2, 0.5, 1.0, 2.2})
           // Water is not taken to a dew temperature below 0 degC (block A would cool it below its
@@ -524,28 +607,31 @@ std::optional<double> EntryValue(const std::string& list, const std::string& cod
   return QuotedValue(list.substr(at), field);
 }
 
-// The freezing warnings of a rating against the temperatures of the blocks it reports: the outlet
-// (W0573 within 1 K of the freezing point, W0574 at or below it) and the wall (W0570, W0571).
-// Block A's outlet and wall are checked on their own slots, and every freezing entry of the list
-// stands on the side of the freezing point its code says and quotes a temperature of a reported
-// block: block A's outlet or wall, or block B's wall or the estimate of its wall-side temperature
-// that the search passes check, (wTi + wTu) / 2 - F x DTML / 2 with block B's F and its own mean
-// difference (the older driver's: that of the entered temperatures). The older driver keeps one
-// warning list, but every search pass starts it again from block A's: the passes before the last,
-// states no block reports, and the last where block B is dropped, do not warn in it.
+// The freezing warnings of a rating against the temperatures of the blocks it reports: block A's
+// outlet (W0573 within 1 K of the freezing point, W0574 at or below it), a wall (W0570, W0571), and
+// the search's estimate of the fluid's temperature at the tube wall (W0568, W0569), each under the
+// codes that name it. Block A's outlet and wall are checked on their own slots, and every freezing
+// entry of the list stands on the side of the freezing point its code says and quotes the
+// temperature its code names: W0573/W0574 block A's outlet, W0570/W0571 block A's or block B's wall,
+// W0568/W0569 the estimate the search passes check, (wTi + wTu) / 2 - F x DTML / 2 with block B's F
+// and its own mean difference (the older driver's: that of the entered temperatures). The older
+// driver keeps one warning list, but every search pass starts it again from block A's: the passes
+// before the last, states no block reports, and the last where block B is dropped, do not warn in it.
 struct FreezingCount {
   int outletA = 0;          // ratings whose block A outlet lies at or below the freezing point
   int outletAWithB = 0;     // ... of them rated with block B beside
   int warned = 0;           // ratings with a freezing warning
+  int estimated = 0;        // ratings with a warning of the estimate
 };
 void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& out,
                                        bool newer, bool search, FreezingCount& count) {
   if (!r.Rated()) return;
   const double tF = FreezingPoint();
-  const std::string codes[] = {"W0570", "W0571", "W0573", "W0574"};
+  const std::string codes[] = {"W0568", "W0569", "W0570", "W0571", "W0573", "W0574"};
   bool any = false;
   for (const auto& c : codes) any = any || r.Has(c.c_str());
   count.warned += any;
+  count.estimated += r.Has("W0568") || r.Has("W0569");
   const bool blockA = !IsNA(out(O::wTuCalc)), blockB = !IsNA(out(O::QCalcMatch));
   // A temperature within 0.01 K of the freezing point or of the end of the margin may round either way.
   const auto unsure = [&](double t) { return std::abs(t - tF) < 0.01 || std::abs(t - tF - 1) < 0.01; };
@@ -566,24 +652,25 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
       count.outletAWithB += blockB;
     }
   }
-  // The temperatures a freezing entry may quote.
-  std::vector<double> outlets, walls;
+  // The temperatures a freezing entry may quote, by the codes that name them.
+  std::vector<double> outlets, walls, estimates;
   if (blockA) outlets.push_back(out(O::wTuCalc)), walls.push_back(out(O::Res26));
   if (blockB) {
     // The newer's search passes take block B's own mean difference, the older's that of the entered
     // temperatures at the entered dew temperature.
     const double entered = (d.wTi - d.wTu) / std::log((d.wTi - d.tdew) / (d.wTu - d.tdew));
-    outlets.push_back((d.wTi + d.wTu) / 2 - out(O::TFactorMatch) * 0.5 * (newer ? out(O::DTMLMatch) : entered));
+    estimates.push_back((d.wTi + d.wTu) / 2 - out(O::TFactorMatch) * 0.5 * (newer ? out(O::DTMLMatch) : entered));
     walls.push_back(out(O::Res26Match));
   }
   for (const auto& code : codes) {
     const auto v = EntryValue(r.sErrMsg, code);
     if (!v) continue;
-    const bool reached = code == "W0571" || code == "W0574";
+    const bool reached = code == "W0569" || code == "W0571" || code == "W0574";
     EXPECT_TRUE(reached ? *v <= tF + 0.005 : *v > tF - 0.005 && *v < tF + 1.005) << code << ": " << r.Describe();
-    const auto& quoted = code == "W0573" || code == "W0574" ? outlets : walls;
+    const auto& quoted = code == "W0573" || code == "W0574" ? outlets : code == "W0570" || code == "W0571" ? walls
+                                                                                                          : estimates;
     EXPECT_TRUE(std::any_of(quoted.begin(), quoted.end(), [&](double t) { return std::abs(t - *v) < 0.01; }))
-        << code << " quotes a temperature no block reports: " << r.Describe();
+        << code << " quotes a temperature its code does not name: " << r.Describe();
   }
 }
 
@@ -598,12 +685,16 @@ void ExpectFreezingOfTheReportedStates(const SweepDuty& d, const Outcome& r, con
 // glycol (on the glycol also at dew temperatures that take it below its freezing point), water
 // entered to leave at or just below its freezing point, both drivers, the search on and off.
 TEST_F(DryExpansionSweep, EveryReportedStateIsCheckedForFreezingOnItsOwnTemperatures) {
+  // R134a and R410A at every flow and dew temperature, the other refrigerants at a sample of them.
   std::vector<SweepDuty> duties;
   for (const char* model : {kPlainModel, kMicrofinModel})
-    for (vb::Long refrigerant : {kR134a, kR410A})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
       for (const Stream& s : {kWaterStream, kGlycolStream})
         for (double flow : {0.2, 0.35, 0.5, 0.75, 1.0}) {
-          std::vector<double> dews{-8, -6, -5, -4, -2, 0, 2};
+          const bool every = refrigerant == kR134a || refrigerant == kR410A;
+          if (!every && (flow == 0.35 || flow == 0.75)) continue;
+          std::vector<double> dews = every ? std::vector<double>{-8, -6, -5, -4, -2, 0, 2}
+                                           : std::vector<double>{-8, -5, -2, 2};
           if (s.brine == kEthyleneGlycol) dews.insert(dews.end(), {-14, -18, -22});
           for (double tdew : dews) {
             SweepDuty d = DutyOf(model, refrigerant, s, s.wTu, flow, 0, 0.000017);
@@ -622,7 +713,7 @@ TEST_F(DryExpansionSweep, EveryReportedStateIsCheckedForFreezingOnItsOwnTemperat
   // refrigerant entering above the outlet had no mean difference (W5503, W5577): they stop on the
   // velocity of the block they report.
   for (const char* model : {kPlainModel, kMicrofinModel})
-    for (vb::Long refrigerant : {kR134a, kR407C, kR410A})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
       for (double flow : {0.5, 0.75, 1.0, 2.0})
         for (auto [wTu, tdew] : {std::pair{0.0, -2.0}, std::pair{-0.5, -3.0}}) {
           SweepDuty d = DutyOf(model, refrigerant, kWaterStream, wTu, flow, 0, 0.000017);
@@ -642,14 +733,19 @@ TEST_F(DryExpansionSweep, EveryReportedStateIsCheckedForFreezingOnItsOwnTemperat
       }
   }
   // The table reaches block A below the freezing point in every driver and mode on water, and on
-  // glycol without the search; on water block B rates beside it after the newer's search.
+  // glycol without the search; on water block B rates beside it after the newer's search, and the
+  // search's estimates warn in both drivers.
   for (const char* method : {kNewer, kOlder})
     for (const char* mode : {" search", ""})
       for (const char* fluid : {" water", " glycol"}) {
         const std::string key = std::string(method) + mode + fluid;
-        if (std::string(mode).empty() || std::string(fluid) == " water") EXPECT_GT(counts[key].outletA, 0) << key;
+        if (std::string(mode).empty() || std::string(fluid) == " water") {
+          EXPECT_GT(counts[key].outletA, 0) << key;
+        }
         EXPECT_GT(counts[key].warned, counts[key].outletA) << key << ": margins and walls warn too";
       }
+  for (const char* method : {kNewer, kOlder})
+    EXPECT_GT(counts[std::string(method) + " search water"].estimated, 0) << method;
   EXPECT_GT(counts[std::string(kNewer) + " search water"].outletAWithB, 0);
 }
 
@@ -684,62 +780,106 @@ TEST_F(DryExpansionSweep, WithoutABalancedStateTheFirstPassSaysSo) {
 }
 
 // The first pass's balance of the outlet temperature at the entered dew temperature (block A), held
-// against the fixed point found apart from the engine's loop: at outlet T the model rated with the
-// duty the secondary fluid gives at T (a fixed-outlet rating) takes a duty Qout(T); the balance is
-// the T at which the two agree, found by bisection.
-// With 1 % oil the boiling coefficient falls, and the balance with it: the plain tube's fell 5.7 %
-// in duty when the pass stopped creeping (it ended 41 steps of 0.01-0.05 K short of the balance).
-TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsBalanceWithinTolwTuInAFewSteps) {
-  for (const char* model : {kPlainModel, kMicrofinModel}) {
-    for (vb::Long refrigerant : {kR134a, kR407C, kR410A}) {
-     for (double oil : {0.0, 1.0}) {
-      if (oil > 0 && refrigerant != kR134a) continue;
-      const SweepDuty d = Prepared(DutyOf(model, refrigerant, kWaterStream, 7, 1, 5, 0.000017));
-      SCOPED_TRACE(d.Describe() + ", oil " + vb::Format(oil, "0") + " %");
-      const auto SweepInputs = [&](const SweepDuty& duty) { return WithOil(sweep::SweepInputs(duty), oil); };
-      const auto check = Checks();
-      auto in = SweepInputs(d);
-      in(I::FindTdew) = 0;
+// against the balance found apart from the engine's loop: at outlet t the model, rated with the
+// duty the secondary fluid gives down to t (a fixed-outlet rating), takes a duty of its own, and the
+// excess of the fluid's duty over it falls through zero at the balance. Where the excess falls through
+// zero and rises through it again (a band of outlets over which the model takes more than the fluid
+// gives), the balance is the band's colder end: there an outlet a little warmer has the model taking
+// more than the fluid gives, which cools it back (a stable balance); at the warmer end the fluid's
+// balance leads away. With 1 % oil the boiling coefficient falls, and the balance with it (the plain
+// tube's fell 5.7 % in duty when the pass stopped creeping 0.01-0.05 K short of it).
+TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
+  struct Row {
+    SweepDuty duty;
+    double oil;
+  };
+  std::vector<Row> rows;
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : EvaporatorRefrigerants()) {
+      rows.push_back({DutyOf(model, refrigerant, kWaterStream, 7, 1, 5, 0.000017), 0});
+      rows.push_back({DutyOf(model, refrigerant, kGlycolStream, -4, 1, 5, 0.000017), 0});
+      if (refrigerant == kR134a) rows.push_back({DutyOf(model, refrigerant, kWaterStream, 7, 1, 5, 0.000017), 1});
+    }
+  for (const SweepDuty& d : {TwoCrossingsOnGlycol(), EnteredDutyOffTheFluids()}) rows.push_back({d, 0});
+  int twoCrossings = 0;
+  for (const Row& row : rows) {
+    const SweepDuty d = Prepared(row.duty);
+    SCOPED_TRACE(d.Describe() + ", oil " + vb::Format(row.oil, "0") + " %");
+    // The velocity range and the approach of the outlet opened: this is the balance, not its checks.
+    auto open = Checks();
+    open(K::MinVapVel) = 0.01f;
+    open(K::MaxVapVel) = 1000;
+    open(K::MaxDiffTu) = -100;
+    const auto inputs = [&] { return WithOil(SweepInputs(d), row.oil); };
 
-      // The engine's first pass, step by step.
-      out = com::Array<vb::Single>(0, O::kUpper);
-      vb::Long err = 0;
-      std::string msg;
-      auto checkCopy = check;
-      morvi::EvapRating rating(*engine, true, {in, checkCopy, out}, {err, msg});
-      try {
-        rating.Run();
-      } catch (const st::StatusStop&) {
-      }
-      ASSERT_EQ(err, 0) << msg;
-      EXPECT_LE(rating.firstPassSteps, 10);
-      const double engineOutlet = out(O::wTuCalc);
+    // The engine's first pass.
+    auto in = inputs();
+    in(I::FindTdew) = 0;
+    out = com::Array<vb::Single>(0, O::kUpper);
+    vb::Long err = 0;
+    std::string msg;
+    auto checks = open;
+    morvi::EvapRating rating(*engine, true, {in, checks, out}, {err, msg});
+    try {
+      rating.Run();
+    } catch (const st::StatusStop&) {
+    }
+    const bool balanced = err == 0;
+    // Without the scan of the outlet's range the pass settles in a few steps.
+    if (rating.scanFrom == 0) EXPECT_LE(rating.firstPassSteps, 10);
+    if (!balanced) {
+      ASSERT_EQ(msg.rfind("W5557_", 0), 0u) << msg;
+    }
+    const double engineOutlet = out(O::wTuCalc), lowest = rating.tStart;
 
-      // The balance apart: the duty excess of the secondary fluid over the model's at outlet t (the
-      // velocity checks let through the small duties near the inlet).
-      auto open = check;
-      open(K::MinVapVel) = 0.01f;
-      const auto excess = [&](double t) {
-        auto fixed = SweepInputs(d);
-        fixed(I::FindTdew) = -1;
-        fixed(I::wTu) = static_cast<vb::Single>(t);
-        const double given = SecondaryDuty(d.wMV, d.wTi, t);
-        fixed(I::Q) = static_cast<vb::Single>(given);
-        const Outcome r = Rate(fixed, open);
-        EXPECT_TRUE(r.Rated()) << t << ": " << r.Describe();
-        return given - out(O::QCalc);
-      };
-      double lo = d.wTu - 2, hi = d.wTi - 0.2;
-      ASSERT_GT(excess(lo), 0);
-      ASSERT_LT(excess(hi), 0);
-      while (hi - lo > 1e-4) {
-        const double mid = (lo + hi) / 2;
-        (excess(mid) > 0 ? lo : hi) = mid;
+    // The excess at outlet t, apart. A rating the zones refuse (the flow is more than the tubes pass)
+    // is one at which the model takes none of what the fluid gives.
+    const auto excess = [&](double t) {
+      auto fixed = inputs();
+      fixed(I::FindTdew) = -1;
+      fixed(I::wTu) = static_cast<vb::Single>(t);
+      const double given = SecondaryDuty(d.wMV, d.wTi, t);
+      fixed(I::Q) = static_cast<vb::Single>(given);
+      const Outcome r = Rate(fixed, open);
+      if (r.Rated()) return given - out(O::QCalc);
+      EXPECT_TRUE(r.Has("W5577") || r.Has("W5533")) << t << ": " << r.Describe();
+      return given;
+    };
+    // The excess over the outlet's range, from the refrigerant's start temperature to the inlet.
+    constexpr int kPoints = 24;
+    std::vector<std::pair<double, double>> scan;
+    for (int k = 1; k <= kPoints; ++k) {
+      const double t = lowest + (d.wTi - lowest) * k / (kPoints + 1);
+      scan.push_back({t, excess(t)});
+    }
+    bool band = false;
+    for (size_t k = 1; k < scan.size(); ++k) band = band || (scan[k - 1].second < 0 && scan[k].second > 0);
+    twoCrossings += band;
+    if (!balanced) {
+      for (const auto& [t, e] : scan) EXPECT_GT(e, 0) << "the model balances the fluid at " << t;
+      continue;
+    }
+    // The balance apart, within a few tolerances of the engine's outlet, and no balance colder.
+    const double tol = open(K::TolwTu);
+    double lo = engineOutlet - 3 * tol, hi = engineOutlet + 3 * tol;
+    ASSERT_GT(excess(lo), 0);
+    ASSERT_LT(excess(hi), 0);
+    while (hi - lo > 1e-4) {
+      const double mid = (lo + hi) / 2;
+      (excess(mid) > 0 ? lo : hi) = mid;
+    }
+    EXPECT_NEAR(engineOutlet, (lo + hi) / 2, tol);
+    // Colder, the fluid gives more than the model takes, or so little less that the outlet there is
+    // balanced within the tolerance too (near the inlet the two duties can agree to a fraction of a
+    // per cent over a range of outlets: R717 on glycol).
+    for (const auto& [t, e] : scan) {
+      if (t < lo - 3 * tol) {
+        EXPECT_GT(e, -VolumetricHeat((d.wTi + t) / 2) * d.wMV * tol)
+            << "a colder balance near " << t << " than the engine's " << engineOutlet;
       }
-      EXPECT_NEAR(engineOutlet, (lo + hi) / 2, check(K::TolwTu));
-     }
     }
   }
+  EXPECT_GT(twoCrossings, 0) << "the table reaches a band of outlets the model takes more than the fluid gives";
 }
 
 // The oil case of the older driver, which keeps one warning list over all passes: block A closes
@@ -770,24 +910,43 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtTheSameOutletFromEveryStart) {
   };
   const Family families[] = {{kPlainModel, kWaterStream, 2}, {kMicrofinModel, kWaterStream, 2},
                              {kMicrofinModel, kGlycolStream, -9}};
+  // The velocity range opened: at these duties some refrigerants' vapour leaves it (R32 below,
+  // R1234ze(E) and R515B above), and this is the balance, not its checks.
+  auto open = Checks();
+  open(K::MinVapVel) = 0.01f;
+  open(K::MaxVapVel) = 1000;
+  // The outlet block A reports, or NotAvailable where the first pass has no balanced state (R717 on
+  // water: the model takes less than the water gives down to 0.06 K from the inlet).
+  const auto outletFrom = [&](SweepDuty d) {
+    d = Prepared(d);
+    SCOPED_TRACE(d.Describe());
+    auto in = SweepInputs(d);
+    in(I::FindTdew) = 0;
+    const Outcome r = Rate(in, open);
+    EXPECT_TRUE(r.Rated() || r.sErrMsg.rfind("W5557_", 0) == 0) << r.Describe();
+    return static_cast<double>(out(O::wTuCalc));
+  };
   for (const Family& f : families) {
-    for (vb::Long refrigerant : {kR134a, kR407C, kR410A}) {
-      double lowest = 1e9, highest = -1e9;
+    for (vb::Long refrigerant : EvaporatorRefrigerants()) {
+      std::vector<double> outlets;
       for (double start : {-2.0, -1.0, 0.0, 1.0, 2.0}) {
         SweepDuty d = DutyOf(f.model, refrigerant, f.stream, f.stream.wTu + start * (f.stream.wTi - f.stream.wTu) / 5, 1,
                              0, 0.000017);
         d.tdew = f.tdew;
-        d = Prepared(d);
-        SCOPED_TRACE(d.Describe());
-        auto in = SweepInputs(d);
-        in(I::FindTdew) = 0;
-        const Outcome r = Rate(in, Checks());
-        ASSERT_TRUE(r.Rated()) << r.Describe();
-        lowest = std::min<double>(lowest, out(O::wTuCalc));
-        highest = std::max<double>(highest, out(O::wTuCalc));
+        outlets.push_back(outletFrom(d));
       }
-      EXPECT_LT(highest - lowest, Checks()(K::TolwTu)) << f.model << ", refrigerant " << refrigerant;
+      const auto [lowest, highest] = std::minmax_element(outlets.begin(), outlets.end());
+      EXPECT_LT(*highest - *lowest, Checks()(K::TolwTu)) << f.model << ", refrigerant " << refrigerant;
     }
+  }
+  // Two crossings: started below the band of outlets the model takes more than the glycol gives
+  // (the balance at its colder end, -0.99 degC), inside it, and above its warmer end (-0.46 degC),
+  // where the fluid's own balance leads up to the inlet, the first pass ends at the colder end.
+  for (double start : {-3.0, -1.16141107, -0.8, -0.6, -0.3, 0.5, 1.5, 2.5}) {
+    SweepDuty d = TwoCrossingsOnGlycol();
+    d.wTu = start;
+    SCOPED_TRACE("start " + vb::Format(start, "0.00"));
+    EXPECT_NEAR(outletFrom(d), -0.994, 0.01);
   }
 }
 

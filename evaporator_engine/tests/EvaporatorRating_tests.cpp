@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "../../engine_common/tests/RatingFixtures.h"
+#include "EvapRating.h"
 #include "EvapTestSupport.h"
+#include "engine_common/ST_mERROR.h"
 #include "engine_common/MORVI_mRPP.h"
 #include "morvi/EvapSlots.h"
+#include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -329,6 +333,136 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
     written(kShellB, c.blockB && c.echo);
     written(kEcho, c.echo);
   }
+}
+
+// One rule for every velocity check of both blocks, both drivers and the warnings: a velocity fails a
+// limit exactly when the velocity as its entry quotes it (two decimals) lies beyond the limit as
+// quoted. 15.005 m/s is listed 15.00 and is not above 15 (block B's check compared it unrounded and
+// stopped with "W0578_15.00_15_16/"); 15.0051 m/s is listed 15.01 and is. Velocities at and around
+// the upper limit (1.25 MaxVapVel, 15 m/s, and 15.625 m/s where a limit has three decimals), the
+// lower limit after the search (the lowest velocity / 1.25) and block A's lowest velocity; block A's
+// stop and block B's on the same upper limit agree, and the search ends on a pass outside the range
+// (OutsideTheVelocityRange) exactly when block B's check stops it.
+TEST_F(EvaporatorRating, AVelocityFailsALimitExactlyWhenItsQuoteShowsIt) {
+  Fluids(kR134aWater);
+  auto in = Inputs(kPlain, kR134aWater);
+  // The value (field 1) and the limit (field 2) of the first entry of a list.
+  const auto field = [](const std::string& list, int k) {
+    size_t from = list.find('_');
+    for (int j = 1; j < k; ++j) from = list.find('_', from + 1);
+    return std::stod(list.substr(from + 1, list.find('_', from + 1) - from - 1));
+  };
+  struct Limit {
+    const char* name;
+    double maxVapVel, lowestVel;  // the check values the limit comes from
+    double limit;                 // the limit the velocities lie around
+    bool upper;
+  };
+  const Limit limits[] = {{"1.25 x 12 m/s", 12, 2, 15, true},
+                          {"1.25 x 12.5 m/s", 12.5, 2, 15.625, true},
+                          {"2 m/s / 1.25 after the search", 12, 2, 1.6, false},
+                          {"block A's lowest 2 m/s", 12, 2, 2, false},
+                          {"block A's lowest 2.333 m/s", 12, 2.333, 2.333, false}};
+  const double offsets[] = {-0.0101, -0.0051, -0.005, -0.0049, 0, 0.0049, 0.005, 0.0051, 0.0101};
+  int failed = 0, passed = 0;
+  for (const Limit& l : limits)
+    for (double offset : offsets)
+      for (bool newer : {true, false}) {
+        const double v = l.limit + offset;
+        SCOPED_TRACE(std::string(l.name) + ", v " + std::to_string(v) + (newer ? ", newer" : ", older"));
+        auto check = Checks();
+        out = com::Array<vb::Single>(0, O::kUpper);
+        vb::Long err = 0;
+        std::string msg;
+        morvi::EvapRating rating(*engine, newer, {in, check, out}, {err, msg});
+        rating.MaxVapVel = l.maxVapVel;
+        rating.lowestVel = l.lowestVel;
+        const bool blockALimit = std::string(l.name).rfind("block A", 0) == 0;
+        // Listed: to two decimals, a tie to the even digit.
+        const double listed = vb::Round(v, 2);
+        // The verdict the quotes give: the listed velocity beyond the listed limit.
+        const double listedLimit = vb::Round(l.limit, 2);
+        const bool beyond = l.upper ? listed > listedLimit + 1e-9 : listed < listedLimit - 1e-9;
+
+        // Block A's stop (W5574 below the lowest velocity, W5575 above 1.25 MaxVapVel).
+        std::string blockA;
+        try {
+          rating.CheckVelocityOfBlockA(v);
+        } catch (const st::StatusStop&) {
+          blockA = msg;
+        }
+        // Block B's check after the search (W0577 below the lowest velocity / 1.25, W0578 above).
+        err = 0;
+        msg.clear();
+        const bool blockB = rating.CheckNominalVelocity(v);
+        const std::string blockBList = msg;
+        // The search's end on a pass outside the range, for a pass with this velocity.
+        rating.SH(morvi::suph::G) = v;
+        rating.ref.RhoVap = 1;
+        EXPECT_EQ(rating.OutsideTheVelocityRange(), blockB);
+
+        const std::string& entry = blockALimit ? blockA : blockBList;
+        const bool stops = blockALimit ? !blockA.empty() : blockB;
+        if (!blockALimit && l.upper) EXPECT_EQ(!blockA.empty(), blockB) << "block A: " << blockA;
+        EXPECT_EQ(stops, beyond) << entry;
+        (stops ? failed : passed)++;
+        if (!stops) continue;
+        // The entry quotes the velocity and the limit as listed: the quote shows why it fails.
+        const char* code = blockALimit ? "W5574_" : (l.upper ? "W0578_" : "W0577_");
+        EXPECT_EQ(entry.rfind(code, 0), 0u) << entry;
+        EXPECT_EQ(entry.substr(6, entry.find('_', 6) - 6), vb::Format(listed, "0.00")) << entry;
+        EXPECT_NEAR(field(entry, 2), listedLimit, 1e-9) << entry;
+        EXPECT_TRUE(l.upper ? field(entry, 1) > field(entry, 2) : field(entry, 1) < field(entry, 2)) << entry;
+      }
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(passed, 0);
+}
+
+// The vapour-velocity warnings of either block follow the same rule: each quotes the velocity and the
+// limit as listed, the velocity beyond the limit; a velocity listed at the limit warns of nothing.
+TEST_F(EvaporatorRating, AVelocityWarningQuotesTheVelocityBeyondItsLimit) {
+  Fluids(kR134aWater);
+  auto in = Inputs(kPlain, kR134aWater);
+  const auto field = [](const std::string& entry, int k) {
+    size_t from = entry.find('_');
+    for (int j = 1; j < k; ++j) from = entry.find('_', from + 1);
+    return std::stod(entry.substr(from + 1, entry.find('_', from + 1) - from - 1));
+  };
+  for (bool newer : {true, false})
+    for (double v : {1.995, 1.9951, 2.0049, 7.995, 7.9949, 8.0, 8.0051, 14.9951, 15.005, 15.0051, 16.995, 17.004,
+                     17.005, 17.0051, 19.0}) {
+      SCOPED_TRACE(std::to_string(v) + (newer ? ", newer" : ", older"));
+      auto check = Checks();
+      out = com::Array<vb::Single>(0, O::kUpper);
+      vb::Long err = 0;
+      std::string msg;
+      morvi::EvapRating rating(*engine, newer, {in, check, out}, {err, msg});
+      rating.MaxVapVel = 12;
+      rating.lowestVel = 2;
+      rating.lowVelLimit = 8;
+      rating.VelocityWarnings(v);
+      const double listed = vb::Round(v, 2);
+      size_t start = 0;
+      while (start < msg.size()) {
+        const std::string entry = msg.substr(start, msg.find('/', start) - start);
+        start = msg.find('/', start) + 1;
+        const bool below = entry.rfind("W0575", 0) == 0 || entry.rfind("W0577", 0) == 0;
+        EXPECT_EQ(entry.substr(6, entry.find('_', 6) - 6), vb::Format(listed, "0.00")) << entry;
+        EXPECT_TRUE(below ? field(entry, 1) < field(entry, 2) : field(entry, 1) > field(entry, 2)) << entry;
+      }
+      // Which warnings: the newer's lowest velocity (2) before its low limit (8), its 17 m/s before
+      // 1.25 MaxVapVel; the older's low limit and 17 m/s alone.
+      const auto has = [&](const char* code) { return msg.find(code) != std::string::npos; };
+      if (newer) {
+        EXPECT_EQ(has("W0577"), listed < 2);
+        EXPECT_EQ(has("W0575"), listed >= 2 && listed < 8);
+        EXPECT_EQ(has("W0576"), listed > 17);
+        EXPECT_EQ(has("W0578"), listed > 15 && listed <= 17);
+      } else {
+        EXPECT_EQ(has("W0575"), listed < 8);
+        EXPECT_EQ(has("W0576"), listed > 17);
+      }
+    }
 }
 
 // Entered temperatures the property tables hold no state for: the rating blocks with the input

@@ -99,4 +99,33 @@ TEST(OutletBalance, ATrialStaysInsideTheBracketAndTheOutletsRange) {
   }
 }
 
+// Inside a closed bracket the next trial is the balance on the line of the last two steps, unless
+// that leaves the bracket, the residual rises along the line, or the bracket has not halved over the
+// last two steps (the line creeps from one side): then the bracket's middle.
+TEST(OutletBalance, ATrialInsideTheBracketHalvesItAtLeastEveryThirdStep) {
+  struct Case {
+    const char* name;
+    Steps steps;
+    double expected;
+  };
+  const Case cases[] = {
+      // Bracket 8.5 .. 9.5 from the first two steps; the line through them meets 0 at 8.9.
+      {"the line's balance", Steps{{8.5, 0.4}, {9.5, -0.6}}, 8.9},
+      // The line through the last two (both positive, falling) meets 0 beyond the bracket's end.
+      {"past the bracket", Steps{{8.5, 0.4}, {9.5, -0.6}, {9.0, 0.3}, {9.1, 0.29}}, 9.3},
+      // Four steps: the bracket 8.95 .. 9.5 is more than half of 8.5 .. 9.5 two steps before (the
+      // line would creep on to 9.15).
+      {"not halved", Steps{{8.5, 0.4}, {9.5, -0.6}, {8.9, 0.1}, {8.95, 0.08}}, 9.225},
+      {"halved", Steps{{8.5, 0.4}, {9.5, -0.6}, {9.0, 0.1}, {9.2, -0.02}}, 9.0 + 0.2 * 0.1 / 0.12},
+      {"a rising residual", Steps{{8.5, 0.4}, {9.5, -0.6}, {9.2, -0.1}, {9.1, -0.2}}, 8.8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto h = c.steps.History();
+    const OutletBracket b = morvi::BracketOf(h);
+    ASSERT_TRUE(b.Closed());
+    EXPECT_NEAR(morvi::NextInBracket(h, morvi::ResidualSlope(h), b), c.expected, 1e-12);
+  }
+}
+
 }  // namespace

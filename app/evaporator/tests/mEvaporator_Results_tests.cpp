@@ -8,6 +8,7 @@
 
 #include "EvaporatorTestSupport.h"
 #include "mEvaporator.h"
+#include "mGenericUtility_Messages.h"
 #include "mGenericUtility_Results.h"
 #include "mInitSession.h"
 #include "morvi/EvapSlots.h"
@@ -161,6 +162,9 @@ TEST_F(EvaporatorResults, HeatPumpRowsCountTheirShownCodesAsWarnings) {
       {"W0571_-0.52_0.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
       {"W0573_0.40_1.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
       {"W0574_-1.66_0.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
+      // ... and at the dew search's estimate of the fluid's temperature at the tube wall.
+      {"W0568_0.42_1.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
+      {"W0569_-0.37_0.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
   };
   trelm::SetWarnings();  // the program's own warning lists
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
@@ -176,6 +180,36 @@ TEST_F(EvaporatorResults, HeatPumpRowsCountTheirShownCodesAsWarnings) {
       trelm::SaveResult_E(evap, rs, 0, RatedOutput(), -5.0f, "FENWAX3", 0, c.list, results);
       EXPECT_EQ(results(0).ErrLevel, evap ? c.evaporator : c.heatPump) << (evap ? "evaporator" : "heat pump");
     }
+  }
+}
+
+// Each freezing warning of the evaporator names the temperature it quotes: the outlet of block A
+// (W0573, W0574), a temperature of the secondary fluid at the wall (W0570, W0571), and the dew
+// search's estimate of its temperature at the tube wall (W0568, W0569), which is no outlet.
+TEST_F(EvaporatorResults, EachFreezingWarningNamesWhatItQuotes) {
+  struct Case {
+    const char* entry;
+    const char* opens;
+    bool outlet;
+  };
+  const Case cases[] = {
+      {"W0573_0.42_1.00_1/", "[W0573]Secondary-fluid outlet temperature 0.42", true},
+      {"W0574_-0.37_0.00_1/", "[W0574]Secondary-fluid outlet temperature -0.37", true},
+      {"W0570_0.42_1.00_1/", "[W0570]Secondary-fluid temperature 0.42", false},
+      {"W0571_-0.37_0.00_1/", "[W0571]Secondary-fluid temperature -0.37", false},
+      {"W0568_0.42_1.00_1/", "[W0568]Estimated secondary-fluid temperature at the tube wall 0.42", false},
+      {"W0569_-0.37_0.00_1/", "[W0569]Estimated secondary-fluid temperature at the tube wall -0.37", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    com::Array<std::string> messages;
+    std::string list = c.entry;
+    trelm::GetMessage(list, messages);
+    ASSERT_TRUE(messages.IsAllocated());
+    const std::string text = messages.Elements().at(0);
+    EXPECT_EQ(text.rfind(c.opens, 0), 0u) << text;
+    EXPECT_EQ(text.find("outlet") != std::string::npos, c.outlet) << text;
+    EXPECT_NE(text.find("freezing point"), std::string::npos) << text;
   }
 }
 

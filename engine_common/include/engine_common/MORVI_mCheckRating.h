@@ -58,6 +58,24 @@ void CheckFreezingPoint(double t, vb::Long fluidCode, double unusedConcentration
                         vb::Integer blocking, vb::Long& lngErr, std::string& sErrMsg, vb::Integer strict,
                         vb::Integer alternate);
 
+// The codes of the freezing warnings of one temperature: within 1 K above the freezing point, and at
+// or below it.
+struct FreezingCodes {
+  const char* close;
+  const char* reached;
+};
+// The dry-expansion search's estimate of the secondary fluid's mean temperature at the tube wall,
+// (wTi + wTu) / 2 less half the effective mean temperature difference: neither the outlet (W0573,
+// W0574) nor the wall temperature (W0570, W0571) a rating reports.
+inline constexpr FreezingCodes kEstimatedWallFreezing{"W0568", "W0569"};
+
+// CheckFreezingPoint's warning form for a temperature quoted under codes of its own: t within 1 K
+// above the freezing point warns `codes.close` (limit the freezing point + 1), t at or below it
+// `codes.reached` (limit the freezing point), values "0.00", quantity 1; nothing where the freezing
+// point is unknown. Never blocks; no handler.
+void WarnFreezingPoint(double t, vb::Long fluidCode, double userFreezing, const FreezingCodes& codes,
+                       std::string& sErrMsg);
+
 // Blocks with W5576 when the mean of t1 and t2 is below the limit. No handler.
 void CheckMeanTemperature(double t1, double t2, double limit, vb::Long& lngErr, std::string& sErrMsg);
 
