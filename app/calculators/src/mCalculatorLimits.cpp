@@ -65,11 +65,10 @@ void Narrow(EntryBound& bound, bool minimum, const EntryBound& candidate) {
   if (!bound.Given() || (minimum ? candidate.Value > bound.Value : candidate.Value < bound.Value)) bound = candidate;
 }
 
-EntryBound Bound(double value, std::string reason, bool strict = false) {
+EntryBound Bound(double value, std::string reason) {
   EntryBound b;
   b.Value = value;
   b.Reason = std::move(reason);
-  b.Strict = strict;
   return b;
 }
 

@@ -378,11 +378,16 @@ TEST_F(RefrigerantEntriesTest, TheCondensingCalculatorsBoxesForEveryRefrigerant)
     Condensing(f, fluid.Name, true, &fluid == &ProgramGlobals.CondRefrigerants.front());
 }
 
-TEST_F(RefrigerantEntriesTest, TheEvaporatingCalculatorsBoxesForEveryRefrigerantInBothModes) {
+TEST_F(RefrigerantEntriesTest, TheEvaporatingCalculatorsBoxesForEveryRefrigerantFromTheBubbleTemperature) {
   FEvapRPP& f = Open<FEvapRPP>();
   for (const trelm::FluidListEntry& fluid : ProgramGlobals.EvapRefrigerants)
-    for (const int mode : {FEvapRPP::kModeTcBubble, FEvapRPP::kModePcond})
-      Evaporating(f, fluid.Name, mode, true, &fluid == &ProgramGlobals.EvapRefrigerants.front());
+    Evaporating(f, fluid.Name, FEvapRPP::kModeTcBubble, true, &fluid == &ProgramGlobals.EvapRefrigerants.front());
+}
+
+TEST_F(RefrigerantEntriesTest, TheEvaporatingCalculatorsBoxesForEveryRefrigerantFromTheCondensingPressure) {
+  FEvapRPP& f = Open<FEvapRPP>();
+  for (const trelm::FluidListEntry& fluid : ProgramGlobals.EvapRefrigerants)
+    Evaporating(f, fluid.Name, FEvapRPP::kModePcond, true, &fluid == &ProgramGlobals.EvapRefrigerants.front());
 }
 
 // In the US system the limits are quoted in degF, degF of difference and psi, and are met there.

@@ -52,7 +52,7 @@ class PropertyStates {
   bool SecondaryAnswered(double t);
 };
 
-// The edge between good (answered) and bad (refused) of a range that is answered in one piece: the
+// The edge between good (answered) and bad (refused) of a range that is answered without a gap: the
 // last answered value, within resolution.
 double AnsweredEdge(double good, double bad, const std::function<bool(double)>& answers, double resolution = 1e-7);
 
