@@ -7,7 +7,7 @@
 #include "mEvaporator.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
-#include "mPropertyDataRange.h"
+#include "mCalculatorLimits.h"
 #include "mMsgFixed.h"
 #include "mOilHeater.h"
 #include "pelna/CondSlots.h"
@@ -225,14 +225,40 @@ void FBrinePP::cboBrine_Click() {
   SetCaption(cboBrine.Text() + " : physical properties");
 }
 
-void FBrinePP::txtConc_Validate(bool& cancel) {
-  // The range of the chosen fluid in its own application's list.
+BoxLimits FBrinePP::ConcentrationLimits() const {
+  BoxLimits l;
+  l.Unit = "%";
+  // The range of the chosen fluid in its own application's list, and in the property data.
   const FluidListEntry* fluid = SelectedFluid();
-  if (fluid == nullptr) return;
-  if (!CheckTextBoxValue(txtConc, "numeric", "single", std::nullopt, fluid->ConcMin, "L", fluid->ConcMax, "L")) {
+  if (fluid == nullptr) return l;
+  const EntryRange r = ConcentrationRange(vb::CLng(FluidCode()), cboBrine.Text(), fluid->ConcMin, fluid->ConcMax);
+  l.Minimum = r.Minimum.Value;
+  l.MinMode = "L";
+  l.MinReason = r.Minimum.Reason;
+  l.Maximum = r.Maximum.Value;
+  l.MaxMode = "L";
+  l.MaxReason = r.Maximum.Reason;
+  return l;
+}
+
+void FBrinePP::txtConc_Validate(bool& cancel) {
+  if (SelectedFluid() == nullptr) return;
+  if (!CheckBoxLimits(txtConc, ConcentrationLimits())) {
     cancel = true;
     SelectAllText(txtConc);
   }
+}
+
+bool FBrinePP::CheckOtherEntries() {
+  if (SelectedFluid() == nullptr || !txtConc.Enabled()) return true;
+  if (CheckBoxLimits(txtConc, ConcentrationLimits())) return true;
+  SelectAllText(txtConc);
+  try {
+    txtConc.SetFocus();
+  } catch (const vb::Error&) {
+    // a hidden window's box cannot take the focus; the message has named it
+  }
+  return false;
 }
 
 void FBrinePP::SetUnitTags() {
@@ -245,38 +271,34 @@ vb::Single* FBrinePP::InputField(vb::Integer index) {
   return fields[index];
 }
 
-namespace {
-// The concentration the boxes' limits are taken at: NotAvailable for a fluid without one, nullopt
-// while its box holds no accepted value (that box says what is wrong).
-std::optional<vb::Single> LimitConcentration(const FluidListEntry& fluid, const forms::TextBox& box) {
-  if (!box.Enabled()) return vb::NotAvailable;
-  if (box.Text().empty() ||
-      !IsAcceptedNumberText(box.Text(), "single", fluid.ConcMin, "L", fluid.ConcMax, "L"))
-    return std::nullopt;
+std::optional<vb::Single> FBrinePP::LimitConcentration() const {
+  // The concentration the boxes' limits are taken at: NotAvailable for a fluid without one, nullopt
+  // while its box holds no accepted value (that box says what is wrong).
+  if (!txtConc.Enabled()) return vb::NotAvailable;
+  if (txtConc.Text().empty() || !IsWithinBoxLimits(txtConc.Text(), ConcentrationLimits())) return std::nullopt;
   try {
-    return vb::CSng(vb::CDbl(box.Text()));
+    return vb::CSng(vb::CDbl(txtConc.Text()));
   } catch (const vb::Error&) {
     return std::nullopt;
   }
 }
-}  // namespace
 
 std::string FBrinePP::FluidDataProblem() {
-  const FluidListEntry* fluid = SelectedFluid();
-  if (fluid == nullptr) return {};
-  const std::optional<vb::Single> conc = LimitConcentration(*fluid, txtConc);
+  if (SelectedFluid() == nullptr) return {};
+  const std::optional<vb::Single> conc = LimitConcentration();
   if (!conc) return {};
-  return SecondaryDataRange(vb::CLng(FluidCode()), *conc).Problem;
+  return SecondaryServedOf(vb::CLng(FluidCode()), *conc).Problem;
 }
 
 BoxLimits FBrinePP::InputLimits(vb::Integer index) {
   BoxLimits l;
   l.Unit = UnitLabel(ProgramGlobals.ActiveUnitSystem, Q::Temperature);
-  const FluidListEntry* fluid = SelectedFluid();
-  if (fluid == nullptr) return l;
-  const std::optional<vb::Single> conc = LimitConcentration(*fluid, txtConc);
+  if (SelectedFluid() == nullptr) return l;
+  const std::optional<vb::Single> conc = LimitConcentration();
   // Below the freezing point the results are computed with a warning: only the data's range holds.
-  if (conc) TightenToSecondaryFluid(l, vb::CLng(FluidCode()), *conc, cboBrine.Text(), false);
+  if (conc)
+    TightenBoxLimits(l, SecondaryTemperatureRange(SecondaryServedOf(vb::CLng(FluidCode()), *conc), cboBrine.Text()),
+                     Q::Temperature);
   return l;
 }
 
@@ -331,9 +353,12 @@ void FBrinePP::Calculate() {
   ResultsCalculated();
 
   const vb::Single freezing = sngRes(Res::Freezing);
-  if (freezing > kNoFreezingBelow && sngTmean < freezing) {
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  // Compared as both are shown: a mean temperature shown as the freezing point is not below it (the
+  // property data end a trace beyond the freezing point of a fluid they hold down to it).
+  const auto shown = [&](vb::Single t) { return vb::CDbl(DisplayValue(t, Q::Temperature, -1, active)); };
+  if (freezing > kNoFreezingBelow && shown(sngTmean) < shown(freezing)) {
     // The results stay kept but hidden until the next display (a unit switch).
-    const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
     ShowProgramMessage(msgkind::Notice,
                        std::string("The mean temperature is lower than") + " the freezing point" + " (" +
                            DisplayValue(freezing, Q::Temperature, -1, active) + " " +

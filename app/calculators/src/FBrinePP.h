@@ -6,6 +6,7 @@
 // the fluids offered, the fluid code handed to the engine and the concentration range. Computed by
 // the condenser engine (secondary fluid on fluid side 2).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ class FBrinePP : public PropertyCalculator {
   void cboApp_Click();
   void cboBrine_Click();
   void txtConc_Validate(bool& cancel);
+  // The concentrations the concentration box takes: the fluid's list entry's, within its data.
+  BoxLimits ConcentrationLimits() const;
   bool CheckInput();
 
  protected:
@@ -78,11 +81,13 @@ class FBrinePP : public PropertyCalculator {
   BoxLimits InputLimits(vb::Integer index) override;
   std::string FluidDataProblem() override;
   void InputLeft(vb::Integer index) override;
+  bool CheckOtherEntries() override;
 
  private:
   void CreateControls();
   void LayOut();
   vb::Single FluidCode() const;
+  std::optional<vb::Single> LimitConcentration() const;
 };
 
 }  // namespace trelm

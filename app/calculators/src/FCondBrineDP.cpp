@@ -26,23 +26,27 @@ constexpr const char* kCaption = "Calculation of tube side pressure drop";
 // "Invalid property value": the previous model is not in the new list.
 constexpr vb::Long kInvalidPropertyValue = 380;
 
-// The modified-data panel: caption (with the box's unit) and tooltip of each box.
+// The modified-data panel: caption (with the box's unit), tooltip, and the values the calculation
+// takes: whole tubes of a condenser, lengths and diameters of real tubes and nozzles (a length or
+// diameter of 0 divides by zero), a helix angle below the axial one, a surface ratio of 0 to 1.
 struct MoreBox {
   const char* Caption;
   const char* Tip;
+  double Min, Max;
+  const char* What;
 };
 constexpr MoreBox kMoreBoxes[] = {
-    {"NT", "Number of tubes"},
-    {"LT mm", "Tube Length"},
-    {"Di mm", "Internal tube diameter (fin base)"},
-    {"nRibs", "Rib starts"},
-    {"FH mm", "Fin height"},
-    {"Elicity \xC2\xB0", "Helical rib angle"},
-    {"wDi mm", "Internal diameter of the brine inlet nozzle"},
-    {"wDo mm", "Internal diameter of the brine outlet nozzle"},
-    {"SR", "Surfaces ratio to calculate nozzle pressure drop (0-1)"},
-    {"FBend", "Multiplier of velocity head to calculate bends DP"},
-    {"FFenh", "Correction factor of inside tube friction factor"}};
+    {"NT", "Number of tubes", 1, 10000, "number of tubes"},
+    {"LT mm", "Tube Length", 10, 50000, "tube length"},
+    {"Di mm", "Internal tube diameter (fin base)", 1, 500, "inside diameter"},
+    {"nRibs", "Rib starts", 0, 200, "number of rib starts"},
+    {"FH mm", "Fin height", 0, 20, "fin height"},
+    {"Elicity \xC2\xB0", "Helical rib angle", 0, 80, "helix angle"},
+    {"wDi mm", "Internal diameter of the brine inlet nozzle", 1, 3000, "nozzle diameter"},
+    {"wDo mm", "Internal diameter of the brine outlet nozzle", 1, 3000, "nozzle diameter"},
+    {"SR", "Surfaces ratio to calculate nozzle pressure drop (0-1)", 0, 1, "surface ratio"},
+    {"FBend", "Multiplier of velocity head to calculate bends DP", 0, 20, "bend multiplier"},
+    {"FFenh", "Correction factor of inside tube friction factor", 0.01, 20, "friction factor correction"}};
 }  // namespace
 
 FCondBrineDP::FCondBrineDP() : DispatchForm("FCondBrineDP") {
@@ -289,39 +293,133 @@ void FCondBrineDP::WireEvents() {
   lstResult.ItemClick = [this](vb::Long item) { lstResult_ItemClick(item); };
 
   // Entry boxes: a change empties the results; the box's range is checked when it is left.
-  struct Range {
-    double Min;
-    const char* MinMode;
-    std::optional<double> Max;
-    const char* MaxMode;
-  };
-  const Range text1[] = {{-50, "S", 100, "L"}, {10, "L", 4000, "L"}, {0.1, "L", 500, "L"}};
   for (auto* arr : {&Text1, &Text2}) {
     arr->Change = [this](vb::Integer) { ClearResults(fraMore.Visible()); };
     arr->GotFocus = [arr](vb::Integer i) { SelectAllText((*arr)(i)); };
+    arr->Validate = [this, arr](vb::Integer i, bool& cancel) { ValidateBox((*arr)(i), cancel); };
   }
-  Text1.Validate = [this, text1](vb::Integer i, bool& cancel) {
-    const Range& r = text1[i];
-    ValidateBox(Text1(i), cancel, r.Min, r.MinMode, r.Max, r.MaxMode);
-  };
-  Text2.Validate = [this](vb::Integer i, bool& cancel) { ValidateBox(Text2(i), cancel, 0.05, "L", std::nullopt, ""); };
   txtConc.Change = [this] { ClearResults(fraMore.Visible()); };
   txtConc.GotFocus = [this] { SelectAllText(txtConc); };
-  txtConc.Validate = [this](bool& cancel) {
-    if (!CheckTextBoxValue(txtConc, "numeric", "single")) {
-      cancel = true;
-      SelectAllText(txtConc);
-    }
-  };
+  txtConc.Validate = [this](bool& cancel) { ValidateBox(txtConc, cancel); };
   txtMore.GotFocus = [this](vb::Integer i) { SelectAllText(txtMore(i)); };
+  txtMore.Validate = [this](vb::Integer i, bool& cancel) { ValidateBox(txtMore(i), cancel); };
 }
 
-void FCondBrineDP::ValidateBox(forms::TextBox& box, bool& cancel, double min, const char* minMode,
-                               std::optional<double> max, const char* maxMode) {
-  if (!CheckTextBoxValue(box, "numeric", "single", std::nullopt, min, minMode, max, maxMode)) {
+void FCondBrineDP::ValidateBox(forms::TextBox& box, bool& cancel) {
+  if (!CheckBoxLimits(box, EntryLimits(box))) {
     cancel = true;
     SelectAllText(box);
   }
+}
+
+std::optional<vb::Single> FCondBrineDP::EnteredConcentration() const {
+  if (!txtConc.Enabled()) return vb::NotAvailable;
+  if (txtConc.Text().empty() || !IsWithinBoxLimits(txtConc.Text(), EntryLimits(txtConc))) return std::nullopt;
+  try {
+    return vb::CSng(vb::CDbl(txtConc.Text()));
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
+}
+
+BoxLimits FCondBrineDP::EntryLimits(const forms::TextBox& box) const {
+  const vb::Integer brine = cboBrine.ListIndex();
+  const bool listed = brine >= 0 && static_cast<size_t>(brine) < ProgramGlobals.CondBrines.size();
+  if (&box == &txtConc) {
+    BoxLimits l;
+    l.Unit = "%";
+    if (!listed) return l;
+    const FluidListEntry& fluid = SelectedBrine();
+    const EntryRange r = ConcentrationRange(vb::CLng(GetCondenserBrineCode(brine)), cboBrine.Text(), fluid.ConcMin,
+                                            fluid.ConcMax);
+    TightenBoxLimits(l, r, -1);
+    return l;
+  }
+  if (&box == &Text1(0)) {
+    // A listed fluid's temperature: the form's own range, within the fluid's data at its concentration.
+    BoxLimits l(-50, "S", 100, "L");
+    l.Unit = "\xC2\xB0" "C";
+    if (!listed || IsUserFluid()) return l;
+    if (const std::optional<vb::Single> conc = EnteredConcentration())
+      TightenBoxLimits(l, SecondaryTemperatureRange(SecondaryServedOf(vb::CLng(GetCondenserBrineCode(brine)), *conc),
+                                                    cboBrine.Text()),
+                       -1);
+    return l;
+  }
+  for (vb::Integer i = txtMore.LBound(); i <= txtMore.UBound(); ++i) {
+    if (&box != &txtMore(i)) continue;
+    const MoreBox& more = kMoreBoxes[i];
+    BoxLimits l;
+    EntryRange r;
+    r.Minimum.Value = more.Min;
+    r.Maximum.Value = more.Max;
+    r.Minimum.Reason = r.Maximum.Reason = std::string("the ") + more.What + " the calculation takes";
+    // Ribs the friction factor is computed from have a number, a height and an angle.
+    if (PanelRibGeometry && (i == 3 || i == 4 || i == 5)) {
+      r.Minimum.Value = i == 4 ? 0.01 : 1;
+      r.Minimum.Reason = std::string("the ") + more.What + " of a ribbed tube";
+    }
+    TightenBoxLimits(l, r, -1);
+    return l;
+  }
+  if (&box == &Text1(1) || &box == &Text1(2)) {
+    // The user's fluid: densities of 10 to 4000 kg/m3, viscosities of 0.1 to 500 cP.
+    const bool density = &box == &Text1(1);
+    BoxLimits l;
+    l.Unit = density ? "kg/m3" : "cP";
+    EntryRange r;
+    r.Minimum.Value = density ? 10 : 0.1;
+    r.Maximum.Value = density ? 4000 : 500;
+    TightenBoxLimits(l, r, -1);
+    return l;
+  }
+  // Min, Max and Step of the range from 0.05; Max above the lowest Min, so that the limit it quotes
+  // can be met.
+  const bool velocity = IsVelocityInput();
+  BoxLimits l;
+  l.Unit = velocity ? "m/s" : "m3/h";
+  EntryRange r;
+  r.Minimum.Value = kLowestRangeValue;
+  if (&box == &Text2(1)) {
+    r.Minimum.Value = kLowestRangeValue + 0.01;
+    r.Minimum.Reason = "above the lowest Min value " + FormatForDisplay(kLowestRangeValue, "0.00") + " " + l.Unit;
+  }
+  // At most far beyond any condenser's tubes (the catalogue stops the ratings at 4.5 m/s), yet low
+  // enough that every pressure drop of a point stays a number the results hold.
+  r.Maximum.Value = velocity ? kHighestVelocity : kHighestFlowRate;
+  r.Maximum.Reason =
+      velocity ? "the highest tube velocity the calculation takes" : "the highest flow rate the calculation takes";
+  TightenBoxLimits(l, r, -1);
+  return l;
+}
+
+bool FCondBrineDP::CheckEntryBoxes() {
+  std::vector<forms::TextBox*> boxes;
+  if (txtConc.Enabled()) boxes.push_back(&txtConc);
+  for (forms::TextBox* b : Text1.Elements())
+    if (b->Visible()) boxes.push_back(b);
+  for (forms::TextBox* b : Text2.Elements()) boxes.push_back(b);
+  // The modified tube data where the run takes them.
+  if (fraMore.Visible() && chkMore.Value() == forms::CheckBox::Checked)
+    for (forms::TextBox* b : txtMore.Elements()) {
+      if (b->Text().empty()) {
+        ShowProgramMessage(msgkind::Notice, MissingInputText(*b), "Warning!");
+        b->SetFocus();
+        return false;
+      }
+      boxes.push_back(b);
+    }
+  for (forms::TextBox* b : boxes) {
+    if (b->Text().empty() || CheckBoxLimits(*b, EntryLimits(*b))) continue;
+    SelectAllText(*b);
+    try {
+      b->SetFocus();
+    } catch (const vb::Error&) {
+      // a hidden window's box cannot take the focus; the message has named it
+    }
+    return false;
+  }
+  return true;
 }
 
 // ---- Load ------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "mBrineDP.h"
+#include "mGenericUtility_Forms.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -107,8 +108,21 @@ class FCondBrineDP : public forms::DispatchForm<FCondBrineDP> {
   vb::Integer BrineSide = 2;
   bool Loading = false;
   std::string LastFolder;
+  // The model of the modified-data panel is rated with the friction factor of its ribs (rib starts,
+  // fin height and helix angle above 0).
+  bool PanelRibGeometry = false;
 
   // ---- Inputs ----------------------------------------------------------------------------------
+  // The lowest value of a range (m/s or m3/h), and the highest tube velocity (m/s) and flow rate
+  // (m3/h) it may reach.
+  static constexpr double kLowestRangeValue = 0.05;
+  static constexpr double kHighestVelocity = 20;
+  static constexpr double kHighestFlowRate = 20000;
+  // The limits of an entry box (the concentration, the fluid's temperature, density and viscosity,
+  // Min, Max and Step of the range), which its Validate and Calculate check.
+  BoxLimits EntryLimits(const forms::TextBox& box) const;
+  // Every filled entry box against its limits: False with the message shown and the focus there.
+  bool CheckEntryBoxes();
   bool CheckInputData();
   bool IsUserFluid() const;
   bool IsVelocityInput() const { return cboIN.ListIndex() != 0; }
@@ -157,8 +171,9 @@ class FCondBrineDP : public forms::DispatchForm<FCondBrineDP> {
   void LayOut();
   void WireEvents();
   const FluidListEntry& SelectedBrine() const;
-  void ValidateBox(forms::TextBox& box, bool& cancel, double min, const char* minMode, std::optional<double> max,
-                   const char* maxMode);
+  void ValidateBox(forms::TextBox& box, bool& cancel);
+  // The concentration while its box holds one it takes (NotAvailable for a fluid without one).
+  std::optional<vb::Single> EnteredConcentration() const;
   // One model: its points rated, its curve fitted, its record filled.
   void RateModel(DPCurveResult& curve, bool velocityInput, double temp, double density,
                  double viscosity, std::vector<double>& flow, const std::vector<double>& velocity);

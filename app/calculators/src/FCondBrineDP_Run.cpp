@@ -2,6 +2,8 @@
 // call per point and model, the curve of each model and the fluid kept with it.
 #include "FCondBrineDP.h"
 
+#include <cmath>
+
 #include "mCondenser.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Messages.h"
@@ -19,6 +21,8 @@ namespace trelm {
 namespace {
 using vb::kCrLf;
 constexpr double NA = vb::NotAvailable;
+// The most steps of a range: its points are counted in 16 bits.
+constexpr double kMostRangeSteps = 32767;
 
 
 // A failure inside an input routine: shown, and its number becomes the run's status so that the
@@ -51,12 +55,20 @@ bool FCondBrineDP::CheckInputData() {
   if (Text2(0).Text().empty()) return refuse("You must enter the Min value!", &Text2(0));
   if (!Text2(1).Text().empty() && Text2(2).Text().empty()) return refuse("You must enter the Step value!", &Text2(2));
   // Without Max the range is the single point Min.
-  if (Text2(1).Text().empty()) {
-    Text2(2).SetText("");
-    return true;
-  }
-  if (vb::CSng(vb::CDbl(Text2(0).Text())) >= vb::CSng(vb::CDbl(Text2(1).Text())))
-    return refuse("The Max value must be higher than the Min value!", &Text2(1));
+  if (Text2(1).Text().empty()) Text2(2).SetText("");
+  // Whatever put a value into a box, it is checked against the box's limits.
+  if (!CheckEntryBoxes()) return false;
+  if (Text2(1).Text().empty()) return true;
+  const vb::Single min = vb::CSng(vb::CDbl(Text2(0).Text())), max = vb::CSng(vb::CDbl(Text2(1).Text()));
+  if (min >= max) return refuse("The Max value must be higher than the Min value!", &Text2(1));
+  // The points are counted in 16 bits.
+  const double steps = std::nearbyint((static_cast<double>(max) - min) / vb::CDbl(Text2(2).Text()));
+  if (steps > kMostRangeSteps)
+    return refuse("The range from " + Text2(0).Text() + " to " + Text2(1).Text() + " " + labUnit.Caption() +
+                      " in steps of " + Text2(2).Text() + " has " + vb::CStr(steps + 1) +
+                      " points, more than the " + vb::CStr(kMostRangeSteps + 1) +
+                      " the calculation takes: enter a larger step or a smaller range!",
+                  &Text2(2));
   return true;
 }
 
@@ -183,6 +195,8 @@ void FCondBrineDP::RateModel(DPCurveResult& curve, bool velocityInput, double te
   double diOverPitch = vb::Div(row.DIbase, row.TubePitch);
   DPTubeData tube = row;
   if (fraMore.Visible()) {
+    // The ribbed tube's friction factor of Webb takes the ribs' geometry.
+    PanelRibGeometry = vb::Round(row.FlagDPI - 1, 3) == 0;
     if (chkMore.Value() == forms::CheckBox::Checked) ReadModifiedData(tube, fbend);
     else WriteModifiedData(row, fbend);
     chkMore.SetEnabled(true);

@@ -6,7 +6,7 @@
 
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
-#include "mPropertyDataRange.h"
+#include "mCalculatorLimits.h"
 #include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -109,10 +109,11 @@ void FCondRPP::LayOut() {
   for (vb::Integer i = 0; i <= 3; ++i) {
     const double top = 560 + 380 * i;
     labIN(i).SetCaption(kInputs[i].Caption);
-    labIN(i).Move(120, top + 20, 1500, kBoxH);
-    txtIN(i).Move(1650, top, 1000, kBoxH);
+    // The captions' column wide enough for "Max op. pressure".
+    labIN(i).Move(120, top + 20, 1680, kBoxH);
+    txtIN(i).Move(1830, top, 1000, kBoxH);
     txtIN(i).SetAlignment(1);
-    LabUMin(i).Move(2700, top + 20, 800, kBoxH);
+    LabUMin(i).Move(2880, top + 20, 800, kBoxH);
   }
   cmdCalculate.SetCaption("Calculate");
   cmdCalculate.SetFontBold(true);
@@ -187,34 +188,20 @@ vb::Single* FCondRPP::InputField(vb::Integer index) {
 
 vb::Integer FCondRPP::InputQuantity(vb::Integer index) { return kInputs[index].Quantity; }
 
-std::string FCondRPP::FluidDataProblem() {
-  return RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()))).Problem;
+vb::Long FCondRPP::RefrigerantCode() const {
+  return vb::CLng(FluidCodeAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()));
 }
+
+std::string FCondRPP::FluidDataProblem() { return RefrigerantServedOf(RefrigerantCode(), cboRef.Text()).Problem; }
 
 BoxLimits FCondRPP::InputLimits(vb::Integer index) {
   BoxLimits l;
-  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
-  l.Unit = UnitLabel(active, InputQuantity(index));
-  const vb::Long code = vb::CLng(FluidCodeAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()));
-  const PropertyDataRange r = RefrigerantDataRange(code);
-  if (!r.Known()) return l;
-  const std::string fluid = cboRef.Text();
-  if (index == kPmaxBox) {
-    TightenPressureMaximum(l, r.CriticalPressure, "the critical pressure of " + fluid);
-  } else if (index == kTdewBox) {
-    TightenTemperatureLimits(l, r.Lowest, "the lowest dew temperature of " + fluid + " in the property data",
-                             std::min(r.Highest, r.HighestSuperheated),
-                             "the highest dew temperature of " + fluid + " in the property data");
-    // No dew temperature above that of the maximum operating pressure (while that box holds one
-    // it takes).
-    if (!txtIN(kPmaxBox).Text().empty() && IsWithinBoxLimits(txtIN(kPmaxBox).Text(), InputLimits(kPmaxBox))) {
-      const vb::Single pmax = StoredValue(txtIN(kPmaxBox).Text(), Q::Pressure);
-      if (const std::optional<double> t = DewTemperatureAt(code, pmax))
-        TightenTemperatureLimits(l, vb::NotAvailableDbl, "", *t,
-                                 "the dew temperature at the maximum operating pressure " + txtIN(kPmaxBox).Text() +
-                                     " " + UnitLabel(active, Q::Pressure));
-    }
-  }
+  l.Unit = UnitLabel(ProgramGlobals.ActiveUnitSystem, InputQuantity(index));
+  const RefrigerantServed& fluid = RefrigerantServedOf(RefrigerantCode(), cboRef.Text());
+  if (!fluid.Known()) return l;
+  // The boxes' values that their own ranges take decide what the others may hold.
+  const CalculatorEntries entries = BoxEntries(CondensingOwnRanges(fluid));
+  TightenBoxLimits(l, CondensingRanges(RefrigerantCode(), fluid, entries)[index], InputQuantity(index));
   return l;
 }
 

@@ -78,6 +78,7 @@ class FCondRPP : public PropertyCalculator {
  private:
   void CreateControls();
   void LayOut();
+  vb::Long RefrigerantCode() const;
   std::array<forms::ControlArray<forms::TextBox>*, 4> Columns() { return {&txtVap, &txtDew, &txtBub, &txtLiq}; }
 };
 

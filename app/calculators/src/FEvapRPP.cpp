@@ -6,7 +6,7 @@
 
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
-#include "mPropertyDataRange.h"
+#include "mCalculatorLimits.h"
 #include "morvi/EvapSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -52,6 +52,8 @@ constexpr int kOutletSlots[] = {Res::Tout, Res::VapOutH, Res::VapOutRho, Res::Va
                                 Res::VapOutMu};
 // The liquid before the valve must stay this much warmer than the dew temperature (K).
 constexpr vb::Single kMinLiquidAboveDew = 5.0f;
+// A temperature this far above a limit is beyond the traces its conversions lose (K).
+constexpr double kTraceAbove = 0.001;
 constexpr double kBoxH = 300;
 constexpr double kRowPitch = 320;
 }  // namespace
@@ -252,31 +254,109 @@ vb::Single* FEvapRPP::InputField(vb::Integer index) {
 
 vb::Integer FEvapRPP::InputQuantity(vb::Integer index) { return kInputQuantity[Mode()][index]; }
 
-std::string FEvapRPP::FluidDataProblem() {
-  return RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex()))).Problem;
+vb::Long FEvapRPP::RefrigerantCode() const {
+  return vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex()));
 }
+
+std::string FEvapRPP::FluidDataProblem() { return RefrigerantServedOf(RefrigerantCode(), cboRef.Text()).Problem; }
 
 BoxLimits FEvapRPP::InputLimits(vb::Integer index) {
   BoxLimits l;
-  l.Unit = UnitLabel(ProgramGlobals.ActiveUnitSystem, InputQuantity(index));
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  l.Unit = UnitLabel(active, InputQuantity(index));
   // The first box is named by the list beside it ("Tc bubble" or "Pcond").
   if (index == 0) l.Caption = cboIN.Text();
-  const PropertyDataRange r = RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex())));
-  if (!r.Known()) return l;
-  const std::string fluid = cboRef.Text();
-  auto saturated = [&](const std::string& what) {
-    TightenTemperatureLimits(l, r.Lowest, "the lowest " + what + " of " + fluid + " in the property data", r.Highest,
-                             "the highest " + what + " of " + fluid + " in the property data");
-  };
+  const vb::Long code = RefrigerantCode();
+  const RefrigerantServed& fluid = RefrigerantServedOf(code, cboRef.Text());
+  if (!fluid.Known()) return l;
   const bool pcond = Mode() == kModePcond;
-  if (index == 0 && pcond)
-    TightenPressureMaximum(l, r.PressureAtHighest, "the bubble pressure of " + fluid + " at the end of its property data");
-  else if (index == 0) saturated("bubble temperature");
-  else if (index == 1 && pcond) saturated("liquid temperature");
-  else if (index == 2)
-    TightenTemperatureLimits(l, r.Lowest, "the lowest dew temperature of " + fluid + " in the property data",
-                             std::min(r.Highest, r.HighestSuperheated),
-                             "the highest dew temperature of " + fluid + " in the property data");
+  const std::array<EntryRange, 5> own = EvaporatingOwnRanges(fluid, pcond);
+  // The boxes' values that their own ranges take decide what the others may hold.
+  const CalculatorEntries entries = BoxEntries(own);
+  TightenBoxLimits(l, EvaporatingRanges(code, fluid, pcond, entries)[index], InputQuantity(index));
+
+  // Calculate asks the liquid before the valve to stand more than 5 K above the dew temperature
+  // (compared as the boxes show them): the limits of the data that this leaves out of reach move to
+  // where it leaves them, from the other boxes' limits as they are quoted.
+  const auto quoted = [&](vb::Integer j) {
+    BoxLimits b;
+    TightenBoxLimits(b, own[static_cast<size_t>(j)], InputQuantity(j));
+    return b;
+  };
+  const double margin = UnitCoversion(kMinLiquidAboveDew, -1, active, Q::TemperatureDifference, iConvErr);
+  const std::string above =
+      vb::CStr(static_cast<vb::Single>(margin)) + " " + UnitLabel(active, Q::TemperatureDifference);
+  const std::string lowestDew =
+      above + " above the lowest dew temperature of " + cboRef.Text() + " in the property data";
+  const auto bound = [](double value, std::string reason) {
+    EntryBound b;
+    b.Value = value;
+    b.Reason = std::move(reason);
+    b.Strict = true;
+    return b;
+  };
+  const BoxLimits dew = quoted(2);
+  EntryRange relation;
+  if (!pcond) {
+    if (index == 0 && dew.Minimum) {
+      const double subcooling = entries.Value[1] ? BoxValue(txtIN(1)) : 0;
+      relation.Minimum = bound(*dew.Minimum + margin + subcooling,
+                               entries.Value[1] ? lowestDew + " plus the subcooling " + entries.Shown[1] : lowestDew);
+    }
+    if (index == 1 && entries.Value[0] && dew.Minimum)
+      relation.Maximum = bound(BoxValue(txtIN(0)) - *dew.Minimum - margin,
+                               "the subcooling that takes the liquid at the bubble temperature " + entries.Shown[0] +
+                                   " to " + lowestDew);
+    if (index == 2)
+      if (const BoxLimits bubble = quoted(0); bubble.Maximum)
+        relation.Maximum = bound(*bubble.Maximum - margin, above + " below the highest bubble temperature of " +
+                                                               cboRef.Text() + " in the property data");
+  } else {
+    BoxLimits liquid = quoted(1);
+    if (dew.Minimum) {
+      EntryRange r;
+      r.Minimum = bound(*dew.Minimum + margin, lowestDew);
+      TightenBoxLimits(liquid, r, Q::Temperature, true);
+    }
+    const auto celsius = [&](double shown) {
+      return static_cast<double>(UnitCoversion(static_cast<vb::Single>(shown), active, -1, Q::Temperature, iConvErr));
+    };
+    if (index == 1 && liquid.Minimum) {
+      relation.Minimum = bound(*liquid.Minimum, liquid.MinReason);
+      relation.Minimum.Strict = false;  // already one step inside
+    }
+    if (index == 2) {
+      // The warmest liquid: its own limit, or the bubble temperature of the highest condensing
+      // pressure the first box takes, where that is lower.
+      std::optional<double> warmest = liquid.Maximum;
+      if (const BoxLimits pressure = quoted(0); pressure.Maximum) {
+        const double p = UnitCoversion(static_cast<vb::Single>(*pressure.Maximum), active, -1, Q::Pressure, iConvErr);
+        if (const std::optional<double> t = BubbleTemperatureAt(code, p)) {
+          BoxLimits atPressure;
+          EntryRange r;
+          r.Maximum.Value = *t;
+          TightenBoxLimits(atPressure, r, Q::Temperature);
+          if (atPressure.Maximum && (!warmest || *atPressure.Maximum < *warmest)) warmest = atPressure.Maximum;
+        }
+      }
+      if (warmest)
+        relation.Maximum = bound(*warmest - margin, above + " below the highest liquid temperature of " +
+                                                        cboRef.Text() + " in the property data");
+    }
+    // The condensing pressure whose bubble temperature reaches the lowest liquid temperature (a trace
+    // above it, so that the bubble temperature shown is not a trace below).
+    if (index == 0 && liquid.Minimum) {
+      if (const std::optional<double> p = BubblePressureAt(code, celsius(*liquid.Minimum) + kTraceAbove)) {
+        EntryRange r;
+        r.Minimum.Value = *p;
+        r.Minimum.Reason = "the bubble pressure of " + cboRef.Text() + " at its lowest liquid temperature " +
+                           FormatForDisplay(static_cast<vb::Single>(*liquid.Minimum), "") + " " +
+                           UnitLabel(active, Q::Temperature);
+        TightenBoxLimits(l, r, Q::Pressure);
+      }
+    }
+  }
+  TightenBoxLimits(l, relation, InputQuantity(index), true);
   return l;
 }
 

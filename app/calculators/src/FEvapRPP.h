@@ -93,6 +93,7 @@ class FEvapRPP : public PropertyCalculator {
   std::string FluidDataProblem() override;
 
  private:
+  vb::Long RefrigerantCode() const;
   void CreateControls();
   void LayOut();
 };

@@ -131,7 +131,31 @@ void PropertyCalculator::ValidateInput(vb::Integer index, bool& cancel) {
   }
 }
 
+CalculatorEntries PropertyCalculator::BoxEntries(std::span<const EntryRange> own) {
+  CalculatorEntries entries(own.size());
+  if (inputs_ == nullptr) return entries;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  for (const forms::TextBox* box : inputs_->Elements()) {
+    const vb::Integer j = box->Index();
+    if (j < 0 || static_cast<size_t>(j) >= own.size() || !box->Enabled()) continue;
+    const std::string text = box->Text();
+    if (text.empty()) continue;
+    const vb::Integer q = InputQuantity(j);
+    BoxLimits limits;
+    TightenBoxLimits(limits, own[static_cast<size_t>(j)], q);
+    if (!IsWithinBoxLimits(text, limits)) continue;
+    try {
+      entries.Value[static_cast<size_t>(j)] = StoredValue(text, q);
+      entries.Shown[static_cast<size_t>(j)] = text + " " + UnitLabel(active, q);
+    } catch (const vb::Error&) {
+      // a text in a form the box rewrites when it is checked ("1,5"): not given yet
+    }
+  }
+  return entries;
+}
+
 bool PropertyCalculator::CheckEveryInput() {
+  if (!CheckOtherEntries()) return false;
   if (const std::string problem = FluidDataProblem(); !problem.empty()) {
     ShowProgramMessage(msgkind::Notice, problem, "Warning!");
     return false;
@@ -150,6 +174,24 @@ bool PropertyCalculator::CheckEveryInput() {
     }
   }
   return true;
+}
+
+void PropertyCalculator::StoreShownInputs() {
+  if (inputs_ == nullptr) return;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  for (const forms::TextBox* box : inputs_->Elements()) {
+    vb::Single* field = InputField(box->Index());
+    if (field == nullptr || box->Text().empty() || !box->Enabled()) continue;
+    const vb::Integer q = InputQuantity(box->Index());
+    // A box showing its field keeps the field's digits; a text put in without the box being left
+    // is the value computed with, as it was the value checked.
+    if (box->Text() == DisplayValue(*field, q, -1, active)) continue;
+    try {
+      *field = StoredValue(box->Text(), q);
+    } catch (const vb::Error&) {
+      // checked as a number just before; nothing else to store
+    }
+  }
 }
 
 void PropertyCalculator::StoreInput(vb::Integer index) {
@@ -200,6 +242,7 @@ void PropertyCalculator::cmdCalculate_Click() {
       ClearResults();
       return;
     }
+    StoreShownInputs();
     Calculate();
   } catch (const vb::Error& e) {
     ShowProgramMessage(msgkind::Notice, "Error " + vb::CStr(e.Number()) + kCrLf + e.Description(), "Warning!", "",

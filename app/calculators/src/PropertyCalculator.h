@@ -16,12 +16,14 @@
 // empty, is reported at load and kept as the reason that Calculate refuses, with the same message;
 // the window stays open and the program goes on.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "com/object.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "mCalculatorLimits.h"
 #include "mGenericUtility_Forms.h"
 #include "vb/types.h"
 
@@ -95,6 +97,13 @@ class PropertyCalculator : public forms::Form {
   // The limits of input box i (display units of the active system), which its Validate and
   // Calculate check: by default any number a Single holds.
   virtual BoxLimits InputLimits(vb::Integer index) { return {}; }
+  // The values of the input boxes that their own ranges take (own[j]: the own range of box j, in
+  // calculation units), for the limits that depend on them. A box's limits never depend on its own
+  // value, so that one set of entries serves every box.
+  CalculatorEntries BoxEntries(std::span<const EntryRange> own);
+  // Entries outside the input boxes that Calculate checks first (the concentration of a fluid):
+  // False with the message shown and the focus in the refused box.
+  virtual bool CheckOtherEntries() { return true; }
   // Why the property data cannot answer for the fluid chosen (damaged data file, fluid not held);
   // empty when they can. Calculate says it and computes nothing.
   virtual std::string FluidDataProblem() { return {}; }
@@ -147,6 +156,9 @@ class PropertyCalculator : public forms::Form {
   // message shown and the focus in the first refused box.
   bool CheckEveryInput();
   void StoreInput(vb::Integer index);
+  // Before a calculation: every box whose text is not what its field shows (a value put in without
+  // the box being left) stores its text, so that the values computed are the values checked.
+  void StoreShownInputs();
   std::string resultsEntries_;  // EntryTexts() of the results shown
   std::string engineLibrary_;
   std::string engineClass_;

@@ -55,13 +55,14 @@ TEST_F(EntryLimitsTest, TheEvaporatingCalculatorRefusesTemperaturesBeyondTheRefr
     int box;
     const char* text;
     const char* bound;
+    bool dataEnd;  // the limit is where the data end (else where the liquid's 5 K above it leave it)
   };
   const Case cases[] = {
-      {"bubble between the table's end and the critical point", 0, "100.5", "lower"},
-      {"bubble above the critical point", 0, "150", "lower"},
-      {"bubble far beyond", 0, "1E30", "lower"},
-      {"bubble below the table", 0, "-200", "higher"},
-      {"dew above the superheated table", 2, "99", "lower"},
+      {"bubble between the table's end and the critical point", 0, "100.5", "lower", true},
+      {"bubble above the critical point", 0, "150", "lower", true},
+      {"bubble far beyond", 0, "1E30", "lower", true},
+      {"bubble below the table", 0, "-200", "higher", true},
+      {"dew above the superheated table and the liquid", 2, "99", "lower", false},
   };
   const std::string entries[] = {"40", "5", "0", "5", "20"};
   for (const Case& c : cases) {
@@ -92,7 +93,7 @@ TEST_F(EntryLimitsTest, TheEvaporatingCalculatorRefusesTemperaturesBeyondTheRefr
       return err == 0;
     };
     EXPECT_TRUE(engineAnswers(*limit));
-    EXPECT_FALSE(engineAnswers(*limit + 0.01));
+    if (c.dataEnd) EXPECT_FALSE(engineAnswers(*limit + 0.01));
     if (c.box != 0) continue;
     // The window computes at the limit, and Calculate refuses a value beyond it left in the box.
     f.txtIN(0).SetText(Text(*limit));

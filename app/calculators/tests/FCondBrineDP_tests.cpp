@@ -216,21 +216,29 @@ TEST_F(FCondBrineDPTest, TheInputChecksNameWhatIsMissingAndMoveTheFocusThere) {
 TEST_F(FCondBrineDPTest, TheEntryBoxesRefuseValuesOutsideTheirRanges) {
   FCondBrineDP& f = Open();
   Select(f.cboBrine, "User-defined fluid");
-  Select(f.cboBrine, "Water");
+  // A listed fluid's temperature lies within the window's own -50 (refused) to 100 degC and within
+  // the fluid's property data: water's start at 0 degC, propylene glycol's at 60 % below -50 degC.
   struct Case {
+    const char* brine;
+    const char* conc;
     forms::ControlArray<forms::TextBox>* boxes;
     vb::Integer index;
     const char* text;
     bool accepted;
   } cases[] = {
-      {&f.Text1, 0, "-50", false},  {&f.Text1, 0, "-49.9", true}, {&f.Text1, 0, "100", true},
-      {&f.Text1, 0, "100.001", false}, {&f.Text1, 1, "10", true}, {&f.Text1, 1, "4000", true},
-      {&f.Text1, 1, "4001", false}, {&f.Text1, 2, "0.1", true},  {&f.Text1, 2, "0.09", false},
-      {&f.Text2, 0, "0.05", true},  {&f.Text2, 2, "0.04", false}, {&f.Text2, 1, "", true},
-      {&f.Text2, 1, "abc", false},
+      {"Water", "", &f.Text1, 0, "-0.01", false},     {"Water", "", &f.Text1, 0, "0", true},
+      {"Water", "", &f.Text1, 0, "100", true},        {"Water", "", &f.Text1, 0, "100.001", false},
+      {"Propylene glycol", "60", &f.Text1, 0, "-50", false}, {"Propylene glycol", "60", &f.Text1, 0, "-49.9", true},
+      {"Water", "", &f.Text1, 1, "10", true},         {"Water", "", &f.Text1, 1, "4000", true},
+      {"Water", "", &f.Text1, 1, "4001", false},      {"Water", "", &f.Text1, 2, "0.1", true},
+      {"Water", "", &f.Text1, 2, "0.09", false},      {"Water", "", &f.Text2, 0, "0.05", true},
+      {"Water", "", &f.Text2, 2, "0.04", false},      {"Water", "", &f.Text2, 1, "", true},
+      {"Water", "", &f.Text2, 1, "abc", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " in box " + std::to_string(c.index));
+    SCOPED_TRACE(std::string(c.brine) + ", " + c.text + " in box " + std::to_string(c.index));
+    if (f.cboBrine.Text() != c.brine) Select(f.cboBrine, c.brine);
+    f.txtConc.SetText(c.conc);
     forms::TextBox& box = (*c.boxes)(c.index);
     box.SetText(c.text);
     messages->Messages.clear();
@@ -239,6 +247,9 @@ TEST_F(FCondBrineDPTest, TheEntryBoxesRefuseValuesOutsideTheirRanges) {
     EXPECT_EQ(cancel, !c.accepted);
   }
   // The strict lower bound of the temperature names itself.
+  ASSERT_EQ(f.cboBrine.Text(), "Water");
+  Select(f.cboBrine, "Propylene glycol");
+  f.txtConc.SetText("60");
   f.Text1(0).SetText("-50");
   messages->Messages.clear();
   bool cancel = false;
@@ -450,13 +461,14 @@ TEST_F(FCondBrineDPTest, ARunThatCannotStartSaysWhyAndRatesNothing) {
   FCondBrineDP& f = Open();
   Choose(f, "2", "SS", "MJZ", "MJZ418-19");
   f.Text1(0).SetText("30");
-  // A step of 0 (the box check skipped): the range routine's failure stops the run.
+  // A step of 0 put into the box without its check: Calculate checks the box and says so, and the
+  // run does not start.
   Range(f, "1", "2", "0");
   f.cmdCalculate.DoClick();
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_EQ(messages->Messages[0].Prompt.rfind("Error 11\r\n", 0), 0u) << messages->Messages[0].Prompt;
-  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: SetDynamicInputData"), std::string::npos);
-  EXPECT_EQ(f.lngErr, 11);
+  EXPECT_EQ(messages->Messages[0].Prompt,
+            "Input value must be higher than or equal to 0.05 m/s in the box \"" + forms::NamingCaption(f.Text2(2)) + "\"!");
+  EXPECT_TRUE(f.Text2(2).HasFocus());
   EXPECT_EQ(probe->calls, 0);
   EXPECT_EQ(f.lstResult.ItemCount(), 0);
 

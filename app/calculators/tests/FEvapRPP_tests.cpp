@@ -249,11 +249,14 @@ TEST_F(FEvapRPPTest, AStateAboveTheCriticalPointIsNamedWithTheCriticalValue) {
       {"bubble temperature", "Tc bubble", "150", "5", "0",
        "Input value must be lower than or equal to 100.00 " + C + " in the box \"Tc bubble\"" +
            " (the highest bubble temperature of R134a in the property data)!"},
+      // The data end at a dew of 95 degC, but the liquid must stand more than 5 K above the dew
+      // temperature and ends at 100 degC.
       {"dew temperature", "Tc bubble", "100", "5", "110",
-       "Input value must be lower than or equal to 95.00 " + C + " in the box \"" + forms::NamingCaption(f.txtIN(2)) +
-           "\" (the highest dew temperature of R134a in the property data)!"},
+       "Input value must be lower than or equal to 94.90 " + C + " in the box \"" + forms::NamingCaption(f.txtIN(2)) +
+           "\" (5 K below the highest bubble temperature of R134a in the property data)!"},
+      // Quoted with the digit the box shows (3972.37 kPa would be shown as 3972.4, beyond it).
       {"condensing pressure", "Pcond", "5000", "35", "0",
-       "Input value must be lower than or equal to 3972.37 kPa in the box \"Pcond\" (the bubble pressure of R134a at "
+       "Input value must be lower than or equal to 3972.30 kPa in the box \"Pcond\" (the bubble pressure of R134a at "
        "the end of its property data)!"},
   };
   for (const Case& c : cases) {

@@ -214,6 +214,12 @@ bool ShowRangeMessage(const std::string& mode, const std::string& bound, const s
 }
 
 namespace {
+// The box's name in its messages: the limits' caption where they give one (a box named by a list
+// beside it), else the caption beside the box.
+std::string NameOf(const forms::TextBox& box, const BoxLimits& limits) {
+  return limits.Caption.empty() ? forms::NamingCaption(box) : limits.Caption;
+}
+
 bool CheckBoxText(forms::TextBox& box, const std::string& dataKind, std::optional<double> maxLength,
                   const BoxLimits& limits) {
   const std::string& numberType = limits.Type;
@@ -229,7 +235,7 @@ bool CheckBoxText(forms::TextBox& box, const std::string& dataKind, std::optiona
   if (kind == "numeric") {
     if (!IsTypedNumber(text)) {
       forms::Beep();
-      ShowProgramMessage(msgkind::Notice, NotANumberText(forms::NamingCaption(box), text), "Warning!");
+      ShowProgramMessage(msgkind::Notice, NotANumberText(NameOf(box, limits), text), "Warning!");
       return false;
     }
     const std::string type = vb::LCase(numberType);
@@ -260,7 +266,7 @@ bool CheckBoxText(forms::TextBox& box, const std::string& dataKind, std::optiona
     } catch (const vb::Error&) {
       // Beyond the range of its type (more than 32767 for "integer", 3.4E38 for "single").
       forms::Beep();
-      ShowProgramMessage(msgkind::Notice, OutOfTypeRangeText(forms::NamingCaption(box), text, type), "Warning!");
+      ShowProgramMessage(msgkind::Notice, OutOfTypeRangeText(NameOf(box, limits), text, type), "Warning!");
       return false;
     }
 
@@ -271,7 +277,7 @@ bool CheckBoxText(forms::TextBox& box, const std::string& dataKind, std::optiona
       if (type == "single") return FormatForDisplay(static_cast<vb::Single>(limit), "");
       return LimitText(limit);
     };
-    const std::string caption = limits.Caption.empty() ? forms::NamingCaption(box) : limits.Caption;
+    const std::string caption = NameOf(box, limits);
     switch (RefusedLimit(v, whole, limits)) {
       case Limit::Minimum:
         return ShowRangeMessage(limits.MinMode, "min", limitText(*limits.Minimum, limits.MinExact), caption, limits.Unit, limits.MinReason);

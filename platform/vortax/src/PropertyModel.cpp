@@ -319,9 +319,12 @@ double EvaluateRefrigerant(const Fluid& f, int32_t code, double t, double p, dou
     value = e.Sat(column, std::min(t, e.T(p, false)));
   } else if (hasT && hasP && vapour && q == 1.0) {
     // Superheated vapour; at or below its dew temperature, the saturated vapour at that pressure.
+    // A superheat within the temperatures' tolerance is none: a vapour entered at its dew
+    // temperature comes back from its Single pressure a trace above the line, which below the
+    // superheated table's first dew temperature would be refused.
     const double td = e.T(p, true);
     const double sh = t - td;
-    value = sh <= 1e-9 ? e.Sat(column, td) : e.Superheated(SuperheatColumn(code), column, td, sh);
+    value = sh <= kTempTolerance ? e.Sat(column, td) : e.Superheated(SuperheatColumn(code), column, td, sh);
   } else if (hasP) {
     // A phase at a saturated or two-phase state of pressure p: on its own saturation line.
     size_t interval;

@@ -146,6 +146,31 @@ TEST(VortaxGrid, SuperheatedGridOfEveryRefrigerant) {
   }
 }
 
+// A vapour at its dew temperature, asked at the dew pressure as a Single, comes back from the line a
+// trace above it: within the temperatures' tolerance it is the saturated vapour, also at the dew
+// temperatures below the superheated table's first (every refrigerant's first row lies above its
+// saturated table's first), while a superheat the table has not there is refused.
+TEST(VortaxGrid, AVapourATraceAboveItsDewLineIsSaturated) {
+  Component c;
+  for (const auto& e : Fluids(vortax::FluidKind::Refrigerant)) {
+    SCOPED_TRACE(e.name);
+    c.Select(1, e.code);
+    const auto sat = Source(e.source);
+    const float tLow = static_cast<float>(sat.Number(0, sat.Column("T_C")));
+    const float p = static_cast<float>(c.GetInt(0, tLow, NA, 1, 1));
+    const double td = c.GetInt(1, NA, p, 1, 1);
+    for (const float t : {tLow, std::nextafter(static_cast<float>(td), 1e9f), static_cast<float>(td + 5e-5)}) {
+      for (const vb::Long code : {3, 5, 7, 9, 13}) {
+        double v = 0;
+        ASSERT_EQ(ErrorOf([&] { v = c.Get(code, t, p, 1, 1); }), 0) << "code " << code << " at " << t;
+        ExpectRel(c.GetInt(code, NA, p, 1, 1), v, 1e-12, "the dew point's value");
+      }
+    }
+    EXPECT_EQ(ErrorOf([&] { c.Get(13, tLow + 1, p, 1, 1); }), ComponentError(st::kPhysPropInvalidProperty))
+        << "1 K of superheat below the superheated table";
+  }
+}
+
 // Every secondary fluid at every concentration and temperature of its table, with its freezing
 // temperature (asked at the temperature 0 the engines pass).
 TEST(VortaxGrid, SecondaryFluidsAtEveryConcentration) {
