@@ -29,6 +29,9 @@ const std::vector<std::string>* CombinedSheetWarnings() { return &PrintedWarning
 
 // The general data table of the combined sheets: indent, label, value, unit.
 constexpr const char* kCombinedGeneralTableFormat = "<+1.5cm|<+7.17 cm|<+4.75 cm|<+4.25 cm";
+// The oil heater's main table: the main table's widths with half a centimetre of the value column
+// given to the label.
+constexpr const char* kOilHeaterTableFormat = "<+1.5cm|<+7.5 cm|<+4.5 cm|<+3 cm";
 
 // The family of generators: what each one's frame has of its own. Later datasheets add their rows.
 const std::vector<DatasheetFamilyMember>& Family() {
@@ -48,8 +51,10 @@ const std::vector<DatasheetFamilyMember>& Family() {
       // The flooded rating's warnings are not printed; the sheet shows the circuit notes of its
       // two-circuit model.
       {"GenerateDoc_FloodedEv", "FloodedEvap", "", nullptr, false, "GenerateDoc_FloodedEv", "", nullptr, false, true, true},
-      // The oil heater's title is the same in every language.
-      {"GenerateDoc_OilHeater", "", "OIL HEATER", nullptr, false, "GenerateDoc_OilHeater", "", nullptr, false, false, false, true},
+      // The oil heater's title is the same in every language; its labels are longer than its
+      // values, and a pressure drop's label says when the drop is negative.
+      {"GenerateDoc_OilHeater", "", "OIL HEATER", nullptr, false, "GenerateDoc_OilHeater", "", kOilHeaterTableFormat, false,
+       false, false, true},
   };
   return family;
 }
@@ -340,10 +345,9 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Step([&] { vp.VpAlignment(0); });
   run.Step([&] { vp.VpDefaultText(UpperCase(labels.Item("Notes"))); });
   run.Step([&] { vp.VpFontProperties().SetBold(false); });
-  if (member.FixedNoteBlock) {
-    for (const std::string& note : run.FixedNotes) run.Step([&] { vp.VpDefaultText(note); });
-    run.Step([&] { vp.VpDefaultText(""); });
-  }
+  // The run's own notes; the members with a fixed note block close it with an empty paragraph.
+  for (const std::string& note : run.FixedNotes) run.Step([&] { vp.VpDefaultText(note); });
+  if (member.FixedNoteBlock) run.Step([&] { vp.VpDefaultText(""); });
   const com::Array<std::string>& notes = a.DocResult.SpareList;
   if (notes.IsAllocated())
     for (vb::Long i = notes.LBound(); i <= notes.UBound(); ++i)

@@ -63,7 +63,7 @@ struct DatasheetFamilyMember {
   bool BothRatings = false;
   // A spacer row of no column format right after the first page header, before the title.
   bool LeadingSpacer = false;
-  // The run's fixed notes (DatasheetRun::FixedNotes) and one empty paragraph after the NOTES heading.
+  // One empty paragraph after the run's fixed notes (DatasheetRun::FixedNotes), even with none.
   bool FixedNoteBlock = false;
   // One empty paragraph between the main table and the NOTES heading (two otherwise).
   bool CompactNotes = false;
@@ -124,7 +124,7 @@ class DatasheetRun {
   void Heading(const std::string& key);  // empty indent cell and the key's text in upper case
 
   DatasheetArgs& args;
-  // Paragraphs of the notes block written before the print notes (members with FixedNoteBlock).
+  // Paragraphs of the notes block written before the print notes, by any member's rows.
   std::vector<std::string> FixedNotes;
 
  private:
