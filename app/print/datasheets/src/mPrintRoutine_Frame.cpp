@@ -225,10 +225,10 @@ void DatasheetRun::BlankRow() {
   AddRow(RowMark::None, true);
 }
 
-void DatasheetRun::NextTable(const std::string& format) {
+void DatasheetRun::NextTable(const std::string& format, vb::Single size) {
   Step([&] { args.vp.VpTableGroupClose(); });
   Step([&] { AddEmptyParagraphs(args.vp, 1); });
-  Step([&] { args.vp.VpFontProperties().SetSize(10); });
+  Step([&] { args.vp.VpFontProperties().SetSize(size); });
   Step([&] { args.vp.VpFontProperties().SetBold(false); });
   Step([&] { args.vp.VpTableGroupOpen(); });
   Step([&] { args.vp.VpTableOption(0); });
