@@ -10,6 +10,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
+#include "print/document.h"
 #include "print/print_preview.h"
 #include "vb/error.h"
 
@@ -64,6 +65,36 @@ constexpr const char* kHighPressureVersion = "W0045";
 constexpr const char* kHighTemperatureVersion = "W0046";
 
 bool Contains(const std::string& text, const std::string& code) { return text.find(code) != std::string::npos; }
+
+// The text format of the page numbers: the page header's italic, 8 points, not bold.
+print::TextFormat PageNumberFormat() {
+  print::TextFormat f;
+  f.FontName = kFontName;
+  f.Size = 8;
+  f.Italic = true;
+  return f;
+}
+// The text format of the continuation heading: the title's bold, centred, in the table's size.
+print::TextFormat ContinuationFormat() {
+  print::TextFormat f;
+  f.FontName = kFontName;
+  f.Size = 10;
+  f.Bold = true;
+  f.Alignment = 1;
+  return f;
+}
+
+// The model as the sheet prints it: the value of the first table row whose label begins with the
+// label of "Model" ("Model", "Model / Configuration"); the record's model when no row has it.
+std::string PrintedModel(const print::Document& d, LabelDictionary& labels, const ModelResult& r) {
+  const std::string& label = labels.Item("Model");
+  if (!label.empty())
+    for (const print::Table& t : d.Tables)
+      for (const print::TableRow& row : t.Rows)
+        if (row.Cells.size() > 2 && row.Cells[1].Text.rfind(label, 0) == 0 && !row.Cells[2].Text.empty())
+          return row.Cells[2].Text;
+  return r.Model;
+}
 
 // The message texts of the record, in index order (none when the list is not allocated).
 std::vector<std::string> MessageTexts(const ModelResult& r) {
@@ -124,8 +155,8 @@ void MessageStep(DatasheetRun& run, const DatasheetFamilyMember& member, const s
 std::vector<std::string> FrameKeys() {
   return [] {
     std::vector<std::string> k = {"CondOut", "DesupOut", "Evap", "CondIn", "EvapAndHP", "FloodedEvap", "PedExempt",
-                                  "AsmeNA", "Notes", "Customer", "Reference", "Date", kHighPressureVersion,
-                                  kHighTemperatureVersion};
+                                  "AsmeNA", "Notes", "Customer", "Reference", "Date", "Model", "PageOf",
+                                  kHighPressureVersion, kHighTemperatureVersion};
     for (const auto* list : {&ProgramGlobals.CondenserWarnings, &ProgramGlobals.DesuperheaterWarnings,
                              &ProgramGlobals.EvaporatorWarnings})
       k.insert(k.end(), list->begin(), list->end());
@@ -322,8 +353,9 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Step([&] { vp.VpFontProperties().SetSize(10); });
   run.Step([&] { vp.VpOpenDocument(); });
   run.Step([&] { FillHeader(vp, labels, a.ExportToWord); });
-  // A sheet longer than its page goes on under the same header.
+  // A sheet longer than its page goes on under the same header, and numbers its pages.
   run.Step([&] { vp.MarkPageHeader(); });
+  run.Step([&] { vp.SetPageNumbers(labels.Item("PageOf"), PageNumberFormat()); });
   if (member.LeadingSpacer) {
     run.Step([&] { vp.VpTableOption(0); });
     run.BeginTable("");
@@ -331,11 +363,16 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   }
   const std::string& titleKey =
       !member.HeatPumpTitleKey.empty() && !a.EvaporatorView ? member.HeatPumpTitleKey : member.TitleKey;
-  WriteTitleBlock(run, titleKey.empty() ? member.FixedTitle : labels.Item(titleKey), ProgramLine(labels));
+  const std::string title = titleKey.empty() ? member.FixedTitle : labels.Item(titleKey);
+  WriteTitleBlock(run, title, ProgramLine(labels));
   WriteCustomerBlock(run);
   OpenMainTable(run, member.TableFormat != nullptr ? member.TableFormat : kMainTableFormat);
   rows(run);
   run.Step([&] { vp.VpTableGroupClose(); });
+  // A page the sheet runs over to says, below the page header, which sheet and model it goes on.
+  run.Step([&] {
+    vp.SetContinuationHeading(title + " - " + PrintedModel(vp.Model(), labels, a.DocResult), ContinuationFormat());
+  });
   if (!member.CompactNotes) run.Step([&] { AddEmptyParagraphs(vp, 1); });
   if (member.WarningCodes != nullptr && !run.Ended()) MessageStep(run, member, entries);
   // Notes.

@@ -732,4 +732,34 @@ TEST_F(EvapHPSheetsTest, BothSheetsSavedAsPdfReadAsTheCustomerSeesThem) {
   }
 }
 
+// A combined sheet that runs over its page (here with a dozen notes from the print dialog): its
+// second page begins with the page header and the sheet's title and model, and both pages carry
+// their numbers, on the page as the PDF prints it. With TRELM_DATASHEET_EVAPHP_DIR naming a folder
+// the PDF and its pages as pictures are kept there.
+TEST_F(EvapHPSheetsTest, ASheetThatRunsOverItsPageSaysWhatItIsOnItsSecondPage) {
+  if (!sheettest::HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed (scripts/setup installs them)";
+  auto [evaporator, rated] = Rated();
+  ASSERT_FALSE(rated.Model.empty());
+  rated.SpareList = com::Array<std::string>(0, 11);
+  for (vb::Long i = 0; i <= 11; ++i) rated.SpareList(i) = "Note " + std::to_string(i + 1) + " of the enquiry.";
+  const Sheet s = BuildCombined(rated, evaporator);
+  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+  ASSERT_EQ(host->vp.VpPageTotal(), 2);
+  const char* keep = std::getenv("TRELM_DATASHEET_EVAPHP_DIR");
+  const fs::path folder = keep && *keep ? fs::path(keep) : root;
+  const std::string stem = (folder / "combined_long").string();
+  const std::vector<std::string> lines = sheettest::PdfTextLines(host->vp, stem, "TRELM_NO_SUCH_PNG_VARIABLE");
+  EXPECT_EQ(std::system(("pdftoppm -r 70 -png '" + stem + ".pdf' '" + stem + "_page'").c_str()), 0);
+  // pdftotext begins each later page with a form feed: page 2 from the first line that holds one.
+  const auto pageBreak = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find('\f') != std::string::npos; });
+  ASSERT_NE(pageBreak, lines.end());
+  const std::vector<std::string> one(lines.begin(), pageBreak), two(pageBreak, lines.end());
+  const std::string heading = "EVAPORATOR AND HEAT-PUMP CONDENSER - " + s.General[1][2];
+  EXPECT_TRUE(sheettest::OnOneLine(two, {heading}));
+  EXPECT_FALSE(sheettest::OnOneLine(one, {heading}));
+  EXPECT_TRUE(sheettest::OnOneLine(one, {"Page 1 of 2"}));
+  EXPECT_TRUE(sheettest::OnOneLine(two, {"Page 2 of 2"}));
+  EXPECT_TRUE(sheettest::OnOneLine(two, {"Note 12 of the enquiry."}));
+}
+
 }  // namespace
