@@ -407,7 +407,14 @@ void FCond::UpdateTmean() {
   }
 }
 
+bool FCond::CheckBalancedBoxes() {
+  for (const auto& [box, value] : Balanced)
+    if (!CheckComputedBoxValue(*box, value, BrineLimits(box->Index()))) return false;
+  return true;
+}
+
 bool FCond::CalculateThermalBalance() {
+  Balanced.clear();
   try {
     vb::Long code = 0;
     vb::Single density = NA, specificHeat = NA;
@@ -455,6 +462,9 @@ bool FCond::CalculateThermalBalance() {
     if (target.variable != nullptr) {
       *target.variable = value;
       txtBrine(target.box).SetText(Shown(value, target.quantity));
+      vb::Integer flag = 0;
+      Balanced.emplace_back(&txtBrine(target.box),
+                            UnitCoversion(value, -1, ProgramGlobals.ActiveUnitSystem, target.quantity, flag));
     }
     return true;
   } catch (const vb::Error& e) {
