@@ -187,6 +187,35 @@ TEST_F(FCondEntryLimitsTest, AnEmptiedDewTemperatureIsMissingData) {
   EXPECT_TRUE(f.txtRef(1).HasFocus());
 }
 
+// A value next to a limit, redisplayed in another unit system and back, still shows what its box
+// takes: water entering at 0.01 degC (its freezing point 0 refused), whose display format would
+// round it onto the freezing point, and the highest dew temperature of R134a.
+TEST_F(FCondEntryLimitsTest, AValueNextToALimitSurvivesAUnitSwitch) {
+  FCond& f = Open();
+  f.Activate();
+  forms::DoEvents();
+  formtest::EntryDriver d(f, *messages.presenter, f.cmdCalculate, [&] { return f.lstResult.ItemCount() > 0; });
+  ASSERT_TRUE(d.Type(f.txtBrine(3), "0.01"));
+  ASSERT_TRUE(d.Type(f.txtRef(1), "95"));
+  for (const vb::Integer system : {2, 0}) {
+    vb::Integer from = ProgramGlobals.ActiveUnitSystem, to = system;
+    ProgramGlobals.ActiveUnitSystem = system;
+    f.UpdateUnits(from, to);
+    if (system == 0) EXPECT_EQ(f.txtRef(1).Text(), "95.0");
+    SCOPED_TRACE("unit system " + std::to_string(system) + ": " + f.txtBrine(3).Text() + ", " + f.txtRef(1).Text() +
+                 " (" + std::to_string(f.DewTemp) + ")");
+    for (forms::TextBox* box : {&f.txtBrine(3), &f.txtRef(1)}) {
+      messages->Messages.clear();
+      bool cancel = false;
+      if (box == &f.txtRef(1)) f.txtRef_Validate(1, cancel);
+      else f.txtBrine_Validate(3, cancel);
+      EXPECT_FALSE(cancel);
+      for (const auto& m : messages->Messages) ADD_FAILURE() << m.Prompt;
+    }
+  }
+  EXPECT_EQ(f.txtBrine(3).Text(), "0.01");
+}
+
 // A job file is judged by the fluids it names, not by those the window shows: the job of every
 // refrigerant with its dew temperature at the highest its own data take and the vapour at the highest
 // above it, and the job of every secondary fluid (at its highest concentration) with its inlet at the

@@ -249,10 +249,21 @@ std::string RangeMessageText(const std::string& mode, const std::string& bound, 
 BoxValueText BoxValueTextOf(vb::Single value, vb::Integer toSystem, vb::Integer quantity, const BoxLimits& limits) {
   vb::Integer flag = 0;
   double shown = UnitCoversion(value, -1, toSystem, quantity, flag);
-  if (quantity == UnitQuantity::FoulingFactor) shown *= 10000.0;
+  const bool fouling = quantity == UnitQuantity::FoulingFactor;
+  if (fouling) shown *= 10000.0;
+  // Two decimals more than the box shows (the traces of a conversion are absolute: 0.0100037 for
+  // 0.01 degC, which offsets temperatures by 273.15 in a Single); six significant digits for a
+  // quantity shown in the automatic format.
+  const std::string format = fouling ? "0.00" : ProgramGlobals.UnitTable(toSystem, quantity).DisplayFormat;
+  const auto point = format.find('.');
+  int decimals = -1;
+  if (!format.empty() && format.find_first_not_of("0.#") == std::string::npos)
+    decimals = (point == std::string::npos ? 0 : static_cast<int>(format.size() - point - 1)) + 2;
   double judged = shown;
   if (std::isfinite(shown) && shown != 0) {
-    const double scale = std::pow(10.0, 5 - static_cast<int>(std::floor(std::log10(std::fabs(shown)))));
+    const int digits =
+        decimals >= 0 ? decimals : 5 - static_cast<int>(std::floor(std::log10(std::fabs(shown))));
+    const double scale = std::pow(10.0, digits);
     if (std::isfinite(scale) && std::isfinite(shown * scale)) judged = std::round(shown * scale) / scale;
   }
   BoxValueText t;

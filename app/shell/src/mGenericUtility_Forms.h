@@ -104,9 +104,9 @@ std::string OutOfTypeRangeText(const std::string& caption, const std::string& te
 
 // The texts of a value the form writes into a box from calculation units (a job file's value, the
 // boxes redisplayed in another unit system): Judged is the value in the display units of toSystem
-// (the fouling factor times 10000) to six significant digits, by which the box's limits judge it and
-// its refusal quotes it (a Single carries traces of its unit conversions beyond them: -20.0000057 for
-// -20 degF); Shown is the text the box shows: the quantity's display format when the box takes that
+// (the fouling factor times 10000) to two decimals more than the box shows (six significant digits
+// for the automatic format), by which the box's limits judge it and its refusal quotes it (a Single
+// carries traces of its unit conversions beyond them: -20.0000057 for -20 degF); Shown is the text the box shows: the quantity's display format when the box takes that
 // text, else the judged one (0.01 degC of water, which the format would show as its freezing point
 // 0.0 that the box refuses).
 struct BoxValueText {
