@@ -14,6 +14,7 @@
 
 #include "EntrySweepSupport.h"
 #include "RatingFormSupport.h"
+#include "RefusalPictureSupport.h"
 #include "mJobFile.h"
 #include "FCond.h"
 #include "ProgramSessionSupport.h"
@@ -322,6 +323,26 @@ TEST_F(FCondEntryLimitsTest, AJobBeyondItsOwnFluidsLimitsIsRefusedAsTheBoxShowsI
             "(from 0.000 to 95.00 °C, the highest dew temperature of R134a in the property data), but it holds "
             "\"95.04\".\r\n" + std::string(trelm::kNothingImported));
   EXPECT_EQ(formtest::FormState(f), before) << "a refused file changes nothing";
+}
+
+// The refusal of a dew temperature beyond the refrigerant's data, pictured as the user sees it, when
+// TRELM_REFUSAL_PICTURES names a folder.
+TEST_F(FCondEntryLimitsTest, RefusalPicture) {
+  const char* folder = std::getenv("TRELM_REFUSAL_PICTURES");
+  if (folder == nullptr) GTEST_SKIP() << "TRELM_REFUSAL_PICTURES not set";
+  FCond& f = Open();
+  f.Move(0, 0, 13200, 7600);
+  f.Activate();
+  forms::ProcessEventsFor(200);
+  f.cboRef.SetListIndex(trelm::FindComboIndex(f.cboRef, "R410A"));
+  EXPECT_TRUE(formtest::SaveRefusalPicture(
+      f,
+      [&] {
+        f.txtRef(1).SetFocus();
+        f.txtRef(1).SetText("80");
+        forms::SendTab();
+      },
+      (fs::path(folder) / "fcond_refusal.png").string()));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "EntrySweepSupport.h"
 #include "FDesupTestSupport.h"
+#include "RefusalPictureSupport.h"
 #include "mGenericUtility.h"
 
 namespace {
@@ -221,6 +222,25 @@ TEST_F(FDesupTest, TheDewTemperatureTypedSetsThePressure) {
     EXPECT_EQ(f.txtRef(0).Text(), before);
     d.Restore(f.txtRef(1), "40");
   }
+}
+
+// The refusal of an inlet pressure below the refrigerant's data, pictured as the user sees it, when
+// TRELM_REFUSAL_PICTURES names a folder.
+TEST_F(FDesupTest, RefusalPicture) {
+  const char* folder = std::getenv("TRELM_REFUSAL_PICTURES");
+  if (folder == nullptr) GTEST_SKIP() << "TRELM_REFUSAL_PICTURES not set";
+  FDesup& f = Open();
+  f.Move(0, 0, 13200, 7600);
+  f.Activate();
+  forms::ProcessEventsFor(200);
+  EXPECT_TRUE(formtest::SaveRefusalPicture(
+      f,
+      [&] {
+        f.txtRef(0).SetFocus();
+        f.txtRef(0).SetText("0.100");
+        forms::SendTab();
+      },
+      (fs::path(folder) / "fdesup_refusal.png").string()));
 }
 
 }  // namespace

@@ -134,8 +134,9 @@ void FEvap::LayOut() {
     // exist for the job file's option lines and lie outside the visible area.
     optBrine(i).Move(i == 1 || i == 5 ? -1500 : 120, y + 15, 270, 270);
     labBrine(i).SetCaption(brineCaptions[i]);
-    labBrine(i).Move(420, y, 1620, boxH);
-    txtBrine(i).Move(2070, y, 1060, boxH);
+    // Wide enough for "Outlet Temperature" at the form's font.
+    labBrine(i).Move(420, y, 1700, boxH);
+    txtBrine(i).Move(2130, y, 1000, boxH);
     txtBrine(i).SetAlignment(1);
     LabBrineUnit(i).Move(3210, y, 850, boxH);
   }

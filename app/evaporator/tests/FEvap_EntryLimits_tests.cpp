@@ -13,6 +13,7 @@
 
 #include "EntrySweepSupport.h"
 #include "RatingFormSupport.h"
+#include "RefusalPictureSupport.h"
 #include "FEvapTestSupport.h"
 #include "mGenericUtility.h"
 #include "vb/format.h"
@@ -368,6 +369,21 @@ TEST_F(FEvapTest, TheGlycolJobImportsIntoAWindowOnWaterAndIsRefusedBeyondItsOwnF
       << prompt;
   EXPECT_NE(prompt.find("the freezing point of Ethylene glycol), but it holds \"-40\"."), std::string::npos) << prompt;
   EXPECT_EQ(formtest::FormState(v), before) << "a refused file changes nothing";
+}
+
+// CALCULATE refusing a liquid line below the evaporating temperature, pictured as the user sees
+// it, when TRELM_REFUSAL_PICTURES names a folder.
+TEST_F(FEvapTest, RefusalPicture) {
+  const char* folder = std::getenv("TRELM_REFUSAL_PICTURES");
+  if (folder == nullptr) GTEST_SKIP() << "TRELM_REFUSAL_PICTURES not set";
+  FEvap& f = Open();
+  f.Move(0, 0, 13200, 7600);
+  f.Activate();
+  forms::ProcessEventsFor(200);
+  formtest::EntryDriver d(f, *messages.presenter, f.cmdCalculate, [&] { return f.lstResult.ItemCount() > 0; });
+  ASSERT_TRUE(d.Type(f.txtRef(0), "-1"));
+  EXPECT_TRUE(formtest::SaveRefusalPicture(f, [&] { f.cmdCalculate.DoClick(); },
+                                           (fs::path(folder) / "fevap_refusal.png").string()));
 }
 
 }  // namespace
