@@ -580,7 +580,7 @@ void BatchModelJob::MergeInto(BatchRun& run, const BatchEvents& events) {
   run.Texts.push_back(std::move(resultLine_));
   const ModelResult& r = run.Results(index);
   if (IsFatalResult(r) && events.FatalResult) {
-    events.FatalResult(FirstMessage(r) + kCrLf + "End of calculation");
+    events.FatalResult(StoppedRatingText(r));
   }
   if (events.Merged) events.Merged(Model);
   if (events.MergedResult) events.MergedResult(r);

@@ -531,7 +531,7 @@ TEST_F(FEvapNerioTest, TheFitRatesWithTheApplicationsDriverAndStopsAtAFailedRati
     ASSERT_EQ(run.Count(), 1);
     EXPECT_EQ(fwd->ratings["MakeCondRatingNEW"], 3);
     EXPECT_EQ(run.Results(0).ErrLevel, 2);
-    EXPECT_NE(run.Results(0).Messages(0).find("rating refused"), std::string::npos);
+    EXPECT_EQ(run.Results(0).Messages(0).rfind("The rating could not be completed", 0), 0u) << run.Results(0).Messages(0);
   }
 }
 
@@ -690,7 +690,7 @@ TEST_F(FEvapNerioTest, BadInputIsRefusedOrStopsTheRunWithItsReason) {
     ASSERT_FALSE(run.Stopped);
     EXPECT_GT(run.Results(2).Out(out::rTdew), 1.5f);
   }
-  // A secondary-fluid balance that fails: its status is shown and the run stops.
+  // A secondary-fluid balance that fails: the stop is shown in words and the run stops.
   {
     auto fwd = std::make_shared<ForwardingEngine>(RealEngine());
     fwd->failBalance = true;
@@ -700,7 +700,7 @@ TEST_F(FEvapNerioTest, BadInputIsRefusedOrStopsTheRunWithItsReason) {
     EXPECT_TRUE(run.Stopped);
     EXPECT_EQ(run.Count(), 0);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].find("Secondary-fluid balance without a solution"), std::string::npos) << Messages()[0];
+    EXPECT_EQ(Messages()[0].rfind("The calculation could not be completed", 0), 0u) << Messages()[0];
     EXPECT_EQ(fwd->ratings.size(), 0u);
   }
   // A result path equal to the input path is refused before anything is rated.

@@ -107,7 +107,7 @@ void BuildPointMessages(DPCurveResult& curve) {
         for (int k = texts.LBound(); k <= texts.UBound(); ++k) joined += (k > texts.LBound() ? kCrLf : "") + texts(k);
       curve.Messages[i] = joined;
     } else {
-      curve.Messages[i] = "Error " + vb::CStr(number) + kCrLf + text;
+      curve.Messages[i] = EngineStopText(number, text, "The calculation of this point");
     }
   }
 }

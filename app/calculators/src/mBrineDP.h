@@ -105,7 +105,7 @@ DPPoint MakeDPPoint(double flow, const DPTubeData& tube, double fbend, double co
 
 // The display text of each point: for status 0 or 500000 the texts of its warning list one per
 // line (CR LF between them, since a message text may itself hold "/"); for any other status
-// "Error " number CR LF the engine's text.
+// the engine's stop in words (EngineStopText).
 void BuildPointMessages(DPCurveResult& curve);
 
 // The curve and point of a 1-based list position, the list holding each curve's own points in

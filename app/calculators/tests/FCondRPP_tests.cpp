@@ -275,8 +275,9 @@ TEST_F(FCondRPPTest, AnEngineFailureIsReportedAndNothingIsShown) {
   };
   f.cmdCalculate.DoClick();
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_EQ(messages->Messages[0].Prompt.rfind("Error 1020\r\nProperty out of range", 0), 0u)
+  EXPECT_NE(messages->Messages[0].Prompt.find("beyond the property data"), std::string::npos)
       << messages->Messages[0].Prompt;
+  EXPECT_EQ(messages->Messages[0].Prompt.find("CalculateCondensingFluidProperties"), std::string::npos);
   EXPECT_EQ(messages->Messages[0].Title, "Warning!");
   EXPECT_FALSE(f.boResultsValid);
   EXPECT_EQ(f.txtDew(0).Text(), "");

@@ -219,7 +219,7 @@ TEST(PressureDropCsv, TwoModelsOfFivePointsMakeThirteenLinesOf42Fields) {
 
 class PressureDropMessages : public shelltest::ProductDatabaseTest {};
 
-TEST_F(PressureDropMessages, APointsMessagesAreItsOwnLinesAndAFailureNamesItsNumber) {
+TEST_F(PressureDropMessages, APointsMessagesAreItsOwnLinesAndAFailureIsSaidInWords) {
   Connect();
   DPCurveResult c = Curves({4})[0];
   // A rib height ratio outside the friction correlation: the text itself holds "/" ("e/Di").
@@ -233,7 +233,8 @@ TEST_F(PressureDropMessages, APointsMessagesAreItsOwnLinesAndAFailureNamesItsNum
   EXPECT_NE(lines[0].find("e/Di"), std::string::npos) << "one message stays one line";
   EXPECT_NE(lines[1].find("[W0027]"), std::string::npos);
   EXPECT_EQ(c.Messages[1], "");
-  EXPECT_EQ(c.Messages[2], "Error 6\r\nOverflow\r\nCalculateDPTUBE");
+  EXPECT_EQ(c.Messages[2].rfind("The calculation of this point stopped: ", 0), 0u) << c.Messages[2];
+  EXPECT_EQ(c.Messages[2].find("CalculateDPTUBE"), std::string::npos) << c.Messages[2];
   EXPECT_NE(c.Messages[3].find("[W5002]"), std::string::npos);
   EXPECT_TRUE(Prompts().empty());
 }

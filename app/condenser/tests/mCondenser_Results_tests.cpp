@@ -172,11 +172,12 @@ TEST_F(ResultRecords, ErrorLevelsAndMessages) {
   ASSERT_EQ(r.Messages.UBound(), 1);
   EXPECT_EQ(r.Messages(1).rfind("[W0045]", 0), 0u);
 
-  // A run-time error of the engine: its text, fatal, no lookup.
+  // A run-time error of the engine: fatal, no lookup, said in words (the engine's number and text
+  // stay in the record's status).
   r = Save(rs, Output(kNA), 91, "Object variable not set\r\nMakeRatingNEW", "T");
   EXPECT_EQ(r.ErrLevel, 2);
   ASSERT_EQ(r.Messages.UBound(), 0);
-  EXPECT_EQ(r.Messages(0), "Error 91\r\nObject variable not set\r\nMakeRatingNEW/" + kW0046);
+  EXPECT_EQ(r.Messages(0), "The rating could not be completed with the entries given. Check the entries.");
   EXPECT_TRUE(Shown().empty());
 }
 

@@ -126,6 +126,20 @@ std::string Deviation(vb::Single calculated, double measured) {
   return vb::CStr(vb::CSng(100.0 * (static_cast<double>(calculated) - measured) / measured));
 }
 
+// What stopped an engine call of one test, in words: the texts of the checks of the warning list
+// (500000), or the run-time stop (EngineStopText); subject names the call and the test.
+std::string StopText(vb::Long lngErr, const std::string& sErrMsg, const std::string& subject) {
+  if (lngErr != kWarningListError) return EngineStopText(lngErr, sErrMsg, subject);
+  std::string list = sErrMsg;
+  com::Array<std::string> texts;
+  GetMessage(list, texts);
+  std::string text = subject + " was stopped by a check:";
+  if (texts.IsAllocated())
+    for (const std::string& t : texts.Elements())
+      if (!t.empty()) text += kCrLf + t;
+  return text;
+}
+
 fs::path DesuphFolder() { return fs::path(ProgramGlobals.AppPath) / "desuph"; }
 
 // What the end of a run says: how many tests were rated, which were stopped by a check of the
@@ -493,14 +507,16 @@ void FDesupValidation::Run(const std::string& resultPath) {
       vb::Long code = static_cast<vb::Long>(in(I::RefCode));
       com::Call(Engine, "BalanceBrineSideDesup", jt, jb, jr, ro, cp, code, in(I::wTi), in(I::wTu), mv, in(I::Q), rti,
                 rtu, rm, pin, x, y, z, iSideB, iSideR, lngErr, sErrMsg);
-      if (lngErr > 0) vb::MsgBox("Err=" + vb::CStr(lngErr) + kCrLf + sErrMsg, vb::mb::OKOnly);
+      if (lngErr > 0)
+        vb::MsgBox(StopText(lngErr, sErrMsg, "The secondary-fluid balance of test " + RunSummary::List({which})),
+                   vb::mb::OKOnly);
       in(I::wMV) = y;
       in(D::rMFR) = z;
 
       // The rating appends its warnings to the balance's, so that both reach the test's line.
       com::Call(Engine, "MakeRatingDesuperheater", in, check, out, lngErr, sErrMsg);
       if (lngErr > 0) {
-        vb::MsgBox("Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, vb::mb::OKOnly);
+        vb::MsgBox(StopText(lngErr, sErrMsg, "The rating of test " + RunSummary::List({which})), vb::mb::OKOnly);
         summary.stopped.push_back(which);
       }
       WriteValidationLine(result, t, out, true, lngErr, sErrMsg);

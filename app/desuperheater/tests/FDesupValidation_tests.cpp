@@ -257,6 +257,12 @@ TEST_F(FDesupValidationTest, TheEndOfTheRunSaysWhatWasRatedAndWhatNot) {
     EXPECT_EQ(presenter->Messages.back().Prompt, expected);
     // One message box for the stopped test, none for the others.
     EXPECT_EQ(presenter->Messages.size(), c.name == std::string("each kind") ? 2u : 1u);
+    if (presenter->Messages.size() == 2u) {
+      // It names the test and says the checks in words, not the engine's status and codes.
+      const std::string& box = presenter->Messages[0].Prompt;
+      EXPECT_EQ(box.rfind("The rating of test 3 (" + stopped[2] + ") was stopped by a check:\r\n[W", 0), 0u) << box;
+      EXPECT_EQ(box.find("500000"), std::string::npos) << box;
+    }
     const auto out = Lines(ResultFile("end"));
     ASSERT_EQ(out.size(), c.tests.size() + 1) << "every test keeps its line";
     for (size_t k = 0; k < c.tests.size(); ++k) {
@@ -377,7 +383,8 @@ TEST_F(FDesupValidationTest, FailedFluidSelectionEndsTheRunWithTheEnginesMessage
   Run("fluid");
   ASSERT_FALSE(presenter->Messages.empty());
   EXPECT_FALSE(Done(presenter->Messages.back().Prompt));
-  EXPECT_NE(presenter->Messages.back().Prompt.find("Error"), std::string::npos);
+  EXPECT_EQ(presenter->Messages.back().Prompt.rfind("The calculation ", 0), 0u) << presenter->Messages.back().Prompt;
+  EXPECT_EQ(presenter->Messages.back().Prompt.find("SetFluid_CAS"), std::string::npos);
   const auto out = Lines(root / "desuph" / "fluid.csv");
   EXPECT_EQ(out.size(), 2u) << "the heading and the first test";
   // The files are closed: a new run replaces the result.

@@ -131,7 +131,7 @@ TEST_F(DesupResultRecords, TheStatusPairGivesTheMessagesAndTheErrorLevel) {
       {"a fatal code", 500000, "W5600_-1E+35_-1E+35_18/W5606_-1E+35_-1E+35_18", ErrLevel::Fatal,
        {"[W5600]", "[W5606]"}},
       {"blocking codes only", 500000, "W5608_43.90_-1E+35_16", ErrLevel::Blocked, {"[W5608]"}},
-      {"an engine run-time error", 13, "Type mismatch", ErrLevel::Fatal, {"Error 13\r\nType mismatch"}},
+      {"an engine run-time error", 13, "Type mismatch", ErrLevel::Fatal, {"The rating could not be completed with the entries given."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

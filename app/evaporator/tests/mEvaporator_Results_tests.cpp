@@ -11,6 +11,7 @@
 #include "mGenericUtility_Messages.h"
 #include "mGenericUtility_Results.h"
 #include "mInitSession.h"
+#include "mPropertyDataRange.h"
 #include "morvi/EvapSlots.h"
 
 namespace {
@@ -122,13 +123,14 @@ TEST_F(EvaporatorResults, ErrorLevelsOfTheStatusPair) {
   };
   for (const Case& c : cases) EXPECT_EQ(trelm::GetErrorLevel_E(true, c.err, c.list), c.level) << c.err << " " << c.list;
 
-  // An engine run-time error is fatal whatever its text, which is kept as the one message.
+  // An engine run-time error is fatal whatever its text; its one message says it in words (here the
+  // property data file the component could not open).
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
   vb::Long err = 1010;
   std::string text = "Property component: fluid not set\r\nMakeEvapRating";
   trelm::SaveResultNEW_E(true, "", rs, 0, RatedOutput(), -5.0f, "FENWAX3", err, text, results);
   EXPECT_EQ(results(0).ErrLevel, trelm::ErrLevel::Fatal);
-  EXPECT_EQ(results(0).Messages(0), "Error 1010\r\n" + text);
+  EXPECT_EQ(results(0).Messages(0), trelm::PropertyDataFileText());
   EXPECT_TRUE(trelm::IsFatalResult(results(0)));
   // An empty list: one empty message.
   err = 0;

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "db/db.h"
+#include "engine_common/ST_mERROR.h"
 #include "mGenericUtility.h"
 #include "mPropertyDataRange.h"
 #include "mRunLog.h"
@@ -235,6 +236,32 @@ std::string DataFileState() {
 }
 }  // namespace
 
+namespace {
+// The engine's text with its line ends as blanks, for one line of the run log.
+std::string OnOneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+}  // namespace
+
+std::string EngineStopText(vb::Long errorNumber, const std::string& errorText, const std::string& subject) {
+  if (IsPropertyDataFileError(errorNumber)) return PropertyDataFileText();
+  if (errorNumber == st::kPhysPropFluidNotSet)
+    return subject +
+           " stopped: the property data were asked before a refrigerant or secondary fluid was chosen. Choose the "
+           "fluids again and repeat the calculation.";
+  if (errorNumber == st::kPhysPropInvalidProperty || errorText.find("[VORTAX") != std::string::npos)
+    return subject +
+           " stopped: the refrigerant or the secondary fluid reached a state beyond the property data (as a pressure "
+           "drop far too large for the nozzles or the flow entered takes it there). Check the entries.";
+  if (errorNumber == vb::err::Overflow || errorNumber == vb::err::DivisionByZero)
+    return subject +
+           " stopped: with the entries given a quantity of the calculation became too large or undefined (as with a "
+           "flow, a capacity or a fouling factor far from any plant's). Check the entries.";
+  return subject + " could not be completed with the entries given. Check the entries.";
+}
+
 bool ReportEngineError(vb::Long errorNumber, const std::string& errorText, bool show) {
   if (errorNumber == 0) return false;
   if (!show) return true;
@@ -257,7 +284,8 @@ bool ReportEngineError(vb::Long errorNumber, const std::string& errorText, bool 
     if (messages.IsAllocated())
       for (const std::string& m : messages.Elements()) lines.push_back(m);
   } else {
-    lines.push_back("Error " + std::to_string(errorNumber) + kCrLf + errorText);
+    WriteLogLine("ReportEngineError", std::to_string(errorNumber) + "_" + OnOneLine(errorText));
+    lines.push_back(EngineStopText(errorNumber, errorText, "The calculation"));
   }
   std::string text;
   for (const std::string& l : lines) text += l + kCrLf;

@@ -87,8 +87,17 @@ struct MessageTextNotKept {};
 std::string FillMessageValues(std::string text, const std::vector<std::string>& parts);
 
 // True when an engine call failed (errorNumber not 0). With show, the failure is shown (kind 1,
-// "Warning!"): the texts of the warning list for 500000, else "Error " number CR LF errorText.
+// "Warning!"): the texts of the warning list for 500000, the damaged property data file in words
+// (once for the file as it is), else the stop in words (EngineStopText, "The calculation"); the
+// engine's number, text and routine go to the run log.
 bool ReportEngineError(vb::Long errorNumber, const std::string& errorText, bool show);
+
+// What a run-time stop of an engine or of the property component (errorNumber neither 0 nor the
+// warning list's 500000) means for the user, in words, beginning with subject ("The rating",
+// "The calculation"): a state beyond the property data, no fluid set, the property data file, or
+// a quantity of the calculation too large or undefined for the entries; and what to do. It never
+// carries the error number or the routine the engine names in errorText.
+std::string EngineStopText(vb::Long errorNumber, const std::string& errorText, const std::string& subject);
 
 // The printout-language texts by message code.
 using LabelLookup = std::function<std::optional<std::string>(const std::string& key)>;

@@ -72,7 +72,7 @@ void RecordMessages(ModelResult& r, vb::Long lngErr, std::string& sErrMsg,
                     vb::Integer (*level)(vb::Long lngErr, const std::string& sErrMsg)) {
   r.Messages = com::Array<std::string>(0, 0);
   if (lngErr != 0 && lngErr != kWarningListError) {
-    r.Messages(0) = "Error " + vb::CStr(lngErr) + kCrLf + sErrMsg;
+    r.Messages(0) = EngineStopText(lngErr, sErrMsg, "The rating");
     r.ErrLevel = ErrLevel::Fatal;
     return;
   }

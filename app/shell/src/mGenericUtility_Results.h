@@ -109,8 +109,8 @@ vb::Single OneDecimalValue(const com::Variant& value);
 void RecordModelConnections(const db::Recordset& records, Connections& conn);
 
 // The message texts of the rating and its error level: after an engine run-time error (a code other
-// than 0 and 500000) the one text "Error " code CR LF the engine's text and level 2, without
-// looking up the list; otherwise one text per entry of the list (one empty text for an empty list)
+// than 0 and 500000) the one text that says the stop in words (EngineStopText, "The rating") and
+// level 2, without looking up the list; otherwise one text per entry of the list (one empty text for an empty list)
 // and the level that `level` gives the status pair.
 void RecordMessages(ModelResult& r, vb::Long lngErr, std::string& sErrMsg,
                     vb::Integer (*level)(vb::Long lngErr, const std::string& sErrMsg));
@@ -131,9 +131,8 @@ bool WriteResultFile(const std::string& path, const std::string& routine,
                      const std::function<void(std::ostream& file)>& write);
 
 // The message of a run that a rating stopped (a fatal result): the result's first message and "End
-// of calculation" on a line of its own. A rating the property component stopped inside the engine
-// (a state beyond the property data, as a pressure drop far too large for the nozzles entered
-// reaches) is said in the program's words with the model, in place of the component's error.
+// of calculation" on a line of its own. A rating the engine or the property component stopped (its
+// record says so in words, "The rating ...") is said with the model: "The rating of the model ...".
 std::string StoppedRatingText(const ModelResult& result);
 
 }  // namespace trelm

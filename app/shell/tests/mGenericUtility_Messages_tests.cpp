@@ -6,6 +6,7 @@
 #include "ProductDatabaseSupport.h"
 #include "db/db.h"
 #include "mDatabase.h"
+#include "mGenericUtility_Results.h"
 #include "vb/convert.h"
 
 namespace {
@@ -209,8 +210,57 @@ TEST_F(MessagesTest, ReportEngineError) {
   EXPECT_NE(shown.prompt.find("\r\n[W0036]"), std::string::npos);
   EXPECT_EQ(shown.prompt.substr(shown.prompt.size() - 2), "\r\n");
 
-  EXPECT_TRUE(trelm::ReportEngineError(1030, "Fluid not set\r\nCalculateCondRPP", true));
-  EXPECT_EQ(presenter->messages[1].prompt, "Error 1030\r\nFluid not set\r\nCalculateCondRPP\r\n");
+}
+
+// Every run-time stop an engine or the property component reports (the number and text with its
+// routine, as the engines write them) reaches the user in words that say what happened and what to
+// do, in the window's message, in the record of a rating and in the message a run stopped by it
+// shows: never the number, the component's text or the routine.
+TEST_F(MessagesTest, AnEnginesRunTimeStopIsSaidInWordsWhereverItIsShown) {
+  struct Case {
+    vb::Long number;
+    std::string text;
+    std::string says;  // what the words must hold
+  };
+  const std::vector<Case> cases = {
+      {1020, "[VORTAX.DLL] You try to get an invalid property!\r\nCalculateTPref", "beyond the property data"},
+      {1020, "Property out of range\r\nBalanceBrineSide", "beyond the property data"},
+      {1030, "[VORTAX.DLL] Fluid not set!\r\nCalculateCondRPP", "before a refrigerant or secondary fluid was chosen"},
+      {6, "Overflow\r\nROUTINE: FDesup/txtBrine_Validate", "too large or undefined"},
+      {11, "Division by zero\r\nGet_ThermalEfficiency_1_2N", "too large or undefined"},
+      {13, "Type mismatch\r\nCalculateRPP", "could not be completed with the entries given"},
+      {263145, "Automation error (&H800403E9)\r\nCalculateDPTUBE", "could not be completed with the entries given"},
+  };
+  const auto internal = [](const std::string& words, const Case& c) {
+    for (const std::string& part : {std::string("Error "), std::to_string(c.number), std::string("VORTAX"),
+                                    std::string("ROUTINE"), c.text.substr(c.text.find("\r\n") + 2)})
+      if (words.find(part) != std::string::npos) return part;
+    return std::string();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    presenter->messages.clear();
+    EXPECT_TRUE(trelm::ReportEngineError(c.number, c.text, true));
+    ASSERT_EQ(presenter->messages.size(), 1u);
+    const std::string& shown = presenter->messages[0].prompt;
+    EXPECT_EQ(shown.rfind("The calculation ", 0), 0u) << shown;
+    EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+    EXPECT_EQ(internal(shown, c), "") << shown;
+
+    trelm::ModelResult r;
+    r.Model = "EVP-205-100P";
+    std::string list = c.text;
+    trelm::RecordMessages(r, c.number, list, [](vb::Long, const std::string&) -> vb::Integer { return 0; });
+    EXPECT_TRUE(trelm::IsFatalResult(r));
+    ASSERT_EQ(r.Messages.Size(), 1);
+    EXPECT_EQ(trelm::FirstMessage(r).rfind("The rating ", 0), 0u) << trelm::FirstMessage(r);
+    EXPECT_NE(trelm::FirstMessage(r).find(c.says), std::string::npos);
+    EXPECT_EQ(internal(trelm::FirstMessage(r), c), "");
+    const std::string stopped = trelm::StoppedRatingText(r);
+    EXPECT_EQ(stopped.rfind("The rating of the model EVP-205-100P ", 0), 0u) << stopped;
+    EXPECT_EQ(stopped.substr(stopped.size() - 20), "\r\nEnd of calculation");
+    EXPECT_EQ(internal(stopped, c), "");
+  }
 }
 
 TEST_F(MessagesTest, TranslatedMessage) {
