@@ -126,7 +126,7 @@ void CondenserRating::WriteBlockA() {
   const double wTi = x.wTi;
   const double approach = BrineAtSubcEnd ? rTdew - ToutC : Tliq - ToutC;
   if (vb::Round(approach, 2) < 0.5)
-    status.Block(st::AddWarning("", "W5025", vb::Format(0.5, "0.00"), vb::NotAvailable, 0));
+    status.Block(st::AddWarning("", "W5025", st::Figure(0.5), vb::NotAvailable, 0));
   CheckBrineReynolds(x.wMV, x.shell.NTUBES, x.NPASSES, x.tube.Inside.Dbase, (wTi + ToutC) / 2, x.brine.RhoLiq,
                      x.brine.MuLiq, x.limits.ReMin, lngErr, sErrMsg);
   status.Check();

@@ -271,7 +271,7 @@ void Get_DPSHELL_1PH(double mRef, double unused, double Do, double Dr, const Con
     nozzles.VelOut = vb::Div(mRef, vapour.RhoVap * Aout);
     if (vb::CSng(nozzles.VelOut) >= kMaxNozzleVelocity) {
       lngErr = st::kBlockingCheck;
-      sErrMsg = st::AddWarning("", "W5608", vb::Format(nozzles.VelOut, "0.00"), vb::NotAvailable, 16);
+      sErrMsg = st::AddWarning("", "W5608", st::Figure(nozzles.VelOut), vb::NotAvailable, 16);
       return;
     }
     nozzles.ReyOut = vb::Div(vapour.RhoVap * nozzles.VelOut * nozzles.Dout, vapour.MuVap);
@@ -282,7 +282,7 @@ void Get_DPSHELL_1PH(double mRef, double unused, double Do, double Dr, const Con
     nozzles.VelIn = vb::Div(mRef, vapour.RhoVapIn * Ain);
     if (vb::CSng(nozzles.VelIn) >= kMaxNozzleVelocity) {
       lngErr = st::kBlockingCheck;
-      sErrMsg = st::AddWarning("", "W5609", vb::Format(nozzles.VelIn, "0.00"), vb::NotAvailable, 16);
+      sErrMsg = st::AddWarning("", "W5609", st::Figure(nozzles.VelIn), vb::NotAvailable, 16);
       return;
     }
     nozzles.ReyIn = vb::Div(vapour.RhoVapIn * nozzles.VelIn * nozzles.Din, vapour.MuVapIn);

@@ -148,7 +148,7 @@ void CheckBrineBoiling(vb::Single sngTwall, vb::Long lngBrineCode, vb::Single sn
     code = boFlagA ? "W0815" : boFlagB ? "W0814" : "W0811";
     limit = tlim;
   }
-  sErrMsg = st::AddWarning(sErrMsg, code, vb::Format(sngTwall, "0.00"), vb::Format(limit, "0.00"), 1);
+  sErrMsg = st::AddWarning(sErrMsg, code, st::Figure(sngTwall), st::Figure(limit), 1);
 }
 
 // ---- Rating helpers -------------------------------------------------------------------------------
@@ -209,7 +209,7 @@ double CalculateTfromHandP(double dblP, double dblH1, double dblH2, double dblT1
               refused = tUp;
               if (refused - accepted <= kTableEdge || ++halvings > kMaxHalvings) {
                 lngErr = st::kBlockingCheck;
-                sErrMsg = st::AddWarning("", "W5611", vb::Format(accepted, "0.00"), vb::NotAvailable, 1);
+                sErrMsg = st::AddWarning("", "W5611", st::Figure(accepted), vb::NotAvailable, 1);
                 return;
               }
               tUp = (accepted + refused) / 2;

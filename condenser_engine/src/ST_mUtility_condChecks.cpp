@@ -13,10 +13,6 @@ namespace pelna {
 namespace {
 
 constexpr double NA = vb::NotAvailableDbl;
-constexpr const char* kFoulingFormat = "0.0##E+00";
-
-std::string F2(double v) { return vb::Format(v, "0.00"); }
-std::string F2(vb::Single v) { return vb::Format(v, "0.00"); }
 
 // A blocking finding: the list holds only its entry.
 void Block(vb::Long& lngErr, std::string& sErrMsg, const char* code, const com::Variant& value,
@@ -31,7 +27,8 @@ void Warn(std::string& sErrMsg, const char* code, const com::Variant& value, con
   sErrMsg = st::AddWarning(sErrMsg, code, value, limit, quantity);
 }
 
-// A value and the limit it was compared with, to two decimals or as many more as tell them apart.
+// A value and the limit it was compared with, each a figure with two decimals and the digits beyond
+// them (st::QuotePair).
 st::QuotedPair Q2(double value, double limit) { return st::QuotePair(value, limit, 2); }
 void Block(vb::Long& lngErr, std::string& sErrMsg, const char* code, const st::QuotedPair& q, vb::Long quantity) {
   Block(lngErr, sErrMsg, code, q.value, q.limit, quantity);
@@ -50,8 +47,8 @@ void CondTemperatureChecks(bool found, double wTi, double wTu, double dblTdew, d
   const vb::Single vapourIn = vb::CSng(dblTdew + rDTsuph);
   const vb::Single tvapInMax = check(CondRatingCheck::TvapInMax);
   if (vapourIn > tvapInMax) return Block(lngErr, sErrMsg, "W5021", Q2(vapourIn, tvapInMax), 1);
-  if (rDTsubc < 1) return Block(lngErr, sErrMsg, "W5009", F2(rDTsubc), vb::Integer(1), 0);
-  if (rDTsuph < 0) return Block(lngErr, sErrMsg, "W5010", F2(rDTsuph), vb::NotAvailable, 0);
+  if (rDTsubc < 1) return Block(lngErr, sErrMsg, "W5009", st::Figure(rDTsubc), vb::Integer(1), 0);
+  if (rDTsuph < 0) return Block(lngErr, sErrMsg, "W5010", st::Figure(rDTsuph), vb::NotAvailable, 0);
   if (!found && !(wTu > wTi)) return Block(lngErr, sErrMsg, "W5008", Q2(wTu, wTi), 1);
   // The brine must leave at least 0.5 K below the refrigerant at the end where it leaves.
   constexpr vb::Single kMinApproach = 0.5f;
@@ -96,25 +93,24 @@ void CheckDesupInputData(double wTi, double wTu, double wMV, double dblTdew, dou
                          vb::Long& lngErr, std::string& sErrMsg) {
   namespace K = CondRatingCheck;
   if (!(wTu > wTi)) return Block(lngErr, sErrMsg, "W5008", Q2(wTu, wTi), 1);
-  if (!(wMV > 0)) return Block(lngErr, sErrMsg, "W5601", vb::Format(wMV, kFoulingFormat), vb::NotAvailable, 24);
-  if (!(Q > 0)) return Block(lngErr, sErrMsg, "W5602", F2(Q), vb::NotAvailable, 41);
+  if (!(wMV > 0)) return Block(lngErr, sErrMsg, "W5601", st::Figure(wMV, 0), vb::NotAvailable, 24);
+  if (!(Q > 0)) return Block(lngErr, sErrMsg, "W5602", st::Figure(Q), vb::NotAvailable, 41);
   if (vb::CSng(rPin) > check(K::Pmax)) return Block(lngErr, sErrMsg, "W5606", Q2(rPin, check(K::Pmax)), 17);
   if (vb::CSng(rTi) > check(K::TvapInMax))
     return Block(lngErr, sErrMsg, "W5021", Q2(rTi, check(K::TvapInMax)), 1);
   if (!(rTi > rTu)) return Block(lngErr, sErrMsg, "W5603", Q2(rTi, rTu), 1);
   if (rTu < dblTdew) return Block(lngErr, sErrMsg, "W5607", Q2(rTu, dblTdew), 1);
-  if (!(rMFR > 0)) return Block(lngErr, sErrMsg, "W5604", vb::Format(rMFR, kFoulingFormat), vb::NotAvailable, 6);
+  if (!(rMFR > 0)) return Block(lngErr, sErrMsg, "W5604", st::Figure(rMFR, 0), vb::NotAvailable, 6);
   const vb::Single approach = vb::CSng(rTu - wTu);
   if (approach < check(K::TolwTu)) return Block(lngErr, sErrMsg, "W5605", Q2(approach, check(K::TolwTu)), 0);
 }
 
 void CheckFoulingInt(double dblFouling, double dblFoulingMin, double dblFoulingMax, vb::Long& lngErr,
                      std::string& sErrMsg) {
-  const auto f = [](double v) { return vb::Format(v, kFoulingFormat); };
-  if (dblFouling < 0) return Block(lngErr, sErrMsg, "W5017", f(dblFouling), f(dblFoulingMin), 22);
+  if (dblFouling < 0) return Block(lngErr, sErrMsg, "W5017", st::Figure(dblFouling, 0), st::Figure(dblFoulingMin, 0), 22);
   // A value just below the minimum (within 0.3 %) passes as the minimum.
-  if (0.997 * dblFoulingMin > dblFouling) return Warn(sErrMsg, "W0017", f(dblFouling), f(dblFoulingMin), 22);
-  if (dblFouling > dblFoulingMax) return Block(lngErr, sErrMsg, "W5018", f(dblFouling), f(dblFoulingMax), 22);
+  if (0.997 * dblFoulingMin > dblFouling) return Warn(sErrMsg, "W0017", st::Figure(dblFouling, 0), st::Figure(dblFoulingMin, 0), 22);
+  if (dblFouling > dblFoulingMax) return Block(lngErr, sErrMsg, "W5018", st::Figure(dblFouling, 0), st::Figure(dblFoulingMax, 0), 22);
 }
 
 void CheckShellTubeCount(const CondShellGeometry& shell, vb::Long& lngErr, std::string& sErrMsg) {

@@ -30,7 +30,7 @@ double RefMu(C code, double t, double p, double state) { return Ref(code, t, p, 
 // limit formatted "0.00".
 void ReportAboveLimit(double tdew, double limit, vb::Long& lngErr, std::string& sErrMsg) {
   lngErr = st::kBlockingCheck;
-  sErrMsg = st::AddWarning("", "W5830", vb::Format(tdew, "0.00"), vb::Format(limit, "0.00"), 1);
+  sErrMsg = st::AddWarning("", "W5830", st::Figure(tdew), st::Figure(limit), 1);
 }
 
 }  // namespace
@@ -150,11 +150,11 @@ void CheckBrineFreezingPoint(double dblT, vb::Long lngBrineCode, double dblTfree
   if (iCheck == 0) return;
   if (!(vb::CSng(dblT) > tFreeze)) {
     lngErr = st::kBlockingCheck;
-    sErrMsg = st::AddWarning("", "W5835", vb::Format(dblT, "0.00"), vb::Format(tFreeze, "0.00"), 1);
+    sErrMsg = st::AddWarning("", "W5835", st::Figure(dblT), st::Figure(tFreeze), 1);
     return;
   }
   if (vb::CSng(dblT - tFreeze) < 1)
-    sErrMsg = st::AddWarning(sErrMsg, "W0835", vb::Format(dblT, "0.00"), vb::Format(vb::Single(tFreeze + 1), "0.00"), 1);
+    sErrMsg = st::AddWarning(sErrMsg, "W0835", st::Figure(dblT), st::Figure(vb::Single(tFreeze + 1)), 1);
 }
 
 double CalculateLiquidHeight(const com::Array<double>& dblNTLINE, double dblNTflooded, double dblDtube,

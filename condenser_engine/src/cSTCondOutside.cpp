@@ -81,7 +81,7 @@ void cSTCondOutside::CalculateMeanCondensingTemperature(vb::Single& sngTdewIN, v
       const vb::Single tLimit = RefS(C::CriticalTemperature, NA, NA, NA);
       if (vb::Round(vb::Single(sngTdewIN - tLimit), 4) > 0) {
         lngErr = st::kBlockingCheck;
-        sErrMsg = st::AddWarning("", "W5830", vb::Format(sngTdewIN, "0.00"), vb::Format(tLimit, "0.00"), 1);
+        sErrMsg = st::AddWarning("", "W5830", st::Figure(sngTdewIN), st::Figure(tLimit), 1);
         return;
       }
       sngPcondIN = RefS(C::SatPressure, sngTdewIN, NA, st::kVapourState);
@@ -89,7 +89,7 @@ void cSTCondOutside::CalculateMeanCondensingTemperature(vb::Single& sngTdewIN, v
       const vb::Single pCrit = RefS(C::CriticalPressure, NA, NA, NA);
       if (vb::Round(vb::Single(sngPcondIN - pCrit), 4) > 0) {
         lngErr = st::kBlockingCheck;
-        sErrMsg = st::AddWarning("", "W5831", vb::Format(sngPcondIN, "0.00"), vb::Format(pCrit, "0.00"), 17);
+        sErrMsg = st::AddWarning("", "W5831", st::Figure(sngPcondIN), st::Figure(pCrit), 17);
         return;
       }
       // Below the critical pressure but beyond the dew line the component has (the end of a
@@ -110,7 +110,7 @@ void cSTCondOutside::CheckTdrop(double& dblPin, double& dblPout, std::string& sW
     const vb::Single tIn = RefS(C::SatTemperature, NA, vb::CSng(dblPin), st::kVapourState);
     const vb::Single tOut = RefS(C::SatTemperature, NA, vb::CSng(dblPout), st::kVapourState);
     const vb::Single drop = tIn - tOut;
-    if (drop > 1) sErrMsg = st::AddWarning(sErrMsg, sWar, vb::Format(drop, "0.00"), vb::NotAvailable, 0);
+    if (drop > 1) sErrMsg = st::AddWarning(sErrMsg, sWar, st::Figure(drop), vb::NotAvailable, 0);
   });
 }
 
@@ -141,7 +141,7 @@ void cSTCondOutside::CalculateTPref(vb::Single sngT, vb::Single sngP, vb::Single
           const vb::Single tLimit = RefS(C::CriticalTemperature, NA, NA, NA);
           if (!(vb::Round(static_cast<double>(sngT) - tLimit, 4) > 0)) throw;
           lngErr = st::kBlockingCheck;
-          sErrMsg = st::AddWarning("", "W5830", vb::Format(sngT, "0.00"), vb::Format(tLimit, "0.00"), 1);
+          sErrMsg = st::AddWarning("", "W5830", st::Figure(sngT), st::Figure(tLimit), 1);
         }
         break;
       case st::SaturationQuery::Temperature: {

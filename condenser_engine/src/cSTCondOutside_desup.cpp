@@ -147,7 +147,7 @@ struct DesuperheaterRating : ShellRating {
 
   void WarnShellDrop() {
     if (DPshell / 100000 > kShellDropWarning)
-      status.sErrMsg = st::AddWarning(status.sErrMsg, "W0042", vb::Format(DPshell, "0"), vb::NotAvailable, 17);
+      status.sErrMsg = st::AddWarning(status.sErrMsg, "W0042", st::Figure(DPshell, 0), vb::NotAvailable, 17);
   }
 
   // Corrected mean temperature difference of the four terminal temperatures.

@@ -148,7 +148,7 @@ bool cSTCondOutside::CheckSubcoolingLimit(bool BrineAtSubcEnd, double Tbub, doub
                                           double DTsubcMaxFactor, vb::Long& lngErr, std::string& sErrMsg) {
   const double limit = DTsubcMaxFactor * (Tbub - (BrineAtSubcEnd ? wTi : wTu));
   if (!(rDTsubc > limit)) return false;
-  sErrMsg = st::AddWarning(sErrMsg, "W0039", vb::Format(rDTsubc, "0.00"), vb::Format(limit, "0.00"), 0);
+  sErrMsg = st::AddWarning(sErrMsg, "W0039", st::Figure(rDTsubc), st::Figure(limit), 0);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "CondModelFluid.h"
 #include "ST_mUtility_cond.h"
+#include "engine_common/ST_mERROR.h"
 #include "vb/format.h"
 
 namespace {
@@ -90,8 +91,8 @@ TEST_F(CondensingSet, MaximumPressureLimitsTheDewTemperature) {
     } else {
       EXPECT_EQ(lngErr, 500000) << c.tdew;
       // The message names the limit the dew temperature exceeds.
-      EXPECT_EQ(sErrMsg, "W5830_" + vb::Format(c.tdew, "0.00") + "_" + vb::Format(std::min(tAtPmax, c.tLimit), "0.00") +
-                             "_1/");
+      EXPECT_EQ(sErrMsg, "W5830_" + st::Figure(c.tdew) + "_" +
+                             st::Figure(std::min(tAtPmax, c.tLimit)) + "_1/");
       EXPECT_EQ(r.TdewPmax, std::min(tAtPmax, c.tLimit));
       if (c.tdew < c.tLimit) EXPECT_EQ(fluid->calls.size(), 7u);  // the set ends after the constants
     }

@@ -65,7 +65,7 @@ TEST_F(CondMethods, MeanCondensingTemperatureLimits) {
   };
   const Case cases[] = {
       {101.00004f, NA, ""},                           // rounds to 0 at four decimals
-      {101.001f, NA, "W5830_101.00_101.00_1/"},       // above the fluid's limit temperature
+      {101.001f, NA, "W5830_101.001_101.00_1/"},      // above the fluid's limit temperature
       {NA, 4.07e6f, "W5831_4070000.00_4060000.00_17/"},  // above the critical pressure
   };
   for (const Case& c : cases) {
@@ -262,7 +262,7 @@ TEST_F(CondMethods, SaturationDropAndNozzleVelocityWarnings) {
   sErrMsg = "W0001_1_1_18/";
   com::Call(*engine, "CheckTdrop", pin, pout, code, lngErr, sErrMsg);
   EXPECT_EQ(lngErr, 0);
-  EXPECT_EQ(sErrMsg, "W0001_1_1_18/W0590_1.50_-1E+35_0/");
+  EXPECT_EQ(sErrMsg, "W0001_1_1_18/W0590_1.500004_-1E+35_0/");
   pout = CondModelFluid::DewP(39.5);
   sErrMsg.clear();
   com::Call(*engine, "CheckTdrop", pin, pout, code, lngErr, sErrMsg);

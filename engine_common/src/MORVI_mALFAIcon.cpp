@@ -13,6 +13,11 @@ namespace st {
 using namespace tubeside;
 
 namespace {
+
+// The smallest inside diameter of the Cavallini smooth-tube correlation, m, and the unit quantity
+// of a diameter (mm, in).
+constexpr double kSmoothTubeMinDiameter = 0.003;
+constexpr vb::Long kDiameterQuantity = 12;
 constexpr std::string_view kSmoothCavallini = "Get_ALFAIcon_Smooth_Cavallini";
 
 // The annular-flow terms that hold over one mean: the property group H, and for the mass velocity
@@ -140,7 +145,10 @@ double SmoothCavalliniAt(SmoothCavalliniTerms& t, double x, double G, double d, 
                  : AnnularAt(t.annular, xa, Ga, d, rhoV, muV, rhoL, muL, lambdaL, cpL, sigma, lngErr, sErrMsg);
     };
     const double pr = Dv(fp.Pcond, fp.CriticalPressure);
-    if (d < 0.003) sErrMsg = AddWarning(sErrMsg, "W0547", vb::Format(d * 1000, "0.00"), 3.0, 11);
+    // The diameter and its limit in metres, as a diameter (shown in mm or in): written in mm as a
+    // length it showed a thousand times too large.
+    if (d < kSmoothTubeMinDiameter)
+      sErrMsg = AddWarning(sErrMsg, "W0547", st::Figure(d, 4), st::Figure(kSmoothTubeMinDiameter, 4), kDiameterQuantity);
     if (pr > 0.74) sErrMsg = AddWarning(sErrMsg, "W0548", vb::Format(pr, "0.000"), 0.75, 18);
     const double densityRatio = Dv(rhoL, rhoV);
     if (densityRatio < 4) sErrMsg = AddWarning(sErrMsg, "W0549", vb::Format(densityRatio, "0.00"), 4.0, 18);

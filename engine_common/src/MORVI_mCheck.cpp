@@ -7,24 +7,22 @@ namespace st {
 
 namespace {
 
-std::string F2(double x) { return vb::Format(x, "0.00"); }
-std::string F1(double x) { return vb::Format(x, "0.0"); }
-
 constexpr vb::Long kVelocityQuantity = 16;
 constexpr vb::Long kPressureDropQuantity = 30;
 
-void Block(const char* code, const std::string& value, const std::string& limit, vb::Long quantity, vb::Long& lngErr,
+void Block(const char* code, const com::Variant& value, const com::Variant& limit, vb::Long quantity, vb::Long& lngErr,
            std::string& sErrMsg) {
   lngErr = kBlockingCheck;
   sErrMsg = AddWarning("", code, value, limit, quantity);
 }
 
-void Warn(const char* code, const std::string& value, const std::string& limit, vb::Long quantity,
+void Warn(const char* code, const com::Variant& value, const com::Variant& limit, vb::Long quantity,
           std::string& sErrMsg) {
   sErrMsg = AddWarning(sErrMsg, code, value, limit, quantity);
 }
 
-// A value and the limit it was compared with, to two decimals or as many more as tell them apart.
+// A value and the limit it was compared with, each a figure with two decimals and the digits beyond
+// them (st::QuotePair).
 QuotedPair Q2(double value, double limit) { return QuotePair(value, limit, 2); }
 void Block(const char* code, const QuotedPair& q, vb::Long quantity, vb::Long& lngErr, std::string& sErrMsg) {
   Block(code, q.value, q.limit, quantity, lngErr, sErrMsg);
@@ -74,9 +72,9 @@ void CheckDpShell(double dp, double reference, double refrigerantPasses, vb::Lon
     if (reference < 0 && refrigerantPasses == 1) lower = 30000;
     if (reference < 0) upper = 75000;
     if (dp < lower) {
-      Warn("W0802", F1(dp), F1(lower), kPressureDropQuantity, sErrMsg);
+      Warn("W0802", st::Figure(dp, 1), st::Figure(lower, 1), kPressureDropQuantity, sErrMsg);
     } else if (dp > upper) {
-      Warn("W0825", F1(dp), F1(upper), kPressureDropQuantity, sErrMsg);
+      Warn("W0825", st::Figure(dp, 1), st::Figure(upper, 1), kPressureDropQuantity, sErrMsg);
     }
   });
 }

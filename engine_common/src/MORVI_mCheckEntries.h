@@ -35,8 +35,8 @@ inline void Warn(const char* code, const com::Variant& value, const com::Variant
   sErrMsg = AddWarning(sErrMsg, code, value, limit, quantity);
 }
 
-// A value and the limit it was compared with, to two decimals or as many more as tell them apart
-// (st::QuotePair), for Block and Warn.
+// A value and the limit it was compared with, each a figure with two decimals and the digits beyond
+// them (st::QuotePair), for Block and Warn.
 inline QuotedPair Q2(double value, double limit) { return QuotePair(value, limit, 2); }
 inline void Block(const char* code, const QuotedPair& q, vb::Long quantity, vb::Long& lngErr, std::string& sErrMsg) {
   Block(code, q.value, q.limit, quantity, lngErr, sErrMsg);

@@ -20,8 +20,8 @@ void CheckEvapTemperatures(double wTi, double wTu, double tE, double /*unused*/,
   const vb::Single tdewMin = checkValues(10), tdewMax = checkValues(11), minApproach = checkValues(12);
   if (S(tE) < tdewMin) return Block("W5560", Q2(tE, tdewMin), kQTemperature, lngErr, sErrMsg);
   if (S(tE) > tdewMax) return Block("W5561", Q2(tE, tdewMax), kQTemperature, lngErr, sErrMsg);
-  if (subcooling < 0) return Block("W5562", F2(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
-  if (superheat < 0) return Block("W5010", F2(superheat), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+  if (subcooling < 0) return Block("W5562", st::Figure(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+  if (superheat < 0) return Block("W5010", st::Figure(superheat), NotGiven(), kQTempDiff, lngErr, sErrMsg);
   if (wTi <= wTu) return Block("W5008", Q2(wTu, wTi), kQTemperature, lngErr, sErrMsg);
   if (S(tCdew - tE) < 5.0f) return Block("W5564", Q2(tCdew - tE, 5.0), kQTempDiff, lngErr, sErrMsg);
   if (S(wTu - tE) < minApproach) return Block("W5566", Q2(wTu - tE, minApproach), kQTempDiff, lngErr, sErrMsg);
@@ -60,9 +60,9 @@ void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double 
   if (tC > tdewMax) return Block("W5016", Q2(tC, tdewMax), kQTemperature, lngErr, sErrMsg);
   if (S(tC + superheat) > maxInletVapour)
     return Block("W5021", Q2(tC + superheat, maxInletVapour), kQTemperature, lngErr, sErrMsg);
-  if (superheat < 0) return Block("W5010", F2(superheat), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+  if (superheat < 0) return Block("W5010", st::Figure(superheat), NotGiven(), kQTempDiff, lngErr, sErrMsg);
   // The liquid leaves the condensing refrigerant at its bubble temperature or below it.
-  if (subcooling < 0) return Block("W5562", F2(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+  if (subcooling < 0) return Block("W5562", st::Figure(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
   if (wTu <= wTi) return Block("W5008", Q2(wTu, wTi), kQTemperature, lngErr, sErrMsg);
   if (counterCurrent != 0) {
     if (S(tC - wTu) < minApproach) Block("W5011", Q2(tC - wTu, minApproach), kQTempDiff, lngErr, sErrMsg);
@@ -122,7 +122,7 @@ void CheckMeanTemperature(double t1, double t2, double limit, vb::Long& lngErr, 
 void CheckRefrigerantMassVelocity(double G, double limit, vb::Long fluidCode, vb::Long& lngErr, std::string& sErrMsg) {
   ErrorFrame("CheckRefrigerantMassVelocity", lngErr, sErrMsg, [&] {
     if (fluidCode == 48 || G >= limit) return;
-    Warn("W0555", F1(G), F1(limit), kQMassVelocity, sErrMsg);
+    Warn("W0555", st::Figure(G, 1), st::Figure(limit, 1), kQMassVelocity, sErrMsg);
   });
 }
 
@@ -138,9 +138,9 @@ void CheckRefrigerantVelocity(double massFlow, double tubes, double passes, doub
     if (v < lower || v > upper) offences = vb::CInt(static_cast<double>(offences) + 1);
     if (offences < 3) return;
     if (v < lower) {
-      Block(low, F2(v), lower, kQVelocity, lngErr, sErrMsg);
+      Block(low, st::Figure(v), lower, kQVelocity, lngErr, sErrMsg);
     } else if (v > upper) {
-      Block(high, F2(v), upper, kQVelocity, lngErr, sErrMsg);
+      Block(high, st::Figure(v), upper, kQVelocity, lngErr, sErrMsg);
     }
   });
 }
@@ -150,20 +150,20 @@ void CheckReportedVelocity(double v, double lower, double upper, vb::Long& lngEr
   // entered as 2.24 (2.2400000095 as a double).
   const vb::Single listed = S(std::round(v * 100) / 100);
   if (listed < S(lower)) {
-    Block("W5534", F2(v), S(lower), kQVelocity, lngErr, sErrMsg);
+    Block("W5534", st::Figure(v), S(lower), kQVelocity, lngErr, sErrMsg);
   } else if (listed > S(upper)) {
-    Block("W5535", F2(v), S(upper), kQVelocity, lngErr, sErrMsg);
+    Block("W5535", st::Figure(v), S(upper), kQVelocity, lngErr, sErrMsg);
   }
 }
 
 namespace {
 
-// The nominal-velocity entry for v outside [lower, upper], or an empty code.
-bool NominalEntry(double v, double lower, double upper, const std::string& list, std::string& out) {
+// The nominal-velocity entry for v outside [lower, upper], quoting `quoted`, or an empty code.
+bool NominalEntry(double v, double lower, double upper, double quoted, const std::string& list, std::string& out) {
   if (v < lower) {
-    out = AddWarning(list, "W0577", F2(v), lower, kQVelocity);
+    out = AddWarning(list, "W0577", st::Figure(quoted), lower, kQVelocity);
   } else if (v > upper) {
-    out = AddWarning(list, "W0578", F2(v), upper, kQVelocity);
+    out = AddWarning(list, "W0578", st::Figure(quoted), upper, kQVelocity);
   } else {
     return false;
   }
@@ -172,17 +172,19 @@ bool NominalEntry(double v, double lower, double upper, const std::string& list,
 
 }  // namespace
 
-bool CheckVrefNominalConditions(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg) {
+bool CheckVrefNominalConditions(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg,
+                                std::optional<double> quoted) {
   bool written = false;
   ErrorFrame("CheckVrefNominalConditions", lngErr, sErrMsg,
-             [&] { written = NominalEntry(v, lower, upper, sErrMsg, sErrMsg); });
+             [&] { written = NominalEntry(v, lower, upper, quoted.value_or(v), sErrMsg, sErrMsg); });
   return written;
 }
 
-bool CheckVrefNominalConditionsNEW(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg) {
+bool CheckVrefNominalConditionsNEW(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg,
+                                   std::optional<double> quoted) {
   bool written = false;
   ErrorFrame("CheckVrefNominalConditionsNEW", lngErr, sErrMsg,
-             [&] { written = NominalEntry(v, lower, upper, "", sErrMsg); });
+             [&] { written = NominalEntry(v, lower, upper, quoted.value_or(v), "", sErrMsg); });
   return written;
 }
 

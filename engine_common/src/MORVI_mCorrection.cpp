@@ -120,23 +120,23 @@ double Get_CorrHeatFlux(double G, double r, double t, vb::Long refrigerantCode) 
 double Get_CorrMassFlux(double G, double t, double, vb::Single switchValue, vb::Long& lngErr, std::string& sErrMsg) {
   if (switchValue >= 0 || t > 0) return 1;
   if (G < 35) {
-    Block("W5800", F1(G), 35.0, kQMassVelocity, lngErr, sErrMsg);
+    Block("W5800", st::Figure(G, 1), 35.0, kQMassVelocity, lngErr, sErrMsg);
     return vb::NotAvailableDbl;
   }
   if (G > 250) {
-    Block("W5801", F1(G), 250.0, kQMassVelocity, lngErr, sErrMsg);
+    Block("W5801", st::Figure(G, 1), 250.0, kQMassVelocity, lngErr, sErrMsg);
     return vb::NotAvailableDbl;
   }
   double f = 0;
   if (G < 80) {
     f = -1.992393e-05 * G * G - 0.0002602004 * G + 1.233514;
-    sErrMsg = AddWarning("", "W0800", F1(G), 80.0, kQMassVelocity);
+    sErrMsg = AddWarning("", "W0800", st::Figure(G, 1), 80.0, kQMassVelocity);
   } else if (G <= 165) {
     f = 1.380873e-05 * G * G - 0.005994753 * G + 1.476389;
   } else {
     const double n = std::min(G, 200.0);
     f = 5.37669e-06 * n * n - 0.003338661 * n + 1.267696;
-    sErrMsg = AddWarning("", "W0801", F1(G), 165.0, kQMassVelocity);
+    sErrMsg = AddWarning("", "W0801", st::Figure(G, 1), 165.0, kQMassVelocity);
   }
   return t <= -10.5 ? f : InterpolateLinear(0, -10.5, 1, f, t);
 }

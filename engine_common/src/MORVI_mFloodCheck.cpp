@@ -19,7 +19,7 @@ void CheckFloodTemperatures(double wTi, double wTu, double tE, double, double su
   const vb::Single tdewMin = checkValues(10), tdewMax = checkValues(11), minApproach = checkValues(12);
   if (S(tE) < tdewMin) return Block("W5560", Q2(tE, tdewMin), kQTemperature, lngErr, sErrMsg);
   if (S(tE) > tdewMax) return Block("W5561", Q2(tE, tdewMax), kQTemperature, lngErr, sErrMsg);
-  if (subcooling < 0) return Block("W5562", F2(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
+  if (subcooling < 0) return Block("W5562", st::Figure(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
   if (wTi <= wTu) return Block("W5008", Q2(wTu, wTi), kQTemperature, lngErr, sErrMsg);
   if (S(tC - tE) < 5.0f) return Block("W5564", Q2(tC - tE, 5.0), kQTempDiff, lngErr, sErrMsg);
   if (S(wTu - tE) < minApproach) Block("W5566", Q2(wTu - tE, minApproach), kQTempDiff, lngErr, sErrMsg);
@@ -28,8 +28,8 @@ void CheckFloodTemperatures(double wTi, double wTu, double tE, double, double su
 void CheckFloodNominalRange(double capacity, double lowerNominal, double upperNominal, vb::Long& lngErr,
                             std::string& sErrMsg) {
   const double lower = lowerNominal * 0.8 * 1000, upper = upperNominal * 1.2 * 1000;
-  if (capacity < lower) return Block("W5701", F0(capacity), F0(lower), kQCapacity, lngErr, sErrMsg);
-  if (capacity > upper) Block("W5702", F0(capacity), F0(upper), kQCapacity, lngErr, sErrMsg);
+  if (capacity < lower) return Block("W5701", st::Figure(capacity, 0), st::Figure(lower, 0), kQCapacity, lngErr, sErrMsg);
+  if (capacity > upper) Block("W5702", st::Figure(capacity, 0), st::Figure(upper, 0), kQCapacity, lngErr, sErrMsg);
 }
 
 void CheckFreezingPointFlood(double t, vb::Long fluidCode, double, double userFreezing, vb::Integer blocking,
@@ -40,17 +40,17 @@ void CheckFreezingPointFlood(double t, vb::Long fluidCode, double, double userFr
                                             kLiquidState, kTubeSide));
   if (tF < -275) return;  // freezing point unknown
   const bool above = S(t) > tF;
-  const std::string withMargin = F2(static_cast<double>(tF) + 1);
+  const com::Variant withMargin = st::Figure(static_cast<double>(tF) + 1);
   if (blocking != 0) {
     if (!above) Block("W5567", Q2(t, tF), kQTemperature, lngErr, sErrMsg);
     return;
   }
   if (above) {
-    if (S(t - tF) < 1.0f) Warn(strict != 0 ? "W0572" : "W0570", F2(t), withMargin, kQTemperature, sErrMsg);
+    if (S(t - tF) < 1.0f) Warn(strict != 0 ? "W0572" : "W0570", st::Figure(t), withMargin, kQTemperature, sErrMsg);
     return;
   }
   if (strict != 0) return Block("W5569", Q2(t, tF), kQTemperature, lngErr, sErrMsg);
-  Warn("W0571", F2(t), withMargin, kQTemperature, sErrMsg);
+  Warn("W0571", st::Figure(t), withMargin, kQTemperature, sErrMsg);
 }
 
 void CheckFloodTubeVelocity(double V, double tubes, double passes, double d, double minimumRe, double& v, double& Re,
@@ -90,7 +90,8 @@ struct LimitRule {
 
 void ApplyLimit(const LimitRule& r, double value, double warning, double maximum, vb::Long& lngErr,
                 std::string& sErrMsg) {
-  auto text = [&](double x) { return r.threeDecimals ? F3(x) : F2(x); };
+  // A velocity is a figure with a unit, carried unrounded; the entrainment a pure number in "0.000".
+  auto text = [&](double x) { return r.threeDecimals ? F3(x) : st::Figure(x); };
   if (r.blockingCode != nullptr && value > maximum) {
     Block(r.blockingCode, text(value), text(maximum), r.quantity, lngErr, sErrMsg);
     if (r.afterBlocking != nullptr) Warn(r.afterBlocking, NotGiven(), NotGiven(), kQNumber, sErrMsg);

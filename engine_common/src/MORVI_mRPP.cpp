@@ -34,7 +34,7 @@ bool AboveAfterRounding(double x) { return vb::Round(x, 4) > 0; }
 // temperature) lies above the critical temperature (blocking).
 void ReportAboveCritical(double tdew, double tcrit, vb::Long& lngErr, std::string& sErrMsg) {
   lngErr = kBlockingCheck;
-  sErrMsg = AddWarning("", "W5830", vb::Format(tdew, "0.00"), vb::Format(tcrit, "0.00"), 1);
+  sErrMsg = AddWarning("", "W5830", st::Figure(tdew), st::Figure(tcrit), 1);
 }
 
 // The saturation pressure at temperature t on the line of `state`. The property component refuses a

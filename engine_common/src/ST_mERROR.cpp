@@ -1,6 +1,9 @@
 #include "engine_common/ST_mERROR.h"
 
-#include "vb/format.h"
+#include <cmath>
+#include <limits>
+
+#include "vb/convert.h"
 
 namespace st {
 
@@ -79,16 +82,24 @@ std::string AddWarning(const std::string& list, std::string_view code, const com
   return out;
 }
 
-QuotedPair QuotePair(double value, double limit, int decimals) {
-  constexpr int kMostDecimals = 6;
-  const auto pattern = [](int d) { return d <= 0 ? std::string("0") : "0." + std::string(static_cast<size_t>(d), '0'); };
-  const QuotedPair q{vb::Format(value, pattern(decimals)), vb::Format(limit, pattern(decimals))};
-  if (q.value != q.limit || value == limit) return q;
-  for (int d = decimals + 1; d <= kMostDecimals; ++d) {
-    QuotedPair wider{vb::Format(value, pattern(d)), vb::Format(limit, pattern(d))};
-    if (wider.value != wider.limit) return wider;
+std::string Figure(double value, int decimals) {
+  if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) return vb::CStr(value);
+  std::string text = vb::CStr(vb::CSng(value));
+  if (text.find('E') != std::string::npos) return text;
+  const char separator = vb::DecimalSeparator();
+  size_t at = text.find(separator);
+  if (at == std::string::npos) {
+    if (decimals <= 0) return text;
+    at = text.size();
+    text += separator;
   }
-  return q;  // apart only beyond the digits a Single holds
+  const int have = static_cast<int>(text.size() - at - 1);
+  if (have < decimals) text.append(static_cast<size_t>(decimals - have), '0');
+  return text;
+}
+
+QuotedPair QuotePair(double value, double limit, int decimals) {
+  return {Figure(value, decimals), Figure(limit, decimals)};
 }
 
 std::string MergeWarnings(std::string list, const std::string& extra) {

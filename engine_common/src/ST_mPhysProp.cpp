@@ -61,7 +61,7 @@ double SatTemperatureOfGivenPressure(EngineObjects& g, double p, double state, v
     const double limit = HighestPressureBelow(g, p, state, side);
     if (limit < 0) std::rethrow_exception(refusal);
     lngErr = kBlockingCheck;
-    sErrMsg = AddWarning("", "W5831", vb::Format(vb::CSng(p), "0.00"), vb::Format(limit, "0.00"), 17);
+    sErrMsg = AddWarning("", "W5831", st::Figure(vb::CSng(p)), st::Figure(limit), 17);
     return vb::NotAvailableDbl;
   }
 }

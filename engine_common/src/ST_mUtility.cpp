@@ -113,8 +113,8 @@ double CalculateK_Corr(vb::Single flux, double baseFactor, vb::Single mode, vb::
     if (flux < kFluxMin || flux > kFluxMax) {
       const bool low = flux < kFluxMin;
       lngErr = kBlockingCheck;
-      sErrMsg = AddWarning("", low ? "W5578" : "W5579", vb::Format(flux, "0.00"),
-                           vb::Format(low ? kFluxMin : kFluxMax, "0.00"), 46);
+      sErrMsg = AddWarning("", low ? "W5578" : "W5579", st::Figure(flux),
+                           st::Figure(low ? kFluxMin : kFluxMax), 46);
       return;
     }
     const double q = flux;
@@ -186,17 +186,17 @@ void CheckTubeCount(double tubes, const TubePitchData& pitch, vb::Long& lngErr, 
 
 void CheckLimitsMinMax(double value, double minimum, double maximum, vb::Long& lngErr, std::string& sErrMsg,
                        bool displayFormat) {
-  const char* pattern = displayFormat ? "0.0" : "0.0##E+00";
+  // A percentage with its one decimal; a fouling factor, tiny, in its Single's exponent form.
+  const int decimals = displayFormat ? 1 : 0;
   const vb::Long quantity = displayFormat ? 25 : 22;
   if (value < 0) {
     lngErr = kBlockingCheck;
-    sErrMsg = AddWarning("", "W5517", vb::Format(value, pattern),
-                         vb::Format(0.0, displayFormat ? "0.0" : "0"), quantity);
+    sErrMsg = AddWarning("", "W5517", st::Figure(value, decimals), st::Figure(0.0, decimals), quantity);
   } else if (value < 0.997 * minimum) {
-    sErrMsg = AddWarning(sErrMsg, "W0017", vb::Format(value, pattern), vb::Format(minimum, pattern), quantity);
+    sErrMsg = AddWarning(sErrMsg, "W0017", st::Figure(value, decimals), st::Figure(minimum, decimals), quantity);
   } else if (value > maximum) {
     lngErr = kBlockingCheck;
-    sErrMsg = AddWarning("", "W5518", vb::Format(value, pattern), vb::Format(maximum, pattern), quantity);
+    sErrMsg = AddWarning("", "W5518", st::Figure(value, decimals), st::Figure(maximum, decimals), quantity);
   }
 }
 

@@ -89,7 +89,8 @@ TEST_F(Condensation, RangeWarningsOfTheSmoothTubeModel) {
   FluidProperties f = Condensing(kR134a_40);
   sErrMsg.clear();
   Smooth(f, 0.5, 300, 0.0025);
-  EXPECT_EQ(sErrMsg, "W0547_2.50_3_11/");
+  // The diameter and its limit in metres, as a diameter: 2.5 mm below 3 mm, not 2500 below 3000.
+  EXPECT_EQ(sErrMsg, "W0547_0.0025_0.0030_12/");
   f.CriticalPressure = f.Pcond / 0.745;
   sErrMsg.clear();
   Smooth(f, 0.5, 300, 0.008);

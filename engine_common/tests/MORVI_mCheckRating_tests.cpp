@@ -82,7 +82,7 @@ TEST(CheckCondTemperatures, EachTestAtItsLimit) {
       {"below TdewMin", -50, -45, -40.01, -41, 5, -1, Blocks("W5015_-40.01_-40.00_1/")},
       {"above TdewMax", 5, 10, 15.5, 15, 5, -1, Blocks("W5016_15.50_15.00_1/")},
       // Above by less than the last decimal: quoted with the digits that show it.
-      {"above TdewMax by 4 mK", 5, 10, 15.004, 15, 5, -1, Blocks("W5016_15.004_15.000_1/")},
+      {"above TdewMax by 4 mK", 5, 10, 15.004, 15, 5, -1, Blocks("W5016_15.004_15.00_1/")},
       {"inlet vapour at its limit", 5, 10, 15, 14, 80, -1, Passes()},
       {"inlet vapour above", 5, 10, 15, 14, 80.01, -1, Blocks("W5021_95.01_95.00_1/")},
       {"negative superheat", 5, 10, 15, 14, -0.1, -1, Blocks("W5010_-0.10_-1E+35_0/")},
@@ -130,7 +130,7 @@ TEST(SimpleLimitChecks, JustInsideAndJustOutside) {
          com::Array<vb::Single> none;
          st::CheckDesuperheaterData(0, 0, 40, 0, 44.99, none, 0, s.lngErr, s.sErrMsg);
        },
-       Blocks("W5540_4.99_5.00_0/")},
+       Blocks("W5540_4.990002_5.00_0/")},
       {"mean temperature at its limit", [](Status& s) { st::CheckMeanTemperature(4, 0, 2, s.lngErr, s.sErrMsg); },
        Passes()},
       {"mean temperature below", [](Status& s) { st::CheckMeanTemperature(4, -0.02, 2, s.lngErr, s.sErrMsg); },
@@ -138,7 +138,7 @@ TEST(SimpleLimitChecks, JustInsideAndJustOutside) {
       {"mass velocity at its limit",
        [](Status& s) { st::CheckRefrigerantMassVelocity(50, 50, 12, s.lngErr, s.sErrMsg); }, Passes()},
       {"mass velocity below", [](Status& s) { st::CheckRefrigerantMassVelocity(49.94, 50, 12, s.lngErr, s.sErrMsg); },
-       Warns("W0555_49.9_50.0_39/")},
+       Warns("W0555_49.94_50.0_39/")},
       {"mass velocity of refrigerant 48",
        [](Status& s) { st::CheckRefrigerantMassVelocity(10, 50, 48, s.lngErr, s.sErrMsg); }, Passes()},
   };
@@ -268,14 +268,14 @@ TEST(CheckRefrigerantVelocity, BlocksFromTheThirdOffence) {
   vb::Integer offences = 3;
   Status s;
   run(20, -1, offences, s);
-  EXPECT_EQ(s.sErrMsg, "W5535_5.26_5_16/");
+  EXPECT_EQ(s.sErrMsg, "W5535_5.261321_5_16/");
   EXPECT_EQ(s.lngErr, 500000);
   EXPECT_EQ(offences, 4);
 
   offences = 3;
   Status low;
   run(60, -1, offences, low);
-  EXPECT_EQ(low.sErrMsg, "W5534_1.75_2_16/");
+  EXPECT_EQ(low.sErrMsg, "W5534_1.753773_2_16/");
 
   // A counter from 0: the first two offences pass silently, the third blocks; an in-range call
   // between them does not count.
@@ -289,7 +289,7 @@ TEST(CheckRefrigerantVelocity, BlocksFromTheThirdOffence) {
   EXPECT_EQ(offences, 2);
   Status third;
   run(20, 0, offences, third);
-  EXPECT_EQ(third.sErrMsg, "W5575_5.26_5_16/");
+  EXPECT_EQ(third.sErrMsg, "W5575_5.261321_5_16/");
   EXPECT_EQ(third.lngErr, 500000);
 
   // The counter is a 16-bit integer: beyond 32767 it overflows, reported under the check's name.
@@ -302,7 +302,7 @@ TEST(CheckRefrigerantVelocity, BlocksFromTheThirdOffence) {
 
 TEST(CheckVrefNominalConditions, AppendsOrReplacesWithoutBlocking) {
   struct Case { double v; bool written; const char* entry; };
-  const Case cases[] = {{2, false, ""}, {6, false, ""}, {1.999, true, "W0577_2.00_2_16/"}, {6.01, true, "W0578_6.01_6_16/"}};
+  const Case cases[] = {{2, false, ""}, {6, false, ""}, {1.999, true, "W0577_1.999_2_16/"}, {6.01, true, "W0578_6.01_6_16/"}};
   for (const Case& c : cases) {
     Status a;
     EXPECT_EQ(st::CheckVrefNominalConditions(c.v, 2, 6, a.lngErr, a.sErrMsg), c.written) << c.v;

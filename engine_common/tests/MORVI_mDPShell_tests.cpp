@@ -152,7 +152,7 @@ TEST_F(ShellPressureDrop, TwoShellPassesUseHalfAreasAndATurnaround) {
   // nozzle velocities above their warning limit).
   EXPECT_EQ(sErrMsg, "");
   Run(0, 0.033, 2);
-  EXPECT_EQ(sErrMsg, "W0038_1.68_1.60_16/W0820_1.87_1.85_16/W0821_1.87_1.85_16/");
+  EXPECT_EQ(sErrMsg, "W0038_1.684017_1.60_16/W0820_1.867418_1.85_16/W0821_1.867418_1.85_16/");
   EXPECT_EQ(lngErr, 0);
   // The stream analysis takes one pass only.
   Run(1, 0.03, 2);
@@ -175,10 +175,10 @@ TEST_F(ShellPressureDrop, UserFluidWallBelowFreezingAndStatus) {
   // Low flow: the velocity warning is appended; the nozzle checks see their default limits.
   Run(0, 0.01);
   EXPECT_EQ(lngErr, 0);
-  EXPECT_EQ(sErrMsg, "W0037_0.26_0.40_16/");
+  EXPECT_EQ(sErrMsg, "W0037_0.2551541_0.40_16/");
   nozzles.Din = 0.1;
   Run(0, 0.03);
-  EXPECT_EQ(sErrMsg, "W0820_3.82_1.85_16/");
+  EXPECT_EQ(sErrMsg, "W0820_3.819719_1.85_16/");
 
   Run(2, 0.03);
   EXPECT_EQ(lngErr, 500000);

@@ -231,7 +231,7 @@ TEST(FloodGeometry, StopsAtTheFirstBlockAndWarnsOnceForTheVapourVelocities) {
       const char* list;
     };
     for (const Case& c : {Case{"distributor alone", {100, 200}, "W0709_4.00_2.00_16/"},
-                          Case{"mean velocity first", {1, 3}, "W0709_1.41_1.00_16/W0712_-1E+35_-1E+35_18/"}}) {
+                          Case{"mean velocity first", {1, 3}, "W0709_1.414214_1.00_16/W0712_-1E+35_-1E+35_18/"}}) {
       SCOPED_TRACE(c.name);
       Flooded f;
       f.limits.v5 = c.v5;

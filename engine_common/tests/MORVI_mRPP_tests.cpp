@@ -193,16 +193,17 @@ TEST_F(PropertySets, ModeOtherThanOneRefreshesOnlyTheStatePart) {
 }
 
 TEST_F(PropertySets, CondensingAboveTheCriticalPointBlocks) {
-  struct Case { double tcrit; double tc; bool blocks; };
+  struct Case { double tcrit; double tc; bool blocks; const char* limit; };
   // The condensing dew temperature is the liquid line's 40 degC bubble temperature raised by the glide.
-  for (const Case& c : {Case{40.0, 40, false}, Case{39.9999, 40, true}, Case{30, 40, true}}) {
+  for (const Case& c : {Case{40.0, 40, false, ""}, Case{39.9999, 40, true, "39.9999"}, Case{30, 40, true, "30.00"}}) {
     fluid->tcrit = c.tcrit;
     FluidProperties r;
     sErrMsg = "W0100_1_1_18/";
     Evaporate(r, -5, 1);
     if (c.blocks) {
       EXPECT_EQ(lngErr, 500000) << c.tcrit;
-      EXPECT_EQ(sErrMsg, "W5830_40.00_" + vb::Format(c.tcrit, "0.00") + "_1/");
+      // The limit with its own digits: 39.9999 is not written as the 40.00 it is below.
+      EXPECT_EQ(sErrMsg, std::string("W5830_40.00_") + c.limit + "_1/");
     } else {
       EXPECT_EQ(lngErr, 0) << c.tcrit;
     }

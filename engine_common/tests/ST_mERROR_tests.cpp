@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine_common/ST_mERROR.h"
@@ -31,19 +32,44 @@ TEST(AddWarning, UsesTheUsersDecimalSeparatorForNumbers) {
   vb::SetDecimalSeparator(before);
 }
 
-// A value and the limit it was checked against are written apart: to two decimals, or as many more
-// as tell them apart where two read alike; equal numbers, and numbers apart only beyond six
-// decimals (a Single against the double it was read from), stay at two.
+// A figure with a unit keeps the decimals its entry has always shown and the digits of its Single
+// beyond them, so that a display in another unit system converts the value and not its rounding:
+// 2.2601 m/s is 7.415 ft/s where the 2.26 of "0.00" was 7.4147. Tiny and huge values take the
+// Single's exponent form; a value beyond the Single keeps its Double; the user's separator holds.
+TEST(Figure, KeepsItsDecimalsAndTheDigitsBeyondThem) {
+  struct Case { double value; int decimals; const char* text; };
+  const Case cases[] = {
+      {2.2601079, 2, "2.260108"}, {7, 2, "7.00"},     {-40.01, 2, "-40.01"},  {0.4, 2, "0.40"},
+      {1.2f, 2, "1.20"},          {34.99, 1, "34.99"}, {35, 1, "35.0"},       {100000, 0, "100000"},
+      {0.0025, 4, "0.0025"},      {4.3e-5, 0, "4.3E-05"}, {-1e35, 2, "-1E+35"}, {1753500.4, 2, "1753500.00"},
+      {1e39, 2, "1E+39"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(st::Figure(c.value, c.decimals), c.text) << c.value;
+    // The entry reads back as the value to the Single's seven digits.
+    EXPECT_NEAR(vb::CDbl(st::Figure(c.value, c.decimals)), c.value, 5e-7 * std::abs(c.value)) << c.value;
+  }
+  const char before = vb::DecimalSeparator();
+  vb::SetDecimalSeparator(',');
+  EXPECT_EQ(st::Figure(7), "7,00");
+  EXPECT_EQ(st::Figure(2.2601079), "2,260108");
+  vb::SetDecimalSeparator(before);
+  EXPECT_EQ(st::AddWarning("", "W0038", st::Figure(2.2601079), st::Figure(2.2f), 16), "W0038_2.260108_2.20_16/");
+}
+
+// A value and the limit it was checked against are written as figures: apart wherever their Singles
+// are, however little the check failed by (the message then shows the digits that tell them apart);
+// equal numbers, and numbers apart only beyond the Single's digits, read alike.
 TEST(QuotePair, AValueAndItsLimitAreWrittenWithTheDigitsThatTellThemApart) {
   struct Case {
     double value, limit;
     const char *quotedValue, *quotedLimit;
   };
   const Case cases[] = {
-      {2.2049, 2.2, "2.205", "2.200"},     // the velocity above its maximum that read "2.20 above 2.20"
-      {65.004, 65, "65.004", "65.000"},    // a temperature above its maximum
-      {-40.0001, -40, "-40.0001", "-40.0000"},
-      {0.8951, 0.9, "0.895", "0.900"},
+      {2.2049, 2.2, "2.2049", "2.20"},     // the velocity above its maximum that read "2.20 above 2.20"
+      {65.004, 65, "65.004", "65.00"},     // a temperature above its maximum
+      {-40.0001, -40, "-40.0001", "-40.00"},
+      {0.8951, 0.9, "0.8951", "0.90"},
       {2.34, 2.2, "2.34", "2.20"},         // apart as they stand
       {65, 65, "65.00", "65.00"},          // the same number
       {static_cast<float>(0.9), 0.9, "0.90", "0.90"},  // apart only beyond the Single's digits

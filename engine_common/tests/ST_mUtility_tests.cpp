@@ -268,12 +268,12 @@ TEST(CheckLimitsMinMax, ChecksTheRangeInOrder) {
   struct Case { double value; bool display; vb::Long lngErr; std::string list; };
   const Case cases[] = {
       {0.9975e-5, false, 0, "W0001_1_1_18/"},  // above 0.997 x minimum: passes
-      {0.99e-5, false, 0, "W0001_1_1_18/W0017_9.9E-06_1.0E-05_22/"},
-      {-1e-5, false, 500000, "W5517_-1.0E-05_0_22/"},
-      {6e-4, false, 500000, "W5518_6.0E-04_5.0E-04_22/"},
+      {0.99e-5, false, 0, "W0001_1_1_18/W0017_9.9E-06_1E-05_22/"},
+      {-1e-5, false, 500000, "W5517_-1E-05_0_22/"},
+      {6e-4, false, 500000, "W5518_0.0006_0.0005_22/"},
       {5e-4, false, 0, "W0001_1_1_18/"},  // equal to the maximum: passes
       {-0.5, true, 500000, "W5517_-0.5_0.0_25/"},
-      {0.5e-5, true, 0, "W0001_1_1_18/W0017_0.0_0.0_25/"},
+      {0.5e-5, true, 0, "W0001_1_1_18/W0017_5E-06_1E-05_25/"},
   };
   for (const Case& c : cases) {
     Status s;

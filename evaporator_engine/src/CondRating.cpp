@@ -123,7 +123,7 @@ void CondRating::BeyondTheTables() {
     const double mid = (lo + hi) / 2;
     (held(mid) ? lo : hi) = mid;
   }
-  BlockWith(st::AddWarning("", "W5559", vb::Format(rTdew, "0.00"), vb::Format(lo, "0.00"), 1));
+  BlockWith(st::AddWarning("", "W5559", st::Figure(rTdew), st::Figure(lo), 1));
 }
 
 void CondRating::TakeRefrigerantValues() {

@@ -279,8 +279,8 @@ void CondRating::WriteBlockA() {
   // Co-current, the secondary fluid leaves beside the subcooled liquid: warn when it is not colder.
   const double liquid = DZ(desup::TbubOut) - rDTsubc;
   if (!counterCurrent && !(liquid > a.Out(O::wTuCalc))) {
-    status.sErrMsg = st::AddWarning(status.sErrMsg, "W0546", vb::Format(rDTsubc, "0.00"),
-                                    vb::Format(DZ(desup::TbubOut) - a.Out(O::wTuCalc), "0.00"), 0);
+    status.sErrMsg = st::AddWarning(status.sErrMsg, "W0546", st::Figure(rDTsubc),
+                                    st::Figure(DZ(desup::TbubOut) - a.Out(O::wTuCalc)), 0);
   }
 }
 
@@ -310,7 +310,7 @@ std::optional<double> CondRating::KeepDewInLimits(double next) {
   // The first pass rated the balanced outlet, not the entered one the search holds: a dew temperature
   // entered at the limit is rated there once more as a pass of the search.
   if (pass == 1 || std::abs(Tdew - bound) > kDewAtLimit) return bound;
-  const auto format = [](double t) { return vb::Format(t, "0.00"); };
+  const auto format = [](double t) { return st::Figure(t); };
   constexpr vb::Long kTemperature = 1, kTemperatureDifference = 0;
   if (next < lower && lower > a.sngCheckValue(K::TdewMin)) {
     limitStop = st::AddWarning("", "W5011", format(Tdew - wTu), format(approach), kTemperatureDifference);
@@ -328,7 +328,7 @@ std::optional<double> CondRating::KeepDewInLimits(double next) {
 // The model rated at the highest dew temperature the refrigerant's tables hold (`rated`) still gives
 // less than the duty: W5556 with that dew temperature.
 std::string CondRating::FluidTopStop(double rated) const {
-  return st::AddWarning("", "W5556", vb::Format(rated, "0.00"), vb::NotAvailable, 1);
+  return st::AddWarning("", "W5556", st::Figure(rated), vb::NotAvailable, 1);
 }
 
 // The end of an outer pass: the test of the duty, the next dew temperature and the co-current limit.
@@ -355,8 +355,8 @@ bool CondRating::EndOfSearchPass() {
   if (!counterCurrent && !(rDTsubc + wTu < next)) {
     // The next dew temperature would leave no subcooled liquid above the secondary outlet.
     const std::string approach =
-        st::AddWarning(newer ? std::string() : status.sErrMsg, "W0543", vb::Format(next - rDTsubc, "0.00"),
-                       vb::Format(wTu, "0.00"), 1);
+        st::AddWarning(newer ? std::string() : status.sErrMsg, "W0543", st::Figure(next - rDTsubc),
+                       st::Figure(wTu), 1);
     if (newer) BlockWith(st::AddWarning(approach, "W5554", vb::NotAvailable, vb::NotAvailable, kNoUnit));
     status.sErrMsg = approach;
     noSearch = true;

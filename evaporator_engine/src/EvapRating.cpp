@@ -79,7 +79,7 @@ void EvapRating::Run() {
 }
 
 void EvapRating::WarnValues(const char* code, double v1, double v2, vb::Long quantity) const {
-  status.sErrMsg = st::AddWarning(status.sErrMsg, code, vb::Format(v1, "0.00"), vb::Format(v2, "0.00"), quantity);
+  status.sErrMsg = st::AddWarning(status.sErrMsg, code, st::Figure(v1), st::Figure(v2), quantity);
 }
 
 // The duty, the fluids, the refrigerant states entered and the check values.
@@ -233,7 +233,7 @@ void EvapRating::AfterSearch() {
   // code), the entry kept quotes block A's own temperature.
   if (newer && pass > 1 && !blockAFreezing.empty()) sErrMsg = st::MergeWarnings(blockAFreezing, sErrMsg);
   // Block A found no balanced state; the search went on from the entered dew temperature.
-  if (unbalanced) sErrMsg = st::AddWarning(sErrMsg, "W0557", vb::Format(rTdew, "0.00"), vb::NotAvailable, 1);
+  if (unbalanced) sErrMsg = st::AddWarning(sErrMsg, "W0557", st::Figure(rTdew), vb::NotAvailable, 1);
   if (searchAsked && !noSearch && pass == kMaxOuterPasses) {
     if (std::abs(sDev(kMaxOuterPasses)) > 2 * TolTdew) {
       if (newer) BlockWith(st::AddWarning(sErrMsg, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
@@ -278,15 +278,16 @@ void EvapRating::AfterSearch() {
 // The vapour velocity v of the last pass (block B after a search) against the range at nominal
 // conditions, lowestVel / 1.25 to 1.25 MaxVapVel: W0577 below, W0578 above, each replacing the list
 // (newer policy) or appended to it (older). Compared as block A's velocity is, on the velocity and
-// the limit as the entry quotes them (two decimals, VelocityOutside), so that a velocity of
-// 15.005 m/s, listed 15.00, is not above a limit of 15. True when an entry was written.
+// the limit listed (two decimals, VelocityBelow), so that a velocity of 15.005 m/s, listed 15.00, is
+// not above a limit of 15; the entry quotes the listed limit and the velocity's own figure, which the
+// message converts before it rounds. True when an entry was written.
 bool EvapRating::CheckNominalVelocity(double v) {
   const double lower = ListedVelocity(lowestVel / 1.25), upper = ListedVelocity(1.25 * MaxVapVel);
   const double listed = ListedVelocity(v);
   vb::Long& lngErr = status.lngErr;
   std::string& sErrMsg = status.sErrMsg;
-  if (newer) return st::CheckVrefNominalConditionsNEW(listed, lower, upper, lngErr, sErrMsg);
-  return st::CheckVrefNominalConditions(listed, lower, upper, lngErr, sErrMsg);
+  if (newer) return st::CheckVrefNominalConditionsNEW(listed, lower, upper, lngErr, sErrMsg, v);
+  return st::CheckVrefNominalConditions(listed, lower, upper, lngErr, sErrMsg, v);
 }
 
 // Block B: the quantities of block A's slots at the dew temperature found, from the last pass.

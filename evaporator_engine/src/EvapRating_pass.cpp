@@ -271,7 +271,7 @@ void EvapRating::EvaporationZone() {
     double T = (tStart + tDewP) / 2;
     if (T >= Ttrial) {
       if (++fallingRetries >= 3)
-        BlockWith(st::AddWarning("", "W5533", vb::Format(T, "0.00"), vb::Format(Ttrial, "0.00"), 1));
+        BlockWith(st::AddWarning("", "W5533", st::Figure(T), st::Figure(Ttrial), 1));
       T = Ttrial - std::abs(T - Ttrial - 0.05);
     }
     double d1 = tSecDew - T, d2 = Ttrial - T;
@@ -608,24 +608,25 @@ double EvapRating::PassDTML(double dew) {
   return falling ? ModelDTML(mean, mean) : ModelDTML(dew, tStart);
 }
 
-// A vapour velocity or a velocity limit as the warning list quotes it: to two decimals, half to even
-// (the rounding of vb::Round; Format's "0.00" rounds a decimal tie away from zero, so a quote is
-// formatted from this value, not from the unrounded one).
+// A vapour velocity or a velocity limit as the velocity checks compare it: to two decimals, half to
+// even (the rounding of vb::Round). The list quotes a limit so and the velocity with its own digits
+// (st::Figure), which a message converts to the user's units before it rounds them.
 double EvapRating::ListedVelocity(double v) { return vb::Round(v, 2); }
 
 // The one rule of every velocity check of both blocks and both policies, the warnings as the stops:
 // v lies below (above) a limit when v as listed lies below (above) the limit as listed. A check fails
 // exactly when its quote shows the velocity beyond the limit (17.004 m/s, listed 17.00, is not
-// above 17).
+// above 17; 17.0051, listed 17.01, is, and lies 0.005 or more beyond the listed limit, which every
+// unit system's message shows).
 bool EvapRating::VelocityBelow(double v, double limit) { return ListedVelocity(v) < ListedVelocity(limit); }
 bool EvapRating::VelocityAbove(double v, double limit) { return ListedVelocity(v) > ListedVelocity(limit); }
 
 // Vapour velocity against the oil-return minimum and the low limit, and against the high limits,
-// each entry quoting the velocity and the limit as listed.
+// each entry quoting the velocity and the listed limit.
 void EvapRating::VelocityWarnings(double v) {
   constexpr vb::Long kVelocity = 16;
   const auto warn = [&](const char* code, double limit) {
-    WarnValues(code, ListedVelocity(v), ListedVelocity(limit), kVelocity);
+    WarnValues(code, v, ListedVelocity(limit), kVelocity);
   };
   if (!newer) {
     if (VelocityBelow(v, lowVelLimit)) warn("W0575", lowVelLimit);
@@ -705,10 +706,9 @@ void EvapRating::FreezingChecksOfBlockA() {
 void EvapRating::CheckVelocityOfBlockA(double v) {
   constexpr vb::Long kVelocity = 16;
   const double upper = 1.25 * MaxVapVel;
-  const std::string listed = vb::Format(ListedVelocity(v), "0.00");
   if (VelocityBelow(v, lowestVel))
-    BlockWith(st::AddWarning("", "W5574", listed, ListedVelocity(lowestVel), kVelocity));
-  if (VelocityAbove(v, upper)) BlockWith(st::AddWarning("", "W5575", listed, ListedVelocity(upper), kVelocity));
+    BlockWith(st::AddWarning("", "W5574", st::Figure(v), ListedVelocity(lowestVel), kVelocity));
+  if (VelocityAbove(v, upper)) BlockWith(st::AddWarning("", "W5575", st::Figure(v), ListedVelocity(upper), kVelocity));
 }
 
 // Pass 1 found no balanced state at the entered dew temperature: block A has nothing to report but
@@ -718,7 +718,7 @@ void EvapRating::CheckVelocityOfBlockA(double v) {
 void EvapRating::NoBalancedStateA() {
   a.Put(O::rTdew, rTdew);
   if (noSearch || !newer)
-    BlockWith(st::AddWarning("", "W5557", vb::Format(rTdew, "0.00"), vb::NotAvailable, 1));
+    BlockWith(st::AddWarning("", "W5557", st::Figure(rTdew), vb::NotAvailable, 1));
 }
 
 // The end of an outer pass in the search: the freezing checks of a search pass, the test of the
@@ -757,8 +757,8 @@ bool EvapRating::EndOfSearchPass() {
   foundTdew = sTdew(pass);
   if (KeepDewInApproach()) {
     if (!newer) {  // the older policy keeps W0539 as a warning and rates block A only
-      status.sErrMsg = st::AddWarning(status.sErrMsg, "W0539", vb::Format(rDTsuph, "0.00"),
-                                      vb::Format(ApproachLimitAt(foundTdew), "0.00"), 0);
+      status.sErrMsg = st::AddWarning(status.sErrMsg, "W0539", st::Figure(rDTsuph),
+                                      st::Figure(ApproachLimitAt(foundTdew)), 0);
       dropBlockB = true;
     }
     return true;
@@ -799,8 +799,8 @@ bool EvapRating::KeepDewInApproach() {
 // temperature: W0539 with the entered superheat and the limit at block B's dew temperature, then
 // W5545, replacing the list.
 void EvapRating::StopAtApproachLimit() const {
-  const std::string approach = st::AddWarning("", "W0539", vb::Format(rDTsuph, "0.00"),
-                                              vb::Format(ApproachLimitAt(foundTdew), "0.00"), 0);
+  const std::string approach = st::AddWarning("", "W0539", st::Figure(rDTsuph),
+                                              st::Figure(ApproachLimitAt(foundTdew)), 0);
   BlockWith(st::AddWarning(approach, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
 }
 
@@ -838,7 +838,7 @@ void EvapRating::StopAtDewLimit() const {
   const bool below = dewLimitReached < 0;
   const double limit = vb::CSng(a.Limit(below ? K::TdewMin : K::TdewMax));
   constexpr vb::Long kTemperature = 1;
-  BlockWith(st::AddWarning("", below ? "W5560" : "W5561", vb::Format(foundTdew, "0.00"), vb::Format(limit, "0.00"),
+  BlockWith(st::AddWarning("", below ? "W5560" : "W5561", st::Figure(foundTdew), st::Figure(limit),
                            kTemperature));
 }
 

@@ -130,7 +130,7 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
     if (duty && !(*duty > 0)) {
       // The secondary fluid is heated: a duty that is not positive is no state of the model.
       status.lngErr = st::kBlockingCheck;
-      status.sErrMsg = st::AddWarning("", "W5558", vb::Format(assumed, "0.00"), vb::NotAvailable, 1);
+      status.sErrMsg = st::AddWarning("", "W5558", st::Figure(assumed), vb::NotAvailable, 1);
       duty.reset();
     }
     if (!duty) {

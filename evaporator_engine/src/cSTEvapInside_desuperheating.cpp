@@ -241,7 +241,7 @@ void cSTEvapInside::Calculate_Desuperheating(double duty, double wTu, double wTi
           Qd = std::abs(Te - Tb) * capacityRate;
           Ad = vb::Div(Qd, DTMLd * Kd);
           Ld = vb::Div(vb::Div(Ad, tube.SintM), tubesPerPass);
-          if (Ld >= tube.LT) Stop(lngErr, sErrMsg, "W5530", vb::Format(Ld, "0.00"), tube.LT, kLengthUnit);
+          if (Ld >= tube.LT) Stop(lngErr, sErrMsg, "W5530", st::Figure(Ld), tube.LT, kLengthUnit);
           DPd = st::Get_DPsh(0, G, mRef, NCREF, dMean, inlet, fin.DItip, fin.DIbase, Ld, rhoV, muV, sw.FlagDPIgas,
                              sigma, sRatio, dpsh, lngErr, sErrMsg);
           StopOn(lngErr);

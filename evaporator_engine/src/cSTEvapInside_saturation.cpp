@@ -134,7 +134,7 @@ void cSTEvapInside::CalculateTCbub(vb::Single sngPcond, vb::Single sngTliq, vb::
     const vb::Single pCrit = Ref(C::CriticalPressure, NA, NA, NA);
     if (vb::Round(vb::Single(sngPcond - pCrit), 4) > 0) {
       lngErr = st::kBlockingCheck;
-      sErrMsg = st::AddWarning("", "W5831", vb::Format(sngPcond, "0.00"), vb::Format(pCrit, "0.00"), 17);
+      sErrMsg = st::AddWarning("", "W5831", st::Figure(sngPcond), st::Figure(pCrit), 17);
       return;
     }
     const double tbub = st::SatTemperatureOfGivenPressure(st::MorviGlobals(), sngPcond, st::kLiquidState,

@@ -90,7 +90,7 @@ bool cSTEvapInside::CheckApproachLimit(bool boCounterCurrent, double tRef, doubl
                                        double dblFactor, vb::Long& /*lngErr*/, std::string& sErrMsg) {
   const double limit = dblFactor * ((boCounterCurrent ? t1 : t2) - tRef);
   if (dblValue > limit) {
-    sErrMsg = st::AddWarning(sErrMsg, "W0539", vb::Format(dblValue, "0.00"), vb::Format(limit, "0.00"), 0);
+    sErrMsg = st::AddWarning(sErrMsg, "W0539", st::Figure(dblValue), st::Figure(limit), 0);
     return true;
   }
   return false;

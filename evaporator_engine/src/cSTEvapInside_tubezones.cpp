@@ -111,7 +111,7 @@ void cSTEvapInside::Calculate_TotalDesuperheating(double Qcur, double wTuCur, do
       // the connections, and has no outlet state this zone can rate: stop before asking for one.
       if (DPtot >= kMaxPressureDropShare * ref.PvapIn) {
         lngErr = st::kBlockingCheck;
-        sErrMsg = st::AddWarning("", "W5610", vb::Format(DPtot, "0"), vb::Format(ref.PvapIn, "0"), kPressureUnit);
+        sErrMsg = st::AddWarning("", "W5610", st::Figure(DPtot, 0), st::Figure(ref.PvapIn, 0), kPressureUnit);
         throw st::StatusStop();
       }
       ref.PvapOut = ref.PvapIn - DPtot;

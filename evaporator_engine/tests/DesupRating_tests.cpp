@@ -192,7 +192,7 @@ TEST_F(DesupRating, VapourOutletAtFiveKelvinAboveTheDewPointRates) {
   in(I::TvapOut) = static_cast<vb::Single>(tdew + 4.99);
   Rate(in);
   EXPECT_EQ(lngErr, 500000);
-  EXPECT_EQ(sErrMsg.rfind("W5540_4.99_5.00_", 0), 0u) << sErrMsg;
+  EXPECT_EQ(sErrMsg.rfind("W5540_4.990002_5.00_", 0), 0u) << sErrMsg;
   EXPECT_EQ(out(O::Result1), kWater);  // the header only
   EXPECT_TRUE(IsNA(out(O::QCalc)));
 }

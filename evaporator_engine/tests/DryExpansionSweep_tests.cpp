@@ -278,7 +278,7 @@ class DryExpansionSweep : public EngineTest {
       // No balanced state at the entered dew temperature: block A reports none, the entered dew
       // temperature stands in its slot, and block B below carries the duty.
       ++unbalanced;
-      EXPECT_NE(r.sErrMsg.find("W0557_" + vb::Format(d.tdew, "0.00") + "_"), std::string::npos) << r.Describe();
+      EXPECT_NE(r.sErrMsg.find("W0557_" + st::Figure(d.tdew) + "_"), std::string::npos) << r.Describe();
       for (int s : {O::QCalc, O::wTuCalc, O::rVel, O::rMFR, O::Res63, O::wDP}) EXPECT_TRUE(IsNA(out(s))) << s;
       EXPECT_FLOAT_EQ(out(O::rTdew), static_cast<vb::Single>(d.tdew));
     } else {
@@ -774,7 +774,7 @@ TEST_F(DryExpansionSweep, WithoutABalancedStateTheFirstPassSaysSo) {
     in(I::FindTdew) = 0;
     const Outcome r = Rate(in, Checks());
     EXPECT_EQ(r.lngErr, st::kBlockingCheck);
-    EXPECT_EQ(r.sErrMsg.rfind("W5557_" + vb::Format(d.tdew, "0.00") + "_", 0), 0u) << r.Describe();
+    EXPECT_EQ(r.sErrMsg.rfind("W5557_" + st::Figure(d.tdew) + "_", 0), 0u) << r.Describe();
     EXPECT_TRUE(IsNA(out(O::QCalc)));
   }
 }
@@ -896,7 +896,7 @@ TEST_F(DryExpansionSweep, TheOilCasesMassVelocityWarningIsThatOfItsBalance) {
   EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, out(O::wTuCalc)), q, 0.005 * q + perKelvin * Checks()(K::TolwTu));
   EXPECT_NEAR(out(O::rMFR) * EvaporatorEnthalpyRise(2, d.superheat, d.tLiquid, d.subcooling), q, 0.01 * q);
   EXPECT_LT(out(O::rG), 50);
-  EXPECT_NE(r.sErrMsg.find("W0555_" + vb::Format(out(O::rG), "0.0") + "_50.0_"), std::string::npos) << r.Describe();
+  EXPECT_NE(r.sErrMsg.find("W0555_" + st::Figure(out(O::rG), 1) + "_50.0_"), std::string::npos) << r.Describe();
 }
 
 // Block A's outlet does not depend on where the first pass starts: the entered outlet temperature

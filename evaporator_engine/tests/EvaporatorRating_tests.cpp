@@ -336,9 +336,10 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
 }
 
 // One rule for every velocity check of both blocks, both drivers and the warnings: a velocity fails a
-// limit exactly when the velocity as its entry quotes it (two decimals) lies beyond the limit as
-// quoted. 15.005 m/s is listed 15.00 and is not above 15 (block B's check compared it unrounded and
-// stopped with "W0578_15.00_15_16/"); 15.0051 m/s is listed 15.01 and is. Velocities at and around
+// limit exactly when the velocity as listed (two decimals) lies beyond the limit as listed, and the
+// entry then quotes the velocity's own figure beyond the listed limit. 15.005 m/s is listed 15.00 and
+// is not above 15 (block B's check compared it unrounded and stopped with "W0578_15.00_15_16/");
+// 15.0051 m/s is listed 15.01 and is. Velocities at and around
 // the upper limit (1.25 MaxVapVel, 15 m/s, and 15.625 m/s where a limit has three decimals), the
 // lower limit after the search (the lowest velocity / 1.25) and block A's lowest velocity; block A's
 // stop and block B's on the same upper limit agree, and the search ends on a pass outside the range
@@ -407,10 +408,11 @@ TEST_F(EvaporatorRating, AVelocityFailsALimitExactlyWhenItsQuoteShowsIt) {
         EXPECT_EQ(stops, beyond) << entry;
         (stops ? failed : passed)++;
         if (!stops) continue;
-        // The entry quotes the velocity and the limit as listed: the quote shows why it fails.
+        // The entry quotes the velocity unrounded (a message converts it to the user's units before
+        // it rounds it) and the limit as listed: the quote shows why it fails.
         const char* code = blockALimit ? "W5574_" : (l.upper ? "W0578_" : "W0577_");
         EXPECT_EQ(entry.rfind(code, 0), 0u) << entry;
-        EXPECT_EQ(entry.substr(6, entry.find('_', 6) - 6), vb::Format(listed, "0.00")) << entry;
+        EXPECT_EQ(entry.substr(6, entry.find('_', 6) - 6), st::Figure(v)) << entry;
         EXPECT_NEAR(field(entry, 2), listedLimit, 1e-9) << entry;
         EXPECT_TRUE(l.upper ? field(entry, 1) > field(entry, 2) : field(entry, 1) < field(entry, 2)) << entry;
       }
@@ -418,8 +420,9 @@ TEST_F(EvaporatorRating, AVelocityFailsALimitExactlyWhenItsQuoteShowsIt) {
   EXPECT_GT(passed, 0);
 }
 
-// The vapour-velocity warnings of either block follow the same rule: each quotes the velocity and the
-// limit as listed, the velocity beyond the limit; a velocity listed at the limit warns of nothing.
+// The vapour-velocity warnings of either block follow the same rule: each quotes the velocity's own
+// figure and the limit as listed, the velocity beyond the limit; a velocity listed at the limit warns
+// of nothing.
 TEST_F(EvaporatorRating, AVelocityWarningQuotesTheVelocityBeyondItsLimit) {
   Fluids(kR134aWater);
   auto in = Inputs(kPlain, kR134aWater);
@@ -447,7 +450,7 @@ TEST_F(EvaporatorRating, AVelocityWarningQuotesTheVelocityBeyondItsLimit) {
         const std::string entry = msg.substr(start, msg.find('/', start) - start);
         start = msg.find('/', start) + 1;
         const bool below = entry.rfind("W0575", 0) == 0 || entry.rfind("W0577", 0) == 0;
-        EXPECT_EQ(entry.substr(6, entry.find('_', 6) - 6), vb::Format(listed, "0.00")) << entry;
+        EXPECT_EQ(entry.substr(6, entry.find('_', 6) - 6), st::Figure(v)) << entry;
         EXPECT_TRUE(below ? field(entry, 1) < field(entry, 2) : field(entry, 1) > field(entry, 2)) << entry;
       }
       // Which warnings: the newer's lowest velocity (2) before its low limit (8), its 17 m/s before

@@ -252,7 +252,7 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
     // A velocity stop quotes the velocity of the block the rating reports.
     for (const char* code : {"W5534", "W5535"})
       if (Has(sErrMsg, code))
-        EXPECT_EQ(sErrMsg.rfind(code + ("_" + vb::Format(out(c.blockB ? O::rVelMatch : O::rVel), "0.00")) + "_", 0),
+        EXPECT_EQ(sErrMsg.rfind(code + ("_" + st::Figure(out(c.blockB ? O::rVelMatch : O::rVel))) + "_", 0),
                   0u)
             << sErrMsg;
     for (int s : {4, 5, 81}) EXPECT_FALSE(CondIsNA(out(s))) << "slot " << s;
@@ -361,7 +361,7 @@ TEST_F(HeatPumpRating, TheReportedVapourVelocityKeepsToTheRange) {
     Rate(in, beyond);
     EXPECT_EQ(lngErr, st::kBlockingCheck) << "limit " << listed + step;
     const std::string code = minimumBinds ? "W5534_" : "W5535_";
-    EXPECT_EQ(sErrMsg.rfind(code + vb::Format(v, "0.00") + "_", 0), 0u) << sErrMsg;
+    EXPECT_EQ(sErrMsg.rfind(code + st::Figure(v) + "_", 0), 0u) << sErrMsg;
     EXPECT_EQ(Entries(sErrMsg), 1) << sErrMsg;
   }
 }
@@ -520,7 +520,7 @@ TEST_F(HeatPumpRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputChe
   };
   const Case cases[] = {{"a dew temperature below the tables", kR134a, -150, 25, "W5015_-150.00_"},
                         {"a dew temperature above the critical one", kR134a, 500, 25, "W5830_500.00_"},
-                        {"superheated vapour beyond the tables", kR507, 61.5f, 29.6f, "W5559_61.50_60.00_1/"}};
+                        {"superheated vapour beyond the tables", kR507, 61.5f, 29.6f, "W5559_61.50_"}};
   for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(method) + ": " + c.what);
@@ -533,6 +533,10 @@ TEST_F(HeatPumpRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputChe
       Rate(in, method);
       EXPECT_EQ(lngErr, 500000) << sErrMsg;
       EXPECT_EQ(sErrMsg.rfind(c.code, 0), 0u) << sErrMsg;
+      // The highest dew temperature the tables hold the vapour at, as the search found it: 60 degC
+      // as the message rounds it.
+      if (c.refrigerant == kR507)
+        EXPECT_EQ(vb::Format(std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1)), "0.00"), "60.00") << sErrMsg;
       EXPECT_TRUE(CondIsNA(out(O::QCalc)));
     }
   }

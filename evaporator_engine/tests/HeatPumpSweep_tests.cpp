@@ -223,7 +223,7 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
     ASSERT_EQ(sErrMsg.rfind("W5556_", 0), 0u) << sErrMsg;
     EXPECT_NEAR(std::stod(sErrMsg.substr(6)), 65, 0.01) << sErrMsg;
     EXPECT_FALSE(CondIsNA(out(CO::QCalc)));
-    EXPECT_EQ(sErrMsg.rfind("W5556_" + vb::Format(out(CO::rTdewMatch), "0.00") + "_", 0), 0u) << sErrMsg;
+    EXPECT_EQ(sErrMsg.rfind("W5556_" + st::Figure(out(CO::rTdewMatch)) + "_", 0), 0u) << sErrMsg;
     EXPECT_LT(out(CO::QCalcMatch), d.Q);
   }
 }
@@ -262,7 +262,8 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
   constexpr vb::Single kFouling = 0.000161804142f;
   // The checks of the entered temperatures, which stop the rating before the model is rated.
   const char* const kEntryChecks[] = {"W5830", "W5011", "W5570", "W5015", "W5016", "W5021", "W5559"};
-  const auto f2 = [](double v) { return vb::Format(v, "0.00"); };
+  // An entry carries its value unrounded (st::Figure): a message converts it before it rounds it.
+  const auto figure = [](double v) { return st::Figure(v); };
   const auto quoted = [](const std::string& list) { return list.substr(6, list.find('_', 6) - 6); };
   for (vb::Long refrigerant : HeatPumpRefrigerants())
   for (const Stream& s : streams)
@@ -312,16 +313,18 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     if ((code == "W5534" || code == "W5535") && !blockA) {
       // The older driver checks the vapour of the required duty at the entered dew temperature first.
       EXPECT_EQ(std::string(method), "MakeCondRating") << sErrMsg;
-      EXPECT_EQ(quoted(sErrMsg), f2(EnteredVelocity(in, d))) << sErrMsg;
+      // (Its velocity as this test works it out, to the last digit of a Single.)
+      const double entered = EnteredVelocity(in, d);
+      EXPECT_NEAR(std::stod(quoted(sErrMsg)), entered, 1e-6 * entered) << sErrMsg;
     } else if (code == "W5534" || code == "W5535") {
       // The velocity of the block the rating reports: block B after a search, block A otherwise.
-      EXPECT_EQ(quoted(sErrMsg), f2(out(blockB ? CO::rVelMatch : CO::rVel))) << sErrMsg;
+      EXPECT_EQ(quoted(sErrMsg), figure(out(blockB ? CO::rVelMatch : CO::rVel))) << sErrMsg;
     } else if (blockB) {
       // The dew search ended at a limit: the stop quotes the pass block B reports.
       const double tdewB = out(CO::rTdewMatch);
       const double value = std::stod(quoted(sErrMsg));
       if (code == "W5016" || code == "W5015" || code == "W5556") {
-        EXPECT_EQ(quoted(sErrMsg), f2(tdewB)) << sErrMsg;
+        EXPECT_EQ(quoted(sErrMsg), figure(tdewB)) << sErrMsg;
       } else if (code == "W5021") {
         EXPECT_NEAR(value, tdewB + kSuperheat, 0.006) << sErrMsg;
       } else if (code == "W5011") {
@@ -339,7 +342,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       // The vapour entering at the entered dew temperature lies beyond the refrigerant's tables: the
       // stop names the highest dew temperature they hold it at, whose set the component gives.
       EXPECT_FALSE(blockA) << sErrMsg;
-      EXPECT_EQ(quoted(sErrMsg), f2(d.tdew)) << sErrMsg;
+      EXPECT_EQ(quoted(sErrMsg), figure(d.tdew)) << sErrMsg;
       CondDuty highest = d;
       highest.tdew = std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1)) - 0.01;
       EXPECT_LT(highest.tdew, d.tdew) << sErrMsg;

@@ -3,6 +3,8 @@
 // bubble temperature of the liquid line.
 #include <gtest/gtest.h>
 
+#include "engine_common/ST_mERROR.h"
+
 #include <cmath>
 
 #include "EvapTestSupport.h"
@@ -236,18 +238,18 @@ TEST_F(Saturation, APressureBeyondABlendsTableIsNamedWithTheLinesLastPressure) {
     for (vb::Single x : {1.0f, 0.0f}) {
       const vb::Single pEnd = TPref(b.tEnd, NA, x);
       ASSERT_EQ(lngErr, 0) << sErrMsg;
-      const std::string limit = "_" + vb::Format(Ref(C::SatPressure, b.tEnd, NA, x), "0.00") + "_17/";
+      const std::string limit = "_" + st::Figure(Ref(C::SatPressure, b.tEnd, NA, x)) + "_17/";
       for (const vb::Single p : {pEnd * 1.0001f, pEnd * 3}) {
         EXPECT_EQ(TPref(NA, p, x, 7), 7) << p;
         EXPECT_EQ(lngErr, 500000);
-        EXPECT_EQ(sErrMsg, "W5831_" + vb::Format(p, "0.00") + limit);
+        EXPECT_EQ(sErrMsg, "W5831_" + st::Figure(p) + limit);
         if (x == 0 && p < Ref(C::CriticalPressure, NA, NA, NA)) {
           vb::Single poly = 0, tliq = 30, tcbub = 7, dtsubc = 7;
           vb::Long code = b.code;
           vb::Single pc = p;
           com::Call(*engine, "CalculateTCbub", pc, tliq, poly, code, tcbub, dtsubc, lngErr, sErrMsg);
           EXPECT_EQ(lngErr, 500000);
-          EXPECT_EQ(sErrMsg, "W5831_" + vb::Format(p, "0.00") + limit);
+          EXPECT_EQ(sErrMsg, "W5831_" + st::Figure(p) + limit);
           EXPECT_EQ(tcbub, 7);
         }
       }

@@ -3,6 +3,8 @@
 // and the physics of a condenser heating the secondary fluid.
 #include <gtest/gtest.h>
 
+#include "engine_common/ST_mERROR.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -296,7 +298,8 @@ TEST_F(HeatPumpVelocityTest, TheListedVapourVelocityIsTheOneTheCheckCompares) {
       EXPECT_EQ(r.EngineErr, 0) << r.MsgCodes;
       EXPECT_EQ(f.lstResult.SubItem(row, 5), c.listed);
     } else {
-      EXPECT_EQ(r.MsgCodes.rfind(std::string(c.code) + "_" + c.listed + "_", 0), 0u)
+      // The entry carries the velocity's own digits (the list rounds them as it lists them).
+      EXPECT_EQ(r.MsgCodes.rfind(std::string(c.code) + "_" + st::Figure(r.Out(out::rVelMatch)) + "_", 0), 0u)
           << r.MsgCodes << ": blocked quoting the velocity of the state it lists";
       EXPECT_EQ(f.lstResult.SubItem(row, 1), "?");
     }
@@ -320,7 +323,8 @@ TEST_F(HeatPumpVelocityTest, TheListedVapourVelocityIsTheOneTheCheckCompares) {
         }
         ProgramGlobals.RDVersion = true;
       } else if (x.MsgCodes.rfind("W5534_", 0) == 0 || x.MsgCodes.rfind("W5535_", 0) == 0) {
-        EXPECT_EQ(x.MsgCodes.substr(6, own.size() + 1), own + "_");
+        const std::string quoted = x.MsgCodes.substr(6, x.MsgCodes.find('_', 6) - 6);
+        EXPECT_EQ(vb::Format(vb::CDbl(quoted), "0.00"), own);
         EXPECT_TRUE(v < c.vMin || v > c.vMax) << v;
       }
     }

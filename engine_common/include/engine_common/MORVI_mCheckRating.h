@@ -11,6 +11,7 @@
 // temperature differences K, velocities m/s, mass velocities kg/(m2 s), volume flows m3/s.
 // Check-value arrays are read by slot number (EvapRatingCheck: 8 superheat factor, 10/11 dew
 // temperature range, 12 smallest approach, 13 highest inlet vapour temperature of the heat pump).
+#include <optional>
 #include <string>
 
 #include "com/array.h"
@@ -98,11 +99,15 @@ void CheckRefrigerantVelocity(double massFlow, double tubes, double passes, doub
 void CheckReportedVelocity(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg);
 
 // Velocity at nominal conditions within [lower, upper]: W0577 below, W0578 above, appended; true when
-// an entry was written. lngErr is never set. Frame "CheckVrefNominalConditions".
-bool CheckVrefNominalConditions(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg);
+// an entry was written. The entry quotes v, or `quoted` where given: the velocity itself, where v is
+// the velocity as the caller's rule compares it (rounded), so that the message converts the
+// velocity and not its rounding. lngErr is never set. Frame "CheckVrefNominalConditions".
+bool CheckVrefNominalConditions(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg,
+                                std::optional<double> quoted = std::nullopt);
 
 // The same with the entry replacing the list; the caller blocks on a true result.
 // Frame "CheckVrefNominalConditionsNEW".
-bool CheckVrefNominalConditionsNEW(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg);
+bool CheckVrefNominalConditionsNEW(double v, double lower, double upper, vb::Long& lngErr, std::string& sErrMsg,
+                                   std::optional<double> quoted = std::nullopt);
 
 }  // namespace st

@@ -63,11 +63,20 @@ void BuildErrorMessage(std::string_view procName, const vb::Error& error, vb::Lo
 std::string AddWarning(const std::string& list, std::string_view code, const com::Variant& value,
                        const com::Variant& limit, vb::Long quantity);
 
-// The texts a check writes for a value and the limit it was compared with: both to `decimals`
-// decimals, or, where those read alike while the numbers differ (the check failed by less than the
-// last decimal), both to as many more decimals as tell them apart, six at most: a velocity of 2.2049
-// m/s above its maximum of 2.2 is written "2.205" and "2.200", never "2.20" twice, so that the
-// message quotes what makes the check fail.
+// A value or a limit of an entry whose quantity has a unit, as the list carries it: with the
+// decimals it has always been written with (`decimals`, the two of "0.00" as a rule) and the further
+// digits of its Single that rounding to them would drop (2.260108, where "0.00" wrote 2.26); the
+// Single's general text where that is in exponent form (4.3E-05); a value beyond the Single's range
+// in the Double's. The list carries figures, not roundings: every display converts the figure to the
+// user's unit system and only then rounds it to the quantity's format, as it rounds the same value
+// in a table beside the message. Rounded here already, 2.2601 m/s showed as 7.41 ft/s beside the
+// table's 7.42 (2.26 x 3.2808).
+std::string Figure(double value, int decimals = 2);
+
+// The texts a check writes for a value and the limit it was compared with: a Figure each. Their
+// digits tell them apart wherever their Singles differ (a velocity of 2.2049 m/s above its maximum of
+// 2.2 is written "2.2049" and "2.20"); where the display format would round both alike, the message
+// shows them with as many more decimals as tell them apart, in the user's unit system.
 struct QuotedPair {
   std::string value, limit;
 };

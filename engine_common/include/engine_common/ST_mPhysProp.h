@@ -45,8 +45,8 @@ double DewTemperatureAtMaximumPressure(EngineObjects& g, double p, vb::Integer s
 
 // The saturation temperature (degC) of a pressure p (Pa) that a user or a caller gave, on the line of
 // `state`. A pressure above the highest saturation pressure the component answers on that line (the
-// pressure at HighestSatTemperature) blocks with W5831, value p and limit that pressure formatted
-// "0.00", quantity 17 (lngErr 500000, sErrMsg replaced), and gives NotAvailable; any other refusal is
+// pressure at HighestSatTemperature) blocks with W5831, value p and limit that pressure as figures
+// (st::Figure), quantity 17 (lngErr 500000, sErrMsg replaced), and gives NotAvailable; any other refusal is
 // raised as it came.
 double SatTemperatureOfGivenPressure(EngineObjects& g, double p, double state, vb::Integer side, vb::Long& lngErr,
                                      std::string& sErrMsg);

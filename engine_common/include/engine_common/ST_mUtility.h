@@ -138,8 +138,9 @@ double InterpolateVar(double x, double x1, double y1, double x2, double y2);
 void CheckTubeCount(double tubes, const TubePitchData& pitch, vb::Long& lngErr, std::string& sErrMsg);
 
 // A value against its range: below 0 blocks (W5517), below 0.997 x minimum warns (W0017, appended),
-// above the maximum blocks (W5518). displayFormat True writes "0.0" with quantity 25, False the
-// fouling-factor form "0.0##E+00" with quantity 22. No handler.
+// above the maximum blocks (W5518). The figures are written unrounded (st::Figure): with quantity 25
+// and at least one decimal for displayFormat True, with quantity 22 (a fouling factor) for False.
+// No handler.
 void CheckLimitsMinMax(double value, double minimum, double maximum, vb::Long& lngErr, std::string& sErrMsg,
                        bool displayFormat);
 

@@ -5,17 +5,23 @@
 // notes, the dashes of values the engine did not compute, and the PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "CondenserSheetSupport.h"
 #include "pelna/CondSlots.h"
 #include "com/object.h"
+#include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mObjectLoader.h"
 #include "mCondenser.h"
 #include "mCondenser_CheckValues.h"
 #include "mDesuperheater.h"
+#include "mGenericUtility_Messages.h"
 #include "mGenericUtility_Results.h"
 #include "mStartupData.h"
 
@@ -310,6 +316,95 @@ TEST_F(DesupSheetTest, TheSheetSavedAsPdfReadsAsTheCustomerSeesIt) {
            {"NOTES"},
            {"Heat recovery on the discharge line."}})
     EXPECT_TRUE(sheettest::OnOneLine(lines, parts)) << parts.front();
+}
+
+// The figure of a warning in the text of the sheet's language: the word before the n-th " unit"
+// that reads as a number; empty when there is none.
+std::string QuotedFigure(const std::string& paragraph, const std::string& unit, int n = 0) {
+  for (std::size_t at = paragraph.find(" " + unit); at != std::string::npos; at = paragraph.find(" " + unit, at + 1)) {
+    const std::size_t space = paragraph.rfind(' ', at - 1);
+    const std::string word = paragraph.substr(space == std::string::npos ? 0 : space + 1,
+                                              at - (space == std::string::npos ? 0 : space + 1));
+    if (!word.empty() && (std::isdigit(static_cast<unsigned char>(word.back())) != 0) && n-- == 0) return word;
+  }
+  return {};
+}
+
+// The warning under a sheet's table quotes the figure the table shows beside it, in every unit
+// system: the list carries the value unrounded and the sheet converts it before it rounds it. On the
+// condenser's sheet 2.2601 m/s is 7.42 ft/s in the table and in its warning (the 2.26 m/s the
+// list once carried made 7.41), on the desuperheater's 0.5863 m/s is 1.92 ft/s (0.59 made 1.94).
+TEST_F(DesupSheetTest, AWarningsFigureIsTheFigureOfTheTableBesideIt) {
+  struct Case {
+    const char* sheet;
+    const char* code;
+    const char* row;  // the table row of the warned quantity
+    vb::Integer quantity;
+  };
+  const Case cases[] = {{"condenser", "W0038", "Velocity in the tubes", UnitQuantity::Velocity},
+                        {"desuperheater", "W0037", "Velocity in the tubes", UnitQuantity::Velocity}};
+  for (const Case& c : cases) {
+    ProgramGlobals.ActiveUnitSystem = 0;
+    const bool condenser = std::string(c.sheet) == "condenser";
+    const ModelResult rated = condenser ? RateAndHandOver() : RateAndHandOverDesuperheater();
+    ASSERT_EQ(rated.EngineErr, 0) << rated.MsgCodes;
+    ASSERT_EQ(rated.MsgCodes.rfind(c.code, 0), 0u) << c.sheet << ": " << rated.MsgCodes;
+    for (const vb::Integer system : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(c.sheet) + ", unit system " + std::to_string(system));
+      ProgramGlobals.ActiveUnitSystem = system;
+      ModelResult r = rated;
+      const Rows rows = condenser ? Build(r) : BuildDesup(r);
+      EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+      const std::vector<std::string> row = RowOf(rows, c.row);
+      const std::string unit = UnitCell(c.quantity);
+      ASSERT_EQ(row[3], unit);
+      const std::vector<std::string> warnings = sheettest::MessageParagraphs(host->vp.Model());
+      const auto warning = std::find_if(warnings.begin(), warnings.end(),
+                                        [&](const std::string& w) { return w.rfind(std::string("[") + c.code + "]", 0) == 0; });
+      ASSERT_NE(warning, warnings.end());
+      const std::string figure = QuotedFigure(*warning, unit);
+      ASSERT_FALSE(figure.empty()) << *warning;
+      EXPECT_EQ(vb::CDbl(figure), vb::CDbl(row[2])) << *warning << " beside " << row[2] << " " << unit;
+      // With TRELM_DATASHEET_WARNING_DIR naming a folder, the sheet as PDF and its page as a picture.
+      const char* keep = std::getenv("TRELM_DATASHEET_WARNING_DIR");
+      if (keep && *keep && sheettest::HavePoppler())
+        sheettest::PdfTextLines(host->vp, (fs::path(keep) / (std::string(c.sheet) + "_" + std::to_string(system))).string(),
+                                "TRELM_NO_SUCH_PNG_VARIABLE");
+    }
+  }
+  ProgramGlobals.ActiveUnitSystem = 0;
+}
+
+// Every quantity a warning can quote, in every unit system: the figure the message shows is the one
+// a table cell of the same value shows, for values whose second decimal in calculation units rounds
+// the other way from their converted display (a temperature difference of 4.974 K is 8.95 degF, its
+// rounding 4.97 K 8.946; a pressure drop, a fouling factor, a mass flow ...).
+TEST_F(DesupSheetTest, EveryQuantityOfAWarningConvertsBeforeItRounds) {
+  namespace q = UnitQuantity;
+  struct Case {
+    vb::Integer quantity;
+    double value;  // calculation units
+  };
+  const Case cases[] = {{q::TemperatureDifference, 4.974},   {q::Temperature, 45.0249},  {q::Velocity, 2.260108},
+                        {q::Velocity, 0.5863124},            {q::Pressure, 1753512.4},  {q::PressureDrop, 31234.6},
+                        {q::ShellSidePressureDrop, 70456.2}, {q::FoulingFactor, 4.37e-5}, {q::MassFlowRate, 0.238476},
+                        {q::Capacity, 21952.6},              {q::MassFlux, 49.9467},    {q::VolumeFlowRate, 0.00306712},
+                        {12, 0.00249913}};
+  for (const vb::Integer system : {0, 1, 2}) {
+    ProgramGlobals.ActiveUnitSystem = system;
+    for (const Case& c : cases) {
+      SCOPED_TRACE("unit system " + std::to_string(system) + ", quantity " + std::to_string(c.quantity) + ", " +
+                   std::to_string(c.value));
+      const std::string entry = st::AddWarning("", "W9999", st::Figure(c.value), vb::NotAvailable, c.quantity);
+      const std::string message =
+          GetTranslatedMessage(SplitText(entry, "/"), std::map<std::string, std::string>{{"W9999", " value %V"}}, "W9999");
+      const std::string unit = UnitCell(c.quantity);
+      const std::string figure = QuotedFigure(message, unit);
+      ASSERT_FALSE(figure.empty()) << message;
+      EXPECT_EQ(vb::CDbl(figure), vb::CDbl(ValueCell(vb::CSng(c.value), c.quantity))) << message;
+    }
+  }
+  ProgramGlobals.ActiveUnitSystem = 0;
 }
 
 }  // namespace
