@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "DewSearch.h"
 #include "EvapRating.h"
 #include "RatingSweep.h"
 #include "engine_common/ST_mERROR.h"
@@ -184,7 +185,7 @@ std::vector<SweepDuty> Repros() {
 
 // The check messages a rating may end in on a duty the model cannot meet.
 const char* const kChecks[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578", "W0539",
-                               "W5545", "W5560", "W5561", "W5509", "W5566", "W5550", "W5565", "W5567"};
+                               "W5560", "W5561", "W5509", "W5566", "W5550", "W5565", "W5567", "W5552"};
 // What no rating may report (W5557 belongs to a rating without the search, or to the older
 // driver, which reports block A always).
 const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536"};
@@ -250,20 +251,25 @@ class DryExpansionSweep : public EngineTest {
     if (how.Newer() && how.search) {
       EXPECT_FALSE(r.Has("W5557")) << r.Describe();
     }
+    // No search ends without meeting the duty where the model has a state that meets it, or where
+    // the duty lies within a jump of the model's capacity (it ends on the jump's side at or above
+    // the duty, W0559): W5545 only follows the velocity's or the approach's check of block B.
+    if (r.Has("W5545")) {
+      const bool after = r.lngErr != 0 && std::count(r.sErrMsg.begin(), r.sErrMsg.end(), '/') == 2 &&
+                         (r.sErrMsg.rfind("W0577", 0) == 0 || r.sErrMsg.rfind("W0578", 0) == 0 ||
+                          r.sErrMsg.rfind("W0539", 0) == 0);
+      EXPECT_TRUE(after) << "a search that did not converge: " << r.Describe();
+      if (!after) ++stopped["W5545"];
+    }
     if (r.lngErr != 0) {
       bool known = r.sErrMsg.rfind("W5557", 0) == 0;
       for (const char* code : kChecks) known = known || r.sErrMsg.rfind(code, 0) == 0;
-      // A search that ran its passes without meeting the duty appends its W5545 to the warnings of
-      // its last pass (R717: the heat-flux factor of its boiling coefficient steps by 30 % at
-      // -7 degC, and the duty with it, so that no dew temperature there meets the duty).
-      const std::string exhausted = "W5545_-1E+35_-1E+35_18/";
-      known = known || (r.sErrMsg.size() >= exhausted.size() &&
-                        r.sErrMsg.compare(r.sErrMsg.size() - exhausted.size(), exhausted.size(), exhausted) == 0);
       EXPECT_TRUE(known) << "a check of its own stands first: " << r.Describe();
       ++stopped[r.sErrMsg.substr(0, 5)];
       ExpectVelocityStopOfTheReportedState(d, r, how, check);
       ExpectDewLimitStopOfTheReportedState(d, r, check);
       ExpectApproachStopOfTheReportedState(d, r, check);
+      ExpectFlowLimitStopOfTheReportedState(d, r);
       return;
     }
     ++rated;
@@ -315,11 +321,31 @@ class DryExpansionSweep : public EngineTest {
   // refrigerant at the dew temperature found, below the outlet.
   void ExpectBlockB(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
     const double qB = out(O::QCalcMatch);
-    const double tol = check(K::TolTdew) / 100 * (r.Has("W0536") ? 2 : 1);
-    EXPECT_NEAR(qB, d.Q, tol * d.Q);
+    if (r.Has("W0559")) {
+      ExpectEndOnAJump(d, r, check);
+    } else {
+      const double tol = check(K::TolTdew) / 100 * (r.Has("W0536") ? 2 : 1);
+      EXPECT_NEAR(qB, d.Q, tol * d.Q);
+    }
     ExpectRefrigerantOfBlockB(d);
     EXPECT_GT(d.wTu, out(O::rTstartMatch));
     EXPECT_LT(out(O::rTdewMatch) + d.superheat, d.wTi);
+  }
+
+  // The search's bracket closed on a jump of the model's capacity (W0559): block B reports the side
+  // at or above the duty, beyond the search's tolerance, and the warning quotes its capacity and the
+  // capacity across the jump, below the duty.
+  void ExpectEndOnAJump(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
+    ++jumps;
+    const double qB = out(O::QCalcMatch);
+    EXPECT_GT(qB, d.Q * (1 + check(K::TolTdew) / 100)) << r.Describe();
+    const auto at = r.sErrMsg.find("W0559_");
+    ASSERT_NE(at, std::string::npos);
+    const std::string entry = r.sErrMsg.substr(at);
+    EXPECT_NEAR(QuotedValue(entry), qB, 0.6) << r.Describe();
+    const double across = QuotedValue(entry, 2);
+    EXPECT_LT(across, d.Q * (1 - check(K::TolTdew) / 100)) << r.Describe();
+    EXPECT_NE(entry.find("_41/"), std::string::npos) << "quoted as capacities: " << r.Describe();
   }
 
   // A search pass holds the entered outlet, where the secondary fluid gives the required duty: block
@@ -407,7 +433,21 @@ class DryExpansionSweep : public EngineTest {
     ExpectRefrigerantOfBlockB(d);
     EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
   }
-  int rated = 0, unbalanced = 0;
+  // The search ended where the tubes cannot pass the refrigerant flow of the required duty at the
+  // dew temperature it needs (W5552): the stop quotes the duty and the capacity of the state the
+  // rating reports, block B (the last pass the zones rated, carrying the duty) or, where the zones
+  // rated no search pass, block A; the model gives less than the duty there.
+  void ExpectFlowLimitStopOfTheReportedState(const SweepDuty& d, const Outcome& r) {
+    if (r.sErrMsg.rfind("W5552_", 0) != 0) return;
+    EXPECT_NEAR(QuotedValue(r.sErrMsg), d.Q, 0.6) << r.Describe();
+    const bool blockB = !IsNA(out(O::QCalcMatch));
+    const double reported = out(blockB ? O::QCalcMatch : O::QCalc);
+    ASSERT_FALSE(IsNA(static_cast<vb::Single>(reported))) << "the stop quotes a capacity no block reports";
+    EXPECT_NEAR(QuotedValue(r.sErrMsg, 2), reported, 0.6) << r.Describe();
+    EXPECT_LT(reported, d.Q) << r.Describe();
+    if (blockB) ExpectRefrigerantOfBlockB(d);
+  }
+  int rated = 0, unbalanced = 0, jumps = 0;
   std::map<std::string, int> stopped;  // the stops met, by code
   com::Array<vb::Single> out;
   Outcome last;  // how the last rating of Expect ended
@@ -461,6 +501,70 @@ TEST_F(DryExpansionSweep, DrawnDutiesRateOrEndInACheckOfTheirOwn) {
 TEST_F(DryExpansionSweep, TheDutiesOnceReportedWithAFaultRateOrEndInACheck) {
   for (const SweepDuty& d : Repros()) Expect(Prepared(d));
   EXPECT_GT(rated, 0);
+}
+
+// R717's boiling heat-flux factor steps from 1.0026 just below a dew temperature of -7 degC to 0.768
+// at and above it (the correlation's two forms do not meet), and the model's capacity with it: a
+// duty that falls inside that step has no dew temperature that meets it. 30 % glycol cooled by 4 K
+// at the fixture's flow on both shells, inlets from where the search meets the duty below -7 degC,
+// through the step, to where it meets it above -7 degC, both drivers. Every rating rates: either
+// block B meets the duty within the tolerance, or the search ends on the step (W0559) with block B
+// the pass within kDewResolution below -7 degC, the side whose capacity exceeds the duty, its
+// balances closed, and the capacity the warning quotes across the step is what the model gives just
+// above -7 degC (rated there with the outlet held at the entered one and the required duty), below
+// the duty. (They ended after 26 passes with W5545, the search creeping on the step.)
+TEST_F(DryExpansionSweep, ADutyWithinAStepOfTheCapacityEndsOnTheStepsSideAboveTheDuty) {
+  constexpr vb::Long kR717 = 48;
+  constexpr double kStep = -7;
+  struct Family {
+    const char* model;
+    double firstInlet, lastInlet;  // degC, the glycol cooled by 4 K
+  };
+  const Family families[] = {{kMicrofinModel, -0.5, 1.5}, {kPlainModel, 4, 10}};
+  for (const Family& f : families)
+    for (const char* method : {kNewer, kOlder}) {
+      int jumped = 0, below = 0, above = 0;
+      constexpr int kInlets = 16;
+      for (int k = 0; k <= kInlets; ++k) {
+        const double wTi = f.firstInlet + (f.lastInlet - f.firstInlet) * k / kInlets;
+        const Stream s{kEthyleneGlycol, 30, wTi, wTi - 4, kGlycolStream.wMV};
+        SweepDuty d = DutyOf(f.model, kR717, s, s.wTu, 1, 0, 0.000017);
+        d.tdew = -8;
+        d = Prepared(d);
+        SCOPED_TRACE(d.Describe() + ", " + method);
+        auto in = SweepInputs(d);
+        // (Without the low-temperature factor, which every pass takes at the entered dew temperature:
+        // the rating at a fixed dew temperature below then rates as the search's passes do.)
+        auto check = Checks();
+        check(K::ExclLowTCorr) = 0;
+        const Outcome r = Rate(in, check, method);
+        ASSERT_TRUE(r.Rated()) << r.Describe();
+        EXPECT_FALSE(r.Has("W5545")) << r.Describe();
+        ExpectBlockA(d);
+        ExpectRefrigerantOfBlockB(d);
+        const double dewB = out(O::rTdewMatch), qB = out(O::QCalcMatch);
+        if (!r.Has("W0559")) {
+          EXPECT_NEAR(qB, d.Q, check(K::TolTdew) / 100 * d.Q) << r.Describe();
+          (dewB < kStep ? below : above) += 1;
+          continue;
+        }
+        ++jumped;
+        ExpectEndOnAJump(d, r, check);
+        EXPECT_LT(dewB, kStep);
+        EXPECT_GE(dewB, kStep - morvi::kDewResolution);
+        // Just above the step, where the search's other side lay.
+        auto fixed = SweepInputs(d);
+        fixed(I::FindTdew) = -1;
+        fixed(I::rTdew) = static_cast<vb::Single>(kStep + morvi::kDewResolution);
+        const double across = QuotedValue(r.sErrMsg.substr(r.sErrMsg.find("W0559_")), 2);
+        const Outcome there = Rate(fixed, check, method);
+        ASSERT_TRUE(there.Rated()) << there.Describe();
+        EXPECT_NEAR(out(O::QCalc), across, 0.005 * across) << there.Describe();
+      }
+      EXPECT_GT(jumped, 0) << f.model << " " << method;
+      EXPECT_GT(below, 0) << f.model << " " << method;
+      EXPECT_GT(above, 0) << f.model << " " << method;
+    }
 }
 
 // Every stop of the rating quotes a value of the state it reports, in both drivers, with the search

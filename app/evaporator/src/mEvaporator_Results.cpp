@@ -32,10 +32,12 @@ constexpr vb::Single kNoDewTemperature = -300.0f;
 // secondary-fluid outlet has reached its freezing point) stands beside the wall's W0570/W0571: the
 // program's list holds the outlet's "close to freezing" W0573 but not this one, which would leave a
 // row whose outlet reached freezing shown clean. W0568/W0569 are the same two warnings for the dew
-// search's estimate of the fluid's temperature at the tube wall.
-constexpr std::array<const char*, 13> kInformationalCodes = {"W0568", "W0569", "W0570", "W0571", "W0574",
-                                                             "W0575", "W0576", "W0650", "W0651", "W0652",
-                                                             "W0653", "W0654", "W0802"};
+// search's estimate of the fluid's temperature at the tube wall. W0559: the evaporator's dew search
+// ended on a jump of the model's capacity, within which the required capacity lies; the row reports
+// the side above it.
+constexpr std::array<const char*, 14> kInformationalCodes = {"W0559", "W0568", "W0569", "W0570", "W0571",
+                                                             "W0574", "W0575", "W0576", "W0650", "W0651",
+                                                             "W0652", "W0653", "W0654", "W0802"};
 // Codes the heat-pump condenser's ratings carry that count as warnings there as well: the design
 // version (W0045 high pressure or a blend of large glide, W0046 high temperature), which the
 // warnings button shows in every mode, and the velocities through the connections above the

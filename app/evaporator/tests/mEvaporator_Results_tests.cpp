@@ -165,6 +165,9 @@ TEST_F(EvaporatorResults, HeatPumpRowsCountTheirShownCodesAsWarnings) {
       // ... and at the dew search's estimate of the fluid's temperature at the tube wall.
       {"W0568_0.42_1.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
       {"W0569_-0.37_0.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
+      // The dew search ended on a jump of the model's capacity: the row reports the side above the
+      // required capacity, with the warning.
+      {"W0559_102301_78498_41/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
   };
   trelm::SetWarnings();  // the program's own warning lists
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
@@ -237,6 +240,8 @@ TEST_F(EvaporatorResults, ASearchStoppedAtALimitBlocksOnlyItsModel) {
       {true, false, "W5561_5.00_3.00_1/", trelm::ErrLevel::Fatal},
       {true, false, "W5560_-35.00_-30.00_1/", trelm::ErrLevel::Fatal},
       {true, true, "W5566_1.00_2.00_3/", trelm::ErrLevel::Fatal},
+      // The evaporator's search ended where the tubes cannot pass the required capacity's flow.
+      {true, true, "W5552_501194_164611_41/", trelm::ErrLevel::Blocked},
   };
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
   for (const Case& c : cases) {
