@@ -127,8 +127,9 @@ void FCond::LayOut() {
     // Members 1 and 5 exist for the job file's option lines; they lie outside the visible area.
     optBrine(i).Move(i == 1 || i == 5 ? -1500 : 120, y + 15, 270, 270);
     labBrine(i).SetCaption(brineCaptions[i]);
-    labBrine(i).Move(420, y, 1620, boxH);
-    txtBrine(i).Move(2070, y, 1060, boxH);
+    // Wide enough for "Outlet Temperature" at the form's font.
+    labBrine(i).Move(420, y, 1700, boxH);
+    txtBrine(i).Move(2130, y, 1000, boxH);
     txtBrine(i).SetAlignment(1);
     LabBrineUnit(i).Move(3210, y, 930, boxH);
   }
@@ -407,7 +408,14 @@ void FCond::UpdateTmean() {
   }
 }
 
+bool FCond::CheckBalancedBoxes() {
+  for (const auto& [box, value] : Balanced)
+    if (!CheckComputedBoxValue(*box, value, BrineLimits(box->Index()))) return false;
+  return true;
+}
+
 bool FCond::CalculateThermalBalance() {
+  Balanced.clear();
   try {
     vb::Long code = 0;
     vb::Single density = NA, specificHeat = NA;
@@ -455,6 +463,9 @@ bool FCond::CalculateThermalBalance() {
     if (target.variable != nullptr) {
       *target.variable = value;
       txtBrine(target.box).SetText(Shown(value, target.quantity));
+      vb::Integer flag = 0;
+      Balanced.emplace_back(&txtBrine(target.box),
+                            UnitCoversion(value, -1, ProgramGlobals.ActiveUnitSystem, target.quantity, flag));
     }
     return true;
   } catch (const vb::Error& e) {

@@ -21,6 +21,7 @@
 #include "mGenericUtility_Forms.h"
 #include "mCondenser_Selection.h"
 #include "mGenericUtility.h"  // FluidAt, used with the form
+#include "mPropertyDataRange.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -144,6 +145,9 @@ class FCond : public forms::DispatchForm<FCond> {
   bool UpdatingUnits = false;
   bool ResultShown = false;
   bool ImportingJobFile = false;
+  // A job file's values are being put into the form (the file's own fouling factor follows its
+  // fluid, so the fluid's fouling suggestion is not made for the value it replaces).
+  bool ApplyingJobFile = false;
 
   // The duty in calculation units.
   vb::Single Capacity = 0;         // W
@@ -175,6 +179,11 @@ class FCond : public forms::DispatchForm<FCond> {
   void UpdateTmean();
   // The secondary-fluid heat balance: the value of the selected option from the three others.
   bool CalculateThermalBalance();
+  // What the last balance computed held to its box's limits, as an entry is (after the plausibility
+  // checks of the balanced temperatures, which say more about a reversed duty): False with the message.
+  bool CheckBalancedBoxes();
+  // The boxes the last balance filled, with the values computed (display units, not rounded).
+  std::vector<std::pair<forms::TextBox*, double>> Balanced;
 
   // ---- Engine input and checks -----------------------------------------------------------------
   // Writes the duty, fluids, switches and the model record's flags and geometry into sngIN.
@@ -184,6 +193,9 @@ class FCond : public forms::DispatchForm<FCond> {
   CondenserChoice GatherChoice() const;
   // The entered duty; True when the run may go on (the failing check's message has been shown).
   bool CheckInputData(vb::Single& tvapInMax, vb::Single& tvapInMaxAlt);
+  // Every box the user fills holds something: False with the missing-data message naming the first
+  // empty one, the focus in it.
+  bool CheckMissingBoxes();
   // The secondary-fluid temperatures after the balance; True when the run may go on.
   bool CheckBalanceInputData();
   // Every box the user can type into checked as its Validate checks it, also those left for another
@@ -203,8 +215,9 @@ class FCond : public forms::DispatchForm<FCond> {
   // names the lists will offer once the file's selections are made, and each number against the
   // limits its box applies to a typed value. A failure is a JobFileProblem naming the line of file.
   void CheckJobFileValues(const CondJobFileValues& job, const std::string& file);
-  // The text box shows for a job file's number in calculation units (the box's unit and format).
-  std::string JobFileBoxText(const forms::TextBox& box, vb::Single number);
+  // The texts by which a box judges and shows a job file's number in calculation units (the box's
+  // unit and format).
+  BoxValueText JobFileBoxText(const forms::TextBox& box, vb::Single number, const BoxLimits& limits) const;
 
   // ---- Selections and display ------------------------------------------------------------------
   void ResetResult();
@@ -291,8 +304,24 @@ class FCond : public forms::DispatchForm<FCond> {
   // accepts it, "" leaves it untested), the temperatures within what the property data hold of the
   // chosen fluids: the one place the box's Validate, Calculate and a job file's import take them from.
   using NumberLimits = BoxLimits;
-  NumberLimits BrineLimits(vb::Integer index);
-  NumberLimits RefLimits(vb::Integer index);
+  // What the limits follow: the fluids and their concentration, and the dew temperature (degC) as
+  // the dew box takes it, above which the inlet vapour is superheated (nullopt while the dew box
+  // holds nothing it takes). Made from what the window shows, or from what a job file names, so
+  // that a file is judged by its own fluids.
+  struct LimitBasis {
+    FluidSelection Fluids;
+    std::optional<double> Dew;
+    std::string DewShown;  // as the dew box shows it, with its unit
+  };
+  LimitBasis ShownLimitBasis() const;
+  // A job file's basis holds no dew temperature: the entries' relations are the run's to check.
+  LimitBasis JobLimitBasis(const CondJobFileValues& job) const;
+  // The dew temperature of a basis from the text of the dew box (display units), when the box takes it.
+  void SetBasisDew(LimitBasis& basis, const std::string& dewText) const;
+  NumberLimits BrineLimits(vb::Integer index, const LimitBasis& basis) const;
+  NumberLimits RefLimits(vb::Integer index, const LimitBasis& basis) const;
+  NumberLimits BrineLimits(vb::Integer index) const { return BrineLimits(index, ShownLimitBasis()); }
+  NumberLimits RefLimits(vb::Integer index) const { return RefLimits(index, ShownLimitBasis()); }
   NumberLimits NozzleLimits(const forms::TextBox& box) const;
   // The box's check with its message; a refused text is selected for the user to mend.
   bool CheckNumberBox(forms::TextBox& box, const NumberLimits& limits);

@@ -145,6 +145,8 @@ void FCond::cmdCalculate_Click() {
       return Warn(msgkind::Notice, "No model is available! Select a series or check the database.");
     // What the boxes show is what is rated: an entry left without its check is checked now.
     if (!CheckEveryBox()) return;
+    // The approval temperature below reads the dew temperature's box: no box may be empty first.
+    if (!CheckMissingBoxes()) return;
     if (!IsMaterialCompatible(cboTubeMat.Text(), FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode))
       return Warn(msgkind::Notice,
                   "The selected refrigerant is not compatible with the selected tube material: change your input data!");
@@ -169,6 +171,7 @@ void FCond::cmdCalculate_Click() {
     if (!CheckInputData(CondRatingCheck(chk::TvapInMax), CondRatingCheck(chk::Check21))) return;
     if (!CalculateThermalBalance()) return;
     if (!CheckBalanceInputData()) return;
+    if (!CheckBalancedBoxes()) return;
     vb::Long refCode = 0;
     vb::Single refConc = 0;
     SetRefrigerant(refCode, refConc, lngErr, sErrMsg);

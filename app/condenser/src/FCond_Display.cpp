@@ -82,6 +82,20 @@ void FCond::RefreshUnitValues(vb::Integer fromSystem, vb::Integer toSystem) {
   };
   for (vb::Integer i : {0, 2, 3, 4, 5}) show(txtBrine(i), *BrineVariable(i), kBrineTags[i]);
   for (vb::Integer i = 0; i <= 5; ++i) show(txtRef(i), *RefVariable(i), kRefTags[i]);
+  // A value the format rounds onto or beyond a limit of its box (0.01 degC of water shown as its
+  // freezing point 0.0) shows the digits the box takes, once every box is in the new units.
+  // The limits in the units shown (the broadcast sets the active system first; a caller may not).
+  struct ActiveSystem {
+    vb::Integer kept = ProgramGlobals.ActiveUnitSystem;
+    ~ActiveSystem() { ProgramGlobals.ActiveUnitSystem = kept; }
+  } active;
+  ProgramGlobals.ActiveUnitSystem = toSystem;
+  const LimitBasis basis = ShownLimitBasis();
+  auto keep = [&](forms::TextBox& box, vb::Single value, vb::Integer quantity, const NumberLimits& limits) {
+    if (!box.Text().empty()) box.SetText(BoxValueTextOf(value, toSystem, quantity, limits).Shown);
+  };
+  for (vb::Integer i : {0, 2, 3, 4, 5}) keep(txtBrine(i), *BrineVariable(i), kBrineTags[i], BrineLimits(i, basis));
+  for (vb::Integer i = 0; i <= 3; ++i) keep(txtRef(i), *RefVariable(i), kRefTags[i], RefLimits(i, basis));
   if (ResultShown) ShowResult();
 }
 

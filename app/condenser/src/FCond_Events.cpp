@@ -179,6 +179,8 @@ void FCond::cboBrine_Click() {
         break;
       }
   }
+  // A job file brings its own fouling factor with its fluid.
+  if (ApplyingJobFile) return;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   vb::Single proposed = 0;
   const vb::Single current = txtBrine(5).Text().empty() ? vb::Single(0) : vb::CSng(BoxValue(txtBrine(5)) / 10000.0);
@@ -242,36 +244,53 @@ void FCond::txtRef_Change(vb::Integer) {
   if (!UpdatingUnits) ResetResult();
 }
 
-FCond::NumberLimits FCond::BrineLimits(vb::Integer index) {
+FCond::LimitBasis FCond::ShownLimitBasis() const {
+  LimitBasis b;
+  FluidSelection& f = b.Fluids;
+  if (cboRef.ListIndex() >= 0) {
+    f.RefrigerantCode = vb::CLng(FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode);
+    f.Refrigerant = cboRef.Text();
+  }
+  if (cboBrine.ListIndex() >= 0) {
+    f.Secondary = SelectedBrine(cboBrine);
+    f.SecondaryDataCode = vb::CLng(GetCondenserBrineCode(cboBrine.ListIndex()));
+    f.UserDefinedSecondary = OtherFluid.InUse != 0;
+    f.Concentration = UsableConcentration(*f.Secondary, EnteredNumber(txtBrine(1)));
+  }
+  SetBasisDew(b, txtRef(1).Text());
+  return b;
+}
+
+void FCond::SetBasisDew(LimitBasis& basis, const std::string& dewText) const {
+  basis.Dew.reset();
+  basis.DewShown.clear();
+  const NumberLimits dewLimits = RefLimits(1, basis);
+  if (dewText.empty() || !IsWithinBoxLimits(dewText, dewLimits)) return;
+  vb::Integer flag = 0;
+  const vb::Single shown = vb::CSng(vb::CDbl(ReplaceAll(dewText, ",", ".")));
+  basis.Dew = UnitCoversion(shown, ProgramGlobals.ActiveUnitSystem, -1, UnitQuantity::Temperature, flag);
+  basis.DewShown = dewText + " " + dewLimits.Unit;
+}
+
+FCond::NumberLimits FCond::BrineLimits(vb::Integer index, const LimitBasis& basis) const {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
-  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
+  vb::Integer flag = 0;
+  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, flag); };
+  const FluidSelection& fluids = basis.Fluids;
   NumberLimits l;
-  // Without a secondary fluid chosen (never left so by the form) the fluid's limits are not known.
-  const bool chosen = cboBrine.ListIndex() >= 0;
   switch (index) {
     case 0: l = {0.0, "S", conv(5500000, UnitQuantity::Capacity), "L"}; break;
-    case 1: {
-      if (!chosen) break;
-      const FluidListEntry& f = SelectedBrine(cboBrine);
-      l = {f.ConcMin, "L", f.ConcMax, "L"};
+    case 1:
+      // Without a secondary fluid chosen (never left so by the form) its range is not known.
+      if (fluids.Secondary) l = {fluids.Secondary->ConcMin, "L", fluids.Secondary->ConcMax, "L"};
       break;
-    }
     case 2: l = {0.0, "S", 1e35, "S"}; break;
     case 3:
-    case 4: {
+    case 4:
       l = {conv(-10, UnitQuantity::Temperature), "L", conv(140, UnitQuantity::Temperature), "L"};
       // The brine's own range, its freezing point refused (the engine stops at it).
-      if (OtherFluid.InUse || !chosen) break;
-      const FluidListEntry& f = SelectedBrine(cboBrine);
-      vb::Single conc = vb::NotAvailable;
-      if (f.ConcentrationFlag > 0) {
-        const std::optional<double> entered = EnteredNumber(txtBrine(1));
-        if (!entered || !IsAcceptedNumber(txtBrine(1), BrineLimits(1))) break;  // the concentration box says what is wrong
-        conc = vb::CSng(*entered);
-      }
-      TightenToSecondaryFluid(l, vb::CLng(GetCondenserBrineCode(cboBrine.ListIndex())), conc, cboBrine.Text(), true);
+      TightenToSecondaryFluid(l, fluids, true);
       break;
-    }
     case 5: {
       const vb::Single maxFouling = ProgramGlobals.CondCheckValues.size() > 6 ? ProgramGlobals.CondCheckValues[6] : 0;
       l = {0.0, "L", conv(maxFouling, UnitQuantity::FoulingFactor) * 10000.0, "L"};
@@ -284,24 +303,23 @@ FCond::NumberLimits FCond::BrineLimits(vb::Integer index) {
   return l;
 }
 
-FCond::NumberLimits FCond::RefLimits(vb::Integer index) {
+FCond::NumberLimits FCond::RefLimits(vb::Integer index, const LimitBasis& basis) const {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
-  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
+  vb::Integer flag = 0;
+  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, flag); };
   NumberLimits l;
   switch (index) {
-    case 0: l = {0.0, "L", conv(160, UnitQuantity::Temperature), "L"}; break;
-    case 1: {
+    case 0:
+      l = {0.0, "L", conv(160, UnitQuantity::Temperature), "L"};
+      // The inlet vapour within the superheated data at the dew temperature entered.
+      if (basis.Dew) TightenToSuperheatedVapour(l, basis.Fluids, *basis.Dew, basis.DewShown);
+      break;
+    case 1:
       l = {0.0, "L", conv(160, UnitQuantity::Temperature), "L"};
       // The dew temperature within the refrigerant's data: saturated, and superheated vapour at
       // the inlet above it.
-      const PropertyDataRange r =
-          RefrigerantDataRange(vb::CLng(FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode));
-      if (r.Known())
-        TightenTemperatureLimits(l, r.Lowest, "the lowest dew temperature of " + cboRef.Text() + " in the property data",
-                                 std::min(r.Highest, r.HighestSuperheated),
-                                 "the highest dew temperature of " + cboRef.Text() + " in the property data");
+      TightenToRefrigerant(l, basis.Fluids, RefrigerantTemperature::Dew, "dew temperature");
       break;
-    }
     case 2: l = {0.0, "L", conv(50, UnitQuantity::TemperatureDifference), "L"}; break;
     case 3: l = {0.0, "L", conv(0.000344f, UnitQuantity::FoulingFactor) * 10000.0, "L"}; break;
     default: break;
@@ -359,9 +377,10 @@ bool FCond::CheckEveryBox() {
     Notice(r.Problem);
     return false;
   }
+  const LimitBasis basis = ShownLimitBasis();
   std::vector<std::pair<forms::TextBox*, NumberLimits>> boxes;
-  for (forms::TextBox* b : txtBrine.Elements()) boxes.emplace_back(b, BrineLimits(b->Index()));
-  for (forms::TextBox* b : txtRef.Elements()) boxes.emplace_back(b, RefLimits(b->Index()));
+  for (forms::TextBox* b : txtBrine.Elements()) boxes.emplace_back(b, BrineLimits(b->Index(), basis));
+  for (forms::TextBox* b : txtRef.Elements()) boxes.emplace_back(b, RefLimits(b->Index(), basis));
   for (forms::TextBox* b : {&txtDin, &txtDout, &txtNConnIn, &txtNConnOut}) boxes.emplace_back(b, NozzleLimits(*b));
   for (auto& [box, limits] : boxes) {
     if (!box->Enabled() || !box->Visible() || box->Locked()) continue;
@@ -379,6 +398,28 @@ bool FCond::CheckEveryBox() {
 
 // ---- Checks of the entered duty --------------------------------------------------------------------
 
+bool FCond::CheckMissingBoxes() {
+  auto missing = [this](forms::TextBox& b) {
+    Notice(MissingInputText(b));
+    try {
+      b.SetFocus();
+    } catch (const vb::Error&) {
+      // a box of a hidden frame cannot take the focus; the message has named it
+    }
+    return false;
+  };
+  for (auto* arr : {&txtBrine, &txtRef})
+    for (forms::TextBox* b : arr->Elements())
+      if (b->Enabled() && b->Text().empty()) return missing(*b);
+  // The user's own nozzles: an empty bore is the model's own, a bore given goes with the number of
+  // its connections.
+  const CondenserDuty duty = GatherDuty();
+  if (duty.NozzlesOffered && duty.OwnNozzles)
+    for (const auto& [bore, count] : {std::pair{&txtDin, &txtNConnIn}, std::pair{&txtDout, &txtNConnOut}})
+      if (!bore->Text().empty() && count->Text().empty()) return missing(*count);
+  return true;
+}
+
 bool FCond::CheckInputData(vb::Single& tvapInMax, vb::Single& tvapInMaxAlt) {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   if (SelectedBrine(cboBrine).FluidCode == kNoFluidCode && !IsMarineSeries(cboSeries.Text(), PassCode)) {
@@ -386,15 +427,7 @@ bool FCond::CheckInputData(vb::Single& tvapInMax, vb::Single& tvapInMaxAlt) {
            "Select a marine series or change the brine");
     return false;
   }
-  for (auto* arr : {&txtBrine, &txtRef}) {
-    for (forms::TextBox* b : arr->Elements()) {
-      if (b->Enabled() && b->Text().empty()) {
-        Notice(MissingInputText(*b));
-        b->SetFocus();
-        return false;
-      }
-    }
-  }
+  if (!CheckMissingBoxes()) return false;
   // The fouling box shows the factor times 10000.
   const vb::Single minCheck = ProgramGlobals.CondCheckValues.size() > 5 ? ProgramGlobals.CondCheckValues[5] : 0;
   const double minFouling =

@@ -125,42 +125,61 @@ bool FCond::Export2File(std::string& path) {
   }
 }
 
-std::string FCond::JobFileBoxText(const forms::TextBox& box, vb::Single number) {
-  const vb::Integer quantity = vb::CInt(vb::CDbl(box.Tag));
-  std::string format = ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, quantity).DisplayFormat;
-  double factor = 1;
-  if (quantity == UnitQuantity::FoulingFactor) {
-    factor = 10000;
-    format = "0.00";
+BoxValueText FCond::JobFileBoxText(const forms::TextBox& box, vb::Single number, const BoxLimits& limits) const {
+  return BoxValueTextOf(number, ProgramGlobals.ActiveUnitSystem, vb::CInt(vb::CDbl(box.Tag)), limits);
+}
+
+FCond::LimitBasis FCond::JobLimitBasis(const CondJobFileValues& job) const {
+  LimitBasis b;
+  FluidSelection& f = b.Fluids;
+  const vb::Integer ref = FindFluidByCode(ProgramGlobals.CondRefrigerants, job.RefCode);
+  if (ref >= 0) {
+    f.RefrigerantCode = vb::CLng(ProgramGlobals.CondRefrigerants[static_cast<size_t>(ref)].FluidCode);
+    f.Refrigerant = ProgramGlobals.CondRefrigerants[static_cast<size_t>(ref)].Name;
   }
-  return FormatForDisplay(
-      UnitCoversion(vb::CSng(number * factor), -1, ProgramGlobals.ActiveUnitSystem, quantity, UnitError), format);
+  const vb::Integer brine = FindFluidByCode(ProgramGlobals.CondBrines, job.BrineCode);
+  if (brine >= 0) {
+    f.Secondary = ProgramGlobals.CondBrines[static_cast<size_t>(brine)];
+    f.SecondaryDataCode = vb::CLng(GetCondenserBrineCode(brine));
+    f.UserDefinedSecondary = job.OtherFluid && job.OtherFluid->InUse != 0;
+    const auto& conc = job.Brine[1];
+    f.Concentration = UsableConcentration(*f.Secondary, conc ? std::optional<double>(*conc) : std::nullopt);
+  }
+  // The entries' relations to each other (a vapour temperature above the dew temperature, within
+  // the superheated data there) are the run's to check, as they are for entries typed one after
+  // another: a job is refused only for what its own fluids cannot take.
+  return b;
 }
 
 void FCond::CheckJobFileValues(const CondJobFileValues& job, const std::string& file) {
   // The fluids and the names, before any number.
   CheckCondJobFileNames(job, ProgramGlobals.CondBrines, ProgramGlobals.CondRefrigerants, file);
 
-  // Each number as its box will show it, against the limits the box applies when it is typed. The
-  // concentration (box 1) follows the fluid's own rule when the fluid is selected.
-  auto inBox = [&](const NumberLimits& l, const std::string& text, vb::Single number, vb::Long line) {
-    if (!IsAcceptedNumberText(text, l.Type, l.Minimum, l.MinMode, l.Maximum, l.MaxMode))
-      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(number));
+  // Each number as its box will show it, against the limits the box applies when it is typed with
+  // the fluids, the concentration and the dew temperature of the file (not those the window shows).
+  const LimitBasis basis = JobLimitBasis(job);
+  auto inBox = [&](const forms::TextBox& box, const NumberLimits& l, const std::string& text, vb::Long line) {
+    if (!IsWithinBoxLimits(text, l)) throw ValueOutsideBox(file, line, forms::NamingCaption(box), l, text);
   };
-  auto shownIn = [&](const forms::TextBox& box, vb::Single number, vb::Long line) {
-    try {
-      return JobFileBoxText(box, number);
-    } catch (const vb::Error&) {
-      throw ValueOutsideBox(file, line, std::nullopt, "", std::nullopt, "", vb::CStr(number));
-    }
+  auto shownIn = [&](const forms::TextBox& box, const NumberLimits& l, vb::Single number, vb::Long) {
+    return JobFileBoxText(box, number, l).Judged;
   };
   for (vb::Integer i = 0; i <= 5; ++i) {
     const auto& number = job.Brine[static_cast<size_t>(i)];
     const vb::Long line = job.Line.Brine + i;
-    if (number && i != 1) inBox(BrineLimits(i), shownIn(txtBrine(i), *number, line), *number, line);
+    if (number) {
+      const NumberLimits l = BrineLimits(i, basis);
+      // The concentration of a fluid that takes none is emptied when the fluid is chosen.
+      if (i != 1) inBox(txtBrine(i), l, shownIn(txtBrine(i), l, *number, line), line);
+      else if (basis.Fluids.Secondary && basis.Fluids.Secondary->ConcentrationFlag > 0)
+        inBox(txtBrine(i), l, FormatForDisplay(*number, ""), line);
+    }
     const auto& ref = job.Ref[static_cast<size_t>(i)];
     const vb::Long refLine = job.Line.Ref + i;
-    if (ref) inBox(RefLimits(i), shownIn(txtRef(i), *ref, refLine), *ref, refLine);
+    if (ref) {
+      const NumberLimits l = RefLimits(i, basis);
+      inBox(txtRef(i), l, shownIn(txtRef(i), l, *ref, refLine), refLine);
+    }
   }
   // A nozzle line above 0 fills its box: the bores as numbers, the connections as whole numbers.
   const std::array<std::pair<forms::TextBox*, vb::Single>, 4> nozzles = {
@@ -174,9 +193,9 @@ void FCond::CheckJobFileValues(const CondJobFileValues& job, const std::string& 
     try {
       text = i < 2 ? vb::CStr(value) : vb::CStr(vb::CInt(value));
     } catch (const vb::Error&) {
-      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(value));
+      throw ValueOutsideBox(file, line, forms::NamingCaption(*box), l, vb::CStr(value));
     }
-    inBox(l, text, value, line);
+    inBox(*box, l, text, line);
   }
 }
 
@@ -205,6 +224,11 @@ bool FCond::ImportFromFile(std::string& path) {
       return false;
     }
     CheckJobFileValues(job, file);
+    struct Applying {
+      bool& flag;
+      explicit Applying(bool& f) : flag(f) { flag = true; }
+      ~Applying() { flag = false; }
+    } applying(ApplyingJobFile);
 
     // The selections in the order that makes each list the one the file's names were checked in:
     // the fluid and the configuration fill the tube materials, the tube material the series, the
@@ -217,23 +241,26 @@ bool FCond::ImportFromFile(std::string& path) {
       combo->SetListIndex(FindExactItem(*combo, *wanted));
     for (vb::Integer i = 0; i <= 5; ++i) optBrine(i).SetValue(job.Options[static_cast<size_t>(i)] != 0);
 
+    const LimitBasis basis = JobLimitBasis(job);
     auto showBoxes = [&](forms::ControlArray<forms::TextBox>& boxes, const std::array<std::optional<vb::Single>, 6>& values,
-                         auto variableOf) {
+                         auto variableOf, auto limitsOf) {
       for (vb::Integer i = 0; i <= 5; ++i) {
         forms::TextBox& box = boxes(i);
         box.SetText("");
         const std::optional<vb::Single>& number = values[static_cast<size_t>(i)];
         if (!number) continue;
         if (vb::Single* variable = variableOf(i)) *variable = *number;
-        box.SetText(JobFileBoxText(box, *number));
+        box.SetText(JobFileBoxText(box, *number, limitsOf(i)).Shown);
       }
     };
-    showBoxes(txtBrine, job.Brine, [this](vb::Integer i) { return BrineVariable(i); });
+    showBoxes(txtBrine, job.Brine, [this](vb::Integer i) { return BrineVariable(i); },
+              [&](vb::Integer i) { return BrineLimits(i, basis); });
 
     cboBrine.SetListIndex(FindFluidByCode(ProgramGlobals.CondBrines, job.BrineCode));
     if (const auto& other = job.OtherFluid) ApplyJobFileFluid(*other, OtherFluid);
     cboRef.SetListIndex(FindFluidByCode(ProgramGlobals.CondRefrigerants, job.RefCode));
-    showBoxes(txtRef, job.Ref, [this](vb::Integer i) { return RefVariable(i); });
+    showBoxes(txtRef, job.Ref, [this](vb::Integer i) { return RefVariable(i); },
+              [&](vb::Integer i) { return RefLimits(i, basis); });
 
     chkSuph.SetValue(job.Superheating);
     chkSubc.SetValue(job.Subcooling);

@@ -190,10 +190,7 @@ void Run::RateModels() {
     r_.Results(index).PEDCategory =
         GetPEDcategory(rs.Field("VolumeR"), com::Variant(ratingIn(in::RefCode)), com::Variant(ps), 1.0f);
     if (IsFatalResult(r_.Results(index))) {
-      const ModelResult& m = r_.Results(index);
-      const std::string first = m.Messages.IsAllocated() && m.Messages.Size() > 0 ? m.Messages(m.Messages.LBound())
-                                                                                   : std::string();
-      Say(msgkind::Critical, first + vb::kCrLf + "End of calculation");
+      Say(msgkind::Critical, StoppedRatingText(r_.Results(index)));
       break;
     }
     if (ratingIn(in::ReusePhysProp) == 0) ratingIn(in::ReusePhysProp) = 1;

@@ -3,6 +3,8 @@
 // with the checks of the balanced values and the engine input of one model.
 #include "FDesup.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine_common/ST_mObjectLoader.h"
@@ -318,6 +320,12 @@ void FDesup::SetRefrigerant(vb::Long& code, vb::Single& concentration, vb::Long&
 }
 
 void FDesup::UpdateDewTemperature() {
+  // What is written into the dew box here is the engine's answer, not the user's entry.
+  struct Writing {
+    bool& flag;
+    explicit Writing(bool& f) : flag(f) { flag = true; }
+    ~Writing() { flag = false; }
+  } writing(SettingDew);
   // Without an engine (reported at load) there is no dew temperature to show.
   if (!Engine) {
     txtRef(1).SetText("");
@@ -327,20 +335,50 @@ void FDesup::UpdateDewTemperature() {
   vb::Single conc = 0;
   SetRefrigerant(code, conc, lngErr, sErrMsg);
   if (ReportEngineError(lngErr, sErrMsg, true)) return;
-  if (txtRef(0).Text().empty()) {
+  // No pressure, or one the pressure box refuses (its check says why): no dew temperature, and none
+  // of an earlier pressure stays shown.
+  const LimitBasis basis = ShownLimitBasis();
+  if (txtRef(0).Text().empty() || !IsWithinBoxLimits(txtRef(0).Text(), RefLimits(0, basis))) {
     txtRef(1).SetText("");
     return;
   }
-  const vb::Single p = UnitCoversion(vb::CSng(vb::CDbl(txtRef(0).Text())), ProgramGlobals.ActiveUnitSystem, -1,
-                                     UnitQuantity::Pressure, UnitError);
-  com::Call(Engine, "CalculateTPref", NA, p, vb::Single(1), CalcValues.Tdew, lngErr, sErrMsg);
-  // A pressure the refrigerant has no dew temperature at (beyond the end of a blend's table): the
-  // engine says why, and no dew temperature of an earlier pressure stays shown.
+  const vb::Single p = UnitCoversion(vb::CSng(vb::CDbl(ReplaceAll(txtRef(0).Text(), ",", "."))),
+                                     ProgramGlobals.ActiveUnitSystem, -1, UnitQuantity::Pressure, UnitError);
+  vb::Single tdew = NA;
+  com::Call(Engine, "CalculateTPref", NA, p, vb::Single(1), tdew, lngErr, sErrMsg);
   if (ReportEngineError(lngErr, sErrMsg, true)) {
     txtRef(1).SetText("");
     return;
   }
-  txtRef(1).SetText(Shown(CalcValues.Tdew, UnitQuantity::Temperature));
+  CalcValues.Tdew = tdew;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  // The dew box's limits are the dew temperatures of the pressure box's, each cut to 0.01 inwards: a
+  // pressure at its limit shows the dew box's limit, not a dew temperature a trace beyond it.
+  const NumberLimits dewLimits = RefLimits(1, basis);
+  double shown = UnitCoversion(tdew, -1, active, UnitQuantity::Temperature, UnitError);
+  if (dewLimits.Minimum) shown = std::max(shown, *dewLimits.Minimum);
+  if (dewLimits.Maximum) shown = std::min(shown, *dewLimits.Maximum);
+  txtRef(1).SetText(
+      TextTheBoxTakes(shown, ProgramGlobals.UnitTable(active, UnitQuantity::Temperature).DisplayFormat, dewLimits));
+}
+
+void FDesup::UpdatePressureFromDew() {
+  if (!Engine) return;
+  const LimitBasis basis = ShownLimitBasis();
+  if (!basis.Dew) return;
+  vb::Long code = 0;
+  vb::Single conc = 0;
+  SetRefrigerant(code, conc, lngErr, sErrMsg);
+  if (ReportEngineError(lngErr, sErrMsg, true)) return;
+  // The dew pressure: saturated vapour (quality 1) at the dew temperature.
+  vb::Single p = NA;
+  com::Call(Engine, "CalculateTPref", vb::CSng(*basis.Dew), NA, vb::Single(1), p, lngErr, sErrMsg);
+  if (ReportEngineError(lngErr, sErrMsg, true) || p <= 0) return;
+  CalcValues.Pin = p;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  txtRef(0).SetText(TextTheBoxTakes(UnitCoversion(p, -1, active, UnitQuantity::Pressure, UnitError),
+                                    ProgramGlobals.UnitTable(active, UnitQuantity::Pressure).DisplayFormat,
+                                    RefLimits(0, basis)));
 }
 
 vb::Single FDesup::GetAppPresRef(vb::Single t, vb::Single x, vb::Long& err, std::string& errText) {
@@ -354,7 +392,18 @@ vb::Single FDesup::GetAppPresRef(vb::Single t, vb::Single x, vb::Long& err, std:
   return value;
 }
 
+bool FDesup::CheckBalancedBoxes() {
+  const LimitBasis basis = ShownLimitBasis();
+  for (const auto& [box, value] : Balanced) {
+    const bool brine = box == &txtBrine(box->Index());
+    if (!CheckComputedBoxValue(*box, value, brine ? BrineLimits(box->Index(), basis) : RefLimits(box->Index(), basis)))
+      return false;
+  }
+  return true;
+}
+
 bool FDesup::CalculateThermalBalance() {
+  Balanced.clear();
   try {
     vb::Long code = 0;
     vb::Single density = NA, specificHeat = NA;
@@ -416,6 +465,11 @@ bool FDesup::CalculateThermalBalance() {
       if (!r.applies) continue;
       *r.field = r.value;
       r.box->SetText(Shown(r.value, r.quantity));
+    }
+    for (const WriteBack& r : rows) {
+      if (!r.applies) continue;
+      vb::Integer flag = 0;
+      Balanced.emplace_back(r.box, UnitCoversion(r.value, -1, ProgramGlobals.ActiveUnitSystem, r.quantity, flag));
     }
     return true;
   } catch (const vb::Error& e) {

@@ -20,6 +20,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "mGenericUtility_Forms.h"
+#include "mPropertyDataRange.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -139,6 +140,10 @@ class FDesup : public forms::DispatchForm<FDesup> {
   // The boxes the last heat balance filled: JT > 0 the capacity, JB the secondary-fluid box, JR the
   // refrigerant box (indices of txtBrine and txtRef; 0 none).
   vb::Integer JT = 0, JB = 0, JR = 0;
+  // The dew-temperature box changed by the user since it was last left (the form's own writes of
+  // the dew temperature of the pressure do not count): leaving it then sets the pressure.
+  bool DewTyped = false;
+  bool SettingDew = false;  // the form writes the dew temperature of the pressure
   // The capacity ranges of the listed series as stored ("min-max" in W), in the order of cboSeries.
   std::vector<std::string> QRangeList;
   // The unit quantity of each result column, as the header list's column tags.
@@ -159,6 +164,11 @@ class FDesup : public forms::DispatchForm<FDesup> {
   bool CalculateThermalBalance();
   // The balanced values checked for plausibility; False with the failing check's message.
   bool CheckBalanceInputData();
+  // What the last balance computed held to its boxes' limits, as entries are (after the plausibility
+  // checks): False with the message.
+  bool CheckBalancedBoxes();
+  // The boxes the last balance filled, with the values computed (display units, not rounded).
+  std::vector<std::pair<forms::TextBox*, double>> Balanced;
   // The entries checked before the heat balance: complete, not over-determined, inside the limits
   // the form alone can judge (the vapour inlet below maxVapourInlet, degC; the outlet above the dew
   // temperature). The first failed check shows its message, moves the focus to the box to mend and
@@ -261,18 +271,39 @@ class FDesup : public forms::DispatchForm<FDesup> {
   // message that none meets the duty.
   void ListResults();
   void UpdateWarningsButton();
-  // The number type and limits of a box in display units ("S" refuses the limit itself, "L" accepts
-  // it, "" leaves it untested).
-  struct NumberLimits {
-    std::string Type;
-    std::optional<double> Minimum;
-    std::string MinMode;
-    std::optional<double> Maximum;
-    std::string MaxMode;
+  // The number type and limits of each box (display units; a mode "S" refuses the limit itself, "L"
+  // accepts it, "" leaves it untested), within what the property data and the engine can serve for
+  // the chosen fluids: the one place the box's Validate, Calculate and a job file's import take them
+  // from.
+  using NumberLimits = BoxLimits;
+  // What the limits follow: the fluids and their concentration, and the dew temperature (degC) of
+  // the inlet pressure as the dew box takes it, above which the vapour is superheated. Made from
+  // what the window shows, or from what a job file names, so that a file is judged by its own fluids.
+  struct LimitBasis {
+    FluidSelection Fluids;
+    std::optional<double> Dew;
+    double DewDisplay = 0;  // the dew box's number (display units), when Dew is given
+    std::string DewShown;   // as the dew box shows it, with its unit
   };
-  NumberLimits BrineLimits(vb::Integer index);
-  NumberLimits RefLimits(vb::Integer index);
+  LimitBasis ShownLimitBasis() const;
+  // A job file's basis holds no dew temperature: the entries' relations are the run's to check.
+  LimitBasis JobLimitBasis(const DesupJobValues& job) const;
+  // The dew temperature of a basis from the text of the dew box (display units), when the box takes it.
+  void SetBasisDew(LimitBasis& basis, const std::string& dewText) const;
+  NumberLimits BrineLimits(vb::Integer index, const LimitBasis& basis) const;
+  NumberLimits RefLimits(vb::Integer index, const LimitBasis& basis) const;
+  NumberLimits BrineLimits(vb::Integer index) const { return BrineLimits(index, ShownLimitBasis()); }
+  NumberLimits RefLimits(vb::Integer index) const { return RefLimits(index, ShownLimitBasis()); }
   NumberLimits NozzleLimits(const forms::TextBox& box) const;
+  // Every box the run takes a value from checked as its Validate checks it, whatever put the value
+  // there (typing, a job file, the defaults): False, with the message and the focus in the first
+  // refused box.
+  bool CheckEveryBox();
+  // The text of a box for value (display units) in format, or in the general form when the box
+  // would not take the rounded text (a value at a limit the data set).
+  static std::string TextTheBoxTakes(double value, const std::string& format, const NumberLimits& limits);
+  // The inlet pressure of the dew temperature typed, into CalcValues.Pin and txtRef(0).
+  void UpdatePressureFromDew();
   bool CheckNumberBox(forms::TextBox& box, const NumberLimits& limits);
   void ApplyFoulingSuggestion(vb::Single suggested);
   // A value in calculation units shown in the active system with its quantity's display format;

@@ -43,13 +43,38 @@ constexpr const char* kCrLf = "\r\n";
 // "Path/File access error": the result file cannot be created.
 constexpr int32_t kPathFileAccess = 75;
 constexpr const char* kCaption = "Desuperheater - validation";
+// The window holds the description of the input files and of the result's columns above the output
+// name and the buttons (twips).
+constexpr vb::Single kFormWidth = 9600, kFormHeight = 5900;
+
+// What the window says of its files: what the inputs hold and in which units, that the tests file
+// shipped is a sample, and what the calculated columns of the result mean.
+std::string Description() {
+  const std::string n = kCrLf;
+  return "Input files in \\desuph:" + n +
+         "DesupPrestazioni_test.csv = the tests: measured duty Qwds, temperatures and flows, in the units its "
+         "heading gives (the pressure drop dprds in bar). The file shipped is a sample computed by this program, "
+         "not measurements." + n +
+         "DesupDatiModelli_test.csv = the models (their rating input)." + n + n +
+         "Each test is rated at its measured duty and temperatures. The result repeats the test's columns, then:" + n +
+         "Ww, mR = the water and refrigerant flows the duty needs at those temperatures; DPw, DPr = the calculated "
+         "pressure drops (kPa); Ww dev%, mR dev%, DPr dev% = calculated minus measured, in % of the measured." + n +
+         "margin(%) = the model's surface above (+) or below (-) the surface the duty needs with the calculated "
+         "coefficient Kglob (W/m²K, outside surface): +10 means the calculation finds 10 % more heat transfer "
+         "than the test. Kds = the test's own coefficient, copied from its file (the sample's is Qwds / (outside "
+         "surface x DTeff): then Kglob = Kds x (1 + margin / 100)). DTML, DTeff = the log-mean and the corrected temperature difference (K)." +
+         n + "A test that cannot be rated keeps its line, with the reason in ErrCode and ErrMsg." + n + n +
+         "Enter the output file name (without extension) to be saved in \\desuph (fixed extension: csv)";
+}
 
 // Fields of a test line.
 namespace test {
-constexpr size_t NPbrine = 1, Item = 3, Brine = 6, Conc = 7, Refr = 8, Twie = 9, Twoe = 10, Tri = 11, Tro = 12,
-                 Wwds = 13, dprds = 14, Qwds = 16, Tc = 17, Wrm = 18;
+constexpr size_t NPbrine = 1, TestNo = 2, Item = 3, Brine = 6, Conc = 7, Refr = 8, Twie = 9, Twoe = 10, Tri = 11,
+                 Tro = 12, Wwds = 13, dprds = 14, Qwds = 16, Tc = 17, Wrm = 18;
 constexpr size_t kFields = 19;
 }  // namespace test
+// The tests file may open with comment lines ("#" first), before its heading line.
+constexpr char kCommentMark = '#';
 // A model line: its item and the input slots 1 to 100.
 constexpr size_t kModelFields = 101;
 constexpr int kInputUpper = 100;
@@ -103,6 +128,65 @@ std::string Deviation(vb::Single calculated, double measured) {
 
 fs::path DesuphFolder() { return fs::path(ProgramGlobals.AppPath) / "desuph"; }
 
+// What the end of a run says: how many tests were rated, which were stopped by a check of the
+// rating and which could not be rated at all, and why.
+struct RunSummary {
+  struct Test {
+    vb::Long counter;
+    std::string number;  // the test's own "Test n."
+  };
+  vb::Long tests = 0;
+  std::vector<Test> stopped;      // rated, but the rating ended on a blocking check or an error
+  std::vector<Test> unknownItem;  // no model line of the test's item
+  std::vector<Test> noPressure;   // no saturation pressure at the test's Tc
+  bool pressureHeadedKPa = false;  // the heading names dprds in kPa, which the run reads in bar
+
+  // "3 (T03), 5 (T05)", the first ten and how many more.
+  static std::string List(const std::vector<Test>& list) {
+    constexpr size_t kShown = 10;
+    std::string text;
+    for (size_t i = 0; i < list.size() && i < kShown; ++i)
+      text += (i ? ", " : "") + vb::CStr(list[i].counter) + (list[i].number.empty() ? "" : " (" + list[i].number + ")");
+    if (list.size() > kShown) text += " and " + vb::CStr(static_cast<vb::Long>(list.size() - kShown)) + " more";
+    return text;
+  }
+  static std::string Tests(const std::vector<Test>& list) { return list.size() == 1 ? "test " : "tests "; }
+
+  std::string Text(const std::string& resultPath) const {
+    std::string text = "done!";
+    const vb::Long notRated = static_cast<vb::Long>(unknownItem.size() + noPressure.size());
+    const vb::Long stoppedCount = static_cast<vb::Long>(stopped.size());
+    if (tests == 0) {
+      text += kCrLf + std::string(ValidationTestsFile) + " holds no test: the result file holds its heading alone.";
+    } else {
+      text += kCrLf + vb::CStr(tests) + (tests == 1 ? " test" : " tests") + " in " + ValidationTestsFile + ": " +
+              vb::CStr(tests - notRated - stoppedCount) + " rated";
+      if (stoppedCount > 0) text += ", " + vb::CStr(stoppedCount) + " stopped by a check of the rating";
+      if (notRated > 0) text += ", " + vb::CStr(notRated) + " not rated";
+      text += ".";
+      if (stoppedCount > 0)
+        text += std::string(kCrLf) + "Stopped: " + Tests(stopped) + List(stopped) + " (their ErrCode and ErrMsg columns say why).";
+      if (!unknownItem.empty())
+        text += std::string(kCrLf) + "Not rated: " + Tests(unknownItem) + List(unknownItem) + ", whose item is not in " +
+                ValidationModelsFile + ".";
+      if (!noPressure.empty())
+        text += std::string(kCrLf) + "Not rated: " + Tests(noPressure) + List(noPressure) +
+                ", with no saturation pressure of the refrigerant at their Tc.";
+    }
+    if (pressureHeadedKPa)
+      text += std::string(kCrLf) + "The heading of " + std::string(ValidationTestsFile) +
+              " names the pressure drop dprds in kPa: the run reads it in bar (0.25 is 25 kPa). Check the values.";
+    return text + kCrLf + "Results: " + resultPath;
+  }
+};
+
+// True when the heading names the pressure drop (column dprds) in kPa, as files made before the
+// heading said bar do: their values are bar all the same.
+bool PressureHeadedKPa(const std::string& heading) {
+  const std::vector<std::string> captions = SplitText(heading, ",");
+  return captions.size() > test::dprds && Upper(captions[test::dprds]).find("KPA") != std::string::npos;
+}
+
 }  // namespace
 
 FDesupValidation::FDesupValidation() : DispatchForm("FDesupValidation") {
@@ -137,32 +221,29 @@ void AttachDesuperheaterForms(FContainer& main) {
 
 void FDesupValidation::LayOut() {
   SetCaption(kCaption);
-  labDescription.Move(120, 120, 6100, 1500);
+  labDescription.Move(120, 120, kFormWidth - 360, 3700);
   labDescription.SetWordWrap(true);
   Label1.SetCaption("Output file");
-  Label1.Move(120, 1800, 1200, 285);
-  txtFile.Move(1400, 1770, 3000, 315);
-  Label2.Move(120, 2280, 6100, 285);
+  Label1.Move(120, 3980, 1200, 285);
+  txtFile.Move(1400, 3950, 3000, 315);
+  Label2.Move(120, 4430, kFormWidth - 360, 285);
   cmdCalculate.SetCaption("Calculate");
   cmdCalculate.SetFontBold(true);
-  cmdCalculate.Move(1400, 2700, 1500, 420);
+  cmdCalculate.Move(1400, 4850, 1500, 420);
   cmdClose.SetCaption("Close");
-  cmdClose.Move(3100, 2700, 1300, 420);
+  cmdClose.Move(3100, 4850, 1300, 420);
 }
 
 void FDesupValidation::Form_Load() {
   SetFormFontName(*this, "Arial");
-  Move(Left(), Top(), 6500, 3900);
+  Move(Left(), Top(), kFormWidth, kFormHeight);
   ScaleFormToScreen(*this, "");
   try {
     SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
   } catch (const vb::Error&) {
     // a program folder without the icon keeps the window's default one
   }
-  labDescription.SetCaption(std::string("Input files:") + kCrLf + "\\desuph\\DesupPrestazioni_test.csv = experimental data" +
-                            kCrLf + "\\desuph\\DesupDatiModelli_test.csv = models data" + kCrLf + kCrLf +
-                            "Enter the output file name (without extension) to be saved in \\desuph" + kCrLf +
-                            "(fixed extension: csv)");
+  labDescription.SetCaption(Description());
   txtFile.SetText("");
   Label2.SetCaption("");
   iSideR = 1;
@@ -334,13 +415,17 @@ void FDesupValidation::Run(const std::string& resultPath) {
     models.close();
 
     tests = OpenInput(DesuphFolder() / ValidationTestsFile);
-    ReadLine(tests, line);
+    RunSummary summary;
+    while (ReadLine(tests, line) && !line.empty() && line[0] == kCommentMark) {
+    }
+    summary.pressureHeadedKPa = PressureHeadedKPa(line);
     com::Array<vb::Single> in(0, kInputUpper);
     com::Array<vb::Single> out(0, kOutputUpper);
     vb::Long counter = 0;
     while (ReadLine(tests, line)) {
-      if (line.empty()) continue;
+      if (line.empty() || line[0] == kCommentMark) continue;
       ++counter;
+      summary.tests = counter;
       sErrMsg.clear();
       const Fields t = SplitText(line, ",");
       if (t.size() < test::kFields)
@@ -350,7 +435,9 @@ void FDesupValidation::Run(const std::string& resultPath) {
       Label2.Refresh();
 
       const std::optional<size_t> row = FindModelRow(t[test::Item], table);
+      const RunSummary::Test which{counter, t[test::TestNo]};
       if (!row) {
+        summary.unknownItem.push_back(which);
         WriteValidationLine(result, t, out, false, kItemNotFound,
                             "Item " + t[test::Item] + " is not in the models file " + ValidationModelsFile);
         continue;
@@ -393,6 +480,7 @@ void FDesupValidation::Run(const std::string& resultPath) {
                 sErrMsg);
       if (lngErr != 0 || psat == vb::NotAvailable) {
         if (sErrMsg.empty()) sErrMsg = "No saturation pressure at Tc = " + t[test::Tc];
+        summary.noPressure.push_back(which);
         WriteValidationLine(result, t, out, false, lngErr, sErrMsg);
         continue;
       }
@@ -411,12 +499,15 @@ void FDesupValidation::Run(const std::string& resultPath) {
 
       // The rating appends its warnings to the balance's, so that both reach the test's line.
       com::Call(Engine, "MakeRatingDesuperheater", in, check, out, lngErr, sErrMsg);
-      if (lngErr > 0) vb::MsgBox("Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, vb::mb::OKOnly);
+      if (lngErr > 0) {
+        vb::MsgBox("Error " + vb::CStr(lngErr) + kCrLf + sErrMsg, vb::mb::OKOnly);
+        summary.stopped.push_back(which);
+      }
       WriteValidationLine(result, t, out, true, lngErr, sErrMsg);
     }
     closeAll();
     saveResult();
-    vb::MsgBox("done!", vb::mb::OKOnly);
+    vb::MsgBox(summary.Text(resultPath), vb::mb::OKOnly);
     Label2.SetCaption("");
   } catch (const vb::Error& e) {
     closeAll();

@@ -5,10 +5,16 @@
 // test with MakeRatingDesuperheater on the measured duty and temperatures, and writes one line per
 // test into desuph/<name>.csv: the measured values, the calculated ones and the deviations of the
 // calculated water flow, refrigerant flow and refrigerant pressure drop from the measured ones (%).
+// The tests file may open with comment lines ("#" first) before its heading; its pressure drop
+// dprds is read in bar, also from files whose heading names kPa (the run says so at its end). The
+// tests file shipped is a sample computed by the program itself (its heading says how), not
+// measurements.
 //
 // A test whose item has no model line, whose saturation pressure cannot be found, or whose measured
 // reference is 0 still gets its line: the values that cannot be had are left empty and the line's
-// error columns say why. A failed fluid selection ends the run with the engine's message.
+// error columns say why. The end of the run ("done!") counts the tests rated, stopped by a check of
+// the rating and not rated, names those and the reason, and names the result file. A failed fluid
+// selection ends the run with the engine's message.
 #include <optional>
 #include <ostream>
 #include <string>

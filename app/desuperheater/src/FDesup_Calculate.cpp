@@ -127,6 +127,15 @@ void FDesup::cmdCalculate_Click() {
     const bool rd = ProgramGlobals.RDVersion;
     if (cboModel.ListCount() == 0)
       return Warn(msgkind::Notice, "No model is available! Select a series or check the database.");
+    // What the boxes show is what is rated: an entry left without its check is checked now.
+    if (!CheckEveryBox()) return;
+    // The outlet bore of the model's nozzles is the bore of each of its connections: a bore without
+    // their number cannot be rated.
+    if (cboModel.ListIndex() > 0 && rd && !txtDout.Text().empty() && txtNConn.Text().empty()) {
+      Warn(msgkind::Notice, MissingInputText(txtNConn));
+      txtNConn.SetFocus();
+      return;
+    }
     const vb::Single refCode = FluidAt(ProgramGlobals.DesupRefrigerants, cboRef.ListIndex()).FluidCode;
     if (!IsMaterialCompatible(cboTubeMat.Text(), refCode))
       return Warn(msgkind::Notice,
@@ -161,6 +170,7 @@ void FDesup::cmdCalculate_Click() {
     if (!CalculateThermalBalance()) return;
     GetSeriesVersion_C(CheckValues, cboSeries.Text(), CalcValues.VapourTin, pApproval, VersionText, VersionMessage);
     if (!CheckBalanceInputData()) return;
+    if (!CheckBalancedBoxes()) return;
     if (!CheckSecondaryTemps_C(CheckValues, cboSeries.Text(), CalcValues.BrineTout, pApproval, VersionText,
                                VersionMessage)) {
       Warn(msgkind::Notice, VersionMessage);
@@ -242,10 +252,7 @@ bool FDesup::RateModels() {
     Results(index).PEDCategory =
         GetPEDcategory(rs.Field("VolumeR"), com::Variant(RatingIn(in::RefCode)), com::Variant(ps), 1.0f);
     if (IsFatalResult(Results(index))) {
-      const ModelResult& m = Results(index);
-      const std::string first =
-          m.Messages.IsAllocated() && m.Messages.Size() > 0 ? m.Messages(m.Messages.LBound()) : std::string();
-      Warn(msgkind::Critical, first + kCrLf + "End of calculation");
+      Warn(msgkind::Critical, StoppedRatingText(Results(index)));
       break;
     }
     if (RatingIn(in::ReusePhysProp) == 0) RatingIn(in::ReusePhysProp) = 1;

@@ -100,6 +100,23 @@ void FDesup::ShowCalcValues(vb::Integer fromSystem, vb::Integer toSystem) {
   };
   for (vb::Integer i : {0, 2, 3, 4, 5}) show(txtBrine(i), *BrineField(i), kBrineTags[i]);
   for (vb::Integer i = 0; i <= 5; ++i) show(txtRef(i), *RefField(i), kRefTags[i]);
+  // A value the format rounds onto or beyond a limit of its box (0.01 degC of water shown as its
+  // freezing point 0.0) shows the digits the box takes, once every box is in the new units. The
+  // values are kept in calculation units (fromSystem -1).
+  if (fromSystem == -1) {
+    // The limits in the units shown (the broadcast sets the active system first; a caller may not).
+    struct ActiveSystem {
+      vb::Integer kept = ProgramGlobals.ActiveUnitSystem;
+      ~ActiveSystem() { ProgramGlobals.ActiveUnitSystem = kept; }
+    } active;
+    ProgramGlobals.ActiveUnitSystem = toSystem;
+    const LimitBasis basis = ShownLimitBasis();
+    auto keep = [&](forms::TextBox& box, vb::Single value, vb::Integer quantity, const NumberLimits& limits) {
+      if (!box.Text().empty()) box.SetText(BoxValueTextOf(value, toSystem, quantity, limits).Shown);
+    };
+    for (vb::Integer i : {0, 2, 3, 4, 5}) keep(txtBrine(i), *BrineField(i), kBrineTags[i], BrineLimits(i, basis));
+    for (vb::Integer i = 0; i <= 5; ++i) keep(txtRef(i), *RefField(i), kRefTags[i], RefLimits(i, basis));
+  }
   // The listed models in the new units, on the same row.
   if (UpdatingUnits && lstResult.ItemCount() > 0) ShowResult();
 }

@@ -141,12 +141,14 @@ void FDesup::UpdateNozzle(const std::string& series, const std::string& model) {
     vb::Single refIn = 0, refOut = 0;
     vb::Integer nozzleCfg = 0;
     GetRefNozzle_D(series, model, refIn, refOut, nozzleCfg);
-    txtDin.SetText(vb::CStr(vb::Round(refIn * 1000.0, 3)));
+    // A model the database holds no nozzles of leaves its bores empty: no bore of 0 mm to rate.
+    txtDin.SetText(refIn > 0 ? vb::CStr(vb::Round(refIn * 1000.0, 3)) : std::string());
     // Nozzle configurations 2 and 3 have two outlet connections; refout is the bore of the same
     // total cross-section, the box shows the bore of each.
     const vb::Integer n = (nozzleCfg == 2 || nozzleCfg == 3) ? 2 : 1;
     txtNConn.SetText(vb::CStr(n));
-    txtDout.SetText(vb::CStr(vb::Round(refOut * 1000.0 / std::sqrt(static_cast<double>(n)), 3)));
+    txtDout.SetText(refOut > 0 ? vb::CStr(vb::Round(refOut * 1000.0 / std::sqrt(static_cast<double>(n)), 3))
+                               : std::string());
   } catch (const vb::Error& e) {
     ShowProgramMessage(msgkind::Notice, ErrorText(e), "Warning!", "", "", "", Name() + "/UpdateNozzle");
   }
@@ -183,9 +185,10 @@ void FDesup::cboBrine_Click() {
     const vb::Integer marine = FindExactItem(cboSeries, "MJZ");
     if (marine >= 0) cboSeries.SetListIndex(marine);
   }
-  // The fouling suggestion needs the number in the fouling box; without one it suggests nothing.
+  // The fouling suggestion needs the number in the fouling box; without one it suggests nothing. A
+  // job file brings its own fouling factor with its fluid.
   const std::optional<double> shown = NumberIn(txtBrine(5));
-  if (!shown) return;
+  if (!shown || Importing || !IsWithinBoxLimits(txtBrine(5).Text(), BrineLimits(5))) return;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   vb::Single suggested = 0;
   if (CheckFoulingFactor(code, vb::CSng(*shown / 10000.0),
@@ -228,8 +231,10 @@ void FDesup::txtBrine_Change(vb::Integer) {
   if (!Busy && !UpdatingUnits) ResetResults();
 }
 
-void FDesup::txtRef_Change(vb::Integer) {
-  if (!Busy && !UpdatingUnits) ResetResults();
+void FDesup::txtRef_Change(vb::Integer index) {
+  if (Busy || UpdatingUnits) return;
+  if (index == 1 && !SettingDew && !Loading && !Importing) DewTyped = true;
+  ResetResults();
 }
 
 void FDesup::StoreBox(forms::TextBox& box, vb::Single* field) {
@@ -242,65 +247,181 @@ void FDesup::StoreBox(forms::TextBox& box, vb::Single* field) {
 
 void FDesup::txtBrine_LostFocus(vb::Integer index) {
   if (index == 1) UpdateCaption();
+  // A text the box refuses is not taken (its check keeps the focus in the box and says why).
+  if (!IsWithinBoxLimits(txtBrine(index).Text(), BrineLimits(index))) return;
   StoreBox(txtBrine(index), BrineField(index));
 }
 
 void FDesup::txtRef_LostFocus(vb::Integer index) {
   if (index == 0) UpdateDewTemperature();
+  if (!IsWithinBoxLimits(txtRef(index).Text(), RefLimits(index))) {
+    if (index == 1) DewTyped = false;
+    return;
+  }
   StoreBox(txtRef(index), RefField(index));
+  // A dew temperature typed sets the inlet pressure it condenses at.
+  if (index == 1 && DewTyped) UpdatePressureFromDew();
+  if (index == 1) DewTyped = false;
 }
 
-FDesup::NumberLimits FDesup::BrineLimits(vb::Integer index) {
+FDesup::LimitBasis FDesup::ShownLimitBasis() const {
+  LimitBasis b;
+  FluidSelection& f = b.Fluids;
+  if (cboRef.ListIndex() >= 0) {
+    f.RefrigerantCode = vb::CLng(FluidAt(ProgramGlobals.DesupRefrigerants, cboRef.ListIndex()).FluidCode);
+    f.Refrigerant = cboRef.Text();
+  }
+  if (cboBrine.ListIndex() >= 0) {
+    f.Secondary = SelectedBrine(cboBrine);
+    f.SecondaryDataCode = vb::CLng(GetDesuperheaterBrineCode(cboBrine.ListIndex()));
+    f.UserDefinedSecondary = OtherFluid.InUse != 0;
+    f.Concentration = UsableConcentration(*f.Secondary, NumberIn(txtBrine(1)));
+  }
+  SetBasisDew(b, txtRef(1).Text());
+  return b;
+}
+
+void FDesup::SetBasisDew(LimitBasis& basis, const std::string& dewText) const {
+  basis.Dew.reset();
+  basis.DewShown.clear();
+  const NumberLimits dewLimits = RefLimits(1, basis);
+  if (dewText.empty() || !IsWithinBoxLimits(dewText, dewLimits)) return;
+  vb::Integer flag = 0;
+  const vb::Single shown = vb::CSng(vb::CDbl(ReplaceAll(dewText, ",", ".")));
+  basis.Dew = UnitCoversion(shown, ProgramGlobals.ActiveUnitSystem, -1, UnitQuantity::Temperature, flag);
+  basis.DewDisplay = vb::CDbl(ReplaceAll(dewText, ",", "."));
+  basis.DewShown = dewText + " " + dewLimits.Unit;
+}
+
+FDesup::NumberLimits FDesup::BrineLimits(vb::Integer index, const LimitBasis& basis) const {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
-  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
+  vb::Integer flag = 0;
+  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, flag); };
+  NumberLimits l;
   switch (index) {
-    case 0: return {"single", 0.0, "S", conv(5.5E6f, UnitQuantity::Capacity), "L"};
-    case 1: {
-      const FluidListEntry& f = SelectedBrine(cboBrine);
-      return {"single", f.ConcMin, "L", f.ConcMax, "L"};
-    }
-    case 2: return {"single", 0.0, "S", 1e35, "S"};
+    case 0: l = {0.0, "S", conv(5.5E6f, UnitQuantity::Capacity), "L"}; break;
+    case 1:
+      if (basis.Fluids.Secondary) l = {basis.Fluids.Secondary->ConcMin, "L", basis.Fluids.Secondary->ConcMax, "L"};
+      break;
+    case 2: l = {0.0, "S", 1e35, "S"}; break;
     case 3:
-    case 4: return {"single", conv(-10, UnitQuantity::Temperature), "L", conv(140, UnitQuantity::Temperature), "L"};
+    case 4:
+      l = {conv(-10, UnitQuantity::Temperature), "L", conv(140, UnitQuantity::Temperature), "L"};
+      // The secondary fluid's own range, its freezing point refused.
+      TightenToSecondaryFluid(l, basis.Fluids, true);
+      break;
     case 5: {
       const auto& check = ProgramGlobals.CondCheckValues;  // 6: the largest tube-side fouling factor
       const vb::Single maxFouling = check.size() > 6 ? check[6] : 0;
-      return {"single", 0.0, "L", conv(maxFouling, UnitQuantity::FoulingFactor) * 10000.0, "L"};
+      l = {0.0, "L", conv(maxFouling, UnitQuantity::FoulingFactor) * 10000.0, "L"};
+      break;
     }
-    default: return {"single", std::nullopt, "", std::nullopt, ""};
+    default: break;
   }
+  // The fouling box shows the factor times 10000: its limit goes without the factor's unit.
+  if (index != 5) l.Unit = BoxUnitLabel(txtBrine(index));
+  return l;
 }
 
-FDesup::NumberLimits FDesup::RefLimits(vb::Integer index) {
+FDesup::NumberLimits FDesup::RefLimits(vb::Integer index, const LimitBasis& basis) const {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
-  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
+  vb::Integer flag = 0;
+  auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, flag); };
+  NumberLimits l;
   switch (index) {
-    case 0: return {"single", 0.1, "L", conv(4.8E6f, UnitQuantity::Pressure), "L"};
+    case 0:
+      // The pressure of vapour that condenses within the refrigerant's data.
+      l = {0.1, "L", conv(4.8E6f, UnitQuantity::Pressure), "L"};
+      TightenToDewPressure(l, basis.Fluids);
+      break;
+    case 1: {
+      // The dew temperature within the refrigerant's data, at a pressure the pressure box takes.
+      TightenToRefrigerant(l, basis.Fluids, RefrigerantTemperature::Dew, "dew temperature");
+      const NumberLimits p = RefLimits(0, basis);
+      const std::string pressureBox = "the dew temperature at the %s pressure the box \"" +
+                                      forms::NamingCaption(txtRef(0)) + "\" takes";
+      auto dewAt = [&](double shownPressure) -> std::optional<double> {
+        if (basis.Fluids.RefrigerantCode == 0) return std::nullopt;
+        const double pa = UnitCoversion(vb::CSng(shownPressure), active, -1, UnitQuantity::Pressure, flag);
+        const std::optional<double> t = DewTemperatureAt(basis.Fluids.RefrigerantCode, pa);
+        if (!t) return std::nullopt;
+        return UnitCoversion(vb::CSng(*t), -1, active, UnitQuantity::Temperature, flag);
+      };
+      if (p.Minimum)
+        if (const auto t = dewAt(*p.Minimum)) TightenMinimum(l, *t, "L", ReplaceAll(pressureBox, "%s", "lowest"));
+      if (p.Maximum)
+        if (const auto t = dewAt(*p.Maximum)) TightenMaximum(l, *t, ReplaceAll(pressureBox, "%s", "highest"));
+      break;
+    }
     case 2:
-    case 3: return {"single", 0.0, "L", conv(160, UnitQuantity::Temperature), "L"};
-    case 4: return {"single", 0.0, "S", conv(100, UnitQuantity::MassFlowRate), "L"};
-    default: return {"single", std::nullopt, "", std::nullopt, ""};
+    case 3:
+      l = {0.0, "L", conv(160, UnitQuantity::Temperature), "L"};
+      // Vapour superheated above its dew temperature, within the superheated data there.
+      if (basis.Dew) {
+        TightenMinimum(l, basis.DewDisplay, "S", "the dew temperature at the inlet pressure, " + basis.DewShown);
+        TightenToSuperheatedVapour(l, basis.Fluids, *basis.Dew, basis.DewShown);
+      }
+      break;
+    case 4: l = {0.0, "S", conv(100, UnitQuantity::MassFlowRate), "L"}; break;
+    case 5: l = {0.0, "L", conv(0.000344f, UnitQuantity::FoulingFactor) * 10000.0, "L"}; break;
+    default: break;
   }
+  if (index != 5) l.Unit = BoxUnitLabel(txtRef(index));
+  return l;
 }
 
 FDesup::NumberLimits FDesup::NozzleLimits(const forms::TextBox& box) const {
-  if (&box == &txtNConn) return {"integer", 0.0, "S", 10.0, "L"};
-  return {"single", 0.0, "S", 1000.0, "L"};
+  if (&box == &txtNConn) return {0.0, "S", 10.0, "L", "integer"};
+  return {0.0, "S", 1000.0, "L"};
 }
 
 bool FDesup::CheckNumberBox(forms::TextBox& box, const NumberLimits& l) {
-  if (CheckTextBoxValue(box, "numeric", l.Type, std::nullopt, l.Minimum, l.MinMode, l.Maximum, l.MaxMode)) return true;
+  if (CheckBoxLimits(box, l)) return true;
   SelectAllText(box);
   return false;
 }
 
+std::string FDesup::TextTheBoxTakes(double value, const std::string& format, const NumberLimits& limits) {
+  const std::string text = FormatForDisplay(vb::CSng(value), format);
+  return IsWithinBoxLimits(text, limits) ? text : FormatForDisplay(vb::CSng(value), "");
+}
+
+bool FDesup::CheckEveryBox() {
+  // Property data that cannot be read leave nothing to compute: said in words.
+  const LimitBasis basis = ShownLimitBasis();
+  if (const std::string problem = RefrigerantDataProblem(basis.Fluids); !problem.empty()) {
+    Warn(problem);
+    return false;
+  }
+  std::vector<std::pair<forms::TextBox*, NumberLimits>> boxes;
+  for (forms::TextBox* b : txtBrine.Elements()) boxes.emplace_back(b, BrineLimits(b->Index(), basis));
+  for (forms::TextBox* b : txtRef.Elements()) boxes.emplace_back(b, RefLimits(b->Index(), basis));
+  for (forms::TextBox* b : {&txtDin, &txtDout, &txtNConn}) boxes.emplace_back(b, NozzleLimits(*b));
+  for (auto& [box, limits] : boxes) {
+    // A box closed to typing holds what the run computes, not an entry.
+    if (!box->Enabled() || box->Locked()) continue;
+    if (!CheckNumberBox(*box, limits)) {
+      try {
+        box->SetFocus();
+      } catch (const vb::Error&) {
+        // a box of a hidden frame cannot take the focus; the message has named it
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
 void FDesup::txtBrine_Validate(vb::Integer index, bool& cancel) {
   forms::TextBox& box = txtBrine(index);
-  if (!CheckNumberBox(box, BrineLimits(index))) cancel = true;
+  if (!CheckNumberBox(box, BrineLimits(index))) {
+    cancel = true;
+    return;
+  }
   if (Loading) return;
   // The fouling suggestion of the outlet temperature, which needs the number in the fouling box.
   const std::optional<double> shownFouling = NumberIn(txtBrine(5));
-  if (!shownFouling) return;
+  if (!shownFouling || !IsWithinBoxLimits(txtBrine(5).Text(), BrineLimits(5))) return;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   auto conv = [&](vb::Single v, vb::Integer q) { return UnitCoversion(v, -1, active, q, UnitError); };
   vb::Single suggested = 0;
@@ -311,8 +432,6 @@ void FDesup::txtBrine_Validate(vb::Integer index, bool& cancel) {
 }
 
 void FDesup::txtRef_Validate(vb::Integer index, bool& cancel) {
-  // The dew temperature box takes any text: it is the engine's answer to the pressure.
-  if (index == 1) return;
   if (!CheckNumberBox(txtRef(index), RefLimits(index))) cancel = true;
 }
 

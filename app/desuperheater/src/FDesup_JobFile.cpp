@@ -13,6 +13,7 @@
 #include "FDesup.h"
 #include "FDesup_JobFile.h"
 #include "mCondenser_Forms.h"
+#include "mDesuperheater.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Results.h"
@@ -112,30 +113,51 @@ bool FDesup::Export2File(std::string& path) {
   }
 }
 
+FDesup::LimitBasis FDesup::JobLimitBasis(const DesupJobValues& job) const {
+  LimitBasis b;
+  FluidSelection& f = b.Fluids;
+  const vb::Integer ref = FindFluidByCode(ProgramGlobals.DesupRefrigerants, job.RefCode);
+  if (ref >= 0) {
+    f.RefrigerantCode = vb::CLng(ProgramGlobals.DesupRefrigerants[static_cast<size_t>(ref)].FluidCode);
+    f.Refrigerant = ProgramGlobals.DesupRefrigerants[static_cast<size_t>(ref)].Name;
+  }
+  const vb::Integer brine = FindFluidByCode(ProgramGlobals.DesupBrines, job.BrineCode);
+  if (brine >= 0) {
+    f.Secondary = ProgramGlobals.DesupBrines[static_cast<size_t>(brine)];
+    f.SecondaryDataCode = vb::CLng(GetDesuperheaterBrineCode(brine));
+    f.UserDefinedSecondary = job.OtherFluid && job.OtherFluid->InUse != 0;
+    const auto& conc = job.Brine[1];
+    f.Concentration = UsableConcentration(*f.Secondary, conc ? std::optional<double>(*conc) : std::nullopt);
+  }
+  // The entries' relations to each other (a vapour temperature above the dew temperature, within
+  // the superheated data there) are the run's to check, as they are for entries typed one after
+  // another: a job is refused only for what its own fluids cannot take.
+  return b;
+}
+
 void FDesup::CheckJobFileValues(const DesupJobValues& job, const std::string& file) {
   // The fluids and the names, before any number.
   CheckCondJobFileNames(job, ProgramGlobals.DesupBrines, ProgramGlobals.DesupRefrigerants, file);
 
-  // Each number as its box will show it, against the limits the box applies when it is typed. The
-  // concentration (box 1) follows the fluid's own rule when the fluid is selected.
-  auto inBox = [&](const NumberLimits& l, const std::string& text, vb::Single number, vb::Long line) {
-    if (!IsAcceptedNumberText(text, l.Type, l.Minimum, l.MinMode, l.Maximum, l.MaxMode))
-      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(number));
+  // Each number as its box will show it, against the limits the box applies when it is typed with
+  // the fluids, the concentration and the dew temperature of the file (not those the window shows).
+  const LimitBasis basis = JobLimitBasis(job);
+  auto inBox = [&](const forms::TextBox& box, const NumberLimits& l, const std::string& text, vb::Long line) {
+    if (!IsWithinBoxLimits(text, l)) throw ValueOutsideBox(file, line, forms::NamingCaption(box), l, text);
   };
-  auto shown = [&](const forms::TextBox& box, vb::Single number, vb::Long line) {
-    try {
-      return Shown(number, vb::CInt(vb::CDbl(box.Tag)));
-    } catch (const vb::Error&) {
-      throw ValueOutsideBox(file, line, std::nullopt, "", std::nullopt, "", vb::CStr(number));
-    }
+  auto number = [&](const forms::TextBox& box, const NumberLimits& l, vb::Single value, vb::Long line) {
+    inBox(box, l, BoxValueTextOf(value, ProgramGlobals.ActiveUnitSystem, vb::CInt(vb::CDbl(box.Tag)), l).Judged, line);
   };
   for (vb::Integer i = 0; i <= 5; ++i) {
-    const auto& brine = job.Brine[static_cast<size_t>(i)];
     const vb::Long line = job.Line.Brine + i;
-    if (brine && i != 1) inBox(BrineLimits(i), shown(txtBrine(i), *brine, line), *brine, line);
-    const auto& ref = job.Ref[static_cast<size_t>(i)];
-    const vb::Long refLine = job.Line.Ref + i;
-    if (ref) inBox(RefLimits(i), shown(txtRef(i), *ref, refLine), *ref, refLine);
+    if (const auto& v = job.Brine[static_cast<size_t>(i)]) {
+      const NumberLimits l = BrineLimits(i, basis);
+      // The concentration of a fluid that takes none is emptied when the fluid is chosen.
+      if (i != 1) number(txtBrine(i), l, *v, line);
+      else if (basis.Fluids.Secondary && basis.Fluids.Secondary->ConcentrationFlag > 0)
+        inBox(txtBrine(i), l, FormatForDisplay(*v, ""), line);
+    }
+    if (const auto& v = job.Ref[static_cast<size_t>(i)]) number(txtRef(i), RefLimits(i, basis), *v, job.Line.Ref + i);
   }
   // A nozzle line above 0 fills its box: the bores as numbers, the connections as a whole number.
   const std::array<std::pair<forms::TextBox*, vb::Single>, 3> nozzles = {
@@ -149,9 +171,9 @@ void FDesup::CheckJobFileValues(const DesupJobValues& job, const std::string& fi
     try {
       text = i < 2 ? vb::CStr(vb::CSng(value)) : vb::CStr(vb::CInt(value));
     } catch (const vb::Error&) {
-      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(value));
+      throw ValueOutsideBox(file, line, forms::NamingCaption(*box), l, vb::CStr(value));
     }
-    inBox(l, text, value, line);
+    inBox(*box, l, text, line);
   }
 }
 
@@ -192,25 +214,30 @@ bool FDesup::ImportFromFile(std::string& path) {
                                         std::pair{&cboModel, &job.Model}})
       combo->SetListIndex(FindExactItem(*combo, *wanted));
 
+    const LimitBasis basis = JobLimitBasis(job);
     auto showBoxes = [&](forms::ControlArray<forms::TextBox>& boxes, const std::array<std::optional<vb::Single>, 6>& values,
-                         auto fieldOf) {
+                         auto fieldOf, auto limitsOf) {
       for (vb::Integer i = 0; i <= 5; ++i) {
         forms::TextBox& box = boxes(i);
         box.SetText("");
         const std::optional<vb::Single>& number = values[static_cast<size_t>(i)];
         if (!number) continue;
         if (vb::Single* field = fieldOf(i)) *field = *number;
-        box.SetText(Shown(*number, vb::CInt(vb::CDbl(box.Tag))));
+        box.SetText(
+            BoxValueTextOf(*number, ProgramGlobals.ActiveUnitSystem, vb::CInt(vb::CDbl(box.Tag)), limitsOf(i)).Shown);
       }
     };
-    showBoxes(txtBrine, job.Brine, [this](vb::Integer i) { return BrineField(i); });
+    showBoxes(txtBrine, job.Brine, [this](vb::Integer i) { return BrineField(i); },
+              [&](vb::Integer i) { return BrineLimits(i, basis); });
     cboBrine.SetListIndex(FindFluidByCode(ProgramGlobals.DesupBrines, job.BrineCode));
     if (const auto& other = job.OtherFluid) {
       ApplyJobFileFluid(*other, OtherFluid);
       UpdateCaption();
     }
     cboRef.SetListIndex(FindFluidByCode(ProgramGlobals.DesupRefrigerants, job.RefCode));
-    showBoxes(txtRef, job.Ref, [this](vb::Integer i) { return RefField(i); });
+    showBoxes(txtRef, job.Ref, [this](vb::Integer i) { return RefField(i); },
+              [&](vb::Integer i) { return RefLimits(i, basis); });
+    DewTyped = false;
     cboCorr.SetListIndex(job.Corrections);
     if (job.NozzleIn > 0) txtDin.SetText(vb::CStr(job.NozzleIn));
     if (job.NozzleOut > 0) txtDout.SetText(vb::CStr(job.NozzleOut));

@@ -1,14 +1,18 @@
 // The validation run over the shipped files and over small fixture files, on a program folder of
 // its own with the real condenser engine: the result file's layout, the deviations against the
-// measured values, and the tests that cannot be rated (an unknown item, a measured 0, a failed
-// fluid selection), the names that are refused, and the run's own messages.
+// measured values, the shipped sample's own consistency, the tests that cannot be rated (an unknown
+// item, no saturation pressure, a measured 0, a failed fluid selection) and what the end of the run
+// says of them, files with the heading of earlier versions, the names that are refused, and the
+// run's own messages.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QWidget>
 #include <cstdlib>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,6 +47,14 @@ std::vector<std::string> Lines(const fs::path& p) {
   }
   return out;
 }
+// The test lines of a tests file: those after its comment lines ("#" first) and its heading.
+std::vector<std::string> TestLines(const fs::path& p) {
+  std::vector<std::string> lines = Lines(p);
+  size_t first = 0;
+  while (first < lines.size() && !lines[first].empty() && lines[first][0] == '#') ++first;
+  return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(first + 1, lines.size())), lines.end()};
+}
+bool Done(const std::string& prompt) { return prompt.rfind("done!", 0) == 0; }
 std::string Bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -83,16 +95,16 @@ class FDesupValidationTest : public ::testing::Test {
     for (const auto& m : presenter->Messages) p.push_back(m.Prompt);
     return p;
   }
-  void WriteTests(const std::vector<std::string>& tests) {
+  void WriteTests(const std::vector<std::string>& tests, const std::string& heading = "heading") {
     std::ofstream f(root / "desuph" / trelm::ValidationTestsFile, std::ios::binary);
-    f << "heading\r\n";
+    f << heading << "\r\n";
     for (const auto& t : tests) f << t << "\r\n";
   }
-  // The first shipped test line, fields changed by position.
+  // The k-th shipped test line, to change fields by position.
   std::vector<std::string> ShippedTest(size_t k = 0) {
-    const auto lines = Lines(fs::path(TRELM_PROGRAM_DIR) / "desuph" / trelm::ValidationTestsFile);
-    return trelm::SplitText(lines.at(1 + k), ",");
+    return trelm::SplitText(TestLines(fs::path(TRELM_PROGRAM_DIR) / "desuph" / trelm::ValidationTestsFile).at(k), ",");
   }
+  fs::path ResultFile(const std::string& name) const { return root / "desuph" / (name + ".csv"); }
   static std::string Join(const std::vector<std::string>& f) {
     std::string s;
     for (size_t i = 0; i < f.size(); ++i) s += (i ? "," : "") + f[i];
@@ -109,19 +121,21 @@ TEST_F(FDesupValidationTest, ShippedFilesGiveOneLinePerTestWithSmallDeviations) 
   ASSERT_TRUE(f.Engine);
   Run("result");
   ASSERT_FALSE(presenter->Messages.empty());
-  EXPECT_EQ(presenter->Messages.back().Prompt, "done!");
+  const auto tests = TestLines(root / "desuph" / trelm::ValidationTestsFile);
+  EXPECT_EQ(presenter->Messages.back().Prompt,
+            "done!\r\n" + std::to_string(tests.size()) + " tests in DesupPrestazioni_test.csv: " +
+                std::to_string(tests.size()) + " rated.\r\nResults: " + ResultFile("result").string());
   EXPECT_EQ(f.Label2.Caption(), "");
-  const auto tests = Lines(root / "desuph" / trelm::ValidationTestsFile);
-  const auto out = Lines(root / "desuph" / "result.csv");
-  ASSERT_EQ(out.size(), tests.size());
+  const auto out = Lines(ResultFile("result"));
+  ASSERT_EQ(out.size(), tests.size() + 1);
   const auto captions = trelm::SplitText(out[0], ",");
   ASSERT_EQ(captions.size(), 38u);
   EXPECT_EQ(captions[0], "NOTE");
   EXPECT_EQ(captions[14], "dprds[kPa]");
   EXPECT_EQ(captions[37], "ErrMsg");
-  EXPECT_NE(Bytes(root / "desuph" / "result.csv").find("\r\n"), std::string::npos);
+  EXPECT_NE(Bytes(ResultFile("result")).find("\r\n"), std::string::npos);
   for (size_t k = 1; k < out.size(); ++k) {
-    const auto t = trelm::SplitText(tests[k], ",");
+    const auto t = trelm::SplitText(tests[k - 1], ",");
     const auto c = trelm::SplitText(out[k], ",");
     ASSERT_EQ(c.size(), 38u) << out[k];
     for (size_t i = 0; i <= 13; ++i) EXPECT_EQ(c[i], t[i]) << k;
@@ -132,11 +146,133 @@ TEST_F(FDesupValidationTest, ShippedFilesGiveOneLinePerTestWithSmallDeviations) 
     EXPECT_NEAR(vb::CDbl(c[20]), 100 * (ww - vb::CDbl(t[13])) / vb::CDbl(t[13]), 1e-3) << k;
     EXPECT_NEAR(vb::CDbl(c[23]), 100 * (mr - vb::CDbl(t[18])) / vb::CDbl(t[18]), 1e-3) << k;
     EXPECT_NEAR(vb::CDbl(c[26]), 100 * (vb::CDbl(c[25]) / 100 - vb::CDbl(t[14])) / vb::CDbl(t[14]), 1e-2) << k;
-    // ... and are small: the measurements close their own balances.
+    // ... and are small: the tests close their own balances (a water flow, a vapour flow and a
+    // shell-side pressure drop that go with the duty and the temperatures).
     for (size_t dev : {20u, 23u, 26u}) EXPECT_LT(std::abs(vb::CDbl(c[dev])), 5.0) << " column " << dev << ": " << out[k];
     // The inlet pressure is the saturation pressure at Tc plus the measured drop (bar).
     EXPECT_GT(vb::CDbl(c[35]), vb::CDbl(t[14]));
     EXPECT_GT(vb::CDbl(c[32]), 0) << k;
+  }
+}
+
+// The shipped tests are a sample the program computed, and say so; each row's figures go together:
+// its Kds is its duty over the model's external surface and the corrected mean difference of its
+// four temperatures, so that the calculated coefficient is Kds x (1 + margin / 100), the margin
+// being the surface above what the duty needs. The sample was made by the effectiveness rating of
+// each model at its row's flows: the rating of its duty finds the model's own surface (margin near
+// 0) and the coefficient near Kds. Each heading names the unit its column is read in.
+TEST_F(FDesupValidationTest, TheShippedSampleSaysSoAndItsRowsAgreeWithThemselves) {
+  const fs::path file = fs::path(TRELM_PROGRAM_DIR) / "desuph" / trelm::ValidationTestsFile;
+  const auto lines = Lines(file);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("SAMPLE COMPUTED BY THIS PROGRAM, NOT MEASUREMENTS"), std::string::npos) << lines[0];
+  const auto tests = TestLines(file);
+  const auto heading = trelm::SplitText(lines[lines.size() - tests.size() - 1], ",");
+  ASSERT_EQ(heading.size(), 19u);
+  EXPECT_EQ(heading[14], "dprds[bar]");
+  for (size_t i : {1u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 15u, 16u, 17u, 18u})
+    EXPECT_NE(heading[i].find('['), std::string::npos) << "column " << i << " names its unit: " << heading[i];
+  // Units of different surfaces at the same flows do not share one duty.
+  std::map<std::string, std::string> dutyByFlows;
+  for (const auto& line : tests) {
+    const auto t = trelm::SplitText(line, ",");
+    EXPECT_EQ(t[0].rfind("sample", 0), 0u) << line;
+    const std::string flows = t[13] + "/" + t[18] + "/" + t[16];
+    EXPECT_TRUE(dutyByFlows.emplace(flows, t[3]).second || t[6] == "10001") << t[3] << " and " << dutyByFlows[flows];
+  }
+
+  Open();
+  Run("sample");
+  const auto out = Lines(ResultFile("sample"));
+  ASSERT_EQ(out.size(), tests.size() + 1);
+  for (size_t k = 1; k < out.size(); ++k) {
+    const auto c = trelm::SplitText(out[k], ",");
+    ASSERT_EQ(c.size(), 38u) << out[k];
+    const double kds = vb::CDbl(c[15]), margin = vb::CDbl(c[24]), kglob = vb::CDbl(c[32]);
+    EXPECT_NEAR(kds * (1 + margin / 100), kglob, 0.001 * kglob) << out[k];
+    EXPECT_LT(std::abs(margin), 2.0) << out[k];
+    EXPECT_GT(kds, 100) << out[k];
+    EXPECT_LT(kds, 1000) << out[k];
+  }
+}
+
+// The end of a run counts the tests and says which could not be rated, and why; a file with the
+// heading of earlier versions (dprds headed kPa, read in bar) rates as the new heading, and the run
+// says that its values are read in bar. Every test keeps its line.
+TEST_F(FDesupValidationTest, TheEndOfTheRunSaysWhatWasRatedAndWhatNot) {
+  const std::string oldHeading =
+      "NOTE,NPbrine,Test n.,Item,Code,Oil separator,Brine,Conc,Refr,Twie,Twoe,Tri,Tro,Wwds[m3/h],dprds[kPa],"
+      "Kds[W/m\xB2K],Qwds[W],Tc,Wrm[kg/s]";
+  const fs::path shipped = fs::path(TRELM_PROGRAM_DIR) / "desuph" / trelm::ValidationTestsFile;
+  const std::string newHeading = Lines(shipped).at(Lines(shipped).size() - TestLines(shipped).size() - 1);
+  auto good = ShippedTest(0);
+  auto unknown = ShippedTest(1);
+  unknown[3] = "NOSUCH-1";
+  auto noPressure = ShippedTest(2);
+  noPressure[17] = "500";  // above the critical temperature: no saturated liquid
+  auto stopped = ShippedTest(3);
+  stopped[12] = "44";  // the vapour leaves below its dew point
+  const std::string kpaNote =
+      "The heading of DesupPrestazioni_test.csv names the pressure drop dprds in kPa: the run reads it in bar (0.25 "
+      "is 25 kPa). Check the values.";
+  struct Case {
+    const char* name;
+    std::string heading;
+    std::vector<std::vector<std::string>> tests;
+    std::vector<std::string> lines;  // of the end message, between "done!" and the result file
+    std::vector<std::string> errCodes;
+  };
+  const std::vector<Case> cases = {
+      {"good", newHeading, {good}, {"1 test in DesupPrestazioni_test.csv: 1 rated."}, {"0"}},
+      {"unknown item", newHeading, {unknown},
+       {"1 test in DesupPrestazioni_test.csv: 0 rated, 1 not rated.",
+        "Not rated: test 1 (" + unknown[2] + "), whose item is not in DesupDatiModelli_test.csv."},
+       {"9"}},
+      {"no saturation pressure", newHeading, {good, noPressure},
+       {"2 tests in DesupPrestazioni_test.csv: 1 rated, 1 not rated.",
+        "Not rated: test 2 (" + noPressure[2] + "), with no saturation pressure of the refrigerant at their Tc."},
+       {"0", "*"}},
+      {"each kind", newHeading, {unknown, good, stopped, noPressure, unknown},
+       {"5 tests in DesupPrestazioni_test.csv: 1 rated, 1 stopped by a check of the rating, 3 not rated.",
+        "Stopped: test 3 (" + stopped[2] + ") (their ErrCode and ErrMsg columns say why).",
+        "Not rated: tests 1 (" + unknown[2] + "), 5 (" + unknown[2] + "), whose item is not in DesupDatiModelli_test.csv.",
+        "Not rated: test 4 (" + noPressure[2] + "), with no saturation pressure of the refrigerant at their Tc."},
+       {"9", "0", "500000", "*", "9"}},
+      {"old heading", oldHeading, {good}, {"1 test in DesupPrestazioni_test.csv: 1 rated.", kpaNote}, {"0"}},
+      {"no test", oldHeading, {}, {"DesupPrestazioni_test.csv holds no test: the result file holds its heading alone.", kpaNote}, {}},
+  };
+  Open();
+  std::string goodLine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> joined;
+    for (const auto& t : c.tests) joined.push_back(Join(t));
+    WriteTests(joined, c.heading);
+    presenter->Messages.clear();
+    Run("end");
+    ASSERT_FALSE(presenter->Messages.empty());
+    std::string expected = "done!";
+    for (const auto& l : c.lines) expected += "\r\n" + l;
+    expected += "\r\nResults: " + ResultFile("end").string();
+    EXPECT_EQ(presenter->Messages.back().Prompt, expected);
+    // One message box for the stopped test, none for the others.
+    EXPECT_EQ(presenter->Messages.size(), c.name == std::string("each kind") ? 2u : 1u);
+    const auto out = Lines(ResultFile("end"));
+    ASSERT_EQ(out.size(), c.tests.size() + 1) << "every test keeps its line";
+    for (size_t k = 0; k < c.tests.size(); ++k) {
+      const auto cols = trelm::SplitText(out[k + 1], ",");
+      ASSERT_EQ(cols.size(), 38u) << out[k + 1];
+      EXPECT_EQ(cols[3], c.tests[k][3]);
+      if (c.errCodes[k] != "*") EXPECT_EQ(cols[36], c.errCodes[k]) << out[k + 1];
+      else EXPECT_NE(cols[36] + cols[37], "0") << "the missing pressure is said: " << out[k + 1];
+      const bool rated = c.errCodes[k] == "0";
+      EXPECT_EQ(cols[19].empty(), !rated && c.errCodes[k] != "500000") << out[k + 1];
+      if (rated && c.tests[k] == good) {
+        // The same test rates the same under either heading.
+        if (goodLine.empty()) goodLine = out[k + 1];
+        EXPECT_EQ(out[k + 1], goodLine);
+      }
+    }
   }
 }
 
@@ -167,7 +303,8 @@ TEST_F(FDesupValidationTest, ABalanceWarningReachesTheErrMsgColumn) {
   f.Engine = std::make_shared<BalanceWarningProbe>(f.Engine);
   presenter->Messages.clear();
   Run("warned");
-  EXPECT_EQ(Prompts(), std::vector<std::string>{"done!"});
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_TRUE(Done(Prompts()[0])) << Prompts()[0];
   const auto plain = trelm::SplitText(Lines(root / "desuph" / "plain.csv").at(1), ",");
   const auto warned = trelm::SplitText(Lines(root / "desuph" / "warned.csv").at(1), ",");
   ASSERT_EQ(warned.size(), 38u);
@@ -188,7 +325,7 @@ TEST_F(FDesupValidationTest, TestsThatCannotBeRatedKeepTheirLineAndTheRunGoesOn)
   WriteTests({Join(unknown), Join(zeroFlow), Join(lowerCase)});
   Open();
   Run("cases");
-  EXPECT_EQ(presenter->Messages.back().Prompt, "done!");
+  EXPECT_TRUE(Done(presenter->Messages.back().Prompt));
   const auto out = Lines(root / "desuph" / "cases.csv");
   ASSERT_EQ(out.size(), 4u);
   const auto u = trelm::SplitText(out[1], ",");
@@ -239,7 +376,7 @@ TEST_F(FDesupValidationTest, FailedFluidSelectionEndsTheRunWithTheEnginesMessage
   Open();
   Run("fluid");
   ASSERT_FALSE(presenter->Messages.empty());
-  EXPECT_NE(presenter->Messages.back().Prompt, "done!");
+  EXPECT_FALSE(Done(presenter->Messages.back().Prompt));
   EXPECT_NE(presenter->Messages.back().Prompt.find("Error"), std::string::npos);
   const auto out = Lines(root / "desuph" / "fluid.csv");
   EXPECT_EQ(out.size(), 2u) << "the heading and the first test";
@@ -247,7 +384,7 @@ TEST_F(FDesupValidationTest, FailedFluidSelectionEndsTheRunWithTheEnginesMessage
   WriteTests({Join(ShippedTest())});
   Run("fluid");
   EXPECT_EQ(Lines(root / "desuph" / "fluid.csv").size(), 2u);
-  EXPECT_EQ(presenter->Messages.back().Prompt, "done!");
+  EXPECT_TRUE(Done(presenter->Messages.back().Prompt));
 }
 
 TEST_F(FDesupValidationTest, NamesOfTheRunItself) {
@@ -256,7 +393,7 @@ TEST_F(FDesupValidationTest, NamesOfTheRunItself) {
   Run("");
   EXPECT_EQ(Prompts().back(), "Enter the file name to save results!");
   Run("abc.csv");
-  EXPECT_EQ(Prompts().back(), "done!");
+  EXPECT_TRUE(Done(Prompts().back()));
   EXPECT_TRUE(fs::exists(root / "desuph" / "abc.csv.csv"));
   EXPECT_EQ(Lines(root / "desuph" / "abc.csv.csv").size(), 1u) << "only the heading";
 }
@@ -271,7 +408,7 @@ TEST_F(FDesupValidationTest, RefusedNamesLeaveEveryFileUntouched) {
     presenter->Messages.clear();
     Run(name);
     ASSERT_EQ(presenter->Messages.size(), 1u) << name;
-    EXPECT_NE(presenter->Messages[0].Prompt, "done!") << name;
+    EXPECT_FALSE(Done(presenter->Messages[0].Prompt)) << name;
   }
   EXPECT_EQ(Bytes(root / "desuph" / trelm::ValidationModelsFile), models);
   EXPECT_EQ(Bytes(root / "desuph" / trelm::ValidationTestsFile), tests);
@@ -289,7 +426,7 @@ TEST_F(FDesupValidationTest, TheResultTakesThePlaceOfTheFileOfItsName) {
   fs::create_symlink(root / "elsewhere.csv", root / "desuph" / "linked.csv");
   Open();
   Run("linked");
-  EXPECT_EQ(presenter->Messages.back().Prompt, "done!");
+  EXPECT_TRUE(Done(presenter->Messages.back().Prompt));
   EXPECT_EQ(Bytes(root / "elsewhere.csv"), "keep");
   EXPECT_FALSE(fs::is_symlink(root / "desuph" / "linked.csv"));
   EXPECT_EQ(Lines(root / "desuph" / "linked.csv").size(), 2u) << "the heading and the test";

@@ -92,17 +92,24 @@ TEST_F(FDesupTest, OpensFromTheMenuOnItsStartEntriesWithTheEnginesDewTemperature
   EXPECT_GT(Num(f.txtRef(1)), dew + 2);
   f.cboRef.SetListIndex(trelm::FindComboIndex(f.cboRef, "R134a"));
   EXPECT_GT(Num(f.txtRef(1)), dew + 10);
-  // R448A's saturation line ends with its table at 72 degC (about 3.5 MPa), short of its estimated
-  // critical point: at 4.4 MPa it has no dew temperature, and the user is told so in words.
+  // R448A's saturation line ends with its table at 72 degC (about 3 MPa), short of its estimated
+  // critical point: the pressure box takes no more than the dew pressure there, and says so in words
+  // as 4.4 MPa is typed; the dew temperature shown stays that of the pressure the box took.
   f.cboRef.SetListIndex(trelm::FindComboIndex(f.cboRef, "R448A"));
   ASSERT_GT(Num(f.txtRef(1)), dew);
+  const std::string r448aDew = f.txtRef(1).Text();
   messages->Messages.clear();
-  Type(f.txtRef(0), vb::CStr(Num(f.txtRef(0)) * 2.2 / 1.25));
+  f.txtRef(0).SetText(vb::CStr(Num(f.txtRef(0)) * 2.2 / 1.25));
+  bool cancel = false;
+  f.txtRef_Validate(0, cancel);
+  EXPECT_TRUE(cancel);
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_NE(messages->Messages[0].Prompt.find("the highest saturation pressure of the refrigerant"), std::string::npos)
+  EXPECT_NE(messages->Messages[0].Prompt.find("in the box \"Inlet vapor Pressure\" (the highest condensing pressure of "
+                                              "R448A in the property data)"),
+            std::string::npos)
       << messages->Messages[0].Prompt;
   EXPECT_EQ(messages->Messages[0].Prompt.find("VORTAX"), std::string::npos) << messages->Messages[0].Prompt;
-  EXPECT_EQ(f.txtRef(1).Text(), "") << "no dew temperature of an earlier pressure";
+  EXPECT_EQ(f.txtRef(1).Text(), r448aDew) << "the dew temperature of the pressure the box took";
   messages->Messages.clear();
   f.txtRef(0).SetText("");
   f.txtRef_LostFocus(0);
@@ -446,9 +453,9 @@ TEST_F(FDesupTest, EntryBoxesKeepTheirRangesAndTheFoulingFollowsTheOutletTempera
   const std::vector<Case> cases = {
       {&f.txtBrine(0), "0", false},      {&f.txtBrine(0), "0.001", true}, {&f.txtBrine(0), "5500", true},
       {&f.txtBrine(0), "5500.1", false}, {&f.txtBrine(5), "0", true},     {&f.txtBrine(5), "-0.01", false},
-      {&f.txtBrine(3), "-10", true},     {&f.txtBrine(3), "-10.1", false}, {&f.txtBrine(4), "140.1", false},
+      {&f.txtBrine(3), "0", false},      {&f.txtBrine(3), "0.01", true},  {&f.txtBrine(4), "140.1", false},
       {&f.txtBrine(2), "0", false},      {&f.txtRef(4), "0", false},      {&f.txtRef(4), "100", true},
-      {&f.txtRef(2), "160", true},       {&f.txtRef(2), "160.1", false},  {&f.txtRef(1), "any text", true},
+      {&f.txtRef(2), "150", true},       {&f.txtRef(2), "160", false},    {&f.txtRef(1), "any text", false},
       {&f.txtDin, "0", false},           {&f.txtDin, "1000", true},       {&f.txtNConn, "10", true},
       {&f.txtNConn, "11", false},
   };

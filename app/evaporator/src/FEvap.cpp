@@ -134,8 +134,9 @@ void FEvap::LayOut() {
     // exist for the job file's option lines and lie outside the visible area.
     optBrine(i).Move(i == 1 || i == 5 ? -1500 : 120, y + 15, 270, 270);
     labBrine(i).SetCaption(brineCaptions[i]);
-    labBrine(i).Move(420, y, 1620, boxH);
-    txtBrine(i).Move(2070, y, 1060, boxH);
+    // Wide enough for "Outlet Temperature" at the form's font.
+    labBrine(i).Move(420, y, 1700, boxH);
+    txtBrine(i).Move(2130, y, 1000, boxH);
     txtBrine(i).SetAlignment(1);
     LabBrineUnit(i).Move(3210, y, 850, boxH);
   }
@@ -397,14 +398,32 @@ void FEvap::UpdateTmean() {
     }
   // An entry that is no number, or lies outside its box's limits, is not taken: the temperatures
   // shown stay (the box's own check says what is wrong).
+  const LimitBasis basis = ShownLimitBasis();
+  std::vector<double> shown;
   std::vector<vb::Single> v;
   for (vb::Integer i : needed) {
     const std::optional<double> entered = EnteredNumber(txtRef(i));
-    if (!entered || !IsAcceptedNumber(txtRef(i), RefLimits(i))) return;
+    if (!entered || !IsAcceptedNumber(txtRef(i), RefLimits(i, basis))) return;
+    shown.push_back(*entered);
     v.push_back(UnitCoversion(vb::CSng(*entered), ProgramGlobals.ActiveUnitSystem, -1, RefQuantity(i), UnitError));
+  }
+  // The liquid expands into the evaporator only when it leaves the condenser (its bubble
+  // temperature less the subcooling) warmer than the evaporating dew temperature; otherwise there is
+  // no start of evaporation to show, and the run's input check says why.
+  if (IsEvaporator && !(shown[1] - shown[2] > shown[0])) {
+    txtRef(3).SetText("");
+    txtRef(4).SetText("");
+    return;
   }
   vb::Single tdew = v[0], tmean = NA, tx = NA, poly = 0;
   bool boEvap = IsEvaporator;
+  // A liquid so near its critical point that it flashes wholly to vapour at the dew pressure has no
+  // start of evaporation either.
+  if (boEvap && !InletQualityOf(v[0], v[1], v[2], code)) {
+    txtRef(3).SetText("");
+    txtRef(4).SetText("");
+    return;
+  }
   if (boEvap) {
     vb::Single tc = v[1], dtsubc = v[2];
     com::Call(Engine, "CalculateMeanRefTemperature", boEvap, tdew, tmean, tx, poly, code, lngErr, sErrMsg, tc, dtsubc);
@@ -418,7 +437,27 @@ void FEvap::UpdateTmean() {
   txtRef(4).SetText(Shown(tmean, UnitQuantity::Temperature));
 }
 
+std::optional<vb::Single> FEvap::InletQualityOf(vb::Single tdew, vb::Single tc, vb::Single dtsubc, vb::Long code) {
+  vb::Single poly = 0, quality = NA;
+  vb::Long err = 0;
+  std::string errText;
+  try {
+    com::Call(Engine, "CalculateInletQuality", tdew, tc, dtsubc, poly, code, quality, err, errText);
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
+  if (err != 0 || !(quality >= 0 && quality < 1)) return std::nullopt;
+  return quality;
+}
+
+bool FEvap::CheckBalancedBoxes() {
+  for (const auto& [box, value] : Balanced)
+    if (!CheckComputedBoxValue(*box, value, BrineLimits(box->Index()))) return false;
+  return true;
+}
+
 bool FEvap::CalculateThermalBalance() {
+  Balanced.clear();
   try {
     vb::Long code = 0;
     vb::Single density = NA, specificHeat = NA;
@@ -467,6 +506,9 @@ bool FEvap::CalculateThermalBalance() {
     if (target) {
       BrineValues(target->slot) = value;
       txtBrine(target->box).SetText(Shown(value, target->quantity));
+      vb::Integer flag = 0;
+      Balanced.emplace_back(&txtBrine(target->box),
+                            UnitCoversion(value, -1, ProgramGlobals.ActiveUnitSystem, target->quantity, flag));
     }
     return true;
   } catch (const vb::Error& e) {

@@ -22,6 +22,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "mGenericUtility_Forms.h"
+#include "mPropertyDataRange.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
 
@@ -178,6 +179,11 @@ class FEvap : public forms::DispatchForm<FEvap> {
   // The secondary-fluid heat balance: the value of the marked option from the three others, stored
   // and shown. False after an engine or run-time error (shown).
   bool CalculateThermalBalance();
+  // What the last balance computed held to its box's limits, as an entry is (after the plausibility
+  // checks of the balanced temperatures, which say more about a reversed duty): False with the message.
+  bool CheckBalancedBoxes();
+  // The boxes the last balance filled, with the values computed (display units, not rounded).
+  std::vector<std::pair<forms::TextBox*, double>> Balanced;
 
   // ---- Checks before and during a run ------------------------------------------------------------
   // The entered duty; False stops the run (the failing check's message has been shown).
@@ -185,6 +191,13 @@ class FEvap : public forms::DispatchForm<FEvap> {
   // The secondary-fluid temperatures after the balance against the superheat and approach limits of
   // checkValues; False stops the run, also after a run-time error (shown).
   bool CheckBalanceInputData(com::Array<vb::Single>& checkValues);
+  // The vapour quality after the expansion valve of the liquid at tc (bubble temperature, degC)
+  // subcooled by dtsubc (K), expanded to the dew pressure of tdew (degC), for the refrigerant code
+  // the engine has selected; nullopt when the engine cannot give one, or the liquid flashes wholly
+  // to vapour (quality 1 or more: nothing left to evaporate).
+  std::optional<vb::Single> InletQualityOf(vb::Single tdew, vb::Single tc, vb::Single dtsubc, vb::Long code);
+  // The liquid line of the entries expands into the evaporator as a wet vapour: False with the message.
+  bool CheckLiquidFlash();
   // The vapour quality after the expansion valve of the high-flash-gas refrigerants (notice above
   // 0.3); an engine or run-time error is left in the status pair for the caller to report.
   void CheckInletQuality(bool isEvaporator, vb::Long refCode, vb::Long& err, std::string& errText);
@@ -358,9 +371,28 @@ class FEvap : public forms::DispatchForm<FEvap> {
   // accepts it, "" leaves it untested), the temperatures within what the property data hold of the
   // chosen fluids: the one place the box's Validate, Calculate and a job file's import take them from.
   using NumberLimits = BoxLimits;
-  NumberLimits BrineLimits(vb::Integer index) const;
-  NumberLimits RefLimits(vb::Integer index) const;
+  // What the limits follow: the fluids and their concentration, the application (its check values
+  // and the meaning of the refrigerant boxes), and in the heat pump the dew temperature (degC) as
+  // the dew box takes it, above which the inlet vapour is superheated. Made from what the window
+  // shows, or from what a job file names, so that a file is judged by its own fluids and application.
+  struct LimitBasis {
+    FluidSelection Fluids;
+    bool Evaporator = true;
+    std::optional<double> Dew;
+    std::string DewShown;  // as the dew box shows it, with its unit
+  };
+  LimitBasis ShownLimitBasis() const;
+  // A job file's basis holds no dew temperature: the entries' relations are the run's to check.
+  LimitBasis JobLimitBasis(const EvapJobValues& job) const;
+  // The dew temperature of a basis from the text of the dew box (display units), when the box takes it.
+  void SetBasisDew(LimitBasis& basis, const std::string& dewText) const;
+  NumberLimits BrineLimits(vb::Integer index, const LimitBasis& basis) const;
+  NumberLimits RefLimits(vb::Integer index, const LimitBasis& basis) const;
+  NumberLimits BrineLimits(vb::Integer index) const { return BrineLimits(index, ShownLimitBasis()); }
+  NumberLimits RefLimits(vb::Integer index) const { return RefLimits(index, ShownLimitBasis()); }
   NumberLimits OilLimits(vb::Integer index) const;
+  // The check values of an application as loaded at start-up.
+  static const std::vector<vb::Single>& CheckValuesOf(bool evaporator);
   bool CheckNumberBox(forms::TextBox& box, const NumberLimits& limits);
   // Every box the run takes a value from checked as its Validate checks it, whatever put the value
   // there (typing, a job file, the defaults): False, with the message and the focus in the first

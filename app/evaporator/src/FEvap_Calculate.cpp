@@ -93,6 +93,7 @@ bool FEvap::CheckRunEntries(vb::Long& refCode) {
   CopyCheckValues_E(IsEvaporator, CheckValues);
   AssignCorrExclusions_E(IsEvaporator, lstICorr, CheckValues);
   if (!CheckInputData(IsEvaporator)) return false;
+  if (!CheckLiquidFlash()) return false;
   if (chkResult.Value() != forms::CheckBox::Checked) {
     Notice("Nothing to calculated. Please check that the \"Find Tdew to get the entered capacity\" check-box is "
            "ticked!");
@@ -106,6 +107,7 @@ bool FEvap::CheckRunEntries(vb::Long& refCode) {
   if (series == "ZEPHALOR" || series == "QN")
     AssignSeriesChkVal_E(series, CheckValues(chk::FactorMaxDTsuph), CheckValues(chk::MaxDiffTu));
   if (!CheckBalanceInputData(CheckValues)) return false;
+  if (!CheckBalancedBoxes()) return false;
   CheckInletQuality(IsEvaporator, refCode, lngErr, sErrMsg);
   return !ReportEngineError(lngErr, sErrMsg, true);
 }
@@ -218,7 +220,7 @@ bool FEvap::RateModels(db::Recordset& records, vb::Long refCode, vb::Single appr
     r.PEDCategory = GetPEDcategory(records.Field("VREF"), com::Variant(RatingIn(in::RefCode)), com::Variant(ps),
                                    pedDivisor);
     if (IsFatalResult(r)) {
-      Notice(FirstMessage(r) + kCrLf + "End of calculation");
+      Notice(StoppedRatingText(r));
       break;
     }
     if (RatingIn(in::ReusePhysProp) == 0) RatingIn(in::ReusePhysProp) = 1.0f;

@@ -8,6 +8,7 @@
 #include "mEvaporator.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
+#include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
 #include "morvi/EvapSlots.h"
 #include "shell/ProgramGlobals.h"
@@ -86,9 +87,11 @@ bool FEvap::CheckInputData(bool isEvaporator) {
            "stainless steel (StS): please, change the tube material!");
     return false;
   }
+  // The boxes the engine fills for the user to read (start of evaporation and mean temperature) are
+  // left empty only while the entries they come from do not go together, which the checks below name.
   for (auto* group : {&txtBrine, &txtRef}) {
     for (forms::TextBox* b : group->Elements()) {
-      if (b->Enabled() && b->Visible() && b->Text().empty()) {
+      if (b->Enabled() && b->Visible() && !b->Locked() && b->Text().empty()) {
         Notice(MissingInputText(*b));
         try {
           b->SetFocus();
@@ -230,6 +233,29 @@ bool FEvap::CheckBalanceInputData(com::Array<vb::Single>& c) {
     ShowProgramMessage(msgkind::Notice, ErrorText(e), "Warning!", "", "", "", "CheckBalanceInputData");
     return false;
   }
+}
+
+bool FEvap::CheckLiquidFlash() {
+  if (!IsEvaporator) return true;
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  auto calc = [&](vb::Integer i) {
+    return UnitCoversion(vb::CSng(BoxNumber(txtRef(i))), active, -1, RefQuantity(i), UnitError);
+  };
+  vb::Long code = 0;
+  vb::Single conc = 0;
+  SetRefrigerant(code, conc, lngErr, sErrMsg);
+  if (ReportEngineError(lngErr, sErrMsg, true)) return false;
+  if (InletQualityOf(calc(2), calc(0), calc(1), code)) return true;
+  Notice("The liquid entering the expansion valve at " + WithUnit(calc(0) - calc(1), UnitQuantity::Temperature, "0.0") +
+         " (the bubble condensing temperature less the subcooling) is so near the critical point of " + cboRef.Text() +
+         " that it flashes wholly to vapour at the evaporating temperature: lower the condensing temperature or raise the "
+         "subcooling!");
+  try {
+    txtRef(0).SetFocus();
+  } catch (const vb::Error&) {
+    // a box of a hidden window cannot take the focus; the message has told the user
+  }
+  return false;
 }
 
 void FEvap::CheckInletQuality(bool isEvaporator, vb::Long refCode, vb::Long& err, std::string& errText) {

@@ -105,6 +105,21 @@ void FEvap::RefreshUnitValues(vb::Integer /*fromSystem: always the calculation u
   for (vb::Integer i = 0; i <= 6; ++i) show(txtRef(i), RefValues(i), kRefTags[i]);
   // The oil boxes too, so that no box shows a number of the old unit under the new label.
   for (vb::Integer i = 0; i <= 1; ++i) show(txtOil(i), OilValues(i), kOilTags[i]);
+  // A value the format rounds onto or beyond a limit of its box (0.01 degC of water shown as its
+  // freezing point 0.0) shows the digits the box takes, once every box is in the new units.
+  // The limits in the units shown (the broadcast sets the active system first; a caller may not).
+  struct ActiveSystem {
+    vb::Integer kept = ProgramGlobals.ActiveUnitSystem;
+    ~ActiveSystem() { ProgramGlobals.ActiveUnitSystem = kept; }
+  } active;
+  ProgramGlobals.ActiveUnitSystem = toSystem;
+  const LimitBasis basis = ShownLimitBasis();
+  auto keep = [&](forms::TextBox& box, vb::Single value, vb::Integer quantity, const NumberLimits& limits) {
+    if (!box.Text().empty()) box.SetText(BoxValueTextOf(value, toSystem, quantity, limits).Shown);
+  };
+  for (vb::Integer i : {0, 2, 3, 4, 5}) keep(txtBrine(i), BrineValues(kBrineSlot[i]), kBrineTags[i], BrineLimits(i, basis));
+  for (vb::Integer i : {0, 1, 2, 5, 6}) keep(txtRef(i), RefValues(i), kRefTags[i], RefLimits(i, basis));
+  for (vb::Integer i = 0; i <= 1; ++i) keep(txtOil(i), OilValues(i), kOilTags[i], OilLimits(i));
   // The listed models in the new units, on the same row.
   if (RatingDone && lstResult.ItemCount() > 0) ShowResult();
 }

@@ -236,7 +236,8 @@ void FEvap::cboBrine_Click() {
   ResetResult();
   UpdateCaption();
   EvapResultKept = false;
-  if (Loading) return;
+  // A job file (or the defaults file) brings its own fouling factor with its fluid.
+  if (Loading || Importing) return;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   vb::Single proposed = 0;
   const vb::Single current =
@@ -292,9 +293,11 @@ void FEvap::txtOil_Change(vb::Integer) {
   if (!UpdatingUnits) ResetResult();
 }
 
-const std::vector<vb::Single>& FEvap::ApplicationCheckValues() const {
-  return IsEvaporator ? ProgramGlobals.EvapCheckValues : ProgramGlobals.HeatPumpCheckValues;
+const std::vector<vb::Single>& FEvap::CheckValuesOf(bool evaporator) {
+  return evaporator ? ProgramGlobals.EvapCheckValues : ProgramGlobals.HeatPumpCheckValues;
 }
+
+const std::vector<vb::Single>& FEvap::ApplicationCheckValues() const { return CheckValuesOf(IsEvaporator); }
 
 namespace {
 // Slot of a check-value list, 0 when the list is shorter (a list that was not read checks nothing
@@ -304,41 +307,59 @@ vb::Single CheckValueAt(const std::vector<vb::Single>& values, int slot) {
 }
 }  // namespace
 
-FEvap::NumberLimits FEvap::BrineLimits(vb::Integer index) const {
+FEvap::LimitBasis FEvap::ShownLimitBasis() const {
+  LimitBasis b;
+  b.Evaporator = IsEvaporator;
+  FluidSelection& f = b.Fluids;
+  if (cboRef.ListIndex() >= 0) {
+    f.RefrigerantCode = vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex()));
+    f.Refrigerant = cboRef.Text();
+  }
+  if (cboBrine.ListIndex() >= 0) {
+    f.Secondary = SelectedBrine(cboBrine);
+    f.SecondaryDataCode = vb::CLng(GetBrineCode_E(cboBrine.ListIndex()));
+    f.UserDefinedSecondary = OtherFluid.InUse != 0;
+    f.Concentration = UsableConcentration(*f.Secondary, EnteredNumber(txtBrine(1)));
+  }
+  SetBasisDew(b, txtRef(2).Text());
+  return b;
+}
+
+void FEvap::SetBasisDew(LimitBasis& basis, const std::string& dewText) const {
+  basis.Dew.reset();
+  basis.DewShown.clear();
+  const NumberLimits dewLimits = RefLimits(2, basis);
+  if (dewText.empty() || !IsWithinBoxLimits(dewText, dewLimits)) return;
+  vb::Integer flag = 0;
+  const vb::Single shown = vb::CSng(vb::CDbl(ReplaceAll(dewText, ",", ".")));
+  basis.Dew = UnitCoversion(shown, ProgramGlobals.ActiveUnitSystem, -1, UnitQuantity::Temperature, flag);
+  basis.DewShown = dewText + " " + dewLimits.Unit;
+}
+
+FEvap::NumberLimits FEvap::BrineLimits(vb::Integer index, const LimitBasis& basis) const {
   namespace chk = morvi::EvapRatingCheck;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   vb::Integer flag = 0;
   auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, flag); };
+  const FluidSelection& fluids = basis.Fluids;
   NumberLimits l;
-  // Without a secondary fluid chosen (never left so by the form) the fluid's limits are not known.
-  const bool chosen = cboBrine.ListIndex() >= 0;
   switch (index) {
     case 0: l = {0.0, "S", conv(3000000, UnitQuantity::Capacity), "L"}; break;
-    case 1: {
-      if (!chosen) break;
-      const FluidListEntry& f = SelectedBrine(cboBrine);
-      l = {f.ConcMin, "L", f.ConcMax, "L"};
+    case 1:
+      // Without a secondary fluid chosen (never left so by the form) its range is not known.
+      if (fluids.Secondary) l = {fluids.Secondary->ConcMin, "L", fluids.Secondary->ConcMax, "L"};
       break;
-    }
     case 2: l = {0.0, "S", 1e35, "S"}; break;
     case 3:
-    case 4: {
+    case 4:
       l = {conv(-40, UnitQuantity::Temperature), "L", conv(130, UnitQuantity::Temperature), "L"};
       // The brine's own range, its freezing point refused.
-      if (OtherFluid.InUse || !chosen) break;
-      const FluidListEntry& f = SelectedBrine(cboBrine);
-      vb::Single conc = vb::NotAvailable;
-      if (f.ConcentrationFlag > 0) {
-        const std::optional<double> entered = EnteredNumber(txtBrine(1));
-        if (!entered || !IsAcceptedNumber(txtBrine(1), BrineLimits(1))) break;  // the concentration box says what is wrong
-        conc = vb::CSng(*entered);
-      }
-      TightenToSecondaryFluid(l, vb::CLng(GetBrineCode_E(cboBrine.ListIndex())), conc, cboBrine.Text(), true);
+      TightenToSecondaryFluid(l, fluids, true);
       break;
-    }
     case 5:
       l = {0.0, "L",
-           conv(CheckValueAt(ApplicationCheckValues(), chk::FoulingExtMax), UnitQuantity::FoulingFactor) * 10000.0, "L"};
+           conv(CheckValueAt(CheckValuesOf(basis.Evaporator), chk::FoulingExtMax), UnitQuantity::FoulingFactor) * 10000.0,
+           "L"};
       break;
     default: break;
   }
@@ -347,16 +368,16 @@ FEvap::NumberLimits FEvap::BrineLimits(vb::Integer index) const {
   return l;
 }
 
-FEvap::NumberLimits FEvap::RefLimits(vb::Integer index) const {
+FEvap::NumberLimits FEvap::RefLimits(vb::Integer index, const LimitBasis& basis) const {
   namespace chk = morvi::EvapRatingCheck;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   vb::Integer flag = 0;
   auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, flag); };
-  const std::vector<vb::Single>& c = ApplicationCheckValues();
+  const std::vector<vb::Single>& c = CheckValuesOf(basis.Evaporator);
   auto temperature = [&](int slot) { return conv(CheckValueAt(c, slot), UnitQuantity::Temperature); };
   const double maxFouling = conv(CheckValueAt(c, chk::FoulingExtMax), UnitQuantity::FoulingFactor) * 10000.0;
   NumberLimits l;
-  if (IsEvaporator) {
+  if (basis.Evaporator) {
     switch (index) {
       case 0: l = {conv(-20, UnitQuantity::Temperature), "L", conv(160, UnitQuantity::Temperature), "L"}; break;
       case 1: l = {0.0, "L", conv(45, UnitQuantity::TemperatureDifference), "L"}; break;
@@ -374,16 +395,13 @@ FEvap::NumberLimits FEvap::RefLimits(vb::Integer index) const {
     }
   }
   // The refrigerant's temperatures within its data: the liquid before the valve (bubble
-  // temperature) saturated, the dew temperature with superheated vapour above it.
-  const bool bubble = IsEvaporator && index == 0;
-  if (bubble || index == 2) {
-    const PropertyDataRange r = RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex())));
-    const std::string what = bubble ? "bubble temperature" : "dew temperature";
-    if (r.Known())
-      TightenTemperatureLimits(l, r.Lowest, "the lowest " + what + " of " + cboRef.Text() + " in the property data",
-                               bubble ? r.Highest : std::min(r.Highest, r.HighestSuperheated),
-                               "the highest " + what + " of " + cboRef.Text() + " in the property data");
-  }
+  // temperature) saturated, the dew temperature with superheated vapour above it, and the heat
+  // pump's inlet vapour within the superheated data at the dew temperature entered.
+  if (basis.Evaporator && index == 0)
+    TightenToRefrigerant(l, basis.Fluids, RefrigerantTemperature::Bubble, "bubble temperature");
+  if (index == 2) TightenToRefrigerant(l, basis.Fluids, RefrigerantTemperature::Dew, "dew temperature");
+  if (!basis.Evaporator && index == 0 && basis.Dew)
+    TightenToSuperheatedVapour(l, basis.Fluids, *basis.Dew, basis.DewShown);
   if (index != 6) l.Unit = BoxUnitLabel(txtRef(index));
   return l;
 }
@@ -413,9 +431,10 @@ bool FEvap::CheckEveryBox() {
     ShowProgramMessage(msgkind::Notice, r.Problem, "Warning!");
     return false;
   }
+  const LimitBasis basis = ShownLimitBasis();
   std::vector<std::pair<forms::TextBox*, NumberLimits>> boxes;
-  for (forms::TextBox* b : txtBrine.Elements()) boxes.emplace_back(b, BrineLimits(b->Index()));
-  for (forms::TextBox* b : txtRef.Elements()) boxes.emplace_back(b, RefLimits(b->Index()));
+  for (forms::TextBox* b : txtBrine.Elements()) boxes.emplace_back(b, BrineLimits(b->Index(), basis));
+  for (forms::TextBox* b : txtRef.Elements()) boxes.emplace_back(b, RefLimits(b->Index(), basis));
   for (forms::TextBox* b : txtOil.Elements()) boxes.emplace_back(b, OilLimits(b->Index()));
   for (auto& [box, limits] : boxes) {
     // A box closed to typing holds what the run computes, not an entry.

@@ -145,33 +145,52 @@ void FEvap::CheckJobFileValues(const EvapJobValues& job, const std::string& file
   offered(models, job.Model, "The model ", job.Line.Model);
   offered(items(cboDPModel), job.DPModel, "The DPw model ", job.Line.DPModel);
 
-  // Each number as its box will show it, against the limits the box applies to a typed value in the
-  // file's application (the limits are read with the application flag of the file for a moment,
-  // the flag given back before anything else runs). The concentration follows the fluid's own rule.
-  const bool shownEvaporator = IsEvaporator;
-  IsEvaporator = job.Application == 0;
-  struct Restore {
-    bool& flag;
-    bool value;
-    ~Restore() { flag = value; }
-  } restore{IsEvaporator, shownEvaporator};
-  auto inBox = [&](const forms::TextBox& box, const NumberLimits& l, vb::Single number, vb::Long line) {
-    std::string text;
-    try {
-      text = Shown(number, vb::CInt(vb::CDbl(box.Tag)));
-    } catch (const vb::Error&) {
-      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(number));
-    }
-    if (!IsAcceptedNumberText(text, "single", l.Minimum, l.MinMode, l.Maximum, l.MaxMode))
-      throw ValueOutsideBox(file, line, l.Minimum, l.MinMode, l.Maximum, l.MaxMode, vb::CStr(number));
+  // Each number as its box will show it, against the limits the box applies to a typed value with
+  // the application, the fluids, the concentration and the dew temperature of the file (not those
+  // the window shows).
+  const LimitBasis basis = JobLimitBasis(job);
+  auto inBox = [&](const forms::TextBox& box, const NumberLimits& l, const std::string& text, vb::Long line) {
+    if (!IsWithinBoxLimits(text, l)) throw ValueOutsideBox(file, line, forms::NamingCaption(box), l, text);
   };
-  for (vb::Integer i = 0; i <= 5; ++i)
-    if (const auto& v = job.Brine[static_cast<size_t>(i)]; v && i != 1)
-      inBox(txtBrine(i), BrineLimits(i), *v, job.Line.Brine + i);
+  auto number = [&](const forms::TextBox& box, const NumberLimits& l, vb::Single value, vb::Long line) {
+    inBox(box, l, BoxValueTextOf(value, ProgramGlobals.ActiveUnitSystem, vb::CInt(vb::CDbl(box.Tag)), l).Judged, line);
+  };
+  for (vb::Integer i = 0; i <= 5; ++i) {
+    const auto& v = job.Brine[static_cast<size_t>(i)];
+    if (!v) continue;
+    const NumberLimits l = BrineLimits(i, basis);
+    // The concentration of a fluid that takes none is emptied when the fluid is chosen.
+    if (i != 1) number(txtBrine(i), l, *v, job.Line.Brine + i);
+    else if (basis.Fluids.Secondary && basis.Fluids.Secondary->ConcentrationFlag > 0)
+      inBox(txtBrine(i), l, FormatForDisplay(*v, ""), job.Line.Brine + i);
+  }
   for (vb::Integer i = 0; i <= 6; ++i)
-    if (const auto& v = job.Ref[static_cast<size_t>(i)]) inBox(txtRef(i), RefLimits(i), *v, job.Line.Ref + i);
+    if (const auto& v = job.Ref[static_cast<size_t>(i)]) number(txtRef(i), RefLimits(i, basis), *v, job.Line.Ref + i);
   for (vb::Integer i = 0; i <= 1; ++i)
-    if (const auto& v = job.Oil[static_cast<size_t>(i)]) inBox(txtOil(i), OilLimits(i), *v, job.Line.Oil + i);
+    if (const auto& v = job.Oil[static_cast<size_t>(i)]) number(txtOil(i), OilLimits(i), *v, job.Line.Oil + i);
+}
+
+FEvap::LimitBasis FEvap::JobLimitBasis(const EvapJobValues& job) const {
+  LimitBasis b;
+  b.Evaporator = job.Application == 0;
+  FluidSelection& f = b.Fluids;
+  const vb::Integer ref = FindFluidByCode(ProgramGlobals.EvapRefrigerants, job.RefCode);
+  if (ref >= 0) {
+    f.RefrigerantCode = vb::CLng(ProgramGlobals.EvapRefrigerants[static_cast<size_t>(ref)].FluidCode);
+    f.Refrigerant = ProgramGlobals.EvapRefrigerants[static_cast<size_t>(ref)].Name;
+  }
+  const vb::Integer brine = FindFluidByCode(ProgramGlobals.EvapBrines, job.BrineCode);
+  if (brine >= 0) {
+    f.Secondary = ProgramGlobals.EvapBrines[static_cast<size_t>(brine)];
+    f.SecondaryDataCode = vb::CLng(GetBrineCode_E(brine));
+    f.UserDefinedSecondary = job.OtherFluid && job.OtherFluid->InUse != 0;
+    const auto& conc = job.Brine[1];
+    f.Concentration = UsableConcentration(*f.Secondary, conc ? std::optional<double>(*conc) : std::nullopt);
+  }
+  // The entries' relations to each other (a vapour temperature above the dew temperature, within
+  // the superheated data there) are the run's to check, as they are for entries typed one after
+  // another: a job is refused only for what its own fluids cannot take.
+  return b;
 }
 
 bool FEvap::ImportFromFile(const std::string& path) {
@@ -211,24 +230,27 @@ bool FEvap::ImportFromFile(const std::string& path) {
       combo->SetListIndex(FindExactItem(*combo, *wanted));
     for (vb::Integer i = 0; i <= 5; ++i) optBrine(i).SetValue(job.Options[static_cast<size_t>(i)] != 0);
 
-    auto show = [&](forms::TextBox& box, const std::optional<vb::Single>& number, vb::Single* field) {
+    const LimitBasis basis = JobLimitBasis(job);
+    auto show = [&](forms::TextBox& box, const std::optional<vb::Single>& number, vb::Single* field,
+                    const NumberLimits& limits) {
       box.SetText("");
       if (!number) return;
       if (field) *field = *number;
-      box.SetText(Shown(*number, vb::CInt(vb::CDbl(box.Tag))));
+      box.SetText(BoxValueTextOf(*number, ProgramGlobals.ActiveUnitSystem, vb::CInt(vb::CDbl(box.Tag)), limits).Shown);
     };
     for (vb::Integer i = 0; i <= 5; ++i)
-      show(txtBrine(i), job.Brine[static_cast<size_t>(i)], kBrineValue[i] < 0 ? nullptr : &BrineValues(kBrineValue[i]));
+      show(txtBrine(i), job.Brine[static_cast<size_t>(i)], kBrineValue[i] < 0 ? nullptr : &BrineValues(kBrineValue[i]),
+           BrineLimits(i, basis));
     if (const auto& other = job.OtherFluid) ApplyJobFileFluid(*other, OtherFluid);
     cboBrine.SetListIndex(FindFluidByCode(ProgramGlobals.EvapBrines, job.BrineCode));
     cboRef.SetListIndex(FindFluidByCode(ProgramGlobals.EvapRefrigerants, job.RefCode));
-    for (vb::Integer i = 0; i <= 6; ++i) show(txtRef(i), job.Ref[static_cast<size_t>(i)], &RefValues(i));
+    for (vb::Integer i = 0; i <= 6; ++i) show(txtRef(i), job.Ref[static_cast<size_t>(i)], &RefValues(i), RefLimits(i, basis));
     cboCorr.SetListIndex(job.Corrections);
     // The polynomial fits are never taken from a file.
     chkPoly.SetValue(forms::CheckBox::Unchecked);
     chkResult.SetValue(job.FindTdew);
     cboDPModel.SetListIndex(FindExactItem(cboDPModel, job.DPModel));
-    for (vb::Integer i = 0; i <= 1; ++i) show(txtOil(i), job.Oil[static_cast<size_t>(i)], &OilValues(i));
+    for (vb::Integer i = 0; i <= 1; ++i) show(txtOil(i), job.Oil[static_cast<size_t>(i)], &OilValues(i), OilLimits(i));
     UpdateCaption();
     Importing = wasImporting;
     return true;

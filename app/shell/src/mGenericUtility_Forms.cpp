@@ -133,6 +133,23 @@ bool IsWithinBoxLimits(const std::string& text, const BoxLimits& limits) {
   }
 }
 
+int BrokenLimit(const std::string& text, const BoxLimits& limits) {
+  if (text.empty() || !IsTypedNumber(text)) return 0;
+  const std::string type = vb::LCase(limits.Type);
+  const bool whole = type == "integer" || type == "long";
+  if (!whole && type != "single" && type != "double") return 0;
+  try {
+    switch (RefusedLimit(AsNumberType(TypedValue(text), type), whole, limits)) {
+      case Limit::Minimum: return -1;
+      case Limit::Maximum: return 1;
+      case Limit::None: return 0;
+    }
+  } catch (const vb::Error&) {
+    // beyond its type's range: no limit of the box is the one it breaks
+  }
+  return 0;
+}
+
 void TightenMaximum(BoxLimits& limits, double maximum, const std::string& reason) {
   const double m = std::floor(maximum * 100 + 1e-9) / 100;
   // The box's own limit stays only when it is the tighter one.
@@ -154,6 +171,30 @@ void TightenMinimum(BoxLimits& limits, double minimum, const std::string& mode, 
   limits.MinMode = mode;
   limits.MinExact = true;
   limits.MinReason = reason;
+}
+
+std::string QuotedLimitText(const BoxLimits& limits, bool lower) {
+  const std::optional<double>& limit = lower ? limits.Minimum : limits.Maximum;
+  if (!limit) return {};
+  // A limit of the property data is quoted with the two decimals it was cut to, so that the value
+  // quoted is one the box takes.
+  if (lower ? limits.MinExact : limits.MaxExact) return WithUserSeparator(vb::Format(*limit, "0.00"));
+  if (vb::LCase(limits.Type) == "single") return FormatForDisplay(static_cast<vb::Single>(*limit), "");
+  return LimitText(*limit);
+}
+
+std::string BoxRangeText(const BoxLimits& limits) {
+  const bool lower = limits.Minimum && (limits.MinMode == "S" || limits.MinMode == "L");
+  const bool upper = limits.Maximum && (limits.MaxMode == "S" || limits.MaxMode == "L");
+  std::string range;
+  if (lower) range = (limits.MinMode == "S" ? "above " : "from ") + QuotedLimitText(limits, true);
+  if (upper)
+    range += std::string(range.empty() ? "" : " ") +
+             (limits.MaxMode == "S" ? "below " : (lower && limits.MinMode == "L" ? "to " : "up to ")) +
+             QuotedLimitText(limits, false);
+  if (range.empty()) return "any number";
+  if (!limits.Unit.empty()) range += " " + limits.Unit;
+  return range;
 }
 
 std::string MissingInputText(const std::string& caption) {
@@ -203,6 +244,63 @@ std::string RangeMessageText(const std::string& mode, const std::string& bound, 
   if (!reason.empty()) text += " (" + reason + ")";
   if (!caption.empty() || !reason.empty()) text += "!";
   return text;
+}
+
+BoxValueText BoxValueTextOf(vb::Single value, vb::Integer toSystem, vb::Integer quantity, const BoxLimits& limits) {
+  vb::Integer flag = 0;
+  double shown = UnitCoversion(value, -1, toSystem, quantity, flag);
+  const bool fouling = quantity == UnitQuantity::FoulingFactor;
+  if (fouling) shown *= 10000.0;
+  // Two decimals more than the box shows (the traces of a conversion are absolute: 0.0100037 for
+  // 0.01 degC, which offsets temperatures by 273.15 in a Single); six significant digits for a
+  // quantity shown in the automatic format.
+  const std::string format = fouling ? "0.00" : ProgramGlobals.UnitTable(toSystem, quantity).DisplayFormat;
+  const auto point = format.find('.');
+  int decimals = -1;
+  if (!format.empty() && format.find_first_not_of("0.#") == std::string::npos)
+    decimals = (point == std::string::npos ? 0 : static_cast<int>(format.size() - point - 1)) + 2;
+  double judged = shown;
+  if (std::isfinite(shown) && shown != 0) {
+    const int digits =
+        decimals >= 0 ? decimals : 5 - static_cast<int>(std::floor(std::log10(std::fabs(shown))));
+    const double scale = std::pow(10.0, digits);
+    if (std::isfinite(scale) && std::isfinite(shown * scale)) judged = std::round(shown * scale) / scale;
+  }
+  BoxValueText t;
+  try {
+    t.Judged = WithUserSeparator(vb::CStr(vb::CSng(judged)));
+  } catch (const vb::Error&) {
+    t.Judged = WithUserSeparator(vb::CStr(judged));  // beyond a Single
+  }
+  try {
+    t.Shown = FormatBoxValue(value, toSystem, quantity);
+  } catch (const vb::Error&) {
+    t.Shown = t.Judged;
+  }
+  if (!IsWithinBoxLimits(t.Shown, limits)) t.Shown = t.Judged;
+  return t;
+}
+
+bool CheckComputedBoxValue(const forms::TextBox& box, double value, const BoxLimits& limits) {
+  // The value itself is judged, not the rounded text the box shows (a capacity of 5 W shows as
+  // "0.0" kW), and quoted in its general form.
+  std::string shown;
+  try {
+    shown = WithUserSeparator(vb::CStr(vb::CSng(value)));
+  } catch (const vb::Error&) {
+    shown = WithUserSeparator(vb::CStr(value));  // beyond a Single
+  }
+  if (IsWithinBoxLimits(shown, limits)) return true;
+  const int broken = BrokenLimit(shown, limits);
+  const std::string& reason = broken < 0 ? limits.MinReason : broken > 0 ? limits.MaxReason : std::string();
+  const std::string caption = limits.Caption.empty() ? forms::NamingCaption(box) : limits.Caption;
+  forms::Beep();
+  ShowProgramMessage(msgkind::Notice,
+                     "The heat balance of the entries gives " + shown + (limits.Unit.empty() ? "" : " " + limits.Unit) +
+                         " in the box \"" + caption + "\", which takes " + BoxRangeText(limits) +
+                         (reason.empty() ? "" : " (" + reason + ")") + ": change the entries!",
+                     "Warning!");
+  return false;
 }
 
 bool ShowRangeMessage(const std::string& mode, const std::string& bound, const std::string& limit,
@@ -270,19 +368,12 @@ bool CheckBoxText(forms::TextBox& box, const std::string& dataKind, std::optiona
       return false;
     }
 
-    // A limit of the property data is quoted with the two decimals it was cut to, so that the
-    // value quoted is one the box takes.
-    auto limitText = [&](double limit, bool exact) {
-      if (exact) return WithUserSeparator(vb::Format(limit, "0.00"));
-      if (type == "single") return FormatForDisplay(static_cast<vb::Single>(limit), "");
-      return LimitText(limit);
-    };
     const std::string caption = NameOf(box, limits);
     switch (RefusedLimit(v, whole, limits)) {
       case Limit::Minimum:
-        return ShowRangeMessage(limits.MinMode, "min", limitText(*limits.Minimum, limits.MinExact), caption, limits.Unit, limits.MinReason);
+        return ShowRangeMessage(limits.MinMode, "min", QuotedLimitText(limits, true), caption, limits.Unit, limits.MinReason);
       case Limit::Maximum:
-        return ShowRangeMessage(limits.MaxMode, "max", limitText(*limits.Maximum, limits.MaxExact), caption, limits.Unit, limits.MaxReason);
+        return ShowRangeMessage(limits.MaxMode, "max", QuotedLimitText(limits, false), caption, limits.Unit, limits.MaxReason);
       case Limit::None: break;
     }
     return true;

@@ -67,11 +67,21 @@ struct BoxLimits {
 bool CheckBoxLimits(forms::TextBox& box, const BoxLimits& limits);
 // The same decision for a text, without message or beep.
 bool IsWithinBoxLimits(const std::string& text, const BoxLimits& limits);
+// The limit a number text breaks: -1 the lower one, +1 the upper one, 0 none (also for a text that
+// is no number of the box's type).
+int BrokenLimit(const std::string& text, const BoxLimits& limits);
 // The limit of the property data replaces the box's own when it is tighter (a maximum: at most
 // that value, taken as it stands, rounded down to 0.01 in the display unit; a minimum likewise
 // rounded up, mode "S" or "L").
 void TightenMaximum(BoxLimits& limits, double maximum, const std::string& reason);
 void TightenMinimum(BoxLimits& limits, double minimum, const std::string& mode, const std::string& reason);
+
+// A limit of the box as its range message quotes it: a limit of the property data with the two
+// decimals it was cut to, a Single's in its general display form; empty when there is none.
+std::string QuotedLimitText(const BoxLimits& limits, bool lower);
+// The range the box takes as its messages quote it, with its unit: "from 0.00 to 95.00 °C",
+// "above 0 up to 5500 kW", "above 0"; "any number" for a box without limits.
+std::string BoxRangeText(const BoxLimits& limits);
 
 // The range message: "Input value must be lower than or equal to 140.000 °C in the box "Brine
 // Tout" (reason)!"; without a caption, unit or reason those parts are left out.
@@ -91,6 +101,25 @@ std::string BoxUnitLabel(const forms::Control& box);
 // "Dew Temp.: 1E39 is out of range!" (for whole-number types, the range they take).
 std::string NotANumberText(const std::string& caption, const std::string& text);
 std::string OutOfTypeRangeText(const std::string& caption, const std::string& text, const std::string& numberType);
+
+// The texts of a value the form writes into a box from calculation units (a job file's value, the
+// boxes redisplayed in another unit system): Judged is the value in the display units of toSystem
+// (the fouling factor times 10000) to two decimals more than the box shows (six significant digits
+// for the automatic format), by which the box's limits judge it and its refusal quotes it (a Single
+// carries traces of its unit conversions beyond them: -20.0000057 for -20 degF); Shown is the text the box shows: the quantity's display format when the box takes that
+// text, else the judged one (0.01 degC of water, which the format would show as its freezing point
+// 0.0 that the box refuses).
+struct BoxValueText {
+  std::string Judged, Shown;
+};
+BoxValueText BoxValueTextOf(vb::Single value, vb::Integer toSystem, vb::Integer quantity, const BoxLimits& limits);
+
+// A value the form computed into a box (a heat balance's capacity, flow or temperature; value in
+// the box's display units, as computed, not rounded as the box shows it) checked by the box's own
+// limits, as an entry would be: True when the box would take it; otherwise False after the message
+// "The heat balance of the entries gives 5.774873E+30 kW in the box "Capacity", which takes above
+// 0.000 up to 5500 kW: change the entries!" (with what the limit broken is).
+bool CheckComputedBoxValue(const forms::TextBox& box, double value, const BoxLimits& limits);
 
 // Beeps and shows the range message of mode "S", "L" or "STR" (any letter case) for the bound "MIN"
 // (else the upper bound) with the limit's text (RangeMessageText); any other mode shows nothing.

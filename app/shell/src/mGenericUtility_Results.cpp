@@ -269,4 +269,19 @@ bool BadImportedFile(const std::string& header) {
   return false;
 }
 
+std::string StoppedRatingText(const ModelResult& result) {
+  std::string first = FirstMessage(result);
+  // The engine's run-time errors come as "Error <number>" with the routine; the property
+  // component's among them with its "[VORTAX.DLL] ..." line.
+  if (first.find("[VORTAX") != std::string::npos)
+    first = "The rating of the model " + result.Model +
+            " stopped: the refrigerant or the secondary fluid reached a state beyond the property data (as a pressure "
+            "drop far too large for the nozzles or the flow entered takes it there). Check the entries.";
+  else if (first.rfind("Error ", 0) == 0)
+    first = "The rating of the model " + result.Model +
+            " could not be completed with the entries given. Check the entries (the rating's own message is kept "
+            "with the model's warnings).";
+  return first + vb::kCrLf + "End of calculation";
+}
+
 }  // namespace trelm

@@ -130,4 +130,10 @@ void MarkRecordNotRated(ModelResult& r, const vb::Error& e);
 bool WriteResultFile(const std::string& path, const std::string& routine,
                      const std::function<void(std::ostream& file)>& write);
 
+// The message of a run that a rating stopped (a fatal result): the result's first message and "End
+// of calculation" on a line of its own. A rating the property component stopped inside the engine
+// (a state beyond the property data, as a pressure drop far too large for the nozzles entered
+// reaches) is said in the program's words with the model, in place of the component's error.
+std::string StoppedRatingText(const ModelResult& result);
+
 }  // namespace trelm

@@ -119,6 +119,16 @@ JobFileDamage ValueOutsideBox(const std::string& file, vb::Long line, std::optio
                        "a value that its box takes (" + range + " as the box shows it)", found);
 }
 
+JobFileDamage ValueOutsideBox(const std::string& file, vb::Long line, const std::string& caption,
+                              const BoxLimits& limits, const std::string& shown) {
+  std::string range = BoxRangeText(limits);
+  const int broken = BrokenLimit(shown, limits);
+  const std::string& reason = broken < 0 ? limits.MinReason : broken > 0 ? limits.MaxReason : std::string();
+  if (!reason.empty()) range += ", " + reason;
+  const std::string box = caption.empty() ? std::string("its box") : "the box \"" + caption + "\"";
+  return JobFileDamage(kInvalidPropertyValue, file, line, "a value that " + box + " takes (" + range + ")", shown);
+}
+
 std::string JobFileReader::Next(const char* expected) {
   ++line_;
   try {

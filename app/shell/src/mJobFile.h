@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "forms/controls.h"
+#include "mGenericUtility_Forms.h"
 #include "shell/SharedRecords.h"
 #include "vb/error.h"
 #include "vb/types.h"
@@ -104,6 +105,10 @@ JobFileProblem NameNotAvailable(const std::string& what, const std::string& valu
 JobFileDamage ValueOutsideBox(const std::string& file, vb::Long line, std::optional<double> minimum,
                               const std::string& minMode, std::optional<double> maximum, const std::string& maxMode,
                               const std::string& found);
+// The same, the box named by its caption, its range and the value found quoted as the box shows
+// them (shown: the line's number as the box would show it), with what the limit broken is.
+JobFileDamage ValueOutsideBox(const std::string& file, vb::Long line, const std::string& caption,
+                              const BoxLimits& limits, const std::string& shown);
 
 // The number of items of each list a form's job file names by position, as the form offers them
 // when the file is read (a form fills those it has).

@@ -1,5 +1,6 @@
 #include "mPropertyDataRange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -126,10 +127,19 @@ PropertyDataRange ProbeRefrigerant(Component& c, vb::Long code) {
       return false;
     }
   };
-  if (superheated(r.Highest)) r.HighestSuperheated = r.Highest;
-  else if (superheated(*start)) r.HighestSuperheated = Edge(*start, r.Highest, superheated);
-  else if (const auto s = FirstAnswered({-20, -40, 20, 40}, superheated)) r.HighestSuperheated = Edge(*s, r.Highest, superheated);
-  else r.HighestSuperheated = r.Lowest;  // no superheated vapour at all: nothing above the lowest
+  std::optional<double> vapourStart;
+  if (superheated(*start)) vapourStart = *start;
+  else vapourStart = FirstAnswered({-20, -40, 20, 40}, superheated);
+  if (!vapourStart) {
+    // no superheated vapour at all: nothing above the lowest
+    r.HighestSuperheated = r.LowestSuperheated = r.Lowest;
+  } else {
+    r.HighestSuperheated = superheated(r.Highest) ? r.Highest : Edge(*vapourStart, r.Highest, superheated);
+    r.LowestSuperheated = superheated(r.Lowest) ? r.Lowest : Edge(*vapourStart, r.Lowest, superheated);
+  }
+  r.LowestDewPressure = c.Get(Code::SatPressure, std::max(r.Lowest, r.LowestSuperheated), NA, kVapour, kRefrigerantSide);
+  r.HighestDewPressure =
+      c.Get(Code::SatPressure, std::min(r.Highest, r.HighestSuperheated), NA, kVapour, kRefrigerantSide);
   return r;
 }
 
@@ -258,20 +268,106 @@ void TightenPressureMaximum(BoxLimits& limits, double pressure, const std::strin
   if (Given(pressure)) TightenMaximum(limits, Shown(pressure, UnitQuantity::Pressure), reason);
 }
 
-std::optional<double> DewTemperatureAt(vb::Long fluidCode, double pressure) {
-  std::optional<double> t;
+namespace {
+// The answers of single questions to the component (a dew temperature at a pressure, the end of the
+// superheated data at a dew temperature), kept as the ranges are.
+using AnswerKey = std::tuple<int, vb::Long, vb::Single, std::tuple<std::string, std::uintmax_t, long long>>;
+std::map<AnswerKey, std::optional<double>>& KeptAnswers() {
+  static std::map<AnswerKey, std::optional<double>> kept;
+  return kept;
+}
+std::optional<double> KeptOrAsked(int question, vb::Long code, double argument,
+                                  const std::function<std::optional<double>(Component&)>& ask) {
+  const AnswerKey key{question, code, static_cast<vb::Single>(argument), FileState()};
+  {
+    std::lock_guard lock(gMutex);
+    if (auto it = KeptAnswers().find(key); it != KeptAnswers().end()) return it->second;
+  }
+  std::optional<double> answer;
   OnProbingThread(
       [&](Component& c) {
-        c.Select(kRefrigerantSide, fluidCode, vb::NotAvailable);
+        c.Select(kRefrigerantSide, code, vb::NotAvailable);
         try {
-          t = c.Get(Code::SatTemperature, NA, pressure, kVapour, kRefrigerantSide);
+          answer = ask(c);
         } catch (const vb::Error&) {
-          t.reset();
+          answer.reset();
         }
         return PropertyDataRange{};
       },
-      "refrigerant", fluidCode);
-  return t;
+      "refrigerant", code);
+  std::lock_guard lock(gMutex);
+  KeptAnswers()[key] = answer;
+  return answer;
+}
+}  // namespace
+
+std::optional<double> DewTemperatureAt(vb::Long fluidCode, double pressure) {
+  return KeptOrAsked(0, fluidCode, pressure, [&](Component& c) -> std::optional<double> {
+    return c.Get(Code::SatTemperature, NA, pressure, kVapour, kRefrigerantSide);
+  });
+}
+
+// The superheat (K) a search for the end of the superheated data starts beyond: above every table's.
+constexpr double kLargestSuperheat = 1000;
+
+std::optional<double> HighestVapourTemperature(vb::Long fluidCode, double dewTemperature) {
+  return KeptOrAsked(1, fluidCode, dewTemperature, [&](Component& c) -> std::optional<double> {
+    const double p = c.Get(Code::SatPressure, dewTemperature, NA, kVapour, kRefrigerantSide);
+    auto vapour = [&](double t) { return c.Answers(Code::EnthalpyVap, t, p, kVapour, kRefrigerantSide); };
+    // Vapour 1 K above its dew line, where the tables of superheated vapour begin.
+    const double first = dewTemperature + 1;
+    if (!vapour(first)) return std::nullopt;
+    return Edge(first, dewTemperature + kLargestSuperheat, vapour);
+  });
+}
+
+std::optional<vb::Single> UsableConcentration(const FluidListEntry& fluid, std::optional<double> entered) {
+  if (fluid.ConcentrationFlag <= 0 || !entered) return std::nullopt;
+  if (*entered < fluid.ConcMin || *entered > fluid.ConcMax) return std::nullopt;
+  return static_cast<vb::Single>(*entered);
+}
+
+void TightenToSecondaryFluid(BoxLimits& limits, const FluidSelection& fluids, bool refuseFreezing) {
+  if (fluids.UserDefinedSecondary || !fluids.Secondary || fluids.ConcentrationMissing()) return;
+  const vb::Single concentration =
+      fluids.Secondary->ConcentrationFlag > 0 ? *fluids.Concentration : vb::Single(vb::NotAvailable);
+  TightenToSecondaryFluid(limits, fluids.SecondaryDataCode, concentration, fluids.Secondary->Name, refuseFreezing);
+}
+
+void TightenToRefrigerant(BoxLimits& limits, const FluidSelection& fluids, RefrigerantTemperature kind,
+                          const std::string& what) {
+  if (fluids.RefrigerantCode == 0) return;
+  const PropertyDataRange r = RefrigerantDataRange(fluids.RefrigerantCode);
+  if (!r.Known()) return;
+  const bool dew = kind == RefrigerantTemperature::Dew;
+  const double highest = dew ? std::min(r.Highest, r.HighestSuperheated) : r.Highest;
+  const double lowest = dew ? std::max(r.Lowest, r.LowestSuperheated) : r.Lowest;
+  TightenTemperatureLimits(limits, lowest, "the lowest " + what + " of " + fluids.Refrigerant + " in the property data",
+                           highest, "the highest " + what + " of " + fluids.Refrigerant + " in the property data");
+}
+
+void TightenToDewPressure(BoxLimits& limits, const FluidSelection& fluids) {
+  if (fluids.RefrigerantCode == 0) return;
+  const PropertyDataRange r = RefrigerantDataRange(fluids.RefrigerantCode);
+  if (!r.Known()) return;
+  if (Given(r.LowestDewPressure))
+    TightenMinimum(limits, Shown(r.LowestDewPressure, UnitQuantity::Pressure), "L",
+                   "the lowest condensing pressure of " + fluids.Refrigerant + " in the property data");
+  TightenPressureMaximum(limits, r.HighestDewPressure,
+                         "the highest condensing pressure of " + fluids.Refrigerant + " in the property data");
+}
+
+void TightenToSuperheatedVapour(BoxLimits& limits, const FluidSelection& fluids, double dew, const std::string& dewShown) {
+  if (fluids.RefrigerantCode == 0) return;
+  if (const std::optional<double> highest = HighestVapourTemperature(fluids.RefrigerantCode, dew))
+    TightenMaximum(limits, Shown(*highest, UnitQuantity::Temperature),
+                   "the highest temperature of " + fluids.Refrigerant + " vapour in the property data at the dew temperature " +
+                       dewShown);
+}
+
+std::string RefrigerantDataProblem(const FluidSelection& fluids) {
+  if (fluids.RefrigerantCode == 0) return {};
+  return RefrigerantDataRange(fluids.RefrigerantCode).Problem;
 }
 
 }  // namespace trelm

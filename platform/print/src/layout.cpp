@@ -133,6 +133,11 @@ class Flow {
       if (b.What == Block::Kind::Paragraph) Paragraph(doc_.Paragraphs[b.Index]);
       else if (b.What == Block::Kind::Picture) Page().Pictures.push_back(doc_.Pictures[b.Index]);
     }
+    // What the document is, and a line of space before it goes on.
+    if (!doc_.ContinuationHeading.Text.empty()) {
+      Paragraph(doc_.ContinuationHeading);
+      y_ += Metrics(doc_.ContinuationHeading.Format).lineSpacing();
+    }
     repeating_ = false;
   }
   // A bold paragraph followed by a paragraph is a heading: it goes on the next page with the first
@@ -256,9 +261,35 @@ QFont TwipsFont(const TextFormat& format) {
   return f;
 }
 
+namespace {
+
+// "%1" of the page number text is the page, "%2" the number of pages.
+std::string PageNumber(const std::string& text, size_t page, size_t pages) {
+  QString t = Q(text);
+  t.replace(QLatin1String("%1"), QString::number(page)).replace(QLatin1String("%2"), QString::number(pages));
+  return t.toStdString();
+}
+
+// The page numbers of a document of more than one page, right-aligned at the right margin, their
+// baseline two tenths of a centimetre below the text's bottom edge.
+void NumberPages(const Document& d, Layout& layout) {
+  if (d.PageNumberText.empty() || layout.Pages.size() < 2) return;
+  const QFontMetricsF& fm = Metrics(d.PageNumberFormat);
+  const double right = d.Page.Width - d.Page.MarginRight;
+  const double baseline = d.Page.Height - d.Page.MarginBottom + 0.2 * kTwipsPerCm + fm.ascent();
+  for (size_t k = 0; k < layout.Pages.size(); ++k) {
+    const std::string text = PageNumber(d.PageNumberText, k + 1, layout.Pages.size());
+    const double w = VisibleWidth(Q(text), fm);
+    layout.Pages[k].Texts.push_back({right - w, baseline, w, text, d.PageNumberFormat});
+  }
+}
+
+}  // namespace
+
 Layout LayOut(const Document& document) {
   Layout layout;
   Flow(document, layout).Run();
+  NumberPages(document, layout);
   return layout;
 }
 

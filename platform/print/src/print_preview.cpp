@@ -181,6 +181,19 @@ void PrintPreview::MarkPageHeader() {
   Changed();
 }
 
+void PrintPreview::SetContinuationHeading(const std::string& text, const TextFormat& format) {
+  RequireOpen();
+  doc_.ContinuationHeading = {text, format, doc_.Page.MarginLeft};
+  Changed();
+}
+
+void PrintPreview::SetPageNumbers(const std::string& text, const TextFormat& format) {
+  RequireOpen();
+  doc_.PageNumberText = text;
+  doc_.PageNumberFormat = format;
+  Changed();
+}
+
 vb::Long PrintPreview::VpPageTotal() {
   if (!hasDocument_) return 0;
   return static_cast<vb::Long>(Pages().Pages.size());

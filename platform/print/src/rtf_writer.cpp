@@ -102,6 +102,8 @@ class RtfBuilder {
 
   std::string Build() {
     for (const print::Paragraph& p : doc_.Paragraphs) FontIndex(p.Format.FontName);
+    FontIndex(doc_.ContinuationHeading.Format.FontName);
+    FontIndex(doc_.PageNumberFormat.FontName);
     for (const Table& t : doc_.Tables)
       for (const TableRow& r : t.Rows) FontIndex(r.Format.FontName);
     std::string body;
@@ -131,6 +133,7 @@ class RtfBuilder {
     out += "\\paperw" + std::to_string(Tw(pg.Width)) + "\\paperh" + std::to_string(Tw(pg.Height)) + "\\margl" +
            std::to_string(Tw(pg.MarginLeft)) + "\\margr" + std::to_string(Tw(pg.MarginRight)) + "\\margt" +
            std::to_string(Tw(pg.MarginTop)) + "\\margb" + std::to_string(Tw(pg.MarginBottom)) + "\\viewkind1\n";
+    out += HeaderAndFooter();
     out += body;
     out += "}\n";
     return out;
@@ -143,6 +146,32 @@ class RtfBuilder {
       if (fonts_[i] == face) return static_cast<int>(i);
     fonts_.push_back(face);
     return static_cast<int>(fonts_.size()) - 1;
+  }
+
+  // A document of more than one page: its pages after the first carry the continuation heading at
+  // their head, every page its number at its foot (the word processor's page fields).
+  std::string HeaderAndFooter() {
+    if (layout_.Pages.size() < 2) return {};
+    std::string out;
+    const print::Paragraph& heading = doc_.ContinuationHeading;
+    if (!heading.Text.empty())
+      out += "\\titlepg{\\header\\pard\\plain" + std::string(heading.Format.Alignment == 1 ? "\\qc" : "\\ql") +
+             Font(heading.Format, heading.Format.Bold) + Escaped(heading.Text) + "\\par}\n";
+    if (!doc_.PageNumberText.empty()) {
+      std::string text = Escaped(doc_.PageNumberText);
+      const auto field = [](const char* name, size_t value) {
+        return std::string("{\\field{\\*\\fldinst ") + name + "}{\\fldrslt " + std::to_string(value) + "}}";
+      };
+      for (const auto& [mark, f] : {std::pair<std::string, std::string>{"%1", field("PAGE", 1)},
+                                    std::pair<std::string, std::string>{"%2", field("NUMPAGES", layout_.Pages.size())}})
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + f.size()))
+          text.replace(at, mark.size(), f);
+      const std::string body = "\\pard\\plain\\qr" + Font(doc_.PageNumberFormat, doc_.PageNumberFormat.Bold) + text + "\\par}\n";
+      out += "{\\footer" + body;
+      // With a first page of its own (\titlepg) the first page's footer is a group of its own.
+      if (!heading.Text.empty()) out += "{\\footerf" + body;
+    }
+    return out;
   }
 
   std::string Font(const TextFormat& f, bool bold) {

@@ -293,6 +293,80 @@ TEST_F(Control, APageStartedByAFullPageRepeatsThePageHeader) {
   fs::remove_all(dir);
 }
 
+// A document that runs over its page says on every later page what it is, and numbers its pages:
+// the continuation heading stands below the repeated page header on a page started because the one
+// before is full (not on a page a page break starts, whose writer puts its own there), and each page
+// of a document of more than one carries "page of pages" at its foot, right-aligned at the margin,
+// below the text. A document of one page has no number; the RTF export gives the word processor
+// the same heading and its page fields.
+TEST_F(Control, LaterPagesSayWhatTheDocumentIsAndEveryPageItsNumber) {
+  print::TextFormat heading;
+  heading.Bold = true;
+  heading.Alignment = 1;
+  print::TextFormat number;
+  number.Size = 8;
+  number.Italic = true;
+  const auto build = [&](int rows, bool drawingPage) {
+    vp().VpOpenDocument();
+    vp().VpDefaultText("Company block");
+    vp().MarkPageHeader();
+    vp().SetContinuationHeading("SHEET TITLE - MODEL-1", heading);
+    vp().SetPageNumbers("Page %1 of %2", number);
+    vp().VpDefaultText("SHEET TITLE");
+    for (int i = 0; i < rows; ++i) vp().VpTableText("<+3 cm|<+3 cm", "", "row " + std::to_string(i) + "|x", {}, {}, true);
+    if (drawingPage) {
+      vp().VpPageBreak();
+      vp().VpDefaultText("drawing page");
+    }
+    vp().VpCloseDocument();
+    return pages();
+  };
+  const auto texts = [](const print::Layout& l, size_t page) {
+    std::vector<std::string> t;
+    for (const auto& r : l.Pages[page].Texts) t.push_back(r.Text);
+    return t;
+  };
+  {
+    const print::Layout& l = build(150, true);
+    ASSERT_EQ(l.Pages.size(), 4u);
+    const double bottom = vp().Model().Page.Height - vp().Model().Page.MarginBottom;
+    for (size_t page = 0; page < 4; ++page) {
+      SCOPED_TRACE(page);
+      const std::vector<std::string> t = texts(l, page);
+      ASSERT_GE(t.size(), 2u);
+      const bool overflow = page == 1 || page == 2;
+      EXPECT_EQ(t[0], page == 3 ? "drawing page" : "Company block");
+      if (overflow) EXPECT_EQ(t[1], "SHEET TITLE - MODEL-1");
+      EXPECT_EQ(std::count(t.begin(), t.end(), "SHEET TITLE - MODEL-1"), overflow ? 1 : 0);
+      const print::TextRun& foot = l.Pages[page].Texts.back();
+      EXPECT_EQ(foot.Text, "Page " + std::to_string(page + 1) + " of 4");
+      EXPECT_GT(foot.Baseline, bottom) << "below the text";
+      EXPECT_LT(foot.Baseline, vp().Model().Page.Height);
+      EXPECT_NEAR(foot.X + foot.Width, vp().Model().Page.Width - vp().Model().Page.MarginRight, 1);
+      EXPECT_EQ(foot.Format, number);
+      for (const auto& r : l.Pages[page].Texts)
+        if (&r != &foot) EXPECT_LT(r.Baseline, bottom + 1) << r.Text;
+    }
+    // The rows of page 2 begin below the heading and the line of space after it.
+    const auto firstOnTwo = std::find(l.BlockPage.begin(), l.BlockPage.end(), 1) - l.BlockPage.begin();
+    const auto headingRun = std::find_if(l.Pages[1].Texts.begin(), l.Pages[1].Texts.end(),
+                                         [](const print::TextRun& r) { return r.Text == "SHEET TITLE - MODEL-1"; });
+    EXPECT_GT(l.BlockTop[static_cast<size_t>(firstOnTwo)], headingRun->Baseline);
+    const std::string rtf = print::RtfText(vp().Model(), l);
+    EXPECT_NE(rtf.find("\\titlepg{\\header"), std::string::npos);
+    EXPECT_NE(rtf.find("SHEET TITLE - MODEL-1\\par}"), std::string::npos);
+    EXPECT_NE(rtf.find("Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 4}}"),
+              std::string::npos);
+  }
+  {
+    const print::Layout& l = build(5, false);
+    ASSERT_EQ(l.Pages.size(), 1u);
+    const std::vector<std::string> t = texts(l, 0);
+    EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& x) { return x.rfind("Page ", 0) == 0; }), 0);
+    EXPECT_EQ(print::RtfText(vp().Model(), l).find("\\footer"), std::string::npos);
+  }
+}
+
 // A bold heading never stands alone at a page's foot: wherever the filler before it ends, the heading
 // and the first line of the paragraph after it lie on one page. A plain line in the same place may
 // end a page.

@@ -46,10 +46,17 @@ struct CombinedSheet {
 
 // The performance table: two groups of label, value and unit, 17.7 cm in all.
 constexpr const char* kPerformanceTableFormat = "<+5.07 cm|<+2 cm|<+1.8 cm|<+5.07 cm|<+2 cm|<+1.8 cm";
-// Span of a section title over its first two columns, and of a connection text over the columns
+// Span of a section title over its side's three columns, and of a connection text over the columns
 // after its label.
-constexpr vb::Long kTwoColumns = 2;
+constexpr vb::Long kSideColumns = 3;
 constexpr vb::Long kRestOfRow = 5;
+// The label columns of the performance table hold 5 cm where a main table's hold 7: a label that the
+// language file gives a compact form for (under its key followed by this suffix) prints that form
+// there, so that every row stays one line high beside the row of the other side.
+constexpr const char* kCompactLabelSuffix = "_Short";
+// The performance table's font: its two sections side by side, the volumes and the connections,
+// with the warnings of two ratings and the notes below them, on one page.
+constexpr vb::Single kPerformanceTableSize = 9;
 
 // The evaporator form's sheet: the designation with the letters of the rated case (the builder
 // writes option 2 and the version back into the printed record); an approved model of the ASME
@@ -78,7 +85,7 @@ const CombinedSheet kEnteredDewSheet = {"GenerateDoc_Evap_HP", &CatalogueDesigna
 
 // The label of a key followed by its value and unit cells.
 Cells Labelled(DatasheetRun& run, const char* key, Cells valueAndUnit) {
-  Cells cells = {run.args.Labels.Item(key)};
+  Cells cells = {CombinedSheetLabel(run.args.Labels, key)};
   cells.insert(cells.end(), valueAndUnit.begin(), valueAndUnit.end());
   return cells;
 }
@@ -111,7 +118,7 @@ Cells MeanProperty(const ModelResult& r, vb::Single user, int slot, vb::Integer 
 // Title, duty, margin, configuration and the side headings; the cell settings after each row.
 void SectionHead(DatasheetRun& run, const CombinedSheet& sheet, const ModelResult& r, const char* titleKey) {
   run.Row([&] { return Cells{run.args.Labels.Item(titleKey)}; });
-  run.SetCells(17, 1, std::nullopt, false, kTwoColumns);
+  run.SetCells(17, 1, std::nullopt, false, kSideColumns);
   run.SetCells(25, 1, 6, true, true);
   run.Row([&] {
     const Cells required = Labelled(run, "Capacity_Req", RequiredCapacityCells(r, out::QCalc, out::Res63));
@@ -124,7 +131,7 @@ void SectionHead(DatasheetRun& run, const CombinedSheet& sheet, const ModelResul
                       Labelled(run, "Temperature_Req", {InletOutletText(r, out::wTuCalcMatch), UnitCell(q::Temperature)}));
   });
   run.SetCells(25, 1, 3, false, true);
-  run.Row([&] { return Cells{run.args.Labels.Item("Configuration"), r.CFG}; });
+  run.Row([&] { return Cells{CombinedSheetLabel(run.args.Labels, "Configuration"), r.CFG}; });
   run.SetCells(25, 1, 3, false, false);
   run.Row([&] { return SideBySide(Labelled(run, "ShellSide", {"", ""}), Labelled(run, "TubeSide", {"", ""})); });
   run.SetCells(25, std::nullopt, std::nullopt, false, true);
@@ -172,14 +179,13 @@ void EvaporatorSection(DatasheetRun& run, const CombinedSheet& sheet, const Mode
         Labelled(run, "MeanViscosity", MeanProperty(e, own.Viscosity, sheet.Viscosity, q::DynamicViscosity)),
         Labelled(run, "FluidDP", SlotCells(e, sheet.RefrigerantDP, q::PressureDrop)));
   });
-  run.Row([&] { return Labelled(run, "Fouling", SlotCells(e, out::FoulingExt, q::FoulingFactor)); });
-  // The dew temperature found for the duty, only when the engine found one.
-  bool found = false;
-  run.Step([&] { found = e.Out(out::rTdewMatch) > kNoTemperature; });
-  if (found)
-    run.Row([&] {
-      return SideBySide({"", "", ""}, Labelled(run, "DewEvapTNew", SlotCells(e, out::rTdewMatch, q::Temperature)));
-    });
+  // The dew temperature found for the duty, only when the engine found one, beside the fouling as
+  // in the heat pump's section.
+  run.Row([&] {
+    const Cells fouling = Labelled(run, "Fouling", SlotCells(e, out::FoulingExt, q::FoulingFactor));
+    if (!(e.Out(out::rTdewMatch) > kNoTemperature)) return fouling;
+    return SideBySide(fouling, Labelled(run, "DewEvapTNew", SlotCells(e, out::rTdewMatch, q::Temperature)));
+  });
   run.Row(EmptyCells);
 }
 
@@ -250,7 +256,7 @@ void HeatPumpSection(DatasheetRun& run, const CombinedSheet& sheet, const ModelR
                  {ValueCell(Thousandth(h.VolumeR), q::RefrigerantVolume), UnitCell(q::RefrigerantVolume)}));
   });
   const auto connections = [&](const char* key, const std::string& in, const std::string& out) {
-    run.Row([&] { return Cells{run.args.Labels.Item(key), ConnectionPairText(in, out)}; });
+    run.Row([&] { return Cells{CombinedSheetLabel(run.args.Labels, key), ConnectionPairText(in, out)}; });
     run.SetCells(17, 2, std::nullopt, false, kRestOfRow);
   };
   connections("BrineConn", h.Conn.BrineIn.Text, h.Conn.BrineOut.Text);
@@ -275,7 +281,7 @@ void GeneralRows(DatasheetRun& run, const CombinedSheet& sheet) {
 
 void CombinedRows(DatasheetRun& run, const CombinedSheet& sheet) {
   GeneralRows(run, sheet);
-  run.NextTable(kPerformanceTableFormat);
+  run.NextTable(kPerformanceTableFormat, kPerformanceTableSize);
   const ModelResult* evaporator = nullptr;
   run.Step([&] {
     if (run.args.DocResult2 == nullptr) vb::Raise(vb::err::InvalidCall, "The combined sheet has no evaporator record");
@@ -291,6 +297,11 @@ void GenerateCombinedSheet(DatasheetArgs& args, const CombinedSheet& sheet) {
 }
 
 }  // namespace
+
+std::string CombinedSheetLabel(LabelDictionary& labels, const std::string& key) {
+  const std::string compact = key + kCompactLabelSuffix;
+  return labels.Exists(compact) ? labels.Item(compact) : labels.Item(key);
+}
 
 const std::vector<std::string>& PrintedWarningCodes() {
   static const std::vector<std::string> codes = {"W0508", "W0510", "W0535", "W0536", "W0537",

@@ -10,6 +10,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
+#include "print/document.h"
 #include "print/print_preview.h"
 #include "vb/error.h"
 
@@ -29,6 +30,9 @@ const std::vector<std::string>* CombinedSheetWarnings() { return &PrintedWarning
 
 // The general data table of the combined sheets: indent, label, value, unit.
 constexpr const char* kCombinedGeneralTableFormat = "<+1.5cm|<+7.17 cm|<+4.75 cm|<+4.25 cm";
+// The oil heater's main table: the main table's widths with half a centimetre of the value column
+// given to the label.
+constexpr const char* kOilHeaterTableFormat = "<+1.5cm|<+7.5 cm|<+4.5 cm|<+3 cm";
 
 // The family of generators: what each one's frame has of its own. Later datasheets add their rows.
 const std::vector<DatasheetFamilyMember>& Family() {
@@ -48,8 +52,10 @@ const std::vector<DatasheetFamilyMember>& Family() {
       // The flooded rating's warnings are not printed; the sheet shows the circuit notes of its
       // two-circuit model.
       {"GenerateDoc_FloodedEv", "FloodedEvap", "", nullptr, false, "GenerateDoc_FloodedEv", "", nullptr, false, true, true},
-      // The oil heater's title is the same in every language.
-      {"GenerateDoc_OilHeater", "", "OIL HEATER", nullptr, false, "GenerateDoc_OilHeater", "", nullptr, false, false, false, true},
+      // The oil heater's title is the same in every language; its labels are longer than its
+      // values, and a pressure drop's label says when the drop is negative.
+      {"GenerateDoc_OilHeater", "", "OIL HEATER", nullptr, false, "GenerateDoc_OilHeater", "", kOilHeaterTableFormat, false,
+       false, false, true},
   };
   return family;
 }
@@ -59,6 +65,36 @@ constexpr const char* kHighPressureVersion = "W0045";
 constexpr const char* kHighTemperatureVersion = "W0046";
 
 bool Contains(const std::string& text, const std::string& code) { return text.find(code) != std::string::npos; }
+
+// The text format of the page numbers: the page header's italic, 8 points, not bold.
+print::TextFormat PageNumberFormat() {
+  print::TextFormat f;
+  f.FontName = kFontName;
+  f.Size = 8;
+  f.Italic = true;
+  return f;
+}
+// The text format of the continuation heading: the title's bold, centred, in the table's size.
+print::TextFormat ContinuationFormat() {
+  print::TextFormat f;
+  f.FontName = kFontName;
+  f.Size = 10;
+  f.Bold = true;
+  f.Alignment = 1;
+  return f;
+}
+
+// The model as the sheet prints it: the value of the first table row whose label begins with the
+// label of "Model" ("Model", "Model / Configuration"); the record's model when no row has it.
+std::string PrintedModel(const print::Document& d, LabelDictionary& labels, const ModelResult& r) {
+  const std::string& label = labels.Item("Model");
+  if (!label.empty())
+    for (const print::Table& t : d.Tables)
+      for (const print::TableRow& row : t.Rows)
+        if (row.Cells.size() > 2 && row.Cells[1].Text.rfind(label, 0) == 0 && !row.Cells[2].Text.empty())
+          return row.Cells[2].Text;
+  return r.Model;
+}
 
 // The message texts of the record, in index order (none when the list is not allocated).
 std::vector<std::string> MessageTexts(const ModelResult& r) {
@@ -119,8 +155,8 @@ void MessageStep(DatasheetRun& run, const DatasheetFamilyMember& member, const s
 std::vector<std::string> FrameKeys() {
   return [] {
     std::vector<std::string> k = {"CondOut", "DesupOut", "Evap", "CondIn", "EvapAndHP", "FloodedEvap", "PedExempt",
-                                  "AsmeNA", "Notes", "Customer", "Reference", "Date", kHighPressureVersion,
-                                  kHighTemperatureVersion};
+                                  "AsmeNA", "Notes", "Customer", "Reference", "Date", "Model", "PageOf",
+                                  kHighPressureVersion, kHighTemperatureVersion};
     for (const auto* list : {&ProgramGlobals.CondenserWarnings, &ProgramGlobals.DesuperheaterWarnings,
                              &ProgramGlobals.EvaporatorWarnings})
       k.insert(k.end(), list->begin(), list->end());
@@ -220,10 +256,10 @@ void DatasheetRun::BlankRow() {
   AddRow(RowMark::None, true);
 }
 
-void DatasheetRun::NextTable(const std::string& format) {
+void DatasheetRun::NextTable(const std::string& format, vb::Single size) {
   Step([&] { args.vp.VpTableGroupClose(); });
   Step([&] { AddEmptyParagraphs(args.vp, 1); });
-  Step([&] { args.vp.VpFontProperties().SetSize(10); });
+  Step([&] { args.vp.VpFontProperties().SetSize(size); });
   Step([&] { args.vp.VpFontProperties().SetBold(false); });
   Step([&] { args.vp.VpTableGroupOpen(); });
   Step([&] { args.vp.VpTableOption(0); });
@@ -317,8 +353,9 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Step([&] { vp.VpFontProperties().SetSize(10); });
   run.Step([&] { vp.VpOpenDocument(); });
   run.Step([&] { FillHeader(vp, labels, a.ExportToWord); });
-  // A sheet longer than its page goes on under the same header.
+  // A sheet longer than its page goes on under the same header, and numbers its pages.
   run.Step([&] { vp.MarkPageHeader(); });
+  run.Step([&] { vp.SetPageNumbers(labels.Item("PageOf"), PageNumberFormat()); });
   if (member.LeadingSpacer) {
     run.Step([&] { vp.VpTableOption(0); });
     run.BeginTable("");
@@ -326,11 +363,16 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   }
   const std::string& titleKey =
       !member.HeatPumpTitleKey.empty() && !a.EvaporatorView ? member.HeatPumpTitleKey : member.TitleKey;
-  WriteTitleBlock(run, titleKey.empty() ? member.FixedTitle : labels.Item(titleKey), ProgramLine(labels));
+  const std::string title = titleKey.empty() ? member.FixedTitle : labels.Item(titleKey);
+  WriteTitleBlock(run, title, ProgramLine(labels));
   WriteCustomerBlock(run);
   OpenMainTable(run, member.TableFormat != nullptr ? member.TableFormat : kMainTableFormat);
   rows(run);
   run.Step([&] { vp.VpTableGroupClose(); });
+  // A page the sheet runs over to says, below the page header, which sheet and model it goes on.
+  run.Step([&] {
+    vp.SetContinuationHeading(title + " - " + PrintedModel(vp.Model(), labels, a.DocResult), ContinuationFormat());
+  });
   if (!member.CompactNotes) run.Step([&] { AddEmptyParagraphs(vp, 1); });
   if (member.WarningCodes != nullptr && !run.Ended()) MessageStep(run, member, entries);
   // Notes.
@@ -340,10 +382,9 @@ void RunDatasheetFrame(DatasheetArgs& a, const DatasheetFamilyMember& member,
   run.Step([&] { vp.VpAlignment(0); });
   run.Step([&] { vp.VpDefaultText(UpperCase(labels.Item("Notes"))); });
   run.Step([&] { vp.VpFontProperties().SetBold(false); });
-  if (member.FixedNoteBlock) {
-    for (const std::string& note : run.FixedNotes) run.Step([&] { vp.VpDefaultText(note); });
-    run.Step([&] { vp.VpDefaultText(""); });
-  }
+  // The run's own notes; the members with a fixed note block close it with an empty paragraph.
+  for (const std::string& note : run.FixedNotes) run.Step([&] { vp.VpDefaultText(note); });
+  if (member.FixedNoteBlock) run.Step([&] { vp.VpDefaultText(""); });
   const com::Array<std::string>& notes = a.DocResult.SpareList;
   if (notes.IsAllocated())
     for (vb::Long i = notes.LBound(); i <= notes.UBound(); ++i)

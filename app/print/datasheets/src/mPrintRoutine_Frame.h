@@ -63,7 +63,7 @@ struct DatasheetFamilyMember {
   bool BothRatings = false;
   // A spacer row of no column format right after the first page header, before the title.
   bool LeadingSpacer = false;
-  // The run's fixed notes (DatasheetRun::FixedNotes) and one empty paragraph after the NOTES heading.
+  // One empty paragraph after the run's fixed notes (DatasheetRun::FixedNotes), even with none.
   bool FixedNoteBlock = false;
   // One empty paragraph between the main table and the NOTES heading (two otherwise).
   bool CompactNotes = false;
@@ -103,8 +103,8 @@ class DatasheetRun {
   void LabelRow(const std::string& key, const std::function<std::vector<std::string>()>& cells,
                 RowMark mark = RowMark::None);
   // Ends the current table (its group closed, one empty paragraph) and begins the next one in its
-  // own group: 10 points, not bold, no rules, `format`.
-  void NextTable(const std::string& format);
+  // own group: `size` points (10 unless given), not bold, no rules, `format`.
+  void NextTable(const std::string& format, vb::Single size = 10);
   // A cell property of the row just added (setting 17 a span of `value` columns, 25 bold, 26
   // shaded): from column `firstColumn` (none: the whole row) to `lastColumn` (none: the first),
   // with the row named again as the last row when `lastRowNamed`.
@@ -124,7 +124,7 @@ class DatasheetRun {
   void Heading(const std::string& key);  // empty indent cell and the key's text in upper case
 
   DatasheetArgs& args;
-  // Paragraphs of the notes block written before the print notes (members with FixedNoteBlock).
+  // Paragraphs of the notes block written before the print notes, by any member's rows.
   std::vector<std::string> FixedNotes;
 
  private:
@@ -202,6 +202,10 @@ void GenerateDoc_Evap_HP(DatasheetArgs& args);
 // The warning codes both combined sheets translate, in their order: the first fifteen of the
 // program's evaporator warnings.
 const std::vector<std::string>& PrintedWarningCodes();
+// A label of the combined sheets' performance table, whose label columns are 5 cm wide where a main
+// table's are 7: the language file's compact form of the key's label (under the key followed by
+// "_Short") where it has one, else the key's label.
+std::string CombinedSheetLabel(LabelDictionary& labels, const std::string& key);
 
 // The dictionary keys each part reads: the frame (titles of the family, table labels, notes, the
 // approval texts, the message codes it translates) and each datasheet's rows (labels, pass texts,

@@ -36,6 +36,7 @@ struct OilHeaterRun {
   DatasheetRun& run;
   ModelResult& r;
   bool condensing = false;
+  bool negativeDrop = false;  // a pressure-drop row printed a negative drop: the notes say what it means
 };
 
 CellValue Out(const ModelResult& r, int s) { return Available(r.Out(s)); }
@@ -61,6 +62,23 @@ std::string Join(std::initializer_list<std::string> parts) {
 
 void FixedRow(DatasheetRun& run, const std::string& label, const std::function<Cells()>& cells) {
   run.TextRow(label, cells);
+}
+
+// A pressure-drop row of a side: slot `slot` (Pa) in kPa under `label`, the label followed by
+// `note` when the drop is negative. A side's static pressure can rise from its inlet connection to
+// its outlet: the fluid leaves slower than it enters (through a wider connection, or condensed), and
+// slowing down gives back more static pressure than friction, entrances, exits and turns cost.
+void DropRow(OilHeaterRun& o, const std::string& label, const std::string& note, int slot) {
+  DatasheetRun& run = o.run;
+  CellValue drop;
+  run.Step([&] { drop = Per(Out(o.r, slot), 1000); });
+  const bool negative = drop && *drop < 0;
+  o.negativeDrop = o.negativeDrop || negative;
+  run.TextRow(negative ? label + " (" + note + ")" : label, [&] { return Cells{Fixed(drop, "0.00"), "kPa"}; });
+}
+// The pressure-drop row of a dictionary label, with the dictionary's note.
+void DropRow(OilHeaterRun& o, int slot) {
+  DropRow(o, o.run.args.Labels.Item("FluidDP"), o.run.args.Labels.Item("NegativeDP"), slot);
 }
 // A section title that is the same in every language.
 void FixedHeading(DatasheetRun& run, const std::string& title) { run.TextRow(title, [] { return Cells{}; }, RowMark::Heading); }
@@ -140,7 +158,7 @@ void ShellSideRows(OilHeaterRun& o) {
       return Cells{Join({Fixed(r.Out(slot::wTi), "0.00"), Fixed(r.Out(slot::wTu), "0.00")}), "°C"};
     });
   FixedRow(run, "Working Pressure", [&] { return Cells{Gauge(r.Out(slot::Carried10)), "barg"}; });
-  run.LabelRow("FluidDP", [&] { return Cells{Fixed(Per(Out(r, slot::wDP), 1000), "0.00"), "kPa"}; });
+  DropRow(o, slot::wDP);
   DesignRows(run, r.Conn.BrineIn.Text, r.VolumeB, r.OilHeaterValue2, r.OilHeaterValue1);
   PropertyRows(o, slot::OilDensity, slot::OilViscosity, slot::OilCp, slot::OilConductivity);
   run.BlankRow();
@@ -162,11 +180,9 @@ void TubeSideRows(OilHeaterRun& o) {
     FixedRow(run, "Required / Calculated velocity", [&] {
       return Cells{Fixed(Scaled(velocity, flow, mass), "0.00") + " / " + Fixed(velocity, "0.00"), "m/s"};
     });
-    // Condensing steam decelerates along the tubes: its side can regain more pressure than friction
-    // costs, and the sheet says so beside a negative drop.
-    const CellValue drop = Per(Out(r, slot::tDP), 1000);
-    FixedRow(run, drop && *drop < 0 ? "Calculated pressure drop (negative: pressure regained)" : "Calculated pressure drop",
-             [&] { return Cells{Fixed(drop, "0.00"), "kPa"}; });
+    // The steam enters as fast vapour and leaves condensed: its side can regain more pressure than
+    // friction costs. The fixed English label takes the fixed English note.
+    DropRow(o, "Calculated pressure drop", "negative: regained", slot::tDP);
   } else {
     run.LabelRow("FluidFlow",
                  [&] { return Cells{Fixed(Times(flow, 3600), "0.00"), o.condensing ? "kg/h" : "m3/h"}; });
@@ -187,7 +203,7 @@ void TubeSideRows(OilHeaterRun& o) {
     });
   FixedRow(run, "Working Pressure", [&] { return Cells{Gauge(r.Out(slot::Carried18)), "barg"}; });
   if (!o.condensing) {
-    run.LabelRow("FluidDP", [&] { return Cells{Fixed(Per(Out(r, slot::tDP), 1000), "0.00"), "kPa"}; });
+    DropRow(o, slot::tDP);
     FixedRow(run, "Velocity", [&] { return Cells{Fixed(r.Out(slot::TubeInletVel), "0.00"), "m/s"}; });
   }
   DesignRows(run, r.Conn.RefIn.Text, r.VolumeR, r.OilHeaterValue4, r.OilHeaterValue3);
@@ -222,7 +238,7 @@ const std::vector<std::string>& OilHeaterKeys() {
   static const std::vector<std::string> keys = {
       "Series", "Model", "NTubes", "LTubes", "Capacity_Req", "Capacity_Cal", "Margin", "Kglobal", "DTML", "Surface",
       "ShellSide", "TubeSide", "Fluid", "FluidFlow", "FluidTemperature", "FluidDP", "MeanDensity", "MeanViscosity",
-      "MeanSpecificHeat", "MeanConductivity", "Dimensions"};
+      "MeanSpecificHeat", "MeanConductivity", "Dimensions", "NegativeDP", "NegativeDPNote"};
   return keys;
 }
 
@@ -236,6 +252,7 @@ void GenerateDoc_OilHeater(DatasheetArgs& args) {
         ShellSideRows(o);
         TubeSideRows(o);
         GeneralDataRows(o);
+        if (o.negativeDrop) run.Step([&] { run.FixedNotes = {run.args.Labels.Item("NegativeDPNote")}; });
       },
       // Before the document: the tube-side fluid's form, from its code.
       [&](DatasheetRun& run) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "forms/scripted_presenter.h"
 #include "mPrintRoutine.h"
 #include "mPrintRoutine_Frame.h"
+#include "print/layout.h"
 #include "print/print_preview.h"
 #include "vb/convert.h"
 
@@ -132,6 +135,30 @@ class SheetTest : public SessionTest {
 
   trelm::LabelDictionary labels;
 };
+
+// For every row of table t as the layout places it: the page it stands on and the lines its highest
+// cell takes (1: every cell on one line; 0: a row of no text).
+struct PlacedRow {
+  int page = 0;
+  int lines = 0;
+};
+inline std::vector<PlacedRow> PlacedRows(const print::Document& d, std::size_t t) {
+  const print::Layout layout = print::LayOut(d);
+  std::vector<PlacedRow> rows;
+  for (std::size_t k = 0; k < d.Blocks.size() && k < layout.BlockTop.size(); ++k) {
+    const print::Block& b = d.Blocks[k];
+    if (b.What != print::Block::Kind::TableRow || b.Index != static_cast<int>(t)) continue;
+    const int page = layout.BlockPage[k];
+    const double top = layout.BlockTop[k];
+    const bool nextOnPage = k + 1 < layout.BlockTop.size() && layout.BlockPage[k + 1] == page;
+    const double bottom = nextOnPage ? layout.BlockTop[k + 1] : d.Page.Height - d.Page.MarginBottom;
+    std::set<long> baselines;
+    for (const print::TextRun& run : layout.Pages[static_cast<std::size_t>(page)].Texts)
+      if (run.Baseline > top && run.Baseline < bottom) baselines.insert(std::lround(run.Baseline));
+    rows.push_back({page, static_cast<int>(baselines.size())});
+  }
+  return rows;
+}
 
 // True when poppler's pdftotext and pdftoppm are on the path.
 inline bool HavePoppler() {

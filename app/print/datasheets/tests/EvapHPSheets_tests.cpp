@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ struct Sheet {
 class EvapHPSheetsTest : public sheettest::EvapSheetTest {
  protected:
   Sheet BuildCombined(ModelResult& hp, ModelResult& evaporator, Generator generator = kFormSheet,
-                      vb::Integer drawing = 0) {
-    labels = Labels();
+                      vb::Integer drawing = 0, const std::string& language = "steng.txt") {
+    labels = Labels(language);
     DatasheetArgs a{host->vp, labels, drawing, hp, host->imaDraw, 0};
     a.DocResult2 = &evaporator;
     generator(a);
@@ -55,7 +56,7 @@ class EvapHPSheetsTest : public sheettest::EvapSheetTest {
   // The row of a section whose shell-side (column 1) or tube-side (column 4) label is the key's.
   std::vector<std::string> Row(const Rows& section, const std::string& key, int labelColumn = 0, int n = 0) {
     for (const auto& row : section)
-      if (row[labelColumn] == labels.Item(key) && n-- == 0) return row;
+      if (row[labelColumn] == CombinedSheetLabel(labels, key) && n-- == 0) return row;
     ADD_FAILURE() << "no row " << key;
     return std::vector<std::string>(6, "");
   }
@@ -75,6 +76,8 @@ class EvapHPSheetsTest : public sheettest::EvapSheetTest {
     return s;
   }
   std::string L(const char* key) { return labels.Item(key); }
+  // A label of the performance table.
+  std::string N(const char* key) { return CombinedSheetLabel(labels, key); }
 
   std::pair<ModelResult, ModelResult> Rated() {
     auto both = RateEvaporatorThenHeatPump();
@@ -129,7 +132,7 @@ TEST_F(EvapHPSheetsTest, OneShellRatedTwicePrintsBothSectionsSideBySide) {
   // Both sections in their order; the evaporator found a dew temperature for its duty.
   ASSERT_GT(evaporator.Out(out::rTdewMatch), -300);
   const auto sig = [&](const char* left, const char* right) {
-    return std::string(*left ? L(left) : "") + "|" + (*right ? L(right) : "");
+    return std::string(*left ? N(left) : "") + "|" + (*right ? N(right) : "");
   };
   EXPECT_EQ(Signature(s.Evaporator),
             (std::vector<std::string>{sig("Evaporator", ""), sig("Capacity_Req", ""), sig("Margin", "Temperature_Req"),
@@ -138,7 +141,7 @@ TEST_F(EvapHPSheetsTest, OneShellRatedTwicePrintsBothSectionsSideBySide) {
                                       sig("FluidFlow", "DewEvapT"), sig("FluidDP", "DewEvapP"),
                                       sig("MeanDensity", "DTsuph"), sig("MeanSpecificHeat", "VaporVelocity"),
                                       sig("MeanConductivity", "FluidFlow"), sig("MeanViscosity", "FluidDP"),
-                                      sig("Fouling", ""), sig("", "DewEvapTNew"), sig("", "")}));
+                                      sig("Fouling", "DewEvapTNew"), sig("", "")}));
   const std::string dewFound = hp.Out(out::rTdewMatch) > -300 ? "DewCondTNew" : "";
   EXPECT_EQ(Signature(s.HeatPump),
             (std::vector<std::string>{sig("HeatPumpEvap", ""), sig("Capacity_Req", ""), sig("Margin", "Temperature_Req"),
@@ -153,13 +156,28 @@ TEST_F(EvapHPSheetsTest, OneShellRatedTwicePrintsBothSectionsSideBySide) {
   // The texts of the rows that hold empty cells, as the row builder joins them.
   const auto joined = [](const std::vector<std::string>& cells) { return JoinTableRow(cells); };
   EXPECT_EQ(joined(s.Evaporator[4]), L("ShellSide") + "|||" + L("TubeSide") + "||");
-  EXPECT_EQ(joined(s.Evaporator[14]), "|||" + L("DewEvapTNew") + "|" + s.Evaporator[14][4] + "|°C");
-  EXPECT_EQ(joined(s.Evaporator[15]), "|||||");
+  // The dew temperature found for the evaporator's duty stands beside its fouling, as the heat
+  // pump's does: no row of its own with an empty shell side.
+  EXPECT_EQ(joined(s.Evaporator[13]), N("Fouling") + "|" + s.Evaporator[13][1] + "|" + s.Evaporator[13][2] + "|" +
+                                          N("DewEvapTNew") + "|" + s.Evaporator[13][4] + "|°C");
+  EXPECT_EQ(joined(s.Evaporator[14]), "|||||");
+  // No dew temperature found (the engine leaves -300 or less there): the fouling row ends with its
+  // unit, in either section; -299.9 is a temperature found.
+  for (const vb::Single found : {-300.0f, kNotAvailable, -299.9f}) {
+    SCOPED_TRACE(found);
+    ModelResult e2 = evaporator, h2 = heatPumpAsRated;
+    e2.Out(out::rTdewMatch) = found;
+    h2.Out(out::rTdewMatch) = found;
+    const Sheet t = BuildCombined(h2, e2);
+    EXPECT_EQ(Row(t.Evaporator, "Fouling")[3], found > -300 ? N("DewEvapTNew") : "");
+    EXPECT_EQ(Row(t.HeatPump, "Fouling")[3], found > -300 ? N("DewCondTNew") : "");
+    EXPECT_EQ(t.Evaporator.size(), s.Evaporator.size());
+  }
   EXPECT_EQ(joined(s.HeatPump[14]), "|||||");
   // The blank row after the maximum flow (the text " ") holds no cell text; the maximum flow's label
   // stands in the label column as every other label, its value and unit beside it.
   EXPECT_EQ(s.HeatPump[16], std::vector<std::string>(6, ""));
-  EXPECT_EQ(s.HeatPump[15][0], L("BrineMaxFlowRate"));
+  EXPECT_EQ(s.HeatPump[15][0], N("BrineMaxFlowRate"));
   EXPECT_EQ(s.HeatPump[15][2], UnitCell(q::VolumeFlowRate));
 
   // Physics. The evaporator cools the water from 12 to 7 degC, the heat pump heats it from 30 to
@@ -188,7 +206,7 @@ TEST_F(EvapHPSheetsTest, OneShellRatedTwicePrintsBothSectionsSideBySide) {
   EXPECT_EQ(s.HeatPump[last - 1][1], hp.Conn.BrineIn.Text + " - " + hp.Conn.BrineOut.Text);
   EXPECT_EQ(s.HeatPump[last][1], evaporator.Conn.RefIn.Text + " - " + evaporator.Conn.RefOut.Text);
 
-  // The cell settings after the rows: spans of 2 on the section titles, the connection texts over
+  // The cell settings after the rows: spans of 3 on the section titles, the connection texts over
   // the rest of their rows, bold ranges on the heads of both sections, the configuration row back
   // to plain.
   const print::Table& table = host->vp.Model().Tables[2];
@@ -199,10 +217,10 @@ TEST_F(EvapHPSheetsTest, OneShellRatedTwicePrintsBothSectionsSideBySide) {
     std::vector<int> spans;
   };
   const std::vector<Look> looks = {
-      {0, "BBBBBB", {2, 1, 1, 1, 1, 1}},       {1, "BBB---", {1, 1, 1, 1, 1, 1}},
+      {0, "BBBBBB", {3, 1, 1, 1, 1, 1}},       {1, "BBB---", {1, 1, 1, 1, 1, 1}},
       {2, "BBB---", {1, 1, 1, 1, 1, 1}},       {3, "------", {1, 1, 1, 1, 1, 1}},
       {4, "BBBBBB", {1, 1, 1, 1, 1, 1}},       {5, "------", {1, 1, 1, 1, 1, 1}},
-      {hp0, "BBBBBB", {2, 1, 1, 1, 1, 1}},     {hp0 + 1, "BBB---", {1, 1, 1, 1, 1, 1}},
+      {hp0, "BBBBBB", {3, 1, 1, 1, 1, 1}},     {hp0 + 1, "BBB---", {1, 1, 1, 1, 1, 1}},
       {hp0 + 2, "BBB---", {1, 1, 1, 1, 1, 1}}, {hp0 + 3, "------", {1, 1, 1, 1, 1, 1}},
       {hp0 + 4, "BBBBBB", {1, 1, 1, 1, 1, 1}}, {hp0 + 5, "------", {1, 1, 1, 1, 1, 1}},
       {table.Rows.size() - 2, "------", {1, 5, 1, 1, 1, 1}}, {table.Rows.size() - 1, "------", {1, 5, 1, 1, 1, 1}},
@@ -392,7 +410,7 @@ TEST_F(EvapHPSheetsTest, EveryCellReadsItsSlotOfItsRecordAndCodeThreeOnlyItsOwnB
       const ModelResult& r = c.heatPump ? h0 : e0;
       const int slot = calculated ? c.slot3 : c.slot9;
       bool present = false;
-      for (const auto& row : section) present = present || row[c.labelColumn] == labels.Item(c.key);
+      for (const auto& row : section) present = present || row[c.labelColumn] == N(c.key);
       EXPECT_EQ(present, slot >= 0);
       if (slot < 0) continue;
       const std::string format = c.quantity == q::VolumeFlowRate ? "0.0" : ProgramGlobals.UnitTable(0, c.quantity).DisplayFormat;
@@ -422,11 +440,11 @@ TEST_F(EvapHPSheetsTest, EveryCellReadsItsSlotOfItsRecordAndCodeThreeOnlyItsOwnB
     // The closing rows: volumes of the heat-pump record (held in dm3), both connection pairs.
     EXPECT_EQ(Row(s.HeatPump, "BrineVolume")[1], ValueCell(0.25f, q::BrineVolume));
     EXPECT_EQ(Row(s.HeatPump, "RefVolume", 3)[4], ValueCell(12.5f, q::RefrigerantVolume));
-    EXPECT_EQ(s.HeatPump[s.HeatPump.size() - 2], (std::vector<std::string>{L("BrineConn"), "BI-H - BO-H", "", "", "", ""}));
-    EXPECT_EQ(s.HeatPump.back(), (std::vector<std::string>{L("RefConn"), "RI-E - RO-E", "", "", "", ""}));
+    EXPECT_EQ(s.HeatPump[s.HeatPump.size() - 2], (std::vector<std::string>{N("BrineConn"), "BI-H - BO-H", "", "", "", ""}));
+    EXPECT_EQ(s.HeatPump.back(), (std::vector<std::string>{N("RefConn"), "RI-E - RO-E", "", "", "", ""}));
     // Code 3 has neither the maximum flow nor the blank row after it.
     EXPECT_EQ(s.HeatPump.size(), calculated ? 18u : 20u);
-    EXPECT_EQ(s.Evaporator.size(), 16u);
+    EXPECT_EQ(s.Evaporator.size(), 15u);
     // The general data of the heat-pump record; the model text of code 3 carries the passes.
     EXPECT_EQ(s.General[5][2], GetFluidDisplayName(1750, 2750, h0.OtherFluid, labels));
     EXPECT_EQ(s.General[6][2], ValueCell(h0.Out(out::UserFluidFreezing), q::Temperature));
@@ -550,7 +568,8 @@ TEST_F(EvapHPSheetsTest, ValuesNotComputedPrintADashAndTheSheetGoesOn) {
     EXPECT_EQ(s.General[s.General.size() - 2][2], "-");
     EXPECT_EQ(s.HeatPump.size(), 18u);
   }
-  // The refrigerant-connection label stands whole in the label column, as on the evaporator sheet.
+  // The refrigerant-connection label stands whole in the label column, as on the evaporator sheet
+  // (a language file without its compact form).
   for (const auto& [label, shown] : std::vector<std::pair<std::string, std::string>>{
            {"Refrigerant connections in - out", "Refrigerant connections in - out"},
            {"(in - out)", "(in - out)"},
@@ -560,7 +579,7 @@ TEST_F(EvapHPSheetsTest, ValuesNotComputedPrintADashAndTheSheetGoesOn) {
     labels.RemoveAll();
     const LabelDictionary shipped = Labels();
     for (const auto& [key, text] : shipped.Items())
-      if (key != "RefConn") labels.Add(key, text);
+      if (key != "RefConn" && key != "RefConn_Short") labels.Add(key, text);
     labels.Add("RefConn", label);
     DatasheetArgs a{host->vp, labels, 0, h, host->imaDraw, 0};
     a.DocResult2 = &e;
@@ -593,6 +612,68 @@ TEST_F(EvapHPSheetsTest, ValuesNotComputedPrintADashAndTheSheetGoesOn) {
   messages->Messages.clear();
 }
 
+// The label files of the printout languages the program ships (language/stprnlan.txt: name, file).
+std::vector<std::string> ShippedLanguageFiles() {
+  std::ifstream in(ProgramGlobals.AppPath + "language/stprnlan.txt");
+  std::vector<std::string> files;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> items = SplitText(line, ",");
+    if (items.size() == 2 && items[1].size() > 2) files.push_back(items[1].substr(1, items[1].find('"', 1) - 1));
+  }
+  return files;
+}
+
+// Both sheets as the customer gets them, in every printout language and unit system, with a
+// rating's warning and the print dialog's notes: every row of the general data table and of the
+// performance table stands on one line (a label that wrapped made its row two lines high, out of
+// line with the row beside it in the other side's columns), and the sheet on one page, the drawing
+// on a second.
+TEST_F(EvapHPSheetsTest, EveryRowStaysOnOneLineAndTheSheetOnOnePage) {
+  auto [evaporator, rated] = Rated();
+  ASSERT_FALSE(rated.Model.empty());
+  ModelResult warnedEvap = evaporator;
+  warnedEvap.ErrLevel = ErrLevel::Warning;
+  warnedEvap.MsgCodes = "W0508_-1E+35_-1E+35_18";
+  warnedEvap.Messages = com::Array<std::string>(0, 0);
+  warnedEvap.Messages(0) = "[W0508] dew";
+  const std::vector<std::string> languages = ShippedLanguageFiles();
+  ASSERT_EQ(languages, (std::vector<std::string>{"steng.txt", "stita.txt"}));
+  for (const Generator generator : {kFormSheet, kCalcSheet})
+    for (const std::string& language : languages)
+      for (const vb::Integer system : {0, 1, 2})
+        for (const vb::Integer drawing : {0, 1}) {
+          SCOPED_TRACE(std::string(generator == kFormSheet ? "code 9, " : "code 3, ") + language + ", unit system " +
+                       std::to_string(system) + (drawing ? ", with the drawing" : ""));
+          ProgramGlobals.ActiveUnitSystem = system;
+          ModelResult e = warnedEvap, h = rated;
+          BuildCombined(h, e, generator, drawing, language);
+          EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+          const print::Document& d = host->vp.Model();
+          for (const std::size_t t : {std::size_t{1}, std::size_t{2}}) {
+            const std::vector<sheettest::PlacedRow> rows = sheettest::PlacedRows(d, t);
+            ASSERT_FALSE(rows.empty());
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+              EXPECT_LE(rows[k].lines, 1) << "table " << t << ", row " << k + 1 << ": "
+                                          << JoinTableRow(sheettest::TableCells(d, t)[k]);
+              EXPECT_EQ(rows[k].page, 0) << "table " << t << ", row " << k + 1;
+            }
+          }
+          EXPECT_EQ(host->vp.VpPageTotal(), 1 + drawing);
+          EXPECT_EQ(ProgramGlobals.DocumentPageCount, 1 + drawing);
+          // With TRELM_DATASHEET_EVAPHP_DIR naming a folder, each sheet as PDF and its page as a picture.
+          const char* keep = std::getenv("TRELM_DATASHEET_EVAPHP_DIR");
+          if (keep && *keep && drawing == 0 && sheettest::HavePoppler())
+            sheettest::PdfTextLines(host->vp,
+                                    (fs::path(keep) / ("combined_" + std::string(generator == kFormSheet ? "9_" : "3_") +
+                                                       language.substr(0, language.find('.')) + "_" + std::to_string(system)))
+                                        .string(),
+                                    "TRELM_NO_SUCH_PNG_VARIABLE");
+        }
+  ProgramGlobals.ActiveUnitSystem = 0;
+}
+
 // Both sheets as the customer gets them. With TRELM_DATASHEET_EVAPHP_DIR naming a folder the PDF
 // files and their pages as pictures are kept there.
 TEST_F(EvapHPSheetsTest, BothSheetsSavedAsPdfReadAsTheCustomerSeesThem) {
@@ -613,9 +694,9 @@ TEST_F(EvapHPSheetsTest, BothSheetsSavedAsPdfReadAsTheCustomerSeesThem) {
     std::vector<std::vector<std::string>> lines;
   };
   const std::vector<Case> cases = {
-      {"combined_code9", kFormSheet, 1, {{"Required capacity", "120.0", "kW"}, {"Refrigerant connections"}}},
+      {"combined_code9", kFormSheet, 1, {{"Required capacity", "120.0", "kW"}, {"Refrig. connections in - out"}}},
       {"combined_code3", kCalcSheet, 0, {{"Calculated capacity", "kW", "Required capacity", "kW"},
-                                         {"Temperature at the end of", "°C"}}},
+                                         {"End of condensation temp.", "°C"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -649,6 +730,36 @@ TEST_F(EvapHPSheetsTest, BothSheetsSavedAsPdfReadAsTheCustomerSeesThem) {
     EXPECT_EQ(ProgramGlobals.DocumentPageCount, static_cast<vb::Integer>(host->vp.VpPageTotal()));
     if (c.drawing != 0) EXPECT_GE(ProgramGlobals.DocumentPageCount, 2);
   }
+}
+
+// A combined sheet that runs over its page (here with a dozen notes from the print dialog): its
+// second page begins with the page header and the sheet's title and model, and both pages carry
+// their numbers, on the page as the PDF prints it. With TRELM_DATASHEET_EVAPHP_DIR naming a folder
+// the PDF and its pages as pictures are kept there.
+TEST_F(EvapHPSheetsTest, ASheetThatRunsOverItsPageSaysWhatItIsOnItsSecondPage) {
+  if (!sheettest::HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed (scripts/setup installs them)";
+  auto [evaporator, rated] = Rated();
+  ASSERT_FALSE(rated.Model.empty());
+  rated.SpareList = com::Array<std::string>(0, 11);
+  for (vb::Long i = 0; i <= 11; ++i) rated.SpareList(i) = "Note " + std::to_string(i + 1) + " of the enquiry.";
+  const Sheet s = BuildCombined(rated, evaporator);
+  EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+  ASSERT_EQ(host->vp.VpPageTotal(), 2);
+  const char* keep = std::getenv("TRELM_DATASHEET_EVAPHP_DIR");
+  const fs::path folder = keep && *keep ? fs::path(keep) : root;
+  const std::string stem = (folder / "combined_long").string();
+  const std::vector<std::string> lines = sheettest::PdfTextLines(host->vp, stem, "TRELM_NO_SUCH_PNG_VARIABLE");
+  EXPECT_EQ(std::system(("pdftoppm -r 70 -png '" + stem + ".pdf' '" + stem + "_page'").c_str()), 0);
+  // pdftotext begins each later page with a form feed: page 2 from the first line that holds one.
+  const auto pageBreak = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find('\f') != std::string::npos; });
+  ASSERT_NE(pageBreak, lines.end());
+  const std::vector<std::string> one(lines.begin(), pageBreak), two(pageBreak, lines.end());
+  const std::string heading = "EVAPORATOR AND HEAT-PUMP CONDENSER - " + s.General[1][2];
+  EXPECT_TRUE(sheettest::OnOneLine(two, {heading}));
+  EXPECT_FALSE(sheettest::OnOneLine(one, {heading}));
+  EXPECT_TRUE(sheettest::OnOneLine(one, {"Page 1 of 2"}));
+  EXPECT_TRUE(sheettest::OnOneLine(two, {"Page 2 of 2"}));
+  EXPECT_TRUE(sheettest::OnOneLine(two, {"Note 12 of the enquiry."}));
 }
 
 }  // namespace

@@ -220,4 +220,65 @@ TEST_F(FrameTest, TheDrawingPageComesLastAndIsCounted) {
   EXPECT_EQ(GetDrawingFileName(), "");
 }
 
+// A sheet that runs over its page says on every page it runs over to which sheet and model it goes
+// on, below the page header, and numbers its pages at their foot ("Page 1 of 3"), the drawing page
+// among them, in the printout language; its first page keeps its own title block, and a sheet of
+// one page has no number.
+TEST_F(FrameTest, ASheetThatRunsOverItsPageSaysOnEveryPageWhichSheetAndModelItIs) {
+  const auto rows = [](int count) {
+    return [count](DatasheetRun& run) {
+      run.LabelRow("Series", [&run] { return std::vector<std::string>{run.args.DocResult.Series}; });
+      run.LabelRow("Model", [] { return std::vector<std::string>{"MJX417-6-T"}; }, RowMark::Key);
+      for (int i = 0; i < count; ++i) run.TextRow("Row " + std::to_string(i), [] { return std::vector<std::string>{"1"}; });
+    };
+  };
+  struct Case {
+    const char* name;
+    const char* language;
+    int rows;
+    vb::Integer drawing;
+    std::vector<std::string> feet;  // the page numbers, page by page
+    std::string heading;            // below the page header of every page the sheet runs over to
+  };
+  const std::vector<Case> cases = {
+      {"one page", "steng.txt", 5, 0, {""}, ""},
+      {"two pages", "steng.txt", 70, 0, {"Page 1 of 2", "Page 2 of 2"}, "WATER-COOLED CONDENSER - MJX417-6-T"},
+      {"two pages and the drawing", "steng.txt", 70, 1, {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"},
+       "WATER-COOLED CONDENSER - MJX417-6-T"},
+      {"three pages, Italian", "stita.txt", 140, 0, {"Pagina 1 di 3", "Pagina 2 di 3", "Pagina 3 di 3"},
+       "CONDENSATORE RAFFREDDATO AD ACQUA - MJX417-6-T"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = std::make_unique<sheettest::Host>();
+    sheettest::SetPageMargins(*host);
+    labels = Labels(c.language);
+    DatasheetArgs a = Args(c.drawing);
+    RunDatasheetFrame(a, kTestMember, rows(c.rows));
+    EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+    const print::Layout& l = host->vp.Pages();
+    ASSERT_EQ(l.Pages.size(), c.feet.size());
+    EXPECT_EQ(ProgramGlobals.DocumentPageCount, static_cast<vb::Integer>(c.feet.size()));
+    const std::string title = labels.Item("CondOut");
+    for (std::size_t page = 0; page < l.Pages.size(); ++page) {
+      SCOPED_TRACE("page " + std::to_string(page + 1));
+      std::vector<std::string> texts;
+      for (const print::TextRun& r : l.Pages[page].Texts) texts.push_back(r.Text);
+      const bool runOver = page > 0 && !(c.drawing != 0 && page + 1 == l.Pages.size());
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), c.heading), runOver ? 1 : 0);
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), title), page == 0 ? 1 : 0) << "the title block on page 1";
+      if (runOver) {
+        // The page header comes again first, the heading right after it, above every row.
+        EXPECT_EQ(l.Pages[page].Pictures.size(), 1u) << "the logo";
+        const auto heading = std::find(texts.begin(), texts.end(), c.heading);
+        const auto firstRow = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("Row ", 0) == 0; });
+        EXPECT_LT(heading, firstRow);
+      }
+      EXPECT_EQ(c.feet[page].empty() ? std::string() : texts.back(), c.feet[page]);
+      if (c.feet[page].empty())
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("Page ", 0) == 0; }), 0);
+    }
+  }
+}
+
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,13 @@ class OilHeaterSheetTest : public sheettest::SheetTest {
   }
   Rows BuildOil(ModelResult& r, vb::Integer drawing = 0) {
     return BuildSheet(r, drawing, &GenerateDoc_OilHeater, kMainTable);
+  }
+  // The sheet in the printout language of `file`.
+  Rows BuildOilIn(ModelResult& r, const std::string& file) {
+    labels = Labels(file);
+    DatasheetArgs a{host->vp, labels, 0, r, host->imaDraw, 0};
+    GenerateDoc_OilHeater(a);
+    return sheettest::TableCells(host->vp.Model(), kMainTable);
   }
 };
 
@@ -286,8 +295,8 @@ class RatedOilHeaterSheetTest : public OilHeaterSheetTest {
     return r;
   }
   // The rows of the tube-side block: from its title to its spacer row.
-  static Rows TubeSideBlock(const Rows& rows) {
-    const auto title = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row[1] == "TUBE SIDE"; });
+  static Rows TubeSideBlock(const Rows& rows, const std::string& title_ = "TUBE SIDE") {
+    const auto title = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row[1] == title_; });
     const auto spacer = std::find_if(title, rows.end(), [](const auto& row) { return row[1].empty(); });
     return spacer == rows.end() ? Rows{} : Rows(title, spacer + 1);
   }
@@ -360,6 +369,77 @@ TEST_F(RatedOilHeaterSheetTest, CoefficientTimesSurfaceIsTheRatingsOwn) {
   EXPECT_EQ(RowOf(rows, "Temperature in / out/Out calc.")[2], "40.00 / 50.00 / -");
 }
 
+// A side whose static pressure rises from its inlet connection to its outlet prints a negative
+// drop: the hot water enters through a narrower connection than it leaves by (2.1 m/s in, 0.6 m/s
+// out here), the steam as fast vapour and leaves condensed, and slowing down gives back more static
+// pressure than friction costs. Beside every negative drop, of either side, in every form of the
+// tube side and every printout language, the label says it is a pressure regained, and the notes
+// say what that means; a positive drop has no note.
+TEST_F(RatedOilHeaterSheetTest, ANegativeDropIsSaidToBeAPressureRegained) {
+  const std::string regainedEn = " (negative: regained)", regainedIt = " (negativa: recuperata)";
+  struct Case {
+    const char* name;
+    bool steam, engineering;
+    const char* language;
+    std::optional<vb::Single> tubeDrop, shellDrop;  // Pa, in place of the rating's
+    std::string tubeLabel, shellLabel;             // empty tube label: the form has no tube-side drop row
+    bool explained;
+  };
+  const std::vector<Case> cases = {
+      {"hot water", false, false, "steng.txt", {}, {}, "Pressure drop" + regainedEn, "Pressure drop", true},
+      {"hot water, engineering rows", false, true, "steng.txt", {}, {}, "Pressure drop" + regainedEn, "Pressure drop", true},
+      {"hot water, Italian", false, false, "stita.txt", {}, {}, "Perdita di carico" + regainedIt, "Perdita di carico", true},
+      {"steam, engineering rows", true, true, "steng.txt", {}, {}, "Calculated pressure drop" + regainedEn,
+       "Pressure drop", true},
+      {"steam", true, false, "steng.txt", {}, {}, "", "Pressure drop", false},
+      {"hot water, positive drop", false, false, "steng.txt", 500.0f, {}, "Pressure drop", "Pressure drop", false},
+      {"hot water, zero drop", false, false, "steng.txt", 0.0f, {}, "Pressure drop", "Pressure drop", false},
+      {"shell side negative", false, false, "stita.txt", 500.0f, -150.0f, "Perdita di carico",
+       "Perdita di carico" + regainedIt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engineering(c.engineering);
+    ModelResult r = RateAndHandOver(c.steam, "MakeOilHeaterRating_NTU");
+    if (c.tubeDrop) r.Out(slot::tDP) = *c.tubeDrop;
+    if (c.shellDrop) r.Out(slot::wDP) = *c.shellDrop;
+    const Rows rows = BuildOilIn(r, c.language);
+    EXPECT_TRUE(Prompts().empty()) << Prompts().front();
+    const auto dropRows = [&](const Rows& block) {
+      std::vector<std::vector<std::string>> found;
+      for (const auto& row : block)
+        if (row.size() > 3 && row[3] == "kPa") found.push_back(row);
+      return found;
+    };
+    const Rows tube = TubeSideBlock(rows, UpperCase(labels.Item("TubeSide")));
+    ASSERT_FALSE(tube.empty());
+    const auto tubeDrops = dropRows(tube);
+    const auto allDrops = dropRows(rows);
+    ASSERT_EQ(allDrops.size(), tubeDrops.size() + 1) << "one shell-side drop row";
+    EXPECT_EQ(allDrops[0][1], c.shellLabel);
+    if (c.shellDrop) EXPECT_EQ(allDrops[0][2], FormatForDisplay(*c.shellDrop / 1000, "0.00"));
+    if (c.tubeLabel.empty()) {
+      EXPECT_TRUE(tubeDrops.empty());
+    } else {
+      ASSERT_EQ(tubeDrops.size(), 1u);
+      EXPECT_EQ(tubeDrops[0][1], c.tubeLabel);
+      EXPECT_EQ(tubeDrops[0][2], FormatForDisplay(r.Out(slot::tDP) / 1000, "0.00"));
+    }
+    // The notes say what a negative drop means, once, before the print dialog's notes.
+    const std::vector<std::string> paragraphs = sheettest::Paragraphs(host->vp.Model());
+    const std::string note = labels.Item("NegativeDPNote");
+    ASSERT_FALSE(note.empty());
+    const auto at = std::find(paragraphs.begin(), paragraphs.end(), note);
+    EXPECT_EQ(at != paragraphs.end(), c.explained);
+    EXPECT_EQ(std::count(paragraphs.begin(), paragraphs.end(), note), c.explained ? 1 : 0);
+    if (c.explained) {
+      const auto fouling = std::find(paragraphs.begin(), paragraphs.end(), "Oil side fouling as agreed.");
+      EXPECT_LT(at, fouling);
+      EXPECT_EQ(*(at - 1), UpperCase(labels.Item("Notes")));
+    }
+  }
+}
+
 // The engine library first loaded through a program folder of links that is gone by the time the
 // sheet's rating runs (as a form's session folder is, after its form has rated and printed): the
 // loader keeps the library under the name of the gone folder, and the rating still writes its
@@ -405,33 +485,50 @@ TEST_F(RatedOilHeaterSheetTest, EveryUnitSystemPrintsTheSameTexts) {
   ProgramGlobals.ActiveUnitSystem = 0;
 }
 
-// The sheet as PDF, read back as text; its page rendered for a look (to the stem OIL_HEATER_SHEET_PNG
-// names).
+// The sheet as PDF, read back as text; its pages rendered for a look (to the stem OIL_HEATER_SHEET_PNG
+// names, with "_steam" or "_hot_water" after it): the steam form with the engineering rows and the
+// hot-water form as the customer gets it.
 TEST_F(RatedOilHeaterSheetTest, ThePdfShowsTheSheet) {
   if (!sheettest::HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
-  Engineering(true);
-  ModelResult r = RateAndHandOver(true, "MakeOilHeaterRating_NTU");
-  r.OilHeaterText1 = "DWG 4711";
-  const Rows rows = BuildOil(r);
-  ASSERT_TRUE(Prompts().empty()) << Prompts().front();
-  const auto lines = sheettest::PdfTextLines(host->vp, (root / "oil_heater").string(), "OIL_HEATER_SHEET_PNG", true);
   using sheettest::OnOneLine;
-  EXPECT_TRUE(OnOneLine(lines, {"OIL HEATER"}));
-  EXPECT_TRUE(OnOneLine(lines, {"Model", "OH-250-120"}));
-  EXPECT_TRUE(OnOneLine(lines, {"External surface", RowOf(rows, "External surface")[2], "m2"}));
-  EXPECT_TRUE(OnOneLine(lines, {"Required / Calculated flow rate", RowOf(rows, "Required / Calculated flow rate")[2]}));
-  // The inspection text wraps in its column.
-  EXPECT_TRUE(OnOneLine(lines, {"Inspection", "Manufacturer's standard -"}));
-  EXPECT_TRUE(OnOneLine(lines, {"Drawing DWG 4711"}));
-  EXPECT_TRUE(OnOneLine(lines, {"Construction", "U-tubes (BEU)"}));
-  EXPECT_TRUE(OnOneLine(lines, {"Oil side fouling as agreed."}));
-  // The condensing steam regains pressure (-0.33 kPa here): the sheet says why the drop is negative.
-  EXPECT_TRUE(OnOneLine(lines, {"Calculated pressure drop (negative:", "-0.33"}));
-  // The notes' heading stands on the page of its first note (no page header between them).
-  const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("NOTES") != std::string::npos; });
-  ASSERT_NE(heading, lines.end());
-  ASSERT_NE(heading + 1, lines.end());
-  EXPECT_NE((heading + 1)->find("Oil side fouling as agreed."), std::string::npos) << *(heading + 1);
+  const char* keep = std::getenv("OIL_HEATER_SHEET_PNG");
+  for (const bool steam : {true, false}) {
+    const std::string form = steam ? "steam" : "hot_water";
+    SCOPED_TRACE(form);
+    Engineering(steam);
+    ModelResult r = RateAndHandOver(steam, "MakeOilHeaterRating_NTU");
+    r.OilHeaterText1 = "DWG 4711";
+    const Rows rows = BuildOil(r);
+    ASSERT_TRUE(Prompts().empty()) << Prompts().front();
+    const std::string png = keep && *keep ? std::string(keep) + "_" + form : "";
+    if (!png.empty()) setenv("TRELM_OIL_HEATER_FORM_PNG", png.c_str(), 1);
+    else unsetenv("TRELM_OIL_HEATER_FORM_PNG");
+    const auto lines =
+        sheettest::PdfTextLines(host->vp, (root / ("oil_heater_" + form)).string(), "TRELM_OIL_HEATER_FORM_PNG", true);
+    EXPECT_TRUE(OnOneLine(lines, {"OIL HEATER"}));
+    EXPECT_TRUE(OnOneLine(lines, {"Model", "OH-250-120"}));
+    EXPECT_TRUE(OnOneLine(lines, {"External surface", RowOf(rows, "External surface")[2], "m2"}));
+    // The inspection text wraps in its column.
+    EXPECT_TRUE(OnOneLine(lines, {"Inspection", "Manufacturer's standard -"}));
+    EXPECT_TRUE(OnOneLine(lines, {"Drawing DWG 4711"}));
+    EXPECT_TRUE(OnOneLine(lines, {"Construction", "U-tubes (BEU)"}));
+    if (steam) {
+      EXPECT_TRUE(
+          OnOneLine(lines, {"Required / Calculated flow rate", RowOf(rows, "Required / Calculated flow rate")[2]}));
+      // The condensing steam regains pressure (-0.33 kPa here): the sheet says why the drop is negative.
+      EXPECT_TRUE(OnOneLine(lines, {"Calculated pressure drop (negative:", "-0.33"}));
+    } else {
+      // So does the hot water, which enters faster than it leaves (-0.32 kPa).
+      EXPECT_TRUE(OnOneLine(lines, {"Pressure drop (negative: regained)", "-0.32", "kPa"}));
+    }
+    // The notes' heading stands on the page of its first note (no page header between them): what
+    // the negative drop means, then the print dialog's note.
+    const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("NOTES") != std::string::npos; });
+    ASSERT_NE(heading, lines.end());
+    ASSERT_NE(heading + 1, lines.end());
+    EXPECT_NE((heading + 1)->find("A negative pressure drop is a pressure regained"), std::string::npos) << *(heading + 1);
+    EXPECT_TRUE(OnOneLine({heading, lines.end()}, {"Oil side fouling as agreed."}));
+  }
 }
 
 }  // namespace

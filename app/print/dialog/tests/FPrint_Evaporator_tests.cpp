@@ -149,9 +149,10 @@ TEST_F(EvaporatorPrintTest, TheCombinedTypePrintsBothRatingsOfTheShell) {
   EXPECT_TRUE(Has(hp, {"Required capacity", ValueCell(form->BrineValues(0), UnitQuantity::Capacity), "kW"}));
   EXPECT_TRUE(Has(hp, {"Capacity margin", heatPump.MarginText, "%", "Secondary fluid in / out", "30.0 / 35.0", "°C"}));
   EXPECT_TRUE(Has(hp, {"Inlet temperature", "30.0", "°C", "Vapour inlet temperature", "70.0", "°C"}));
-  EXPECT_TRUE(Has(hp, {"Secondary-fluid connections in - out",
+  // The connection labels in the compact forms of the narrow label columns.
+  EXPECT_TRUE(Has(hp, {"Sec.-fluid connections in - out",
                        heatPump.Conn.BrineIn.Text + " - " + heatPump.Conn.BrineOut.Text, "", "", "", ""}));
-  EXPECT_TRUE(Has(hp, {"Refrigerant connections (in - out)",
+  EXPECT_TRUE(Has(hp, {"Refrig. connections in - out",
                        evaporator.Conn.RefIn.Text + " - " + evaporator.Conn.RefOut.Text, "", "", "", ""}));
 }
 

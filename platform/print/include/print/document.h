@@ -146,6 +146,14 @@ struct Document {
   // The first blocks (paragraphs and pictures) are the page header, repeated at the top of every
   // page that the layout starts because the one before is full.
   int PageHeaderBlocks = 0;
+  // Written below the repeated page header on every page the layout starts because the one before is
+  // full (a sheet's title and model, which its first page has above its tables); empty text: none.
+  Paragraph ContinuationHeading;
+  // The page number at the foot of every page of a document of more than one page, right-aligned
+  // in the bottom margin: the text with "%1" the page's number and "%2" the number of pages; empty
+  // text: no numbers.
+  std::string PageNumberText;
+  TextFormat PageNumberFormat;
 
   const TableRow& RowOf(const Block& b) const { return Tables[b.Index].Rows[b.Row]; }
 };

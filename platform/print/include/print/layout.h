@@ -2,7 +2,9 @@
 // The layout of a document on its pages: paragraphs wrapped at word boundaries and split between
 // lines across pages; table rows with their cells' text wrapped inside the cell, never split (a
 // table goes on on the next page between two rows); a page break starts a new page; a picture lies
-// on the page that is current when it is drawn, over the text and without moving it.
+// on the page that is current when it is drawn, over the text and without moving it. A page started
+// because the one before is full begins with the page header and the continuation heading; the
+// pages of a document of more than one are numbered at their foot.
 //
 // The result is what every output paints (page_painter.h): text runs at their baselines, shaded
 // bands and pictures, all in twips from the paper's top-left corner.

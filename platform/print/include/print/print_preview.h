@@ -102,6 +102,12 @@ class PrintPreview : public forms::Control {
   // it starts because the page before it is full (the page after a page break gets the header its
   // writer adds there).
   void MarkPageHeader();
+  // A paragraph in `format`, written below the page header on every page the layout starts because
+  // the page before is full: what identifies the document on its later pages. Empty: none.
+  void SetContinuationHeading(const std::string& text, const TextFormat& format);
+  // Numbers the pages of a document that has more than one, at the foot of each, right-aligned, in
+  // `format`: `text` with "%1" the page and "%2" the number of pages. Empty: no numbers.
+  void SetPageNumbers(const std::string& text, const TextFormat& format);
   // The pages laid out so far (0 before the first document), also before the close.
   vb::Long VpPageTotal();
 
