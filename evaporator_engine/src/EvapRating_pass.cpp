@@ -866,8 +866,9 @@ void EvapRating::StopAtApproachLimit() const {
 // The next dew temperature of the search kept inside the check values' range (below it the
 // property tables end): a dew temperature beyond a limit is rated at the limit. A pass rated there
 // that still asks for one beyond it ends the search on itself (true): block B reports the state
-// rated at the limit, and the rating stops with the limit's check quoting it (AfterSearch), never
-// with the temperature the search would have gone on to, which no pass rated.
+// rated at the limit, and the rating stops with the search's own stop for the limit quoting its
+// capacity (StopAtDewLimit), never with the temperature the search would have gone on to, which no
+// pass rated.
 bool EvapRating::KeepDewInLimits() {
   const double lowest = a.Limit(K::TdewMin), highest = a.Limit(K::TdewMax);
   const double kept = std::clamp(Tdew, lowest, highest);
@@ -900,14 +901,14 @@ void EvapRating::StopAtFlowLimit() const {
   BlockWith(st::AddWarning("", "W5552", vb::Format(Q, "0"), vb::Format(rated, "0"), kCapacity));
 }
 
-// The search ended on the pass rated at a dew-temperature limit that still misses the duty: W5560
-// (the duty asks for a lower dew temperature) or W5561, with the dew temperature block B reports.
+// The search ended on the pass rated at a dew-temperature limit that still misses the duty: W5538
+// (the duty asks for a dew temperature below TdewMin, the model giving less there) or W5539 (above
+// TdewMax, the model giving more), quoting the capacity block B reports and the duty: the two that
+// show why. (W5560 and W5561 stay the entered dew temperature's: outside the range, quoted with it.)
 void EvapRating::StopAtDewLimit() const {
   const bool below = dewLimitReached < 0;
-  const double limit = vb::CSng(a.Limit(below ? K::TdewMin : K::TdewMax));
-  constexpr vb::Long kTemperature = 1;
-  BlockWith(st::AddWarning("", below ? "W5560" : "W5561", vb::Format(foundTdew, "0.00"), vb::Format(limit, "0.00"),
-                           kTemperature));
+  constexpr vb::Long kCapacity = 41;
+  BlockWith(st::AddWarning("", below ? "W5538" : "W5539", vb::Format(Qcur, "0"), vb::Format(Q, "0"), kCapacity));
 }
 
 // With the search ended on a pass whose velocity only moves further out of the range, block B can

@@ -2,10 +2,11 @@
 // fixture models and every refrigerant of the evaporator's list: every rating either rates, with its balances closed against the property
 // component asked directly and its temperatures ordered, or ends in a check message of its own
 // (velocity, approach, dew-temperature limits, superheat length), never in a run-time error, a
-// property error, a balance that did not settle or a mean temperature difference with a negative
-// end. A stop quotes a value of the state whose slots it leaves (a velocity, or the dew temperature
-// rated at a limit of the search), in both drivers, and a duty the dew search meets inside the
-// velocity range rates. Where the first pass has no balanced state at the entered dew temperature
+// property error, a balance or a search that did not settle (a duty within a jump of the model's
+// capacity ends on the jump's side above it) or a mean temperature difference with a negative end.
+// A stop quotes a value of the state whose slots it leaves (a velocity, or the capacity rated at a
+// limit of the search), in both drivers, and a duty the dew search meets inside the velocity range
+// rates. Where the first pass has no balanced state at the entered dew temperature
 // it says so, and the search goes on from the entered dew temperature. And the first pass's
 // balance of the outlet temperature ends at its stable balance, whatever its start.
 #include <gtest/gtest.h>
@@ -185,7 +186,8 @@ std::vector<SweepDuty> Repros() {
 
 // The check messages a rating may end in on a duty the model cannot meet.
 const char* const kChecks[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578", "W0539",
-                               "W5560", "W5561", "W5509", "W5566", "W5550", "W5565", "W5567", "W5552"};
+                               "W5560", "W5561", "W5538", "W5539", "W5509", "W5566", "W5550", "W5565",
+                               "W5567", "W5552"};
 // What no rating may report (W5557 belongs to a rating without the search, or to the older
 // driver, which reports block A always).
 const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536"};
@@ -389,12 +391,29 @@ class DryExpansionSweep : public EngineTest {
         << "block B meets the duty at " << v << " m/s, inside the range, and " << r.Describe();
   }
 
-  // A dew-temperature stop after the search (the entered one inside the limits) quotes the dew
-  // temperature of block B, the state rated at the limit, and the limit; block B's refrigerant
-  // carries the required duty there, and the model falls short of it (or exceeds it) the way the
-  // stop says.
+  // The search's stop at a limit of the dew temperature (W5538 below TdewMin, W5539 above TdewMax)
+  // comes after block B, the state rated at the limit: it quotes block B's capacity and the required
+  // duty, the model falling short of the duty there (or exceeding it) the way the stop says, and block
+  // B's refrigerant carries the duty. A dew-temperature check after the search (W5560, W5561, the
+  // entered one inside the limits) quotes a dew temperature block B reports outside the range.
   void ExpectDewLimitStopOfTheReportedState(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
     const std::string code = r.sErrMsg.substr(0, 5);
+    if (code == "W5538" || code == "W5539") {
+      const bool below = code == "W5538";
+      const vb::Single limit = check(below ? K::TdewMin : K::TdewMax);
+      ASSERT_FALSE(IsNA(out(O::rTdewMatch))) << "the stop quotes a state no block reports: " << r.Describe();
+      EXPECT_NEAR(out(O::rTdewMatch), limit, 0.005) << r.Describe();
+      EXPECT_NEAR(QuotedValue(r.sErrMsg), out(O::QCalcMatch), 0.6) << r.Describe();
+      EXPECT_NEAR(QuotedValue(r.sErrMsg, 2), d.Q, 0.6) << r.Describe();
+      EXPECT_NE(r.sErrMsg.find("_41/"), std::string::npos) << "quoted as capacities: " << r.Describe();
+      ExpectRefrigerantOfBlockB(d);
+      if (below) {
+        EXPECT_LT(out(O::QCalcMatch), d.Q) << r.Describe();
+      } else {
+        EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
+      }
+      return;
+    }
     if (code != "W5560" && code != "W5561") return;
     const bool below = code == "W5560";
     const vb::Single limit = check(below ? K::TdewMin : K::TdewMax);
@@ -402,14 +421,7 @@ class DryExpansionSweep : public EngineTest {
     ASSERT_FALSE(IsNA(out(O::rTdewMatch))) << "the stop quotes a dew temperature no block reports: " << r.Describe();
     EXPECT_NEAR(QuotedValue(r.sErrMsg), out(O::rTdewMatch), 0.01) << r.Describe();
     EXPECT_NEAR(QuotedValue(r.sErrMsg, 2), limit, 0.005) << r.Describe();
-    EXPECT_TRUE(below ? out(O::rTdewMatch) <= limit + 0.005 : out(O::rTdewMatch) >= limit - 0.005) << r.Describe();
-    ExpectRefrigerantOfBlockB(d);
-    // At the lower limit the model still takes less than the duty, at the upper one more.
-    if (below) {
-      EXPECT_LT(out(O::QCalcMatch), d.Q) << r.Describe();
-    } else {
-      EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
-    }
+    EXPECT_TRUE(below ? out(O::rTdewMatch) < limit : out(O::rTdewMatch) > limit) << r.Describe();
   }
   // The approach check after the search (W0539, then W5545 in the newer driver; a warning of the
   // older, which drops block B) quotes the entered superheat and the share of the approach the model
@@ -569,12 +581,13 @@ TEST_F(DryExpansionSweep, ADutyWithinAStepOfTheCapacityEndsOnTheStepsSideAboveTh
 
 // Every stop of the rating quotes a value of the state it reports, in both drivers, with the search
 // and without it: a velocity stop the velocity of the block it leaves (W5574/W5575 block A's,
-// W0577/W0578 block B's), a dew-temperature stop after the search the dew temperature of block B,
-// rated at the limit, and the limit; the reported state's balances close. The duties run from a
+// W0577/W0578 block B's), the search's stop at a dew-temperature limit block B's capacity, rated at
+// the limit, and the duty; the reported state's balances close. The duties run from a
 // fifth to 2.2 times the fixture's flow at approaches of 2 to 12 K, which takes the vapour below
 // and above the velocity range; with the dew-temperature range narrowed to 1 K either side of the
-// entered one, the searches run past both of its ends; with the share of the approach the model may
-// superheat by lowered to 0.55, they run into the approach limit (W0539).
+// entered one, the searches run past both of its ends (the stops at a limit quote the capacity rated
+// there and the duty); with the share of the approach the model may superheat by lowered to 0.55,
+// they run into the approach limit (W0539).
 TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
   std::vector<SweepDuty> duties = Repros();
   for (const char* model : {kPlainModel, kMicrofinModel})
@@ -602,10 +615,62 @@ TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
           Expect(d, {method, search, check});
         }
   }
-  for (const char* code : {"W5574", "W5575", "W0577", "W0578", "W5560", "W5561", "W5557", "W0539"})
+  for (const char* code : {"W5574", "W5575", "W0577", "W0578", "W5538", "W5539", "W5557", "W0539"})
     EXPECT_GT(stopped[code], 0) << code << ": the table reaches every stop";
   for (const char* code : {"W5534", "W5535"}) EXPECT_EQ(stopped[code], 0) << code;
   EXPECT_GT(rated, static_cast<int>(duties.size()));
+}
+
+// Both limits of the dew temperature the newer driver's search keeps to, on both shells: R134a on
+// water 12 -> 7 degC, whose search finds the dew temperature T of the duty; a limit 0.3 K short of
+// T, the entered dew temperature 1 K short of it. The search rates the model at the limit and stops
+// with its own code (W5538 at TdewMin, W5539 at TdewMax), quoting the capacity block B reports there
+// and the duty; the older driver's search keeps to no limit and reports T. An entered dew
+// temperature outside a limit keeps its check, quoting it (W5560, W5561), in both drivers, before
+// the model is rated.
+TEST_F(DryExpansionSweep, ASearchStoppedAtADewLimitSaysSoAndQuotesTheCapacityThere) {
+  struct Case {
+    const char* name;
+    double limitFromT, enteredFromT;  // K from T
+    bool lower;                       // the limit moved is TdewMin
+    const char* code;                 // the newer driver's stop
+    bool entered;                     // the entered dew temperature's check
+  };
+  const Case cases[] = {
+      {"a duty that needs a dew temperature below the lowest", 0.3, 1, true, "W5538", false},
+      {"a duty that needs a dew temperature above the highest", -0.3, -1, false, "W5539", false},
+      {"an entered dew temperature below the lowest", -0.5, -1, true, "W5560", true},
+      {"an entered dew temperature above the highest", 0.5, 1, false, "W5561", true},
+  };
+  for (const char* model : {kPlainModel, kMicrofinModel}) {
+    const SweepDuty duty = Prepared(DutyOf(model, kR134a, kWaterStream, 7, 1, 5, 0.000017));
+    auto free = SweepInputs(duty);
+    ASSERT_TRUE(Rate(free, Checks()).Rated());
+    const double T = out(O::rTdewMatch);
+    for (const Case& c : cases) {
+      SweepDuty d = duty;
+      d.tdew = T + c.enteredFromT;
+      auto check = Checks();
+      const vb::Single limit = static_cast<vb::Single>(T + c.limitFromT);
+      check(c.lower ? K::TdewMin : K::TdewMax) = limit;
+      for (const char* method : {kNewer, kOlder}) {
+        SCOPED_TRACE(std::string(model) + " " + method + ", " + c.name);
+        Expect(d, {method, true, check});
+        if (!c.entered && std::string(method) == kOlder) {
+          EXPECT_TRUE(last.Rated()) << last.Describe();
+          EXPECT_TRUE(c.lower ? out(O::rTdewMatch) < limit : out(O::rTdewMatch) > limit) << out(O::rTdewMatch);
+          continue;
+        }
+        EXPECT_EQ(last.lngErr, st::kBlockingCheck) << last.Describe();
+        EXPECT_EQ(last.sErrMsg.rfind(std::string(c.code) + "_", 0), 0u) << last.Describe();
+        if (c.entered) {
+          EXPECT_EQ(last.sErrMsg, std::string(c.code) + "_" + vb::Format(static_cast<vb::Single>(d.tdew), "0.00") +
+                                      "_" + vb::Format(limit, "0.00") + "_1/");
+          EXPECT_TRUE(IsNA(out(O::QCalc))) << "the model is not rated";
+        }
+      }
+    }
+  }
 }
 
 // A search that reaches its last pass without meeting the tolerance (W0536, within twice it) reports

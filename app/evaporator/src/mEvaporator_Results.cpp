@@ -44,6 +44,10 @@ constexpr std::array<const char*, 14> kInformationalCodes = {"W0559", "W0568", "
 // recommended (W0820 inlet, W0821 outlet).
 constexpr std::array<const char*, 4> kHeatPumpCodes = {"W0045", "W0046", "W0820", "W0821"};
 // Codes of a stopped rating that make it fatal for the run (W5010 is listed twice, as it always was).
+// The stops of the engine's searches for the duty's dew or condensing temperature are the model's
+// own and block it alone (not listed): at a limit of the series after rating the model there
+// (W5538, W5539; heat pump W5541, W5543, W5544, W5546, W5547), where the tubes cannot pass the
+// required capacity's flow (W5552).
 constexpr std::array<const char*, 33> kFatalCodes = {
     "W5500", "W5501", "W5505", "W5506", "W5507", "W5508", "W5517", "W5518", "W5524", "W5525", "W5532",
     "W5542", "W5010", "W5560", "W5561", "W5562", "W5563", "W5564", "W5565", "W5566", "W5567", "W5015",
@@ -91,11 +95,12 @@ bool IsEvaporatorSearchLimitStop(const std::string& sErrMsg) {
   return sErrMsg.rfind("W5560", 0) == 0 || sErrMsg.rfind("W5561", 0) == 0;
 }
 
-// The record's error level from the engine's status pair. The search for the duty's condensing
-// temperature (heat-pump condenser) or dew temperature (evaporator) may end at a limit of the series
-// (W5015, W5016, W5021; W5560, W5561) after the model was rated there (block A written): that stop
-// is this model's, not one of the entered temperatures that would stop every model, so the run goes
-// on and the record is blocked, not fatal.
+// The record's error level from the engine's status pair. A fatal code after the model was rated
+// (block A written) is this model's, not one of the entered temperatures that would stop every
+// model (those stop before block A): the heat pump's, and the evaporator's dew-temperature limits
+// (W5560, W5561: its search found a dew temperature outside them), so the run goes on and the record
+// is blocked, not fatal. (The searches' stops at a limit they rated have codes of their own, which
+// block the model alone.)
 void RecordLevel(bool boEvap, const com::Array<vb::Single>& ratingOut, vb::Long lngErr, std::string& sErrMsg,
                  ModelResult& r) {
   RecordMessages(r, lngErr, sErrMsg, boEvap ? &ErrorLevelOfEvaporator : &ErrorLevelOfHeatPump);

@@ -217,10 +217,10 @@ TEST_F(EvaporatorResults, EachFreezingWarningNamesWhatItQuotes) {
 }
 
 // A condensing- or evaporating-temperature limit of the series: where the engine stopped before
-// rating the model (the entered temperatures, block A not written) the run stops (fatal); where the
-// search reached the limit after rating the model there (the heat pump's W5015/W5016/W5021, the
-// evaporator's W5560/W5561), only that model is blocked. The evaporator's other fatal codes stay
-// fatal.
+// rating the model (the entered temperatures, block A not written) the run stops (fatal); where a
+// limit code comes after the model was rated (the heat pump's W5015/W5016/W5021, the evaporator's
+// W5560/W5561), only that model is blocked, as by the searches' own stops at a limit. The
+// evaporator's other fatal codes stay fatal.
 TEST_F(EvaporatorResults, ASearchStoppedAtALimitBlocksOnlyItsModel) {
   struct Case {
     bool evap;
@@ -240,8 +240,16 @@ TEST_F(EvaporatorResults, ASearchStoppedAtALimitBlocksOnlyItsModel) {
       {true, false, "W5561_5.00_3.00_1/", trelm::ErrLevel::Fatal},
       {true, false, "W5560_-35.00_-30.00_1/", trelm::ErrLevel::Fatal},
       {true, true, "W5566_1.00_2.00_3/", trelm::ErrLevel::Fatal},
-      // The evaporator's search ended where the tubes cannot pass the required capacity's flow.
+      // The searches' own stops, at a limit they rated (the capacity there and the duty), or where
+      // the tubes cannot pass the required capacity's flow, block their model alone.
       {true, true, "W5552_501194_164611_41/", trelm::ErrLevel::Blocked},
+      {true, true, "W5538_61000_80000_41/", trelm::ErrLevel::Blocked},
+      {true, true, "W5539_99000_80000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5541_610000_700000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5543_130000_100000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5544_610000_700000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5546_130000_100000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5547_130000_100000_41/", trelm::ErrLevel::Blocked},
   };
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
   for (const Case& c : cases) {
