@@ -346,7 +346,8 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
 // rating either rates, its balances closed, or stops with a check that quotes a state
 // the output reports: a velocity stop the reported block's velocity, a stop of the dew search at a
 // limit block B's capacity and the duty (at the end of the tables block B's dew temperature), a check
-// of the entered temperatures the entered ones. None ends in W5555 or W5554, a run-time or a property error.
+// of the entered temperatures the entered ones (a bubble temperature not above the secondary inlet among
+// them, W5548). None ends in W5555, W5554 or W5577, a run-time or a property error.
 TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport) {
   struct Stream {
     const char* name;
@@ -371,6 +372,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
   const char* const kEntryChecks[] = {"W5830", "W5011", "W5570", "W5015", "W5016", "W5021", "W5559"};
   const auto f2 = [](double v) { return vb::Format(v, "0.00"); };
   const auto quoted = [](const std::string& list) { return list.substr(6, list.find('_', 6) - 6); };
+  int bubbleChecks = 0;
   for (vb::Long refrigerant : HeatPumpRefrigerants())
   for (const Stream& s : streams)
   for (const char* model : {kCondPlain, kCondMicrofin})
@@ -395,6 +397,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
     EXPECT_FALSE(CondHas(sErrMsg, "W5555")) << sErrMsg;
     EXPECT_FALSE(CondHas(sErrMsg, "W5554")) << sErrMsg;
+    EXPECT_FALSE(CondHas(sErrMsg, "W5577")) << "a mean temperature difference that does not exist: " << sErrMsg;
     const bool blockA = !CondIsNA(out(CO::QCalc)), blockB = !CondIsNA(out(CO::QCalcMatch));
     if (lngErr == 0) {
       // Block A balances the stream at its outlet, block B meets the duty at the entered outlet; the
@@ -434,11 +437,16 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       } else {
         ADD_FAILURE() << "a stop after block B: " << sErrMsg;
       }
-    } else if (code == "W5577") {
-      // A zeotrope whose bubble temperature lies below the secondary inlet: the condensing zone's ends
-      // cross at every outlet, and the model has no state.
+    } else if (code == "W5548") {
+      // A zeotrope whose bubble temperature lies below the secondary inlet cannot condense completely
+      // counter-current: the check of the entered temperatures says so, quoting the bubble
+      // temperature of the entered condensing temperature and the inlet, before the model is rated
+      // (the condensing zone's ends would cross at every outlet).
       EXPECT_FALSE(blockA) << sErrMsg;
-      EXPECT_LT(EnteredSet(d).Tbub, d.wTi) << sErrMsg;
+      EXPECT_EQ(quoted(sErrMsg), f2(EnteredSet(d).Tbub)) << sErrMsg;
+      EXPECT_NE(sErrMsg.find("_" + f2(d.wTi) + "_1/"), std::string::npos) << sErrMsg;
+      EXPECT_LE(EnteredSet(d).Tbub, d.wTi) << sErrMsg;
+      ++bubbleChecks;
     } else if (code == "W5559") {
       // The vapour entering at the entered dew temperature lies beyond the refrigerant's tables: the
       // stop names the highest dew temperature they hold it at, whose set the component gives.
@@ -454,6 +462,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       EXPECT_NE(std::find(std::begin(kEntryChecks), std::end(kEntryChecks), code), std::end(kEntryChecks)) << sErrMsg;
     }
   }
+  EXPECT_GT(bubbleChecks, 0) << "the table reaches the zeotropes whose bubble temperature lies below the inlet";
 }
 
 }  // namespace

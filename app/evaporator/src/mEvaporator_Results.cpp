@@ -48,10 +48,10 @@ constexpr std::array<const char*, 4> kHeatPumpCodes = {"W0045", "W0046", "W0820"
 // own and block it alone (not listed): at a limit of the series after rating the model there
 // (W5538, W5539; heat pump W5541, W5543, W5544, W5546, W5547), where the tubes cannot pass the
 // required capacity's flow (W5552).
-constexpr std::array<const char*, 33> kFatalCodes = {
+constexpr std::array<const char*, 34> kFatalCodes = {
     "W5500", "W5501", "W5505", "W5506", "W5507", "W5508", "W5517", "W5518", "W5524", "W5525", "W5532",
     "W5542", "W5010", "W5560", "W5561", "W5562", "W5563", "W5564", "W5565", "W5566", "W5567", "W5015",
-    "W5016", "W5021", "W5010", "W5008", "W5011", "W5570", "W5576", "W5830", "W5836", "W5837", "W5838"};
+    "W5016", "W5021", "W5010", "W5008", "W5011", "W5570", "W5548", "W5576", "W5830", "W5836", "W5837", "W5838"};
 
 constexpr const char* kConfigStandard = "STD";
 constexpr const char* kConfigLowTemperature = "LT";

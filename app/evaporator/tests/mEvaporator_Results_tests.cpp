@@ -240,6 +240,8 @@ TEST_F(EvaporatorResults, ASearchStoppedAtALimitBlocksOnlyItsModel) {
       {true, false, "W5561_5.00_3.00_1/", trelm::ErrLevel::Fatal},
       {true, false, "W5560_-35.00_-30.00_1/", trelm::ErrLevel::Fatal},
       {true, true, "W5566_1.00_2.00_3/", trelm::ErrLevel::Fatal},
+      // The heat pump's bubble temperature not above the secondary inlet: an entered temperature.
+      {false, false, "W5548_39.61_40.00_1/", trelm::ErrLevel::Fatal},
       // The searches' own stops, at a limit they rated (the capacity there and the duty), or where
       // the tubes cannot pass the required capacity's flow, block their model alone.
       {true, true, "W5552_501194_164611_41/", trelm::ErrLevel::Blocked},
