@@ -352,12 +352,15 @@ class DryExpansionSweep : public EngineTest {
 
   // A search pass holds the entered outlet, where the secondary fluid gives the required duty: block
   // B's refrigerant carries that duty from the liquid before the valve to the superheated outlet at
-  // the dew temperature block B reports, and its zones take the duty its deviation says.
+  // the dew temperature block B reports, and its zones take the duty its deviation says (to the
+  // digits of the deviation's Single, of the larger of the two: a vanishing duty's deviation is
+  // astronomical).
   void ExpectRefrigerantOfBlockB(const SweepDuty& d) {
     const double tdewB = out(O::rTdewMatch);
     EXPECT_NEAR(out(O::rMFRMatch) * EvaporatorEnthalpyRise(tdewB, d.superheat, d.tLiquid, d.subcooling), d.Q,
                 0.01 * d.Q);
-    EXPECT_NEAR(out(O::QCalcMatch), d.Q * (1 + out(O::Res63Match) / 100), 0.001 * d.Q);
+    EXPECT_NEAR(out(O::QCalcMatch), d.Q * (1 + out(O::Res63Match) / 100),
+                0.001 * std::max<double>(d.Q, out(O::QCalcMatch)));
     EXPECT_NEAR(out(O::Res58Match) + out(O::Res14Match), out(O::QCalcMatch), 0.001 * d.Q);
   }
 
@@ -671,6 +674,29 @@ TEST_F(DryExpansionSweep, ASearchStoppedAtADewLimitSaysSoAndQuotesTheCapacityThe
       }
     }
   }
+}
+
+// A duty vanishing against the model (1E-27 W, the catalogue's 1E-30 kW, up to a watt, the flow of
+// the secondary fluid that carries it) on both shells and both drivers, with the search and without,
+// with the shipped velocity range and one that stops nothing: every rating ends in a check of its
+// own (the vapour's velocity, the approach, no balanced state at the entered dew temperature) or
+// rates, never in a run-time error. The search's estimate of the dew temperature for such a duty
+// overflowed a Double (exp(c / L) with the log-mean difference L tending to 0): "Overflow".
+TEST_F(DryExpansionSweep, AVanishingDutyEndsInACheckOfItsOwn) {
+  auto wide = Checks();
+  wide(K::MinVapVel) = 0, wide(K::MaxVapVel) = 1000;
+  const com::Array<vb::Single> ranges[] = {Checks(), wide};
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (double q : {1e-27, 1e-10, 1e-3, 1.0}) {
+      SweepDuty d = DutyOf(model, kR134a, kWaterStream, kWaterStream.wTu, 1, 5, 0.000017);
+      UseComponent(d.refrigerant, d.brine, d.concentration);
+      d.wMV = q / SecondaryDuty(1.0, d.wTi, d.wTu);
+      d.Q = q;
+      d = Prepared(d);
+      for (const char* method : {kNewer, kOlder})
+        for (bool search : {true, false})
+          for (const auto& check : ranges) Expect(d, {method, search, check});
+    }
 }
 
 // A search that reaches its last pass without meeting the tolerance (W0536, within twice it) reports
