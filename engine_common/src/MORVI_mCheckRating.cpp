@@ -65,7 +65,13 @@ void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double 
   if (subcooling < 0) return Block("W5562", st::Figure(subcooling), NotGiven(), kQTempDiff, lngErr, sErrMsg);
   if (wTu <= wTi) return Block("W5008", Q2(wTu, wTi), kQTemperature, lngErr, sErrMsg);
   if (counterCurrent != 0) {
-    if (S(tC - wTu) < minApproach) Block("W5011", Q2(tC - wTu, minApproach), kQTempDiff, lngErr, sErrMsg);
+    if (S(tC - wTu) < minApproach) return Block("W5011", Q2(tC - wTu, minApproach), kQTempDiff, lngErr, sErrMsg);
+    // Counter-current the refrigerant finishes condensing, at its bubble temperature, against the
+    // secondary fluid near its inlet: a zeotrope whose glide takes the bubble temperature down to the
+    // inlet or below it cannot condense completely (the condensing zone has no mean temperature
+    // difference at any outlet). Co-current the approach to the outlet above holds the bubble
+    // temperature above the inlet.
+    if (S(tB) <= S(wTi)) Block("W5548", Q2(tB, wTi), kQTemperature, lngErr, sErrMsg);
   } else {
     if (S(tB - wTu) < minApproach) Block("W5570", Q2(tB - wTu, minApproach), kQTempDiff, lngErr, sErrMsg);
   }

@@ -46,19 +46,35 @@ constexpr vb::Single kFluxPlateauStart = 11.8f, kFluxPlateauEnd = 17.4f;
 
 }  // namespace
 
+// Beyond this exponent of E = exp(c / L) the quotients below equal their limit for an infinite E to
+// the last bit of a Double (1 / E < 1E-304), where E itself would overflow: a duty vanishing against
+// U A, whose log-mean difference Q / UA tends to 0, puts the refrigerant at the secondary fluid's
+// temperature at one end.
+constexpr double kLargestLmtdExponent = 700;
+
 double Get_TevapFromLMTD(double Q, double UA, double t1, double t2, double dt1, double dt2, bool counterCurrent) {
   const double L = vb::Div(Q, UA);
   double T;
   if (counterCurrent) {
     const double c = (t1 - t2) - (dt1 - dt2);
     const double d = t2 - dt2 + dt1;
-    const double E = vb::Exp(vb::Div(c, L));
-    T = vb::Div(E * d - t1, E - 1.0);
+    const double x = vb::Div(c, L);
+    if (x > kLargestLmtdExponent) {
+      T = d;
+    } else {
+      const double E = vb::Exp(x);
+      T = vb::Div(E * d - t1, E - 1.0);
+    }
   } else {
     const double c = (dt1 - dt2) + (t1 - t2);
     const double d = t1 - dt2 + dt1;
-    const double E = vb::Exp(vb::Div(c, L));
-    T = vb::Div(E * t2 - d, E - 1.0);
+    const double x = vb::Div(c, L);
+    if (x > kLargestLmtdExponent) {
+      T = t2;
+    } else {
+      const double E = vb::Exp(x);
+      T = vb::Div(E * t2 - d, E - 1.0);
+    }
   }
   return T < -50.0 ? -50.0 : T;
 }
@@ -68,12 +84,16 @@ double Get_TcondFromLMTD(double Q, double UA, double t1, double t2, double dt1, 
   if (counterCurrent) {
     const double c = (t2 - t1) - (dt1 - dt2);
     const double d = dt1 - dt2 + t1;
-    const double E = vb::Exp(vb::Div(c, L));
+    const double x = vb::Div(c, L);
+    if (x > kLargestLmtdExponent) return t2;
+    const double E = vb::Exp(x);
     return vb::Div(d - E * t2, 1.0 - E);
   }
   const double c = (dt1 - dt2) + (t2 - t1);
   const double d = dt1 - dt2 + t2;
-  const double E = vb::Exp(vb::Div(c, L));
+  const double x = vb::Div(c, L);
+  if (x > kLargestLmtdExponent) return d;
+  const double E = vb::Exp(x);
   return vb::Div(t1 - E * d, 1.0 - E);
 }
 

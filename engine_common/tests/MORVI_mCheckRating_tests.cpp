@@ -93,6 +93,14 @@ TEST(CheckCondTemperatures, EachTestAtItsLimit) {
       {"secondary not heated", 10, 10, 15, 14, 5, -1, Blocks("W5008_10.00_10.00_1/")},
       {"counter-current approach at limit", 5, 13, 15, 10, 5, -1, Passes()},
       {"counter-current approach below", 5, 13.01, 15, 10, 5, -1, Blocks("W5011_1.99_2.00_0/")},
+      // A glide that takes the bubble temperature to the secondary inlet: counter-current the
+      // refrigerant cannot condense completely; co-current the approach to the outlet says so first.
+      {"counter-current bubble just above the inlet", 5, 10, 15, 5.01, 5, -1, Passes()},
+      {"counter-current bubble at the inlet", 5, 10, 15, 5, 5, -1, Blocks("W5548_5.00_5.00_1/")},
+      {"counter-current bubble below the inlet", 5, 10, 15, 4.5, 5, -1, Blocks("W5548_4.50_5.00_1/")},
+      {"counter-current bubble below the inlet, approach below", 5, 13.01, 15, 4.5, 5, -1,
+       Blocks("W5011_1.99_2.00_0/")},
+      {"co-current bubble below the inlet", 5, 10, 15, 4.5, 5, 0, Blocks("W5570_-5.50_2.00_0/")},
       {"co-current approach at limit", 5, 12, 15, 14, 5, 0, Passes()},
       {"co-current approach below", 5, 12.01, 15, 14, 5, 0, Blocks("W5570_1.99_2.00_0/")},
   };

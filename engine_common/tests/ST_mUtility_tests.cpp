@@ -67,6 +67,38 @@ TEST(TemperatureFromLMTD, InvertsTheLogMeanDifference) {
   }
 }
 
+// A duty vanishing against U A: the temperature found tends to the secondary fluid's at the end where
+// the refrigerant meets it (its log-mean difference to 0), in both flow directions, with a glide and
+// without, down to a duty of 1E-30 W, where exp(c / L) overflows a Double: no error, and the limit
+// continues the values of a small duty.
+TEST(TemperatureFromLMTD, AVanishingDutyTendsToTheSecondaryTemperatureAtItsEnd) {
+  struct Case { double t1, t2, dt1, dt2; };
+  const Case evaporators[] = {{12, 7, 0, 0}, {12, 7, 0, 1.5}, {-2, -6, 0.7, 0}};
+  for (const Case& c : evaporators)
+    for (bool counter : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.t1) + " " + std::to_string(c.dt2) + (counter ? " counter" : " co"));
+      const double small = st::Get_TevapFromLMTD(1e-3, 2000, c.t1, c.t2, c.dt1, c.dt2, counter);
+      for (double q : {1e-6, 1e-12, 1e-30}) {
+        const double T = st::Get_TevapFromLMTD(q, 2000, c.t1, c.t2, c.dt1, c.dt2, counter);
+        EXPECT_TRUE(std::isfinite(T)) << q;
+        EXPECT_NEAR(T, small, 1e-5) << q;
+        EXPECT_LT(T, c.t1);
+      }
+    }
+  const Case condensers[] = {{30, 35, 0, 0}, {25, 31, 2, 0}, {40, 45, 0, 1}};
+  for (const Case& c : condensers)
+    for (bool counter : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.t1) + " " + std::to_string(c.dt1) + (counter ? " counter" : " co"));
+      const double small = st::Get_TcondFromLMTD(1e-3, 2000, c.t1, c.t2, c.dt1, c.dt2, counter);
+      for (double q : {1e-6, 1e-12, 1e-30}) {
+        const double T = st::Get_TcondFromLMTD(q, 2000, c.t1, c.t2, c.dt1, c.dt2, counter);
+        EXPECT_TRUE(std::isfinite(T)) << q;
+        EXPECT_NEAR(T, small, 1e-5) << q;
+        EXPECT_GT(T, c.t1);
+      }
+    }
+}
+
 TEST(TemperatureFromLMTD, EvaporatingTemperatureStopsAtMinus50AndFaultsRaise) {
   EXPECT_EQ(st::Get_TevapFromLMTD(1e6, 1000, 12, 7, 0, 0, true), -50);
   EXPECT_EQ(ErrorNumberOf([] { st::Get_TevapFromLMTD(10000, 0, 12, 7, 0, 0, true); }), vb::err::DivisionByZero);

@@ -187,7 +187,12 @@ void CondRating::PrepareModel() {
 
 // The checks of the search's result, the kept warnings of the set-up and block B.
 void CondRating::AfterOuterPasses() {
-  if (!limitStop.empty()) {
+  if (!limitStop.empty() && !newer && limitStop.rfind("W5547", 0) == 0) {
+    // The older policy's co-current search that runs into the liquid beside the outlet: the list
+    // says so, and the rating goes on without block B.
+    status.sErrMsg += limitStop;
+    noSearch = true;
+  } else if (!limitStop.empty()) {
     // The search ended on a pass rated at a limit that still misses the duty: block B reports that
     // pass, and the stop quotes it.
     WriteBlockB();

@@ -12,11 +12,11 @@
 // `newer` is MakeCondRatingNEW's policy. The older MakeCondRating raises no W0045 for the
 // refrigerants with a reduced property model, writes no maximum flow and no Bell-Delaware velocities
 // (slots 213, 214, 216), keeps one warning list over the whole rating (no kept copies, nothing cleared
-// between the outer passes), ends a co-current search that runs into the subcooled outlet with W0543
-// and a rating without block B instead of a stop, ends a search that misses its tolerance beyond twice
-// it with W0544 and W5554 and no block B instead of a stop, checks F of the condensing zone a second
-// time in every rating before it looks at block B, and checks no shell-side pressure drop of block B
-// against its range (no W0802, W0825).
+// between the outer passes), ends a co-current search that runs into the liquid beside the outlet
+// with W5547 appended and a rating without block B instead of a stop, ends a search that misses its
+// tolerance beyond twice it with W0544 and W5554 and no block B instead of a stop, checks F of the
+// condensing zone a second time in every rating before it looks at block B, and checks no shell-side
+// pressure drop of block B against its range (no W0802, W0825).
 #include <limits>
 #include <optional>
 #include <string>
@@ -91,6 +91,7 @@ struct CondRating : InsideRating {
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the outer passes
   std::optional<double> KeepDewInLimits(double next);
+  double LowestDewBesideTheOutlet() const;
   std::string FluidTopStop(double rated) const;
   void AfterOuterPasses();
   void WriteBlockB();

@@ -285,15 +285,17 @@ void CondRating::WriteBlockA() {
 }
 
 // The next dew temperature of the search inside the condensing temperatures the series allows (check
-// slots 10 and 11, an inlet vapour not above slot 13, and counter-current a dew temperature at least
-// slot 12 above the secondary outlet): beyond a limit the search rates the model at the limit once.
-// Where the duty needs more (or less) than the model gives there, the search ends on that pass: block
-// B reports it, and the rating stops with the check of the entered temperatures that names the limit
-// (W5016, W5021, W5015 or W5011), quoting the state block B reports (the dew temperature, the inlet
-// vapour or the approach to the outlet), never the extrapolated temperature the search would have
-// gone to, which no rating reached. The superheated vapour above the highest condensing temperature
-// lies beyond the fluid tables too, so no search asks the property component for a state it has not.
-// Returns nothing when the search ends here (limitStop holds the stop).
+// slots 10 and 11, an inlet vapour not above slot 13, counter-current a dew temperature at least slot
+// 12 above the secondary outlet, co-current one whose liquid leaves warmer than the secondary outlet:
+// the subcooled liquid, and the bubble point at least slot 12 above it): beyond a limit the search
+// rates the model at the limit once. Where the duty needs more (or less) than the model gives there,
+// the search ends on that pass: block B reports it, and the rating stops with a code of the search's
+// own for the limit (W5541, W5544, W5543, W5546, W5547), quoting the capacity block B reports and the
+// duty, the two that show the shortfall. (The checks of the entered temperatures, W5016, W5021,
+// W5015, W5011, W5570, quote an entered temperature outside the range; the limit rated is no such
+// temperature.) The superheated vapour above the highest condensing temperature lies beyond the
+// fluid tables too, so no search asks the property component for a state it has not. Returns
+// nothing when the search ends here (limitStop holds the stop).
 std::optional<double> CondRating::KeepDewInLimits(double next) {
   if (next >= fluidTop) {
     if (fluidTop - Tdew <= 2 * kDewAtLimit) {
@@ -303,26 +305,38 @@ std::optional<double> CondRating::KeepDewInLimits(double next) {
     return fluidTop - kDewAtLimit;  // the highest the tables hold, as found before
   }
   const double upper = std::min<double>(a.sngCheckValue(K::TdewMax), a.sngCheckValue(K::WallTempLT) - rDTsuph);
-  const double approach = a.sngCheckValue(K::MaxDiffTu);  // the heat pump's smallest approach to the outlet
-  const double lower = std::max<double>(a.sngCheckValue(K::TdewMin), counterCurrent ? wTu + approach : -1e30);
+  const double lower = std::max<double>(a.sngCheckValue(K::TdewMin), LowestDewBesideTheOutlet());
   if (next <= upper && next >= lower) return next;
   const double bound = next > upper ? upper : lower;
   // The first pass rated the balanced outlet, not the entered one the search holds: a dew temperature
   // entered at the limit is rated there once more as a pass of the search.
   if (pass == 1 || std::abs(Tdew - bound) > kDewAtLimit) return bound;
-  const auto format = [](double t) { return st::Figure(t); };
-  constexpr vb::Long kTemperature = 1, kTemperatureDifference = 0;
+  const char* code = nullptr;
   if (next < lower && lower > a.sngCheckValue(K::TdewMin)) {
-    limitStop = st::AddWarning("", "W5011", format(Tdew - wTu), format(approach), kTemperatureDifference);
+    code = counterCurrent ? "W5546" : "W5547";
   } else if (next < lower) {
-    limitStop = st::AddWarning("", "W5015", format(Tdew), format(a.sngCheckValue(K::TdewMin)), kTemperature);
+    code = "W5543";
   } else if (upper < a.sngCheckValue(K::TdewMax)) {
-    limitStop = st::AddWarning("", "W5021", format(Tdew + rDTsuph), format(a.sngCheckValue(K::WallTempLT)),
-                               kTemperature);
+    code = "W5544";
   } else {
-    limitStop = st::AddWarning("", "W5016", format(Tdew), format(a.sngCheckValue(K::TdewMax)), kTemperature);
+    code = "W5541";
   }
+  constexpr vb::Long kCapacity = 41;
+  limitStop = st::AddWarning("", code, st::Figure(passDuty, 0), st::Figure(Q, 0), kCapacity);
   return std::nullopt;
+}
+
+// The lowest dew temperature the search may rate beside the secondary outlet: counter-current the
+// smallest approach (check slot 12) above it, the limit the entered temperatures are checked against
+// (W5011); co-current, where the liquid leaves beside the outlet, a kelvin thousandth above the dew
+// temperature whose subcooled liquid (the dew temperature less the subcooling) or whose bubble point
+// less the smallest approach (the entered temperatures' W5570) reaches it, with the glide of the
+// pass's set.
+double CondRating::LowestDewBesideTheOutlet() const {
+  const double approach = a.sngCheckValue(K::MaxDiffTu);
+  if (counterCurrent) return wTu + approach;
+  const double glide = ref.Tdew - ref.Tbub;
+  return wTu + std::max(rDTsubc, approach + glide) + kDewAtLimit;
 }
 
 // The model rated at the highest dew temperature the refrigerant's tables hold (`rated`) still gives
@@ -352,16 +366,6 @@ bool CondRating::EndOfSearchPass() {
   const auto kept = KeepDewInLimits(cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate));
   if (!kept) return true;  // the search ends on this pass, at a limit
   const double next = *kept;
-  if (!counterCurrent && !(rDTsubc + wTu < next)) {
-    // The next dew temperature would leave no subcooled liquid above the secondary outlet.
-    const std::string approach =
-        st::AddWarning(newer ? std::string() : status.sErrMsg, "W0543", st::Figure(next - rDTsubc),
-                       st::Figure(wTu), 1);
-    if (newer) BlockWith(st::AddWarning(approach, "W5554", vb::NotAvailable, vb::NotAvailable, kNoUnit));
-    status.sErrMsg = approach;
-    noSearch = true;
-    return true;
-  }
   if (pass == kMaxCondOuterPasses) return true;
   Tdew = next;
   return false;

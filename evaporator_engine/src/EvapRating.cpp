@@ -29,7 +29,7 @@ namespace O = EvapRatingOut;
 constexpr vb::Long kGlycolCodes[] = {14, 15};
 constexpr vb::Long kNoUnit = 18;
 // The warnings of the older policy that drop block B.
-constexpr const char* kDropCodes[] = {"W0539", "W5545", "W0577", "W0578"};
+constexpr const char* kDropCodes[] = {"W0539", "W5545", "W5552", "W0577", "W0578"};
 // The entries of a warning list whose code is one of `codes`, in their order.
 template <size_t N>
 std::string EntriesOf(const std::string& list, const char* const (&codes)[N]) {
@@ -59,10 +59,10 @@ EvapRating::EvapRating(cSTEvapInside& engine, bool newer, const st::RatingArrays
       hDev(1, kMaxBalanceSteps),
       hDiff(1, kMaxBalanceSteps),
       hShare(1, kMaxBalanceSteps),
-      sTdew(1, kMaxOuterPasses),
-      sDev(1, kMaxOuterPasses),
-      sEst(1, kMaxOuterPasses),
-      sQ(1, kMaxOuterPasses) {}
+      sTdew(1, kMaxOuterPasses + 1),
+      sDev(1, kMaxOuterPasses + 1),
+      sEst(1, kMaxOuterPasses + 1),
+      sQ(1, kMaxOuterPasses + 1) {}
 
 void EvapRating::Run() {
   status.lngErr = 0;
@@ -234,8 +234,19 @@ void EvapRating::AfterSearch() {
   if (newer && pass > 1 && !blockAFreezing.empty()) sErrMsg = st::MergeWarnings(blockAFreezing, sErrMsg);
   // Block A found no balanced state; the search went on from the entered dew temperature.
   if (unbalanced) sErrMsg = st::AddWarning(sErrMsg, "W0557", st::Figure(rTdew), vb::NotAvailable, 1);
-  if (searchAsked && !noSearch && pass == kMaxOuterPasses) {
-    if (std::abs(sDev(kMaxOuterPasses)) > 2 * TolTdew) {
+  if (jumpEnded) {
+    // The duty lies within a jump of the model's capacity: block B reports the side at or above it;
+    // the warning quotes its capacity and the capacity across the jump.
+    constexpr vb::Long kCapacity = 41;
+    sErrMsg = st::AddWarning(sErrMsg, "W0559", st::Figure(Qcur, 0), st::Figure(jumpOtherQ, 0), kCapacity);
+  }
+  // A search that ran its passes without meeting the duty (the last one may be a pass rated again,
+  // the 27th); or (never met: a search pass is a function of its dew temperature) whose pass rated
+  // again was refused.
+  const bool ratedAgainRefused = (jumpRerate || (flowRerate && !flowRerateEntered)) && lastPassRefused;
+  const bool exhausted = pass >= kMaxOuterPasses && !jumpEnded && !flowLimitReached && !ratedAgainRefused;
+  if (searchAsked && !noSearch && (exhausted || ratedAgainRefused)) {
+    if (!exhausted || std::abs(sDev(pass)) > 2 * TolTdew) {
       if (newer) BlockWith(st::AddWarning(sErrMsg, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
       Warn("W5545", kNoUnit);
       dropBlockB = true;
@@ -243,13 +254,27 @@ void EvapRating::AfterSearch() {
       Warn("W0536", kNoUnit);
     }
   }
+  if (searchAsked && !noSearch && flowLimitReached && !newer) {
+    // The older policy reports block A with the reason of the drop.
+    constexpr vb::Long kCapacity = 41;
+    const double ratedQ = flowLimitRated ? Qcur : a.Out(O::QCalc);
+    sErrMsg = st::AddWarning(sErrMsg, "W5552", st::Figure(Q, 0), st::Figure(ratedQ, 0), kCapacity);
+    dropBlockB = true;
+  }
   const double v = vb::Div(SH(suph::G), ref.RhoVap);
   if (newer) {
+    if (searchAsked && !noSearch && flowLimitReached && !flowLimitRated) {
+      // No pass of the search is a state: block B is not written. Block A without a balanced state
+      // has no capacity to quote: the entered dew temperature's stop says what there is.
+      if (unbalanced) BlockWith(st::AddWarning("", "W5557", st::Figure(rTdew), vb::NotAvailable, 1));
+      StopAtFlowLimit();
+    }
     // Block B is the state the search reports: written before its dew temperature and velocity are
     // checked, so that a stop quotes the values its slots show.
     writeBlockB = !noSearch;
     if (writeBlockB) WriteBlockB();
     if (searchAsked) {
+      if (flowLimitReached) StopAtFlowLimit();
       if (approachLimitReached) StopAtApproachLimit();
       if (dewLimitReached != 0) StopAtDewLimit();
       st::CheckTevapLimits(foundTdew, vb::CSng(a.Limit(K::TdewMin)), vb::CSng(a.Limit(K::TdewMax)), lngErr,

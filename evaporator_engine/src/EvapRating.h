@@ -93,15 +93,34 @@ struct EvapRating : InsideRating {
   // Pass 1 found no balanced state at the entered dew temperature: the duty the boiling takes
   // stays below what the secondary fluid gives at every outlet temperature.
   bool unbalanced = false;
-  com::Array<double> sTdew, sDev, sEst, sQ;          // search history
+  // Search history, passes 1 to kMaxOuterPasses and one more for a pass rated again (a jump's side,
+  // the last pass the zones rated).
+  com::Array<double> sTdew, sDev, sEst, sQ;
   double lastRatedDew = 0;      // the dew temperature of the last pass the zones rated
+  int lastRatedPass = 1;         // ... and that pass
   bool lastPassRefused = false;  // the zones refused the last search pass (RefusedSearchPass)
+  // The zones refused the search's passes down to within kDewResolution of the last pass they rated:
+  // the tubes cannot pass the refrigerant flow of the required duty at the dew temperature it needs.
+  // flowRerate: the pass rating the last rated dew temperature again (or, where only the first pass
+  // rated it, at the entered outlet as a search pass); flowLimitReached: the search ended so, on a
+  // pass block B reports when the zones rated one (flowLimitRated).
+  bool flowRerate = false;
+  bool flowRerateEntered = false;  // flowRerate rates the entered dew temperature as a search pass
+  bool flowLimitReached = false;
+  bool flowLimitRated = false;
   double estimate = 0;
   bool atDewLimit = false;  // the current search pass rates a dew-temperature limit
   // The search ended on the pass at a dew-temperature limit: -1 the lower (TdewMin), 1 the upper.
   int dewLimitReached = 0;
   bool approachLimitReached = false;  // the search ended on the pass at the approach limit
   bool velocityEnded = false;  // the search ended on a pass whose velocity only moves further out
+  // The search's bracket closed on a jump of the model's capacity (DewSearch.h): the duty lies
+  // within the jump. The search ends on the bracket's side whose capacity is at or above the duty,
+  // rated once more where it is not the last pass (jumpRerate: the pass rating it again); the other
+  // side's capacity, W, is what the warning quotes beside it.
+  bool jumpEnded = false;
+  bool jumpRerate = false;
+  double jumpOtherQ = 0;
   // The freezing warnings of block A's own outlet and wall (FreezingChecksOfBlockA), kept for the
   // final list: the newer policy's search passes start a list of their own.
   std::string blockAFreezing;
@@ -146,6 +165,7 @@ struct EvapRating : InsideRating {
   void FreezingChecksOfBlockA();
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the search
+  bool EndsOnAJump();  // true: the search ends on this pass
   bool VelocityOnlyMovesFurtherOut() const;
   bool OutsideTheVelocityRange() const;
   bool KeepDewInLimits();  // true: the search ends on the pass at the limit
@@ -153,6 +173,7 @@ struct EvapRating : InsideRating {
   bool KeepDewInApproach();  // true: the search ends on the pass at the approach limit
   double ApproachLimitAt(double dew) const;
   [[noreturn]] void StopAtApproachLimit() const;
+  [[noreturn]] void StopAtFlowLimit() const;
   bool NoMeanDifference(double dew) const;
   void BisectWhereTheSearchStalls();
   void FreezingChecks();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "DewSearch.h"
 #include "EvapRating.h"
 #include "OutletBalance.h"
 #include "cSTEvapInside.h"
@@ -95,6 +96,7 @@ bool EvapRating::RateSearchPass() {
     return false;
   }
   lastRatedDew = Tdew;
+  lastRatedPass = pass;
   lastPassRefused = false;
   return true;
 }
@@ -102,22 +104,41 @@ bool EvapRating::RateSearchPass() {
 // A search pass the zones refused: at its dew temperature the tubes cannot pass the refrigerant
 // flow of the required duty (lighter vapour than at the dew temperature the search came from). Its
 // deviation counts as infinitely far, so that the interpolation of later passes reads the rated
-// passes alone, and the next pass rates halfway back to the dew temperature last rated. True when
-// the search ends here, on its last pass.
+// passes alone, and the next pass rates halfway back to the dew temperature last rated. Where that
+// lies within kDewResolution of it, the duty needs a dew temperature at which the tubes cannot pass
+// its flow: the search ends on the pass last rated, rated once more (flowRerate), or, where only the
+// first pass rated the entered dew temperature (at an outlet of its own), with that dew temperature
+// rated once as a search pass first. True when the search ends here.
 bool EvapRating::RefusedSearchPass() {
   sTdew(pass) = Tdew;
   sDev(pass) = std::numeric_limits<double>::infinity();
   sEst(pass) = lastRatedDew;
   sQ(pass) = NA;
   lastPassRefused = true;
-  Tdew = (Tdew + lastRatedDew) / 2;
-  return pass == kMaxOuterPasses;
+  if (flowRerate && flowRerateEntered) {
+    // The entered dew temperature is refused as a search pass too: no pass of the search is a state.
+    flowLimitReached = true;
+    return true;
+  }
+  // (A pass rated again was rated before: its refusal ends the search as an exhausted one.)
+  if (jumpRerate || flowRerate) return true;
+  const double back = (Tdew + lastRatedDew) / 2;
+  if (std::abs(back - lastRatedDew) <= kDewResolution) {
+    Tdew = lastRatedDew;
+    flowRerate = true;
+    flowRerateEntered = lastRatedPass == 1;
+  } else {
+    Tdew = back;
+  }
+  return pass >= kMaxOuterPasses && !flowRerate;
 }
 
 // The refrigerant set of a search pass at the current dew temperature; the duty and the outlet
 // temperature start from the entered ones.
 void EvapRating::StartPass() {
-  if (pass <= 2) fallingRetries = 0;
+  // (A pass rated again starts the count again too, so that it rates as the pass it repeats did:
+  // the count only decides where a pass stops.)
+  if (pass <= 2 || jumpRerate || flowRerate) fallingRetries = 0;
   Qcur = Q;
   Ttrial = Tbal = wTu;
   // The first pass's balance rates every trial outlet with the duty the secondary fluid gives down
@@ -741,20 +762,40 @@ bool EvapRating::EndOfSearchPass() {
   }
   if (pass > 1) FreezingChecks();
   if (pass == 1) tStart = tStartFirst;
-  if (met) {
+  if (met || jumpRerate) {
+    // (jumpRerate: the side of a jump that meets the duty, rated again: the state block B reports.)
+    jumpEnded = jumpRerate;
     foundTdew = Tdew;
     return true;
+  }
+  if (flowRerate) {
+    // The last pass the zones rated, rated again: the search ends on it, short of the duty. (The
+    // entered dew temperature rated as a search pass is an ordinary pass of the search.)
+    flowRerate = false;
+    if (!flowRerateEntered) {
+      flowLimitReached = flowLimitRated = true;
+      foundTdew = Tdew;
+      return true;
+    }
   }
   EstimateDewTemperature();
   sTdew(pass) = Tdew;
   sDev(pass) = (Qcur - Q) * 100 / Q;
   sEst(pass) = estimate;
   sQ(pass) = Qcur;
-  Tdew = cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate);
+  Tdew = KeepClosingTheBracket(2, pass, sTdew, sDev, cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate));
+  // Without a pass on the other side of the duty the next dew temperature is the pass's estimate;
+  // the model's capacity falls as the dew temperature rises, so an estimate on the wrong side of the
+  // pass (colder where the capacity exceeds the duty: the estimate's shift for a falling
+  // refrigerant temperature can outweigh its step) goes as far the other way.
+  if (!BracketOfSearch(2, pass, sDev).Closed() && (sDev(pass) > 0 ? Tdew < sTdew(pass) : Tdew > sTdew(pass)))
+    Tdew = 2 * sTdew(pass) - Tdew;
   if (newer) BisectWhereTheSearchStalls();
   // The found dew temperature is the last one rated: a search that ends here (the pass limit, a
   // limit of the dew temperature or of the approach) reports this pass, not the estimate after it.
   foundTdew = sTdew(pass);
+  if (EndsOnAJump()) return true;
+  if (jumpRerate) return false;
   if (KeepDewInApproach()) {
     if (!newer) {  // the older policy keeps W0539 as a warning and rates block A only
       status.sErrMsg = st::AddWarning(status.sErrMsg, "W0539", st::Figure(rDTsuph),
@@ -764,7 +805,25 @@ bool EvapRating::EndOfSearchPass() {
     return true;
   }
   if (newer && KeepDewInLimits()) return true;
-  return pass == kMaxOuterPasses;
+  return pass >= kMaxOuterPasses;
+}
+
+// The search's bracket closed on a jump of the model's capacity (DewSearch.h): no dew temperature
+// meets the duty, and the search ends on the bracket's side whose capacity is at or above it, a state
+// the model gives the duty in. True when that side is this pass; otherwise the next pass rates it
+// again (jumpRerate), Tdew set to it.
+bool EvapRating::EndsOnAJump() {
+  const DewBracket bracket = BracketOfSearch(2, pass, sDev);
+  if (!ClosedOnAJump(bracket, 2, pass, sTdew, sDev)) return false;
+  jumpOtherQ = sQ(bracket.below);
+  if (bracket.above == pass) {
+    jumpEnded = true;
+    Tdew = sTdew(pass);
+    return true;
+  }
+  Tdew = sTdew(bracket.above);
+  jumpRerate = true;
+  return false;
 }
 
 // The share of the approach (secondary inlet counter-current, outlet co-current, to dew temperature
@@ -807,8 +866,9 @@ void EvapRating::StopAtApproachLimit() const {
 // The next dew temperature of the search kept inside the check values' range (below it the
 // property tables end): a dew temperature beyond a limit is rated at the limit. A pass rated there
 // that still asks for one beyond it ends the search on itself (true): block B reports the state
-// rated at the limit, and the rating stops with the limit's check quoting it (AfterSearch), never
-// with the temperature the search would have gone on to, which no pass rated.
+// rated at the limit, and the rating stops with the search's own stop for the limit quoting its
+// capacity (StopAtDewLimit), never with the temperature the search would have gone on to, which no
+// pass rated.
 bool EvapRating::KeepDewInLimits() {
   const double lowest = a.Limit(K::TdewMin), highest = a.Limit(K::TdewMax);
   const double kept = std::clamp(Tdew, lowest, highest);
@@ -832,14 +892,23 @@ bool EvapRating::KeepDewInLimits() {
   return false;
 }
 
-// The search ended on the pass rated at a dew-temperature limit that still misses the duty: W5560
-// (the duty asks for a lower dew temperature) or W5561, with the dew temperature block B reports.
+// The search ended where the tubes cannot pass the refrigerant flow of the required duty at the dew
+// temperature it needs (flowLimitReached): W5552 with the required duty and the capacity of the
+// state reported, block B's (the pass last rated) or, where no search pass was rated, block A's.
+void EvapRating::StopAtFlowLimit() const {
+  constexpr vb::Long kCapacity = 41;
+  const double rated = flowLimitRated ? Qcur : a.Out(O::QCalc);
+  BlockWith(st::AddWarning("", "W5552", st::Figure(Q, 0), st::Figure(rated, 0), kCapacity));
+}
+
+// The search ended on the pass rated at a dew-temperature limit that still misses the duty: W5538
+// (the duty asks for a dew temperature below TdewMin, the model giving less there) or W5539 (above
+// TdewMax, the model giving more), quoting the capacity block B reports and the duty: the two that
+// show why. (W5560 and W5561 stay the entered dew temperature's: outside the range, quoted with it.)
 void EvapRating::StopAtDewLimit() const {
   const bool below = dewLimitReached < 0;
-  const double limit = vb::CSng(a.Limit(below ? K::TdewMin : K::TdewMax));
-  constexpr vb::Long kTemperature = 1;
-  BlockWith(st::AddWarning("", below ? "W5560" : "W5561", st::Figure(foundTdew), st::Figure(limit),
-                           kTemperature));
+  constexpr vb::Long kCapacity = 41;
+  BlockWith(st::AddWarning("", below ? "W5538" : "W5539", st::Figure(Qcur, 0), st::Figure(Q, 0), kCapacity));
 }
 
 // With the search ended on a pass whose velocity only moves further out of the range, block B can

@@ -2,10 +2,11 @@
 // fixture models and every refrigerant of the evaporator's list: every rating either rates, with its balances closed against the property
 // component asked directly and its temperatures ordered, or ends in a check message of its own
 // (velocity, approach, dew-temperature limits, superheat length), never in a run-time error, a
-// property error, a balance that did not settle or a mean temperature difference with a negative
-// end. A stop quotes a value of the state whose slots it leaves (a velocity, or the dew temperature
-// rated at a limit of the search), in both drivers, and a duty the dew search meets inside the
-// velocity range rates. Where the first pass has no balanced state at the entered dew temperature
+// property error, a balance or a search that did not settle (a duty within a jump of the model's
+// capacity ends on the jump's side above it) or a mean temperature difference with a negative end.
+// A stop quotes a value of the state whose slots it leaves (a velocity, or the capacity rated at a
+// limit of the search), in both drivers, and a duty the dew search meets inside the velocity range
+// rates. Where the first pass has no balanced state at the entered dew temperature
 // it says so, and the search goes on from the entered dew temperature. And the first pass's
 // balance of the outlet temperature ends at its stable balance, whatever its start.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "DewSearch.h"
 #include "EvapRating.h"
 #include "RatingSweep.h"
 #include "engine_common/ST_mERROR.h"
@@ -184,7 +186,8 @@ std::vector<SweepDuty> Repros() {
 
 // The check messages a rating may end in on a duty the model cannot meet.
 const char* const kChecks[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578", "W0539",
-                               "W5545", "W5560", "W5561", "W5509", "W5566", "W5550", "W5565", "W5567"};
+                               "W5560", "W5561", "W5538", "W5539", "W5509", "W5566", "W5550", "W5565",
+                               "W5567", "W5552"};
 // What no rating may report (W5557 belongs to a rating without the search, or to the older
 // driver, which reports block A always).
 const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536"};
@@ -250,20 +253,25 @@ class DryExpansionSweep : public EngineTest {
     if (how.Newer() && how.search) {
       EXPECT_FALSE(r.Has("W5557")) << r.Describe();
     }
+    // No search ends without meeting the duty where the model has a state that meets it, or where
+    // the duty lies within a jump of the model's capacity (it ends on the jump's side at or above
+    // the duty, W0559): W5545 only follows the velocity's or the approach's check of block B.
+    if (r.Has("W5545")) {
+      const bool after = r.lngErr != 0 && std::count(r.sErrMsg.begin(), r.sErrMsg.end(), '/') == 2 &&
+                         (r.sErrMsg.rfind("W0577", 0) == 0 || r.sErrMsg.rfind("W0578", 0) == 0 ||
+                          r.sErrMsg.rfind("W0539", 0) == 0);
+      EXPECT_TRUE(after) << "a search that did not converge: " << r.Describe();
+      if (!after) ++stopped["W5545"];
+    }
     if (r.lngErr != 0) {
       bool known = r.sErrMsg.rfind("W5557", 0) == 0;
       for (const char* code : kChecks) known = known || r.sErrMsg.rfind(code, 0) == 0;
-      // A search that ran its passes without meeting the duty appends its W5545 to the warnings of
-      // its last pass (R717: the heat-flux factor of its boiling coefficient steps by 30 % at
-      // -7 degC, and the duty with it, so that no dew temperature there meets the duty).
-      const std::string exhausted = "W5545_-1E+35_-1E+35_18/";
-      known = known || (r.sErrMsg.size() >= exhausted.size() &&
-                        r.sErrMsg.compare(r.sErrMsg.size() - exhausted.size(), exhausted.size(), exhausted) == 0);
       EXPECT_TRUE(known) << "a check of its own stands first: " << r.Describe();
       ++stopped[r.sErrMsg.substr(0, 5)];
       ExpectVelocityStopOfTheReportedState(d, r, how, check);
       ExpectDewLimitStopOfTheReportedState(d, r, check);
       ExpectApproachStopOfTheReportedState(d, r, check);
+      ExpectFlowLimitStopOfTheReportedState(d, r);
       return;
     }
     ++rated;
@@ -315,21 +323,44 @@ class DryExpansionSweep : public EngineTest {
   // refrigerant at the dew temperature found, below the outlet.
   void ExpectBlockB(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
     const double qB = out(O::QCalcMatch);
-    const double tol = check(K::TolTdew) / 100 * (r.Has("W0536") ? 2 : 1);
-    EXPECT_NEAR(qB, d.Q, tol * d.Q);
+    if (r.Has("W0559")) {
+      ExpectEndOnAJump(d, r, check);
+    } else {
+      const double tol = check(K::TolTdew) / 100 * (r.Has("W0536") ? 2 : 1);
+      EXPECT_NEAR(qB, d.Q, tol * d.Q);
+    }
     ExpectRefrigerantOfBlockB(d);
     EXPECT_GT(d.wTu, out(O::rTstartMatch));
     EXPECT_LT(out(O::rTdewMatch) + d.superheat, d.wTi);
   }
 
+  // The search's bracket closed on a jump of the model's capacity (W0559): block B reports the side
+  // at or above the duty, beyond the search's tolerance, and the warning quotes its capacity and the
+  // capacity across the jump, below the duty.
+  void ExpectEndOnAJump(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
+    ++jumps;
+    const double qB = out(O::QCalcMatch);
+    EXPECT_GT(qB, d.Q * (1 + check(K::TolTdew) / 100)) << r.Describe();
+    const auto at = r.sErrMsg.find("W0559_");
+    ASSERT_NE(at, std::string::npos);
+    const std::string entry = r.sErrMsg.substr(at);
+    EXPECT_NEAR(QuotedValue(entry), qB, 0.6) << r.Describe();
+    const double across = QuotedValue(entry, 2);
+    EXPECT_LT(across, d.Q * (1 - check(K::TolTdew) / 100)) << r.Describe();
+    EXPECT_NE(entry.find("_41/"), std::string::npos) << "quoted as capacities: " << r.Describe();
+  }
+
   // A search pass holds the entered outlet, where the secondary fluid gives the required duty: block
   // B's refrigerant carries that duty from the liquid before the valve to the superheated outlet at
-  // the dew temperature block B reports, and its zones take the duty its deviation says.
+  // the dew temperature block B reports, and its zones take the duty its deviation says (to the
+  // digits of the deviation's Single, of the larger of the two: a vanishing duty's deviation is
+  // astronomical).
   void ExpectRefrigerantOfBlockB(const SweepDuty& d) {
     const double tdewB = out(O::rTdewMatch);
     EXPECT_NEAR(out(O::rMFRMatch) * EvaporatorEnthalpyRise(tdewB, d.superheat, d.tLiquid, d.subcooling), d.Q,
                 0.01 * d.Q);
-    EXPECT_NEAR(out(O::QCalcMatch), d.Q * (1 + out(O::Res63Match) / 100), 0.001 * d.Q);
+    EXPECT_NEAR(out(O::QCalcMatch), d.Q * (1 + out(O::Res63Match) / 100),
+                0.001 * std::max<double>(d.Q, out(O::QCalcMatch)));
     EXPECT_NEAR(out(O::Res58Match) + out(O::Res14Match), out(O::QCalcMatch), 0.001 * d.Q);
   }
 
@@ -363,12 +394,29 @@ class DryExpansionSweep : public EngineTest {
         << "block B meets the duty at " << v << " m/s, inside the range, and " << r.Describe();
   }
 
-  // A dew-temperature stop after the search (the entered one inside the limits) quotes the dew
-  // temperature of block B, the state rated at the limit, and the limit; block B's refrigerant
-  // carries the required duty there, and the model falls short of it (or exceeds it) the way the
-  // stop says.
+  // The search's stop at a limit of the dew temperature (W5538 below TdewMin, W5539 above TdewMax)
+  // comes after block B, the state rated at the limit: it quotes block B's capacity and the required
+  // duty, the model falling short of the duty there (or exceeding it) the way the stop says, and block
+  // B's refrigerant carries the duty. A dew-temperature check after the search (W5560, W5561, the
+  // entered one inside the limits) quotes a dew temperature block B reports outside the range.
   void ExpectDewLimitStopOfTheReportedState(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
     const std::string code = r.sErrMsg.substr(0, 5);
+    if (code == "W5538" || code == "W5539") {
+      const bool below = code == "W5538";
+      const vb::Single limit = check(below ? K::TdewMin : K::TdewMax);
+      ASSERT_FALSE(IsNA(out(O::rTdewMatch))) << "the stop quotes a state no block reports: " << r.Describe();
+      EXPECT_NEAR(out(O::rTdewMatch), limit, 0.005) << r.Describe();
+      EXPECT_NEAR(QuotedValue(r.sErrMsg), out(O::QCalcMatch), 0.6) << r.Describe();
+      EXPECT_NEAR(QuotedValue(r.sErrMsg, 2), d.Q, 0.6) << r.Describe();
+      EXPECT_NE(r.sErrMsg.find("_41/"), std::string::npos) << "quoted as capacities: " << r.Describe();
+      ExpectRefrigerantOfBlockB(d);
+      if (below) {
+        EXPECT_LT(out(O::QCalcMatch), d.Q) << r.Describe();
+      } else {
+        EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
+      }
+      return;
+    }
     if (code != "W5560" && code != "W5561") return;
     const bool below = code == "W5560";
     const vb::Single limit = check(below ? K::TdewMin : K::TdewMax);
@@ -376,14 +424,7 @@ class DryExpansionSweep : public EngineTest {
     ASSERT_FALSE(IsNA(out(O::rTdewMatch))) << "the stop quotes a dew temperature no block reports: " << r.Describe();
     EXPECT_NEAR(QuotedValue(r.sErrMsg), out(O::rTdewMatch), 0.01) << r.Describe();
     EXPECT_NEAR(QuotedValue(r.sErrMsg, 2), limit, 0.005) << r.Describe();
-    EXPECT_TRUE(below ? out(O::rTdewMatch) <= limit + 0.005 : out(O::rTdewMatch) >= limit - 0.005) << r.Describe();
-    ExpectRefrigerantOfBlockB(d);
-    // At the lower limit the model still takes less than the duty, at the upper one more.
-    if (below) {
-      EXPECT_LT(out(O::QCalcMatch), d.Q) << r.Describe();
-    } else {
-      EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
-    }
+    EXPECT_TRUE(below ? out(O::rTdewMatch) < limit : out(O::rTdewMatch) > limit) << r.Describe();
   }
   // The approach check after the search (W0539, then W5545 in the newer driver; a warning of the
   // older, which drops block B) quotes the entered superheat and the share of the approach the model
@@ -407,7 +448,21 @@ class DryExpansionSweep : public EngineTest {
     ExpectRefrigerantOfBlockB(d);
     EXPECT_GT(out(O::QCalcMatch), d.Q) << r.Describe();
   }
-  int rated = 0, unbalanced = 0;
+  // The search ended where the tubes cannot pass the refrigerant flow of the required duty at the
+  // dew temperature it needs (W5552): the stop quotes the duty and the capacity of the state the
+  // rating reports, block B (the last pass the zones rated, carrying the duty) or, where the zones
+  // rated no search pass, block A; the model gives less than the duty there.
+  void ExpectFlowLimitStopOfTheReportedState(const SweepDuty& d, const Outcome& r) {
+    if (r.sErrMsg.rfind("W5552_", 0) != 0) return;
+    EXPECT_NEAR(QuotedValue(r.sErrMsg), d.Q, 0.6) << r.Describe();
+    const bool blockB = !IsNA(out(O::QCalcMatch));
+    const double reported = out(blockB ? O::QCalcMatch : O::QCalc);
+    ASSERT_FALSE(IsNA(static_cast<vb::Single>(reported))) << "the stop quotes a capacity no block reports";
+    EXPECT_NEAR(QuotedValue(r.sErrMsg, 2), reported, 0.6) << r.Describe();
+    EXPECT_LT(reported, d.Q) << r.Describe();
+    if (blockB) ExpectRefrigerantOfBlockB(d);
+  }
+  int rated = 0, unbalanced = 0, jumps = 0;
   std::map<std::string, int> stopped;  // the stops met, by code
   com::Array<vb::Single> out;
   Outcome last;  // how the last rating of Expect ended
@@ -463,14 +518,79 @@ TEST_F(DryExpansionSweep, TheDutiesOnceReportedWithAFaultRateOrEndInACheck) {
   EXPECT_GT(rated, 0);
 }
 
+// R717's boiling heat-flux factor steps from 1.0026 just below a dew temperature of -7 degC to 0.768
+// at and above it (the correlation's two forms do not meet), and the model's capacity with it: a
+// duty that falls inside that step has no dew temperature that meets it. 30 % glycol cooled by 4 K
+// at the fixture's flow on both shells, inlets from where the search meets the duty below -7 degC,
+// through the step, to where it meets it above -7 degC, both drivers. Every rating rates: either
+// block B meets the duty within the tolerance, or the search ends on the step (W0559) with block B
+// the pass within kDewResolution below -7 degC, the side whose capacity exceeds the duty, its
+// balances closed, and the capacity the warning quotes across the step is what the model gives just
+// above -7 degC (rated there with the outlet held at the entered one and the required duty), below
+// the duty. (They ended after 26 passes with W5545, the search creeping on the step.)
+TEST_F(DryExpansionSweep, ADutyWithinAStepOfTheCapacityEndsOnTheStepsSideAboveTheDuty) {
+  constexpr vb::Long kR717 = 48;
+  constexpr double kStep = -7;
+  struct Family {
+    const char* model;
+    double firstInlet, lastInlet;  // degC, the glycol cooled by 4 K
+  };
+  const Family families[] = {{kMicrofinModel, -0.5, 1.5}, {kPlainModel, 4, 10}};
+  for (const Family& f : families)
+    for (const char* method : {kNewer, kOlder}) {
+      int jumped = 0, below = 0, above = 0;
+      constexpr int kInlets = 16;
+      for (int k = 0; k <= kInlets; ++k) {
+        const double wTi = f.firstInlet + (f.lastInlet - f.firstInlet) * k / kInlets;
+        const Stream s{kEthyleneGlycol, 30, wTi, wTi - 4, kGlycolStream.wMV};
+        SweepDuty d = DutyOf(f.model, kR717, s, s.wTu, 1, 0, 0.000017);
+        d.tdew = -8;
+        d = Prepared(d);
+        SCOPED_TRACE(d.Describe() + ", " + method);
+        auto in = SweepInputs(d);
+        // (Without the low-temperature factor, which every pass takes at the entered dew temperature:
+        // the rating at a fixed dew temperature below then rates as the search's passes do.)
+        auto check = Checks();
+        check(K::ExclLowTCorr) = 0;
+        const Outcome r = Rate(in, check, method);
+        ASSERT_TRUE(r.Rated()) << r.Describe();
+        EXPECT_FALSE(r.Has("W5545")) << r.Describe();
+        ExpectBlockA(d);
+        ExpectRefrigerantOfBlockB(d);
+        const double dewB = out(O::rTdewMatch), qB = out(O::QCalcMatch);
+        if (!r.Has("W0559")) {
+          EXPECT_NEAR(qB, d.Q, check(K::TolTdew) / 100 * d.Q) << r.Describe();
+          (dewB < kStep ? below : above) += 1;
+          continue;
+        }
+        ++jumped;
+        ExpectEndOnAJump(d, r, check);
+        EXPECT_LT(dewB, kStep);
+        EXPECT_GE(dewB, kStep - morvi::kDewResolution);
+        // Just above the step, where the search's other side lay.
+        auto fixed = SweepInputs(d);
+        fixed(I::FindTdew) = -1;
+        fixed(I::rTdew) = static_cast<vb::Single>(kStep + morvi::kDewResolution);
+        const double across = QuotedValue(r.sErrMsg.substr(r.sErrMsg.find("W0559_")), 2);
+        const Outcome there = Rate(fixed, check, method);
+        ASSERT_TRUE(there.Rated()) << there.Describe();
+        EXPECT_NEAR(out(O::QCalc), across, 0.005 * across) << there.Describe();
+      }
+      EXPECT_GT(jumped, 0) << f.model << " " << method;
+      EXPECT_GT(below, 0) << f.model << " " << method;
+      EXPECT_GT(above, 0) << f.model << " " << method;
+    }
+}
+
 // Every stop of the rating quotes a value of the state it reports, in both drivers, with the search
 // and without it: a velocity stop the velocity of the block it leaves (W5574/W5575 block A's,
-// W0577/W0578 block B's), a dew-temperature stop after the search the dew temperature of block B,
-// rated at the limit, and the limit; the reported state's balances close. The duties run from a
+// W0577/W0578 block B's), the search's stop at a dew-temperature limit block B's capacity, rated at
+// the limit, and the duty; the reported state's balances close. The duties run from a
 // fifth to 2.2 times the fixture's flow at approaches of 2 to 12 K, which takes the vapour below
 // and above the velocity range; with the dew-temperature range narrowed to 1 K either side of the
-// entered one, the searches run past both of its ends; with the share of the approach the model may
-// superheat by lowered to 0.55, they run into the approach limit (W0539).
+// entered one, the searches run past both of its ends (the stops at a limit quote the capacity rated
+// there and the duty); with the share of the approach the model may superheat by lowered to 0.55,
+// they run into the approach limit (W0539).
 TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
   std::vector<SweepDuty> duties = Repros();
   for (const char* model : {kPlainModel, kMicrofinModel})
@@ -498,10 +618,85 @@ TEST_F(DryExpansionSweep, EveryStopQuotesTheStateTheRatingReports) {
           Expect(d, {method, search, check});
         }
   }
-  for (const char* code : {"W5574", "W5575", "W0577", "W0578", "W5560", "W5561", "W5557", "W0539"})
+  for (const char* code : {"W5574", "W5575", "W0577", "W0578", "W5538", "W5539", "W5557", "W0539"})
     EXPECT_GT(stopped[code], 0) << code << ": the table reaches every stop";
   for (const char* code : {"W5534", "W5535"}) EXPECT_EQ(stopped[code], 0) << code;
   EXPECT_GT(rated, static_cast<int>(duties.size()));
+}
+
+// Both limits of the dew temperature the newer driver's search keeps to, on both shells: R134a on
+// water 12 -> 7 degC, whose search finds the dew temperature T of the duty; a limit 0.3 K short of
+// T, the entered dew temperature 1 K short of it. The search rates the model at the limit and stops
+// with its own code (W5538 at TdewMin, W5539 at TdewMax), quoting the capacity block B reports there
+// and the duty; the older driver's search keeps to no limit and reports T. An entered dew
+// temperature outside a limit keeps its check, quoting it (W5560, W5561), in both drivers, before
+// the model is rated.
+TEST_F(DryExpansionSweep, ASearchStoppedAtADewLimitSaysSoAndQuotesTheCapacityThere) {
+  struct Case {
+    const char* name;
+    double limitFromT, enteredFromT;  // K from T
+    bool lower;                       // the limit moved is TdewMin
+    const char* code;                 // the newer driver's stop
+    bool entered;                     // the entered dew temperature's check
+  };
+  const Case cases[] = {
+      {"a duty that needs a dew temperature below the lowest", 0.3, 1, true, "W5538", false},
+      {"a duty that needs a dew temperature above the highest", -0.3, -1, false, "W5539", false},
+      {"an entered dew temperature below the lowest", -0.5, -1, true, "W5560", true},
+      {"an entered dew temperature above the highest", 0.5, 1, false, "W5561", true},
+  };
+  for (const char* model : {kPlainModel, kMicrofinModel}) {
+    const SweepDuty duty = Prepared(DutyOf(model, kR134a, kWaterStream, 7, 1, 5, 0.000017));
+    auto free = SweepInputs(duty);
+    ASSERT_TRUE(Rate(free, Checks()).Rated());
+    const double T = out(O::rTdewMatch);
+    for (const Case& c : cases) {
+      SweepDuty d = duty;
+      d.tdew = T + c.enteredFromT;
+      auto check = Checks();
+      const vb::Single limit = static_cast<vb::Single>(T + c.limitFromT);
+      check(c.lower ? K::TdewMin : K::TdewMax) = limit;
+      for (const char* method : {kNewer, kOlder}) {
+        SCOPED_TRACE(std::string(model) + " " + method + ", " + c.name);
+        Expect(d, {method, true, check});
+        if (!c.entered && std::string(method) == kOlder) {
+          EXPECT_TRUE(last.Rated()) << last.Describe();
+          EXPECT_TRUE(c.lower ? out(O::rTdewMatch) < limit : out(O::rTdewMatch) > limit) << out(O::rTdewMatch);
+          continue;
+        }
+        EXPECT_EQ(last.lngErr, st::kBlockingCheck) << last.Describe();
+        EXPECT_EQ(last.sErrMsg.rfind(std::string(c.code) + "_", 0), 0u) << last.Describe();
+        if (c.entered) {
+          EXPECT_EQ(last.sErrMsg, std::string(c.code) + "_" + vb::Format(static_cast<vb::Single>(d.tdew), "0.00") +
+                                      "_" + vb::Format(limit, "0.00") + "_1/");
+          EXPECT_TRUE(IsNA(out(O::QCalc))) << "the model is not rated";
+        }
+      }
+    }
+  }
+}
+
+// A duty vanishing against the model (1E-27 W, the catalogue's 1E-30 kW, up to a watt, the flow of
+// the secondary fluid that carries it) on both shells and both drivers, with the search and without,
+// with the shipped velocity range and one that stops nothing: every rating ends in a check of its
+// own (the vapour's velocity, the approach, no balanced state at the entered dew temperature) or
+// rates, never in a run-time error. The search's estimate of the dew temperature for such a duty
+// overflowed a Double (exp(c / L) with the log-mean difference L tending to 0): "Overflow".
+TEST_F(DryExpansionSweep, AVanishingDutyEndsInACheckOfItsOwn) {
+  auto wide = Checks();
+  wide(K::MinVapVel) = 0, wide(K::MaxVapVel) = 1000;
+  const com::Array<vb::Single> ranges[] = {Checks(), wide};
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (double q : {1e-27, 1e-10, 1e-3, 1.0}) {
+      SweepDuty d = DutyOf(model, kR134a, kWaterStream, kWaterStream.wTu, 1, 5, 0.000017);
+      UseComponent(d.refrigerant, d.brine, d.concentration);
+      d.wMV = q / SecondaryDuty(1.0, d.wTi, d.wTu);
+      d.Q = q;
+      d = Prepared(d);
+      for (const char* method : {kNewer, kOlder})
+        for (bool search : {true, false})
+          for (const auto& check : ranges) Expect(d, {method, search, check});
+    }
 }
 
 // A search that reaches its last pass without meeting the tolerance (W0536, within twice it) reports

@@ -301,10 +301,14 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
        false, true, false},
       {"a duty far below the model's capacity, the shipped approach", kMicrofin, &kR134aWater,
        [](A& in, A&) { in(I::Q) = 40000; }, 0, "", true, true, true, true, true},
-      // The search rates the model at the limit and stops there, quoting the state block B reports.
+      // The search rates the model at the limit and stops there with a code of its own, quoting the
+      // capacity block B reports there (more than the duty) and the duty; W5561 stays the check of
+      // an entered dew temperature above the limit.
       {"the found dew temperature above TdewMax", kMicrofin, &kR134aWater,
-       [](A& in, A& c) { in(I::Q) = 60000, c(K::TdewMax) = 3; }, 500000, "W5561_3.00_3.00_", true, true, false, true,
-       false},
+       [](A& in, A& c) { in(I::Q) = 60000, c(K::TdewMax) = 3; }, 500000, "W5539_", true, true, false, true, false},
+      {"the entered dew temperature above TdewMax", kMicrofin, &kR134aWater,
+       [](A& in, A& c) { in(I::rTdew) = 3.5f, c(K::TdewMax) = 3; }, 500000, "W5561_3.50_3.00_", false, false, false,
+       false, false},
       {"no search", kPlain, &kR134aWater, [](A& in, A&) { in(I::FindTdew) = 0; }, 0, "", true, true, true, false, true},
       {"one refrigerant pass, glycol", kMicrofin, &kR134aGlycol, [](A& in, A&) { in(I::NPRef) = 1, in(I::FindTdew) = 0; }, 0,
        "W0800", true, true, true, false, true},

@@ -186,11 +186,14 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
   const Case cases[] = {
       {"three shell passes", kCondPlain, &kCondR134aWater, [](A& in, A&) { in(I::NPBRINE) = 3; }, 500000, {"W5526"},
        false, false, false, false, false},
+      // The search rates the model at the lowest dew temperature whose liquid leaves warmer than the
+      // outlet beside it, where it still exceeds the duty: it stops there, block B reporting that
+      // pass.
       {"co-current, a required duty the model meets far below", kCondMicrofin, &kCondR134aWater,
        [](A& in, A& c) {
          in(I::NPRef) = 1, in(I::FlowArrangement) = 0, in(I::Q) = 60000, in(I::rTdew) = 50, c(K::MinVapVel) = 0.2f;
        },
-       500000, {"W0543", "W5554"}, true, true, false, false, false},
+       500000, {"W5547"}, true, true, false, true, false},
       {"co-current, water leaving beside the subcooled liquid", kCondMicrofin, &kCondR134aWater,
        [](A& in, A& c) {
          in(I::NPRef) = 1, in(I::FlowArrangement) = 0, in(I::FindTdew) = 0, in(I::wMV) = 0.0015f,
@@ -384,11 +387,13 @@ TEST_F(HeatPumpRating, TheOlderMethodDiffersOnlyByItsOwnPoints) {
       {"a search that meets the duty", kCondPlain, &kCondR134aWater, [](A&, A&) {}, 0, 0, {"W0802"}, {}, true},
       {"R448A", kCondMicrofin, &kCondR134aWater, [](A& in, A&) { in(I::RefCode) = kR448A; }, 0, 0,
        {"W0045", "W0802"}, {}, true},
+      // The older method lists the same stop of the search as a warning and rates without block B
+      // (the newer stops).
       {"co-current, the next dew temperature at the subcooled outlet", kCondMicrofin, &kCondR134aWater,
        [](A& in, A& c) {
          in(I::NPRef) = 1, in(I::FlowArrangement) = 0, in(I::Q) = 60000, in(I::rTdew) = 50, c(K::MinVapVel) = 0.2f;
        },
-       500000, 0, {"W5554"}, {}, false},
+       500000, 0, {}, {}, false},
       {"a search that misses its tolerance beyond twice it", kCondPlain, &kCondR134aWater,
        [](A&, A& c) { c(K::TolTdew) = 1e-6f; }, 500000, 0, {}, {"W0544"}, false},
       // The co-current subcooling warning of block A: the newer method starts its list afresh in the

@@ -4,7 +4,8 @@
 // a clean and a fouled shell, the dew-temperature search on and the duty the secondary fluid
 // carries to the entered outlet as the required one; then the R410A duties whose search used to run
 // past the fluid's tables. Every rating either rates or ends in a check of its own (a velocity, an
-// approach, a condensing temperature beyond what the series allows); none ends in a run-time or
+// approach, a condensing temperature beyond what the series allows, the search's stop at a limit
+// quoting the capacity it rated there and the duty); none ends in a run-time or
 // property error or in a search that did not settle. Where it rates, both blocks close against
 // balances computed here from the property component: the secondary fluid carries the duty, the
 // refrigerant flow carries it between the entering vapour and the leaving liquid, and block B meets
@@ -62,12 +63,14 @@ class HeatPumpSweep : public HeatPumpTest {
     if (lngErr != 0) {
       ++checks;
       // A vapour velocity outside the range (the duty too small or too large for the tubes), the
-      // approach of the entered outlet, or a condensing temperature beyond the series' limits.
+      // approach of the entered outlet, a condensing temperature beyond the series' limits, or the
+      // search's stop at a limit it rated (quoting block B's capacity there and the duty).
       const std::string code = sErrMsg.substr(0, 5);
       EXPECT_TRUE(code == "W5534" || code == "W5535" || code == "W5011" || code == "W5570" || code == "W5016" ||
-                  code == "W5021" || code == "W5015" || code == "W5556")
+                  code == "W5021" || code == "W5015" || code == "W5556" || IsSearchLimitStop(code))
           << sErrMsg;
       EXPECT_EQ(sErrMsg.find('/'), sErrMsg.size() - 1) << "one entry: " << sErrMsg;
+      if (IsSearchLimitStop(code)) ExpectSearchLimitStop(d, check);
       return;
     }
     // Block A at the entered dew temperature, its outlet balanced.
@@ -87,6 +90,42 @@ class HeatPumpSweep : public HeatPumpTest {
                 0.01 * qB);
     EXPECT_GT(tdewB, d.wTu);
     EXPECT_LE(tdewB, check(CK::TdewMax));
+  }
+
+  // The search's stops at a limit of the condensing temperature it rated: the series' highest
+  // (W5541) or lowest (W5543), the highest inlet vapour (W5544), counter-current the smallest
+  // approach to the outlet (W5546), co-current the liquid beside the outlet (W5547).
+  static bool IsSearchLimitStop(const std::string& code) {
+    return code == "W5541" || code == "W5543" || code == "W5544" || code == "W5546" || code == "W5547";
+  }
+  // Such a stop comes after block B, the pass rated at the limit: it quotes block B's capacity and
+  // the duty, block B lies at the limit its code names, the model there gives less than the duty
+  // above the highest limits and more below the lowest, and block B's refrigerant carries the duty.
+  void ExpectSearchLimitStop(const CondDuty& d, const com::Array<vb::Single>& check) {
+    const std::string code = sErrMsg.substr(0, 5);
+    const auto field = [&](int k) {
+      size_t from = sErrMsg.find('_');
+      for (int j = 1; j < k; ++j) from = sErrMsg.find('_', from + 1);
+      return std::stod(sErrMsg.substr(from + 1, sErrMsg.find('_', from + 1) - from - 1));
+    };
+    ASSERT_FALSE(CondIsNA(out(CO::QCalcMatch))) << "the stop quotes a state no block reports: " << sErrMsg;
+    const double qB = out(CO::QCalcMatch), tdewB = out(CO::rTdewMatch);
+    EXPECT_NEAR(field(1), qB, 0.6) << sErrMsg;
+    EXPECT_NEAR(field(2), d.Q, 0.6) << sErrMsg;
+    EXPECT_NE(sErrMsg.find("_41/"), std::string::npos) << "quoted as capacities: " << sErrMsg;
+    const bool upper = code == "W5541" || code == "W5544";
+    if (upper) {
+      EXPECT_LT(qB, d.Q) << sErrMsg;
+    } else {
+      EXPECT_GT(qB, d.Q) << sErrMsg;
+    }
+    if (code == "W5541") EXPECT_NEAR(tdewB, check(CK::TdewMax), 0.002) << sErrMsg;
+    if (code == "W5543") EXPECT_NEAR(tdewB, check(CK::TdewMin), 0.002) << sErrMsg;
+    if (code == "W5544") EXPECT_NEAR(tdewB + d.superheat, check(CK::WallTempLT), 0.002) << sErrMsg;
+    if (code == "W5546") EXPECT_NEAR(tdewB - d.wTu, check(CK::MaxDiffTu), 0.002) << sErrMsg;
+    if (code == "W5547") EXPECT_GT(tdewB - d.subcooling, d.wTu) << sErrMsg;
+    EXPECT_NEAR(out(CO::rMFRMatch) * CondEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), d.Q,
+                0.01 * d.Q);
   }
 
   int ratings = 0, checks = 0;
@@ -190,10 +229,78 @@ TEST_F(HeatPumpSweep, StartsWhoseTrialStoppedEndAsFromAnyOtherStart) {
   }
 }
 
+// Every limit of the condensing temperature the search keeps to, on both shells and in both
+// drivers: R134a heating water 30 -> 40 degC from an entered 45 degC, the limit moved close to it and
+// the duty beyond what the model gives there. The search rates the model at the limit and stops
+// with its own code, quoting the capacity rated there and the duty (ExpectSearchLimitStop): the
+// series' highest condensing temperature (W5541), its lowest (W5543), the highest inlet vapour
+// (W5544), counter-current the smallest approach to the outlet (W5546), co-current the liquid beside
+// the outlet (W5547; the older driver lists it and rates without block B). An entered temperature
+// outside a limit keeps the check of the entered temperatures, quoting it (W5016, W5015, W5021,
+// W5011), before the model is rated.
+TEST_F(HeatPumpSweep, ASearchStoppedAtALimitSaysSoAndQuotesTheCapacityThere) {
+  using A = com::Array<vb::Single>;
+  struct Case {
+    const char* name;
+    double dutyFactor;  // the duty of kCondR134aWater times this
+    void (*change)(A& in, A& check);
+    const char* code;
+    const char* entry;  // the entry an entered temperature's check writes ("" for a search stop)
+  };
+  const Case cases[] = {
+      {"the highest condensing temperature", 2, [](A&, A& c) { c(CK::TdewMax) = 46; }, "W5541", ""},
+      {"the lowest condensing temperature", 0.5, [](A&, A& c) { c(CK::TdewMin) = 44; }, "W5543", ""},
+      {"the highest inlet vapour", 2, [](A&, A& c) { c(CK::WallTempLT) = 71; }, "W5544", ""},
+      {"the smallest approach, counter-current", 0.3,
+       [](A&, A& c) { c(CK::MaxDiffTu) = 4, c(CK::MinVapVel) = 0.05f; }, "W5546", ""},
+      {"the liquid beside the outlet, co-current", 0.3,
+       [](A& in, A& c) { in(CI::NPRef) = 1, in(CI::FlowArrangement) = 0, c(CK::MinVapVel) = 0.05f; }, "W5547", ""},
+      {"an entered dew temperature above the highest", 1, [](A&, A& c) { c(CK::TdewMax) = 44; }, "W5016",
+       "W5016_45.00_44.00_1/"},
+      {"an entered dew temperature below the lowest", 1, [](A&, A& c) { c(CK::TdewMin) = 46; }, "W5015",
+       "W5015_45.00_46.00_1/"},
+      {"an entered inlet vapour above the highest", 1, [](A&, A& c) { c(CK::WallTempLT) = 69; }, "W5021",
+       "W5021_70.00_69.00_1/"},
+      {"an entered approach below the smallest", 1, [](A&, A& c) { c(CK::MaxDiffTu) = 6; }, "W5011",
+       "W5011_5.00_6.00_0/"},
+  };
+  for (const char* model : {kCondPlain, kCondMicrofin})
+    for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(model) + " " + method + ", " + c.name);
+        CondDuty d = kCondR134aWater;
+        d.Q *= c.dutyFactor;
+        Fluids(d);
+        auto in = Inputs(model, d);
+        auto check = Checks();
+        c.change(in, check);
+        Rate(in, check, method);
+        const bool older = std::string(method) == "MakeCondRating";
+        if (std::string(c.entry).empty() && older && std::string(c.code) == "W5547") {
+          // Listed, and the rating goes on with block A.
+          EXPECT_EQ(lngErr, 0) << sErrMsg;
+          EXPECT_TRUE(CondHas(sErrMsg, c.code)) << sErrMsg;
+          EXPECT_TRUE(CondIsNA(out(CO::QCalcMatch)));
+          EXPECT_FALSE(CondIsNA(out(CO::wDP)));
+          continue;
+        }
+        EXPECT_EQ(lngErr, st::kBlockingCheck) << sErrMsg;
+        ASSERT_EQ(sErrMsg.rfind(std::string(c.code) + "_", 0), 0u) << sErrMsg;
+        EXPECT_EQ(std::count(sErrMsg.begin(), sErrMsg.end(), '/'), 1) << sErrMsg;
+        if (std::string(c.entry).empty()) {
+          EXPECT_FALSE(CondIsNA(out(CO::QCalc))) << "block A stays";
+          ExpectSearchLimitStop(d, check);
+        } else {
+          EXPECT_EQ(sErrMsg, c.entry);
+          EXPECT_TRUE(CondIsNA(out(CO::QCalc))) << "the model is not rated";
+        }
+      }
+}
+
 // R410A heating water (or 30 % propylene glycol) from 30 to 43 degC at 0.0062 m3/s, 334.7 kW (319.3
 // kW), entered dew temperatures 46, 48 and 51 degC: on the plain shell the search finds the dew
 // temperature below the series' 65 degC, on the microfin shell the duty needs more than the model
-// gives at 65 degC and the rating stops with W5016, the limit the fluid's tables share. With the
+// gives at 65 degC and the rating stops with W5541, the limit the fluid's tables share. With the
 // series' limit raised to 70 degC the search meets the tables' own end (R410A's superheated vapour
 // is tabulated up to a dew temperature of 65 degC) and stops with W5556 instead of a property error.
 TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) {
@@ -207,11 +314,11 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
     RateAndCheck(d, model, 0.000117f);
     if (std::string(model) == kCondMicrofin) {
       EXPECT_EQ(lngErr, st::kBlockingCheck);
-      // The stop quotes the state rated at the limit, not the temperature the search would have
-      // gone on to.
-      EXPECT_EQ(sErrMsg.rfind("W5016_65.00_65.00_", 0), 0u) << sErrMsg;
+      // The search's own stop at the limit, after block B, the pass rated there: it quotes the
+      // capacity rated at the limit and the duty, not a temperature the limit check of the entered
+      // temperatures would quote (nor the temperature the search would have gone on to).
+      EXPECT_EQ(sErrMsg.rfind("W5541_", 0), 0u) << sErrMsg;
       EXPECT_FALSE(CondIsNA(out(CO::QCalc)));  // block A stays
-      // Block B reports the pass rated at the limit, the state the stop quotes.
       EXPECT_EQ(vb::Format(out(CO::rTdewMatch), "0.00"), "65.00");
       EXPECT_LT(out(CO::QCalcMatch), d.Q);
     } else {
@@ -238,8 +345,9 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
 // temperature. Each with the shipped check values and with a velocity range that stops nothing. Every
 // rating either rates, its balances closed, or stops with a check that quotes a state
 // the output reports: a velocity stop the reported block's velocity, a stop of the dew search at a
-// limit block B's dew temperature (or its inlet vapour, or its approach to the outlet), a check of the
-// entered temperatures the entered ones. None ends in W5555 or W5554, a run-time or a property error.
+// limit block B's capacity and the duty (at the end of the tables block B's dew temperature), a check
+// of the entered temperatures the entered ones (a bubble temperature not above the secondary inlet among
+// them, W5548). None ends in W5555, W5554 or W5577, a run-time or a property error.
 TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport) {
   struct Stream {
     const char* name;
@@ -255,7 +363,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       {"water 38.46 -> 42.79 degC", kWater, 0, 38.46, 42.79, 0.00127, 0},
       // Water heated to 60 degC from a dew temperature entered 1.5 K above the outlet: the search
       // rises to the series' highest condensing temperature, 65 degC, where many refrigerants still
-      // give less than the duty (W5016); for some the tables end below the entry (W5559).
+      // give less than the duty (W5541); for some the tables end below the entry (W5559).
       {"water 52.00 -> 60.00 degC", kWater, 0, 52.00, 60.00, 0.00133, 0},
   };
   constexpr double kApproach = 45.068566 - 40.5149071, kSuperheat = 29.6335816, kSubcooling = 3.55660174;
@@ -265,6 +373,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
   // An entry carries its value unrounded (st::Figure): a message converts it before it rounds it.
   const auto figure = [](double v) { return st::Figure(v); };
   const auto quoted = [](const std::string& list) { return list.substr(6, list.find('_', 6) - 6); };
+  int bubbleChecks = 0;
   for (vb::Long refrigerant : HeatPumpRefrigerants())
   for (const Stream& s : streams)
   for (const char* model : {kCondPlain, kCondMicrofin})
@@ -289,6 +398,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
     EXPECT_FALSE(CondHas(sErrMsg, "W5555")) << sErrMsg;
     EXPECT_FALSE(CondHas(sErrMsg, "W5554")) << sErrMsg;
+    EXPECT_FALSE(CondHas(sErrMsg, "W5577")) << "a mean temperature difference that does not exist: " << sErrMsg;
     const bool blockA = !CondIsNA(out(CO::QCalc)), blockB = !CondIsNA(out(CO::QCalcMatch));
     if (lngErr == 0) {
       // Block A balances the stream at its outlet, block B meets the duty at the entered outlet; the
@@ -320,24 +430,26 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       // The velocity of the block the rating reports: block B after a search, block A otherwise.
       EXPECT_EQ(quoted(sErrMsg), figure(out(blockB ? CO::rVelMatch : CO::rVel))) << sErrMsg;
     } else if (blockB) {
-      // The dew search ended at a limit: the stop quotes the pass block B reports.
-      const double tdewB = out(CO::rTdewMatch);
-      const double value = std::stod(quoted(sErrMsg));
-      if (code == "W5016" || code == "W5015" || code == "W5556") {
-        EXPECT_EQ(quoted(sErrMsg), figure(tdewB)) << sErrMsg;
-      } else if (code == "W5021") {
-        EXPECT_NEAR(value, tdewB + kSuperheat, 0.006) << sErrMsg;
-      } else if (code == "W5011") {
-        EXPECT_NEAR(value, tdewB - out(CO::wTuCalcMatch), 0.006) << sErrMsg;
+      // The dew search ended at a limit: the stop quotes the pass block B reports, its capacity or
+      // (at the end of the refrigerant's tables) its dew temperature.
+      if (code == "W5556") {
+        EXPECT_EQ(quoted(sErrMsg), f2(out(CO::rTdewMatch))) << sErrMsg;
+      } else if (IsSearchLimitStop(code)) {
+        ExpectSearchLimitStop(d, check);
         EXPECT_NEAR(out(CO::wTuCalcMatch), d.wTu, 1e-4) << "the search's outlet";
       } else {
         ADD_FAILURE() << "a stop after block B: " << sErrMsg;
       }
-    } else if (code == "W5577") {
-      // A zeotrope whose bubble temperature lies below the secondary inlet: the condensing zone's ends
-      // cross at every outlet, and the model has no state.
+    } else if (code == "W5548") {
+      // A zeotrope whose bubble temperature lies below the secondary inlet cannot condense completely
+      // counter-current: the check of the entered temperatures says so, quoting the bubble
+      // temperature of the entered condensing temperature and the inlet, before the model is rated
+      // (the condensing zone's ends would cross at every outlet).
       EXPECT_FALSE(blockA) << sErrMsg;
-      EXPECT_LT(EnteredSet(d).Tbub, d.wTi) << sErrMsg;
+      EXPECT_EQ(quoted(sErrMsg), f2(EnteredSet(d).Tbub)) << sErrMsg;
+      EXPECT_NE(sErrMsg.find("_" + f2(d.wTi) + "_1/"), std::string::npos) << sErrMsg;
+      EXPECT_LE(EnteredSet(d).Tbub, d.wTi) << sErrMsg;
+      ++bubbleChecks;
     } else if (code == "W5559") {
       // The vapour entering at the entered dew temperature lies beyond the refrigerant's tables: the
       // stop names the highest dew temperature they hold it at, whose set the component gives.
@@ -353,6 +465,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       EXPECT_NE(std::find(std::begin(kEntryChecks), std::end(kEntryChecks), code), std::end(kEntryChecks)) << sErrMsg;
     }
   }
+  EXPECT_GT(bubbleChecks, 0) << "the table reaches the zeotropes whose bubble temperature lies below the inlet";
 }
 
 }  // namespace

@@ -32,20 +32,26 @@ constexpr vb::Single kNoDewTemperature = -300.0f;
 // secondary-fluid outlet has reached its freezing point) stands beside the wall's W0570/W0571: the
 // program's list holds the outlet's "close to freezing" W0573 but not this one, which would leave a
 // row whose outlet reached freezing shown clean. W0568/W0569 are the same two warnings for the dew
-// search's estimate of the fluid's temperature at the tube wall.
-constexpr std::array<const char*, 13> kInformationalCodes = {"W0568", "W0569", "W0570", "W0571", "W0574",
-                                                             "W0575", "W0576", "W0650", "W0651", "W0652",
-                                                             "W0653", "W0654", "W0802"};
+// search's estimate of the fluid's temperature at the tube wall. W0559: the evaporator's dew search
+// ended on a jump of the model's capacity, within which the required capacity lies; the row reports
+// the side above it.
+constexpr std::array<const char*, 14> kInformationalCodes = {"W0559", "W0568", "W0569", "W0570", "W0571",
+                                                             "W0574", "W0575", "W0576", "W0650", "W0651",
+                                                             "W0652", "W0653", "W0654", "W0802"};
 // Codes the heat-pump condenser's ratings carry that count as warnings there as well: the design
 // version (W0045 high pressure or a blend of large glide, W0046 high temperature), which the
 // warnings button shows in every mode, and the velocities through the connections above the
 // recommended (W0820 inlet, W0821 outlet).
 constexpr std::array<const char*, 4> kHeatPumpCodes = {"W0045", "W0046", "W0820", "W0821"};
 // Codes of a stopped rating that make it fatal for the run (W5010 is listed twice, as it always was).
-constexpr std::array<const char*, 33> kFatalCodes = {
+// The stops of the engine's searches for the duty's dew or condensing temperature are the model's
+// own and block it alone (not listed): at a limit of the series after rating the model there
+// (W5538, W5539; heat pump W5541, W5543, W5544, W5546, W5547), where the tubes cannot pass the
+// required capacity's flow (W5552).
+constexpr std::array<const char*, 34> kFatalCodes = {
     "W5500", "W5501", "W5505", "W5506", "W5507", "W5508", "W5517", "W5518", "W5524", "W5525", "W5532",
     "W5542", "W5010", "W5560", "W5561", "W5562", "W5563", "W5564", "W5565", "W5566", "W5567", "W5015",
-    "W5016", "W5021", "W5010", "W5008", "W5011", "W5570", "W5576", "W5830", "W5836", "W5837", "W5838"};
+    "W5016", "W5021", "W5010", "W5008", "W5011", "W5570", "W5548", "W5576", "W5830", "W5836", "W5837", "W5838"};
 
 constexpr const char* kConfigStandard = "STD";
 constexpr const char* kConfigLowTemperature = "LT";
@@ -89,11 +95,12 @@ bool IsEvaporatorSearchLimitStop(const std::string& sErrMsg) {
   return sErrMsg.rfind("W5560", 0) == 0 || sErrMsg.rfind("W5561", 0) == 0;
 }
 
-// The record's error level from the engine's status pair. The search for the duty's condensing
-// temperature (heat-pump condenser) or dew temperature (evaporator) may end at a limit of the series
-// (W5015, W5016, W5021; W5560, W5561) after the model was rated there (block A written): that stop
-// is this model's, not one of the entered temperatures that would stop every model, so the run goes
-// on and the record is blocked, not fatal.
+// The record's error level from the engine's status pair. A fatal code after the model was rated
+// (block A written) is this model's, not one of the entered temperatures that would stop every
+// model (those stop before block A): the heat pump's, and the evaporator's dew-temperature limits
+// (W5560, W5561: its search found a dew temperature outside them), so the run goes on and the record
+// is blocked, not fatal. (The searches' stops at a limit they rated have codes of their own, which
+// block the model alone.)
 void RecordLevel(bool boEvap, const com::Array<vb::Single>& ratingOut, vb::Long lngErr, std::string& sErrMsg,
                  ModelResult& r) {
   RecordMessages(r, lngErr, sErrMsg, boEvap ? &ErrorLevelOfEvaporator : &ErrorLevelOfHeatPump);

@@ -355,7 +355,11 @@ TEST_F(HeatPumpVelocityTest, ADutyBeyondTheHighestCondensingTemperatureStopsEach
     for (vb::Integer i = 0; i <= f.Results.UBound(); ++i) {
       const trelm::ModelResult& r = f.Results(i);
       SCOPED_TRACE(r.Model);
-      EXPECT_EQ(r.MsgCodes.rfind("W5016_65.00_65.00_", 0), 0u) << r.MsgCodes << ": the limit reached, not beyond it";
+      // The search's own stop at the limit it rated, quoting the capacity block B reports there
+      // and the duty.
+      EXPECT_EQ(r.MsgCodes, "W5541_" + vb::Format(r.Out(out::QCalcMatch), "0") + "_700000_41")
+          << r.MsgCodes << ": the limit reached, not beyond it";
+      EXPECT_LT(r.Out(out::QCalcMatch), 700000.0f);
       EXPECT_EQ(r.ErrLevel, trelm::ErrLevel::Blocked);
       EXPECT_EQ(f.lstResult.SubItem(i + 1, 1), "?");
       // Rated at the entered dew temperature the model falls short of the duty.

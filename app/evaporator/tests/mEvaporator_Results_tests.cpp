@@ -167,6 +167,9 @@ TEST_F(EvaporatorResults, HeatPumpRowsCountTheirShownCodesAsWarnings) {
       // ... and at the dew search's estimate of the fluid's temperature at the tube wall.
       {"W0568_0.42_1.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
       {"W0569_-0.37_0.00_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
+      // The dew search ended on a jump of the model's capacity: the row reports the side above the
+      // required capacity, with the warning.
+      {"W0559_102301_78498_41/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
   };
   trelm::SetWarnings();  // the program's own warning lists
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
@@ -216,10 +219,10 @@ TEST_F(EvaporatorResults, EachFreezingWarningNamesWhatItQuotes) {
 }
 
 // A condensing- or evaporating-temperature limit of the series: where the engine stopped before
-// rating the model (the entered temperatures, block A not written) the run stops (fatal); where the
-// search reached the limit after rating the model there (the heat pump's W5015/W5016/W5021, the
-// evaporator's W5560/W5561), only that model is blocked. The evaporator's other fatal codes stay
-// fatal.
+// rating the model (the entered temperatures, block A not written) the run stops (fatal); where a
+// limit code comes after the model was rated (the heat pump's W5015/W5016/W5021, the evaporator's
+// W5560/W5561), only that model is blocked, as by the searches' own stops at a limit. The
+// evaporator's other fatal codes stay fatal.
 TEST_F(EvaporatorResults, ASearchStoppedAtALimitBlocksOnlyItsModel) {
   struct Case {
     bool evap;
@@ -239,6 +242,18 @@ TEST_F(EvaporatorResults, ASearchStoppedAtALimitBlocksOnlyItsModel) {
       {true, false, "W5561_5.00_3.00_1/", trelm::ErrLevel::Fatal},
       {true, false, "W5560_-35.00_-30.00_1/", trelm::ErrLevel::Fatal},
       {true, true, "W5566_1.00_2.00_3/", trelm::ErrLevel::Fatal},
+      // The heat pump's bubble temperature not above the secondary inlet: an entered temperature.
+      {false, false, "W5548_39.61_40.00_1/", trelm::ErrLevel::Fatal},
+      // The searches' own stops, at a limit they rated (the capacity there and the duty), or where
+      // the tubes cannot pass the required capacity's flow, block their model alone.
+      {true, true, "W5552_501194_164611_41/", trelm::ErrLevel::Blocked},
+      {true, true, "W5538_61000_80000_41/", trelm::ErrLevel::Blocked},
+      {true, true, "W5539_99000_80000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5541_610000_700000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5543_130000_100000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5544_610000_700000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5546_130000_100000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5547_130000_100000_41/", trelm::ErrLevel::Blocked},
   };
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
   for (const Case& c : cases) {

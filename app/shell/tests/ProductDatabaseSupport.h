@@ -44,6 +44,7 @@ class ProductDatabaseTest : public ProgramFolderTest {
     set(18, {"", 1, ""}, {"", 1, "0.0"}, {"", 1, "0.0"});
     set(22, {"m2K/W", 1, ""}, {"m2K/W", 1, "0.0##E+00"}, {"h ft2 °F/Btu", 0.17611f, "0.0##E+00"});
     set(40, {"m3/s", 1, ""}, {"m3/h", 1.0f / 3600.0f, "0.0"}, {"gpm", 6.309020e-5f, "0.0"});
+    set(41, {"W", 1, ""}, {"kW", 1000, "0.0"}, {"tons", 3516.853f, "0.0"});
     trelm::ProgramGlobals.UnitTable = t;
     trelm::ProgramGlobals.ActiveUnitSystem = 0;
   }

@@ -55,6 +55,44 @@ TEST_F(MessagesTest, EngineListInTwoUnitSystems) {
   EXPECT_TRUE(presenter->messages.empty());
 }
 
+// The searches' own ends say what happened and quote the two capacities that show why, in the
+// user's units: at a limit of the series the capacity rated there and the required one; within a
+// jump of the model's capacity the two sides of the jump; where the tubes cannot pass the flow the
+// required capacity and the capacity where they still pass it.
+TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacities) {
+  struct Case {
+    const char* entry;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"W0559_102301_78498_41/", "jumps from 102.3 kW to 78.5 kW"},
+      {"W5538_61000_80000_41/", "below the minimum of this series: rated at the minimum, the model gives 61 kW, less"},
+      {"W5539_99000_80000_41/", "above the maximum of this series: rated at the maximum, the model gives 99 kW, more"},
+      {"W5541_610000_700000_41/", "above the maximum allowed for this series: rated at the maximum, the model gives 610 kW"},
+      {"W5543_130000_100000_41/", "below the minimum of this series: rated at the minimum, the model gives 130 kW"},
+      {"W5544_610000_700000_41/", "the vapour would enter above the highest inlet temperature"},
+      {"W5546_130000_100000_41/", "closer to the secondary-fluid outlet temperature than the minimum difference"},
+      {"W5547_130000_100000_41/", "Co-current flow"},
+      {"W5552_501194_164611_41/", "The required capacity 501.2 kW needs an evaporating temperature at which the tubes"},
+      {"W5548_39.61_40.00_1/", "is not above the secondary-fluid inlet temperature"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::vector<std::string> texts = Resolve(c.entry);
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string& text = texts[0];
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(text.find("%V"), std::string::npos) << text;
+    EXPECT_EQ(text.find("converge"), std::string::npos) << text;
+  }
+  ProgramGlobals.ActiveUnitSystem = 1;
+  const std::vector<std::string> imperial = Resolve("W5541_610000_700000_41/");
+  ASSERT_EQ(imperial.size(), 1u);
+  EXPECT_NE(imperial[0].find("the model gives 173.5 tons, less than the required 199 tons"), std::string::npos)
+      << imperial[0];
+  ProgramGlobals.ActiveUnitSystem = 0;
+}
+
 TEST_F(MessagesTest, DecimalCommaInValuesAndTexts) {
   vb::SetDecimalSeparator(',');
   ProgramGlobals.DecimalSeparator = ",";
