@@ -667,8 +667,8 @@ TEST_F(DryExpansionSweep, ASearchStoppedAtADewLimitSaysSoAndQuotesTheCapacityThe
         EXPECT_EQ(last.lngErr, st::kBlockingCheck) << last.Describe();
         EXPECT_EQ(last.sErrMsg.rfind(std::string(c.code) + "_", 0), 0u) << last.Describe();
         if (c.entered) {
-          EXPECT_EQ(last.sErrMsg, std::string(c.code) + "_" + vb::Format(static_cast<vb::Single>(d.tdew), "0.00") +
-                                      "_" + vb::Format(limit, "0.00") + "_1/");
+          EXPECT_EQ(last.sErrMsg, std::string(c.code) + "_" + st::Figure(static_cast<vb::Single>(d.tdew)) + "_" +
+                                      st::Figure(limit) + "_1/");
           EXPECT_TRUE(IsNA(out(O::QCalc))) << "the model is not rated";
         }
       }

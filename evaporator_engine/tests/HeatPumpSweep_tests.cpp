@@ -433,7 +433,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       // The dew search ended at a limit: the stop quotes the pass block B reports, its capacity or
       // (at the end of the refrigerant's tables) its dew temperature.
       if (code == "W5556") {
-        EXPECT_EQ(quoted(sErrMsg), f2(out(CO::rTdewMatch))) << sErrMsg;
+        EXPECT_EQ(quoted(sErrMsg), figure(out(CO::rTdewMatch))) << sErrMsg;
       } else if (IsSearchLimitStop(code)) {
         ExpectSearchLimitStop(d, check);
         EXPECT_NEAR(out(CO::wTuCalcMatch), d.wTu, 1e-4) << "the search's outlet";
@@ -446,8 +446,8 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       // temperature of the entered condensing temperature and the inlet, before the model is rated
       // (the condensing zone's ends would cross at every outlet).
       EXPECT_FALSE(blockA) << sErrMsg;
-      EXPECT_EQ(quoted(sErrMsg), f2(EnteredSet(d).Tbub)) << sErrMsg;
-      EXPECT_NE(sErrMsg.find("_" + f2(d.wTi) + "_1/"), std::string::npos) << sErrMsg;
+      EXPECT_EQ(quoted(sErrMsg), figure(EnteredSet(d).Tbub)) << sErrMsg;
+      EXPECT_NE(sErrMsg.find("_" + figure(d.wTi) + "_1/"), std::string::npos) << sErrMsg;
       EXPECT_LE(EnteredSet(d).Tbub, d.wTi) << sErrMsg;
       ++bubbleChecks;
     } else if (code == "W5559") {

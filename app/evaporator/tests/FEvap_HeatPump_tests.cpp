@@ -357,7 +357,7 @@ TEST_F(HeatPumpVelocityTest, ADutyBeyondTheHighestCondensingTemperatureStopsEach
       SCOPED_TRACE(r.Model);
       // The search's own stop at the limit it rated, quoting the capacity block B reports there
       // and the duty.
-      EXPECT_EQ(r.MsgCodes, "W5541_" + vb::Format(r.Out(out::QCalcMatch), "0") + "_700000_41")
+      EXPECT_EQ(r.MsgCodes, "W5541_" + st::Figure(r.Out(out::QCalcMatch), 0) + "_700000_41")
           << r.MsgCodes << ": the limit reached, not beyond it";
       EXPECT_LT(r.Out(out::QCalcMatch), 700000.0f);
       EXPECT_EQ(r.ErrLevel, trelm::ErrLevel::Blocked);
