@@ -361,7 +361,11 @@ std::vector<CutText> CutTexts(const Form& form) {
       const double top = first + fm.ascent() + ink.top();
       const double bottom = first + (p.lines - 1) * fm.lineSpacing() + fm.ascent() + ink.bottom();
       if (top < p.clip.top() - 0.5 || bottom > p.clip.bottom() + 1.5) {
-        cut(Pixels(static_cast<int>(std::ceil(bottom - top)), p.clip.height(), " of height"));
+        // The room below where the letters start, when they start inside the control.
+        const int room = top < p.clip.top() - 0.5 ? p.clip.height()
+                                                  : static_cast<int>(std::floor(p.clip.bottom() + 1.5 - top));
+        cut(Pixels(static_cast<int>(std::ceil(bottom - top)), room,
+                   top < p.clip.top() - 0.5 ? " of height" : " of height from where it starts"));
         continue;
       }
     }
