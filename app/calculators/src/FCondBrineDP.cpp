@@ -200,14 +200,15 @@ void FCondBrineDP::LayOut() {
   labVel.Move(120, 840, 730, boxH);
   // DP = A + B * X + C * X2, the boxes between their signs.
   const char* poly[] = {"DP=", "+", "* X +", "* X2"};
-  const double polyLeft[] = {120, 1420, 2500, 3880};
-  const double polyWidth[] = {380, 150, 450, 450};
+  const double polyLeft[] = {120, 1510, 2630, 4050};
+  const double polyWidth[] = {420, 150, 450, 450};
   for (vb::Integer i = 0; i <= 3; ++i) {
     labPoly(i).SetCaption(poly[i]);
     labPoly(i).Move(polyLeft[i], 1200, polyWidth[i], boxH);
   }
-  const double coeffLeft[] = {500, 1580, 2960};
-  for (vb::Integer i = 0; i <= 2; ++i) txtCoeff(i).Move(coeffLeft[i], 1180, 900, boxH);
+  // Each box wide enough for a coefficient of six decimals with its sign ("-0.693781").
+  const double coeffLeft[] = {540, 1660, 3080};
+  for (vb::Integer i = 0; i <= 2; ++i) txtCoeff(i).Move(coeffLeft[i], 1180, 960, boxH);
   const double valLeft[] = {120, 2300, 3500, 4900, 6200};
   const double valWidth[] = {2150, 1150, 1350, 1250, 1400};
   for (vb::Integer i = 0; i <= 4; ++i) labVal(i).Move(valLeft[i], 1500, valWidth[i], 240);
@@ -224,19 +225,20 @@ void FCondBrineDP::LayOut() {
     labDP(i).SetCaption(dpCols[i]);
     labDP(i).SetAlignment(2);
     labDP(i).SetFontSize(7.5);  // five captions side by side over narrow boxes
-    labDP(i).Move(720 + 930 * i, 200, 925, 240);
-    txtDP(i).Move(720 + 930 * i, 420, 925, 270);
+    // Below the frame's title, which runs over the first four columns.
+    labDP(i).Move(720 + 930 * i, 250, 925, 210);
+    txtDP(i).Move(720 + 930 * i, 460, 925, 255);
   }
   const char* regained = "Expansion into the water box: the static pressure regained (negative) exceeds the loss";
   labDP(0).SetToolTipText(regained);
   txtDP(0).SetToolTipText(regained);
   labDP(5).SetCaption(dpCols[5]);
   labDP(5).SetFontSize(7.5);
-  labDP(5).Move(40, 720, 670, 240);
+  labDP(5).Move(40, 735, 670, 240);
   // The shares span the columns they sum: both nozzles, bends with entrance and exit, the tubes.
-  txtPerc(0).Move(720, 700, 1855, 270);
-  txtPerc(1).Move(2580, 700, 1855, 270);
-  txtPerc(2).Move(4440, 700, 925, 270);
+  txtPerc(0).Move(720, 730, 1855, 255);
+  txtPerc(1).Move(2580, 730, 1855, 255);
+  txtPerc(2).Move(4440, 730, 925, 255);
   cmdWarning.SetCaption("Warnings");
   cmdWarning.Move(7730, 1230, 1350, 340);
   for (forms::TextBox* b : txtRe.Elements()) b->SetAlignment(1);
@@ -259,7 +261,7 @@ void FCondBrineDP::LayOut() {
     txtMore(i).SetAlignment(1);
   }
   chkMore.SetCaption("Use modified data");
-  chkMore.Move(100, 4250, 1800, 270);
+  chkMore.Move(60, 4250, 1900, 270);
   cmdAdd.SetCaption("Add");
   cmdAdd.Move(100, 4650, 860, 360);
   cmdShow.SetCaption("Show");
@@ -428,7 +430,7 @@ void FCondBrineDP::Form_Load() {
   try {
     Loading = true;
     SetFormFontName(*this, "Arial");
-    Move(Left(), Top(), 11450, 7000);
+    Move(Left(), Top(), 11450, 7200);  // the fluid's values under the details inside the frame
     ScaleFormToScreen(*this, "");
     try {
       SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");

@@ -113,6 +113,10 @@ void FCond::LayOut() {
     sel[k].label->Move(120, row(k), 1950, boxH);
     sel[k].combo->Move(2100, row(k), sel[k].width, boxH);
   }
+  // The corrections (R&D) take the row from their short caption on: "No comm. corr. (Q/DP)" is
+  // wider than the column of the other lists.
+  labCorrCaption.Move(120, row(6), 1000, boxH);
+  cboCorr.Move(1150, row(6), 2930, boxH);
   labCorr.Move(3150, row(0), 900, boxH);  // the reference refrigerant code
   labCorr.SetAlignment(1);
 

@@ -144,7 +144,7 @@ std::shared_ptr<FCondChk> FCondChk::ShowDefault() {
 }
 
 void FCondChk::LayOut() {
-  Move(0, 0, 7850, 7000);
+  Move(0, 0, 7850, 7350);
 
   // The velocity frame: six rows of label and box, the buttons below them.
   Frame1.SetCaption("Brine velocity range");
@@ -169,7 +169,7 @@ void FCondChk::LayOut() {
     velNav[k]->Move(120 + 360 * k, 2895, 345, 300);
   }
   // The row's tube description is long: the status takes the frame's width, on two lines.
-  lblStatus.Move(120, 3225, 4260, 405);
+  lblStatus.Move(120, 3195, 4260, 450);  // two lines of a tube's description
   lblStatus.SetWordWrap(true);
 
   // The pressure frame: the two boxes under their labels.
@@ -253,7 +253,7 @@ std::string FCondChk::DefaultCheckValueFilePath() { return DataPath("cchkdef.dat
 void FCondChk::Form_Load() {
   try {
     SetFormFontName(*this, "Arial");
-    Move(Left(), Top(), 7850, 7000);
+    Move(Left(), Top(), 7850, 7350);
     try {
       SetIcon(ProgramGlobals.AppPath + "draw/logo.ico");
     } catch (const vb::Error&) {

@@ -86,8 +86,9 @@ void FDesup::LayOut() {
   constexpr double boxH = 300, top0 = 300, rowGap = 360;
   auto row = [&](int k) { return top0 + rowGap * k; };
 
-  // Selection: configuration, tube material, series with its capacity range, model; the flow
-  // arrangement and the corrections (R&D).
+  // Selection: configuration, tube material, series, its capacity range, model; the flow
+  // arrangement and the corrections (R&D). The range has a row of its own, as in the condenser
+  // form: beside the series neither "PLOR-E" nor "28.4-369.6 tons" showed whole.
   fraSelection.SetCaption("Selection");
   fraSelection.Move(90, 60, 4200, 2900);
   struct SelRow {
@@ -98,16 +99,16 @@ void FDesup::LayOut() {
   };
   const SelRow sel[] = {{&labConfiguration, "Tube passes", &cboConfiguration, 900},
                         {&labTubeMat, "Tube Material", &cboTubeMat, 2550},
-                        {&labSeries, "Series", &cboSeries, 1000},
+                        {&labSeries, "Series", &cboSeries, 2550},
+                        {&labQRange, "Nom. Capacity", &cboQRange, 2550},
                         {&labModel, "Model", &cboModel, 2550},
                         {&Label16, "Flow", &cboFlow, 2550},
                         {&labCorrCaption, "Corrections", &cboCorr, 2550}};
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < 7; ++k) {
     sel[k].label->SetCaption(sel[k].caption);
     sel[k].label->Move(120, row(k), 1350, boxH);
     sel[k].combo->Move(1500, row(k), sel[k].width, boxH);
   }
-  cboQRange.Move(2550, row(2), 1500, boxH);  // the capacity range of the series beside it
   cboQRange.SetToolTipText("Nominal capacity range of the series");
   labCorr.Move(2550, row(0), 1500, boxH);  // the reference refrigerant code
   labCorr.SetAlignment(1);

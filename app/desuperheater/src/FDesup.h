@@ -67,6 +67,7 @@ class FDesup : public forms::DispatchForm<FDesup> {
   forms::ComboBox& cboTubeMat = AddTo<forms::ComboBox>(fraSelection, "cboTubeMat", forms::ComboBox::DropdownList);
   forms::Label& labSeries = AddTo<forms::Label>(fraSelection, "labSeries");
   forms::ComboBox& cboSeries = AddTo<forms::ComboBox>(fraSelection, "cboSeries", forms::ComboBox::DropdownList);
+  forms::Label& labQRange = AddTo<forms::Label>(fraSelection, "labQRange");
   forms::ComboBox& cboQRange = AddTo<forms::ComboBox>(fraSelection, "cboQRange", forms::ComboBox::DropdownList);
   forms::Label& labModel = AddTo<forms::Label>(fraSelection, "labModel");
   forms::ComboBox& cboModel = AddTo<forms::ComboBox>(fraSelection, "cboModel", forms::ComboBox::DropdownList);

@@ -120,6 +120,10 @@ void FEvap::LayOut() {
     sel[k].label->Move(120, row(k + 1), 1700, boxH);
     sel[k].combo->Move(1850, row(k + 1), 1930, boxH);
   }
+  // The corrections (R&D) take the row from their short caption on: "No comm. corr. (Q/DP)" is
+  // wider than the column of the other lists.
+  labCorr.Move(120, row(6), 1000, boxH);
+  cboCorr.Move(1150, row(6), 2630, boxH);
   cboNPref.SetToolTipText("No. of passes (refrigerant side): - = default from database");
 
   // Secondary fluid: the fluid, then one row per value with the option of the computed one.

@@ -1,5 +1,6 @@
 #include "mFormResolution.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "shell/ProgramGlobals.h"
@@ -35,7 +36,10 @@ void GetScaleFactors(vb::Single& x, vb::Single& y, const std::string& mode) {
 }
 
 void ScaleControls(vb::Single x, vb::Single y, forms::Form& form) {
-  const vb::Single f = (x + y) / 2;
+  // Texts grow with the mean of the two factors, but no more than their boxes do either way: on a
+  // screen taller than 4:3 (5:4, square) the mean outgrows the width of every box, on a wide one
+  // its height, and a caption that fits its box on the design screen would be cut there.
+  const vb::Single f = std::min({static_cast<vb::Single>((x + y) / 2), x, y});
   const auto controls = form.Controls();  // taken once, before the loop
   for (forms::Control* c : controls) {
     Try([&] { c->SetFontSize(c->FontSize() * f); });

@@ -14,7 +14,8 @@ namespace trelm {
 // is, any other width x 0.85.
 void GetScaleFactors(vb::Single& x, vb::Single& y, const std::string& mode);
 
-// Every control's font size times (X + Y) / 2; combo boxes move and widen but keep their height;
+// Every control's font size times (X + Y) / 2, but not more than X or Y (a text grows no more than
+// its box in either direction); combo boxes move and widen, their height set by their font;
 // lines scale their end points; every other control moves and resizes; then the form itself. A
 // property a control does not have is passed over and the rest goes on.
 void ScaleControls(vb::Single x, vb::Single y, forms::Form& form);

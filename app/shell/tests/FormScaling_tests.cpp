@@ -57,23 +57,52 @@ class Designed : public forms::Form {
 TEST(FormScaling, EachKindOfControlScalesItsOwnWay) {
   auto f = std::make_shared<Designed>();
   const double comboHeight = f->cboSeries.Height();
-  ScaleControls(2.0f, 0.5f, *f);  // font factor 1.25
-  EXPECT_DOUBLE_EQ(f->txtValue.Left(), 200);
-  EXPECT_DOUBLE_EQ(f->txtValue.Top(), 100);
-  EXPECT_DOUBLE_EQ(f->txtValue.Width(), 2400);
-  EXPECT_DOUBLE_EQ(f->txtValue.Height(), 150);
+  ScaleControls(1.5f, 1.25f, *f);  // font factor 1.25, the smaller of the two
+  EXPECT_DOUBLE_EQ(f->txtValue.Left(), 150);
+  EXPECT_DOUBLE_EQ(f->txtValue.Top(), 250);
+  EXPECT_DOUBLE_EQ(f->txtValue.Width(), 1800);
+  EXPECT_DOUBLE_EQ(f->txtValue.Height(), 375);
   EXPECT_DOUBLE_EQ(f->txtValue.FontSize(), 10);
-  EXPECT_DOUBLE_EQ(f->cboSeries.Width(), 4000);
-  EXPECT_DOUBLE_EQ(f->cboSeries.Top(), 300);
-  EXPECT_DOUBLE_EQ(f->cboSeries.Height(), comboHeight) << "a combo keeps its height";
+  EXPECT_DOUBLE_EQ(f->cboSeries.Width(), 3000);
+  EXPECT_DOUBLE_EQ(f->cboSeries.Top(), 750);
+  // A combo is as high as its font makes it: it grows by what its text's line grows (10 to 12.5
+  // points), neither keeping its height under the larger text nor following the form's heights.
+  EXPECT_GT(f->cboSeries.Height(), comboHeight) << "a combo grows with its font";
+  EXPECT_LT(f->cboSeries.Height(), comboHeight * 1.25) << "by its line, not in proportion";
   EXPECT_DOUBLE_EQ(f->cboSeries.FontSize(), 12.5);
   EXPECT_EQ((std::vector<double>{f->linSplit.X1(), f->linSplit.Y1(), f->linSplit.X2(), f->linSplit.Y2()}),
-            (std::vector<double>{200, 100, 1000, 200}));
+            (std::vector<double>{150, 250, 750, 500}));
   // The timer has neither font nor position: passed over, and the form itself still scaled.
-  EXPECT_DOUBLE_EQ(f->Left(), 600);
-  EXPECT_DOUBLE_EQ(f->Top(), 300);
-  EXPECT_DOUBLE_EQ(f->Width(), 18000);
-  EXPECT_DOUBLE_EQ(f->Height(), 3000);
+  EXPECT_DOUBLE_EQ(f->Left(), 450);
+  EXPECT_DOUBLE_EQ(f->Top(), 750);
+  EXPECT_DOUBLE_EQ(f->Width(), 13500);
+  EXPECT_DOUBLE_EQ(f->Height(), 7500);
+}
+
+// The fonts of the screens a form is scaled to: the mean of the two factors, but never more than
+// either, so that a caption fitting its box on the design screen is cut neither on a taller screen
+// (by its width) nor on a wider one (by its height).
+TEST(FormScaling, TextsGrowNoMoreThanTheirBoxes) {
+  struct Screen {
+    int width, height;
+    double font;  // the designed 8 points become
+  } const screens[] = {
+      {1024, 768, 8},                          // the design screen
+      {800, 600, 8 * 800 / 1024.0 * 1.05},     // 4:3: both factors alike
+      {1366, 768, 8 * 0.85},                   // wide: the height's, below the mean
+      {1280, 1024, 8 * 1280 / 1024.0 * 0.85},  // 5:4: the width's, below the mean
+      {800, 800, 8 * 800 / 1024.0 * 1.05},     // square: the width's
+  };
+  for (const Screen& s : screens) {
+    ProgramGlobals.ScreenWidthPx = static_cast<vb::Integer>(s.width);
+    ProgramGlobals.ScreenHeightPx = static_cast<vb::Integer>(s.height);
+    auto f = std::make_shared<Designed>();
+    ScaleFormToScreen(*f, "");
+    EXPECT_NEAR(f->txtValue.FontSize(), s.font, 1e-4) << s.width << "x" << s.height;
+    EXPECT_LE(f->txtValue.FontSize() / 8, f->txtValue.Width() / 1200 + 1e-6) << s.width << "x" << s.height;
+    EXPECT_LE(f->txtValue.FontSize() / 8, f->txtValue.Height() / 300 + 1e-6) << s.width << "x" << s.height;
+  }
+  ProgramGlobals = ProgramGlobalsData{};
 }
 
 TEST(FormScaling, TheDesignScreenChangesNothingAndAnEmptyFormOnlyMoves) {

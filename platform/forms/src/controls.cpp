@@ -218,6 +218,12 @@ void ComboBox::SetForeColor(vb::Long color) {
   p.setColor(QPalette::ButtonText, ToQColor(color));
   c.setPalette(p);
 }
+void ComboBox::SetFontSize(double points) {
+  const int before = Combo(Widget()).fontMetrics().height();
+  Control::SetFontSize(points);
+  const int grown = Combo(Widget()).fontMetrics().height() - before;
+  if (grown != 0) Move(Left(), Top(), Width(), std::max(0.0, Height() + grown * kTwipsPerPixel));
+}
 void ComboBox::AddItem(const std::string& item) { AddItem(item, ListCount()); }
 void ComboBox::AddItem(const std::string& item, vb::Integer index) {
   QComboBox& c = Combo(Widget());

@@ -102,6 +102,10 @@ class ComboBox : public Control {
   void SetBackColor(vb::Long color);
   vb::Long ForeColor() const { return foreColor_; }
   void SetForeColor(vb::Long color);
+  // A combo box is as high as its font makes it, as on the desktop: a new font size moves its
+  // bottom by what the font's line grows or shrinks, so that a box scaled with its window keeps
+  // the room its designed height left around its text.
+  void SetFontSize(double points) override;
 
   std::function<void()> Click;
   std::function<void()> Change;
