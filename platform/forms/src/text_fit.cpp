@@ -84,11 +84,21 @@ QString WithoutMarks(const QString& text) {
   return shown;
 }
 
+// A piece of the control's text, the rest of it to be measured.
+Piece Started(const Control& c, QWidget* w, std::string part, const QString& text) {
+  Piece p;
+  p.control = &c;
+  p.widget = w;
+  p.part = std::move(part);
+  p.text = text;
+  return p;
+}
+
 // A text of one line (or of the lines its line breaks make) drawn in room with the alignment; the
 // control clips it at clip.
 Piece Single(const Control& c, QWidget* w, std::string part, const QString& text, const QRect& room,
              Qt::Alignment align, bool mnemonic, const QFont& font, const QRect& clip) {
-  Piece p{&c, w, std::move(part), text};
+  Piece p = Started(c, w, std::move(part), text);
   const QFontMetrics fm(font, w);
   const QSize size = fm.size(mnemonic ? Qt::TextShowMnemonic : 0, text);
   p.shown = mnemonic ? WithoutMarks(text) : text;
@@ -115,7 +125,11 @@ void LabelPieces(const Control& c, QLabel& l, std::vector<Piece>& out) {
   // needs more than the width.
   const QFontMetrics fm(l.font(), &l);
   const QRect lines = fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 2), Qt::TextWordWrap | l.alignment(), text);
-  Piece p{&c, &l, "caption", text, text, l.font(), room, l.alignment()};
+  Piece p = Started(c, &l, "caption", text);
+  p.shown = text;
+  p.font = l.font();
+  p.room = room;
+  p.align = l.alignment();
   p.lines = std::max(1, (lines.height() + fm.leading()) / fm.lineSpacing());
   p.needed = lines.width();
   p.drawn = QStyle::alignedRect(Qt::LeftToRight, l.alignment(), lines.size(), room);
@@ -208,7 +222,8 @@ void LineEditPieces(const Control& c, QLineEdit& e, std::vector<Piece>& out) {
 // An entry of a list or a cell of a list view: the width it needs against the room it has; its row
 // is as high as its text, and the list is measured where it lies.
 Piece Entry(const Control& c, QWidget* w, std::string part, const QString& text, int needed, int room) {
-  Piece p{&c, w, std::move(part), text, text};
+  Piece p = Started(c, w, std::move(part), text);
+  p.shown = text;
   p.room = QRect(0, 0, room, 0);
   p.needed = needed;
   p.placed = false;
