@@ -32,7 +32,6 @@ using vb::ErrorText;
 constexpr vb::Single NA = vb::NotAvailable;
 namespace in = morvi::EvapRatingIn;
 
-void Notice(const std::string& text) { ShowProgramMessage(msgkind::Notice, text, "Warning!"); }
 }  // namespace
 
 // ---- Construction and layout ---------------------------------------------------------------------
