@@ -195,6 +195,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5550', 'Secondary-fluid flow %V is above the maximum of %V for this model.'),
 ('W5551', 'The superheating zone reaches within 1 K of the dew temperature: the superheat cannot be reached.'),
 ('W5552', 'The required capacity %V needs an evaporating temperature at which the tubes of this model cannot pass its refrigerant flow (its pressure drop leaves the refrigerant no temperature difference to the secondary fluid); where they still pass it, the model gives %V.'),
+('W5553', 'Counter-current flow: the required capacity needs a condensing temperature at which the subcooled liquid would leave colder than the secondary-fluid inlet temperature (its bubble point less the subcooling not above the inlet): rated at the lowest condensing temperature whose liquid leaves warmer than the inlet, the model gives %V, more than the required %V.'),
 ('W5554', 'Condensing temperature for the required capacity: the search did not converge.'),
 ('W5555', 'Secondary-fluid balance of the heat-pump condenser did not converge.'),
 ('W5556', 'Heat-pump condenser: the required capacity needs a condensing temperature above %V, the highest at which the property tables hold the refrigerant with this superheat.'),

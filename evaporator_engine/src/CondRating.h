@@ -68,6 +68,9 @@ struct CondRating : InsideRating {
   com::Array<double> sTdew, sDev, sEst, sQ;  // search history
   // The lowest dew temperature of the search whose set the property tables refused, degC.
   double fluidTop = std::numeric_limits<double>::infinity();
+  // The interpolation of the search crept (PassesOnOneSide): from then on every pass takes the next
+  // dew temperature from the conductance of the last (DewOnThePassConductance).
+  bool creeping = false;
   double lastAssumed = 0;                // assumed outlet temperature of the last evaluation
   // The stop the search ended on at a limit (a one-entry list), raised once block B reports the pass
   // it quotes; empty when the search did not end at a limit.
@@ -91,7 +94,8 @@ struct CondRating : InsideRating {
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the outer passes
   std::optional<double> KeepDewInLimits(double next);
-  double LowestDewBesideTheOutlet() const;
+  double LowestDewBesideTheOutlet(bool* liquid = nullptr) const;
+  double DewOnThePassConductance() const;
   std::string FluidTopStop(double rated) const;
   void AfterOuterPasses();
   void WriteBlockB();

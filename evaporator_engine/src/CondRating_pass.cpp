@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "CondRating.h"
+#include "DewSearch.h"
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mALFAE.h"
 #include "engine_common/MORVI_mALFAIcon.h"
@@ -287,10 +288,11 @@ void CondRating::WriteBlockA() {
 // The next dew temperature of the search inside the condensing temperatures the series allows (check
 // slots 10 and 11, an inlet vapour not above slot 13, counter-current a dew temperature at least slot
 // 12 above the secondary outlet, co-current one whose liquid leaves warmer than the secondary outlet:
-// the subcooled liquid, and the bubble point at least slot 12 above it): beyond a limit the search
+// the subcooled liquid, and the bubble point at least slot 12 above it; counter-current also one
+// whose subcooled liquid leaves warmer than the secondary inlet): beyond a limit the search
 // rates the model at the limit once. Where the duty needs more (or less) than the model gives there,
 // the search ends on that pass: block B reports it, and the rating stops with a code of the search's
-// own for the limit (W5541, W5544, W5543, W5546, W5547), quoting the capacity block B reports and the
+// own for the limit (W5541, W5544, W5543, W5546, W5553, W5547), quoting the capacity block B reports and the
 // duty, the two that show the shortfall. (The checks of the entered temperatures, W5016, W5021,
 // W5015, W5011, W5570, quote an entered temperature outside the range; the limit rated is no such
 // temperature.) The superheated vapour above the highest condensing temperature lies beyond the
@@ -305,7 +307,8 @@ std::optional<double> CondRating::KeepDewInLimits(double next) {
     return fluidTop - kDewAtLimit;  // the highest the tables hold, as found before
   }
   const double upper = std::min<double>(a.sngCheckValue(K::TdewMax), a.sngCheckValue(K::WallTempLT) - rDTsuph);
-  const double lower = std::max<double>(a.sngCheckValue(K::TdewMin), LowestDewBesideTheOutlet());
+  bool liquid = false;
+  const double lower = std::max<double>(a.sngCheckValue(K::TdewMin), LowestDewBesideTheOutlet(&liquid));
   if (next <= upper && next >= lower) return next;
   const double bound = next > upper ? upper : lower;
   // The first pass rated the balanced outlet, not the entered one the search holds: a dew temperature
@@ -313,7 +316,7 @@ std::optional<double> CondRating::KeepDewInLimits(double next) {
   if (pass == 1 || std::abs(Tdew - bound) > kDewAtLimit) return bound;
   const char* code = nullptr;
   if (next < lower && lower > a.sngCheckValue(K::TdewMin)) {
-    code = counterCurrent ? "W5546" : "W5547";
+    code = !counterCurrent ? "W5547" : liquid ? "W5553" : "W5546";
   } else if (next < lower) {
     code = "W5543";
   } else if (upper < a.sngCheckValue(K::TdewMax)) {
@@ -326,16 +329,25 @@ std::optional<double> CondRating::KeepDewInLimits(double next) {
   return std::nullopt;
 }
 
-// The lowest dew temperature the search may rate beside the secondary outlet: counter-current the
-// smallest approach (check slot 12) above it, the limit the entered temperatures are checked against
-// (W5011); co-current, where the liquid leaves beside the outlet, a kelvin thousandth above the dew
-// temperature whose subcooled liquid (the dew temperature less the subcooling) or whose bubble point
-// less the smallest approach (the entered temperatures' W5570) reaches it, with the glide of the
-// pass's set.
-double CondRating::LowestDewBesideTheOutlet() const {
+// The lowest dew temperature the search may rate beside the secondary fluid's ends, with the glide
+// of the pass's set. Counter-current: the smallest approach (check slot 12) above the outlet, the
+// limit the entered temperatures are checked against (W5011), and, where the liquid leaves beside
+// the inlet, a kelvin thousandth above the dew temperature whose subcooled liquid (the bubble point
+// less the subcooling) reaches the inlet: a zeotrope of large glide at a small duty would otherwise
+// be searched down to where its liquid leaves colder than the fluid that cools it, and the
+// condensing zone's ends cross (W5577). Co-current, where the liquid leaves beside the outlet, a
+// kelvin thousandth above the dew temperature whose subcooled liquid (the dew temperature less the
+// subcooling) or whose bubble point less the smallest approach (the entered temperatures' W5570)
+// reaches it. `liquid` tells whether the limit is the liquid's.
+double CondRating::LowestDewBesideTheOutlet(bool* liquid) const {
   const double approach = a.sngCheckValue(K::MaxDiffTu);
-  if (counterCurrent) return wTu + approach;
   const double glide = ref.Tdew - ref.Tbub;
+  if (counterCurrent) {
+    const double beside = wTi + glide + rDTsubc + kDewAtLimit, close = wTu + approach;
+    if (liquid) *liquid = beside > close;
+    return std::max(beside, close);
+  }
+  if (liquid) *liquid = true;
   return wTu + std::max(rDTsubc, approach + glide) + kDewAtLimit;
 }
 
@@ -343,6 +355,43 @@ double CondRating::LowestDewBesideTheOutlet() const {
 // less than the duty: W5556 with that dew temperature.
 std::string CondRating::FluidTopStop(double rated) const {
   return st::AddWarning("", "W5556", st::Figure(rated), vb::NotAvailable, 1);
+}
+
+// The next dew temperature where the interpolation creeps (the last passes fell on one side of the
+// duty, PassesOnOneSide): the one inside the bracket at which the whole model meets the duty on the
+// conductance of the last pass, the capacity taken as that conductance times F and the logarithmic
+// mean difference of the refrigerant's dew and bubble temperatures (the pass's glide) against the
+// secondary fluid's inlet and outlet. The capacity bends with those two: close to the outlet F of a
+// shell with two or more tube passes falls towards its limit with an infinite slope, and across a
+// bracket there the capacity can change tenfold, while the conductance changes by a few per cent;
+// an interpolation of the deviations keeps one end and creeps from the other, and halving the
+// bracket narrows it too slowly for the passes there are. The middle of the bracket where that
+// capacity does not cross the duty inside it. degC.
+double CondRating::DewOnThePassConductance() const {
+  const DewBracket b = BracketOfSearch(2, pass, sDev);
+  const double glide = ref.Tdew - ref.Tbub;
+  const auto shape = [&](double t) {  // F x the logarithmic mean at dew temperature t, K
+    const double d1 = counterCurrent ? t - wTu : t - wTi, d2 = counterCurrent ? t - glide - wTi : t - glide - wTu;
+    if (!(d1 > 0 && d2 > 0)) return 0.0;
+    const double mean = std::abs(d1 - d2) < 1e-9 ? d1 : (d1 - d2) / std::log(d1 / d2);
+    vb::Long err = 0;
+    std::string list;
+    const double f = st::Get_TFactor(arrangement, wTi, wTu, t, t - glide, err, list);
+    return err == 0 ? f * mean : 0.0;
+  };
+  double lo = std::min(sTdew(b.above), sTdew(b.below)), hi = std::max(sTdew(b.above), sTdew(b.below));
+  const double middle = (lo + hi) / 2;
+  const double passShape = shape(Tdew);
+  if (!(passShape > 0)) return middle;
+  const double conductance = passDuty / passShape;  // W/K
+  const auto excess = [&](double t) { return conductance * shape(t) - Q; };
+  double eLo = excess(lo), eHi = excess(hi);
+  if (!(eLo < 0 && eHi > 0)) return middle;
+  for (int k = 0; k < 60 && hi - lo > 1e-7; ++k) {
+    const double t = (lo + hi) / 2;
+    (excess(t) < 0 ? lo : hi) = t;
+  }
+  return (lo + hi) / 2;
 }
 
 // The end of an outer pass: the test of the duty, the next dew temperature and the co-current limit.
@@ -363,11 +412,13 @@ bool CondRating::EndOfSearchPass() {
   sDev(pass) = dev;
   sEst(pass) = estimate;
   sQ(pass) = passDuty;
-  const auto kept = KeepDewInLimits(cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate));
+  double interpolated = cSTEvapInside::InterpolateZeroCrossing(pass, sTdew, sDev, estimate);
+  if (PassesOnOneSide(2, pass, sDev) >= 2) creeping = true;
+  if (creeping && BracketOfSearch(2, pass, sDev).Closed()) interpolated = DewOnThePassConductance();
+  const auto kept = KeepDewInLimits(interpolated);
   if (!kept) return true;  // the search ends on this pass, at a limit
-  const double next = *kept;
   if (pass == kMaxCondOuterPasses) return true;
-  Tdew = next;
+  Tdew = *kept;
   return false;
 }
 

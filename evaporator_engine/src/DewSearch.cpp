@@ -86,3 +86,20 @@ bool ClosedOnAJump(const DewBracket& bracket, int first, int count, const com::A
 }
 
 }  // namespace morvi
+
+namespace morvi {
+
+int PassesOnOneSide(int first, int count, const com::Array<double>& deviation) {
+  const DewBracket b = BracketOfSearch(first, count, deviation);
+  if (!b.Closed() || !std::isfinite(deviation(count))) return 0;
+  const bool lastAbove = deviation(count) >= 0;
+  const int other = lastAbove ? b.below : b.above;
+  int m = 0;
+  for (int k = count; k > other; --k) {
+    if (!std::isfinite(deviation(k)) || (deviation(k) >= 0) != lastAbove) return 0;
+    ++m;
+  }
+  return m;
+}
+
+}  // namespace morvi

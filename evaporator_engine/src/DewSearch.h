@@ -63,3 +63,14 @@ bool ClosedOnAJump(const DewBracket& bracket, int first, int count, const com::A
                    const com::Array<double>& deviation);
 
 }  // namespace morvi
+
+namespace morvi {
+
+// How many passes in a row, up to pass count, fell on the side of the duty that pass count lies on
+// since the bracket's end on the other side was rated: 1 where the last pass moved the bracket's
+// other end, 2 or more where interpolation keeps one end (it creeps from the other side, as regula
+// falsi does where the capacity bends); 0 where the bracket of passes first..count is not closed or
+// a pass after that end is not finite.
+int PassesOnOneSide(int first, int count, const com::Array<double>& deviation);
+
+}  // namespace morvi

@@ -16,6 +16,7 @@ namespace {
 using morvi::BracketOfSearch;
 using morvi::ClosedOnAJump;
 using morvi::KeepClosingTheBracket;
+using morvi::PassesOnOneSide;
 
 struct Passes {
   com::Array<double> dew, dev;
@@ -109,6 +110,26 @@ TEST(DewSearch, TheNextDewTemperatureKeepsClosingTheBracket) {
       EXPECT_EQ(got, next);
     }
   }
+}
+
+// The passes in a row on the last pass's side since the bracket's other end: the heat-pump search
+// of R407C at 5 % of the stream's duty (passes 2 to 8 as they were rated), whose interpolation
+// crept up from below after pass 3; 1 where the passes alternate, 0 without a closed bracket or
+// with a refused pass after the other end.
+TEST(DewSearch, PassesOnOneSideCountTheCreepOfTheInterpolation) {
+  const Passes creep({{46.5, -58.31}, {48.716, 138.86}, {47.155, -41.86}, {47.517, -32.95}, {47.746, -27.34},
+                      {47.906, -23.47}, {48.023, -20.64}});
+  struct Case {
+    int count, expected;
+  };
+  for (const Case& c : {Case{2, 0}, Case{3, 1}, Case{4, 1}, Case{5, 2}, Case{8, 5}}) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(PassesOnOneSide(2, c.count, creep.dev), c.expected);
+  }
+  const Passes alternate({{46.5, -58}, {48.7, 139}, {47.9, -20}, {48.4, 10}, {48.2, -3}});
+  EXPECT_EQ(PassesOnOneSide(2, alternate.count, alternate.dev), 1);
+  const Passes refused({{46.5, -58}, {48.7, 139}, {47.9, kInf}, {48.2, -3}});
+  EXPECT_EQ(PassesOnOneSide(2, refused.count, refused.dev), 0);
 }
 
 }  // namespace

@@ -94,9 +94,11 @@ class HeatPumpSweep : public HeatPumpTest {
 
   // The search's stops at a limit of the condensing temperature it rated: the series' highest
   // (W5541) or lowest (W5543), the highest inlet vapour (W5544), counter-current the smallest
-  // approach to the outlet (W5546), co-current the liquid beside the outlet (W5547).
+  // approach to the outlet (W5546), counter-current the subcooled liquid beside the inlet (W5553),
+  // co-current the liquid beside the outlet (W5547).
   static bool IsSearchLimitStop(const std::string& code) {
-    return code == "W5541" || code == "W5543" || code == "W5544" || code == "W5546" || code == "W5547";
+    return code == "W5541" || code == "W5543" || code == "W5544" || code == "W5546" || code == "W5547" ||
+           code == "W5553";
   }
   // Such a stop comes after block B, the pass rated at the limit: it quotes block B's capacity and
   // the duty, block B lies at the limit its code names, the model there gives less than the duty
@@ -124,6 +126,14 @@ class HeatPumpSweep : public HeatPumpTest {
     if (code == "W5544") EXPECT_NEAR(tdewB + d.superheat, check(CK::WallTempLT), 0.002) << sErrMsg;
     if (code == "W5546") EXPECT_NEAR(tdewB - d.wTu, check(CK::MaxDiffTu), 0.002) << sErrMsg;
     if (code == "W5547") EXPECT_GT(tdewB - d.subcooling, d.wTu) << sErrMsg;
+    if (code == "W5553") {
+      // The subcooled liquid of block B's set leaves just above the secondary inlet.
+      CondDuty atB = d;
+      atB.tdew = tdewB;
+      const double liquid = EnteredSet(atB).Tbub - d.subcooling;
+      EXPECT_GT(liquid, d.wTi - 0.002) << sErrMsg;
+      EXPECT_LT(liquid, d.wTi + 0.05) << sErrMsg;
+    }
     EXPECT_NEAR(out(CO::rMFRMatch) * CondEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), d.Q,
                 0.01 * d.Q);
   }
@@ -354,6 +364,9 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     vb::Long brine;
     vb::Single concentration;
     double wTi, wTu, wMV, Q;  // Q 0: the duty the stream carries
+    double share = 1;         // of that duty, where Q is 0
+    double tdew = 0;          // 0: 4.55 K above the outlet (1.5 K from 55 degC)
+    double superheat = 0, subcooling = 0;  // 0: those of the random duties
   };
   const Stream streams[] = {
       {"water 33.26 -> 40.51 degC, 34.6 kW", kWater, 0, 33.262296, 40.5149071, 0.00133122226, 34588.9551},
@@ -365,6 +378,20 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       // rises to the series' highest condensing temperature, 65 degC, where many refrigerants still
       // give less than the duty (W5541); for some the tables end below the entry (W5559).
       {"water 52.00 -> 60.00 degC", kWater, 0, 52.00, 60.00, 0.00133, 0},
+      // Water 40 -> 45 degC at 3.1 l/s with a small share of the duty it carries, from a dew
+      // temperature of 50 or 55 degC, 25 K superheat, 3 K subcooling. The zeotropes of large glide
+      // (R454C, R455A) were searched down to where the bubble point less the subcooling reached the
+      // inlet, and the condensing zone's ends crossed (W5577): the search now stops at the lowest
+      // dew temperature whose liquid leaves warmer than the inlet (W5553) or meets the duty above
+      // it. R407C, R448A, R407A, R449A and R407F at 5 % ended in W5554: near 48.3 degC F of the
+      // condensing zone falls steeply to its limit, the capacity rises tenfold within a few tenths of
+      // a kelvin, and the interpolation crept from below through every pass. At 2 % the duty lies
+      // below the capacity at that limit (W5802 on block B), at 1 % below the liquid's (W5553).
+      {"water 40 -> 45 degC, 1 % of its duty, dew 55 degC", kWater, 0, 40, 45, 0.0031, 0, 0.01, 55, 25, 3},
+      {"water 40 -> 45 degC, 2 % of its duty, dew 50 degC", kWater, 0, 40, 45, 0.0031, 0, 0.02, 50, 25, 3},
+      {"water 40 -> 45 degC, 5 % of its duty, dew 50 degC", kWater, 0, 40, 45, 0.0031, 0, 0.05, 50, 25, 3},
+      {"water 40 -> 45 degC, 5 % of its duty, dew 55 degC", kWater, 0, 40, 45, 0.0031, 0, 0.05, 55, 25, 3},
+      {"water 40 -> 45 degC, 15 % of its duty, dew 55 degC", kWater, 0, 40, 45, 0.0031, 0, 0.15, 55, 25, 3},
   };
   constexpr double kApproach = 45.068566 - 40.5149071, kSuperheat = 29.6335816, kSubcooling = 3.55660174;
   constexpr vb::Single kFouling = 0.000161804142f;
@@ -373,7 +400,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
   // An entry carries its value unrounded (st::Figure): a message converts it before it rounds it.
   const auto figure = [](double v) { return st::Figure(v); };
   const auto quoted = [](const std::string& list) { return list.substr(6, list.find('_', 6) - 6); };
-  int bubbleChecks = 0;
+  int bubbleChecks = 0, liquidStops = 0, fLimitStops = 0;
   for (vb::Long refrigerant : HeatPumpRefrigerants())
   for (const Stream& s : streams)
   for (const char* model : {kCondPlain, kCondMicrofin})
@@ -383,10 +410,12 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     SCOPED_TRACE(std::string(model) + " " + method + ", refrigerant " + std::to_string(refrigerant) + ", " + s.name +
                  (search ? ", search" : ", no search") + (shipped ? "" : ", wide velocity range"));
     const double approach = s.wTu < 55 ? kApproach : 1.5;
-    CondDuty d{"small flow", refrigerant, s.brine, s.concentration, s.Q, s.wTi, s.wTu, s.wMV, s.wTu + approach,
-               kSuperheat, kSubcooling};
+    const double superheat = s.superheat > 0 ? s.superheat : kSuperheat;
+    const double subcooling = s.subcooling > 0 ? s.subcooling : kSubcooling;
+    CondDuty d{"small flow", refrigerant, s.brine, s.concentration, s.Q, s.wTi, s.wTu, s.wMV,
+               s.tdew > 0 ? s.tdew : s.wTu + approach, superheat, subcooling};
     Fluids(d);
-    if (d.Q == 0) d.Q = SecondaryDuty(d.wMV, d.wTu, d.wTi);
+    if (d.Q == 0) d.Q = s.share * SecondaryDuty(d.wMV, d.wTu, d.wTi);
     auto in = Inputs(model, d);
     in(CI::FoulingExt) = kFouling;
     in(CI::FindTdew) = search ? 1.0f : 0.0f;
@@ -406,14 +435,14 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       ASSERT_TRUE(blockA);
       const double qA = out(CO::QCalc);
       EXPECT_NEAR(SecondaryDuty(d.wMV, out(CO::wTuCalc), d.wTi), qA, 0.005 * qA);
-      EXPECT_NEAR(out(CO::rMFR) * CondEnthalpyDrop(refrigerant, d.tdew, kSuperheat, kSubcooling), qA, 0.01 * qA);
+      EXPECT_NEAR(out(CO::rMFR) * CondEnthalpyDrop(refrigerant, d.tdew, superheat, subcooling), qA, 0.01 * qA);
       EXPECT_GT(out(CO::wTuCalc), d.wTi);
       EXPECT_LE(out(CO::rTstart), out(CO::rXi));
       EXPECT_EQ(blockB, search);
       if (!blockB) continue;
       const double qB = out(CO::QCalcMatch), tolTdew = check(CK::TolTdew) * (CondHas(sErrMsg, "W0544") ? 2 : 1);
       EXPECT_LE(std::abs(qB - d.Q) * 100 / d.Q, tolTdew + 1e-4);
-      EXPECT_NEAR(out(CO::rMFRMatch) * CondEnthalpyDrop(refrigerant, out(CO::rTdewMatch), kSuperheat, kSubcooling),
+      EXPECT_NEAR(out(CO::rMFRMatch) * CondEnthalpyDrop(refrigerant, out(CO::rTdewMatch), superheat, subcooling),
                   qB, 0.01 * qB);
       EXPECT_GT(out(CO::rTdewMatch), d.wTu);
       continue;
@@ -437,6 +466,17 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       } else if (IsSearchLimitStop(code)) {
         ExpectSearchLimitStop(d, check);
         EXPECT_NEAR(out(CO::wTuCalcMatch), d.wTu, 1e-4) << "the search's outlet";
+        if (code == "W5553") ++liquidStops;
+      } else if (code == "W5802") {
+        // The duty needs a dew temperature at which the condensing zone's effectiveness P lies
+        // beyond what a shell with two or more tube passes reaches: the stop quotes block B's P
+        // (the secondary fluid's rise over the condensing zone against the difference at its start)
+        // and the largest (both to three decimals, so that they can show the same figure).
+        const double t1 = d.wTi, t2 = out(CO::Res19Match), start = out(CO::rXiMatch);
+        const double P = (t2 - t1) / (start - t1);
+        EXPECT_NEAR(std::stod(quoted(sErrMsg)), P, 0.0015) << sErrMsg;
+        EXPECT_GE(std::stod(quoted(sErrMsg)), std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1))) << sErrMsg;
+        ++fLimitStops;
       } else {
         ADD_FAILURE() << "a stop after block B: " << sErrMsg;
       }
@@ -466,6 +506,8 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     }
   }
   EXPECT_GT(bubbleChecks, 0) << "the table reaches the zeotropes whose bubble temperature lies below the inlet";
+  EXPECT_GT(liquidStops, 0) << "the table reaches duties below the capacity where the liquid leaves beside the inlet";
+  EXPECT_GT(fLimitStops, 0) << "the table reaches duties below the capacity at the limit of F";
 }
 
 }  // namespace

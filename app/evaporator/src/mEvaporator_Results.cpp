@@ -46,7 +46,7 @@ constexpr std::array<const char*, 4> kHeatPumpCodes = {"W0045", "W0046", "W0820"
 // Codes of a stopped rating that make it fatal for the run (W5010 is listed twice, as it always was).
 // The stops of the engine's searches for the duty's dew or condensing temperature are the model's
 // own and block it alone (not listed): at a limit of the series after rating the model there
-// (W5538, W5539; heat pump W5541, W5543, W5544, W5546, W5547), where the tubes cannot pass the
+// (W5538, W5539; heat pump W5541, W5543, W5544, W5546, W5547, W5553), where the tubes cannot pass the
 // required capacity's flow (W5552).
 constexpr std::array<const char*, 34> kFatalCodes = {
     "W5500", "W5501", "W5505", "W5506", "W5507", "W5508", "W5517", "W5518", "W5524", "W5525", "W5532",

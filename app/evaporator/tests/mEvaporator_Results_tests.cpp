@@ -254,6 +254,7 @@ TEST_F(EvaporatorResults, ASearchStoppedAtALimitBlocksOnlyItsModel) {
       {false, true, "W5544_610000_700000_41/", trelm::ErrLevel::Blocked},
       {false, true, "W5546_130000_100000_41/", trelm::ErrLevel::Blocked},
       {false, true, "W5547_130000_100000_41/", trelm::ErrLevel::Blocked},
+      {false, true, "W5553_848_642_41/", trelm::ErrLevel::Blocked},
   };
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");
   for (const Case& c : cases) {

@@ -73,6 +73,7 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
       {"W5544_610000_700000_41/", "the vapour would enter above the highest inlet temperature"},
       {"W5546_130000_100000_41/", "closer to the secondary-fluid outlet temperature than the minimum difference"},
       {"W5547_130000_100000_41/", "Co-current flow"},
+      {"W5553_848_642_41/", "the subcooled liquid would leave colder than the secondary-fluid inlet temperature"},
       {"W5552_501194_164611_41/", "The required capacity 501.2 kW needs an evaporating temperature at which the tubes"},
       {"W5548_39.61_40.00_1/", "is not above the secondary-fluid inlet temperature"},
   };
