@@ -139,8 +139,12 @@ void CheckTFactor(vb::Integer iteration, vb::Integer arrangement, double t1, dou
     if (arrangement == kArrangementSinglePass || arrangement == kArrangementTwoShellTwoTube) return;
     const double Pmax = arrangement == kArrangementOneShell2N ? PmaxOneShell(g.R) : PmaxTwoShells(g.R);
     if (!(g.P > Pmax)) return;
-    const com::Variant value(vb::Format(g.P, "0.000"));
-    const com::Variant limit(vb::Format(Pmax, "0.000"));
+    // Three decimals, or as many more (up to six) as tell the value from the limit it exceeds: a
+    // quote never reads "0.480 exceeds 0.480".
+    std::string pattern = "0.000";
+    while (pattern.size() < 8 && vb::Format(g.P, pattern) == vb::Format(Pmax, pattern)) pattern += '0';
+    const com::Variant value(vb::Format(g.P, pattern));
+    const com::Variant limit(vb::Format(Pmax, pattern));
     if (iteration <= 1) {
       sErrMsg = AddWarning("", "W0803", value, limit, 18);  // the list holds this warning alone
     } else {

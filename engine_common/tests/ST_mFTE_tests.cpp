@@ -207,6 +207,12 @@ TEST(CheckTFactor, WarnsInTheFirstIterationAndBlocksLater) {
   EXPECT_EQ(s.lngErr, 500000);
   EXPECT_EQ(s.sErrMsg, "W5802_0.800_0.764_18/");
 
+  // P a hundred-thousandth above the limit (0.76394 at R = 0.5, Pmax 0.763932): quoted with the
+  // decimals that tell the two apart, not "0.764 exceeds 0.764".
+  CheckTFactor(2, 1, 0, 76.394, 100, 61.803, s.lngErr, s.sErrMsg);
+  EXPECT_EQ(s.lngErr, 500000);
+  EXPECT_EQ(s.sErrMsg, "W5802_0.76394_0.76393_18/");
+
   // Two shells reach P = 0.8 at R = 0.5 (Pmax 0.921): no finding, the list stays.
   s.sErrMsg = "W0017_1.0_2.0_25/";
   CheckTFactor(2, 3, 0, 80, 100, 60, s.lngErr, s.sErrMsg);

@@ -471,11 +471,11 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
         // The duty needs a dew temperature at which the condensing zone's effectiveness P lies
         // beyond what a shell with two or more tube passes reaches: the stop quotes block B's P
         // (the secondary fluid's rise over the condensing zone against the difference at its start)
-        // and the largest (both to three decimals, so that they can show the same figure).
+        // and the largest (to three decimals, or as many more as tell them apart).
         const double t1 = d.wTi, t2 = out(CO::Res19Match), start = out(CO::rXiMatch);
         const double P = (t2 - t1) / (start - t1);
         EXPECT_NEAR(std::stod(quoted(sErrMsg)), P, 0.0015) << sErrMsg;
-        EXPECT_GE(std::stod(quoted(sErrMsg)), std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1))) << sErrMsg;
+        EXPECT_GT(std::stod(quoted(sErrMsg)), std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1))) << sErrMsg;
         ++fLimitStops;
       } else {
         ADD_FAILURE() << "a stop after block B: " << sErrMsg;
