@@ -190,7 +190,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5545', 'Search of the evaporating temperature for the required capacity did not converge.'),
 ('W5546', 'Counter-current flow: the required capacity needs a condensing temperature closer to the secondary-fluid outlet temperature than the minimum difference of this series: rated at that difference, the model gives %V, more than the required %V.'),
 ('W5547', 'Co-current flow: the required capacity needs a condensing temperature at which the liquid would leave closer to the secondary-fluid outlet temperature than this series allows (the subcooled liquid colder than the outlet, or the bubble point less than the minimum difference above it): rated at the lowest condensing temperature that allows, the model gives %V, more than the required %V.'),
-('W5548', 'Counter-current flow: the bubble temperature %V at the entered condensing temperature is not above the secondary-fluid inlet temperature %V, so that the refrigerant cannot condense completely: enter a higher condensing temperature or a colder secondary-fluid inlet.'),
+('W5548', 'Counter-current flow: the subcooled liquid would leave at %V (the bubble temperature at the entered condensing temperature less the subcooling), which is not above the secondary-fluid inlet temperature %V, so that the refrigerant cannot be condensed and subcooled as entered: enter a higher condensing temperature, a smaller subcooling or a colder secondary-fluid inlet.'),
 ('W5549', 'Secondary-fluid flow %V is above the maximum of %V for this model.'),
 ('W5550', 'Secondary-fluid flow %V is above the maximum of %V for this model.'),
 ('W5551', 'The superheating zone reaches within 1 K of the dew temperature: the superheat cannot be reached.'),

@@ -66,12 +66,12 @@ void CheckCondTemperatures(double wTi, double wTu, double tC, double tB, double 
   if (wTu <= wTi) return Block("W5008", Q2(wTu, wTi), kQTemperature, lngErr, sErrMsg);
   if (counterCurrent != 0) {
     if (S(tC - wTu) < minApproach) return Block("W5011", Q2(tC - wTu, minApproach), kQTempDiff, lngErr, sErrMsg);
-    // Counter-current the refrigerant finishes condensing, at its bubble temperature, against the
-    // secondary fluid near its inlet: a zeotrope whose glide takes the bubble temperature down to the
-    // inlet or below it cannot condense completely (the condensing zone has no mean temperature
-    // difference at any outlet). Co-current the approach to the outlet above holds the bubble
-    // temperature above the inlet.
-    if (S(tB) <= S(wTi)) Block("W5548", Q2(tB, wTi), kQTemperature, lngErr, sErrMsg);
+    // Counter-current the subcooled liquid leaves beside the secondary fluid's inlet, at the bubble
+    // temperature less the subcooling: at the inlet or below it (a zeotrope's glide, a large
+    // subcooling) the refrigerant cannot be condensed and subcooled as entered (the zones' ends
+    // would cross at every outlet), and the dew search keeps its liquid above the inlet as well.
+    // Co-current the approach to the outlet above holds the bubble temperature above the inlet.
+    if (S(tB - subcooling) <= S(wTi)) Block("W5548", Q2(tB - subcooling, wTi), kQTemperature, lngErr, sErrMsg);
   } else {
     if (S(tB - wTu) < minApproach) Block("W5570", Q2(tB - wTu, minApproach), kQTempDiff, lngErr, sErrMsg);
   }

@@ -93,12 +93,15 @@ TEST(CheckCondTemperatures, EachTestAtItsLimit) {
       {"secondary not heated", 10, 10, 15, 14, 5, -1, Blocks("W5008_10.00_10.00_1/")},
       {"counter-current approach at limit", 5, 13, 15, 10, 5, -1, Passes()},
       {"counter-current approach below", 5, 13.01, 15, 10, 5, -1, Blocks("W5011_1.99_2.00_0/")},
-      // A glide that takes the bubble temperature to the secondary inlet: counter-current the
-      // refrigerant cannot condense completely; co-current the approach to the outlet says so first.
-      {"counter-current bubble just above the inlet", 5, 10, 15, 5.01, 5, -1, Passes()},
-      {"counter-current bubble at the inlet", 5, 10, 15, 5, 5, -1, Blocks("W5548_5.00_5.00_1/")},
-      {"counter-current bubble below the inlet", 5, 10, 15, 4.5, 5, -1, Blocks("W5548_4.50_5.00_1/")},
-      {"counter-current bubble below the inlet, approach below", 5, 13.01, 15, 4.5, 5, -1,
+      // A glide or a subcooling that takes the leaving liquid (the bubble temperature less the
+      // subcooling, 3 K here) to the secondary inlet: counter-current the refrigerant cannot be
+      // condensed and subcooled as entered; co-current the approach to the outlet says so first.
+      {"counter-current liquid just above the inlet", 5, 10, 15, 8.01, 5, -1, Passes()},
+      {"counter-current liquid at the inlet", 5, 10, 15, 8, 5, -1, Blocks("W5548_5.00_5.00_1/")},
+      {"counter-current liquid below the inlet", 5, 10, 15, 7.5, 5, -1, Blocks("W5548_4.50_5.00_1/")},
+      {"counter-current bubble above the inlet, liquid below it", 5, 10, 15, 6, 5, -1, Blocks("W5548_3.00_5.00_1/")},
+      {"counter-current bubble just above the inlet, no subcooling", 5, 10, 15, 5.01, 5, -1, Passes(), 0},
+      {"counter-current liquid below the inlet, approach below", 5, 13.01, 15, 4.5, 5, -1,
        Blocks("W5011_1.99_2.00_0/")},
       {"co-current bubble below the inlet", 5, 10, 15, 4.5, 5, 0, Blocks("W5570_-5.50_2.00_0/")},
       {"co-current approach at limit", 5, 12, 15, 14, 5, 0, Passes()},

@@ -481,14 +481,15 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
         ADD_FAILURE() << "a stop after block B: " << sErrMsg;
       }
     } else if (code == "W5548") {
-      // A zeotrope whose bubble temperature lies below the secondary inlet cannot condense completely
-      // counter-current: the check of the entered temperatures says so, quoting the bubble
-      // temperature of the entered condensing temperature and the inlet, before the model is rated
-      // (the condensing zone's ends would cross at every outlet).
+      // A zeotrope whose subcooled liquid (the bubble temperature less the subcooling) would leave
+      // at or below the secondary inlet cannot be condensed as entered counter-current: the check of
+      // the entered temperatures says so, quoting that liquid temperature and the inlet, before the
+      // model is rated (the zones' ends would cross at every outlet).
       EXPECT_FALSE(blockA) << sErrMsg;
-      EXPECT_EQ(quoted(sErrMsg), figure(EnteredSet(d).Tbub)) << sErrMsg;
+      const double liquid = EnteredSet(d).Tbub - d.subcooling;
+      EXPECT_EQ(quoted(sErrMsg), figure(liquid)) << sErrMsg;
       EXPECT_NE(sErrMsg.find("_" + figure(d.wTi) + "_1/"), std::string::npos) << sErrMsg;
-      EXPECT_LE(EnteredSet(d).Tbub, d.wTi) << sErrMsg;
+      EXPECT_LE(liquid, d.wTi + 1e-4) << sErrMsg;
       ++bubbleChecks;
     } else if (code == "W5559") {
       // The vapour entering at the entered dew temperature lies beyond the refrigerant's tables: the
