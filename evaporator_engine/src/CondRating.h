@@ -105,7 +105,19 @@ struct CondRating : InsideRating {
   // ---- Pieces of the steps --------------------------------------------------------------------------
   void TakeRefrigerantValues();
   void PutZones(int off);
-  double ModelDTML(double outlet);
+  // The refrigerant's start and end of condensation and the secondary outlet the whole model's mean
+  // difference is formed between (with the secondary inlet), degC.
+  struct ModelEnds {
+    double tStart = 0, outlet = 0, tEnd = 0;
+  };
+  ModelEnds EndsAt(double outlet) const;
+  // Whether both ends of the whole model's mean difference are positive (the logarithmic mean exists).
+  bool MeanFormed(const ModelEnds& ends) const;
+  double ModelDTML(const ModelEnds& ends);
+  double ModelDTML(double outlet) { return ModelDTML(EndsAt(outlet)); }
+  // Block A's ends where the whole model's mean difference cannot be formed there (its balanced outlet
+  // above the start of condensation) while the search goes on to block B, the state then reported.
+  std::optional<ModelEnds> blockAWithoutMean;
   // The secondary-fluid temperatures at the two ends of the condensing zone (t1, t2 of F).
   void CondensingEnds(double assumed, double& t1, double& t2) const;
   void CheckTFactorAt(vb::Integer level);

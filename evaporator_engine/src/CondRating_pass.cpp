@@ -237,10 +237,22 @@ void CondRating::PutZones(int off) {
   put(O::Res63, (Qc + DZ(Qd) - Q) * 100 / Q);
 }
 
+CondRating::ModelEnds CondRating::EndsAt(double outlet) const {
+  return ModelEnds{DZ(desup::TdewDry), outlet, DZ(desup::TbubOut)};
+}
+
+// Counter-current the start of condensation lies beside the outlet and its end beside the inlet;
+// co-current the other way round.
+bool CondRating::MeanFormed(const ModelEnds& e) const {
+  const double beside = counterCurrent ? e.tStart - e.outlet : e.tEnd - e.outlet;
+  const double other = counterCurrent ? e.tEnd - wTi : e.tStart - wTi;
+  return beside > 0 && other > 0;
+}
+
 // Logarithmic mean difference of the whole model between the refrigerant's start and end of
-// condensation and the secondary fluid's inlet and `outlet`.
-double CondRating::ModelDTML(double outlet) {
-  double dt1 = 0, dt2 = 0, ti = wTi, tStart = DZ(desup::TdewDry), tOutlet = outlet, tEnd = DZ(desup::TbubOut);
+// condensation and the secondary fluid's inlet and outlet.
+double CondRating::ModelDTML(const ModelEnds& ends) {
+  double dt1 = 0, dt2 = 0, ti = wTi, tStart = ends.tStart, tOutlet = ends.outlet, tEnd = ends.tEnd;
   bool cc = counterCurrent;
   engine.CalculateDT(cc, ti, tStart, tOutlet, tEnd, dt1, dt2, status.lngErr, status.sErrMsg);
   Check();
@@ -261,13 +273,26 @@ void CondRating::CheckTFactorAt(vb::Integer level) {
 }
 
 // Block A: the rating at the entered dew temperature.
+// A small secondary flow can balance above the start of condensation, heated there by the dry zone
+// alone: the whole model's mean difference has a negative end and does not exist. Where block A is
+// the state reported (no search) the rating stops with W5503 quoting that end; where the search goes
+// on, block A is the state at the entered dew temperature, not the one the rating ends on (block B
+// at the entered outlet, which the search keeps an approach below the dew temperature): its mean
+// difference and mean coefficient are left not available, and the rating ends on block B's state
+// (AfterOuterPasses stops with W5503 after all where the search is given up without block B).
 void CondRating::WriteBlockA() {
   PutZones(0);
-  const double dtml = ModelDTML(a.Out(O::wTuCalc));
-  a.Put(O::DTML, dtml);
-  a.Put(O::K, st::CalculateKmean(a.Out(O::QCalc), DZ(desup::Ad) + DZ(desup::Ac), a.Out(O::DTML), status.lngErr,
-                                 status.sErrMsg));
-  Check();
+  const ModelEnds ends = EndsAt(a.Out(O::wTuCalc));
+  blockAWithoutMean.reset();
+  if (!noSearch && !MeanFormed(ends)) {
+    blockAWithoutMean = ends;
+  } else {
+    const double dtml = ModelDTML(ends);
+    a.Put(O::DTML, dtml);
+    a.Put(O::K, st::CalculateKmean(a.Out(O::QCalc), DZ(desup::Ad) + DZ(desup::Ac), a.Out(O::DTML), status.lngErr,
+                                   status.sErrMsg));
+    Check();
+  }
   a.Put(O::UserFluidCp, sec.CpSec);
   a.Put(O::UserFluidConductivity, sec.LambdaSec);
   a.Put(O::UserFluidDensity, sec.RhoSec);

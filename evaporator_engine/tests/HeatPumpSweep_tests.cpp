@@ -357,7 +357,9 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
 // the output reports: a velocity stop the reported block's velocity, a stop of the dew search at a
 // limit block B's capacity and the duty (at the end of the tables block B's dew temperature), a check
 // of the entered temperatures the entered ones (a bubble temperature not above the secondary inlet among
-// them, W5548). None ends in W5555, W5554 or W5577, a run-time or a property error.
+// them, W5548), the mean difference of block A balanced above its start of condensation its
+// negative end (W5503) where block A is the state reported, without a search; a search goes on from
+// such a block A. None ends in W5555, W5554 or W5577, a run-time or a property error.
 TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport) {
   struct Stream {
     const char* name;
@@ -367,6 +369,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     double share = 1;         // of that duty, where Q is 0
     double tdew = 0;          // 0: 4.55 K above the outlet (1.5 K from 55 degC)
     double superheat = 0, subcooling = 0;  // 0: those of the random duties
+    double fouling = 0;                    // shell side, m2 K/W; 0: that of the random duties
   };
   const Stream streams[] = {
       {"water 33.26 -> 40.51 degC, 34.6 kW", kWater, 0, 33.262296, 40.5149071, 0.00133122226, 34588.9551},
@@ -392,6 +395,31 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       {"water 40 -> 45 degC, 5 % of its duty, dew 50 degC", kWater, 0, 40, 45, 0.0031, 0, 0.05, 50, 25, 3},
       {"water 40 -> 45 degC, 5 % of its duty, dew 55 degC", kWater, 0, 40, 45, 0.0031, 0, 0.05, 55, 25, 3},
       {"water 40 -> 45 degC, 15 % of its duty, dew 55 degC", kWater, 0, 40, 45, 0.0031, 0, 0.15, 55, 25, 3},
+      // Random small duties on 0.5 to 0.8 l/s of water (and 30 % propylene glycol) with a hot inlet
+      // vapour: at the entered dew temperature the balanced outlet lies above the start of
+      // condensation, heated there by the dry zone alone, so the whole model's mean difference has
+      // a negative end. The search stopped on block A's W5503 before it began (the duty's own state
+      // is block B, at the entered outlet an approach below the dew temperature); it now goes on
+      // and ends on block B's state. Without a search block A is the state reported: W5503 quotes
+      // its end.
+      {"water 21.03 -> 28.73 degC, 5.5 kW, R1234ze(E)'s random duty", kWater, 0, 21.030010, 28.732025, 0.000620335173,
+       5470.4244, 1, 36.300693, 32.313214, 5.414092, 8.30508507e-05},
+      {"water 50.33 -> 57.84 degC, 2.6 kW, R32's random duty", kWater, 0, 50.327724, 57.835880, 0.000594475647,
+       2565.2118, 1, 60.700616, 29.172236, 4.281695, 0.000111417241},
+      {"water 32.78 -> 41.43 degC, 2.4 kW", kWater, 0, 32.777813, 41.430057, 0.00050896131, 2381.6845, 1, 43.064288,
+       19.990454, 0.727928, 9.49218374e-05},
+      {"water 50.57 -> 56.90 degC, 10.6 kW", kWater, 0, 50.572926, 56.896824, 0.000513797671, 10623.2039, 1,
+       61.081032, 18.529021, 6.730150, 3.73591538e-05},
+      {"water 28.77 -> 36.67 degC, 25.3 kW", kWater, 0, 28.770518, 36.672409, 0.000724975127, 25305.6442, 1,
+       44.279071, 31.833656, 6.497859, 0.000148485269},
+      {"water 48.11 -> 54.44 degC, 16.6 kW", kWater, 0, 48.111003, 54.442422, 0.000566781061, 16576.4758, 1,
+       57.427636, 14.006494, 6.446289, 5.80679152e-05},
+      {"water 32.99 -> 41.86 degC, 12.4 kW", kWater, 0, 32.985920, 41.855456, 0.000771876204, 12413.8766, 1,
+       47.095052, 23.147648, 2.448642, 9.29870876e-05},
+      {"water 35.32 -> 39.74 degC, 13.3 kW", kWater, 0, 35.315458, 39.741424, 0.000512832167, 13297.5923, 1,
+       46.183969, 23.778356, 7.426576, 4.73110822e-06},
+      {"30 % propylene glycol 51.96 -> 54.32 degC, 0.7 kW", kPropyleneGlycol, 30, 51.959684, 54.319821,
+       0.000636116216, 732.8210, 1, 58.387739, 24.772945, 1.609331, 5.30629814e-06},
   };
   constexpr double kApproach = 45.068566 - 40.5149071, kSuperheat = 29.6335816, kSubcooling = 3.55660174;
   constexpr vb::Single kFouling = 0.000161804142f;
@@ -400,7 +428,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
   // An entry carries its value unrounded (st::Figure): a message converts it before it rounds it.
   const auto figure = [](double v) { return st::Figure(v); };
   const auto quoted = [](const std::string& list) { return list.substr(6, list.find('_', 6) - 6); };
-  int bubbleChecks = 0, liquidStops = 0, fLimitStops = 0;
+  int bubbleChecks = 0, liquidStops = 0, fLimitStops = 0, outletAboveStarts = 0, searchesPastBlockA = 0;
   for (vb::Long refrigerant : HeatPumpRefrigerants())
   for (const Stream& s : streams)
   for (const char* model : {kCondPlain, kCondMicrofin})
@@ -412,12 +440,15 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     const double approach = s.wTu < 55 ? kApproach : 1.5;
     const double superheat = s.superheat > 0 ? s.superheat : kSuperheat;
     const double subcooling = s.subcooling > 0 ? s.subcooling : kSubcooling;
+    // The temperatures as the engine receives them (Singles), so that the balances worked out here
+    // start from the entered state to its last digit.
+    const auto entered = [](double v) { return static_cast<double>(static_cast<vb::Single>(v)); };
     CondDuty d{"small flow", refrigerant, s.brine, s.concentration, s.Q, s.wTi, s.wTu, s.wMV,
-               s.tdew > 0 ? s.tdew : s.wTu + approach, superheat, subcooling};
+               entered(s.tdew > 0 ? s.tdew : s.wTu + approach), entered(superheat), entered(subcooling)};
     Fluids(d);
     if (d.Q == 0) d.Q = s.share * SecondaryDuty(d.wMV, d.wTu, d.wTi);
     auto in = Inputs(model, d);
-    in(CI::FoulingExt) = kFouling;
+    in(CI::FoulingExt) = s.fouling > 0 ? static_cast<vb::Single>(s.fouling) : kFouling;
     in(CI::FindTdew) = search ? 1.0f : 0.0f;
     // The shipped check values, and a velocity range wide enough that no velocity check hides how
     // the model's own searches end.
@@ -429,6 +460,13 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     EXPECT_FALSE(CondHas(sErrMsg, "W5554")) << sErrMsg;
     EXPECT_FALSE(CondHas(sErrMsg, "W5577")) << "a mean temperature difference that does not exist: " << sErrMsg;
     const bool blockA = !CondIsNA(out(CO::QCalc)), blockB = !CondIsNA(out(CO::QCalcMatch));
+    if (blockA && blockB && CondIsNA(out(CO::DTML))) {
+      // Block A's mean difference is left out only where it has a negative end: its outlet above
+      // the start of condensation (or its end of condensation not above the inlet).
+      EXPECT_TRUE(out(CO::wTuCalc) >= out(CO::rXi) || out(CO::rTstart) <= d.wTi) << sErrMsg;
+      EXPECT_TRUE(CondIsNA(out(CO::K))) << "no mean coefficient without the mean difference";
+      ++searchesPastBlockA;
+    }
     if (lngErr == 0) {
       // Block A balances the stream at its outlet, block B meets the duty at the entered outlet; the
       // refrigerant flow carries each block's duty from the entering vapour to the leaving liquid.
@@ -480,6 +518,17 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       } else {
         ADD_FAILURE() << "a stop after block B: " << sErrMsg;
       }
+    } else if (code == "W5503") {
+      // The balanced outlet of the state reported lies above its start of condensation (heated there
+      // by the dry zone alone): its whole mean difference has a negative end, which the stop quotes.
+      // Block A is that state only without a search, or where the older driver gave its search up
+      // without block B; a search that goes on never stops on block A's mean difference.
+      const int off = blockB ? CO::kMatchOffset : 0;
+      EXPECT_TRUE(blockA) << sErrMsg;
+      EXPECT_TRUE(blockB || !search || std::string(method) == "MakeCondRating") << sErrMsg;
+      EXPECT_NEAR(std::stod(quoted(sErrMsg)), out(CO::rXi + off) - out(CO::wTuCalc + off), 0.006) << sErrMsg;
+      EXPECT_LE(std::stod(quoted(sErrMsg)), 0) << sErrMsg;
+      ++outletAboveStarts;
     } else if (code == "W5548") {
       // A zeotrope whose subcooled liquid (the bubble temperature less the subcooling) would leave
       // at or below the secondary inlet cannot be condensed as entered counter-current: the check of
@@ -507,6 +556,8 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     }
   }
   EXPECT_GT(bubbleChecks, 0) << "the table reaches the zeotropes whose bubble temperature lies below the inlet";
+  EXPECT_GT(outletAboveStarts, 0) << "the table reaches block A balanced above its start of condensation";
+  EXPECT_GT(searchesPastBlockA, 0) << "and searches that go on from such a block A to block B";
   EXPECT_GT(liquidStops, 0) << "the table reaches duties below the capacity where the liquid leaves beside the inlet";
   EXPECT_GT(fLimitStops, 0) << "the table reaches duties below the capacity at the limit of F";
 }
