@@ -17,6 +17,7 @@
 // tolerance beyond twice it with W0544 and W5554 and no block B instead of a stop, checks F of the
 // condensing zone a second time in every rating before it looks at block B, and checks no shell-side
 // pressure drop of block B against its range (no W0802, W0825).
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -118,6 +119,10 @@ struct CondRating : InsideRating {
   // Block A's ends where the whole model's mean difference cannot be formed there (its balanced outlet
   // above the start of condensation) while the search goes on to block B, the state then reported.
   std::optional<ModelEnds> blockAWithoutMean;
+  // Lifts the dew temperature of a search pass to the liquid's limit beside the secondary fluid where
+  // the pass's own glide puts it below (see LowestDewBesideTheOutlet); setAt takes the set at a dew
+  // temperature.
+  void KeepLiquidBesideTheSecondary(const std::function<bool(double)>& setAt);
   // The secondary-fluid temperatures at the two ends of the condensing zone (t1, t2 of F).
   void CondensingEnds(double assumed, double& t1, double& t2) const;
   void CheckTFactorAt(vb::Integer level);

@@ -115,6 +115,7 @@ bool CondRating::StartPass() {
     setAt(Tdew);
   }
   Check();
+  KeepLiquidBesideTheSecondary(setAt);
   TakeRefrigerantValues();
   refData.TinVap = Tdew + rDTsuph;
   if (newer) {  // the warnings of the first pass give way to those of the search
@@ -374,6 +375,52 @@ double CondRating::LowestDewBesideTheOutlet(bool* liquid) const {
   }
   if (liquid) *liquid = true;
   return wTu + std::max(rDTsubc, approach + glide) + kDewAtLimit;
+}
+
+// The liquid's limit of LowestDewBesideTheOutlet is taken with the glide of the pass before, but the
+// glide of a zeotrope grows as it condenses lower (R455A's by some 0.1 K per kelvin of dew
+// temperature): a search that steps several kelvin down to the limit of a set at a higher dew
+// temperature lands below the limit of its own set, where the subcooled liquid leaves colder than
+// the secondary inlet, the bubble point of the zones' outlet pressure below it, and the condensing
+// zone's ends cross (W5577; R455A stepping from 57.70 to 53.26 degC, its bubble point 43.18 degC
+// against an inlet of 43.32 degC). A pass whose own set lies below its limit is moved up to the
+// limit: between this dew temperature and the pass before (which kept to its own limit), the one
+// that lies at most kDewAtLimit above the limit of its own set, found by regula falsi (Illinois) on
+// that excess, which rises with the dew temperature as the liquid does (about 0.9 K per kelvin).
+// From there the search goes on, or stops with W5553 when the duty needs a lower dew temperature
+// still. Only a pass below its limit asks for more sets; the set at Tdew is the last one taken.
+void CondRating::KeepLiquidBesideTheSecondary(const std::function<bool(double)>& setAt) {
+  bool liquid = false;
+  const auto excess = [&](double t) {  // of the dew temperature t over the limit of its own set, K
+    if (!setAt(t)) return -std::numeric_limits<double>::infinity();
+    return t - LowestDewBesideTheOutlet(&liquid);
+  };
+  double lo = Tdew, eLo = Tdew - LowestDewBesideTheOutlet(&liquid);
+  if (!(eLo < 0) || !liquid || pass < 2) return;
+  double hi = sTdew(pass - 1), eHi = excess(hi);
+  if (!(hi > lo) || !(eHi >= 0)) {
+    setAt(Tdew);  // no bracket of the limit: the pass stays where the search put it
+    return;
+  }
+  double t = hi, e = eHi;
+  int kept = 0;  // which end stayed at the last step: -1 the lower, +1 the upper
+  constexpr int kMaxSteps = 40;
+  for (int step = 1; step <= kMaxSteps && !(e >= 0 && e <= kDewAtLimit); ++step) {
+    t = (lo * eHi - hi * eLo) / (eHi - eLo);
+    if (!(t > lo && t < hi)) t = (lo + hi) / 2;
+    e = excess(t);
+    if (e >= 0) {
+      hi = t, eHi = e;
+      if (kept == 1) eLo /= 2;
+      kept = 1;
+    } else {
+      lo = t, eLo = e;
+      if (kept == -1) eHi /= 2;
+      kept = -1;
+    }
+  }
+  Tdew = hi;
+  if (t != hi) setAt(Tdew);
 }
 
 // The model rated at the highest dew temperature the refrigerant's tables hold (`rated`) still gives

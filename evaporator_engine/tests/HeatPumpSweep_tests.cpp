@@ -420,6 +420,18 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
        46.183969, 23.778356, 7.426576, 4.73110822e-06},
       {"30 % propylene glycol 51.96 -> 54.32 degC, 0.7 kW", kPropyleneGlycol, 30, 51.959684, 54.319821,
        0.000636116216, 732.8210, 1, 58.387739, 24.772945, 1.609331, 5.30629814e-06},
+      // R455A's random duty whose search stepped from its entered 57.70 degC down to the liquid's
+      // limit of that dew temperature's set, 53.26 degC, where the larger glide of its own set put the
+      // bubble point below the inlet and the condensing zone's ends crossed (W5577): each pass now
+      // keeps to the limit of its own set. The same stream at 1.6 kW (where the search meets F's limit,
+      // W5802, and ended in W5577 as well), and with 3 K subcooling, whose liquid's limit lies higher
+      // (on the plain shell the search stops there, W5553).
+      {"water 43.32 -> 50.10 degC at 5.4 l/s, 11.3 kW, R455A's random duty", kWater, 0, 43.317534, 50.101432,
+       0.00542183031, 11339.2233, 1, 57.695573, 4.735906, 0.327435, 5.11696962e-05},
+      {"water 43.32 -> 50.10 degC at 5.4 l/s, 1.6 kW", kWater, 0, 43.317534, 50.101432, 0.00542183031, 1620, 1,
+       57.695573, 4.735906, 0.327435, 5.11696962e-05},
+      {"water 43.32 -> 50.10 degC at 5.4 l/s, 1.6 kW, 3 K subcooling", kWater, 0, 43.317534, 50.101432,
+       0.00542183031, 1620, 1, 57.695573, 4.735906, 3, 5.11696962e-05},
   };
   constexpr double kApproach = 45.068566 - 40.5149071, kSuperheat = 29.6335816, kSubcooling = 3.55660174;
   constexpr vb::Single kFouling = 0.000161804142f;
