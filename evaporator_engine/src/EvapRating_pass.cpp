@@ -790,7 +790,7 @@ bool EvapRating::EndOfSearchPass() {
   // refrigerant temperature can outweigh its step) goes as far the other way.
   if (!BracketOfSearch(2, pass, sDev).Closed() && (sDev(pass) > 0 ? Tdew < sTdew(pass) : Tdew > sTdew(pass)))
     Tdew = 2 * sTdew(pass) - Tdew;
-  if (newer) BisectWhereTheSearchStalls();
+  BisectWhereTheSearchStalls();
   // The found dew temperature is the last one rated: a search that ends here (the pass limit, a
   // limit of the dew temperature or of the approach) reports this pass, not the estimate after it.
   foundTdew = sTdew(pass);
@@ -923,10 +923,12 @@ bool EvapRating::NoMeanDifference(double dew) const {
   return !(dt1 * dt2 > 0);
 }
 
-// The interpolation takes the passes closest to the duty on either side; where the duty does not
-// fall steadily with the dew temperature it can name a dew temperature already rated, and would
+// The interpolation takes the passes closest to the duty on either side; where the capacity does not
+// rise steadily as the dew temperature falls it can name a dew temperature already rated, and would
 // name it again on every pass. The search then halves the way from this pass to the nearest rated
-// dew temperature on the other side of the duty.
+// dew temperature on the other side of the duty. Both policies: the boiling heat-flux factor falls
+// from 1 at a dew temperature of -3.5 degC to as little as 0.28 at -7 degC on a small mass flux, and
+// a small duty's capacity with it, whichever driver rates it.
 void EvapRating::BisectWhereTheSearchStalls() {
   bool rated = false;
   for (int k = 2; k <= pass; ++k) rated = rated || std::abs(sTdew(k) - Tdew) < 1e-9;

@@ -518,6 +518,81 @@ TEST_F(DryExpansionSweep, TheDutiesOnceReportedWithAFaultRateOrEndInACheck) {
   EXPECT_GT(rated, 0);
 }
 
+// Small duties on both shells whose search passes run down through the dew temperatures of -3.5 to
+// -7 degC, over which the boiling heat-flux factor falls from 1 to 0.275 + 0.0055 G r at a small
+// mass flux (the factor of ammonia's steps apart): the model's capacity there falls as the dew
+// temperature falls, and the search's interpolation named a dew temperature it had rated already.
+// The older driver rated it again on every pass up to the 26th and ended with W5545 after block A's
+// velocity warning (W0575), dropping block B; the newer halved the way to the nearest rated pass on
+// the other side of the duty and rated. The four duties of each fluid drawn so, and the family:
+// every refrigerant, water and 30 % glycol on small flows at dew temperatures of -2 to -4 degC, the
+// required duty what the fluid gives and 10 to 30 % more.
+SweepDuty SmallDutyOf(const char* model, vb::Long refrigerant, vb::Long brine, double wTi, double wTu, double wMV,
+                      double tdew, double fouling, double Q, double superheat, double tLiquid, double subcooling) {
+  SweepDuty d;
+  d.model = model;
+  d.refrigerant = refrigerant;
+  d.brine = brine;
+  d.concentration = brine == kEthyleneGlycol ? 30 : 0;
+  d.wTi = wTi;
+  d.wTu = wTu;
+  d.wMV = wMV;
+  d.tdew = tdew;
+  d.fouling = fouling;
+  d.Q = Q;
+  d.superheat = superheat;
+  d.tLiquid = tLiquid;
+  d.subcooling = subcooling;
+  return d;
+}
+std::vector<SweepDuty> SearchesThroughAFallingHeatFluxFactor() {
+  constexpr vb::Long kR450A = 5118, kR515B = 5127, kR455A = 5145, kR5143 = 5143;
+  std::vector<SweepDuty> duties = {
+      SmallDutyOf(kPlainModel, kR5143, kEthyleneGlycol, 9.35442354, 3.5529736, 0.00110906385, -2.42802734,
+                  3.99204573e-05, 28144.3323, 7.68937687, 46.9098316, 0.68346963),
+      SmallDutyOf(kPlainModel, kR455A, kEthyleneGlycol, 5.53947138, 2.15121119, 0.0102252835, -4.12568538,
+                  0.000126477784, 43916.5846, 4.61481671, 36.0282126, 0.394329181),
+      SmallDutyOf(kPlainModel, kR450A, kWater, 7.8470354, 2.8321439, 0.00631529263, -2.39600398, 0.000161944763,
+                  43771.9659, 6.38155608, 35.1379992, 2.59077961),
+      SmallDutyOf(kPlainModel, kR515B, kEthyleneGlycol, 8.49924045, 6.26860929, 0.00261518325, -2.01837407,
+                  6.61318447e-05, 26121.2399, 7.80841538, 44.8438501, 1.71332111),
+  };
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
+      for (vb::Long brine : {kWater, kEthyleneGlycol})
+        for (double tdew : {-2.0, -4.0}) {
+          const bool water = brine == kWater;
+          duties.push_back(SmallDutyOf(model, refrigerant, brine, water ? 9.4 : 8.5, water ? 3.6 : 6.3,
+                                       water ? 0.0011 : 0.0026, tdew, 0.00004, 0, 7.7, 45, 1));
+        }
+  return duties;
+}
+
+TEST_F(DryExpansionSweep, ASearchThroughAFallingHeatFluxFactorRatesInBothDrivers) {
+  int bothRated = 0;
+  for (const SweepDuty& duty : SearchesThroughAFallingHeatFluxFactor()) {
+    for (double more : duty.Q > 0 ? std::vector<double>{1} : std::vector<double>{1, 1.1, 1.3}) {
+      SweepDuty d = Prepared(duty);
+      d.Q *= more;
+      std::optional<double> dewOfNewer;
+      for (const char* method : {kNewer, kOlder})
+        for (bool search : {true, false}) {
+          Expect(d, {method, search, std::nullopt});
+          if (!search || !last.Rated() || IsNA(out(O::rTdewMatch))) continue;
+          // The older driver's search ends where the newer's does: the drivers rate the same
+          // zones here (two refrigerant passes, no factor of the evaporation coefficient).
+          if (std::string(method) == kNewer) {
+            dewOfNewer = out(O::rTdewMatch);
+          } else if (dewOfNewer) {
+            ++bothRated;
+            EXPECT_NEAR(out(O::rTdewMatch), *dewOfNewer, 0.01) << d.Describe();
+          }
+        }
+    }
+  }
+  EXPECT_GT(bothRated, 100);
+}
+
 // R717's boiling heat-flux factor steps from 1.0026 just below a dew temperature of -7 degC to 0.768
 // at and above it (the correlation's two forms do not meet), and the model's capacity with it: a
 // duty that falls inside that step has no dew temperature that meets it. 30 % glycol cooled by 4 K
