@@ -336,6 +336,13 @@ void EvapRating::WallIteration() {
   int it = 0;
   bool converged = false;
   st::ShellSideBulk bulk;  // the secondary fluid at TmSec, read once for the loop
+  // The fluid's bulk properties are read at TmSec, held at its freezing point where TmSec lies
+  // colder (as its balance holds them, BalanceSecondaryFluid): a trial outlet of the first pass may
+  // lie below freezing (FluidBound keeps the mean of inlet and outlet above it, for the fluid's duty,
+  // but the zone's mean starts from the fluid at the dew point, colder than the inlet), and there the
+  // fluid has no liquid properties. Such a trial is a step of the balance, not a state reported; a
+  // state reported below freezing carries its freezing warnings (W0573/W0574, W0570/W0571).
+  const double tBulk = sec.Tfreeze < -275 ? TmSec : std::max(TmSec, sec.Tfreeze);
   do {
     ++it;
     if (newer && onePass) {
@@ -347,7 +354,7 @@ void EvapRating::WallIteration() {
       corr = st::Get_CorrHeatFlux(SH(suph::G), enthalpyRatio, ref.Tdew, refCode);
     }
     Twall = TmSec - (Deff - dTi);
-    alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, TmSec, Twall, 1.0, NPBRINE,
+    alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, tBulk, Twall, 1.0, NPBRINE,
                           sw.Layout, finned, tube, pitch, shell, baffles, factors, lngErr, sErrMsg, &bulk);
     Check();
     double k = vb::Div(1, vb::Div(1, alfaI) + FoulingInt + vb::Div(SiSe, alfaE) + SiSe * foulingExcess + wall);

@@ -593,6 +593,43 @@ TEST_F(DryExpansionSweep, ASearchThroughAFallingHeatFluxFactorRatesInBothDrivers
   EXPECT_GT(bothRated, 100);
 }
 
+// Water on a small flow at dew temperatures down to the lowest its entry check takes (the mean of
+// the water's and the dew temperature above 0 degC), on the microfin shell, whose model takes far
+// more than the water gives: the first pass's line of residuals sent a trial outlet to -7.5 degC,
+// inside the range the water's duty is taken over (the mean of inlet and outlet above 0 degC), but
+// the evaporation zone's mean starts from the water at the dew point, 1 K below the inlet, and lay
+// at -0.13 degC, where the water has no liquid properties: the rating ended in the property
+// component's error 1020 from the shell-side coefficient (R407A, 8.2 -> 5.9 degC at 0.00137 m3/s,
+// dew -5.6 degC). The duty drawn so, and the family: every refrigerant, both shells, flows of 0.0008
+// to 0.002 m3/s, dew temperatures of -5.6 and -6.8 degC, in both drivers with the search and without.
+// Every rating rates or ends in a check of its own, its balances closed; a block A balanced at or
+// below the freezing point says so (W0574).
+SweepDuty WaterTrialBelowFreezing() {
+  constexpr vb::Long kR407A = 5133;
+  return SmallDutyOf(kMicrofinModel, kR407A, kWater, 8.18127235, 5.94439081, 0.00137206956, -5.6426051,
+                     4.29042875e-05, 12258.5625, 9.13460357, 49.4157045, 2.9525274);
+}
+TEST_F(DryExpansionSweep, WaterOnASmallFlowAtTheLowestDewTemperaturesRatesOrEndsInACheck) {
+  std::vector<SweepDuty> duties = {WaterTrialBelowFreezing()};
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
+      for (double wMV : {0.0008, 0.00137, 0.002})
+        for (double tdew : {-5.6, -6.8})
+          duties.push_back(SmallDutyOf(model, refrigerant, kWater, 8.2, 5.9, wMV, tdew, 0.00004, 0, 9, 49, 3));
+  int belowFreezing = 0;
+  for (const SweepDuty& duty : duties) {
+    const SweepDuty d = Prepared(duty);
+    for (const char* method : {kNewer, kOlder})
+      for (bool search : {true, false}) {
+        Expect(d, {method, search, std::nullopt});
+        if (!last.Rated() || IsNA(out(O::wTuCalc)) || out(O::wTuCalc) > 0) continue;
+        ++belowFreezing;
+        EXPECT_TRUE(last.Has("W0574")) << "block A's outlet at or below freezing: " << last.Describe();
+      }
+  }
+  EXPECT_GT(belowFreezing, 0) << "the table reaches block A below the freezing point";
+}
+
 // R717's boiling heat-flux factor steps from 1.0026 just below a dew temperature of -7 degC to 0.768
 // at and above it (the correlation's two forms do not meet), and the model's capacity with it: a
 // duty that falls inside that step has no dew temperature that meets it. 30 % glycol cooled by 4 K
