@@ -336,6 +336,13 @@ void EvapRating::WallIteration() {
   int it = 0;
   bool converged = false;
   st::ShellSideBulk bulk;  // the secondary fluid at TmSec, read once for the loop
+  // The fluid's bulk properties are read at TmSec, held at its freezing point where TmSec lies
+  // colder (as its balance holds them, BalanceSecondaryFluid): a trial outlet of the first pass may
+  // lie below freezing (FluidBound keeps the mean of inlet and outlet above it, for the fluid's duty,
+  // but the zone's mean starts from the fluid at the dew point, colder than the inlet), and there the
+  // fluid has no liquid properties. Such a trial is a step of the balance, not a state reported; a
+  // state reported below freezing carries its freezing warnings (W0573/W0574, W0570/W0571).
+  const double tBulk = sec.Tfreeze < -275 ? TmSec : std::max(TmSec, sec.Tfreeze);
   do {
     ++it;
     if (newer && onePass) {
@@ -347,7 +354,7 @@ void EvapRating::WallIteration() {
       corr = st::Get_CorrHeatFlux(SH(suph::G), enthalpyRatio, ref.Tdew, refCode);
     }
     Twall = TmSec - (Deff - dTi);
-    alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, TmSec, Twall, 1.0, NPBRINE,
+    alfaE = st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, tBulk, Twall, 1.0, NPBRINE,
                           sw.Layout, finned, tube, pitch, shell, baffles, factors, lngErr, sErrMsg, &bulk);
     Check();
     double k = vb::Div(1, vb::Div(1, alfaI) + FoulingInt + vb::Div(SiSe, alfaE) + SiSe * foulingExcess + wall);
@@ -790,7 +797,7 @@ bool EvapRating::EndOfSearchPass() {
   // refrigerant temperature can outweigh its step) goes as far the other way.
   if (!BracketOfSearch(2, pass, sDev).Closed() && (sDev(pass) > 0 ? Tdew < sTdew(pass) : Tdew > sTdew(pass)))
     Tdew = 2 * sTdew(pass) - Tdew;
-  if (newer) BisectWhereTheSearchStalls();
+  BisectWhereTheSearchStalls();
   // The found dew temperature is the last one rated: a search that ends here (the pass limit, a
   // limit of the dew temperature or of the approach) reports this pass, not the estimate after it.
   foundTdew = sTdew(pass);
@@ -923,10 +930,12 @@ bool EvapRating::NoMeanDifference(double dew) const {
   return !(dt1 * dt2 > 0);
 }
 
-// The interpolation takes the passes closest to the duty on either side; where the duty does not
-// fall steadily with the dew temperature it can name a dew temperature already rated, and would
+// The interpolation takes the passes closest to the duty on either side; where the capacity does not
+// rise steadily as the dew temperature falls it can name a dew temperature already rated, and would
 // name it again on every pass. The search then halves the way from this pass to the nearest rated
-// dew temperature on the other side of the duty.
+// dew temperature on the other side of the duty. Both policies: the boiling heat-flux factor falls
+// from 1 at a dew temperature of -3.5 degC to as little as 0.28 at -7 degC on a small mass flux, and
+// a small duty's capacity with it, whichever driver rates it.
 void EvapRating::BisectWhereTheSearchStalls() {
   bool rated = false;
   for (int k = 2; k <= pass; ++k) rated = rated || std::abs(sTdew(k) - Tdew) < 1e-9;

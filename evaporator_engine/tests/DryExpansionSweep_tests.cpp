@@ -518,6 +518,118 @@ TEST_F(DryExpansionSweep, TheDutiesOnceReportedWithAFaultRateOrEndInACheck) {
   EXPECT_GT(rated, 0);
 }
 
+// Small duties on both shells whose search passes run down through the dew temperatures of -3.5 to
+// -7 degC, over which the boiling heat-flux factor falls from 1 to 0.275 + 0.0055 G r at a small
+// mass flux (the factor of ammonia's steps apart): the model's capacity there falls as the dew
+// temperature falls, and the search's interpolation named a dew temperature it had rated already.
+// The older driver rated it again on every pass up to the 26th and ended with W5545 after block A's
+// velocity warning (W0575), dropping block B; the newer halved the way to the nearest rated pass on
+// the other side of the duty and rated. The four duties of each fluid drawn so, and the family:
+// every refrigerant, water and 30 % glycol on small flows at dew temperatures of -2 to -4 degC, the
+// required duty what the fluid gives and 10 to 30 % more.
+SweepDuty SmallDutyOf(const char* model, vb::Long refrigerant, vb::Long brine, double wTi, double wTu, double wMV,
+                      double tdew, double fouling, double Q, double superheat, double tLiquid, double subcooling) {
+  SweepDuty d;
+  d.model = model;
+  d.refrigerant = refrigerant;
+  d.brine = brine;
+  d.concentration = brine == kEthyleneGlycol ? 30 : 0;
+  d.wTi = wTi;
+  d.wTu = wTu;
+  d.wMV = wMV;
+  d.tdew = tdew;
+  d.fouling = fouling;
+  d.Q = Q;
+  d.superheat = superheat;
+  d.tLiquid = tLiquid;
+  d.subcooling = subcooling;
+  return d;
+}
+std::vector<SweepDuty> SearchesThroughAFallingHeatFluxFactor() {
+  constexpr vb::Long kR450A = 5118, kR515B = 5127, kR455A = 5145, kR5143 = 5143;
+  std::vector<SweepDuty> duties = {
+      SmallDutyOf(kPlainModel, kR5143, kEthyleneGlycol, 9.35442354, 3.5529736, 0.00110906385, -2.42802734,
+                  3.99204573e-05, 28144.3323, 7.68937687, 46.9098316, 0.68346963),
+      SmallDutyOf(kPlainModel, kR455A, kEthyleneGlycol, 5.53947138, 2.15121119, 0.0102252835, -4.12568538,
+                  0.000126477784, 43916.5846, 4.61481671, 36.0282126, 0.394329181),
+      SmallDutyOf(kPlainModel, kR450A, kWater, 7.8470354, 2.8321439, 0.00631529263, -2.39600398, 0.000161944763,
+                  43771.9659, 6.38155608, 35.1379992, 2.59077961),
+      SmallDutyOf(kPlainModel, kR515B, kEthyleneGlycol, 8.49924045, 6.26860929, 0.00261518325, -2.01837407,
+                  6.61318447e-05, 26121.2399, 7.80841538, 44.8438501, 1.71332111),
+  };
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
+      for (vb::Long brine : {kWater, kEthyleneGlycol})
+        for (double tdew : {-2.0, -4.0}) {
+          const bool water = brine == kWater;
+          duties.push_back(SmallDutyOf(model, refrigerant, brine, water ? 9.4 : 8.5, water ? 3.6 : 6.3,
+                                       water ? 0.0011 : 0.0026, tdew, 0.00004, 0, 7.7, 45, 1));
+        }
+  return duties;
+}
+
+TEST_F(DryExpansionSweep, ASearchThroughAFallingHeatFluxFactorRatesInBothDrivers) {
+  int bothRated = 0;
+  for (const SweepDuty& duty : SearchesThroughAFallingHeatFluxFactor()) {
+    for (double more : duty.Q > 0 ? std::vector<double>{1} : std::vector<double>{1, 1.1, 1.3}) {
+      SweepDuty d = Prepared(duty);
+      d.Q *= more;
+      std::optional<double> dewOfNewer;
+      for (const char* method : {kNewer, kOlder})
+        for (bool search : {true, false}) {
+          Expect(d, {method, search, std::nullopt});
+          if (!search || !last.Rated() || IsNA(out(O::rTdewMatch))) continue;
+          // The older driver's search ends where the newer's does: the drivers rate the same
+          // zones here (two refrigerant passes, no factor of the evaporation coefficient).
+          if (std::string(method) == kNewer) {
+            dewOfNewer = out(O::rTdewMatch);
+          } else if (dewOfNewer) {
+            ++bothRated;
+            EXPECT_NEAR(out(O::rTdewMatch), *dewOfNewer, 0.01) << d.Describe();
+          }
+        }
+    }
+  }
+  EXPECT_GT(bothRated, 100);
+}
+
+// Water on a small flow at dew temperatures down to the lowest its entry check takes (the mean of
+// the water's and the dew temperature above 0 degC), on the microfin shell, whose model takes far
+// more than the water gives: the first pass's line of residuals sent a trial outlet to -7.5 degC,
+// inside the range the water's duty is taken over (the mean of inlet and outlet above 0 degC), but
+// the evaporation zone's mean starts from the water at the dew point, 1 K below the inlet, and lay
+// at -0.13 degC, where the water has no liquid properties: the rating ended in the property
+// component's error 1020 from the shell-side coefficient (R407A, 8.2 -> 5.9 degC at 0.00137 m3/s,
+// dew -5.6 degC). The duty drawn so, and the family: every refrigerant, both shells, flows of 0.0008
+// to 0.002 m3/s, dew temperatures of -5.6 and -6.8 degC, in both drivers with the search and without.
+// Every rating rates or ends in a check of its own, its balances closed; a block A balanced at or
+// below the freezing point says so (W0574).
+SweepDuty WaterTrialBelowFreezing() {
+  constexpr vb::Long kR407A = 5133;
+  return SmallDutyOf(kMicrofinModel, kR407A, kWater, 8.18127235, 5.94439081, 0.00137206956, -5.6426051,
+                     4.29042875e-05, 12258.5625, 9.13460357, 49.4157045, 2.9525274);
+}
+TEST_F(DryExpansionSweep, WaterOnASmallFlowAtTheLowestDewTemperaturesRatesOrEndsInACheck) {
+  std::vector<SweepDuty> duties = {WaterTrialBelowFreezing()};
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
+      for (double wMV : {0.0008, 0.00137, 0.002})
+        for (double tdew : {-5.6, -6.8})
+          duties.push_back(SmallDutyOf(model, refrigerant, kWater, 8.2, 5.9, wMV, tdew, 0.00004, 0, 9, 49, 3));
+  int belowFreezing = 0;
+  for (const SweepDuty& duty : duties) {
+    const SweepDuty d = Prepared(duty);
+    for (const char* method : {kNewer, kOlder})
+      for (bool search : {true, false}) {
+        Expect(d, {method, search, std::nullopt});
+        if (!last.Rated() || IsNA(out(O::wTuCalc)) || out(O::wTuCalc) > 0) continue;
+        ++belowFreezing;
+        EXPECT_TRUE(last.Has("W0574")) << "block A's outlet at or below freezing: " << last.Describe();
+      }
+  }
+  EXPECT_GT(belowFreezing, 0) << "the table reaches block A below the freezing point";
+}
+
 // R717's boiling heat-flux factor steps from 1.0026 just below a dew temperature of -7 degC to 0.768
 // at and above it (the correlation's two forms do not meet), and the model's capacity with it: a
 // duty that falls inside that step has no dew temperature that meets it. 30 % glycol cooled by 4 K
