@@ -27,6 +27,17 @@ struct Query {
   double Mu(C code, double t, double p, double state) const { return (*this)(code, t, p, state) / 1000; }
 };
 
+// Whether a pressure p (Pa) the dew line has refused lies below the line: it is not above the line's
+// pressure at its highest saturation temperature (the refusal beyond that end is the other one).
+bool BelowTheSaturationLine(const Query& P, double p) {
+  try {
+    const double highest = P(C::HighestSatTemperature, NA, NA, kVapour);
+    return p < P(C::SatPressure, highest, NA, kVapour);
+  } catch (const vb::Error&) {
+    return false;
+  }
+}
+
 // x > 0 after rounding to four decimals: the strict comparison of a temperature against a limit.
 bool AboveAfterRounding(double x) { return vb::Round(x, 4) > 0; }
 
@@ -288,7 +299,15 @@ void CalculateRPP_CO(double& dblTdew, double& dblDTsuph, double& dblDTsubc, doub
     r.CpVap = P(C::CpVap, NA, r.Pcond, kVapour);
     r.LambdaVap = P(C::ConductivityVap, NA, r.Pcond, kVapour);
     r.Pout = r.Pcond - dblDPcon;
-    r.TdewPmax = DewTemperatureAtMaximumPressure(g, dblPmax, side);
+    // The dew temperature at the maximum pressure. A maximum below the fluid's whole saturation line
+    // (the heat pump's reference of 1 bar against R744, whose line starts at its triple point, 5.2
+    // bar) has none: no dew temperature is allowed by it, and the set is still the set.
+    try {
+      r.TdewPmax = DewTemperatureAtMaximumPressure(g, dblPmax, side);
+    } catch (const vb::Error&) {
+      if (!BelowTheSaturationLine(P, dblPmax)) throw;
+      r.TdewPmax = NA;
+    }
 
     if (full) {
       r.TemperatureGlide = P(C::TemperatureGlide, NA, r.Pcond, NA);
