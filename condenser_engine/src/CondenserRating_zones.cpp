@@ -64,8 +64,14 @@ void CondenserRating::RateZones() {
       // oversized bundle the outlet approaches the condensing temperature, and a secant through
       // two iterations on the same side of the answer can reach past it, which would leave the
       // next mean temperature difference with a negative end.
+      const double lastAssumed = ToutA;
       ToutA = engine.LimitBrineOutletTemperature(
           BrineAtSubcEnd, engine.NextBrineOutletEstimate(j, hCalc, hAssumed, hDiff, ToutC), ToutA, Tdew, Tbub);
+      // It is held above the inlet too: where the calculated outlet rises faster than the assumed
+      // one (a large bundle on a small flow), the secant reaches below the inlet, where the next
+      // duty, and with it the refrigerant flow the zones are rated with, would be negative. It goes
+      // halfway from the last assumed outlet to the inlet instead.
+      if (!(ToutA > wTi)) ToutA = wTi + (lastAssumed - wTi) / 2;
       const double Qnext = vb::Div((ToutA - wTi) * (Qcond + Qsc), hCalc(j) - wTi);
       mRef = vb::Div(Qnext, Hin - Hout);
     }

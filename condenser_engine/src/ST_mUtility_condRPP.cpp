@@ -2,6 +2,7 @@
 // the condensate pool.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ST_mUtility_cond.h"
 #include "engine_common/ST_mERROR.h"
@@ -31,6 +32,19 @@ double RefMu(C code, double t, double p, double state) { return Ref(code, t, p, 
 void ReportAboveLimit(double tdew, double limit, vb::Long& lngErr, std::string& sErrMsg) {
   lngErr = st::kBlockingCheck;
   sErrMsg = st::AddWarning("", "W5830", st::Figure(tdew), st::Figure(limit), 1);
+}
+
+// Whether the component holds the refrigerant's vapour at t (NotAvailable: the saturated vapour)
+// and p: it refuses a state beyond its superheated table with error 1020 (0x800403FC as raised);
+// its other errors go on to the caller.
+bool VapourHeld(double t, double p) {
+  try {
+    Ref(C::EnthalpyVap, t, p, kVapour);
+    return true;
+  } catch (const vb::Error& e) {
+    if (static_cast<uint32_t>(e.Number()) == 0x800403FCu) return false;
+    throw;
+  }
 }
 
 }  // namespace
@@ -114,6 +128,24 @@ void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblP
   if (beyond > 0) {
     lngErr = beyond;
     sErrMsg = stop;
+    return;
+  }
+  // A vapour state of the entries that the superheated tables do not hold (R744's tables hold its
+  // superheated vapour up to a dew temperature of 20 degC, its saturation line up to the critical
+  // point) blocks with W5612, quoting the vapour's temperature and the dew temperature of its
+  // pressure (the inlet's state first), instead of the component's refusal.
+  const double states[][2] = {{NA, dblPin}, {dblTin, dblPin}, {dblTout, dblPout}};
+  for (const auto& [t, p] : states) {
+    if (VapourHeld(t, p)) continue;
+    double dew = rec.Tdew;
+    if (p != dblPin) {
+      vb::Long refused = 0;
+      std::string ignored;
+      const double atP = st::SatTemperatureOfGivenPressure(Engine(), p, kVapour, kRefrigerant, refused, ignored);
+      if (refused == 0) dew = atP;
+    }
+    lngErr = st::kBlockingCheck;
+    sErrMsg = st::AddWarning("", "W5612", st::Figure(t == NA ? dblTin : t), st::Figure(dew), 1);
     return;
   }
   rec.Pdew = dblPin;

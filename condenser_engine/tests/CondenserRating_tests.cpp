@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 
 #include "pelna/CondSlots.h"
@@ -606,6 +608,50 @@ TEST_F(CondenserRating, TheOlderDriverKeepsAFailedDewSearchBlockedAfterCompletin
   EXPECT_NE(out(O::wDPTot), NA);
   EXPECT_NE(out(O::wCp), NA);
   for (int s : {O::QcalcMatch, O::rTdewMatch, O::wDPTotMatch, O::wCpMatch}) EXPECT_EQ(out(s), NA) << s;
+}
+
+
+// The first pass's outlet iteration on a bundle that heats its water faster than the outlet assumed
+// rises (R454B on MJX263-4 2P, water 15.08 -> 23.97 degC at 6.2 l/s, 18.6 K superheat, 7.3 K
+// subcooling): the secant through two outlets whose calculated outlet rose 1.2 times as fast as the
+// assumed one reached -4.7 degC, below the inlet, where the next duty and the refrigerant flow rated
+// with it were negative, and the rating ended in "Error 5" of the shell-side coefficient. Every
+// refrigerant of the condenser's list on every fixture model, both drivers: each rates with its
+// outlet between the inlet and the dew temperature and its water balance closed, or stops with a
+// check of its own.
+TEST_F(CondenserRating, TheFirstPassAssumesNoOutletBelowTheInlet) {
+  std::vector<vb::Long> refrigerants;
+  std::ifstream list(std::string(PELNA_FIXTURES_DIR) + "/../../../data/program/data/r_con.txt");
+  for (std::string line; std::getline(list, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') refrigerants.push_back(std::stol(line));
+  }
+  ASSERT_FALSE(refrigerants.empty());
+  const Duty duty{53455.4941, 0.00619760718, 15.081217, 23.973611};
+  int rated = 0;
+  for (vb::Long refrigerant : refrigerants)
+    for (const ModelCase& c : kModels)
+      for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+        SCOPED_TRACE(std::string(c.model) + " " + method + ", refrigerant " + std::to_string(refrigerant));
+        SelectFluids(refrigerant);
+        auto in = Input(c.model, duty, refrigerant);
+        in(I::rTdew) = 35.182711f;
+        in(I::rDTsuph) = 18.622942f;
+        in(I::rDTsubc) = 7.308046f;
+        in(I::FoulingInt) = 2.03575132e-06f;
+        in(I::FoulingExt) = 9.18423539e-05f;
+        in(I::FindTdew) = 0;
+        const auto out = Rate(in, method);
+        ASSERT_TRUE(lngErr == 0 || lngErr == 500000) << lngErr << ": " << sErrMsg;
+        if (lngErr != 0) continue;
+        ++rated;
+        const double q = out(O::Qcalc), wTuCalc = out(O::wTuCalc);
+        EXPECT_GT(wTuCalc, duty.wTi);
+        EXPECT_LT(wTuCalc, out(O::rTdew));
+        const double water = out(O::wDensity) * out(O::wCp) * duty.wMV * (wTuCalc - duty.wTi);
+        EXPECT_NEAR(water, q, 0.02 * q);
+      }
+  EXPECT_GT(rated, 0);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pelna/CondSlots.h"
 #include "../../engine_common/tests/RatingFixtures.h"
@@ -227,6 +229,74 @@ TEST_F(DesuperheaterRating, BadInputGetsAStatusAndNoResult) {
       EXPECT_EQ(out(DO::Result), NA);
     }
   }
+}
+
+
+// Vapour the refrigerant's property tables do not hold. R744's superheated tables end at a dew
+// temperature of 20 degC while its saturation line runs to the critical point, 31 degC: every
+// desuperheater rating of R744 at an inlet pressure above its dew pressure at 20 degC ended in the
+// component's error 1020 with the routine's name. Such entries block with W5612, quoting the vapour
+// temperature and the dew temperature of its pressure; every refrigerant of the desuperheater's
+// list at a dew temperature of 15 degC, vapour from 55 to 25 degC, rates with its balance closed
+// or stops with a check of its own, both methods.
+TEST_F(DesuperheaterRating, VapourBeyondThePropertyTablesBlocksWithItsOwnCheck) {
+  std::vector<vb::Long> refrigerants;
+  std::ifstream list(std::string(PELNA_FIXTURES_DIR) + "/../../../data/program/data/r_des.txt");
+  for (std::string line; std::getline(list, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') refrigerants.push_back(std::stol(line));
+  }
+  ASSERT_FALSE(refrigerants.empty());
+  constexpr vb::Long kR744 = 5138;
+  const auto select = [&](vb::Long refrigerant) {
+    vb::Integer side = 1;
+    com::Call(engine, "SetFluid_CAS", refrigerant, vb::Single(0), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+  };
+  const auto pressure = [&](double tdew) {
+    vb::Single p = 0;
+    com::Call(engine, "CalculateTPref", vb::Single(tdew), NA, vb::Single(1), p, lngErr, sErrMsg);
+    EXPECT_EQ(lngErr, 0) << sErrMsg;
+    return p;
+  };
+  struct Case {
+    vb::Long refrigerant;
+    double tdew, rTi, rTu;
+    const char* stop;  // nullptr: rates or stops with another check of its own
+  };
+  std::vector<Case> cases;
+  for (vb::Long r : refrigerants) cases.push_back({r, 15, 55, 25, nullptr});
+  cases.push_back({kR744, 25, 80, 40, "W5612_80.00_25.00_1/"});
+  cases.push_back({kR744, 30.2, 70, 45, "W5612_70.00_30.20_1/"});
+  for (const Case& c : cases)
+    for (const char* method : {"MakeRatingDesuperheater", "MakeRatingDesuperheater_NTU"}) {
+      SCOPED_TRACE(std::string(method) + ", refrigerant " + std::to_string(c.refrigerant) + ", dew " +
+                   std::to_string(c.tdew));
+      select(c.refrigerant);
+      auto in = Input();
+      in(I::RefCode) = static_cast<vb::Single>(c.refrigerant);
+      in(D::rPin) = pressure(c.tdew);
+      in(D::rTi) = static_cast<vb::Single>(c.rTi);
+      in(D::rTu) = static_cast<vb::Single>(c.rTu);
+      in(I::wTi) = 10;
+      in(I::wTu) = 14;
+      in(D::rMFR) = 0.5f;
+      in(I::Q) = 15000;
+      const auto out = Rate(in, method);
+      ASSERT_TRUE(lngErr == 0 || lngErr == 500000) << lngErr << ": " << sErrMsg;
+      if (c.stop) {
+        EXPECT_EQ(sErrMsg, c.stop);
+        EXPECT_EQ(out(DO::Result), NA);
+        continue;
+      }
+      EXPECT_EQ(sErrMsg.find("W5612"), std::string::npos) << sErrMsg;
+      if (lngErr != 0) continue;
+      // The water takes what the vapour gives: its outlet between its inlet and the vapour inlet.
+      const double q = out(DO::Result);
+      EXPECT_GT(q, 0);
+      EXPECT_GT(out(O::wTuCalc), 10);
+      EXPECT_LT(out(O::wTuCalc), c.rTi);
+    }
 }
 
 }  // namespace

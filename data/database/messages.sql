@@ -231,6 +231,9 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5609', 'Desuperheater: refrigerant inlet nozzle velocity %V is 35 m/s or more.'),
 ('W5610', 'Desuperheater: the refrigerant pressure drop %V reaches 40 % of the inlet pressure %V; the tubes and vapour connections cannot pass this flow. Lower the secondary-fluid flow or choose larger vapour connections.'),
 ('W5611', 'Desuperheater: the vapour inlet temperature for this duty lies above %V, the highest temperature the property tables give at this pressure; reduce the capacity or raise the vapour flow.'),
+('W5612', 'Desuperheater: the property tables hold no vapour of the refrigerant at %V at a pressure whose dew temperature is %V (its superheated tables end before). Enter a lower inlet pressure or vapour temperature.'),
+('W5613', 'Desuperheater: after the refrigerant pressure drop %V from the inlet pressure %V, the vapour at the entered outlet temperature holds as much heat as the vapour entering: the tubes cannot cool the vapour flow of this duty. Lower the secondary-fluid flow or enter a lower vapour outlet temperature.'),
+('W5614', 'Desuperheater: the duty the model transfers would heat the secondary fluid to %V, above %V, the highest temperature at which its property data hold it. Raise the secondary-fluid flow or choose another secondary fluid.'),
 -- Flooded evaporator
 ('W5700', 'Flooded evaporator: the performance table of this model is incomplete.'),
 ('W5701', 'Flooded evaporator: capacity %V is below the lowest rated capacity of %V.'),

@@ -1,6 +1,7 @@
 #include "engine_common/MORVI_mRPP.h"
 
 #include <array>
+#include <cstdint>
 #include <exception>
 
 #include "engine_common/ST_mERROR.h"
@@ -26,6 +27,30 @@ struct Query {
   // Dynamic viscosity in Pa s (the component answers in mPa s).
   double Mu(C code, double t, double p, double state) const { return (*this)(code, t, p, state) / 1000; }
 };
+
+// Whether a pressure p (Pa) the dew line has refused lies below the line: it is not above the line's
+// pressure at its highest saturation temperature (the refusal beyond that end is the other one).
+bool BelowTheSaturationLine(const Query& P, double p) {
+  try {
+    const double highest = P(C::HighestSatTemperature, NA, NA, kVapour);
+    return p < P(C::SatPressure, highest, NA, kVapour);
+  } catch (const vb::Error&) {
+    return false;
+  }
+}
+
+// Whether the component holds the vapour at t (NotAvailable: the saturated vapour) and p (Pa): it
+// refuses a state beyond its superheated table with error 1020 (0x800403FC as raised); its other
+// errors go on to the caller.
+bool VapourHeld(const Query& P, double t, double p) {
+  try {
+    P(C::EnthalpyVap, t, p, kVapour);
+    return true;
+  } catch (const vb::Error& e) {
+    if (static_cast<uint32_t>(e.Number()) == 0x800403FCu) return false;
+    throw;
+  }
+}
 
 // x > 0 after rounding to four decimals: the strict comparison of a temperature against a limit.
 bool AboveAfterRounding(double x) { return vb::Round(x, 4) > 0; }
@@ -288,7 +313,15 @@ void CalculateRPP_CO(double& dblTdew, double& dblDTsuph, double& dblDTsubc, doub
     r.CpVap = P(C::CpVap, NA, r.Pcond, kVapour);
     r.LambdaVap = P(C::ConductivityVap, NA, r.Pcond, kVapour);
     r.Pout = r.Pcond - dblDPcon;
-    r.TdewPmax = DewTemperatureAtMaximumPressure(g, dblPmax, side);
+    // The dew temperature at the maximum pressure. A maximum below the fluid's whole saturation line
+    // (the heat pump's reference of 1 bar against R744, whose line starts at its triple point, 5.2
+    // bar) has none: no dew temperature is allowed by it, and the set is still the set.
+    try {
+      r.TdewPmax = DewTemperatureAtMaximumPressure(g, dblPmax, side);
+    } catch (const vb::Error&) {
+      if (!BelowTheSaturationLine(P, dblPmax)) throw;
+      r.TdewPmax = NA;
+    }
 
     if (full) {
       r.TemperatureGlide = P(C::TemperatureGlide, NA, r.Pcond, NA);
@@ -380,6 +413,24 @@ void CalculateRPP_DESUP(double& dblTin, double& dblTout, double& dblPin, double&
     // the set with W5831.
     r.Tdew = SatTemperatureOfGivenPressure(P.g, r.PinVap, kVapour, kTubeSide, lngErr, sErrMsg);
     if (lngErr > 0) return;
+    // A vapour state of the entries that the superheated tables do not hold (R744's tables hold its
+    // superheated vapour up to a dew temperature of 20 degC, its saturation line up to the critical
+    // point; a vapour inlet beyond a table's highest superheat) blocks with W5612, quoting the
+    // vapour's temperature and the dew temperature of its pressure, the inlet's state first.
+    const double states[][2] = {{NA, r.PinVap}, {r.Tin, r.PinVap}, {r.Tout, r.Pout}};
+    for (const auto& [t, p] : states) {
+      if (VapourHeld(P, t, p)) continue;
+      double dew = r.Tdew;
+      if (p != r.PinVap) {
+        vb::Long refused = 0;
+        std::string ignored;
+        const double atP = SatTemperatureOfGivenPressure(P.g, p, kVapour, kTubeSide, refused, ignored);
+        if (refused == 0) dew = atP;
+      }
+      lngErr = kBlockingCheck;
+      sErrMsg = AddWarning("", "W5612", st::Figure(t == NA ? r.Tin : t), st::Figure(dew), 1);
+      return;
+    }
     if (iMode == 1) {
       r.TemperatureGlide = P(C::TemperatureGlide, r.Tdew, NA, NA);
       r.Tfreeze = P(C::FreezingTemperature, r.Tdew, NA, NA);

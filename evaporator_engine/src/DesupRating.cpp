@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "OutletIteration.h"
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mALFAE.h"
 #include "engine_common/MORVI_mCheckRating.h"
 #include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mBrineBalance.h"
 #include "engine_common/ST_mEngineSetup.h"
+#include "engine_common/ST_mPhysProp.h"
 #include "engine_common/ST_mFTE.h"
 #include "engine_common/ST_mUtility.h"
 #include "morvi/HeaterSlots.h"
@@ -38,6 +41,7 @@ void DesupRating::Run() {
   PrepareModel();
   PropertySet();
   CheckInputs();
+  FindSecondaryTop();
   OutletIteration();
   WriteResults();
   ShellSidePressureDrop();
@@ -49,6 +53,28 @@ void DesupRating::ReadInputs() {
   TvapIn = a.In(I::TvapIn);
   TvapOut = a.In(I::TvapOut);
   PvapIn = a.In(I::PvapIn);
+}
+
+// The secondary fluid's data may end below the vapour inlet (30 % glycol at 100 degC against
+// vapour entering at 145 degC): the outlet search would try outlets, and the shell-side coefficient
+// walls, where the component refuses the fluid. The last temperature the data hold between the
+// inlet and the vapour inlet (to 0.005 K) bounds both; the user's own fluid has no such end.
+void DesupRating::FindSecondaryTop() {
+  secondaryTop = std::numeric_limits<double>::infinity();
+  if (brineCode == 9999) return;
+  const auto holds = [&](double t) {
+    try {
+      for (auto code : {st::PhysPropCode::DensityLiq, st::PhysPropCode::CpLiq, st::PhysPropCode::ViscosityLiq,
+                        st::PhysPropCode::ConductivityLiq})
+        st::GetPhysProp(G, code, vb::CSng(t), NA, st::kLiquidState, st::kShellSide);
+      return true;
+    } catch (const vb::Error& e) {
+      if (st::IsPropertyRefusal(e)) return false;
+      throw;
+    }
+  };
+  if (holds(TvapIn) || !holds(wTi)) return;
+  secondaryTop = st::BrinePropertyDataEdge(wTi, TvapIn, holds);
 }
 
 // The model, the header of the output, the tube count and the pass arrangement.
@@ -111,9 +137,11 @@ void DesupRating::CheckInputs() {
 double DesupRating::Evaluate(double wTuCur) {
   const double Tm = (wTi + wTuCur) / 2;
   st::ShellSideBulk bulk;  // the secondary fluid at Tm, read once for the wall loop
+  // (The fluid's viscosity at a wall beyond its data is taken at their end.)
   const auto shellSide = [&](double wall) {
     const double alpha =
-        st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, wall, 1.0, NPBRINE, sw.Layout,
+        st::Get_ALFAE(G, sw.FlagALFAE, wMV, static_cast<double>(brineCode), sec, Tm, std::min(wall, secondaryTop),
+                      1.0, NPBRINE, sw.Layout,
                       finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg, &bulk);
     Check();
     return alpha;
@@ -216,7 +244,7 @@ void DesupRating::OutletIteration() {
   in.firstSlope = 0.5;
   // Counter-current the secondary fluid leaves against the entering vapour, co-current beside the
   // cooled one.
-  in.wTuMax = counterCurrent ? TvapIn : TvapOut;
+  in.wTuMax = std::min(counterCurrent ? TvapIn : TvapOut, secondaryTop);
   const OutletLimit belowVapourOutlet = [&](double computed, double assumed) {
     // Co-current, the secondary fluid leaves beside the cooled vapour and cannot reach it.
     if (!counterCurrent && computed >= TvapOut) return TvapOut - std::abs(TvapOut - assumed) / 4;
@@ -224,6 +252,23 @@ void DesupRating::OutletIteration() {
   };
   const OutletEvaluation evaluate = [&](int, double wTuCur) -> std::optional<double> { return Evaluate(wTuCur); };
   const auto r = IterateOutletTemperature(engine, in, sec, status, evaluate, belowVapourOutlet);
+  // Where the fluid's data end below the balance, the search ends at their end (its balance of a
+  // trial is held below the highest outlet it may assume) with a duty the fluid could carry only
+  // beyond them: no state of the model. The rating stops with W5614, quoting the outlet that duty
+  // would heat the fluid to (with the fluid's heat capacity at the reported mean) and the end of
+  // the data.
+  if (std::isfinite(secondaryTop)) {
+    const vb::Single tm = vb::CSng((wTi + r.assumed) / 2);
+    const double ro = st::GetPhysProp(G, st::PhysPropCode::DensityLiq, tm, NA, st::kLiquidState, st::kShellSide);
+    const double cp = st::GetPhysProp(G, st::PhysPropCode::CpLiq, tm, NA, st::kLiquidState, st::kShellSide);
+    // (A settled balance carries the duty within the fluid's heat of the tolerance.)
+    const double carried = ro * cp * wMV * (r.assumed - wTi);
+    if (r.duty - carried > 2 * TolwTu * ro * cp * wMV + 1e-3 * carried) {
+      const double beyond = st::BrineEndEstimate(false, st::BrineFlow::Heated, vb::CSng(wTi), vb::CSng(r.duty),
+                                                 vb::CSng(wMV), vb::CSng(ro), vb::CSng(cp));
+      status.Block(st::AddWarning("", "W5614", st::Figure(beyond), st::Figure(vb::Round(secondaryTop, 2)), 1));
+    }
+  }
   QEnd = r.duty;
   wTuEnd = r.assumed;
   // The correction factor is checked at the outlet reported.
@@ -258,7 +303,8 @@ void DesupRating::WriteResults() {
 
 void DesupRating::ShellSidePressureDrop() {
   ShellSideGeometry();
-  ShellPressureDrop(a.Out(O::Res23), a.Out(O::Res26));
+  // (the fluid's viscosity at a wall beyond its data taken at their end, as for the coefficient)
+  ShellPressureDrop(a.Out(O::Res23), std::min<double>(a.Out(O::Res26), secondaryTop));
   PutShellPressureDrop(0);
 }
 

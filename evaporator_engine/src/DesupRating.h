@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 // The rating of one model as a desuperheater with the refrigerant in the tubes: superheated vapour
 // enters at TvapIn and PvapIn and is cooled to TvapOut without condensing, the secondary fluid is
 // heated on the shell side from wTi. At an assumed secondary outlet temperature the tube side
@@ -22,6 +23,10 @@ struct DesupRating : InsideRating {
 
   // ---- Inputs beside the operating point of the shared record ---------------------------------------
   double TvapIn = 0, TvapOut = 0, PvapIn = 0;       // degC, degC, Pa
+  // The highest temperature at which the property data hold the secondary fluid, where they end below
+  // the vapour inlet (infinity otherwise), degC: the outlet search and the shell-side wall stay below.
+  double secondaryTop = std::numeric_limits<double>::infinity();
+  void FindSecondaryTop();
 
   // ---- State ----------------------------------------------------------------------------------------
   st::FluidProperties ref;    // the rating's copy of the refrigerant set

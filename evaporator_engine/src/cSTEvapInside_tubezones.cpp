@@ -7,6 +7,7 @@
 
 #include "SinglePhaseTubes.h"
 #include "cSTEvapInside.h"
+#include "engine_common/ST_mBrineBalance.h"
 #include "engine_common/MORVI_mDPI.h"
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mPhysProp.h"
@@ -84,15 +85,44 @@ void cSTEvapInside::Calculate_TotalDesuperheating(double Qcur, double wTuCur, do
                                   p.RhoSuph1, p.MuSuph1, p.RhoSuph2, p.MuSuph2};
     const SinglePhaseBundle bundle{shell, tube, fin, sw, ref.NPRef, NCREF, Pitch, sRatio, FFenhI, dConnIn, dConnOut};
     const double HvapIn = p.HSuph1;
+    // The vapour's enthalpy at the outlet temperature and the outlet pressure the last drop left. A
+    // drop that takes the outlet state beyond the superheated tables (its superheat grows as its
+    // pressure falls) leaves this trial no state: it stops with W5612, quoting the outlet temperature
+    // and the dew temperature of that pressure, and the outlet search looks below it.
     const auto outletEnthalpy = [&] {
-      return st::GetPhysProp(g, st::PhysPropCode::EnthalpyVap, vb::CSng(ref.TvapOut), vb::CSng(ref.PvapOut),
-                             st::kVapourState, kRefSide);
+      try {
+        return st::GetPhysProp(g, st::PhysPropCode::EnthalpyVap, vb::CSng(ref.TvapOut), vb::CSng(ref.PvapOut),
+                               st::kVapourState, kRefSide);
+      } catch (const vb::Error& e) {
+        if (!st::IsPropertyRefusal(e)) throw;
+        double dew = vb::NotAvailableDbl;
+        try {
+          dew = st::GetPhysProp(g, st::PhysPropCode::SatTemperature, vb::NotAvailableDbl, vb::CSng(ref.PvapOut),
+                                st::kVapourState, kRefSide);
+        } catch (const vb::Error& refused) {
+          if (!st::IsPropertyRefusal(refused)) throw;
+        }
+        lngErr = st::kBlockingCheck;
+        sErrMsg = st::AddWarning("", "W5612", st::Figure(ref.TvapOut), st::Figure(dew), 1);
+        throw st::StatusStop();
+      }
     };
 
     SinglePhaseTubeSide t;
     double mRef = 0, tWallOut = 0, DPtot = 0;
     for (int pass = 1;; ++pass) {
       const double HvapOutOld = outletEnthalpy();
+      // After the drop of the pass before, the vapour at the entered outlet temperature may hold as
+      // much heat as the vapour entering (its enthalpy rises as its pressure falls at a temperature,
+      // and the entered cooling may be small): the tubes then cool no flow by this duty, and a flow
+      // from the difference would be negative. Such a trial is no state of the zone: it stops with
+      // W5613, quoting that drop and the inlet pressure, and the outlet search looks below it.
+      if (!(HvapIn - HvapOutOld > 0)) {
+        lngErr = st::kBlockingCheck;
+        sErrMsg = st::AddWarning("", "W5613", st::Figure(ref.PvapIn - ref.PvapOut, 0), st::Figure(ref.PvapIn, 0),
+                                 kPressureUnit);
+        throw st::StatusStop();
+      }
       mRef = vb::Div(Qcur, HvapIn - HvapOutOld);
       RateKeepingConnections(mRef, vapour, bundle, t, result, lngErr, sErrMsg);
       // Wall at the vapour outlet end, between the vapour and the secondary fluid there.

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../../engine_common/tests/RatingFixtures.h"
 #include "DesupRating.h"
 #include "EvapTestSupport.h"
 #include "engine_common/MORVI_mALFAE.h"
+#include "engine_common/ST_mPhysProp.h"
 #include "morvi/HeaterSlots.h"
 
 namespace {
@@ -335,6 +338,7 @@ TEST_F(DesupRating, TheShellSideCoefficientIsThatOfTheWallReported) {
       r.PrepareModel();
       r.PropertySet();
       r.CheckInputs();
+      r.FindSecondaryTop();
       r.OutletIteration();
       r.WriteResults();
     } catch (const st::StatusStop&) {
@@ -406,6 +410,91 @@ TEST_F(DesupRating, AFlowTheConnectionsCannotPassStopsWithItsOwnWarning) {
     EXPECT_EQ(lngErr, 500000) << sErrMsg;
     EXPECT_EQ(sErrMsg.rfind("W5610_", 0), 0u) << sErrMsg;
   }
+}
+
+
+// Every refrigerant of the desuperheater's list on the three models, water and 30 % propylene glycol,
+// a vapour cooled from 90 to 55 degC at a dew temperature of 45 degC, from 145 to 95 degC at 55 degC,
+// by 2 K just above 40 degC at 30 degC and by 3 K at 125 degC at 38 degC, at the model's flow and
+// three times it. Each rates, the
+// secondary fluid carrying the duty below the vapour inlet and below the end of its property data, or
+// stops with a check of its own, never with a run-time error or the component's refusal. Three
+// families ended so:
+// - a small cooling on a large vapour flow: after the pass's pressure drop the vapour at the outlet
+//   temperature held more heat than the vapour entering (its enthalpy rises as its pressure falls),
+//   and the flow from that difference was negative ("Error 5" of the tube-side coefficient): such a
+//   trial is no state (W5613) and the outlet search looks below it;
+// - vapour states the tables do not hold: R744 above a dew temperature of 20 degC, where its
+//   superheated tables end, or an outlet state whose superheat the pressure drop took beyond the table
+//   (W5612);
+// - glycol against vapour above 100 degC, where its data end: the outlet search and the shell-side
+//   wall stay within the data, and a duty that would heat it beyond them stops with W5614.
+TEST_F(DesupRating, EveryRefrigerantRatesOrStopsWithItsOwnCheck) {
+  std::vector<vb::Long> refrigerants;
+  std::ifstream list(std::string(MORVI_FIXTURES_DIR) + "/../../../data/program/data/r_des.txt");
+  for (std::string line; std::getline(list, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') refrigerants.push_back(std::stol(line));
+  }
+  ASSERT_FALSE(refrigerants.empty());
+  struct State {
+    double tdew, tin, tout;
+  };
+  const State states[] = {{45, 90, 55}, {55, 145, 95}, {30, 42, 40}, {38, 128, 125}};
+  constexpr vb::Long kR744 = 5138;
+  int rated = 0, noState = 0, beyondTables = 0, beyondFluid = 0;
+  for (vb::Long refrigerant : refrigerants)
+  for (const Model* model : kModels)
+  for (const Secondary& s : {kWaterIn, kGlycolIn})
+  for (const State& state : states)
+  for (double flow : {1.0, 3.0}) {
+    const Model& m = *model;
+    const Vapour v{"", refrigerant, 0};
+    Fluids(v, s);
+    const double highest = st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::HighestSatTemperature, 0,
+                                           vb::NotAvailableDbl, st::kVapourState, kRefSide);
+    if (state.tdew > highest - 1) continue;  // no vapour to cool at this dew temperature
+    const double p = st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::SatPressure, state.tdew,
+                                     vb::NotAvailableDbl, st::kVapourState, kRefSide);
+    SCOPED_TRACE(std::string(m.name) + ", refrigerant " + std::to_string(refrigerant) + ", " + s.name + ", dew " +
+                 std::to_string(state.tdew) + ", flow x" + std::to_string(flow));
+    auto in = Inputs(m, v, s);
+    in(I::PvapIn) = static_cast<vb::Single>(p);
+    in(I::TvapIn) = static_cast<vb::Single>(state.tin);
+    in(I::TvapOut) = static_cast<vb::Single>(state.tout);
+    in(I::wTi) = 20;
+    in(I::wTu) = 25;
+    in(I::wMV) = static_cast<vb::Single>(m.wMV * flow);
+    in(I::Q) = 20000;
+    Rate(in);
+    ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
+    if (refrigerant == kR744 && state.tdew > 20) {
+      EXPECT_EQ(sErrMsg.rfind("W5612_", 0), 0u) << sErrMsg;
+      continue;
+    }
+    if (lngErr != 0) {
+      if (HasCode(sErrMsg, "W5613")) ++noState;
+      if (HasCode(sErrMsg, "W5612")) ++beyondTables;
+      if (HasCode(sErrMsg, "W5614")) {
+        // The glycol's data end at 100 degC: the duty the model gives there would heat it beyond.
+        ++beyondFluid;
+        EXPECT_EQ(s.code, kPropyleneGlycol) << sErrMsg;
+        EXPECT_NE(sErrMsg.find("_100.00_1/"), std::string::npos) << sErrMsg;
+      }
+      continue;
+    }
+    ++rated;
+    const double Q = out(O::QCalc), wTu = out(O::wTuCalc);
+    EXPECT_GT(Q, 0);
+    EXPECT_NEAR(RhoCp((20 + wTu) / 2) * in(I::wMV) * (wTu - 20), Q, 0.01 * Q);
+    EXPECT_GT(wTu, 20);
+    EXPECT_LT(wTu, state.tin);
+    if (s.code == kPropyleneGlycol) EXPECT_LE(wTu, 100);
+  }
+  EXPECT_GT(rated, 0);
+  EXPECT_GT(noState, 0) << "the table reaches a vapour flow whose cooling the pressure drop undoes";
+  EXPECT_GT(beyondTables, 0) << "the table reaches an outlet state the pressure drop takes beyond the tables";
+  EXPECT_GT(beyondFluid, 0) << "the table reaches a duty that would heat the glycol beyond its data";
 }
 
 }  // namespace

@@ -574,4 +574,53 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
   EXPECT_GT(fLimitStops, 0) << "the table reaches duties below the capacity at the limit of F";
 }
 
+
+// Every refrigerant of the heat-pump list at the series' lowest condensing temperature, 20 degC,
+// heating water from 10 to 15 degC. The condensing set carries the dew temperature at a reference
+// pressure of 1 bar, below the saturation line of R744 (its line starts at the triple point, 5.2
+// bar): the set was refused there, and every R744 rating ended in the property component's error
+// with a routine's name. Each rates, its balances closed, or stops with a check of its own; R744,
+// whose superheated tables end at a dew temperature of 20 degC, rates at it and stops with W5559
+// naming 20 degC above it (the older driver may stop it first on the entered vapour's velocity).
+TEST_F(HeatPumpSweep, EveryRefrigerantRatesAtTheLowestCondensingTemperature) {
+  constexpr vb::Long kR744 = 5138;
+  int ratedR744 = 0;
+  for (vb::Long refrigerant : HeatPumpRefrigerants())
+  for (const char* model : {kCondPlain, kCondMicrofin})
+  for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"})
+  for (bool search : {true, false})
+  for (double tdew : {20.0, 25.0}) {
+    SCOPED_TRACE(std::string(model) + " " + method + ", refrigerant " + std::to_string(refrigerant) +
+                 (search ? ", search" : ", no search") + ", dew " + std::to_string(tdew));
+    CondDuty d{"lowest", refrigerant, kWater, 0, 0, 10, 15, 0.0031, tdew, 5, 2};
+    Fluids(d);
+    d.Q = SecondaryDuty(d.wMV, d.wTu, d.wTi);
+    auto in = Inputs(model, d);
+    in(CI::FindTdew) = search ? 1.0f : 0.0f;
+    Rate(in, Checks(), method);
+    ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
+    for (const char* code : {"W5555", "W5554", "W5577", "W5503"}) EXPECT_FALSE(CondHas(sErrMsg, code)) << sErrMsg;
+    if (refrigerant == kR744 && tdew > 20) {
+      EXPECT_EQ(sErrMsg, "W5559_" + st::Figure(d.tdew) + "_" + st::Figure(20.0) + "_1/");
+      continue;
+    }
+    if (CondIsNA(out(CO::QCalc))) {
+      // (The older driver's set-up check of the entered vapour's velocity may stop R744, whose
+      // vapour at 57 bar is dense and slow, before the model is rated.)
+      if (refrigerant == kR744)
+        EXPECT_TRUE(std::string(method) == "MakeCondRating" && sErrMsg.rfind("W5534_", 0) == 0) << sErrMsg;
+      continue;
+    }
+    // Block A balances the water at its outlet, and the refrigerant flow carries that duty from
+    // the entering vapour to the leaving liquid.
+    const double qA = out(CO::QCalc);
+    EXPECT_NEAR(SecondaryDuty(d.wMV, out(CO::wTuCalc), d.wTi), qA, 0.005 * qA);
+    EXPECT_NEAR(out(CO::rMFR) * CondEnthalpyDrop(refrigerant, d.tdew, d.superheat, d.subcooling), qA, 0.01 * qA);
+    EXPECT_GT(out(CO::wTuCalc), d.wTi);
+    EXPECT_LT(out(CO::wTuCalc), d.tdew);
+    if (refrigerant == kR744) ++ratedR744;
+  }
+  EXPECT_GE(ratedR744, 4) << "R744 rates at 20 degC on both shells, the search on and off";
+}
+
 }  // namespace

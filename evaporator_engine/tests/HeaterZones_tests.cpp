@@ -143,14 +143,16 @@ TEST_F(TotalDesuperheatingZone, WarnsOnlyAfterTenUnsettledPasses) {
   EXPECT_FALSE(HasCode(sErrMsg, "W0558"));
 }
 
-// No temperature change across the zone: the enthalpy difference is 0, the mass flow a division by
-// zero, which the zone's own error handler reports; nothing of the result is left.
-TEST_F(TotalDesuperheatingZone, AnOutletAtTheInletEnthalpyEndsInItsErrorHandler) {
+// No enthalpy change across the zone (the vapour at the outlet holds the inlet's heat): no flow
+// carries the duty, and the mass flow from the difference would be a division by zero. The zone
+// stops with its own check, W5613 (no pressure drop yet, the inlet pressure), and nothing of the
+// result is left.
+TEST_F(TotalDesuperheatingZone, AnOutletAtTheInletEnthalpyStopsWithItsOwnCheck) {
   enthalpy = [this](vb::Single, vb::Single) { return props.HSuph1; };
   result(0) = 3;
   Rate(6000);
-  EXPECT_EQ(lngErr, vb::err::DivisionByZero);
-  EXPECT_EQ(sErrMsg, "Division by zero\r\nCalculate_TotalDesuperheating");
+  EXPECT_EQ(lngErr, st::kBlockingCheck);
+  EXPECT_EQ(sErrMsg, "W5613_0_" + st::Figure(ref.PvapIn, 0) + "_17/");
   for (int i = 0; i <= 40; ++i) EXPECT_EQ(result(i), 0) << i;
 }
 
