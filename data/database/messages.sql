@@ -210,6 +210,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5565', 'Superheat %V is above the maximum of %V.'),
 ('W5566', 'The difference between secondary-fluid outlet and evaporating temperature %V is below the minimum of %V.'),
 ('W5567', 'Secondary-fluid temperature %V is at or below its freezing point %V.'),
+('W5568', 'The required capacity %V cannot be carried by this model: at the entered evaporating temperature it has no balanced state (the refrigerant takes less than the secondary fluid gives at every outlet temperature), and at the evaporating temperatures that capacity needs its tubes cannot pass the refrigerant flow. Lower the capacity or choose a larger model.'),
 ('W5569', 'Tube-wall temperature %V is at or below the freezing point of the secondary fluid %V.'),
 ('W5570', 'The difference between liquid and secondary-fluid outlet temperature %V is below the minimum of %V.'),
 ('W5574', 'Refrigerant velocity %V in the superheating zone is below the minimum of %V.'),

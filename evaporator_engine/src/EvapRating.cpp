@@ -265,8 +265,13 @@ void EvapRating::AfterSearch() {
   if (newer) {
     if (searchAsked && !noSearch && flowLimitReached && !flowLimitRated) {
       // No pass of the search is a state: block B is not written. Block A without a balanced state
-      // has no capacity to quote: the entered dew temperature's stop says what there is.
-      if (unbalanced) BlockWith(st::AddWarning("", "W5557", st::Figure(rTdew), vb::NotAvailable, 1));
+      // has no capacity to quote either: the model carries the duty at no evaporating temperature,
+      // W5568 with the required capacity (the entered dew temperature's W5557 would advise the
+      // search that has just been made).
+      if (unbalanced) {
+        constexpr vb::Long kCapacity = 41;
+        BlockWith(st::AddWarning("", "W5568", st::Figure(Q, 0), vb::NotAvailable, kCapacity));
+      }
       StopAtFlowLimit();
     }
     // Block B is the state the search reports: written before its dew temperature and velocity are

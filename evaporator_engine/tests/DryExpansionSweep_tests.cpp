@@ -187,7 +187,7 @@ std::vector<SweepDuty> Repros() {
 // The check messages a rating may end in on a duty the model cannot meet.
 const char* const kChecks[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578", "W0539",
                                "W5560", "W5561", "W5538", "W5539", "W5509", "W5566", "W5550", "W5565",
-                               "W5567", "W5552"};
+                               "W5567", "W5552", "W5568"};
 // What no rating may report (W5557 belongs to a rating without the search, or to the older
 // driver, which reports block A always).
 const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536"};
@@ -628,6 +628,40 @@ TEST_F(DryExpansionSweep, WaterOnASmallFlowAtTheLowestDewTemperaturesRatesOrEnds
       }
   }
   EXPECT_GT(belowFreezing, 0) << "the table reaches block A below the freezing point";
+}
+
+// Large duties of 30 % glycol on the smooth bore at low dew temperatures: at the entered dew
+// temperature the model has no balanced state, and the tubes cannot pass the refrigerant flow of
+// the duty at any dew temperature the search tries. No state carries the duty, and the newer driver
+// with the search stopped with the entered dew temperature's W5557, which advises the search just
+// made; it now stops with W5568 quoting the required capacity (the three duties drawn so, and the
+// family at 10 % more and less). Every rating goes through the sweep's checks in both drivers, with
+// the search and without.
+TEST_F(DryExpansionSweep, ADutyNoEvaporatingTemperatureCarriesStopsWithItsOwnCheck) {
+  constexpr vb::Long kR53 = 53, kR58 = 58;
+  const SweepDuty drawn[] = {
+      SmallDutyOf(kPlainModel, kR58, kEthyleneGlycol, 1.09777538, -6.30789446, 0.00777087546, -12.4708101,
+                  7.54134346e-05, 343849.289, 3.20076225, 47.6409588, 5.71970131),
+      SmallDutyOf(kPlainModel, kR58, kEthyleneGlycol, -0.982879981, -8.9790038, 0.0116109297, -16.1900316,
+                  0.000104057809, 421875.151, 7.89375288, 40.9157897, 0.743058334),
+      SmallDutyOf(kPlainModel, kR53, kEthyleneGlycol, -2.92413076, -9.61197425, 0.00657159985, -13.663766,
+                  0.000172565873, 265034.327, 2.59674647, 49.0416079, 4.71891426)};
+  int noState = 0;
+  for (const SweepDuty& duty : drawn)
+    for (double share : {0.9, 1.0, 1.1}) {
+      SweepDuty d = Prepared(duty);
+      d.Q *= share;
+      for (const char* method : {kNewer, kOlder})
+        for (bool search : {true, false}) {
+          Expect(d, {method, search, std::nullopt});
+          if (!last.Has("W5568")) continue;
+          ++noState;
+          EXPECT_TRUE(std::string(method) == kNewer && search) << last.Describe();
+          EXPECT_EQ(last.sErrMsg, "W5568_" + st::Figure(d.Q, 0) + "_-1E+35_41/") << d.Describe();
+          EXPECT_TRUE(IsNA(out(O::QCalc)) && IsNA(out(O::QCalcMatch))) << "no state is reported";
+        }
+    }
+  EXPECT_GT(noState, 0) << "the table reaches a duty no evaporating temperature carries";
 }
 
 // R717's boiling heat-flux factor steps from 1.0026 just below a dew temperature of -7 degC to 0.768
