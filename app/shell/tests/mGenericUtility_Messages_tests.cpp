@@ -76,6 +76,7 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
       {"W5553_848_642_41/", "the subcooled liquid would leave colder than the secondary-fluid inlet temperature"},
       {"W5552_501194_164611_41/", "The required capacity 501.2 kW needs an evaporating temperature at which the tubes"},
       {"W5548_39.61_40.00_1/", "is not above the secondary-fluid inlet temperature"},
+      {"W5568_343849_-1E+35_41/", "The required capacity 343.8 kW cannot be carried by this model"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -92,6 +93,33 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
   EXPECT_NE(imperial[0].find("the model gives 173.5 tons, less than the required 199 tons"), std::string::npos)
       << imperial[0];
   ProgramGlobals.ActiveUnitSystem = 0;
+}
+
+// The desuperheaters' stops on states no rating can hold say what is wrong, with the temperatures
+// or pressures that show it in the user's units, and what to enter instead: vapour beyond the
+// property tables (W5612), a pressure drop that leaves the outlet vapour the inlet's heat (W5613), a
+// duty that would heat the secondary fluid beyond its data (W5614).
+TEST_F(MessagesTest, TheDesuperheatersStopsSayWhatIsWrongAndWhatToEnter) {
+  struct Case {
+    const char* entry;
+    const char* says;
+    const char* advice;
+  };
+  const Case cases[] = {
+      {"W5612_80.96184_30.19977_1/", "refrigerant at 80.96 °C at a pressure whose dew temperature is 30.2 °C",
+       "Enter a lower inlet pressure or vapour temperature."},
+      {"W5613_206107_753999_17/", "pressure drop 2.06 bar from the inlet pressure 7.54 bar",
+       "Lower the secondary-fluid flow or enter a lower vapour outlet temperature."},
+      {"W5614_145.2_100.00_1/", "heat the secondary fluid to 145.2 °C, above 100 °C", "Raise the secondary-fluid flow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::vector<std::string> texts = Resolve(c.entry);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(c.says), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(c.advice), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("%V"), std::string::npos) << texts[0];
+  }
 }
 
 TEST_F(MessagesTest, DecimalCommaInValuesAndTexts) {
