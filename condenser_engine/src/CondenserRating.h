@@ -55,6 +55,7 @@ struct CondenserRating : ShellRating {
   double upper = 0;      // highest dew temperature allowed
   BrineFlowCheck flow;
   double Tz = 0;                       // brine temperature at the zone boundary
+  double riseSc = 0;                   // brine rise through the subcooling zone, K (0 without it)
   double angle0 = 0, area0 = 0;        // the pool of the lowest tube line
   double Rw = 0;                       // wall resistance per outside surface, m2 K/W
 
