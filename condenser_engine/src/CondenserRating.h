@@ -79,6 +79,9 @@ struct CondenserRating : ShellRating {
   // ---- Outcome of the dew search --------------------------------------------------------------------
   bool skipBlockB = false, searchFailed = false, noBlockB = false;
   double foundTdew = 0;
+  // The stop of a search that ended at the subcooling's limit (a one-entry list), raised by the
+  // newer driver once block B reports the pass it quotes; empty otherwise.
+  std::string limitStop;
 
   // ---- Steps ----------------------------------------------------------------------------------------
   void ReadInputs();
@@ -88,6 +91,8 @@ struct CondenserRating : ShellRating {
   void CheckInputs();
   void PrepareZones();
   void SearchDewTemperature();
+  double LowestDewForSubcooling() const;
+  bool SubcoolingLimitReached(double next);
   void RateZones();  // the brine-outlet iteration at the current dew temperature
   void RateSubcoolingZone();
   void RateCondensingZone();

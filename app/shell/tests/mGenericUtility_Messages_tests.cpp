@@ -76,6 +76,8 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
       {"W5553_848_642_41/", "the subcooled liquid would leave colder than the secondary-fluid inlet temperature"},
       {"W5552_501194_164611_41/", "The required capacity 501.2 kW needs an evaporating temperature at which the tubes"},
       {"W5548_39.61_40.00_1/", "is not above the secondary-fluid inlet temperature"},
+      {"W5037_61168.92_48846.21_41/", "no longer allows the entered subcooling: rated at the lowest condensing "
+                                      "temperature that allows it, the model gives 61.2 kW, more than the required 48.8 kW"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
