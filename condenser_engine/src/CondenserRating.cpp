@@ -52,6 +52,12 @@ void CondenserRating::Run() {
   // A dew search that used up its iterations far from the entered capacity stays a blocked result
   // in the older policy too, although block A was completed.
   if (searchFailed) status.lngErr = st::kBlockingCheck;
+  // A search that ended at the subcooling's limit with the model beyond the required capacity: block
+  // B reports the pass rated at the limit, and its stop is the whole list.
+  if (newer && !limitStop.empty()) {
+    status.lngErr = st::kBlockingCheck;
+    status.sErrMsg = limitStop;
+  }
 }
 
 // The shared inputs, the condensing duty and the subcooling zone's tube lines; the echo of the duty;

@@ -55,6 +55,7 @@ struct CondenserRating : ShellRating {
   double upper = 0;      // highest dew temperature allowed
   BrineFlowCheck flow;
   double Tz = 0;                       // brine temperature at the zone boundary
+  double riseSc = 0;                   // brine rise through the subcooling zone, K (0 without it)
   double angle0 = 0, area0 = 0;        // the pool of the lowest tube line
   double Rw = 0;                       // wall resistance per outside surface, m2 K/W
 
@@ -78,6 +79,9 @@ struct CondenserRating : ShellRating {
   // ---- Outcome of the dew search --------------------------------------------------------------------
   bool skipBlockB = false, searchFailed = false, noBlockB = false;
   double foundTdew = 0;
+  // The stop of a search that ended at the subcooling's limit (a one-entry list), raised by the
+  // newer driver once block B reports the pass it quotes; empty otherwise.
+  std::string limitStop;
 
   // ---- Steps ----------------------------------------------------------------------------------------
   void ReadInputs();
@@ -87,6 +91,8 @@ struct CondenserRating : ShellRating {
   void CheckInputs();
   void PrepareZones();
   void SearchDewTemperature();
+  double LowestDewForSubcooling() const;
+  bool SubcoolingLimitReached(double next);
   void RateZones();  // the brine-outlet iteration at the current dew temperature
   void RateSubcoolingZone();
   void RateCondensingZone();

@@ -1,7 +1,9 @@
 // The condenser rating's dew-temperature search and the blocks it writes: block A at the entered dew
 // temperature (first pass), block B at the dew temperature that transfers the entered capacity, and
 // the coefficient margin of the newer policy.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "CondenserRating.h"
@@ -22,6 +24,10 @@ constexpr double NA = vb::NotAvailableDbl;
 using C = st::PhysPropCode;
 namespace K = CondRatingCheck;
 namespace O = CondRatingOut;
+// A pass within this of the subcooling's limit of the dew temperature was rated at that limit, K.
+constexpr double kDewAtLimit = 1e-3;
+// Unit code of a capacity in a warning-list entry (W, shown in the capacity unit).
+constexpr vb::Long kCapacityUnit = 41;
 }  // namespace
 
 // Passes of the search: the refrigerant states of the pass's dew temperature, the zones rated at it
@@ -73,15 +79,10 @@ void CondenserRating::SearchDewTemperature() {
     const double estimate = st::Get_TcondFromLMTD(flux, Kq, wTi, wTu, Tdew, Tbub, BrineAtSubcEnd);
     hDew(i) = Tdew;
     hDewDev(i) = (Qcond + Qsc - Q) * 100 / Q;
-    Tdew = engine.NextDewTemperatureEstimate(static_cast<vb::Integer>(i), hDew, hDewDev, estimate);
+    const double next = engine.NextDewTemperatureEstimate(static_cast<vb::Integer>(i), hDew, hDewDev, estimate);
+    if (SubcoolingLimitReached(next)) break;
+    Tdew = std::max(next, LowestDewForSubcooling());
     foundTdew = Tdew;
-    if (engine.CheckSubcoolingLimit(BrineAtSubcEnd, Tbub, wTi, wTu, rDTsubc, a.Limit(K::DTsubcMaxFactor), lngErr,
-                                    sErrMsg)) {
-      if (newer) status.Block(st::AddWarning(sErrMsg, "W5036", vb::NotAvailable, vb::NotAvailable, 18));
-      skipBlockB = true;
-      break;
-    }
-    status.Check();
     if (i >= kMaxDewIterations) {
       exhausted = true;
       break;
@@ -105,6 +106,38 @@ void CondenserRating::SearchDewTemperature() {
   }
   if (newer) sErrMsg = st::MergeWarnings(sErrMsg, preLoop);
   noBlockB = RateOnly || skipBlockB;
+}
+
+// The lowest dew temperature at which the approach at the subcooling end still allows the entered
+// subcooling: the subcooling may be at most DTsubcMaxFactor (check slot 11) times the difference of
+// the bubble temperature and the brine at that end (the inlet counter-current, the outlet
+// co-current), the rule the entered temperatures are checked against (W5022) and the found one
+// again in block B. With the glide of the pass's set and a kelvin thousandth above it, so that the
+// limit itself passes that check. degC; no limit without a positive factor.
+double CondenserRating::LowestDewForSubcooling() const {
+  const double factor = a.Limit(K::DTsubcMaxFactor);
+  if (!(factor > 0)) return -std::numeric_limits<double>::infinity();
+  const double glide = Tdew - Tbub;
+  return (BrineAtSubcEnd ? x.wTi : x.wTu) + rDTsubc / factor + glide + kDewAtLimit;
+}
+
+// A search that wants a dew temperature below the subcooling's limit (next, degC) rates the model
+// at the limit once. Where the model gives more than the required capacity there too, the search
+// ends on that pass: the capacity block B reports at the limit and the required one are quoted by
+// W5037 (the newer driver stops with it after block B; the older one lists it and, as with the
+// subcooling warning it gave before, rates without block B). The first pass rated the balanced
+// outlet, not the entered one the search holds, and is never that pass.
+bool CondenserRating::SubcoolingLimitReached(double next) {
+  const double lowest = LowestDewForSubcooling();
+  const double rated = Qcond + Qsc;
+  if (!(next < lowest) || i == 1 || std::abs(Tdew - lowest) > kDewAtLimit || !(rated > x.Q)) return false;
+  limitStop = st::AddWarning("", "W5037", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
+  foundTdew = Tdew;
+  if (!newer) {
+    status.sErrMsg = st::AddWarning(status.sErrMsg, "W5037", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
+    skipBlockB = true;
+  }
+  return true;
 }
 
 // The T-factor check of the current pass's zone temperatures.

@@ -45,7 +45,16 @@ void CondenserRating::RateZones() {
   bool converged = false;
   do {
     ++j;
-    if (SubcTreated && (G.dblReuseRPP < 0 || j <= 2)) RateSubcoolingZone();
+    if (SubcTreated && (G.dblReuseRPP < 0 || j <= 2)) {
+      RateSubcoolingZone();
+    } else if (!BrineAtSubcEnd) {
+      // Co-current the brine leaves through the subcooling zone: the zone boundary lies the zone's
+      // rise below the assumed outlet (at it without the zone). The zone kept from an earlier pass
+      // keeps its rise, not its boundary; with the boundary held the condensing zone's difference
+      // and heat would not follow the assumed outlet, and the calculated outlet would stay the same
+      // distance from every assumed one.
+      Tz = ToutA - riseSc;
+    }
     RateCondensingZone();
     if (i == 1) BalanceBrine();
     const double Qc = QcondK + Qsc;
@@ -92,6 +101,7 @@ void CondenserRating::RateSubcoolingZone() {
   const CondTubeData& tube = x.tube;
   Qsc = (G.CondPhysProp.HliqBub - Hout) * mRef;
   const double rise = vb::Div(Qsc, rhoSc * wMV * cpSc);
+  riseSc = rise;
   if (BrineAtSubcEnd) {
     Tz = rise + wTi;
     TmSc = (wTi + Tz) / 2;

@@ -41,6 +41,34 @@ Bracket FindBracket(const com::Array<double>& difference, int first, int last) {
   return b;
 }
 
+// The bracket of the outlet iteration among iterations first..last: a positive difference (the
+// brine would leave warmer than assumed) at a colder assumed outlet than a negative one, the pair of
+// such iterations whose assumed outlets lie closest together (the earlier pair on equal distances).
+// A warmer assumed outlet leaves the zones a smaller mean difference, so the difference falls as the
+// assumed outlet rises and a balanced outlet lies between such a pair. The reverse pair (negative
+// below positive) holds a step up of the zones' capacity instead, where a coefficient changes its
+// correlation (the ribbed tubes' Prandtl exponent at a Reynolds number of 10 000 raises the brine
+// side's coefficient by some 9 % for water): halving it closes on the step, which is no balanced
+// outlet, while the balanced ones lie outside it. On a curve that falls steadily the pair is the
+// two of smallest differences; where the zones' own iterations leave it a little uneven, a middle
+// whose difference is larger than that of the bracket's end on its side still narrows the bracket.
+Bracket OutletBracket(const com::Array<double>& difference, const com::Array<double>& assumed, int first, int last) {
+  Bracket b;
+  double width = 0;
+  for (int p = first; p <= last; ++p) {
+    if (!(difference(p) >= 0)) continue;
+    for (int n = first; n <= last; ++n) {
+      if (difference(n) >= 0 || !(assumed(n) > assumed(p))) continue;
+      const double w = assumed(n) - assumed(p);
+      if (!b.positive || w < width) {
+        b = {p, n};
+        width = w;
+      }
+    }
+  }
+  return b;
+}
+
 }  // namespace
 
 void cSTCondOutside::AssignPhysPropBrine(vb::Long lngBrineCode, const CondFluidProperties& brine,
@@ -109,14 +137,25 @@ double cSTCondOutside::NextBrineOutletEstimate(vb::Integer j, const com::Array<d
                                                const com::Array<double>& assumed, const com::Array<double>& difference,
                                                double& ToutC) {
   if (j == 1) return (calculated(1) + assumed(1)) / 2;
-  const Bracket b = FindBracket(difference, 1, j);
+  // The first iteration ran with the refrigerant flow of the entered capacity, the later ones with
+  // the flow of the heat the brine takes at their assumed outlet: only those lie on one curve of
+  // the difference against the assumed outlet, and a bracket with the first at one end can hold no
+  // zero (the iteration then halves towards that end for good). The first is left out of it.
+  const Bracket b = OutletBracket(difference, assumed, 2, j);
   if (b.positive && b.negative) {
     ToutC = (calculated(*b.negative) + calculated(*b.positive)) / 2;
     return (assumed(*b.negative) + assumed(*b.positive)) / 2;
   }
-  // No sign change yet: the zero of the secant through the last two iterations.
-  const double slope = vb::Div(difference(j - 1) - difference(j), assumed(j - 1) - assumed(j));
-  return -vb::Div(difference(j) - slope * assumed(j), slope);
+  // No bracket yet: the zero of the secant through the last two iterations where the difference
+  // falls between them; where it does not (the two straddle a step up, or share their outlet) the
+  // mean of the last calculated and assumed outlets, as after the first iteration, which moves
+  // towards the balanced outlet on the last one's side.
+  const double run = assumed(j - 1) - assumed(j);
+  if (run != 0) {
+    const double slope = (difference(j - 1) - difference(j)) / run;
+    if (slope < 0) return -vb::Div(difference(j) - slope * assumed(j), slope);
+  }
+  return (calculated(j) + assumed(j)) / 2;
 }
 
 double cSTCondOutside::NextDewTemperatureEstimate(vb::Integer i, const com::Array<double>& dew,

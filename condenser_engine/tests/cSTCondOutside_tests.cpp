@@ -344,19 +344,49 @@ com::Array<double> History(std::initializer_list<double> values) {
   return a;
 }
 
+// The next assumed outlet of the outlet iteration. The difference (calculated less assumed outlet)
+// falls as the assumed outlet rises; a balanced outlet lies between a positive difference and a
+// negative one above it. The first iteration, at the entered capacity's refrigerant flow, is no
+// point of that curve and brackets nothing; two iterations that straddle a step up of the zones'
+// capacity (a negative difference below a positive one) bracket no balanced outlet either.
 TEST_F(CondMethods, BrineOutletEstimates) {
   double toutC = -1;
   // First iteration: the mean of calculated and assumed outlet.
   EXPECT_EQ(engine->NextBrineOutletEstimate(1, History({36}), History({34}), History({2}), toutC), 35);
-  // Iteration 3 with differences 0.5, -0.2, 0.1: the bracket of iterations 3 and 2.
-  const auto calc = History({35.5, 34.8, 35.2}), assumed = History({35, 35, 35.1}), diff = History({0.5, -0.2, 0.1});
-  EXPECT_DOUBLE_EQ(engine->NextBrineOutletEstimate(3, calc, assumed, diff, toutC), (35 + 35.1) / 2);
-  EXPECT_DOUBLE_EQ(toutC, (34.8 + 35.2) / 2);
-  // All differences positive: the zero of the secant through iterations 1 and 2.
-  toutC = -1;
-  const double next = engine->NextBrineOutletEstimate(2, History({36, 35.6}), History({34, 35}), History({2, 0.6}), toutC);
-  EXPECT_NEAR(next, 35 + 0.6 / 1.4, 1e-12);
-  EXPECT_EQ(toutC, -1);
+  struct Case {
+    const char* what;
+    std::initializer_list<double> calc, assumed;
+    double next, toutC;  // toutC -1: left as it was
+  };
+  const auto diffOf = [](const Case& c) {
+    std::vector<double> d;
+    auto a = c.assumed.begin();
+    for (double v : c.calc) d.push_back(v - *a++);
+    return d;
+  };
+  const Case cases[] = {
+      {"a falling difference: the middle of the bracket", {35, 35.2, 35.1}, {34, 34.5, 35.5}, 35.0, (35.2 + 35.1) / 2},
+      {"the first iteration (negative) left out: the secant of the two after it",
+       {33.1, 35.1, 35.1}, {35, 34, 34.5}, 34.5 + 0.6 / 1.0, -1},
+      {"the narrowest bracket, not the two smallest differences (iterations 4 and 2)",
+       {43.1, 41.68, 41.612, 41.904}, {37.54, 41.357, 41.690, 41.524}, (41.690 + 41.524) / 2, (41.612 + 41.904) / 2},
+      {"a negative difference below a positive one: the mean of the last outlets",
+       {36, 34.5, 35.1}, {34, 34.6, 34.9}, (35.1 + 34.9) / 2, -1},
+      {"two iterations at one assumed outlet: the mean of the last outlets", {35.5, 35.5, 35.5}, {35, 35.2, 35.2},
+       (35.5 + 35.2) / 2, -1},
+      {"all differences positive at iteration 2: the zero of the secant through iterations 1 and 2",
+       {36, 35.6}, {34, 35}, 35 + 0.6 / 1.4, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<double> d = diffOf(c);
+    com::Array<double> diff(1, static_cast<int32_t>(d.size()));
+    for (size_t k = 0; k < d.size(); ++k) diff(static_cast<int32_t>(k + 1)) = d[k];
+    toutC = -1;
+    const vb::Integer j = static_cast<vb::Integer>(d.size());
+    EXPECT_NEAR(engine->NextBrineOutletEstimate(j, History(c.calc), History(c.assumed), diff, toutC), c.next, 1e-9);
+    EXPECT_NEAR(toutC, c.toutC, 1e-9);
+  }
 }
 
 TEST_F(CondMethods, DewTemperatureEstimates) {

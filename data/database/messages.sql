@@ -155,6 +155,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5025', 'The approach between condensing temperature and secondary-fluid outlet would fall below %V.'),
 ('W5034', 'Secondary-fluid outlet temperature: the iteration did not converge; the model cannot be rated for this duty.'),
 ('W5036', 'Search of the condensing temperature for the required capacity did not converge; no result at the required capacity.'),
+('W5037', 'The required capacity needs a condensing temperature so low that the temperature approach at the subcooling end (the bubble temperature against the secondary fluid) no longer allows the entered subcooling: rated at the lowest condensing temperature that allows it, the model gives %V, more than the required %V. Enter a smaller subcooling or choose a smaller model.'),
 ('W5100', 'Tube layout code %V of this model is not known to the equivalent-diameter method.'),
 ('W5101', 'Shell-side pressure-drop method %V of this model is not known.'),
 -- Blocking checks of the evaporator
