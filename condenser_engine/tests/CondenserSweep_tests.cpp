@@ -8,8 +8,9 @@
 // small capacity reaches the lowest dew temperature at which the subcooling can still be given.
 // Every rating either rates or ends in a check of its own quoting a state (a velocity, an approach,
 // a limit, the capacity rated at the subcooling's limit); none ends in an iteration that did not
-// converge (W5034, W5036) or in a run-time error (but for one of R449A on the glycol, in a
-// coefficient of the shell side, under repair on its own). Where it rates, block A closes its
+// converge (W5034, W5036) or in a run-time error (R449A on the glycol at one and a half times the
+// water's heat ended in "Error 5" of the shell side's coefficient: its first pass's secant sent the
+// assumed outlet below the inlet, and the refrigerant flow negative). Where it rates, block A closes its
 // balances, and block B meets the required capacity at a dew temperature whose subcooling the
 // approach allows.
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ std::pair<double, double> Quoted(const std::string& entry) {
 TEST_F(CondenserSweep, EveryDutyRatesOrEndsInACheckQuotingItsState) {
   const std::vector<vb::Long> refrigerants = CondenserRefrigerants();
   ASSERT_GT(refrigerants.size(), 20u);
-  int rated = 0, blockB = 0, atLimit = 0, stopped = 0, knownRunTime = 0;
+  int rated = 0, blockB = 0, atLimit = 0, stopped = 0;
   for (const vb::Long brine : {kWater, kGlycol}) {
     for (const vb::Long refrigerant : refrigerants) {
       if (!SelectFluids(refrigerant, brine)) {
@@ -190,12 +191,6 @@ TEST_F(CondenserSweep, EveryDutyRatesOrEndsInACheckQuotingItsState) {
                 continue;
               }
               if (lngErr != 0 && lngErr != kBlocked) {
-                // The shell side's Dittus-Boelter coefficient refuses one duty of R449A (5134) on
-                // the glycol with error 5: a fault of its own, under repair apart from this one.
-                if (lngErr == 5 && refrigerant == 5134 && sErrMsg.find("Get_ALFA_DittusBoelter") != std::string::npos) {
-                  ++knownRunTime;
-                  continue;
-                }
                 ADD_FAILURE() << "run-time error " << lngErr << ": " << sErrMsg;
                 continue;
               }
@@ -251,9 +246,8 @@ TEST_F(CondenserSweep, EveryDutyRatesOrEndsInACheckQuotingItsState) {
       }
     }
   }
-  std::printf("[   INFO   ] %d rated (%d with block B), %d at the subcooling's limit, %d stopped by a check, %d by the "
-              "Dittus-Boelter coefficient's error 5\n",
-              rated, blockB, atLimit, stopped, knownRunTime);
+  std::printf("[   INFO   ] %d rated (%d with block B), %d at the subcooling's limit, %d stopped by a check\n", rated,
+              blockB, atLimit, stopped);
   EXPECT_GT(blockB, 0);
   EXPECT_GT(atLimit, 0);
 }
