@@ -133,44 +133,52 @@ void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblP
   // A vapour state of the entries that the superheated tables do not hold (R744's tables hold its
   // superheated vapour up to a dew temperature of 20 degC, its saturation line up to the critical
   // point) blocks with W5612, quoting the vapour's temperature and the dew temperature of its
-  // pressure (the inlet's state first), instead of the component's refusal.
-  const double states[][2] = {{NA, dblPin}, {dblTin, dblPin}, {dblTout, dblPout}};
-  for (const auto& [t, p] : states) {
-    if (VapourHeld(t, p)) continue;
-    double dew = rec.Tdew;
-    if (p != dblPin) {
-      vb::Long refused = 0;
-      std::string ignored;
-      const double atP = st::SatTemperatureOfGivenPressure(Engine(), p, kVapour, kRefrigerant, refused, ignored);
-      if (refused == 0) dew = atP;
+  // pressure (the inlet's state first), instead of the component's refusal. The states are asked
+  // again only after a refusal: the set asks each of them anyway.
+  const auto refusedState = [&] {
+    const double states[][2] = {{NA, dblPin}, {dblTin, dblPin}, {dblTout, dblPout}};
+    for (const auto& [t, p] : states) {
+      if (VapourHeld(t, p)) continue;
+      double dew = rec.Tdew;
+      if (p != dblPin) {
+        vb::Long refused = 0;
+        std::string ignored;
+        const double atP = st::SatTemperatureOfGivenPressure(Engine(), p, kVapour, kRefrigerant, refused, ignored);
+        if (refused == 0) dew = atP;
+      }
+      lngErr = st::kBlockingCheck;
+      sErrMsg = st::AddWarning("", "W5612", st::Figure(t == NA ? dblTin : t), st::Figure(dew), 1);
+      return true;
     }
-    lngErr = st::kBlockingCheck;
-    sErrMsg = st::AddWarning("", "W5612", st::Figure(t == NA ? dblTin : t), st::Figure(dew), 1);
-    return;
+    return false;
+  };
+  try {
+    rec.Pdew = dblPin;
+    rec.TemperatureGlide = Ref(C::TemperatureGlide, NA, dblPin, NA);
+    rec.Tfreeze = Ref(C::FreezingTemperature, NA, rec.Pdew, NA);
+    rec.MolarMass = Ref(C::MolarMass, NA, rec.Pdew, NA);
+    rec.Code18Value = Ref(C::CriticalTemperature, NA, rec.Pdew, NA);
+    rec.CriticalPressure = Ref(C::CriticalPressure, NA, rec.Pdew, NA);
+    rec.Pout = dblPout;
+    rec.Hin = Ref(C::EnthalpyVap, dblTin, rec.Pdew, kVapour);
+    rec.Hout = Ref(C::EnthalpyVap, dblTout, rec.Pout, kVapour);
+    rec.HvapDew = Ref(C::EnthalpyVap, NA, rec.Pdew, kVapour);
+    // The heat given up by the vapour, from the enthalpies as the component gives them.
+    rec.Hlv = rec.Hin - rec.Hout;
+    if (rec.Hin < rec.HvapDew) rec.Hin = 1.2 * rec.HvapDew;
+
+    rec.RhoVapIn = Ref(C::DensityVap, dblTin, rec.Pdew, kVapour);
+    rec.MuVapIn = RefMu(C::ViscosityVap, dblTin, rec.Pdew, kVapour);
+    rec.CpVapIn = Ref(C::CpVap, dblTin, rec.Pdew, kVapour);
+    rec.LambdaVapIn = Ref(C::ConductivityVap, dblTin, rec.Pdew, kVapour);
+
+    rec.RhoVap = Ref(C::DensityVap, dblTout, rec.Pout, kVapour);
+    rec.MuVap = RefMu(C::ViscosityVap, dblTout, rec.Pout, kVapour);
+    rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);
+    rec.LambdaVap = Ref(C::ConductivityVap, dblTout, rec.Pout, kVapour);
+  } catch (const vb::Error& e) {
+    if (static_cast<uint32_t>(e.Number()) != 0x800403FCu || !refusedState()) throw;
   }
-  rec.Pdew = dblPin;
-  rec.TemperatureGlide = Ref(C::TemperatureGlide, NA, dblPin, NA);
-  rec.Tfreeze = Ref(C::FreezingTemperature, NA, rec.Pdew, NA);
-  rec.MolarMass = Ref(C::MolarMass, NA, rec.Pdew, NA);
-  rec.Code18Value = Ref(C::CriticalTemperature, NA, rec.Pdew, NA);
-  rec.CriticalPressure = Ref(C::CriticalPressure, NA, rec.Pdew, NA);
-  rec.Pout = dblPout;
-  rec.Hin = Ref(C::EnthalpyVap, dblTin, rec.Pdew, kVapour);
-  rec.Hout = Ref(C::EnthalpyVap, dblTout, rec.Pout, kVapour);
-  rec.HvapDew = Ref(C::EnthalpyVap, NA, rec.Pdew, kVapour);
-  // The heat given up by the vapour, from the enthalpies as the component gives them.
-  rec.Hlv = rec.Hin - rec.Hout;
-  if (rec.Hin < rec.HvapDew) rec.Hin = 1.2 * rec.HvapDew;
-
-  rec.RhoVapIn = Ref(C::DensityVap, dblTin, rec.Pdew, kVapour);
-  rec.MuVapIn = RefMu(C::ViscosityVap, dblTin, rec.Pdew, kVapour);
-  rec.CpVapIn = Ref(C::CpVap, dblTin, rec.Pdew, kVapour);
-  rec.LambdaVapIn = Ref(C::ConductivityVap, dblTin, rec.Pdew, kVapour);
-
-  rec.RhoVap = Ref(C::DensityVap, dblTout, rec.Pout, kVapour);
-  rec.MuVap = RefMu(C::ViscosityVap, dblTout, rec.Pout, kVapour);
-  rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);
-  rec.LambdaVap = Ref(C::ConductivityVap, dblTout, rec.Pout, kVapour);
 }
 
 void CheckBrineFreezingPoint(double dblT, vb::Long lngBrineCode, double dblTfreezeUser, vb::Integer iCheck,

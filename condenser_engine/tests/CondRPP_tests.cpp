@@ -168,9 +168,7 @@ TEST_F(CondensingSet, DesuperheaterSet) {
   EXPECT_GT(r.Hlv, 0);  // the vapour gives up heat
   EXPECT_NEAR(r.CpVapIn, 990, 1e-3);
   EXPECT_NEAR(r.CpVap, 960, 1e-3);
-  // (three of them ask first whether the tables hold the saturated vapour at the inlet pressure,
-  // the inlet vapour and the outlet vapour)
-  EXPECT_EQ(fluid->calls.size(), 21u);
+  EXPECT_EQ(fluid->calls.size(), 18u);
 }
 
 TEST_F(CondensingSet, DesuperheaterLatentHeatKeepsTheUncorrectedDifference) {
