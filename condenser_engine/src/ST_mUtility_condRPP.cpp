@@ -2,9 +2,9 @@
 // the condensate pool.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "ST_mUtility_cond.h"
+#include "engine_common/ST_mBrineBalance.h"
 #include "engine_common/ST_mERROR.h"
 #include "vb/convert.h"
 #include "vb/format.h"
@@ -32,19 +32,6 @@ double RefMu(C code, double t, double p, double state) { return Ref(code, t, p, 
 void ReportAboveLimit(double tdew, double limit, vb::Long& lngErr, std::string& sErrMsg) {
   lngErr = st::kBlockingCheck;
   sErrMsg = st::AddWarning("", "W5830", st::Figure(tdew), st::Figure(limit), 1);
-}
-
-// Whether the component holds the refrigerant's vapour at t (NotAvailable: the saturated vapour)
-// and p: it refuses a state beyond its superheated table with error 1020 (0x800403FC as raised);
-// its other errors go on to the caller.
-bool VapourHeld(double t, double p) {
-  try {
-    Ref(C::EnthalpyVap, t, p, kVapour);
-    return true;
-  } catch (const vb::Error& e) {
-    if (static_cast<uint32_t>(e.Number()) == 0x800403FCu) return false;
-    throw;
-  }
 }
 
 }  // namespace
@@ -130,28 +117,9 @@ void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblP
     sErrMsg = stop;
     return;
   }
-  // A vapour state of the entries that the superheated tables do not hold (R744's tables hold its
-  // superheated vapour up to a dew temperature of 20 degC, its saturation line up to the critical
-  // point) blocks with W5612, quoting the vapour's temperature and the dew temperature of its
-  // pressure (the inlet's state first), instead of the component's refusal. The states are asked
-  // again only after a refusal: the set asks each of them anyway.
-  const auto refusedState = [&] {
-    const double states[][2] = {{NA, dblPin}, {dblTin, dblPin}, {dblTout, dblPout}};
-    for (const auto& [t, p] : states) {
-      if (VapourHeld(t, p)) continue;
-      double dew = rec.Tdew;
-      if (p != dblPin) {
-        vb::Long refused = 0;
-        std::string ignored;
-        const double atP = st::SatTemperatureOfGivenPressure(Engine(), p, kVapour, kRefrigerant, refused, ignored);
-        if (refused == 0) dew = atP;
-      }
-      lngErr = st::kBlockingCheck;
-      sErrMsg = st::AddWarning("", "W5612", st::Figure(t == NA ? dblTin : t), st::Figure(dew), 1);
-      return true;
-    }
-    return false;
-  };
+  // A vapour state of the entries that the superheated tables do not hold blocks with W5612 (see
+  // st::DesuperheaterVapourBeyondTheTables) instead of the component's refusal; the states are asked
+  // again only after a refusal, since the set asks each of them anyway.
   try {
     rec.Pdew = dblPin;
     rec.TemperatureGlide = Ref(C::TemperatureGlide, NA, dblPin, NA);
@@ -177,7 +145,12 @@ void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblP
     rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);
     rec.LambdaVap = Ref(C::ConductivityVap, dblTout, rec.Pout, kVapour);
   } catch (const vb::Error& e) {
-    if (static_cast<uint32_t>(e.Number()) != 0x800403FCu || !refusedState()) throw;
+    if (!st::IsPropertyRefusal(e)) throw;
+    const std::string beyond =
+        st::DesuperheaterVapourBeyondTheTables(Engine(), kRefrigerant, rec.Tdew, dblPin, dblTin, dblTout, dblPout);
+    if (beyond.empty()) throw;
+    lngErr = st::kBlockingCheck;
+    sErrMsg = beyond;
   }
 }
 

@@ -1,9 +1,9 @@
 #include "engine_common/MORVI_mRPP.h"
 
 #include <array>
-#include <cstdint>
 #include <exception>
 
+#include "engine_common/ST_mBrineBalance.h"
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mPhysProp.h"
 #include "vb/convert.h"
@@ -36,19 +36,6 @@ bool BelowTheSaturationLine(const Query& P, double p) {
     return p < P(C::SatPressure, highest, NA, kVapour);
   } catch (const vb::Error&) {
     return false;
-  }
-}
-
-// Whether the component holds the vapour at t (NotAvailable: the saturated vapour) and p (Pa): it
-// refuses a state beyond its superheated table with error 1020 (0x800403FC as raised); its other
-// errors go on to the caller.
-bool VapourHeld(const Query& P, double t, double p) {
-  try {
-    P(C::EnthalpyVap, t, p, kVapour);
-    return true;
-  } catch (const vb::Error& e) {
-    if (static_cast<uint32_t>(e.Number()) == 0x800403FCu) return false;
-    throw;
   }
 }
 
@@ -413,43 +400,37 @@ void CalculateRPP_DESUP(double& dblTin, double& dblTout, double& dblPin, double&
     // the set with W5831.
     r.Tdew = SatTemperatureOfGivenPressure(P.g, r.PinVap, kVapour, kTubeSide, lngErr, sErrMsg);
     if (lngErr > 0) return;
-    // A vapour state of the entries that the superheated tables do not hold (R744's tables hold its
-    // superheated vapour up to a dew temperature of 20 degC, its saturation line up to the critical
-    // point; a vapour inlet beyond a table's highest superheat) blocks with W5612, quoting the
-    // vapour's temperature and the dew temperature of its pressure, the inlet's state first.
-    const double states[][2] = {{NA, r.PinVap}, {r.Tin, r.PinVap}, {r.Tout, r.Pout}};
-    for (const auto& [t, p] : states) {
-      if (VapourHeld(P, t, p)) continue;
-      double dew = r.Tdew;
-      if (p != r.PinVap) {
-        vb::Long refused = 0;
-        std::string ignored;
-        const double atP = SatTemperatureOfGivenPressure(P.g, p, kVapour, kTubeSide, refused, ignored);
-        if (refused == 0) dew = atP;
+    // A vapour state of the entries that the superheated tables do not hold blocks with W5612 (see
+    // DesuperheaterVapourBeyondTheTables) instead of the component's refusal; the states are asked
+    // again only after a refusal, since the set asks each of them anyway.
+    try {
+      if (iMode == 1) {
+        r.TemperatureGlide = P(C::TemperatureGlide, r.Tdew, NA, NA);
+        r.Tfreeze = P(C::FreezingTemperature, r.Tdew, NA, NA);
+        r.CriticalPressure = P(C::CriticalPressure, r.Tdew, NA, NA);
+        r.CriticalTemperature = P(C::CriticalTemperature, r.Tdew, NA, NA);
+        r.MolarMass = P(C::MolarMass, r.Tdew, NA, NA);
       }
+      r.RhoSuph1 = P(C::DensityVap, r.Tin, r.PinVap, kVapour);
+      r.MuSuph1 = P.Mu(C::ViscosityVap, r.Tin, r.PinVap, kVapour);
+      r.LambdaSuph1 = P(C::ConductivityVap, r.Tin, r.PinVap, kVapour);
+      r.CpSuph1 = P(C::CpVap, r.Tin, r.PinVap, kVapour);
+      r.HSuph1 = P(C::EnthalpyVap, r.Tin, r.PinVap, kVapour);
+      r.RhoSuph2 = P(C::DensityVap, r.Tout, r.Pout, kVapour);
+      r.MuSuph2 = P.Mu(C::ViscosityVap, r.Tout, r.Pout, kVapour);
+      r.LambdaSuph2 = P(C::ConductivityVap, r.Tout, r.Pout, kVapour);
+      r.CpSuph2 = P(C::CpVap, r.Tout, r.Pout, kVapour);
+      r.HSuph2 = P(C::EnthalpyVap, r.Tout, r.Pout, kVapour);
+      // The heat the vapour gives up per kilogram.
+      r.Hlv = r.HSuph1 - r.HSuph2;
+    } catch (const vb::Error& e) {
+      if (!IsPropertyRefusal(e)) throw;
+      const std::string beyond =
+          DesuperheaterVapourBeyondTheTables(P.g, kTubeSide, r.Tdew, r.PinVap, r.Tin, r.Tout, r.Pout);
+      if (beyond.empty()) throw;
       lngErr = kBlockingCheck;
-      sErrMsg = AddWarning("", "W5612", st::Figure(t == NA ? r.Tin : t), st::Figure(dew), 1);
-      return;
+      sErrMsg = beyond;
     }
-    if (iMode == 1) {
-      r.TemperatureGlide = P(C::TemperatureGlide, r.Tdew, NA, NA);
-      r.Tfreeze = P(C::FreezingTemperature, r.Tdew, NA, NA);
-      r.CriticalPressure = P(C::CriticalPressure, r.Tdew, NA, NA);
-      r.CriticalTemperature = P(C::CriticalTemperature, r.Tdew, NA, NA);
-      r.MolarMass = P(C::MolarMass, r.Tdew, NA, NA);
-    }
-    r.RhoSuph1 = P(C::DensityVap, r.Tin, r.PinVap, kVapour);
-    r.MuSuph1 = P.Mu(C::ViscosityVap, r.Tin, r.PinVap, kVapour);
-    r.LambdaSuph1 = P(C::ConductivityVap, r.Tin, r.PinVap, kVapour);
-    r.CpSuph1 = P(C::CpVap, r.Tin, r.PinVap, kVapour);
-    r.HSuph1 = P(C::EnthalpyVap, r.Tin, r.PinVap, kVapour);
-    r.RhoSuph2 = P(C::DensityVap, r.Tout, r.Pout, kVapour);
-    r.MuSuph2 = P.Mu(C::ViscosityVap, r.Tout, r.Pout, kVapour);
-    r.LambdaSuph2 = P(C::ConductivityVap, r.Tout, r.Pout, kVapour);
-    r.CpSuph2 = P(C::CpVap, r.Tout, r.Pout, kVapour);
-    r.HSuph2 = P(C::EnthalpyVap, r.Tout, r.Pout, kVapour);
-    // The heat the vapour gives up per kilogram.
-    r.Hlv = r.HSuph1 - r.HSuph2;
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine_common/ST_mBrineBalance.h"
 #include "engine_common/ST_mERROR.h"
 #include "engine_common/ST_mObjectLoader.h"
 #include "vb/convert.h"
@@ -64,6 +65,32 @@ double SatTemperatureOfGivenPressure(EngineObjects& g, double p, double state, v
     sErrMsg = AddWarning("", "W5831", st::Figure(vb::CSng(p)), st::Figure(limit), 17);
     return vb::NotAvailableDbl;
   }
+}
+
+std::string DesuperheaterVapourBeyondTheTables(EngineObjects& g, vb::Integer side, double tdewIn, double pin,
+                                               double tin, double tout, double pout) {
+  const auto held = [&](double t, double p) {
+    try {
+      GetPhysProp(g, PhysPropCode::EnthalpyVap, t, p, kVapourState, side);
+      return true;
+    } catch (const vb::Error& e) {
+      if (IsPropertyRefusal(e)) return false;
+      throw;
+    }
+  };
+  const double states[][2] = {{vb::NotAvailableDbl, pin}, {tin, pin}, {tout, pout}};
+  for (const auto& [t, p] : states) {
+    if (held(t, p)) continue;
+    double dew = tdewIn;
+    if (p != pin) {
+      vb::Long refused = 0;
+      std::string ignored;
+      const double atP = SatTemperatureOfGivenPressure(g, p, kVapourState, side, refused, ignored);
+      if (refused == 0) dew = atP;
+    }
+    return AddWarning("", "W5612", Figure(t == vb::NotAvailableDbl ? tin : t), Figure(dew), 1);
+  }
+  return "";
 }
 
 void Get2phData(EngineObjects& g, double t, double p, double x, vb::Integer side, com::Array<vb::Long>& codes,

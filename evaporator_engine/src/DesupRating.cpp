@@ -62,11 +62,11 @@ void DesupRating::ReadInputs() {
 void DesupRating::FindSecondaryTop() {
   secondaryTop = std::numeric_limits<double>::infinity();
   if (brineCode == 9999) return;
+  // (A secondary fluid's properties at a concentration are one table over one range of
+  // temperatures: one of them tells where the data end.)
   const auto holds = [&](double t) {
     try {
-      for (auto code : {st::PhysPropCode::DensityLiq, st::PhysPropCode::CpLiq, st::PhysPropCode::ViscosityLiq,
-                        st::PhysPropCode::ConductivityLiq})
-        st::GetPhysProp(G, code, vb::CSng(t), NA, st::kLiquidState, st::kShellSide);
+      st::GetPhysProp(G, st::PhysPropCode::DensityLiq, vb::CSng(t), NA, st::kLiquidState, st::kShellSide);
       return true;
     } catch (const vb::Error& e) {
       if (st::IsPropertyRefusal(e)) return false;

@@ -51,6 +51,16 @@ double DewTemperatureAtMaximumPressure(EngineObjects& g, double p, vb::Integer s
 double SatTemperatureOfGivenPressure(EngineObjects& g, double p, double state, vb::Integer side, vb::Long& lngErr,
                                      std::string& sErrMsg);
 
+// A desuperheater's vapour states that the superheated tables may not hold, asked after the component
+// refused one of them in the set (R744's tables hold its superheated vapour up to a dew temperature
+// of 20 degC, its saturation line up to the critical point): the saturated vapour at the inlet
+// pressure pin (Pa), whose dew temperature is tdewIn (degC), the inlet vapour at tin and the outlet
+// vapour at tout and pout. The first not held gives the blocking entry W5612, quoting the vapour's
+// temperature (the inlet's for the saturated one) and the dew temperature of its pressure, quantity
+// 1; empty when the component holds them all (the refusal was another one).
+std::string DesuperheaterVapourBeyondTheTables(EngineObjects& g, vb::Integer side, double tdewIn, double pin,
+                                               double tin, double tout, double pout);
+
 // Several properties at one two-phase state.
 void Get2phData(EngineObjects& g, double t, double p, double x, vb::Integer side, com::Array<vb::Long>& codes,
                 com::Array<double>& values);
