@@ -85,11 +85,7 @@ void FCond::RefreshUnitValues(vb::Integer fromSystem, vb::Integer toSystem) {
   // A value the format rounds onto or beyond a limit of its box (0.01 degC of water shown as its
   // freezing point 0.0) shows the digits the box takes, once every box is in the new units.
   // The limits in the units shown (the broadcast sets the active system first; a caller may not).
-  struct ActiveSystem {
-    vb::Integer kept = ProgramGlobals.ActiveUnitSystem;
-    ~ActiveSystem() { ProgramGlobals.ActiveUnitSystem = kept; }
-  } active;
-  ProgramGlobals.ActiveUnitSystem = toSystem;
+  const ActiveUnitSystemFor active(toSystem);
   const LimitBasis basis = ShownLimitBasis();
   auto keep = [&](forms::TextBox& box, vb::Single value, vb::Integer quantity, const NumberLimits& limits) {
     if (!box.Text().empty()) box.SetText(BoxValueTextOf(value, toSystem, quantity, limits).Shown);

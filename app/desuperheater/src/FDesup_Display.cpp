@@ -105,11 +105,7 @@ void FDesup::ShowCalcValues(vb::Integer fromSystem, vb::Integer toSystem) {
   // values are kept in calculation units (fromSystem -1).
   if (fromSystem == -1) {
     // The limits in the units shown (the broadcast sets the active system first; a caller may not).
-    struct ActiveSystem {
-      vb::Integer kept = ProgramGlobals.ActiveUnitSystem;
-      ~ActiveSystem() { ProgramGlobals.ActiveUnitSystem = kept; }
-    } active;
-    ProgramGlobals.ActiveUnitSystem = toSystem;
+    const ActiveUnitSystemFor active(toSystem);
     const LimitBasis basis = ShownLimitBasis();
     auto keep = [&](forms::TextBox& box, vb::Single value, vb::Integer quantity, const NumberLimits& limits) {
       if (!box.Text().empty()) box.SetText(BoxValueTextOf(value, toSystem, quantity, limits).Shown);

@@ -117,6 +117,21 @@ struct ProgramGlobalsData {
 // The one instance, zero-filled at program start.
 extern ProgramGlobalsData ProgramGlobals;
 
+// The active unit system set for a scope (limits worked out in the units a window is about to show)
+// and the one before restored when the scope ends, however it ends.
+class ActiveUnitSystemFor {
+ public:
+  explicit ActiveUnitSystemFor(vb::Integer system) : kept_(ProgramGlobals.ActiveUnitSystem) {
+    ProgramGlobals.ActiveUnitSystem = system;
+  }
+  ~ActiveUnitSystemFor() { ProgramGlobals.ActiveUnitSystem = kept_; }
+  ActiveUnitSystemFor(const ActiveUnitSystemFor&) = delete;
+  ActiveUnitSystemFor& operator=(const ActiveUnitSystemFor&) = delete;
+
+ private:
+  vb::Integer kept_;
+};
+
 // Path of a file in the data (or language) folder of the program folder.
 std::string DataPath(const std::string& fileName);
 std::string LanguagePath(const std::string& fileName);
