@@ -809,11 +809,12 @@ struct Checker {
   // Per kelvin of the secondary fluid's outlet, W/K, at the mean to `tOut`.
   double PerKelvin(double tOut) { return s.props.RhoCp((d.wTi + tOut) / 2) * d.wMV; }
 
-  void Balance(const std::string& block, const std::string& what, double capacity, double other, double tol) {
+  void Balance(const std::string& block, const std::string& what, double capacity, double other, double tol,
+               const std::string& more = "") {
     if (std::abs(capacity - other) <= tol) return;
     Add(block + ": " + what + " off the capacity",
         "capacity " + G9(capacity) + " W, " + what + " " + G9(other) + " W (" +
-            G4(100 * (other - capacity) / capacity) + " %, tolerance " + G4(tol) + " W)");
+            G4(100 * (other - capacity) / capacity) + " %, tolerance " + G4(tol) + " W)" + more);
   }
   void Order(const std::string& block, const std::string& what, double lower, double upper) {
     if (lower < upper) return;
@@ -825,7 +826,7 @@ struct Checker {
     try {
       f();
     } catch (const std::exception& e) {
-      Add("the sweep's own balance could not be computed (" + what + ")", e.what());
+      Add(what + ": a state the component does not hold (the balance cannot be computed)", e.what());
     }
   }
 
@@ -835,7 +836,7 @@ struct Checker {
     const bool newer = d.method == "MakeEvapRatingNEW";
     // Entries that mean an iteration did not converge or a temperature difference broke down.
     for (const char* fault : {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536"})
-      if (Has(o.sErrMsg, fault)) Add(std::string("entry ") + fault + " (an iteration that failed)", "");
+      if (Has(o.sErrMsg, fault)) Add(std::string("entry ") + fault + " (an iteration that failed or a temperature cross)", "");
     const bool blockA = !IsNA(Out(EO::QCalc)), blockB = !IsNA(Out(EO::QCalcMatch));
     const bool meets = blockB && std::abs(Out(EO::QCalcMatch) - d.Q) <= tolTdew * d.Q * (Has(o.sErrMsg, "W0536") ? 2 : 1);
     // (After the velocity's or the approach's check of the search, W5545 is the entry the rule
@@ -887,7 +888,8 @@ struct Checker {
               "secondary fluid's heat to its outlet", q, s.props.Heat(d.wMV, d.wTi, tOut),
               tolTdew * d.Q + 0.005 * q + perK * tolwTu);
       Balance("B", "refrigerant's heat", q,
-              Out(EO::rMFRMatch) * s.props.EvaporatorRise(tdewB, d.superheat, d.tLiquid, d.subcooling), 0.01 * q);
+              Out(EO::rMFRMatch) * s.props.EvaporatorRise(tdewB, d.superheat, d.tLiquid, d.subcooling), 0.01 * q,
+              ", at the dew temperature found " + G9(tdewB) + " degC");
       Balance("B", "sum of the zones", q, Out(EO::Res58Match) + Out(EO::Res14Match), 0.001 * q);
       Order("B", "start of evaporation below the secondary outlet", Out(EO::rTstartMatch), tOut);
       Order("B", "vapour outlet below the secondary inlet", tdewB + d.superheat, d.wTi);
@@ -901,7 +903,7 @@ struct Checker {
     const Singles& check = s.Checks(d);
     const double tolwTu = check(EK::TolwTu), tolTdew = check(EK::TolTdew);
     for (const char* fault : {"W5537", "W5503", "W5555", "W0545", "W5554"})
-      if (Has(o.sErrMsg, fault)) Add(std::string("entry ") + fault + " (an iteration that failed)", "");
+      if (Has(o.sErrMsg, fault)) Add(std::string("entry ") + fault + " (an iteration that failed or a temperature cross)", "");
     const bool blockA = !IsNA(Out(EO::QCalc)), blockB = !IsNA(Out(EO::QCalcMatch));
     const bool meets = blockB && std::abs(Out(EO::Res63Match)) <= tolTdew * (Has(o.sErrMsg, "W0544") ? 2 : 1);
     if (Has(o.sErrMsg, "W5545") && meets) Add("W5545 (search did not converge) where block B meets the duty", "");
@@ -941,7 +943,8 @@ struct Checker {
               "secondary fluid's heat to its outlet", q, -s.props.Heat(d.wMV, d.wTi, d.wTu),
               tolTdew / 100 * d.Q + 0.005 * q + PerKelvin(d.wTu) * tolwTu);
       Balance("B", "refrigerant's heat", q,
-              Out(EO::rMFRMatch) * s.props.CondensingDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), 0.01 * q);
+              Out(EO::rMFRMatch) * s.props.CondensingDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), 0.01 * q,
+              ", at the dew temperature found " + G9(tdewB) + " degC");
       Order("B", "secondary outlet below the dew temperature found", d.wTu, tdewB);
     });
     if (meets) Restart();
@@ -977,7 +980,7 @@ struct Checker {
     const Singles& check = s.Checks(d);
     const double tolwTu = check(CK::TolwTu), tolTdew = check(CK::TolTdew) / 100;
     for (const char* fault : {"W5034", "W5036", "W0033"})
-      if (Has(o.sErrMsg, fault)) Add(std::string("entry ") + fault + " (an iteration that failed)", "");
+      if (Has(o.sErrMsg, fault)) Add(std::string("entry ") + fault + " (an iteration that failed or a temperature cross)", "");
     if (stopped) return;
     const bool blockB = !IsNA(Out(CO::QcalcMatch));
     Guard("block A", [&] {
@@ -1013,9 +1016,9 @@ struct Checker {
               "secondary fluid's heat to its outlet", q, -s.props.Heat(d.wMV, d.wTi, d.wTu),
               2 * tolTdew * d.Q + 0.005 * q + PerKelvin(d.wTu) * tolwTu);
       // (block B's refrigerant flow carries the entered capacity)
-      Balance("B (dew found " + G9(tdewB) + " degC)", "refrigerant's heat", d.Q,
+      Balance("B", "refrigerant's heat", d.Q,
               Out(CO::rMFRMatch) * s.props.CondensingDrop(d.refrigerant, tdewB, d.superheat, d.subcooling),
-              0.01 * d.Q);
+              0.01 * d.Q, ", at the dew temperature found " + G9(tdewB) + " degC");
       Order("B", "bubble temperature found below its dew temperature", Out(CO::Res46Match), tdewB + 1e-4);
       Order("B", "secondary outlet below the dew temperature found", d.wTu, tdewB);
     });
