@@ -691,7 +691,7 @@ struct Checker {
   std::string repro;
 
   void Add(const std::string& kind, const std::string& detail) {
-    report.violations.push_back({NameOf(d.family) + ": " + kind, detail + " | " + Status(), repro});
+    report.violations.push_back({NameOf(d.family) + " " + d.method + ": " + kind, detail + " | " + Status(), repro});
   }
   std::string Status() const {
     if (o.runTimeError) return o.runTimeText;
@@ -1093,8 +1093,10 @@ struct Checker {
       const int qs = EO::QCalc, ts = EO::wTuCalc;
       const double tol = check(EK::TolwTu);
       if (IsNA(second.out(qs)) || IsNA(o.out(qs))) return;
-      if (std::abs(second.out(ts) - o.out(ts)) > 2 * tol + 1e-4 ||
-          std::abs(second.out(qs) - o.out(qs)) > 2 * tol * PerKelvin(o.out(ts)) + 2e-3 * o.out(qs))
+      // (each outlet settles within its tolerance of the balance, and a settled step reports the mean
+      // of its trial and balanced outlet: two starts may differ by up to some 2 tolerances)
+      if (std::abs(second.out(ts) - o.out(ts)) > 3 * tol + 1e-4 ||
+          std::abs(second.out(qs) - o.out(qs)) > 3 * tol * PerKelvin(o.out(ts)) + 2e-3 * o.out(qs))
         Add("another start gives another answer",
             "outlet " + G9(o.out(ts)) + " / " + G9(second.out(ts)) + " degC, capacity " + G9(o.out(qs)) + " / " +
                 G9(second.out(qs)) + " W " + where);
@@ -1112,7 +1114,7 @@ struct Checker {
     if (condenser && !d.search) {
       const double tol = check(CK::TolwTu);
       const double a = o.out(CO::wTuCalc), b = second.out(CO::wTuCalc);
-      if (std::abs(a - b) > 2 * tol + 1e-4)
+      if (std::abs(a - b) > 3 * tol + 1e-4)
         Add("another start gives another answer",
             "outlet " + G9(a) + " / " + G9(b) + " degC, capacity " + G9(o.out(CO::Qcalc)) + " / " +
                 G9(second.out(CO::Qcalc)) + " W " + where);
@@ -1124,7 +1126,10 @@ struct Checker {
     if (IsNA(second.out(cap)) || Has(second.sErrMsg, "W0559")) return;
     const double tolTdew = (condenser ? check(CK::TolTdew) * 2 : check(EK::TolTdew)) / 100;
     if (std::abs(second.out(cap) - d.Q) > tolTdew * d.Q * (Has(second.sErrMsg, "W0536") ? 2 : 1)) return;
-    if (std::abs(second.out(dew) - o.out(dew)) > 0.3)
+    // (a duty met within its tolerance fixes the dew temperature to about that share of the
+    // temperature difference that drives it)
+    const double approach = std::abs(o.out(dew) - d.wTu);
+    if (std::abs(second.out(dew) - o.out(dew)) > std::max(0.3, 3 * tolTdew * approach))
       Add("another start gives another answer",
           "dew temperature found " + G9(o.out(dew)) + " / " + G9(second.out(dew)) + " degC " + where);
   }

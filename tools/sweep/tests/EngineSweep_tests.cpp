@@ -5,7 +5,9 @@
 // lists each violation with the line that rates its duty again in the sweep tool.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "EngineSweep.h"
 
@@ -13,18 +15,22 @@ namespace {
 
 using engine_sweep::Family;
 
-// Duties per seed: about 40 s per family and seed at the speed of the engines.
+// Ten seeds of 1,200 duties per family (each with its second start where it rates): a few seconds
+// per family and seed at the speed of the engines.
 struct Case {
   Family family;
   uint64_t seed;
   int count;
 };
-const Case kCases[] = {
-    {Family::DryExpansion, 1, 150},  {Family::DryExpansion, 2, 150},  {Family::DryExpansion, 3, 150},
-    {Family::HeatPump, 1, 150},      {Family::HeatPump, 2, 150},      {Family::HeatPump, 3, 150},
-    {Family::Desuperheater, 1, 300}, {Family::Desuperheater, 2, 300}, {Family::Condenser, 1, 200},
-    {Family::Condenser, 2, 200},     {Family::Condenser, 3, 200},
-};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << engine_sweep::NameOf(c.family) << " seed " << c.seed << " x " << c.count;
+}
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (Family f : engine_sweep::kFamilies)
+    for (uint64_t seed = 1; seed <= 10; ++seed) cases.push_back({f, seed, 1200});
+  return cases;
+}
 
 class EngineSweep : public ::testing::TestWithParam<Case> {};
 
@@ -39,7 +45,7 @@ TEST_P(EngineSweep, EveryDrawnDutyRatesBalancedOrStopsQuotingItsState) {
   EXPECT_TRUE(r.violations.empty()) << r.Text(5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EngineSweep, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Seeds, EngineSweep, ::testing::ValuesIn(Cases()), [](const auto& info) {
   return engine_sweep::NameOf(info.param.family) + "_seed" + std::to_string(info.param.seed);
 });
 
