@@ -894,7 +894,7 @@ struct Checker {
       Order("B", "start of evaporation below the secondary outlet", Out(EO::rTstartMatch), tOut);
       Order("B", "vapour outlet below the secondary inlet", tdewB + d.superheat, d.wTi);
     });
-    if (meets) Restart();
+    if (meets) Restart(), OtherDriver();
   }
 
   // ---- the heat-pump condenser ----
@@ -947,7 +947,7 @@ struct Checker {
               ", at the dew temperature found " + G9(tdewB) + " degC");
       Order("B", "secondary outlet below the dew temperature found", d.wTu, tdewB);
     });
-    if (meets) Restart();
+    if (meets) Restart(), OtherDriver();
   }
 
   // ---- the desuperheater in the tubes ----
@@ -1022,7 +1022,7 @@ struct Checker {
       Order("B", "bubble temperature found below its dew temperature", Out(CO::Res46Match), tdewB + 1e-4);
       Order("B", "secondary outlet below the dew temperature found", d.wTu, tdewB);
     });
-    if (meets) Restart();
+    if (meets) Restart(), OtherDriver();
   }
 
   void CondenserDesuperheater(bool stopped) {
@@ -1121,6 +1121,14 @@ struct Checker {
       return;
     }
     // The search: the dew temperature that meets the duty.
+    SameDewFound(second, "another start gives another answer", where);
+  }
+
+  // Both searches met the duty (block B within the search's tolerance, off any step of the model's
+  // capacity): at the same dew temperature.
+  void SameDewFound(const Outcome& second, const std::string& kind, const std::string& where) {
+    const bool condenser = d.family == Family::Condenser;
+    const Singles& check = s.Checks(d);
     const int dew = condenser ? CO::rTdewMatch : EO::rTdewMatch;
     const int cap = condenser ? CO::QcalcMatch : EO::QCalcMatch;
     if (IsNA(second.out(cap)) || Has(second.sErrMsg, "W0559")) return;
@@ -1130,8 +1138,30 @@ struct Checker {
     // temperature difference that drives it)
     const double approach = std::abs(o.out(dew) - d.wTu);
     if (std::abs(second.out(dew) - o.out(dew)) > std::max(0.3, 3 * tolTdew * approach))
-      Add("another start gives another answer",
-          "dew temperature found " + G9(o.out(dew)) + " / " + G9(second.out(dew)) + " degC " + where);
+      Add(kind, "dew temperature found " + G9(o.out(dew)) + " / " + G9(second.out(dew)) + " degC " + where);
+  }
+
+  // The same duty in the family's other driver, with the search: the same dew temperature.
+  void OtherDriver() {
+    static const std::map<std::string, std::string> other = {{"MakeEvapRatingNEW", "MakeEvapRating"},
+                                                             {"MakeEvapRating", "MakeEvapRatingNEW"},
+                                                             {"MakeCondRatingNEW", "MakeCondRating"},
+                                                             {"MakeCondRating", "MakeCondRatingNEW"},
+                                                             {"MakeRatingNEW", "MakeRating"},
+                                                             {"MakeRating", "MakeRatingNEW"}};
+    const auto it = other.find(d.method);
+    if (!d.search || it == other.end()) return;
+    // (the evaporator's low-temperature factor below -5 degC is taken at the entered dew
+    // temperature in both drivers, but the older driver rates its search passes without it)
+    if (d.family == Family::DryExpansion && d.tdew < -5) return;
+    Duty again = d;
+    again.method = it->second;
+    const Outcome second = s.Rate(again);
+    Reselect();
+    ++report.ratings;
+    ++report.restarts;
+    if (second.runTimeError || second.lngErr != 0) return;
+    SameDewFound(second, "the other driver gives another answer", "in " + again.method);
   }
 };
 
