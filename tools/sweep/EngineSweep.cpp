@@ -760,6 +760,43 @@ struct Checker {
 
   // The values a stop may quote: every slot of the output, the entered values and the check values,
   // and what the family's checks derive from them.
+  // The heats of the written blocks a stop of the final balance may quote beside their capacities:
+  // the secondary fluid's to each block's outlet and the refrigerant's (computed here, so matched to
+  // 1 %).
+  std::vector<double> WrittenHeats() {
+    std::vector<double> v;
+    const auto add = [&](const std::function<double()>& f) {
+      try {
+        const double h = f();
+        if (std::isfinite(h)) v.push_back(h);
+      } catch (...) {
+      }
+    };
+    const bool heating = d.family == Family::HeatPump || d.family == Family::Condenser;
+    const double sign = heating ? -1 : 1;
+    if (IsEvaporatorEngine(d.family)) {
+      if (!IsNA(Out(EO::wTuCalc))) add([&] { return sign * s.props.Heat(d.wMV, d.wTi, Out(EO::wTuCalc)); });
+      if (!IsNA(Out(EO::QCalcMatch))) add([&] { return sign * s.props.Heat(d.wMV, d.wTi, d.wTu); });
+      if (d.family == Family::Desuperheater) return v;
+      for (const auto& [flow, dew] : {std::pair{EO::rMFR, EO::rTdew}, std::pair{EO::rMFRMatch, EO::rTdewMatch}}) {
+        if (IsNA(Out(flow)) || IsNA(Out(dew))) continue;
+        add([&] {
+          return Out(flow) * (d.family == Family::DryExpansion
+                                  ? s.props.EvaporatorRise(Out(dew), d.superheat, d.tLiquid, d.subcooling)
+                                  : s.props.CondensingDrop(d.refrigerant, Out(dew), d.superheat, d.subcooling));
+        });
+      }
+      return v;
+    }
+    if (d.method == "MakeRatingDesuperheater_NTU") {
+      if (!IsNA(Out(DO::wTuCalc))) add([&] { return -s.props.Heat(d.wMV, d.wTi, Out(DO::wTuCalc)); });
+      return v;
+    }
+    if (!IsNA(Out(CO::wTuCalc))) add([&] { return -s.props.Heat(d.wMV, d.wTi, Out(CO::wTuCalc)); });
+    if (!IsNA(Out(CO::QcalcMatch))) add([&] { return -s.props.Heat(d.wMV, d.wTi, d.wTu); });
+    return v;
+  }
+
   std::vector<double> Quotable() const {
     std::vector<double> v;
     for (int k = o.out.LBound(); k <= o.out.UBound(); ++k)
@@ -794,10 +831,14 @@ struct Checker {
                               "W5036"})
       if (first.code == fault) return;
     const auto values = Quotable();
+    const auto heats = WrittenHeats();
+    Reselect();
     for (size_t k = 0; k < 2 && k < first.fields.size(); ++k) {
       const auto figure = Number(first.fields[k]);
       if (!figure || IsNA(*figure)) continue;
-      const bool known = std::any_of(values.begin(), values.end(), [&](double v) { return Matches(*figure, v); });
+      const bool known =
+          std::any_of(values.begin(), values.end(), [&](double v) { return Matches(*figure, v); }) ||
+          std::any_of(heats.begin(), heats.end(), [&](double h) { return std::abs(*figure - h) <= 0.01 * std::abs(h); });
       if (!known)
         Add("stop " + first.code + " quotes a figure no written block holds",
             "figure " + std::to_string(k + 1) + " = " + first.fields[k]);
