@@ -497,4 +497,83 @@ TEST_F(DesupRating, EveryRefrigerantRatesOrStopsWithItsOwnCheck) {
   EXPECT_GT(beyondFluid, 0) << "the table reaches a duty that would heat the glycol beyond its data";
 }
 
+// A small water flow heated by vapour that barely cools, on the dry-expansion shells (one shell pass,
+// two tube passes): the balance lies within the last ten-thousandth of the largest effectiveness that
+// arrangement reaches, where the correction factor falls to zero. Such duties rated with the water's
+// heat up to 58 % below the duty reported (ammonia at 103.3 -> 101.1 degC on 0.073 m3/h of water
+// entering at 24.4 degC: 10,412 W with the water leaving at 103.25 degC, which takes 6,604 W there).
+// Every refrigerant of the desuperheater's list, both shells, 0.07 to 0.17 m3/h, vapour cooled by 1 to
+// 4 K from 50 to 60 K of superheat: each rates as a state of the exchanger (the duty is K A F LMTD,
+// the water's heat and the vapour's within the tolerance, the water between its inlet and the vapour
+// inlet; at the limit W0591 quoting the outlet) or stops with a check of its own.
+TEST_F(DesupRating, ASmallFlowAtTheEffectivenessLimitRatesItsBalance) {
+  std::vector<vb::Long> refrigerants;
+  std::ifstream list(std::string(MORVI_FIXTURES_DIR) + "/../../../data/program/data/r_des.txt");
+  for (std::string line; std::getline(list, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') refrigerants.push_back(std::stol(line));
+  }
+  ASSERT_FALSE(refrigerants.empty());
+  struct Case {
+    vb::Long refrigerant;
+    double tdew, tin, tout, wTi, flow;  // degC, m3/s
+    vb::Single fouling;
+  };
+  std::vector<Case> cases;
+  // The reported case first, with its own figures.
+  constexpr vb::Long kR717 = 48;
+  cases.push_back({kR717, 42.9432859, 103.332739, 101.087368, 24.3666688, 2.03795409e-05, 0.000173500404f});
+  for (vb::Long r : refrigerants)
+    for (double flow : {2.0e-5, 3.3e-5, 4.7e-5})
+      for (double cooling : {1.0, 2.5, 4.0}) cases.push_back({r, 15, 70, 70 - cooling, 20, flow, 0.0001f});
+  int rated = 0, atLimit = 0, reported = 0;
+  for (const Model* model : {&kPlainShell, &kMicrofinShell})
+    for (const Case& c : cases) {
+      const Model& m = *model;
+      const Vapour v{"", c.refrigerant, 0};
+      Fluids(v, kWaterIn);
+      const double p = st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::SatPressure, c.tdew,
+                                       vb::NotAvailableDbl, st::kVapourState, kRefSide);
+      SCOPED_TRACE(std::string(m.name) + ", refrigerant " + std::to_string(c.refrigerant) + ", vapour " +
+                   std::to_string(c.tin) + " -> " + std::to_string(c.tout) + ", flow " + std::to_string(c.flow));
+      auto in = Inputs(m, v, kWaterIn);
+      in(I::PvapIn) = c.refrigerant == kR717 && c.tdew != 15 ? 1685406.31f : static_cast<vb::Single>(p);
+      in(I::TvapIn) = static_cast<vb::Single>(c.tin);
+      in(I::TvapOut) = static_cast<vb::Single>(c.tout);
+      in(I::wTi) = static_cast<vb::Single>(c.wTi);
+      in(I::wTu) = static_cast<vb::Single>(c.wTi + 5.6);
+      in(I::wMV) = static_cast<vb::Single>(c.flow);
+      in(I::FoulingExt) = c.fouling;
+      in(I::Q) = 20000;
+      Rate(in);
+      ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
+      if (lngErr != 0) {
+        bool own = false;
+        for (const char* code : {"W5610", "W5612", "W5613", "W5614", "W5615"}) own = own || HasCode(sErrMsg, code);
+        EXPECT_TRUE(own) << "a stop without a check of its own: " << sErrMsg;
+        EXPECT_TRUE(IsNA(out(O::QCalc))) << sErrMsg;
+        continue;
+      }
+      ++rated;
+      const double Q = out(O::QCalc), wTu = out(O::wTuCalc);
+      const double heat = RhoCp((c.wTi + wTu) / 2) * in(I::wMV) * (wTu - c.wTi);
+      EXPECT_NEAR(heat, Q, 0.005 * Q + 1) << sErrMsg;
+      EXPECT_NEAR(Q, out(O::Res56) * out(O::Result7) * out(O::Res24), 1e-4 * Q) << sErrMsg;
+      EXPECT_GT(wTu, c.wTi);
+      EXPECT_LT(wTu, c.tin);
+      EXPECT_GT(out(O::TFactor), 0);
+      EXPECT_LE(out(O::TFactor), 1);
+      // (A balance the held correction factor closes beyond the largest effectiveness keeps its W0803.)
+      if (HasCode(sErrMsg, "W0591")) {
+        ++atLimit;
+        if (c.tdew != 15) ++reported;
+        EXPECT_FALSE(HasCode(sErrMsg, "W0803")) << sErrMsg;
+        EXPECT_NE(sErrMsg.find("W0591_" + st::Figure(vb::CSng(wTu)) + "_"), std::string::npos) << sErrMsg;
+      }
+    }
+  EXPECT_GT(rated, 0);
+  EXPECT_GT(atLimit, 0) << "the table reaches the effectiveness limit";
+  EXPECT_EQ(reported, 2) << "the reported duty rates at the limit on both shells";
+}
+
 }  // namespace
