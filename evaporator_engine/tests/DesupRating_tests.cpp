@@ -501,7 +501,8 @@ TEST_F(DesupRating, EveryRefrigerantRatesOrStopsWithItsOwnCheck) {
 // two tube passes): the balance lies within the last ten-thousandth of the largest effectiveness that
 // arrangement reaches, where the correction factor falls to zero. Such duties rated with the water's
 // heat up to 58 % below the duty reported (ammonia at 103.3 -> 101.1 degC on 0.073 m3/h of water
-// entering at 24.4 degC: 10,412 W with the water leaving at 103.25 degC, which takes 6,604 W there).
+// entering at 24.4 degC: 10,412 W with the water leaving at 103.25 degC, which takes 6,604 W there;
+// R125 and R454C on water and 16.6 % glycol at 0.02 m3/h, 1 to 26 % open).
 // Every refrigerant of the desuperheater's list, both shells, 0.07 to 0.17 m3/h, vapour cooled by 1 to
 // 4 K from 50 to 60 K of superheat: each rates as a state of the exchanger (the duty is K A F LMTD,
 // the water's heat and the vapour's within the tolerance, the water between its inlet and the vapour
@@ -518,33 +519,48 @@ TEST_F(DesupRating, ASmallFlowAtTheEffectivenessLimitRatesItsBalance) {
     vb::Long refrigerant;
     double tdew, tin, tout, wTi, flow;  // degC, m3/s
     vb::Single fouling;
+    double PvapIn = 0;  // Pa; 0: the dew pressure of tdew
+    Secondary secondary = kWaterIn;
+    const Model* model = nullptr;  // both shells when none
+    double wTu = 0, Q = 20000;     // the start outlet (0: 5.6 K above the inlet) and the entered duty
+    bool reported = false;
   };
   std::vector<Case> cases;
-  // The reported case first, with its own figures.
-  constexpr vb::Long kR717 = 48;
-  cases.push_back({kR717, 42.9432859, 103.332739, 101.087368, 24.3666688, 2.03795409e-05, 0.000173500404f});
+  // The reported case first, with its own figures, and three more the random sweep found open.
+  constexpr vb::Long kR717 = 48, kR125 = 64, kR454C = 5143;
+  cases.push_back({kR717, 0, 103.332739, 101.087368, 24.3666688, 2.03795409e-05, 0.000173500404f, 1685406.31});
+  cases.back().wTu = 29.9884396, cases.back().reported = true;
+  cases.push_back({kR125, 0, 57.0846022, 52.8191583, 33.131702, 4.75660579e-06, 9.2883853e-05f, 2009653.12, kWaterIn,
+                   &kMicrofinShell, 44.2393758, 189.178477});
+  cases.push_back({kR125, 0, 63.7463746, 60.727599, 12.973135, 5.90534987e-06, 0.000104597628f, 2509090.52,
+                   {"16.6 % propylene glycol", kPropyleneGlycol, 16.6f}, &kPlainShell, 35.1090609, 485.211973});
+  cases.push_back({kR454C, 0, 65.0205056, 58.4579533, 10.4334888, 6.20142669e-06, 0.000103574702f, 1755694.48,
+                   kWaterIn, &kMicrofinShell, 37.430428, 558.581802});
   for (vb::Long r : refrigerants)
     for (double flow : {2.0e-5, 3.3e-5, 4.7e-5})
       for (double cooling : {1.0, 2.5, 4.0}) cases.push_back({r, 15, 70, 70 - cooling, 20, flow, 0.0001f});
   int rated = 0, atLimit = 0, reported = 0;
   for (const Model* model : {&kPlainShell, &kMicrofinShell})
     for (const Case& c : cases) {
+      if (c.model && c.model != model) continue;
       const Model& m = *model;
       const Vapour v{"", c.refrigerant, 0};
-      Fluids(v, kWaterIn);
-      const double p = st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::SatPressure, c.tdew,
-                                       vb::NotAvailableDbl, st::kVapourState, kRefSide);
-      SCOPED_TRACE(std::string(m.name) + ", refrigerant " + std::to_string(c.refrigerant) + ", vapour " +
-                   std::to_string(c.tin) + " -> " + std::to_string(c.tout) + ", flow " + std::to_string(c.flow));
-      auto in = Inputs(m, v, kWaterIn);
-      in(I::PvapIn) = c.refrigerant == kR717 && c.tdew != 15 ? 1685406.31f : static_cast<vb::Single>(p);
+      Fluids(v, c.secondary);
+      const double p = c.PvapIn > 0 ? c.PvapIn
+                                    : st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::SatPressure, c.tdew,
+                                                      vb::NotAvailableDbl, st::kVapourState, kRefSide);
+      SCOPED_TRACE(std::string(m.name) + ", refrigerant " + std::to_string(c.refrigerant) + ", " + c.secondary.name +
+                   ", vapour " + std::to_string(c.tin) + " -> " + std::to_string(c.tout) + ", flow " +
+                   std::to_string(c.flow));
+      auto in = Inputs(m, v, c.secondary);
+      in(I::PvapIn) = static_cast<vb::Single>(p);
       in(I::TvapIn) = static_cast<vb::Single>(c.tin);
       in(I::TvapOut) = static_cast<vb::Single>(c.tout);
       in(I::wTi) = static_cast<vb::Single>(c.wTi);
-      in(I::wTu) = static_cast<vb::Single>(c.wTi + 5.6);
+      in(I::wTu) = static_cast<vb::Single>(c.wTu > 0 ? c.wTu : c.wTi + 5.6);
       in(I::wMV) = static_cast<vb::Single>(c.flow);
       in(I::FoulingExt) = c.fouling;
-      in(I::Q) = 20000;
+      in(I::Q) = static_cast<vb::Single>(c.Q);
       Rate(in);
       ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
       if (lngErr != 0) {
@@ -566,7 +582,7 @@ TEST_F(DesupRating, ASmallFlowAtTheEffectivenessLimitRatesItsBalance) {
       // (A balance the held correction factor closes beyond the largest effectiveness keeps its W0803.)
       if (HasCode(sErrMsg, "W0591")) {
         ++atLimit;
-        if (c.tdew != 15) ++reported;
+        if (c.reported) ++reported;
         EXPECT_FALSE(HasCode(sErrMsg, "W0803")) << sErrMsg;
         EXPECT_NE(sErrMsg.find("W0591_" + st::Figure(vb::CSng(wTu)) + "_"), std::string::npos) << sErrMsg;
       }
