@@ -66,6 +66,12 @@ const Model* const kModels[] = {&kDesuperheater, &kPlainShell, &kMicrofinShell};
 
 bool IsNA(vb::Single v) { return v == vb::NotAvailable; }
 bool HasCode(const std::string& list, const std::string& code) { return list.find(code + "_") != std::string::npos; }
+// The value field `field` (1 or 2) of the first entry of a list.
+double QuotedField(const std::string& list, int field) {
+  auto from = list.find('_');
+  for (int k = 1; k < field; ++k) from = list.find('_', from + 1);
+  return std::stod(list.substr(from + 1, list.find('_', from + 1) - from - 1));
+}
 
 class DesupRating : public EngineTest {
  protected:
@@ -364,6 +370,61 @@ TEST_F(DesupRating, TheShellSideCoefficientIsThatOfTheWallReported) {
     EXPECT_GT(wall, Tm);
     EXPECT_LT(wall, (90 + 55) / 2.0);
   }
+}
+
+// The final check of a rating: a settled state passes it as it is; a state whose duty and the
+// secondary fluid's heat disagree beyond the tolerance (a duty 3 % off), whose secondary fluid leaves
+// above the vapour inlet or below its own inlet, or whose vapour gives another heat than the duty
+// beyond the zone's own tolerance (1 % of the outlet enthalpy, some tenth of the heat here: its flow
+// 30 % off), stops with W5615 quoting the duty and the secondary fluid's heat, in W.
+TEST_F(DesupRating, TheFinalCheckStopsAStateThatIsNoBalance) {
+  enum class Fault { None, Duty, AboveTheVapour, BelowTheInlet, VapourFlow };
+  for (const Model* m : kModels)
+    for (Fault fault : {Fault::None, Fault::Duty, Fault::AboveTheVapour, Fault::BelowTheInlet, Fault::VapourFlow}) {
+      SCOPED_TRACE(std::string(m->name) + ", fault " + std::to_string(static_cast<int>(fault)));
+      Fluids(kVapours[0], kWaterIn);
+      auto in = Inputs(*m, kVapours[0], kWaterIn);
+      auto check = Checks();
+      out = com::Array<vb::Single>(0, O::kUpper);
+      lngErr = 0;
+      sErrMsg.clear();
+      morvi::DesupRating r(*engine, st::RatingArrays{in, check, out}, st::EngineStatus{lngErr, sErrMsg});
+      try {
+        r.ReadInputs();
+        r.PrepareModel();
+        r.PropertySet();
+        r.CheckInputs();
+        r.FindSecondaryTop();
+        r.OutletIteration();
+      } catch (const st::StatusStop&) {
+        FAIL() << sErrMsg;
+      }
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      switch (fault) {
+        case Fault::None: break;
+        case Fault::Duty: r.QEnd *= 1.03, r.dT *= 1.03; break;
+        case Fault::AboveTheVapour: r.wTuEnd = r.TvapIn + 0.5; break;
+        case Fault::BelowTheInlet: r.wTuEnd = r.wTi - 0.5; break;
+        case Fault::VapourFlow: r.TD(morvi::TotalDesupResult::mRef) *= 1.3; break;
+      }
+      const std::string before = sErrMsg;
+      bool stopped = false;
+      try {
+        r.FinalBalance();
+      } catch (const st::StatusStop&) {
+        stopped = true;
+      }
+      EXPECT_EQ(stopped, fault != Fault::None) << sErrMsg;
+      if (!stopped) {
+        EXPECT_EQ(sErrMsg, before);
+        continue;
+      }
+      EXPECT_EQ(lngErr, st::kBlockingCheck);
+      ASSERT_EQ(sErrMsg.rfind("W5615_", 0), 0u) << sErrMsg;
+      EXPECT_EQ(sErrMsg.substr(sErrMsg.size() - 4), "_41/") << sErrMsg;
+      EXPECT_NEAR(QuotedField(sErrMsg, 1), r.QEnd, 0.06) << sErrMsg;
+      EXPECT_NEAR(QuotedField(sErrMsg, 2), r.SecondaryHeat(), 0.06) << sErrMsg;
+    }
 }
 
 // Vapour connections too small for the flow: before the tube side's loss reaches 40 % of the inlet
