@@ -117,6 +117,21 @@ SweepDuty BlendOnWater(vb::Long refrigerant, const char* model, double wMV, doub
 // the shell's duty, dew temperatures from 2 to 8 K below the water outlet.
 TEST_F(PropertyRefusalEntries, BlendsOnWaterAtASmallShareOfTheShellsDutyRateOrStopWithACheck) {
   ExpectRatedOrOwnCheck(BlendOnWater(kR449A, kMicrofinModel, 9.7953404e-05, -3.17977128));
+  // Two more the random sweep found: R455A on water at 0.2 and 1.7 m3/h.
+  const auto r455a = [](double wTi, double wTu, double wMV, double Q, double tdew, double superheat, double tLiquid,
+                        double subcooling, double fouling) {
+    SweepDuty d;
+    d.model = kMicrofinModel;
+    d.refrigerant = 5145;
+    d.brine = kWater;
+    d.wTi = wTi, d.wTu = wTu, d.wMV = wMV, d.Q = Q, d.tdew = tdew, d.superheat = superheat;
+    d.tLiquid = tLiquid, d.subcooling = subcooling, d.fouling = fouling;
+    return d;
+  };
+  ExpectRatedOrOwnCheck(r455a(9.72424733, 3, 5.68408257e-05, 1605.85059, -5.15364371, 3.53459989, 36.1568835,
+                              4.48550552, 3.09440179e-05));
+  ExpectRatedOrOwnCheck(r455a(7.26495485, 3.74258612, 0.000476842473, 7060.20766, -3.93821113, 2.30288425,
+                              23.5250706, 4.89592891, 7.30210093e-05));
   constexpr vb::Long kR407C = 1004, kR448A = 5131, kR454C = 5143, kR455A = 5145, kR407A = 5133, kR407F = 5137,
                      kR452B = 5150, kR454B = 5152;
   for (vb::Long blend : {kR449A, kR407C, kR448A, kR454C, kR455A, kR407A, kR407F, kR452B, kR454B})
