@@ -291,11 +291,22 @@ TEST_F(DesuperheaterRating, VapourBeyondThePropertyTablesBlocksWithItsOwnCheck) 
       }
       EXPECT_EQ(sErrMsg.find("W5612"), std::string::npos) << sErrMsg;
       if (lngErr != 0) continue;
-      // The water takes what the vapour gives: its outlet between its inlet and the vapour inlet.
+      // The water takes what the vapour gives: its outlet (the entered one of the mean-temperature
+      // method, the calculated one of the NTU method; slot 22 is the mean temperature difference)
+      // between its inlet and the vapour inlet.
       const double q = out(DO::Result);
       EXPECT_GT(q, 0);
-      EXPECT_GT(out(O::wTuCalc), 10);
-      EXPECT_LT(out(O::wTuCalc), c.rTi);
+      const bool byNTU = std::string(method) == "MakeRatingDesuperheater_NTU";
+      const double waterOut = byNTU ? out(DO::wTuCalc) : out(DO::wTu);
+      EXPECT_GT(waterOut, 10);
+      EXPECT_LT(waterOut, c.rTi);
+      EXPECT_GT(out(DO::DTML), 0);
+      EXPECT_LT(out(DO::DTML), c.rTi - 10);
+      if (byNTU) {
+        // The vapour's heat is the duty: it leaves between the water inlet and its own inlet.
+        EXPECT_GT(out(DO::rTuCalc), 10);
+        EXPECT_LT(out(DO::rTuCalc), c.rTi);
+      }
     }
 }
 

@@ -87,6 +87,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W0580', 'Rating by effectiveness (desuperheater, oil heater): the outlet temperatures did not settle within the iterations allowed; the last iteration is reported.'),
 ('W0585', 'Desuperheater: the refrigerant outlet pressure did not settle within 11 passes.'),
 ('W0590', 'The refrigerant pressure drop across the shell lowers the saturation temperature by %V at the entered condensing temperature.'),
+('W0591', 'Desuperheater: the secondary fluid leaves at %V, as close to the vapour inlet temperature %V as this pass arrangement lets it come: the duty is what the secondary-fluid flow can take. More secondary-fluid flow takes more.'),
 ('W0595', 'Refrigerant inlet nozzle velocity %V is high at the entered condensing temperature: check the discharge-line size.'),
 ('W0596', 'Refrigerant outlet nozzle velocity %V is high at the entered condensing temperature: check the liquid-line size.'),
 ('W0600', 'The refrigerant pressure drop across the shell lowers the saturation temperature by %V at the condensing temperature found for the required capacity.'),
@@ -236,6 +237,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5612', 'Desuperheater: the property tables hold no vapour of the refrigerant at %V at a pressure whose dew temperature is %V (its superheated tables end before). Enter a lower inlet pressure or vapour temperature.'),
 ('W5613', 'Desuperheater: after the refrigerant pressure drop %V from the inlet pressure %V, the vapour at the entered outlet temperature holds as much heat as the vapour entering: the tubes cannot cool the vapour flow of this duty. Lower the secondary-fluid flow or enter a lower vapour outlet temperature.'),
 ('W5614', 'Desuperheater: the duty the model transfers would heat the secondary fluid to %V, above %V, the highest temperature at which its property data hold it. Raise the secondary-fluid flow or choose another secondary fluid.'),
+('W5615', 'Desuperheater: the model transfers %V, but the secondary fluid takes %V to the outlet found: no state of the model balances both. Change the secondary-fluid flow or the vapour temperatures.'),
 -- Flooded evaporator
 ('W5700', 'Flooded evaporator: the performance table of this model is incomplete.'),
 ('W5701', 'Flooded evaporator: capacity %V is below the lowest rated capacity of %V.'),

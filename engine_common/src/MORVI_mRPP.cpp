@@ -81,6 +81,31 @@ double SatPressureBelowCritical(const Query& P, double t, double state, vb::Long
   }
 }
 
+// W5830 for the liquid before the expansion valve: its condensing (bubble) temperature t lies beyond
+// the saturated liquid the property data hold, where a line closed towards the critical point still
+// gives a saturation pressure (carbon dioxide condensed at 29.3 degC against its table's end at
+// 29 degC and its critical point at 31 degC), but the liquid at that pressure is refused: the
+// component's own refusal reached the user. The limit quoted is the highest temperature of the
+// saturated liquid, the one the entry forms limit the liquid's bubble temperature to, found between
+// the dew temperature (whose set has been computed) and t. True when the set stops.
+bool LiquidBeyondTheData(const Query& P, double t, double tdew, vb::Long& lngErr, std::string& sErrMsg) {
+  const auto answers = [&](double tl) {
+    try {
+      P(C::EnthalpyLiq, tl, NA, kLiquid);
+      return true;
+    } catch (const vb::Error& e) {
+      if (!IsPropertyRefusal(e)) throw;
+      return false;
+    }
+  };
+  if (answers(t)) return false;
+  double good = std::min(tdew, t), bad = t;
+  if (!answers(good)) return false;  // no saturated liquid at all: the component's refusal stands
+  for (int n = 0; n < 40 && bad - good > 1e-5; ++n) (answers(0.5 * (good + bad)) ? good : bad) = 0.5 * (good + bad);
+  ReportAboveCritical(t, vb::Round(good, 2), lngErr, sErrMsg);
+  return true;
+}
+
 // The evaporating sets, in the tubes (side 2) or, for the flooded evaporator, on the shell side.
 void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTCbub, double dblDTsubc, double dblXi,
                     double dblDPvap, double dblDPsuph, FluidProperties& r, vb::Long& lngErr, std::string& sErrMsg,
@@ -121,7 +146,7 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
 
   if (full) {
     const double pc = SatPressureBelowCritical(P, dblTCbub, kLiquid, lngErr, sErrMsg);
-    if (failed()) return;
+    if (failed() || LiquidBeyondTheData(P, dblTCbub, dblTdew, lngErr, sErrMsg)) return;
     const auto constants = [&](double state) {
       r.Tfreeze = P(C::FreezingTemperature, r.Tdew, NA, state);
       r.CriticalPressure = P(C::CriticalPressure, r.Tdew, NA, state);

@@ -271,9 +271,103 @@ void DesupRating::OutletIteration() {
   }
   QEnd = r.duty;
   wTuEnd = r.assumed;
+  const bool atLimit = !Balanced() && AtEffectivenessLimit();
   // The correction factor is checked at the outlet reported.
   st::CheckTFactor(1, arrangement, wTi, wTuEnd, TvapIn, TvapOut, status.lngErr, status.sErrMsg);
   Check();
+  if (atLimit)
+    status.sErrMsg = st::AddWarning(status.sErrMsg, "W0591", st::Figure(wTuEnd), st::Figure(TvapIn), 1);
+  FinalBalance();
+}
+
+// The secondary fluid's heat to the outlet reported, with its density and heat capacity at the
+// reported mean temperature, W.
+double DesupRating::SecondaryHeat() {
+  const vb::Single tm = vb::CSng((wTi + wTuEnd) / 2);
+  if (brineCode == 9999) return sec.RhoSec * sec.CpSec * wMV * (wTuEnd - wTi);
+  const double ro = st::GetPhysProp(G, st::PhysPropCode::DensityLiq, tm, NA, st::kLiquidState, st::kShellSide);
+  const double cp = st::GetPhysProp(G, st::PhysPropCode::CpLiq, tm, NA, st::kLiquidState, st::kShellSide);
+  return ro * cp * wMV * (wTuEnd - wTi);
+}
+
+// What a settled balance leaves between the duty and the secondary fluid's heat: the fluid's heat of
+// twice the outlet tolerance (the reported outlet is the mean of an assumed and a computed one within
+// it) and a thousandth of the heat for the fluid's properties taken at another mean, W.
+double DesupRating::BalanceTolerance(double heat) const {
+  return 2 * std::max(TolwTu, 0.0) * sec.RhoSec * sec.CpSec * wMV + 1e-3 * std::abs(heat);
+}
+
+bool DesupRating::Balanced() { return std::abs(QEnd - SecondaryHeat()) <= BalanceTolerance(QEnd); }
+
+// The outlet at which the secondary fluid's effectiveness P = (t - wTi) / (TvapIn - wTi) reaches the
+// largest value a shell with more tube passes than shell passes allows at the ratio of the
+// temperature changes R = (TvapIn - TvapOut) / (t - wTi), less the margin at which the correction
+// factor is held (Get_TFactor_RP writes that P back): infinity for the arrangements without a limit
+// below the vapour inlet. R falls as t rises and the largest P rises with it, by less than P itself:
+// the substitution contracts (by a half at R = 1, far more at small R).
+double DesupRating::EffectivenessLimitOutlet() {
+  if (arrangement != st::kArrangementOneShell2N && arrangement != st::kArrangementTwoShell2N)
+    return std::numeric_limits<double>::infinity();
+  double t = wTi + 0.5 * (TvapIn - wTi);
+  for (int n = 0; n < 200; ++n) {
+    double P = 1.0;
+    st::Get_TFactor_RP(arrangement, vb::Div(TvapIn - TvapOut, t - wTi), P, status.lngErr, status.sErrMsg);
+    Check();
+    const double next = wTi + P * (TvapIn - wTi);
+    const bool settled = std::abs(next - t) < 1e-9;
+    t = next;
+    if (settled) break;
+  }
+  return t;
+}
+
+// A small secondary-fluid flow heated by a vapour that barely cools (a pass arrangement with more
+// tube passes than shell passes): the balance lies within the last ten-thousandth of the largest
+// effectiveness the arrangement reaches, where the correction factor falls from the value at which
+// it is held to zero and the model's duty with it. The search sees the held factor there and a duty
+// above the fluid's heat at every outlet up to the vapour inlet, and ended on a state whose
+// balance was open by up to 58 %. The state at the limit is the balance within the outlet tolerance
+// (the limit lies within 1e-4 of the vapour inlet's difference, at most a few hundredths of a
+// kelvin, below the outlet of the balance): the duty is the fluid's heat to that outlet, and the
+// correction factor the one that gives the model that duty, between zero and the held one. False
+// where the arrangement has no limit, the search did not end at it, or the model's duty at the limit
+// falls short of the fluid's heat (the balance lies below: no state of this kind).
+bool DesupRating::AtEffectivenessLimit() {
+  const double tLimit = EffectivenessLimitOutlet();
+  if (!std::isfinite(tLimit) || tLimit >= TvapIn || wTuEnd < tLimit - std::max(TolwTu, 0.0)) return false;
+  const double capacity = Evaluate(tLimit);
+  const double heat = sec.RhoSec * wMV * sec.CpSec * (tLimit - wTi);  // the zone's duty at this outlet
+  if (!(capacity >= heat) || !(heat > 0)) return false;
+  const double heldF = F;
+  F = vb::Div(heat, K * Aint * LMTD);
+  F = std::min(F, heldF);
+  dT = F * LMTD;
+  QEnd = heat;
+  wTuEnd = tLimit;
+  return true;
+}
+
+// A rating leaves only as a state of the exchanger: the duty reported is the model's (K A F LMTD of
+// the pass reported), the secondary fluid's heat to the outlet reported and the vapour's heat
+// (its mass flow times the enthalpy it gives up) within the balance's tolerance, and the
+// temperatures in order (the secondary fluid leaves above its inlet and below the vapour inlet,
+// co-current below the vapour outlet). Otherwise the rating stops with W5615, quoting the model's
+// duty and the secondary fluid's heat.
+void DesupRating::FinalBalance() {
+  const double heat = SecondaryHeat();
+  const double capacity = K * Aint * dT;
+  // The vapour's flow is that of the enthalpy before the zone's last pass on the outlet pressure,
+  // which settles to 1 % of the outlet enthalpy: the vapour's heat agrees to that.
+  const double mRef = TD(R::mRef);
+  const double vapour = mRef * (ref.HSuph1 - TD(R::HvapOut));
+  const double tolerance = BalanceTolerance(heat);
+  const double vapourTolerance = tolerance + 0.01 * std::abs(mRef * TD(R::HvapOut));
+  const double top = counterCurrent ? TvapIn : TvapOut;
+  const bool ordered = wTuEnd > wTi && wTuEnd < top && TvapOut < TvapIn;
+  if (ordered && std::abs(QEnd - heat) <= tolerance && std::abs(capacity - QEnd) <= tolerance &&
+      std::abs(vapour - QEnd) <= vapourTolerance)
+    return;
+  status.Block(st::AddWarning("", "W5615", st::Figure(vb::Round(QEnd, 1), 1), st::Figure(vb::Round(heat, 1), 1), 41));
 }
 
 void DesupRating::WriteResults() {

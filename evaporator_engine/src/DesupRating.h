@@ -47,6 +47,12 @@ struct DesupRating : InsideRating {
   double Evaluate(double wTuCur);
   double WallAndCoefficient(double firstWall, double firstAlpha, const std::function<double(double)>& at,
                             const std::function<double(double)>& wallWith);
+  double SecondaryHeat();
+  double BalanceTolerance(double heat) const;
+  bool Balanced();
+  double EffectivenessLimitOutlet();
+  bool AtEffectivenessLimit();
+  void FinalBalance();
   void WriteResults();
   void ShellSidePressureDrop();
 };

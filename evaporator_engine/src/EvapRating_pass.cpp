@@ -400,8 +400,22 @@ void EvapRating::BalanceSecondaryFluid(int i) {
     const double most = 0.999 * static_cast<double>(ro) * cp * wMV * (tIn - floor);
     if (taken > most) taken = most;
   }
+  const std::string before = sErrMsg;
   double t = engine.BalanceBrineSide(outletCase, ro, cp, brineCode, vb::CSng(tIn), vb::NotAvailable,
                                      vb::CSng(wMV), vb::CSng(taken), side, cooled, lngErr, sErrMsg);
+  // The share is held with the fluid's properties of the last balance: its heat capacity rises
+  // towards its freezing point (water's by 0.4 % from 4 to 0 degC), so that 0.999 of that share can
+  // still take the mean past it, where the component refuses the fluid (a blend at 1 to 2 % of the
+  // shell's duty on water). A refused balance of a held share is made again a per cent lower each
+  // time; the continuation below carries the rest of the zone's duty either way.
+  for (int n = 0; n < 5 && lngErr == st::kPhysPropInvalidProperty && taken < Qzone; ++n) {
+    lngErr = st::kEngineOk;
+    sErrMsg = before;
+    taken *= 0.99;
+    ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
+    t = engine.BalanceBrineSide(outletCase, ro, cp, brineCode, vb::CSng(tIn), vb::NotAvailable, vb::CSng(wMV),
+                                vb::CSng(taken), side, cooled, lngErr, sErrMsg);
+  }
   Check();
   if (taken < Qzone) t -= vb::Div(Qzone - taken, static_cast<double>(ro) * cp * wMV);
   Tbal = counterCurrent ? t : t - (tSecDew - Ttrial);

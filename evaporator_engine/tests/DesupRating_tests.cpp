@@ -66,6 +66,12 @@ const Model* const kModels[] = {&kDesuperheater, &kPlainShell, &kMicrofinShell};
 
 bool IsNA(vb::Single v) { return v == vb::NotAvailable; }
 bool HasCode(const std::string& list, const std::string& code) { return list.find(code + "_") != std::string::npos; }
+// The value field `field` (1 or 2) of the first entry of a list.
+double QuotedField(const std::string& list, int field) {
+  auto from = list.find('_');
+  for (int k = 1; k < field; ++k) from = list.find('_', from + 1);
+  return std::stod(list.substr(from + 1, list.find('_', from + 1) - from - 1));
+}
 
 class DesupRating : public EngineTest {
  protected:
@@ -366,6 +372,61 @@ TEST_F(DesupRating, TheShellSideCoefficientIsThatOfTheWallReported) {
   }
 }
 
+// The final check of a rating: a settled state passes it as it is; a state whose duty and the
+// secondary fluid's heat disagree beyond the tolerance (a duty 3 % off), whose secondary fluid leaves
+// above the vapour inlet or below its own inlet, or whose vapour gives another heat than the duty
+// beyond the zone's own tolerance (1 % of the outlet enthalpy, some tenth of the heat here: its flow
+// 30 % off), stops with W5615 quoting the duty and the secondary fluid's heat, in W.
+TEST_F(DesupRating, TheFinalCheckStopsAStateThatIsNoBalance) {
+  enum class Fault { None, Duty, AboveTheVapour, BelowTheInlet, VapourFlow };
+  for (const Model* m : kModels)
+    for (Fault fault : {Fault::None, Fault::Duty, Fault::AboveTheVapour, Fault::BelowTheInlet, Fault::VapourFlow}) {
+      SCOPED_TRACE(std::string(m->name) + ", fault " + std::to_string(static_cast<int>(fault)));
+      Fluids(kVapours[0], kWaterIn);
+      auto in = Inputs(*m, kVapours[0], kWaterIn);
+      auto check = Checks();
+      out = com::Array<vb::Single>(0, O::kUpper);
+      lngErr = 0;
+      sErrMsg.clear();
+      morvi::DesupRating r(*engine, st::RatingArrays{in, check, out}, st::EngineStatus{lngErr, sErrMsg});
+      try {
+        r.ReadInputs();
+        r.PrepareModel();
+        r.PropertySet();
+        r.CheckInputs();
+        r.FindSecondaryTop();
+        r.OutletIteration();
+      } catch (const st::StatusStop&) {
+        FAIL() << sErrMsg;
+      }
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      switch (fault) {
+        case Fault::None: break;
+        case Fault::Duty: r.QEnd *= 1.03, r.dT *= 1.03; break;
+        case Fault::AboveTheVapour: r.wTuEnd = r.TvapIn + 0.5; break;
+        case Fault::BelowTheInlet: r.wTuEnd = r.wTi - 0.5; break;
+        case Fault::VapourFlow: r.TD(morvi::TotalDesupResult::mRef) *= 1.3; break;
+      }
+      const std::string before = sErrMsg;
+      bool stopped = false;
+      try {
+        r.FinalBalance();
+      } catch (const st::StatusStop&) {
+        stopped = true;
+      }
+      EXPECT_EQ(stopped, fault != Fault::None) << sErrMsg;
+      if (!stopped) {
+        EXPECT_EQ(sErrMsg, before);
+        continue;
+      }
+      EXPECT_EQ(lngErr, st::kBlockingCheck);
+      ASSERT_EQ(sErrMsg.rfind("W5615_", 0), 0u) << sErrMsg;
+      EXPECT_EQ(sErrMsg.substr(sErrMsg.size() - 4), "_41/") << sErrMsg;
+      EXPECT_NEAR(QuotedField(sErrMsg, 1), r.QEnd, 0.06) << sErrMsg;
+      EXPECT_NEAR(QuotedField(sErrMsg, 2), r.SecondaryHeat(), 0.06) << sErrMsg;
+    }
+}
+
 // Vapour connections too small for the flow: before the tube side's loss reaches 40 % of the inlet
 // pressure (beyond which a vapour's loss cannot be taken on its mean density, and the whole inlet
 // pressure would be lost soon after) the rating stops with W5610 naming the loss and the inlet
@@ -495,6 +556,101 @@ TEST_F(DesupRating, EveryRefrigerantRatesOrStopsWithItsOwnCheck) {
   EXPECT_GT(noState, 0) << "the table reaches a vapour flow whose cooling the pressure drop undoes";
   EXPECT_GT(beyondTables, 0) << "the table reaches an outlet state the pressure drop takes beyond the tables";
   EXPECT_GT(beyondFluid, 0) << "the table reaches a duty that would heat the glycol beyond its data";
+}
+
+// A small water flow heated by vapour that barely cools, on the dry-expansion shells (one shell pass,
+// two tube passes): the balance lies within the last ten-thousandth of the largest effectiveness that
+// arrangement reaches, where the correction factor falls to zero. Such duties rated with the water's
+// heat up to 58 % below the duty reported (ammonia at 103.3 -> 101.1 degC on 0.073 m3/h of water
+// entering at 24.4 degC: 10,412 W with the water leaving at 103.25 degC, which takes 6,604 W there;
+// R125 and R454C on water and 16.6 % glycol at 0.02 m3/h, 1 to 26 % open).
+// Every refrigerant of the desuperheater's list, both shells, 0.07 to 0.17 m3/h, vapour cooled by 1 to
+// 4 K from 50 to 60 K of superheat: each rates as a state of the exchanger (the duty is K A F LMTD,
+// the water's heat and the vapour's within the tolerance, the water between its inlet and the vapour
+// inlet; at the limit W0591 quoting the outlet) or stops with a check of its own.
+TEST_F(DesupRating, ASmallFlowAtTheEffectivenessLimitRatesItsBalance) {
+  std::vector<vb::Long> refrigerants;
+  std::ifstream list(std::string(MORVI_FIXTURES_DIR) + "/../../../data/program/data/r_des.txt");
+  for (std::string line; std::getline(list, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') refrigerants.push_back(std::stol(line));
+  }
+  ASSERT_FALSE(refrigerants.empty());
+  struct Case {
+    vb::Long refrigerant;
+    double tdew, tin, tout, wTi, flow;  // degC, m3/s
+    vb::Single fouling;
+    double PvapIn = 0;  // Pa; 0: the dew pressure of tdew
+    Secondary secondary = kWaterIn;
+    const Model* model = nullptr;  // both shells when none
+    double wTu = 0, Q = 20000;     // the start outlet (0: 5.6 K above the inlet) and the entered duty
+    bool reported = false;
+  };
+  std::vector<Case> cases;
+  // The reported case first, with its own figures, and three more the random sweep found open.
+  constexpr vb::Long kR717 = 48, kR125 = 64, kR454C = 5143;
+  cases.push_back({kR717, 0, 103.332739, 101.087368, 24.3666688, 2.03795409e-05, 0.000173500404f, 1685406.31});
+  cases.back().wTu = 29.9884396, cases.back().reported = true;
+  cases.push_back({kR125, 0, 57.0846022, 52.8191583, 33.131702, 4.75660579e-06, 9.2883853e-05f, 2009653.12, kWaterIn,
+                   &kMicrofinShell, 44.2393758, 189.178477});
+  cases.push_back({kR125, 0, 63.7463746, 60.727599, 12.973135, 5.90534987e-06, 0.000104597628f, 2509090.52,
+                   {"16.6 % propylene glycol", kPropyleneGlycol, 16.6f}, &kPlainShell, 35.1090609, 485.211973});
+  cases.push_back({kR454C, 0, 65.0205056, 58.4579533, 10.4334888, 6.20142669e-06, 0.000103574702f, 1755694.48,
+                   kWaterIn, &kMicrofinShell, 37.430428, 558.581802});
+  for (vb::Long r : refrigerants)
+    for (double flow : {2.0e-5, 3.3e-5, 4.7e-5})
+      for (double cooling : {1.0, 2.5, 4.0}) cases.push_back({r, 15, 70, 70 - cooling, 20, flow, 0.0001f});
+  int rated = 0, atLimit = 0, reported = 0;
+  for (const Model* model : {&kPlainShell, &kMicrofinShell})
+    for (const Case& c : cases) {
+      if (c.model && c.model != model) continue;
+      const Model& m = *model;
+      const Vapour v{"", c.refrigerant, 0};
+      Fluids(v, c.secondary);
+      const double p = c.PvapIn > 0 ? c.PvapIn
+                                    : st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::SatPressure, c.tdew,
+                                                      vb::NotAvailableDbl, st::kVapourState, kRefSide);
+      SCOPED_TRACE(std::string(m.name) + ", refrigerant " + std::to_string(c.refrigerant) + ", " + c.secondary.name +
+                   ", vapour " + std::to_string(c.tin) + " -> " + std::to_string(c.tout) + ", flow " +
+                   std::to_string(c.flow));
+      auto in = Inputs(m, v, c.secondary);
+      in(I::PvapIn) = static_cast<vb::Single>(p);
+      in(I::TvapIn) = static_cast<vb::Single>(c.tin);
+      in(I::TvapOut) = static_cast<vb::Single>(c.tout);
+      in(I::wTi) = static_cast<vb::Single>(c.wTi);
+      in(I::wTu) = static_cast<vb::Single>(c.wTu > 0 ? c.wTu : c.wTi + 5.6);
+      in(I::wMV) = static_cast<vb::Single>(c.flow);
+      in(I::FoulingExt) = c.fouling;
+      in(I::Q) = static_cast<vb::Single>(c.Q);
+      Rate(in);
+      ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
+      if (lngErr != 0) {
+        bool own = false;
+        for (const char* code : {"W5610", "W5612", "W5613", "W5614", "W5615"}) own = own || HasCode(sErrMsg, code);
+        EXPECT_TRUE(own) << "a stop without a check of its own: " << sErrMsg;
+        EXPECT_TRUE(IsNA(out(O::QCalc))) << sErrMsg;
+        continue;
+      }
+      ++rated;
+      const double Q = out(O::QCalc), wTu = out(O::wTuCalc);
+      const double heat = RhoCp((c.wTi + wTu) / 2) * in(I::wMV) * (wTu - c.wTi);
+      EXPECT_NEAR(heat, Q, 0.005 * Q + 1) << sErrMsg;
+      EXPECT_NEAR(Q, out(O::Res56) * out(O::Result7) * out(O::Res24), 1e-4 * Q) << sErrMsg;
+      EXPECT_GT(wTu, c.wTi);
+      EXPECT_LT(wTu, c.tin);
+      EXPECT_GT(out(O::TFactor), 0);
+      EXPECT_LE(out(O::TFactor), 1);
+      // (A balance the held correction factor closes beyond the largest effectiveness keeps its W0803.)
+      if (HasCode(sErrMsg, "W0591")) {
+        ++atLimit;
+        if (c.reported) ++reported;
+        EXPECT_FALSE(HasCode(sErrMsg, "W0803")) << sErrMsg;
+        EXPECT_NE(sErrMsg.find("W0591_" + st::Figure(vb::CSng(wTu)) + "_"), std::string::npos) << sErrMsg;
+      }
+    }
+  EXPECT_GT(rated, 0);
+  EXPECT_GT(atLimit, 0) << "the table reaches the effectiveness limit";
+  EXPECT_EQ(reported, 2) << "the reported duty rates at the limit on both shells";
 }
 
 }  // namespace

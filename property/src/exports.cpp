@@ -130,12 +130,35 @@ int16_t fitted_state(const char* fluid, double T, double v, double* out, Member 
 
 using EosOperation = int (EquationOfState::*)(const double&, const double&, double&) const;
 
+// Whether the vapour equations hold the state at (T, v): its pressure from the equation of state
+// inside their range (outside_vapour_range).
+bool vapour_held_at_Tv(const Equations& record, double T, double v) {
+    double p = nan_input;
+    if (!record.eos || record.eos->pressure(T, v, p) != 0) return false;
+    return !outside_vapour_range(record, T, p);
+}
+
 int16_t eos_state(const char* fluid, double T, double v, double* out, EosOperation operation) {
     if (!out) return error;
     return guarded([&] {
-        const auto eos = fluid_eos(fluid);
+        const auto record = fluid_record(fluid);
+        const auto eos = record ? record->eos : nullptr;
         if (!eos) return report_query_error(fluid, T, 1.0 / v, -1, *out);
+        if (!vapour_held_at_Tv(*record, T, v)) return static_cast<int>(error);
         return ((*eos).*operation)(T, v, *out);
+    });
+}
+
+// A fitted vapour property (viscosity, conductivity) at (T, v), refused where the vapour
+// equations do not hold the state.
+int16_t fitted_vapour_state(const char* fluid, double T, double v, double* out, Member member) {
+    if (!out) return error;
+    return guarded([&] {
+        const auto record = fluid_record(fluid);
+        if (!record) return report_query_error(fluid, T, 1.0 / v, -1, *out);
+        const auto& equation = (*record).*member;
+        if (!equation || !vapour_held_at_Tv(*record, T, v)) return static_cast<int>(error);
+        return equation->evaluate(T, v, *out);
     });
 }
 
@@ -151,8 +174,10 @@ int16_t liquid_state(const char* fluid, double T, double v, double* out, LiquidF
 int16_t vapour_state(const char* fluid, double T, double v, double* out, VapourForm form) {
     if (!out) return error;
     return guarded([&] {
-        const auto eos = fluid_eos(fluid);
+        const auto record = fluid_record(fluid);
+        const auto eos = record ? record->eos : nullptr;
         if (!eos) return report_query_error(fluid, T, 1.0 / v, -1, *out);
+        if (!vapour_held_at_Tv(*record, T, v)) return static_cast<int>(error);
         return form(eos.get(), T, v, *out);
     });
 }
@@ -181,13 +206,18 @@ int16_t liquid_flash_export(const char* fluid, double a, double b, double* T_out
     });
 }
 
+// A vapour flash whose state the vapour equations do not hold is refused, its T and v NaN.
 int16_t vapour_flash_export(const char* fluid, double a, double b, double* T_out, double* v_out,
                             FlashKind kind) {
     if (!T_out || !v_out) return error;
     return guarded([&] {
-        const auto eos = fluid_eos(fluid);
+        const auto record = fluid_record(fluid);
+        const auto eos = record ? record->eos : nullptr;
         if (!eos) return static_cast<int>(error);
-        return vapour_flash(eos.get(), kind, a, b, *T_out, *v_out);
+        const int status = vapour_flash(eos.get(), kind, a, b, *T_out, *v_out);
+        if (status != 0 || vapour_held_at_Tv(*record, *T_out, *v_out)) return status;
+        *T_out = *v_out = nan_input;
+        return static_cast<int>(error);
     });
 }
 
@@ -267,12 +297,14 @@ int16_t record_text(const char* fluid, char* buffer, std::string Equations::*fie
     }
 }
 
-// v of the vapour at (T, p), then a vapour form at (T, v).
+// v of the vapour at (T, p), then a vapour form at (T, v); refused where the vapour equations do
+// not hold (T, p).
 int16_t vapour_at_Tp(const char* fluid, double T, double p, double* out, VapourForm form) {
     if (!out) return error;
     return guarded([&] {
-        const auto eos = fluid_eos(fluid);
-        if (!eos) return static_cast<int>(error);
+        const auto record = fluid_record(fluid);
+        const auto eos = record ? record->eos : nullptr;
+        if (!eos || outside_vapour_range(*record, T, p)) return static_cast<int>(error);
         double v = nan_input;
         if (vapour_volume(eos.get(), T, p, v) != 0) return static_cast<int>(error);
         return form(eos.get(), T, v, *out);
@@ -292,7 +324,7 @@ int16_t fitted_vapour_at_Tp(const char* fluid, double T, double p, double* out, 
         const auto record = fluid_record(fluid);
         if (!record || !record->eos) return static_cast<int>(error);
         const auto& equation = (*record).*member;
-        if (!equation) return static_cast<int>(error);
+        if (!equation || outside_vapour_range(*record, T, p)) return static_cast<int>(error);
         double v = nan_input;
         if (vapour_volume(record->eos.get(), T, p, v) != 0) return static_cast<int>(error);
         return equation->evaluate(T, v, *out);
@@ -368,9 +400,9 @@ TAVRIN_EXPORT int16_t s_L_Tv(const char* f, double T, double v, double* o) { ret
 TAVRIN_EXPORT int16_t visc_L_Tv(const char* f, double T, double v, double* o) { return fitted_state(f, T, v, o, &Equations::visc_Tv_L); }
 TAVRIN_EXPORT int16_t cond_L_Tv(const char* f, double T, double v, double* o) { return fitted_state(f, T, v, o, &Equations::cond_Tv_L); }
 TAVRIN_EXPORT int16_t surf_L_Tv(const char* f, double T, double v, double* o) { return fitted_state(f, T, v, o, &Equations::surf_Tv_L); }
-TAVRIN_EXPORT int16_t visc_V_Tv(const char* f, double T, double v, double* o) { return fitted_state(f, T, v, o, &Equations::visc_Tv_V); }
-TAVRIN_EXPORT int16_t cond_V_Tv(const char* f, double T, double v, double* o) { return fitted_state(f, T, v, o, &Equations::cond_Tv_V); }
-TAVRIN_EXPORT int16_t surf_V_Tv(const char* f, double T, double v, double* o) { return fitted_state(f, T, v, o, &Equations::surf_Tv_V); }
+TAVRIN_EXPORT int16_t visc_V_Tv(const char* f, double T, double v, double* o) { return fitted_vapour_state(f, T, v, o, &Equations::visc_Tv_V); }
+TAVRIN_EXPORT int16_t cond_V_Tv(const char* f, double T, double v, double* o) { return fitted_vapour_state(f, T, v, o, &Equations::cond_Tv_V); }
+TAVRIN_EXPORT int16_t surf_V_Tv(const char* f, double T, double v, double* o) { return fitted_vapour_state(f, T, v, o, &Equations::surf_Tv_V); }
 TAVRIN_EXPORT int16_t p_V_Tv(const char* f, double T, double v, double* o) { return eos_state(f, T, v, o, &EquationOfState::pressure); }
 TAVRIN_EXPORT int16_t h_V_Tv(const char* f, double T, double v, double* o) { return eos_state(f, T, v, o, &EquationOfState::enthalpy); }
 TAVRIN_EXPORT int16_t s_V_Tv(const char* f, double T, double v, double* o) { return eos_state(f, T, v, o, &EquationOfState::entropy); }
@@ -397,8 +429,12 @@ TAVRIN_EXPORT int16_t T_L_pv(const char* f, double p, double v, double* o) {
 TAVRIN_EXPORT int16_t T_V_pv(const char* f, double p, double v, double* o) {
     if (!o) return error;
     return guarded([&] {
-        const auto eos = fluid_eos(f);
-        return eos ? vapour_temperature(eos.get(), p, v, *o) : static_cast<int>(error);
+        const auto record = fluid_record(f);
+        if (!record || !record->eos) return static_cast<int>(error);
+        const int status = vapour_temperature(record->eos.get(), p, v, *o);
+        if (status != 0 || !outside_vapour_range(*record, *o, p)) return status;
+        *o = nan_input;
+        return static_cast<int>(error);
     });
 }
 TAVRIN_EXPORT int16_t v_L_Tp(const char* f, double T, double p, double* o) {
@@ -411,8 +447,9 @@ TAVRIN_EXPORT int16_t v_L_Tp(const char* f, double T, double p, double* o) {
 TAVRIN_EXPORT int16_t v_V_Tp(const char* f, double T, double p, double* o) {
     if (!o) return error;
     return guarded([&] {
-        const auto eos = fluid_eos(f);
-        return eos ? vapour_volume(eos.get(), T, p, *o) : static_cast<int>(error);
+        const auto record = fluid_record(f);
+        if (!record || !record->eos || outside_vapour_range(*record, T, p)) return static_cast<int>(error);
+        return vapour_volume(record->eos.get(), T, p, *o);
     });
 }
 TAVRIN_EXPORT int16_t Tv_L_hp(const char* f, double h, double p, double* T, double* v) { return liquid_flash_export(f, h, p, T, v, FlashKind::hp); }

@@ -740,6 +740,25 @@ bool outside_saturation_range(const Equations& record, double T) {
            std::isnan(T);
 }
 
+bool outside_vapour_range(const Equations& record, double T, double p) {
+    if (!(p > 0) || !std::isfinite(p) || std::isnan(T)) return true;
+    const auto* P = dynamic_cast<const PropertyEquation*>(record.p_Tv_V.get());
+    if (!P) return false;
+    // A state found by inversion may sit at an end to the solver's tolerance.
+    constexpr double margin_T = 1e-6;   // K
+    constexpr double margin_p = 1e-9;   // relative
+    if (T < P->T_min - margin_T || T > P->T_max + margin_T) return true;
+    // The equation of state meets the dew line's pressure to its fit, a few parts in 1e5: a dew state
+    // at the top of the line may lie that much above the line's own pmax.
+    constexpr double dew_fit = 5e-4;  // relative
+    if (p > record.p_max * (1 + dew_fit)) return true;
+    if (!(p > P->p_max * (1 + margin_p))) return false;
+    double T_dew = std::numeric_limits<double>::quiet_NaN();
+    const double p_line = std::isfinite(record.p_max) ? std::min(p, record.p_max) : p;
+    if (line_temperature(&record, Line::dew, p_line, T_dew) != 0 || above_saturation_range(record, T_dew)) return true;
+    return !(T <= T_dew + dew_line_band + 0.01);  // (the dew temperature of a pressure clamped to pmax)
+}
+
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out) {
     if (x0 > x) {
         out = y0;

@@ -63,6 +63,16 @@ bool outside_saturation_range(const Equations& record, double T);
 // Only the upper end of that range: the compressed liquid is answered below the first row of the
 // table (its volume solve takes the bubble volume at the dew line's first state as its bound).
 bool above_saturation_range(const Equations& record, double T);
+// The vapour equations are fitted to the superheated table's isobars, up to the highest of them
+// (the pressure equation's p_max), and to the dew line up to the table's last row (the record's
+// T_max and p_max), over the pressure equation's temperature range. Above the highest isobar they
+// hold the vapour only along the dew line: within dew_line_band kelvin of superheat of the dew
+// temperature at its pressure. Beyond that, and above the record's p_max (the top of the dew
+// line), at any temperature outside the equation's range or a pressure that is not positive, they
+// would extrapolate (carbon dioxide at its p_max 1.4 % off, R455A above its table's end 0.35 %):
+// every vapour query there is refused. A limit that is not finite is not checked.
+inline constexpr double dew_line_band = 2.0;  // K
+bool outside_vapour_range(const Equations& record, double T, double p);
 // Linear interpolation in vapour quality with the edge rules of the two-phase exports.
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out);
 // Pressure of a two-phase state at temperature T and quality x.

@@ -1115,6 +1115,107 @@ TEST_P(ShippedFluid, SaturationLinesRefuseBelowTheFirstRow) {
     }
 }
 
+// The vapour equations hold the fluid where they were fitted: the superheated table's isobars up to
+// the highest of them, and the dew line up to the table's last row (the file's Tmax and pmax).
+// There every vapour query answers and meets the table within 0.05 % in volume: the highest
+// isobar's states, and the dew line at pmax. Beyond them every vapour query, by (T, p), by (T, v)
+// and by flash, is refused with a status (they answered by extrapolation: R744 at its pmax 1.41 %
+// off, R455A above its table's end 0.35 %): above the highest isobar off the dew line, above pmax,
+// and above the highest temperature of the equations' range.
+TEST_P(ShippedFluid, VapourBeyondItsDataIsRefused) {
+    const Table sh = superheated();
+    double p_top = 0, T_hot = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        p_top = std::max(p_top, sh.get(i, "P_Pa"));
+        T_hot = std::max(T_hot, sh.get(i, "T_C") + kelvin);
+    }
+    double p_max = 0, T_max = 0;
+    ASSERT_EQ(pmax(fluid(), &p_max), 0);
+    ASSERT_EQ(Tmax(fluid(), &T_max), 0);
+    const double p_held = std::min(p_top, p_max);
+    // At the ends: the highest isobar's states and the dew line's top.
+    Worst top;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        const double p = sh.get(i, "P_Pa"), T = sh.get(i, "T_C") + kelvin;
+        if (p != p_top || p > p_max) continue;
+        double v = 0;
+        ASSERT_EQ(v_V_Tp(fluid(), T, p, &v), 0) << T - kelvin << " degC at " << p << " Pa";
+        top.add(v, 1 / sh.get(i, "rho_kg_m3"), T - kelvin);
+    }
+    EXPECT_LT(top.error, 5e-4) << "vapour volume on the highest isobar at " << top.at << " degC";
+    {
+        double v = 0;
+        ASSERT_EQ(v_V_Tp(fluid(), T_max, p_max, &v), 0);
+        EXPECT_NEAR(v / value(v_D_T, fluid(), T_max), 1.0, 5e-4) << "vapour volume at pmax";
+    }
+    // Beyond them: (T, p) states and a volume each, whose pressure lies above what the equations hold.
+    struct Beyond {
+        const char* where;
+        double T, p;
+    };
+    double T_top_dew = 0;
+    ASSERT_EQ(T_D_p(fluid(), p_held, &T_top_dew), 0);
+    const Beyond beyond[] = {
+        {"above the highest isobar, 10 K above its dew", T_top_dew + 10, p_held * 1.02},
+        {"above the highest isobar, at the hottest temperature of the tables", T_hot, p_held * 1.05},
+        {"above pmax", T_max + 20, p_max * 1.02},
+        {"above the tables' temperatures", T_hot + 50, sh.get(0, "P_Pa")},
+    };
+    using ByTp = int16_t (*)(const char*, double, double, double*);
+    const std::pair<const char*, ByTp> by_Tp[] = {{"v_V_Tp", v_V_Tp}, {"ZUL_V_V", ZUL_V_V}, {"ZUL_h_V", ZUL_h_V},
+                                                  {"ZUL_s_V", ZUL_s_V}, {"ZUL_cp", ZUL_cp}, {"ZUL_cv", ZUL_cv},
+                                                  {"ZUL_Kappa", ZUL_Kappa}, {"ZUL_VS", ZUL_VS},
+                                                  {"ZUL_Visc_V", ZUL_Visc_V}, {"ZUL_lambda_V", ZUL_lambda_V}};
+    const std::pair<const char*, ByTp> by_Tv[] = {
+        {"p_V_Tv", p_V_Tv},       {"h_V_Tv", h_V_Tv},       {"s_V_Tv", s_V_Tv},     {"cp_V_Tv", cp_V_Tv},
+        {"cv_V_Tv", cv_V_Tv},     {"ka_V_Tv", ka_V_Tv},     {"sn_V_Tv", sn_V_Tv},   {"visc_V_Tv", visc_V_Tv},
+        {"cond_V_Tv", cond_V_Tv}, {"ZUL_h_V_v", ZUL_h_V_v}, {"ZUL_p_V_v", ZUL_p_V_v}, {"ZUL_cp_v", ZUL_cp_v}};
+    for (const Beyond& b : beyond) {
+        SCOPED_TRACE(std::string(b.where) + ": " + std::to_string(b.T - kelvin) + " degC, " + std::to_string(b.p) + " Pa");
+        for (const auto& [name, f] : by_Tp) {
+            double out = 0;
+            EXPECT_NE(f(fluid(), b.T, b.p, &out), 0) << name;
+        }
+        // A volume whose pressure lies above what the equations hold, as in the ideal gas: 0.7 of the
+        // volume of the held state at the highest pressure held (at the hottest temperature held
+        // where b.T lies above), scaled to b.p. Every (T, v) query answers as the pressure does, and
+        // an answered pressure is one the equations hold (the vapour of a state so compressed may
+        // lie at the dew line, within its 2 K band); so is the temperature T_V_pv answers at b.p.
+        double v_held = 0;
+        ASSERT_EQ(v_V_Tp(fluid(), std::min(b.T, T_hot), p_held, &v_held), 0);
+        const double v = 0.7 * v_held * p_held / b.p;
+        const auto held = [&](double T, double p) {
+            if (p > p_max * (1 + 5e-4)) return false;
+            if (p <= p_top) return true;
+            double T_dew = 0;
+            return T_D_p(fluid(), std::min(p, p_max), &T_dew) == 0 && T <= T_dew + 2.01;
+        };
+        double p = 0;
+        const bool answered = p_V_Tv(fluid(), b.T, v, &p) == 0;
+        if (answered) EXPECT_TRUE(held(b.T, p)) << "p_V_Tv answers " << p << " Pa";
+        for (const auto& [name, f] : by_Tv) {
+            double out = 0;
+            EXPECT_EQ(f(fluid(), b.T, v, &out) == 0, answered) << name;
+        }
+        double T = 0, v2 = 0;
+        if (b.p > p_held && T_V_pv(fluid(), b.p, v, &T) == 0) EXPECT_TRUE(held(T, b.p)) << "T_V_pv answers " << T;
+        // A flash to an enthalpy the vapour has 5 K above the dew line at the highest isobar's pressure,
+        // at the pressure beyond.
+        double h = 0;
+        ASSERT_EQ(ZUL_h_V(fluid(), T_top_dew + 5, p_held, &h), 0);
+        if (b.p > p_held) EXPECT_NE(Tv_V_hp(fluid(), h, b.p, &T, &v2), 0) << "Tv_V_hp";
+    }
+    // Above the highest isobar the equations hold the vapour along the dew line, to the table's last
+    // row: at its pressure 1 K above a dew temperature between that isobar's and Tmax it answers,
+    // 5 K above it it is refused.
+    if (T_max > T_top_dew + 1) {
+        const double T = 0.5 * (T_top_dew + T_max), p = value(p_D_T, fluid(), T);
+        double v = 0;
+        EXPECT_EQ(v_V_Tp(fluid(), T + 1, p, &v), 0);
+        EXPECT_NE(v_V_Tp(fluid(), T + 5, p, &v), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fluids, ShippedFluid,
                          ::testing::Values("R134a", "R407C", "R410A", "R404A", "R32", "R290", "R717",
                                            "R1234yf", "R1234ze", "R125", "R1270", "R143a", "R22", "R227ea",

@@ -889,6 +889,14 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
 
     // Vapour: ln p, h and s as series in T and ln v.
     {
+        // The vapour equations hold the fluid up to the highest superheated isobar of the table (and
+        // the dew line above it, to which they are fitted up to the table's last row): the equations'
+        // p_max, beside the record's own (the top of the dew line), from which the library refuses
+        // a vapour state they would only extrapolate to.
+        const auto isobars = sh.column("P_Pa");
+        const double p_top = *std::max_element(isobars.begin(), isobars.end());
+        double p_low = 1e300;
+        for (const auto& g : grid) p_low = std::min(p_low, g.p);
         std::vector<double> x, y, zp, zh, zs, w, xm, ym, zmu, zk, wm;
         for (std::size_t gi = 0; gi < grid.size(); ++gi) {
             const Point& g = grid[gi];
@@ -918,6 +926,8 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             e.T_max = xb;
             e.v_min = std::exp(ya);
             e.v_max = std::exp(yb);
+            e.p_min = p_low;
+            e.p_max = p_top;
             e.data_source = "tabulated superheated states";
             e.setFluid(fluid);
             return e;

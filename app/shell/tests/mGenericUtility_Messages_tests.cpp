@@ -100,7 +100,8 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
 // The desuperheaters' stops on states no rating can hold say what is wrong, with the temperatures
 // or pressures that show it in the user's units, and what to enter instead: vapour beyond the
 // property tables (W5612), a pressure drop that leaves the outlet vapour the inlet's heat (W5613), a
-// duty that would heat the secondary fluid beyond its data (W5614).
+// duty that would heat the secondary fluid beyond its data (W5614), a balance no state closes
+// (W5615); and the warning of a secondary fluid heated to the pass arrangement's limit (W0591).
 TEST_F(MessagesTest, TheDesuperheatersStopsSayWhatIsWrongAndWhatToEnter) {
   struct Case {
     const char* entry;
@@ -113,6 +114,10 @@ TEST_F(MessagesTest, TheDesuperheatersStopsSayWhatIsWrongAndWhatToEnter) {
       {"W5613_206107_753999_17/", "pressure drop 2.06 bar from the inlet pressure 7.54 bar",
        "Lower the secondary-fluid flow or enter a lower vapour outlet temperature."},
       {"W5614_145.2_100.00_1/", "heat the secondary fluid to 145.2 °C, above 100 °C", "Raise the secondary-fluid flow"},
+      {"W5615_10412.2_6600.0_41/", "the model transfers 10.4 kW, but the secondary fluid takes 6.6 kW",
+       "Change the secondary-fluid flow or the vapour temperatures."},
+      {"W0591_103.31_103.33_1/", "the secondary fluid leaves at 103.31 °C, as close to the vapour inlet temperature 103.33 °C",
+       "More secondary-fluid flow takes more."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
