@@ -221,6 +221,8 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5578', 'Heat flux %V is below %V, the lower limit of the boiling correlation.'),
 ('W5579', 'Heat flux %V is above %V, the upper limit of the boiling correlation.'),
 ('W5583', 'The required capacity %V needs an evaporating temperature at which the superheating zone would need the whole tube length, so that the superheat cannot be reached: where it is still reached, the model gives %V. Enter a smaller superheat, or choose a model with longer tubes.'),
+('W5584', 'Heat-pump condenser: the duty %V is too small for this model: at every secondary-fluid outlet temperature the tube wall would stay dry until the vapour is within 1 K of its dew temperature, or the dry zone would need more than a whole tube length, so that the superheat of the entering vapour cannot be taken off. Raise the duty and the secondary-fluid flow, enter a smaller superheat, or choose a smaller model.'),
+('W5585', 'Heat-pump condenser: at the entered condensing temperature the refrigerant at %V does not lie above the secondary fluid at %V at that end of the model, so that the model has no mean temperature difference. Enter a higher condensing temperature or a larger secondary-fluid flow, or ask for the condensing temperature of the required capacity.'),
 -- Desuperheater duty
 ('W5600', 'Desuperheater: the vapour would start to condense; reduce the capacity or raise the outlet temperature.'),
 ('W5601', 'Desuperheater: secondary-fluid flow %V must be positive.'),

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "HeatPumpSupport.h"
 
@@ -69,6 +71,83 @@ TEST_F(HeatPumpSmallFlow, ATrialsBalanceStaysInsideThePropertyDataAndTheRatingEn
           }
   // Both ways out are met: the small flows end in a check of the rating, the shell's own flow rates.
   EXPECT_GE(blocked, 2 * 3 * 2 * 3 * 2);
+  EXPECT_GT(rated, 0);
+}
+
+// Duties of 1 to 3 % of the shell's (2 to 6 kW of water heated by 5 to 10 K, 0.06 to 0.3 l/s) with
+// a hot inlet vapour, on both shells, every refrigerant of the heat pump's list, both drivers, with
+// the search and without. Where a trial's dry zone has no boundary more than 1 K above the dew
+// temperature (W5551) or needs more than a tube (W5530) at every outlet, the rating ended in those
+// words of a trial (an evaporator's, about a superheat to be reached) with no block written (R290,
+// water 35.40 -> 44.81 degC at 0.063 l/s, 2 kW, dew 52.46 degC, 20.3 K superheat). Every rating now
+// rates with its balance closed or stops in its own words: W5584 says the duty is too small for the
+// model and quotes the entered duty (the output's duty slot), and block A without a mean
+// difference (no search) stops with W5585, quoting its start of condensation and its outlet.
+TEST_F(HeatPumpSmallFlow, ADutyTooSmallForTheShellRatesOrSaysSo) {
+  struct Small {
+    double Q, wTi, wTu, wMV, tdew, superheat, subcooling, fouling;
+  };
+  std::vector<Small> smalls = {{2011.07441, 35.3966172, 44.8124214, 6.28574788e-05, 52.4637845, 20.3358398,
+                                7.68352708, 0.000171629382},
+                               {4809.98071, 27.8745475, 38.1286328, 0.000118986915, 41.5319343, 31.5094447,
+                                5.38421584, 0.000162818601}};
+  for (double share : {0.01, 0.02, 0.03})
+    for (double rise : {5.0, 10.0})
+      for (double superheat : {10.0, 30.0}) {
+        const double q = share * 200000, mv = q / (995.0 * 4179.0 * rise);
+        smalls.push_back({q, 35, 35 + rise, mv, 35 + rise + 4, superheat, 3, 0.0001});
+      }
+  int rated = 0, tooSmall = 0, noMean = 0;
+  std::map<std::string, int> stops;
+  for (const Small& sm : smalls)
+    for (vb::Long refrigerant : HeatPumpRefrigerants())
+      for (const char* model : {kCondPlain, kCondMicrofin})
+        for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"})
+          for (bool search : {true, false})
+            for (bool shipped : {true, false}) {
+            const CondDuty d{"small duty", refrigerant, kWater, 0, sm.Q, sm.wTi, sm.wTu, sm.wMV, sm.tdew,
+                             sm.superheat, sm.subcooling};
+            SCOPED_TRACE(std::string(model) + ", refrigerant " + std::to_string(refrigerant) + ", " +
+                         std::to_string(sm.Q) + " W, " + method + (search ? ", search" : ", no search") +
+                         (shipped ? "" : ", wide velocity range"));
+            Fluids(d);
+            auto in = Inputs(model, d);
+            in(I::FoulingExt) = static_cast<vb::Single>(sm.fouling);
+            in(I::FindTdew) = search ? 1.0f : 0.0f;
+            // The shipped check values, and a velocity range wide enough that the set-up's check of
+            // the duty's vapour velocity does not hide how the model rates such a duty.
+            auto check = Checks();
+            if (!shipped) check(CK::MinVapVel) = 0.01f, check(CK::MaxVapVel) = 100;
+            Rate(in, check, method);
+            ASSERT_TRUE(lngErr == 0 || lngErr == 500000) << lngErr << " " << sErrMsg;
+            for (const char* trial : {"W5551", "W5530", "W5503", "W5504", "W5577", "W5555", "VORTAX"})
+              EXPECT_EQ(sErrMsg.find(trial), std::string::npos) << sErrMsg;
+            if (sErrMsg.rfind("W5584_", 0) == 0) {
+              ++tooSmall;
+              EXPECT_NEAR(std::stod(sErrMsg.substr(6)), out(O::Q), 0.6) << sErrMsg;
+              EXPECT_NE(sErrMsg.find("_41/"), std::string::npos) << "quoted as a capacity: " << sErrMsg;
+            } else if (sErrMsg.rfind("W5585_", 0) == 0) {
+              ++noMean;
+              EXPECT_FALSE(search && std::string(method) == "MakeCondRatingNEW") << sErrMsg;
+              EXPECT_NEAR(std::stod(sErrMsg.substr(6)), out(O::rXi), 0.006) << sErrMsg;
+              EXPECT_NEAR(std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1)), out(O::wTuCalc), 0.006) << sErrMsg;
+            }
+            if (lngErr != 0) {
+              ++stops[sErrMsg.substr(0, 5)];
+              continue;
+            }
+            ++rated;
+            const bool blockB = !CondIsNA(out(O::QCalcMatch));
+            const int off = blockB ? O::kMatchOffset : 0;
+            const double tOut = blockB ? d.wTu : out(O::wTuCalc);
+            const double q = out(O::QCalc + off);
+            const double secondary = out(O::UserFluidDensity) * out(O::UserFluidCp) * d.wMV * (tOut - d.wTi);
+            EXPECT_GT(tOut, d.wTi);
+            if (!blockB) EXPECT_NEAR(secondary, q, 0.01 * q + 1e-3);
+          }
+  EXPECT_GT(stops["W5534"], 0) << "the shipped range stops the vapour of most such duties at the set-up";
+  EXPECT_GT(tooSmall, 0);
+  EXPECT_GT(noMean, 0);
   EXPECT_GT(rated, 0);
 }
 
