@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "DewSearch.h"
 #include "EvapRating.h"
+#include "OutletBalance.h"
 #include "RatingSweep.h"
 #include "engine_common/ST_mERROR.h"
 
@@ -1169,6 +1171,11 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
       if (refrigerant == kR134a) rows.push_back({DutyOf(model, refrigerant, kWaterStream, 7, 1, 5, 0.000017), 1});
     }
   for (const SweepDuty& d : {TwoCrossingsOnGlycol(), EnteredDutyOffTheFluids()}) rows.push_back({d, 0});
+  // R455A on twice the fixture's water flow on the smooth bore: its lines through two steps on one
+  // side of the balance approach it from that side for 15 steps, the bracket's far end left where
+  // it is, unless the bracket is halved.
+  constexpr vb::Long kR455A = 5145;
+  rows.push_back({DutyOf(kPlainModel, kR455A, kWaterStream, 7, 2, 3, 0.000117), 0});
   int twoCrossings = 0;
   for (const Row& row : rows) {
     const SweepDuty d = Prepared(row.duty);
@@ -1195,6 +1202,20 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
     const bool balanced = err == 0;
     // Without the scan of the outlet's range the pass settles in a few steps.
     if (rating.scanFrom == 0) EXPECT_LE(rating.firstPassSteps, 10);
+    // Once two trials enclose the balance, the bracket of the steps rated halves at least every third
+    // step: a line through two steps on one side of the balance approaches it from that side, and
+    // the far end would stay where it is (the steps settle on the line's distance, not on the
+    // bracket's, and the bracket about a step of the duty would never close).
+    {
+      const auto width = [&](int k) {
+        const morvi::OutletBracket b = morvi::BracketOf(morvi::OutletHistory{rating.hTrial, rating.hDiff, k});
+        return b.Closed() ? b.above - b.below : std::numeric_limits<double>::infinity();
+      };
+      for (int k = 1; k + 3 <= rating.firstPassSteps; ++k)
+        if (std::isfinite(width(k)))
+          EXPECT_LE(width(k + 3), 0.5 * width(k) + 1e-9) << "steps " << k << " to " << k + 3 << " of "
+                                                         << rating.firstPassSteps;
+    }
     if (!balanced) {
       ASSERT_EQ(msg.rfind("W5557_", 0), 0u) << msg;
     }
