@@ -1366,9 +1366,44 @@ std::vector<SweepDuty> TrialsTheTubesCannotSuperheat() {
   r448a.Q = 80136.3;
   return {r32, r448a};
 }
+// Duties of a random sweep that stopped so in either driver, with and without the search.
+std::vector<SweepDuty> DrawnTrialsTheTubesCannotSuperheat() {
+  struct Drawn {
+    vb::Long refrigerant, brine;
+    vb::Single concentration;
+    double wTi, wTu, wMV, Q, tdew, superheat, tLiquid, subcooling, fouling;
+  };
+  const Drawn drawn[] = {
+      {63, 14, 32.4f, -5.77111188, -13.1863268, 0.00509535679, 141944.912, -17.1766797, 9.11242175, 23.1418736,
+       7.48307269, 0.000175948465},
+      {80, 15, 19.7f, 3.99670207, 0.255773032, 0.011284281, 169705.715, -8.45848609, 9.40190563, 23.4583776,
+       1.76460636, 0.000161184291},
+      {1004, 14, 15, 11.9758703, 7.42462916, 0.00762474352, 125429.298, 4.28258911, 5.54075379, 32.9968969,
+       3.80614888, 0.000190493809},
+      {5138, 14, 36.9f, -4.71596124, -11.4261553, 0.00803967538, 198266.466, -19.6779481, 9.80939627, 28.8690255,
+       3.95187239, 0.000126381883},
+      {62, 14, 20.6f, -0.610753824, -7.91002472, 0.00608776515, 165278.151, -10.0541056, 7.43508598, 45.9397222,
+       6.20398151, 9.46853639e-05},
+      {5134, 15, 16.8f, 5.87709116, -1.5686923, 0.00557735877, 167891.02, -4.9828046, 8.55453823, 41.3154927,
+       2.33124913, 0.000116434779},
+  };
+  std::vector<SweepDuty> duties;
+  for (const Drawn& x : drawn) {
+    SweepDuty d;
+    d.model = kPlainModel;
+    d.refrigerant = x.refrigerant;
+    d.brine = x.brine;
+    d.concentration = x.concentration;
+    d.wTi = x.wTi, d.wTu = x.wTu, d.wMV = x.wMV, d.Q = x.Q, d.tdew = x.tdew;
+    d.superheat = x.superheat, d.tLiquid = x.tLiquid, d.subcooling = x.subcooling, d.fouling = x.fouling;
+    duties.push_back(d);
+  }
+  return duties;
+}
 
 TEST_F(DryExpansionSweep, ATrialTheTubesCannotSuperheatIsRefused) {
   std::vector<SweepDuty> duties = TrialsTheTubesCannotSuperheat();
+  for (const SweepDuty& d : DrawnTrialsTheTubesCannotSuperheat()) duties.push_back(d);
   for (const char* model : {kPlainModel, kMicrofinModel})
     for (vb::Long refrigerant : EvaporatorRefrigerants())
       for (const Stream& s : {kWaterStream, kGlycolStream})
