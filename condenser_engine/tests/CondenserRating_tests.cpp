@@ -49,12 +49,12 @@ class CondenserRating : public ::testing::Test {
     check = rating_fixtures::LoadChecks(PELNA_FIXTURES_DIR, "check_values.csv", K::kUpper);
   }
 
-  void SelectFluids(vb::Long refrigerant) {
+  void SelectFluids(vb::Long refrigerant, vb::Long brine = kWater, vb::Single concentration = 0) {
     vb::Integer side = 1;
     com::Call(engine, "SetFluid_CAS", refrigerant, vb::Single(0), side, lngErr, sErrMsg);
     ASSERT_EQ(lngErr, 0) << sErrMsg;
     side = 2;
-    com::Call(engine, "SetFluid_CAS", kWater, vb::Single(0), side, lngErr, sErrMsg);
+    com::Call(engine, "SetFluid_CAS", brine, concentration, side, lngErr, sErrMsg);
     ASSERT_EQ(lngErr, 0) << sErrMsg;
   }
 
@@ -618,7 +618,9 @@ TEST_F(CondenserRating, TheOlderDriverKeepsAFailedDewSearchBlockedAfterCompletin
 // with it were negative, and the rating ended in "Error 5" of the shell-side coefficient. Every
 // refrigerant of the condenser's list on every fixture model, both drivers: each rates with its
 // outlet between the inlet and the dew temperature and its water balance closed, or stops with a
-// check of its own.
+// check of its own. The same on 30 % propylene glycol heated from 30 to 35 degC with 1.5 times the
+// heat it takes at 9.6 l/s (R449A on MJX263-4 2P: the secant reached 29.73 degC, below the inlet,
+// and the next trial's refrigerant flow was negative: "Error 5" of the tube-side coefficient).
 TEST_F(CondenserRating, TheFirstPassAssumesNoOutletBelowTheInlet) {
   std::vector<vb::Long> refrigerants;
   std::ifstream list(std::string(PELNA_FIXTURES_DIR) + "/../../../data/program/data/r_con.txt");
@@ -627,19 +629,35 @@ TEST_F(CondenserRating, TheFirstPassAssumesNoOutletBelowTheInlet) {
     if (!line.empty() && line[0] != '#') refrigerants.push_back(std::stol(line));
   }
   ASSERT_FALSE(refrigerants.empty());
-  const Duty duty{53455.4941, 0.00619760718, 15.081217, 23.973611};
+  struct Row {
+    Duty duty;
+    vb::Long brine;
+    vb::Single concentration;
+    float tdew, superheat, subcooling, foulingInt, foulingExt;
+  };
+  constexpr vb::Long kPropyleneGlycol = 15;
+  const Row rows[] = {
+      {{53455.4941, 0.00619760718, 15.081217, 23.973611}, kWater, 0, 35.182711f, 18.622942f, 7.308046f,
+       2.03575132e-06f, 9.18423539e-05f},
+      {{285042, 0.0096, 30, 35}, kPropyleneGlycol, 30, 41, 5, 3, 0.00002f, 0.00002f},
+  };
   int rated = 0;
+  for (const Row& row : rows)
   for (vb::Long refrigerant : refrigerants)
     for (const ModelCase& c : kModels)
       for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
-        SCOPED_TRACE(std::string(c.model) + " " + method + ", refrigerant " + std::to_string(refrigerant));
-        SelectFluids(refrigerant);
+        const Duty& duty = row.duty;
+        SCOPED_TRACE(std::string(c.model) + " " + method + ", refrigerant " + std::to_string(refrigerant) +
+                     ", fluid " + std::to_string(row.brine));
+        SelectFluids(refrigerant, row.brine, row.concentration);
         auto in = Input(c.model, duty, refrigerant);
-        in(I::rTdew) = 35.182711f;
-        in(I::rDTsuph) = 18.622942f;
-        in(I::rDTsubc) = 7.308046f;
-        in(I::FoulingInt) = 2.03575132e-06f;
-        in(I::FoulingExt) = 9.18423539e-05f;
+        in(I::BrineCode) = static_cast<vb::Single>(row.brine);
+        in(I::BrineConc) = row.concentration;
+        in(I::rTdew) = row.tdew;
+        in(I::rDTsuph) = row.superheat;
+        in(I::rDTsubc) = row.subcooling;
+        in(I::FoulingInt) = row.foulingInt;
+        in(I::FoulingExt) = row.foulingExt;
         in(I::FindTdew) = 0;
         const auto out = Rate(in, method);
         ASSERT_TRUE(lngErr == 0 || lngErr == 500000) << lngErr << ": " << sErrMsg;

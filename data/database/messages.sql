@@ -189,7 +189,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5542', 'The Wills-Johnston shell-side method accepts plain tubes only.'),
 ('W5543', 'The required capacity needs a condensing temperature below the minimum of this series: rated at the minimum, the model gives %V, more than the required %V.'),
 ('W5544', 'The required capacity needs a condensing temperature at which the vapour would enter above the highest inlet temperature allowed for this series: rated at the highest condensing temperature that inlet temperature allows, the model gives %V, less than the required %V.'),
-('W5545', 'Search of the evaporating temperature for the required capacity did not converge.'),
+('W5545', 'No result at the required capacity: the search of the evaporating temperature ended at the limit the message before this one names (the vapour velocity or the temperature approach), or, where none is named, its passes came to an end without meeting the capacity.'),
 ('W5546', 'Counter-current flow: the required capacity needs a condensing temperature closer to the secondary-fluid outlet temperature than the minimum difference of this series: rated at that difference, the model gives %V, more than the required %V.'),
 ('W5547', 'Co-current flow: the required capacity needs a condensing temperature at which the liquid would leave closer to the secondary-fluid outlet temperature than this series allows (the subcooled liquid colder than the outlet, or the bubble point less than the minimum difference above it): rated at the lowest condensing temperature that allows, the model gives %V, more than the required %V.'),
 ('W5548', 'Counter-current flow: the subcooled liquid would leave at %V (the bubble temperature at the entered condensing temperature less the subcooling), which is not above the secondary-fluid inlet temperature %V, so that the refrigerant cannot be condensed and subcooled as entered: enter a higher condensing temperature, a smaller subcooling or a colder secondary-fluid inlet.'),
@@ -221,6 +221,9 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5577', 'Mean temperature difference: the logarithmic mean cannot be formed.'),
 ('W5578', 'Heat flux %V is below %V, the lower limit of the boiling correlation.'),
 ('W5579', 'Heat flux %V is above %V, the upper limit of the boiling correlation.'),
+('W5583', 'The required capacity %V needs an evaporating temperature at which the superheating zone would need the whole tube length, so that the superheat cannot be reached: where it is still reached, the model gives %V. Enter a smaller superheat, or choose a model with longer tubes.'),
+('W5584', 'Heat-pump condenser: the duty %V is too small for this model: at every secondary-fluid outlet temperature the tube wall would stay dry until the vapour is within 1 K of its dew temperature, or the dry zone would need more than a whole tube length, so that the superheat of the entering vapour cannot be taken off. Raise the duty and the secondary-fluid flow, enter a smaller superheat, or choose a smaller model.'),
+('W5585', 'Heat-pump condenser: at the entered condensing temperature the refrigerant at %V does not lie above the secondary fluid at %V at that end of the model, so that the model has no mean temperature difference. Enter a higher condensing temperature or a larger secondary-fluid flow, or ask for the condensing temperature of the required capacity.'),
 -- Desuperheater duty
 ('W5600', 'Desuperheater: the vapour would start to condense; reduce the capacity or raise the outlet temperature.'),
 ('W5601', 'Desuperheater: secondary-fluid flow %V must be positive.'),

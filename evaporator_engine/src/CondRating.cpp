@@ -220,7 +220,7 @@ void CondRating::AfterOuterPasses() {
   if (newer) status.sErrMsg = st::MergeWarnings(status.sErrMsg, setupWarnings);
   // The search given up without block B (the older policy's W5547 or W5554): block A is the state
   // reported, and a mean difference it does not have stops the rating as without a search.
-  if (noSearch && blockAWithoutMean) ModelDTML(*blockAWithoutMean);
+  if (noSearch && blockAWithoutMean) StopWithoutMean(*blockAWithoutMean);
   if (!noSearch) WriteBlockB();
   // The set-up checked the vapour of the required duty at the entered dew temperature; the state
   // reported (block B at the dew temperature found, where the vapour is denser, or block A) must

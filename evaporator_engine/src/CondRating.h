@@ -115,6 +115,8 @@ struct CondRating : InsideRating {
   // Whether both ends of the whole model's mean difference are positive (the logarithmic mean exists).
   bool MeanFormed(const ModelEnds& ends) const;
   double ModelDTML(const ModelEnds& ends);
+  [[noreturn]] void StopWithoutMean(const ModelEnds& ends) const;
+  void StopWhereNoOutletIsAState() const;  // returns where the stop is another
   double ModelDTML(double outlet) { return ModelDTML(EndsAt(outlet)); }
   // Block A's ends where the whole model's mean difference cannot be formed there (its balanced outlet
   // above the start of condensation) while the search goes on to block B, the state then reported.

@@ -66,9 +66,28 @@ void CondRating::OuterPasses() {
       EndPass(r);
       CheckVelocityOf(O::rVel);
     };
-    EndPass(IterateOutletTemperature(engine, in, sec, status, evaluate, belowLiquid));
+    try {
+      EndPass(IterateOutletTemperature(engine, in, sec, status, evaluate, belowLiquid));
+    } catch (const st::StatusStop&) {
+      if (pass == 1) StopWhereNoOutletIsAState();
+      throw;
+    }
     if (EndOfSearchPass()) break;
   }
+}
+
+// The first pass's outlet iteration found no outlet the model rates: every trial the zones refused
+// ended with the dry zone's refusal, the wall still dry within 1 K of the dew temperature (W5551)
+// or a dry zone longer than one tube (W5530). On a flow far below the shell's the vapour's
+// coefficient is so small that the superheat cannot be taken off in a dry zone the tubes hold,
+// whatever outlet is assumed: the duty is too small for the model. W5584 says so, quoting the
+// entered duty (the output's duty slot); the trial's own figures belong to no block. Any other stop
+// stands as it is.
+void CondRating::StopWhereNoOutletIsAState() const {
+  const std::string& list = status.sErrMsg;
+  if (list.rfind("W5551_", 0) != 0 && list.rfind("W5530_", 0) != 0) return;
+  constexpr vb::Long kCapacity = 41;
+  BlockWith(st::AddWarning("", "W5584", st::Figure(Q, 0), vb::NotAvailable, kCapacity));
 }
 
 // The pass's state from the last evaluation of its outlet iteration; block A after the first pass.
@@ -250,6 +269,21 @@ bool CondRating::MeanFormed(const ModelEnds& e) const {
   return beside > 0 && other > 0;
 }
 
+// Block A, the state reported, has no mean difference: at one end of the model the refrigerant
+// does not lie above the secondary fluid it faces (a small flow heated above the start of
+// condensation by the dry zone alone, or the end of condensation not above the inlet). W5585 quotes
+// the refrigerant's and the secondary fluid's temperature at that end, both block A's slots (the
+// start of condensation and the outlet, or the end of condensation and the inlet), and says which
+// entry to change.
+void CondRating::StopWithoutMean(const ModelEnds& e) const {
+  const double refBeside = counterCurrent ? e.tStart : e.tEnd;
+  const double refOther = counterCurrent ? e.tEnd : e.tStart;
+  const bool besideFails = !(refBeside - e.outlet > 0);
+  constexpr vb::Long kTemperature = 1;
+  BlockWith(st::AddWarning("", "W5585", st::Figure(besideFails ? refBeside : refOther),
+                           st::Figure(besideFails ? e.outlet : wTi), kTemperature));
+}
+
 // Logarithmic mean difference of the whole model between the refrigerant's start and end of
 // condensation and the secondary fluid's inlet and outlet.
 double CondRating::ModelDTML(const ModelEnds& ends) {
@@ -288,6 +322,7 @@ void CondRating::WriteBlockA() {
   if (!noSearch && !MeanFormed(ends)) {
     blockAWithoutMean = ends;
   } else {
+    if (!MeanFormed(ends)) StopWithoutMean(ends);
     const double dtml = ModelDTML(ends);
     a.Put(O::DTML, dtml);
     a.Put(O::K, st::CalculateKmean(a.Out(O::QCalc), DZ(desup::Ad) + DZ(desup::Ac), a.Out(O::DTML), status.lngErr,

@@ -29,7 +29,7 @@ namespace O = EvapRatingOut;
 constexpr vb::Long kGlycolCodes[] = {14, 15};
 constexpr vb::Long kNoUnit = 18;
 // The warnings of the older policy that drop block B.
-constexpr const char* kDropCodes[] = {"W0539", "W5545", "W5552", "W0577", "W0578"};
+constexpr const char* kDropCodes[] = {"W0539", "W5545", "W5552", "W5583", "W0577", "W0578"};
 // The entries of a warning list whose code is one of `codes`, in their order.
 template <size_t N>
 std::string EntriesOf(const std::string& list, const char* const (&codes)[N]) {
@@ -258,7 +258,7 @@ void EvapRating::AfterSearch() {
     // The older policy reports block A with the reason of the drop.
     constexpr vb::Long kCapacity = 41;
     const double ratedQ = flowLimitRated ? Qcur : a.Out(O::QCalc);
-    sErrMsg = st::AddWarning(sErrMsg, "W5552", st::Figure(Q, 0), st::Figure(ratedQ, 0), kCapacity);
+    sErrMsg = st::AddWarning(sErrMsg, FlowLimitCode(), st::Figure(Q, 0), st::Figure(ratedQ, 0), kCapacity);
     dropBlockB = true;
   }
   const double v = vb::Div(SH(suph::G), ref.RhoVap);
@@ -268,6 +268,7 @@ void EvapRating::AfterSearch() {
       // has no capacity to quote either: the model carries the duty at no evaporating temperature,
       // W5568 with the required capacity (the entered dew temperature's W5557 would advise the
       // search that has just been made).
+      if (unbalanced && ratedTrials == 0 && superheatRefusal) StopWhereTheTubesCannotSuperheat();
       if (unbalanced) {
         constexpr vb::Long kCapacity = 41;
         BlockWith(st::AddWarning("", "W5568", st::Figure(Q, 0), vb::NotAvailable, kCapacity));

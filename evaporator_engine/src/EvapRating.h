@@ -99,6 +99,10 @@ struct EvapRating : InsideRating {
   double lastRatedDew = 0;      // the dew temperature of the last pass the zones rated
   int lastRatedPass = 1;         // ... and that pass
   bool lastPassRefused = false;  // the zones refused the last search pass (RefusedSearchPass)
+  // The last refusal of a trial or a search pass was the superheating zone's (it would need a whole
+  // tube length, W5509), and the first pass's trials that the zones rated.
+  bool superheatRefusal = false;
+  int ratedTrials = 0;
   // The zones refused the search's passes down to within kDewResolution of the last pass they rated:
   // the tubes cannot pass the refrigerant flow of the required duty at the dew temperature it needs.
   // flowRerate: the pass rating the last rated dew temperature again (or, where only the first pass
@@ -174,6 +178,8 @@ struct EvapRating : InsideRating {
   double ApproachLimitAt(double dew) const;
   [[noreturn]] void StopAtApproachLimit() const;
   [[noreturn]] void StopAtFlowLimit() const;
+  [[noreturn]] void StopWhereTheTubesCannotSuperheat() const;
+  const char* FlowLimitCode() const;
   bool NoMeanDifference(double dew) const;
   void BisectWhereTheSearchStalls();
   void FreezingChecks();

@@ -51,10 +51,12 @@ constexpr int kRefineSteps = 3;
 // flow of the duty they carry: the pressure drop of that flow takes the dew point
 // (superheating zone) or the start of evaporation (evaporation zone) to or past the secondary fluid
 // it faces, so that the zone has no mean temperature difference (W5577), or the refrigerant's
-// temperature, falling along the zone, reaches the secondary outlet (W5533). (A superheat the tubes
-// are too short for, W5509, is the model's at every duty: it stops the rating.)
+// temperature, falling along the zone, reaches the secondary outlet (W5533); or the superheating
+// zone would need a whole tube length (W5509): it grows with the flow of the duty carried and with
+// the cooling of the fluid it faces, so that it belongs to the trial's duty and outlet (or the
+// pass's dew temperature), not to the model.
 bool IsRefusal(const std::string& list) {
-  for (const char* code : {"W5577", "W5533"})
+  for (const char* code : {"W5577", "W5533", "W5509"})
     if (list.rfind(code, 0) == 0) return true;
   return false;
 }
@@ -91,6 +93,7 @@ bool EvapRating::RateSearchPass() {
     BalanceStep(1, leave);
   } catch (const st::StatusStop&) {
     if (!IsRefusal(status.sErrMsg)) throw;
+    superheatRefusal = status.sErrMsg.rfind("W5509", 0) == 0;
     status.lngErr = errBefore;
     status.sErrMsg = before;
     return false;
@@ -145,8 +148,30 @@ void EvapRating::StartPass() {
   // to it, the entered outlet first; a fixed outlet and the search carry the required duty.
   if (pass == 1 && !fixedOutlet) Qcur = SecondaryDutyAt(Ttrial);
   if (pass > 1) {
-    double t = Tdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
-    st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, ref, status.lngErr, status.sErrMsg, searchMode);
+    // A dew temperature whose set lies beyond the refrigerant's tables (the older policy's search
+    // keeps to no limit of its own, and its estimate may go down to -50 degC) is no pass of the
+    // model: the search rates halfway back to the dew temperature last rated until the tables
+    // hold the set.
+    const vb::Long errBefore = status.lngErr;
+    const std::string listBefore = status.sErrMsg;
+    const auto setAt = [&](double tdew) {
+      double t = tdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
+      st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, ref, status.lngErr, status.sErrMsg, searchMode);
+      if (status.lngErr != st::kPhysPropInvalidProperty) return true;
+      status.lngErr = errBefore;
+      status.sErrMsg = listBefore;
+      return false;
+    };
+    constexpr int kMaxHalvings = 20;
+    bool held = setAt(Tdew);
+    for (int k = 0; k < kMaxHalvings && !held; ++k) {
+      Tdew = (Tdew + lastRatedDew) / 2;
+      held = setAt(Tdew);
+    }
+    if (!held) {  // (the dew temperature last rated was held: not reached)
+      double t = Tdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
+      st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, ref, status.lngErr, status.sErrMsg, searchMode);
+    }
     Check();
     TakeRefrigerantValues();
     vb::Single unusedFactor = 1;
@@ -203,15 +228,33 @@ void EvapRating::BalanceStep(int i, bool& leave) {
 // One trial of the first pass's balance. A trial the zones refuse (IsRefusal) is no state of the
 // model; its stop is undone, so that it never reaches the user, and the trial counts as refused
 // (RefusedTrial). Any other stop ends the rating.
+//
+// Once the shares of two trials enclose a balance, a trial inside that bracket whose refrigerant
+// would start evaporating warmer than the trial outlet (the pressure drop of the flow it carries:
+// a low-pressure refrigerant such as R245fa on a large duty) is refused too: the zone sweeps would
+// move it out of the bracket, to an outlet already known to lie beyond the balance, and the steps
+// would rate that one outlet again and again (W5537). The trial counts as refused at the outlet it
+// was proposed at, as one whose zones cannot pass its flow.
 void EvapRating::BalancingTrial(int i) {
   const std::string before = status.sErrMsg;
+  const double proposed = Ttrial, proposedDuty = Qcur;
+  const OutletBracket bracket = i > 1 ? BracketOf(OutletHistory{hTrial, hShare, i - 1}) : OutletBracket{};
   hRefused[i] = false;
   try {
     ZoneSweeps();
+    if (bracket.Closed() && bracket.Holds(proposed) && !bracket.Holds(Ttrial)) {
+      Ttrial = proposed;
+      Qcur = proposedDuty;
+      hRefused[i] = true;
+      RefusedTrial(i);
+      return;
+    }
     EvaporationZone();
     BalanceSecondaryFluid(i);
+    ++ratedTrials;
   } catch (const st::StatusStop&) {
     if (!IsRefusal(status.sErrMsg)) throw;
+    superheatRefusal = status.sErrMsg.rfind("W5509", 0) == 0;
     status.lngErr = 0;
     status.sErrMsg = before;
     hRefused[i] = true;
@@ -759,6 +802,7 @@ void EvapRating::CheckVelocityOfBlockA(double v) {
 // held at the entered one, the required duty), and the rating reports block B.
 void EvapRating::NoBalancedStateA() {
   a.Put(O::rTdew, rTdew);
+  if ((noSearch || !newer) && ratedTrials == 0 && superheatRefusal) StopWhereTheTubesCannotSuperheat();
   if (noSearch || !newer)
     BlockWith(st::AddWarning("", "W5557", st::Figure(rTdew), vb::NotAvailable, 1));
 }
@@ -916,10 +960,23 @@ bool EvapRating::KeepDewInLimits() {
 // The search ended where the tubes cannot pass the refrigerant flow of the required duty at the dew
 // temperature it needs (flowLimitReached): W5552 with the required duty and the capacity of the
 // state reported, block B's (the pass last rated) or, where no search pass was rated, block A's.
+// Where the passes refused last needed a whole tube length to superheat the vapour (W5509: at a
+// higher dew temperature the approach left to the superheat shrinks), the limit is the superheat's:
+// W5583 with the same two capacities.
 void EvapRating::StopAtFlowLimit() const {
   constexpr vb::Long kCapacity = 41;
   const double rated = flowLimitRated ? Qcur : a.Out(O::QCalc);
-  BlockWith(st::AddWarning("", "W5552", st::Figure(Q, 0), st::Figure(rated, 0), kCapacity));
+  BlockWith(st::AddWarning("", FlowLimitCode(), st::Figure(Q, 0), st::Figure(rated, 0), kCapacity));
+}
+
+const char* EvapRating::FlowLimitCode() const { return superheatRefusal ? "W5583" : "W5552"; }
+
+// No trial of the first pass and no pass of the search was a state: the last the zones refused
+// needed a whole tube length to superheat the vapour, at the entered dew temperature and at every
+// one the search tried. W5509 says that the superheat cannot be reached in this model; it quotes no
+// length, since no block reports one.
+void EvapRating::StopWhereTheTubesCannotSuperheat() const {
+  BlockWith(st::AddWarning("", "W5509", vb::NotAvailable, vb::NotAvailable, kNoUnit));
 }
 
 // The search ended on the pass rated at a dew-temperature limit that still misses the duty: W5538

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "DewSearch.h"
 #include "EvapRating.h"
+#include "OutletBalance.h"
 #include "RatingSweep.h"
 #include "engine_common/ST_mERROR.h"
 
@@ -47,6 +49,22 @@ const std::vector<vb::Long>& EvaporatorRefrigerants() {
       if (line.empty() || line[0] == '#') continue;
       list.push_back(std::stol(line));
     }
+    return list;
+  }();
+  return codes;
+}
+
+// The low-pressure refrigerants the catalogue's single-pass chillers are built for and the
+// evaporator form offers for them beyond the application's list (its notice names them): R600 and
+// R245fa, whose reduced pressure at -10 degC is 0.01 to 0.02, so that a large duty's vapour runs
+// fast and its pressure drop raises the start of evaporation far above the dew point. The list's
+// refrigerants and these.
+constexpr vb::Long kR600 = 63, kR245fa = 5075;
+const std::vector<vb::Long>& ChillerRefrigerants() {
+  static const std::vector<vb::Long> codes = [] {
+    std::vector<vb::Long> list = EvaporatorRefrigerants();
+    for (vb::Long code : {kR600, kR245fa})
+      if (std::find(list.begin(), list.end(), code) == list.end()) list.push_back(code);
     return list;
   }();
   return codes;
@@ -187,7 +205,7 @@ std::vector<SweepDuty> Repros() {
 // The check messages a rating may end in on a duty the model cannot meet.
 const char* const kChecks[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578", "W0539",
                                "W5560", "W5561", "W5538", "W5539", "W5509", "W5566", "W5550", "W5565",
-                               "W5567", "W5552", "W5568"};
+                               "W5567", "W5552", "W5568", "W5583"};
 // What no rating may report (W5557 belongs to a rating without the search, or to the older
 // driver, which reports block A always).
 const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536"};
@@ -453,13 +471,24 @@ class DryExpansionSweep : public EngineTest {
   // rating reports, block B (the last pass the zones rated, carrying the duty) or, where the zones
   // rated no search pass, block A; the model gives less than the duty there.
   void ExpectFlowLimitStopOfTheReportedState(const SweepDuty& d, const Outcome& r) {
+    if (r.sErrMsg.rfind("W5583_", 0) == 0) {
+      // The superheat's limit: the quotes are the duty and the capacity of the state reported.
+      EXPECT_NEAR(QuotedValue(r.sErrMsg), d.Q, 0.6) << r.Describe();
+      const bool blockB = !IsNA(out(O::QCalcMatch));
+      const double reported = out(blockB ? O::QCalcMatch : O::QCalc);
+      ASSERT_FALSE(IsNA(static_cast<vb::Single>(reported))) << "the stop quotes a capacity no block reports";
+      EXPECT_NEAR(QuotedValue(r.sErrMsg, 2), reported, 0.6) << r.Describe();
+      if (blockB) ExpectRefrigerantOfBlockB(d);
+      return;
+    }
     if (r.sErrMsg.rfind("W5552_", 0) != 0) return;
     EXPECT_NEAR(QuotedValue(r.sErrMsg), d.Q, 0.6) << r.Describe();
     const bool blockB = !IsNA(out(O::QCalcMatch));
     const double reported = out(blockB ? O::QCalcMatch : O::QCalc);
     ASSERT_FALSE(IsNA(static_cast<vb::Single>(reported))) << "the stop quotes a capacity no block reports";
     EXPECT_NEAR(QuotedValue(r.sErrMsg, 2), reported, 0.6) << r.Describe();
-    EXPECT_LT(reported, d.Q) << r.Describe();
+    // (Where the passes above it were refused, the model gives more than the duty there: the duty
+    // needs a higher dew temperature, at which the tubes cannot pass its flow.)
     if (blockB) ExpectRefrigerantOfBlockB(d);
   }
   int rated = 0, unbalanced = 0, jumps = 0;
@@ -1142,6 +1171,11 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
       if (refrigerant == kR134a) rows.push_back({DutyOf(model, refrigerant, kWaterStream, 7, 1, 5, 0.000017), 1});
     }
   for (const SweepDuty& d : {TwoCrossingsOnGlycol(), EnteredDutyOffTheFluids()}) rows.push_back({d, 0});
+  // R455A on twice the fixture's water flow on the smooth bore: its lines through two steps on one
+  // side of the balance approach it from that side for 15 steps, the bracket's far end left where
+  // it is, unless the bracket is halved.
+  constexpr vb::Long kR455A = 5145;
+  rows.push_back({DutyOf(kPlainModel, kR455A, kWaterStream, 7, 2, 3, 0.000117), 0});
   int twoCrossings = 0;
   for (const Row& row : rows) {
     const SweepDuty d = Prepared(row.duty);
@@ -1168,6 +1202,20 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
     const bool balanced = err == 0;
     // Without the scan of the outlet's range the pass settles in a few steps.
     if (rating.scanFrom == 0) EXPECT_LE(rating.firstPassSteps, 10);
+    // Once two trials enclose the balance, the bracket of the steps rated halves at least every third
+    // step: a line through two steps on one side of the balance approaches it from that side, and
+    // the far end would stay where it is (the steps settle on the line's distance, not on the
+    // bracket's, and the bracket about a step of the duty would never close).
+    {
+      const auto width = [&](int k) {
+        const morvi::OutletBracket b = morvi::BracketOf(morvi::OutletHistory{rating.hTrial, rating.hDiff, k});
+        return b.Closed() ? b.above - b.below : std::numeric_limits<double>::infinity();
+      };
+      for (int k = 1; k + 3 <= rating.firstPassSteps; ++k)
+        if (std::isfinite(width(k)))
+          EXPECT_LE(width(k + 3), 0.5 * width(k) + 1e-9) << "steps " << k << " to " << k + 3 << " of "
+                                                         << rating.firstPassSteps;
+    }
     if (!balanced) {
       ASSERT_EQ(msg.rfind("W5557_", 0), 0u) << msg;
     }
@@ -1289,6 +1337,147 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtTheSameOutletFromEveryStart) {
     SCOPED_TRACE("start " + vb::Format(start, "0.00"));
     EXPECT_NEAR(outletFrom(d), -0.994, 0.01);
   }
+}
+
+// A trial of the first pass (or a pass of the search) whose superheating zone would need the whole
+// tube length asks more duty than the tubes can superheat (the zone grows with the refrigerant flow
+// and with the cooling of the fluid it faces): it is refused like a trial whose zones cannot pass
+// the flow, and the balance or the search goes on. It ended the rating with W5509 quoting a length
+// no block reports (R32 on the smooth bore's glycol at 155 kW; R448A at 80 kW, which rated before).
+// The duties drawn so, and the family: every refrigerant, both shells, glycol and water at 1.5 to 3
+// times the fixture's flow at small approaches, both drivers, with the search and without: no
+// rating stops on a trial's superheating length.
+std::vector<SweepDuty> TrialsTheTubesCannotSuperheat() {
+  SweepDuty r32;
+  r32.model = kPlainModel;
+  r32.refrigerant = kR32;
+  r32.brine = kEthyleneGlycol;
+  r32.concentration = 30;
+  r32.wTi = 3.75105415;
+  r32.wTu = 0.298802338;
+  r32.wMV = 0.0103598018;
+  r32.Q = 155006.725;
+  r32.tdew = -4.10373184;
+  r32.superheat = 5.87400589;
+  r32.tLiquid = 48.7221364;
+  r32.subcooling = 4.6606359;
+  r32.fouling = 0.00015018979;
+  SweepDuty r448a = DutyOf(kPlainModel, kR448A, kGlycolStream, -4, 1, 2.5, 0);
+  r448a.Q = 80136.3;
+  return {r32, r448a};
+}
+// Duties of a random sweep that stopped so in either driver, with and without the search.
+std::vector<SweepDuty> DrawnTrialsTheTubesCannotSuperheat() {
+  struct Drawn {
+    vb::Long refrigerant, brine;
+    vb::Single concentration;
+    double wTi, wTu, wMV, Q, tdew, superheat, tLiquid, subcooling, fouling;
+  };
+  const Drawn drawn[] = {
+      {63, 14, 32.4f, -5.77111188, -13.1863268, 0.00509535679, 141944.912, -17.1766797, 9.11242175, 23.1418736,
+       7.48307269, 0.000175948465},
+      {80, 15, 19.7f, 3.99670207, 0.255773032, 0.011284281, 169705.715, -8.45848609, 9.40190563, 23.4583776,
+       1.76460636, 0.000161184291},
+      {1004, 14, 15, 11.9758703, 7.42462916, 0.00762474352, 125429.298, 4.28258911, 5.54075379, 32.9968969,
+       3.80614888, 0.000190493809},
+      {5138, 14, 36.9f, -4.71596124, -11.4261553, 0.00803967538, 198266.466, -19.6779481, 9.80939627, 28.8690255,
+       3.95187239, 0.000126381883},
+      {62, 14, 20.6f, -0.610753824, -7.91002472, 0.00608776515, 165278.151, -10.0541056, 7.43508598, 45.9397222,
+       6.20398151, 9.46853639e-05},
+      {5134, 15, 16.8f, 5.87709116, -1.5686923, 0.00557735877, 167891.02, -4.9828046, 8.55453823, 41.3154927,
+       2.33124913, 0.000116434779},
+  };
+  std::vector<SweepDuty> duties;
+  for (const Drawn& x : drawn) {
+    SweepDuty d;
+    d.model = kPlainModel;
+    d.refrigerant = x.refrigerant;
+    d.brine = x.brine;
+    d.concentration = x.concentration;
+    d.wTi = x.wTi, d.wTu = x.wTu, d.wMV = x.wMV, d.Q = x.Q, d.tdew = x.tdew;
+    d.superheat = x.superheat, d.tLiquid = x.tLiquid, d.subcooling = x.subcooling, d.fouling = x.fouling;
+    duties.push_back(d);
+  }
+  return duties;
+}
+
+TEST_F(DryExpansionSweep, ATrialTheTubesCannotSuperheatIsRefused) {
+  std::vector<SweepDuty> duties = TrialsTheTubesCannotSuperheat();
+  for (const SweepDuty& d : DrawnTrialsTheTubesCannotSuperheat()) duties.push_back(d);
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
+      for (const Stream& s : {kWaterStream, kGlycolStream})
+        for (double flow : {1.5, 2.2, 3.0})
+          for (double approach : {2.0, 3.0})
+            duties.push_back(DutyOf(model, refrigerant, s, s.wTu, flow, approach, 0.00015));
+  for (const SweepDuty& duty : duties) {
+    const SweepDuty d = Prepared(duty);
+    for (const char* method : {kNewer, kOlder})
+      for (bool search : {true, false}) {
+        Expect(d, {method, search, std::nullopt});
+        EXPECT_FALSE(last.Has("W5509")) << d.Describe() << ": " << last.Describe();
+      }
+  }
+  // The two drawn duties rate with the search: block B meets the duty.
+  for (const SweepDuty& duty : TrialsTheTubesCannotSuperheat()) {
+    const SweepDuty d = Prepared(duty);
+    Expect(d);
+    EXPECT_TRUE(last.Rated()) << d.Describe() << ": " << last.Describe();
+  }
+}
+
+// R245fa on water, 12 -> 5.5 degC at 9.5 l/s, dew -7.5 degC, on the smooth bore: the first pass's
+// trials inside the bracket that encloses the balance carried so large a flow that the refrigerant
+// would start evaporating warmer than the trial outlet (its pressure drop), and the zone sweeps moved
+// each of them to the same outlet above the bracket: the steps rated that outlet 41 times and the
+// rating stopped with W5537, which says the iteration did not converge. Such a trial is refused
+// now, and the balance settles inside the bracket. The duty, and the family: every refrigerant of
+// the evaporator's list and the chillers' low-pressure ones, both shells, water and 30 % glycol,
+// half to three times the fixture's flow, approaches of 3 to 13 K, both drivers, with the search
+// and without. No rating says that a balance or a search did not converge where it ended on a
+// rule; a block A reported balances the fluid's heat.
+TEST_F(DryExpansionSweep, TheFirstPassSettlesForEveryRefrigerantOfTheChillers) {
+  SweepDuty repro = DutyOf(kPlainModel, kR245fa, kWaterStream, 5.5, 2, 13, 0.000017);
+  repro.wMV = 0.00954;
+  repro.Q = 260115.5;
+  std::vector<SweepDuty> duties{repro};
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : ChillerRefrigerants())
+      for (const Stream& s : {kWaterStream, kGlycolStream})
+        for (double flow : {0.5, 1.0, 2.0, 3.0})
+          for (double approach : {3.0, 8.0, 13.0})
+            duties.push_back(DutyOf(model, refrigerant, s, s.wTu, flow, approach, 0.000017));
+  int balanced = 0;
+  for (const SweepDuty& duty : duties) {
+    const SweepDuty d = Prepared(duty);
+    for (const char* method : {kNewer, kOlder})
+      for (bool search : {true, false}) {
+        SCOPED_TRACE(d.Describe() + ", " + method + (search ? ", search" : ", no search"));
+        auto in = SweepInputs(d);
+        in(I::FindTdew) = search ? 1.0f : 0.0f;
+        const Outcome r = Rate(in, Checks(), method);
+        EXPECT_FALSE(r.Has("W5537")) << r.Describe();
+        if (r.Has("W5545")) {
+          const bool afterALimit = r.sErrMsg.rfind("W0577", 0) == 0 || r.sErrMsg.rfind("W0578", 0) == 0 ||
+                                   r.sErrMsg.rfind("W0539", 0) == 0;
+          EXPECT_TRUE(afterALimit) << r.Describe();
+        }
+        if (r.runTimeError || IsNA(out(O::QCalc)) || IsNA(out(O::wTuCalc))) continue;
+        ++balanced;
+        const double qA = out(O::QCalc);
+        const double perKelvin = VolumetricHeat((d.wTi + out(O::wTuCalc)) / 2) * d.wMV;
+        EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, out(O::wTuCalc)), qA, 0.005 * qA + perKelvin * Checks()(K::TolwTu))
+            << r.Describe();
+      }
+  }
+  EXPECT_GT(balanced, static_cast<int>(duties.size()));
+  // The drawn duty's first pass balances; the velocity of that state is far above the range.
+  const SweepDuty d = Prepared(repro);
+  auto in = SweepInputs(d);
+  in(I::FindTdew) = 0;
+  const Outcome r = Rate(in, Checks());
+  EXPECT_EQ(r.sErrMsg.rfind("W5575_", 0), 0u) << r.Describe();
+  EXPECT_NEAR(QuotedValue(r.sErrMsg), out(O::rVel), 0.01 * out(O::rVel)) << r.Describe();
 }
 
 }  // namespace

@@ -279,8 +279,9 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
 // has no boundary more than 1 K above the dew temperature (W5551), so the outlet search looks below
 // it, and balances where the desuperheating heats the water 1 K above the start of condensation.
 // There the mean difference of the whole model has a negative end: from every start the rating stops
-// with W5503 quoting that end of the state reported (its outlet, slot 22, against its start of
-// condensation, slot 59), not with the check of a trial (which it did from a start of 44 degC).
+// with W5585 quoting that end of the state reported (its start of condensation, slot 59, and its
+// outlet, slot 22) and the entries to change, not with the check of a trial (which it did from a
+// start of 44 degC).
 TEST_F(HeatPumpRating, ABalanceAboveTheStartOfCondensationStopsWithItsOwnEnd) {
   Fluids(kCondR134aWater);
   auto in = Inputs(kCondMicrofin, kCondR134aWater);
@@ -293,10 +294,14 @@ TEST_F(HeatPumpRating, ABalanceAboveTheStartOfCondensationStopsWithItsOwnEnd) {
     in(I::wTu) = start;
     Rate(in, check);
     EXPECT_EQ(lngErr, 500000) << sErrMsg;
-    ASSERT_EQ(sErrMsg.rfind("W5503_", 0), 0u) << sErrMsg;
+    ASSERT_EQ(sErrMsg.rfind("W5585_", 0), 0u) << sErrMsg;
     EXPECT_EQ(Entries(sErrMsg), 1) << sErrMsg;
-    const double end = std::stod(sErrMsg.substr(6));
-    EXPECT_NEAR(end, out(O::rXi) - out(O::wTuCalc), 0.006) << sErrMsg;
+    const double condensing = std::stod(sErrMsg.substr(6));
+    const double outlet = std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1));
+    EXPECT_NEAR(condensing, out(O::rXi), 0.006) << sErrMsg;
+    EXPECT_NEAR(outlet, out(O::wTuCalc), 0.006) << sErrMsg;
+    const double end = condensing - outlet;
+    EXPECT_LE(end, 0) << sErrMsg;
     // One state from every start, to the outlet search's tolerance (and the list's two decimals).
     if (first == 0) first = end;
     EXPECT_NEAR(end, first, check(K::TolwTu) + 0.005);

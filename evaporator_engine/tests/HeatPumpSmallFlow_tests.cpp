@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "HeatPumpSupport.h"
 
@@ -69,6 +71,114 @@ TEST_F(HeatPumpSmallFlow, ATrialsBalanceStaysInsideThePropertyDataAndTheRatingEn
           }
   // Both ways out are met: the small flows end in a check of the rating, the shell's own flow rates.
   EXPECT_GE(blocked, 2 * 3 * 2 * 3 * 2);
+  EXPECT_GT(rated, 0);
+}
+
+// Duties of 1 to 3 % of the shell's (2 to 6 kW of water heated by 5 to 10 K, 0.06 to 0.3 l/s) with
+// a hot inlet vapour, on both shells, every refrigerant of the heat pump's list, both drivers, with
+// the search and without. Where a trial's dry zone has no boundary more than 1 K above the dew
+// temperature (W5551) or needs more than a tube (W5530) at every outlet, the rating ended in those
+// words of a trial (an evaporator's, about a superheat to be reached) with no block written (R290,
+// water 35.40 -> 44.81 degC at 0.063 l/s, 2 kW, dew 52.46 degC, 20.3 K superheat). Every rating now
+// rates with its balance closed or stops in its own words: W5584 says the duty is too small for the
+// model and quotes the entered duty (the output's duty slot), and block A without a mean
+// difference (no search) stops with W5585, quoting its start of condensation and its outlet.
+TEST_F(HeatPumpSmallFlow, ADutyTooSmallForTheShellRatesOrSaysSo) {
+  struct Small {
+    double Q, wTi, wTu, wMV, tdew, superheat, subcooling, fouling;
+    vb::Long brine = kWater;
+    vb::Single concentration = 0;
+    const char* model = nullptr;  // both shells when not given
+    vb::Long refrigerant = 0;     // every refrigerant of the list when not given
+  };
+  std::vector<Small> smalls = {{2011.07441, 35.3966172, 44.8124214, 6.28574788e-05, 52.4637845, 20.3358398,
+                                7.68352708, 0.000171629382},
+                               {4809.98071, 27.8745475, 38.1286328, 0.000118986915, 41.5319343, 31.5094447,
+                                5.38421584, 0.000162818601}};
+  // Duties of a random sweep that stopped on a trial's W5551 or W5530 with no block written, or on
+  // block A's W5503.
+  const Small drawn[] = {
+      {1829.17121, 38.2217248, 47.3718098, 5.72061874e-05, 54.4322478, 22.7381258, 6.16309319, 0.000130843007, 14,
+       24.7f, kCondPlain, 5150},
+      {18572.5017, 28.1552662, 38.9515606, 0.000392207873, 48.2829215, 34.3988364, 2.44295639, 0.000189125407, 14,
+       38.6f, kCondMicrofin, 67},
+      {15555.9901, 40.1860191, 50.4685837, 0.000400406168, 56.4236359, 23.6952399, 6.00099607, 1.23384909e-05, 14,
+       38.4f, kCondMicrofin, 5075},
+      {2574.87731, 28.9038543, 33.9577558, 0.000125323712, 43.8864843, 24.302318, 4.37423004, 3.77703423e-06, 14,
+       12.4f, kCondMicrofin, 5075},
+      {5294.45796, 40.7847452, 52.7507032, 0.000106967052, 59.7520337, 3.13778172, 5.7572525, 2.44683221e-05, kWater, 0,
+       kCondPlain, 48},
+      {4154.43978, 29.1790505, 40.5521526, 9.20529603e-05, 44.7417239, 4.02263789, 3.8975407, 5.1900621e-05, 15,
+       29.2f, kCondMicrofin, 81},
+      {1322.91715, 33.7266932, 40.0039474, 5.26513174e-05, 49.9204632, 26.7744688, 3.55396985, 1.4943738e-05, 15,
+       25.5f, kCondPlain, 80},
+      {1570.44656, 39.8403161, 51.5301792, 3.40822458e-05, 54.0354984, 34.3224665, 7.68994963, 5.36622276e-05, 15,
+       32.3f, kCondPlain, 1007},
+      {1305.19293, 16.0807466, 23.2327464, 4.75624313e-05, 32.3629417, 34.7264104, 6.99305351, 0.000166870153, 14,
+       31.5f, kCondPlain, 66},
+      {24163.7988, 23.2866881, 35.15272, 0.00052245503, 44.0051034, 30.1940804, 3.62178784, 0.000168918274, 15, 35.3f,
+       kCondMicrofin, 5075},
+  };
+  for (const Small& x : drawn) smalls.push_back(x);
+  for (double share : {0.01, 0.02, 0.03})
+    for (double rise : {5.0, 10.0})
+      for (double superheat : {10.0, 30.0}) {
+        const double q = share * 200000, mv = q / (995.0 * 4179.0 * rise);
+        smalls.push_back({q, 35, 35 + rise, mv, 35 + rise + 4, superheat, 3, 0.0001});
+      }
+  int rated = 0, tooSmall = 0, noMean = 0;
+  std::map<std::string, int> stops;
+  const std::vector<vb::Long> list = HeatPumpRefrigerants();
+  for (const Small& sm : smalls)
+    for (vb::Long refrigerant : sm.refrigerant == 0 ? list : std::vector<vb::Long>{sm.refrigerant})
+      for (const char* model : {kCondPlain, kCondMicrofin})
+        if (sm.model == nullptr || sm.model == model)
+        for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"})
+          for (bool search : {true, false})
+            for (bool shipped : {true, false}) {
+            const CondDuty d{"small duty", refrigerant, sm.brine, sm.concentration, sm.Q, sm.wTi, sm.wTu, sm.wMV,
+                             sm.tdew, sm.superheat, sm.subcooling};
+            SCOPED_TRACE(std::string(model) + ", refrigerant " + std::to_string(refrigerant) + ", " +
+                         std::to_string(sm.Q) + " W, " + method + (search ? ", search" : ", no search") +
+                         (shipped ? "" : ", wide velocity range"));
+            Fluids(d);
+            auto in = Inputs(model, d);
+            in(I::FoulingExt) = static_cast<vb::Single>(sm.fouling);
+            in(I::FindTdew) = search ? 1.0f : 0.0f;
+            // The shipped check values, and a velocity range wide enough that the set-up's check of
+            // the duty's vapour velocity does not hide how the model rates such a duty.
+            auto check = Checks();
+            if (!shipped) check(CK::MinVapVel) = 0.01f, check(CK::MaxVapVel) = 100;
+            Rate(in, check, method);
+            ASSERT_TRUE(lngErr == 0 || lngErr == 500000) << lngErr << " " << sErrMsg;
+            for (const char* trial : {"W5551", "W5530", "W5503", "W5504", "W5577", "W5555", "VORTAX"})
+              EXPECT_EQ(sErrMsg.find(trial), std::string::npos) << sErrMsg;
+            if (sErrMsg.rfind("W5584_", 0) == 0) {
+              ++tooSmall;
+              EXPECT_NEAR(std::stod(sErrMsg.substr(6)), out(O::Q), 0.6) << sErrMsg;
+              EXPECT_NE(sErrMsg.find("_41/"), std::string::npos) << "quoted as a capacity: " << sErrMsg;
+            } else if (sErrMsg.rfind("W5585_", 0) == 0) {
+              ++noMean;
+              EXPECT_FALSE(search && std::string(method) == "MakeCondRatingNEW") << sErrMsg;
+              EXPECT_NEAR(std::stod(sErrMsg.substr(6)), out(O::rXi), 0.006) << sErrMsg;
+              EXPECT_NEAR(std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1)), out(O::wTuCalc), 0.006) << sErrMsg;
+            }
+            if (lngErr != 0) {
+              ++stops[sErrMsg.substr(0, 5)];
+              continue;
+            }
+            ++rated;
+            const bool blockB = !CondIsNA(out(O::QCalcMatch));
+            const int off = blockB ? O::kMatchOffset : 0;
+            const double tOut = blockB ? d.wTu : out(O::wTuCalc);
+            const double q = out(O::QCalc + off);
+            const double secondary = out(O::UserFluidDensity) * out(O::UserFluidCp) * d.wMV * (tOut - d.wTi);
+            EXPECT_GT(tOut, d.wTi);
+            if (!blockB) EXPECT_NEAR(secondary, q, 0.01 * q + 1e-3);
+          }
+  EXPECT_GT(stops["W5534"], 0) << "the shipped range stops the vapour of most such duties at the set-up";
+  EXPECT_GT(tooSmall, 0);
+  EXPECT_GT(noMean, 0);
   EXPECT_GT(rated, 0);
 }
 

@@ -358,7 +358,7 @@ TEST_F(HeatPumpSweep, DutiesBeyondTheHighestCondensingTemperatureEndInItsCheck) 
 // limit block B's capacity and the duty (at the end of the tables block B's dew temperature), a check
 // of the entered temperatures the entered ones (a bubble temperature not above the secondary inlet among
 // them, W5548), the mean difference of block A balanced above its start of condensation its
-// negative end (W5503) where block A is the state reported, without a search; a search goes on from
+// negative end (W5585) where block A is the state reported, without a search; a search goes on from
 // such a block A. None ends in W5555, W5554 or W5577, a run-time or a property error.
 TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport) {
   struct Stream {
@@ -400,7 +400,7 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       // condensation, heated there by the dry zone alone, so the whole model's mean difference has
       // a negative end. The search stopped on block A's W5503 before it began (the duty's own state
       // is block B, at the entered outlet an approach below the dew temperature); it now goes on
-      // and ends on block B's state. Without a search block A is the state reported: W5503 quotes
+      // and ends on block B's state. Without a search block A is the state reported: W5585 quotes
       // its end.
       {"water 21.03 -> 28.73 degC, 5.5 kW, R1234ze(E)'s random duty", kWater, 0, 21.030010, 28.732025, 0.000620335173,
        5470.4244, 1, 36.300693, 32.313214, 5.414092, 8.30508507e-05},
@@ -530,16 +530,19 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
       } else {
         ADD_FAILURE() << "a stop after block B: " << sErrMsg;
       }
-    } else if (code == "W5503") {
+    } else if (code == "W5585") {
       // The balanced outlet of the state reported lies above its start of condensation (heated there
-      // by the dry zone alone): its whole mean difference has a negative end, which the stop quotes.
-      // Block A is that state only without a search, or where the older driver gave its search up
-      // without block B; a search that goes on never stops on block A's mean difference.
-      const int off = blockB ? CO::kMatchOffset : 0;
+      // by the dry zone alone): its whole mean difference has a negative end, and the stop quotes
+      // the two temperatures of that end, its start of condensation and its outlet (and says which
+      // entry to change). Block A is that state only without a search, or where the older driver
+      // gave its search up without block B; a search that goes on never stops on block A's mean
+      // difference.
       EXPECT_TRUE(blockA) << sErrMsg;
-      EXPECT_TRUE(blockB || !search || std::string(method) == "MakeCondRating") << sErrMsg;
-      EXPECT_NEAR(std::stod(quoted(sErrMsg)), out(CO::rXi + off) - out(CO::wTuCalc + off), 0.006) << sErrMsg;
-      EXPECT_LE(std::stod(quoted(sErrMsg)), 0) << sErrMsg;
+      EXPECT_TRUE(!search || std::string(method) == "MakeCondRating") << sErrMsg;
+      const double start = std::stod(quoted(sErrMsg)), outlet = std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1));
+      EXPECT_NEAR(start, out(CO::rXi), 0.006) << sErrMsg;
+      EXPECT_NEAR(outlet, out(CO::wTuCalc), 0.006) << sErrMsg;
+      EXPECT_LE(start, outlet) << sErrMsg;
       ++outletAboveStarts;
     } else if (code == "W5548") {
       // A zeotrope whose subcooled liquid (the bubble temperature less the subcooling) would leave

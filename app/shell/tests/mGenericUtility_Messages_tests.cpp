@@ -77,6 +77,11 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
       {"W5552_501194_164611_41/", "The required capacity 501.2 kW needs an evaporating temperature at which the tubes"},
       {"W5548_39.61_40.00_1/", "is not above the secondary-fluid inlet temperature"},
       {"W5568_343849_-1E+35_41/", "The required capacity 343.8 kW cannot be carried by this model"},
+      // (after the velocity's or the approach's check that ended the search, or alone after its passes)
+      {"W5545_-1E+35_-1E+35_18/", "the search of the evaporating temperature ended at the limit the message before"},
+      {"W5583_501194_628190_41/", "The required capacity 501.2 kW needs an evaporating temperature at which the superheating"},
+      {"W5584_2011_-1E+35_41/", "is too small for this model"},
+      {"W5585_41.53_41.94_1/", "the refrigerant at 41.5"},
       {"W5037_61168.92_48846.21_41/", "no longer allows the entered subcooling: rated at the lowest condensing "
                                       "temperature that allows it, the model gives 61.2 kW, more than the required 48.8 kW"},
   };
