@@ -100,6 +100,7 @@ struct CondenserRating : ShellRating {
   void BalanceBrine();
   void WriteBlockA();
   void WriteBlockB();
+  void CheckBlockBBalance();
   void WriteCoefficientMargin();
   void TubeSidePressureDrops();
   void WriteEchoes();

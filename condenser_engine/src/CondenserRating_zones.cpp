@@ -29,6 +29,9 @@ constexpr int kMaxWallIterations = 26;
 constexpr int kMaxSubcIterations = 41;
 // Run-time error reported when the flooded-tube search does not settle.
 constexpr vb::Long kErrSubcNotConverged = 17;
+// Starts of the brine-outlet iteration again from the outlet met, with the subcooling zone rated at
+// its flow (see RateZones).
+constexpr int kMaxOutletRestarts = 2;
 
 }  // namespace
 
@@ -43,10 +46,15 @@ void CondenserRating::RateZones() {
   ToutA = ToutC = x.wTu;
   int j = 0;
   bool converged = false;
+  // The refrigerant flow the subcooling zone was last rated with, and whether the next pass rates it
+  // again (see below).
+  double mSc = 0;
+  int restarts = 0;
   do {
     ++j;
     if (SubcTreated && (G.dblReuseRPP < 0 || j <= 2)) {
       RateSubcoolingZone();
+      mSc = mRef;
     } else if (!BrineAtSubcEnd) {
       // Co-current the brine leaves through the subcooling zone: the zone boundary lies the zone's
       // rise below the assumed outlet (at it without the zone). The zone kept from an earlier pass
@@ -65,7 +73,22 @@ void CondenserRating::RateZones() {
       hDev(j) = (Qc - Q) * 100 / Q;
     }
     hDiff(j) = ToutC - ToutA;
-    if (std::abs(hDiff(j)) < vb::Round(TolwTu, 3)) {
+    // The subcooling zone is rated in the first two passes only, with the flow of their assumed
+    // outlets; where the flow of the outlet met differs so much that the zone's heat at it would
+    // move the outlet by more than the tolerance, the zone belongs to the path from the start, not
+    // to this state: the iteration starts again from the outlet met, with the flow there (its
+    // first two passes rating the zone again). Twice at most: a third start would begin where the
+    // second ended.
+    const double scShift = SubcTreated && mSc > 0
+                               ? vb::Div(std::abs((G.CondPhysProp.HliqBub - Hout) * (mRef - mSc)), rhoSc * x.wMV * cpSc)
+                               : 0;
+    const bool met = std::abs(hDiff(j)) < vb::Round(TolwTu, 3);
+    if (met && scShift > TolwTu && restarts < kMaxOutletRestarts) {
+      ++restarts;
+      ToutA = (ToutA + ToutC) / 2;
+      mRef = vb::Div((ToutA - wTi) * (Qcond + Qsc), ToutC - wTi) / (Hin - Hout);
+      j = 0;
+    } else if (met) {
       ToutA = (ToutA + ToutC) / 2;
       converged = true;
     } else {

@@ -79,6 +79,9 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
       {"W5568_343849_-1E+35_41/", "The required capacity 343.8 kW cannot be carried by this model"},
       {"W5037_61168.92_48846.21_41/", "no longer allows the entered subcooling: rated at the lowest condensing "
                                       "temperature that allows it, the model gives 61.2 kW, more than the required 48.8 kW"},
+      {"W5839_43.17_48.42_1/", "below its dew temperature"},
+      {"W5038_236365_218090_41/", "the model transfers 236.4 kW, but the secondary fluid takes 218.1 kW between the "
+                                  "entered inlet and outlet temperatures"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
