@@ -33,6 +33,9 @@ constexpr vb::Long kCapacityUnit = 41;
 // Share of block B's capacity by which the fluid's heat to the entered outlet may differ from it
 // (see CheckBlockBBalance).
 constexpr double kFluidHeatShare = 0.005;
+// A set with a glide above kBlendGlide (K) is a blend's; a pass of the search more than
+// kGlideSetSpan (K) from its dew temperature is rated with a set of its own.
+constexpr double kBlendGlide = 0.5, kGlideSetSpan = 2;
 }  // namespace
 
 // Passes of the search: the refrigerant states of the pass's dew temperature, the zones rated at it
@@ -42,6 +45,17 @@ void CondenserRating::SearchDewTemperature() {
   std::string& sErrMsg = status.sErrMsg;
   const double Q = x.Q, wTi = x.wTi, wTu = x.wTu;
   const std::string preLoop = sErrMsg;
+  // The set of the entered dew temperature, which the next rating on this thread may reuse: a blend's
+  // pass far from it rates with a set of its own (see GlideSetFarFrom), and the entered one is put
+  // back after the search.
+  struct PutBack {
+    CondFluidProperties& set;
+    const CondFluidProperties entered;
+    bool own = false;
+    ~PutBack() {
+      if (own) set = entered;
+    }
+  } putBack{G.CondPhysProp, G.CondPhysProp};
   bool exhausted = false;
   double lastDev = 0;
   for (;;) {
@@ -49,6 +63,25 @@ void CondenserRating::SearchDewTemperature() {
     if (G.dblReuseRPP < 0 && i > 1) {
       CalculateCondRPP(Tdew, rDTsubc, rDTsuph, x.limits.Pmax, G.CondPhysProp, lngErr, sErrMsg);
       status.Check();
+    } else if (i > 1 && GlideSetFarFrom(Tdew)) {
+      // A blend's glide and bubble temperature change with its pressure: a pass this far from the
+      // set's dew temperature is rated with the set of its own, so that the dew temperature found
+      // does not depend on the entered one (R455A: 0.6 K between entries 4 K apart).
+      // (where the component refuses a state of it, the pass keeps the set it has)
+      CondFluidProperties own;
+      own.RefCode = G.CondPhysProp.RefCode;
+      const std::string kept = sErrMsg;
+      try {
+        CalculateCondRPP(Tdew, rDTsubc, rDTsuph, x.limits.Pmax, own, lngErr, sErrMsg);
+        if (lngErr == 0) {
+          G.CondPhysProp = own;
+          putBack.own = true;
+        }
+      } catch (const vb::Error& e) {
+        if (!st::IsPropertyRefusal(e)) throw;
+      }
+      lngErr = 0;
+      sErrMsg = kept;
     }
     if (newer && i > 1) {
       lngErr = 0;
@@ -109,8 +142,20 @@ void CondenserRating::SearchDewTemperature() {
       Warn("W0036", 18);
     }
   }
+  if (putBack.own) {
+    G.CondPhysProp = putBack.entered;
+    putBack.own = false;
+  }
   if (newer) sErrMsg = st::MergeWarnings(sErrMsg, preLoop);
   noBlockB = RateOnly || skipBlockB;
+}
+
+// Whether the property set is a blend's whose dew temperature lies more than kGlideSetSpan from
+// `tdew` (degC), below the highest dew temperature the fluid allows.
+bool CondenserRating::GlideSetFarFrom(double tdew) const {
+  const CondFluidProperties& set = G.CondPhysProp;
+  return set.Tdew - set.Tbub > kBlendGlide && std::abs(tdew - set.Tdew) > kGlideSetSpan &&
+         tdew < set.TdewPmax - kGlideSetSpan;
 }
 
 // The lowest dew temperature at which the approach at the subcooling end still allows the entered

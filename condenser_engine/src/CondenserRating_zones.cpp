@@ -43,7 +43,12 @@ double CondenserRating::Overall(double alfaI, double alfaE) const {
 // holds) until the calculated outlet meets the assumed one.
 void CondenserRating::RateZones() {
   const double wTi = x.wTi, Q = x.Q;
-  ToutA = ToutC = x.wTu;
+  // The first pass rates the refrigerant flow of the entered capacity; it starts from the outlet
+  // that capacity gives the fluid (the entered outlet where the two were balanced), so that the
+  // outlet met does not depend on the entered one. Where the model's balance has a flat family of
+  // outlets (a condensing coefficient rising with the flow on a large flow), every entered outlet
+  // met another of them, up to 0.5 K apart.
+  ToutA = ToutC = i == 1 ? StartOutlet() : x.wTu;
   int j = 0;
   bool converged = false;
   // The refrigerant flow the subcooling zone was last rated with, and whether the next pass rates it
@@ -237,6 +242,17 @@ void CondenserRating::CondensingWall(double TmCond) {
 
 // Brine balance of the first pass: the outlet at which the brine takes the condensing zone's heat
 // (from the zone boundary counter-current, from the inlet co-current), held below the refrigerant.
+double CondenserRating::StartOutlet() {
+  vb::Integer iCase = 2, iSide = 2;
+  vb::Single ro = vb::CSng(x.brine.RhoLiq), cp = vb::CSng(x.brine.CpLiq);
+  const double tOut = engine.BalanceBrineSide(iCase, ro, cp, x.brineCode, vb::CSng(x.wTi), vb::NotAvailable,
+                                              vb::CSng(x.wMV), vb::CSng(x.Q), iSide, status.lngErr, status.sErrMsg);
+  status.Check();
+  // (a capacity the fluid could only take above the refrigerant: halfway from the inlet to it)
+  const double limit = BrineAtSubcEnd ? Tdew : Tbub;
+  return tOut < limit ? tOut : (x.wTi + limit) / 2;
+}
+
 void CondenserRating::BalanceBrine() {
   vb::Integer iCase = 2, iSide = 2;
   vb::Single ro = vb::CSng(x.brine.RhoLiq), cp = vb::CSng(x.brine.CpLiq);
