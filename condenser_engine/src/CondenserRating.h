@@ -92,14 +92,17 @@ struct CondenserRating : ShellRating {
   void PrepareZones();
   void SearchDewTemperature();
   double LowestDewForSubcooling() const;
+  bool GlideSetFarFrom(double tdew) const;
   bool SubcoolingLimitReached(double next);
   void RateZones();  // the brine-outlet iteration at the current dew temperature
   void RateSubcoolingZone();
   void RateCondensingZone();
   void CondensingWall(double TmCond);
   void BalanceBrine();
+  double StartOutlet();  // the first pass's assumed brine outlet, degC
   void WriteBlockA();
   void WriteBlockB();
+  void CheckBlockBBalance();
   void WriteCoefficientMargin();
   void TubeSidePressureDrops();
   void WriteEchoes();

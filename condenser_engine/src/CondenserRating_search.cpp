@@ -11,9 +11,11 @@
 #include "PELNA_mDP.h"
 #include "ST_mUtility_cond.h"
 #include "cSTCondOutside.h"
+#include "engine_common/ST_mBrineBalance.h"
 #include "engine_common/ST_mFTE.h"
 #include "engine_common/ST_mUtility.h"
 #include "vb/convert.h"
+#include "vb/error.h"
 #include "vb/format.h"
 #include "vb/math.h"
 
@@ -28,6 +30,12 @@ namespace O = CondRatingOut;
 constexpr double kDewAtLimit = 1e-3;
 // Unit code of a capacity in a warning-list entry (W, shown in the capacity unit).
 constexpr vb::Long kCapacityUnit = 41;
+// Share of block B's capacity by which the fluid's heat to the entered outlet may differ from it
+// (see CheckBlockBBalance).
+constexpr double kFluidHeatShare = 0.005;
+// A set with a glide above kBlendGlide (K) is a blend's; a pass of the search more than
+// kGlideSetSpan (K) from its dew temperature is rated with a set of its own.
+constexpr double kBlendGlide = 0.5, kGlideSetSpan = 2;
 }  // namespace
 
 // Passes of the search: the refrigerant states of the pass's dew temperature, the zones rated at it
@@ -37,6 +45,17 @@ void CondenserRating::SearchDewTemperature() {
   std::string& sErrMsg = status.sErrMsg;
   const double Q = x.Q, wTi = x.wTi, wTu = x.wTu;
   const std::string preLoop = sErrMsg;
+  // The set of the entered dew temperature, which the next rating on this thread may reuse: a blend's
+  // pass far from it rates with a set of its own (see GlideSetFarFrom), and the entered one is put
+  // back after the search.
+  struct PutBack {
+    CondFluidProperties& set;
+    const CondFluidProperties entered;
+    bool own = false;
+    ~PutBack() {
+      if (own) set = entered;
+    }
+  } putBack{G.CondPhysProp, G.CondPhysProp};
   bool exhausted = false;
   double lastDev = 0;
   for (;;) {
@@ -44,6 +63,25 @@ void CondenserRating::SearchDewTemperature() {
     if (G.dblReuseRPP < 0 && i > 1) {
       CalculateCondRPP(Tdew, rDTsubc, rDTsuph, x.limits.Pmax, G.CondPhysProp, lngErr, sErrMsg);
       status.Check();
+    } else if (i > 1 && GlideSetFarFrom(Tdew)) {
+      // A blend's glide and bubble temperature change with its pressure: a pass this far from the
+      // set's dew temperature is rated with the set of its own, so that the dew temperature found
+      // does not depend on the entered one (R455A: 0.6 K between entries 4 K apart).
+      // (where the component refuses a state of it, the pass keeps the set it has)
+      CondFluidProperties own;
+      own.RefCode = G.CondPhysProp.RefCode;
+      const std::string kept = sErrMsg;
+      try {
+        CalculateCondRPP(Tdew, rDTsubc, rDTsuph, x.limits.Pmax, own, lngErr, sErrMsg);
+        if (lngErr == 0) {
+          G.CondPhysProp = own;
+          putBack.own = true;
+        }
+      } catch (const vb::Error& e) {
+        if (!st::IsPropertyRefusal(e)) throw;
+      }
+      lngErr = 0;
+      sErrMsg = kept;
     }
     if (newer && i > 1) {
       lngErr = 0;
@@ -104,8 +142,20 @@ void CondenserRating::SearchDewTemperature() {
       Warn("W0036", 18);
     }
   }
+  if (putBack.own) {
+    G.CondPhysProp = putBack.entered;
+    putBack.own = false;
+  }
   if (newer) sErrMsg = st::MergeWarnings(sErrMsg, preLoop);
   noBlockB = RateOnly || skipBlockB;
+}
+
+// Whether the property set is a blend's whose dew temperature lies more than kGlideSetSpan from
+// `tdew` (degC), below the highest dew temperature the fluid allows.
+bool CondenserRating::GlideSetFarFrom(double tdew) const {
+  const CondFluidProperties& set = G.CondPhysProp;
+  return set.Tdew - set.Tbub > kBlendGlide && std::abs(tdew - set.Tdew) > kGlideSetSpan &&
+         tdew < set.TdewPmax - kGlideSetSpan;
 }
 
 // The lowest dew temperature at which the approach at the subcooling end still allows the entered
@@ -184,21 +234,43 @@ void CondenserRating::WriteBlockA() {
   PutOverall(0, rTdew, ToutC);
 }
 
-// Block B: the dew temperature that transfers the entered capacity, checked (later checks) and
-// written with the zones and the shell side of the search's last pass.
+// Block B: the dew temperature that transfers the entered capacity, written with the zones and the
+// shell side of the search's last pass, then checked (later checks), so that a check of the dew
+// temperature found quotes a block the user sees. Its refrigerant side is the state of that dew
+// temperature: the dew pressure there, and the flow that carries the entered capacity between the
+// vapour entering and the liquid leaving at it (the passes of the search rate the zones with the
+// set of the entered dew temperature; its enthalpies belong to that one). Last, the block's balance:
+// the capacity it reports must be what the secondary fluid takes between its entered temperatures.
 void CondenserRating::WriteBlockB() {
   vb::Long& lngErr = status.lngErr;
   std::string& sErrMsg = status.sErrMsg;
   const double wTi = x.wTi, wTu = x.wTu;
-  if (newer) {
-    CheckCondTdewFound(wTi, wTu, foundTdew, Tbub, rDTsubc, rDTsuph, TdewMin, upper, a.sngCheckValue,
-                       BrineAtSubcEnd, lngErr, sErrMsg);
+  const double highest = G.CondPhysProp.TdewPmax;
+  bool beyondFluid = vb::Round(foundTdew - highest, 4) > 0;
+  CondFluidProperties found;
+  if (!beyondFluid && foundTdew != G.CondPhysProp.Tdew) {
+    found.RefCode = G.CondPhysProp.RefCode;
+    try {
+      CalculateCondRPP(foundTdew, rDTsubc, rDTsuph, x.limits.Pmax, found, lngErr, sErrMsg);
+    } catch (const vb::Error& e) {
+      // (a saturation state the component's tables refuse just below the fluid's limit)
+      if (!st::IsPropertyRefusal(e)) throw;
+      beyondFluid = true;
+    }
     status.Check();
-    CheckTdewFoundMax(rTdew, foundTdew, rDTsuph, lngErr, sErrMsg);
-    status.Check();
-    CheckTubeWallBoiling(wTi, wTu, foundTdew + rDTsuph, x.brineCode, vb::CSng(x.conc), NA, x.NPASSES, -1, lngErr,
-                         sErrMsg, 0, 0);
-    status.Check();
+  }
+  if (!newer && beyondFluid) {
+    // The older driver has no check of the dew temperature found: above the highest the fluid
+    // allows (its critical temperature, or its dew temperature at the maximum pressure) no state
+    // exists, and the search's end is listed in place of block B.
+    sErrMsg = st::AddWarning(sErrMsg, "W5805", st::Figure(foundTdew), st::Figure(highest), 1);
+    noBlockB = true;
+    return;
+  }
+  if (!beyondFluid && foundTdew != G.CondPhysProp.Tdew) {
+    Pin = found.Pdew;
+    Hin = found.Hin;
+    Hout = found.Hout;
   }
   constexpr int off = O::kMatchOffset;
   if (SubcTreated) PutSubcooling(off);
@@ -214,6 +286,35 @@ void CondenserRating::WriteBlockB() {
   a.Put(O::rTdewMatch, foundTdew);
   PutShellSide(off, mFlowB);
   PutOverall(off, foundTdew, wTu);
+  if (newer) {
+    CheckCondTdewFound(wTi, wTu, foundTdew, Tbub, rDTsubc, rDTsuph, TdewMin, upper, a.sngCheckValue,
+                       BrineAtSubcEnd, lngErr, sErrMsg);
+    status.Check();
+    CheckTdewFoundMax(rTdew, foundTdew, rDTsuph, lngErr, sErrMsg);
+    status.Check();
+    CheckTubeWallBoiling(wTi, wTu, foundTdew + rDTsuph, x.brineCode, vb::CSng(x.conc), NA, x.NPASSES, -1, lngErr,
+                         sErrMsg, 0, 0);
+    status.Check();
+  }
+  // (a search ended at the subcooling's limit stops with its own words, quoting this block)
+  if (limitStop.empty()) CheckBlockBBalance();
+}
+
+// The final balance of block B: the capacity it reports (the zones of the last pass, within the
+// search's tolerance of the entered one) against the heat the secondary fluid takes from its inlet to
+// its entered outlet at its flow. An entered capacity the fluid does not carry between the entered
+// temperatures cannot be met at them, whatever the dew temperature: the rating stops with W5038,
+// quoting both. Tolerance: twice the search's (what it accepts after its last pass, W0036), the
+// outlet iteration's tolerance at the fluid's heat per kelvin, and half a per cent of the capacity
+// for the fluid's properties (the form balances the entered duty with the fluid's properties of its
+// own temperatures, rounded to Singles).
+void CondenserRating::CheckBlockBBalance() {
+  const double wTi = x.wTi, wTu = x.wTu;
+  const double perK = engine.GetBrineCapacityRate(st::kTubeSide, x.wMV, (wTi + wTu) / 2, x.brine);
+  const double fluid = perK * (wTu - wTi);
+  const double capacity = Qcond + Qsc;
+  if (!(std::abs(capacity - fluid) > 2 * TolTdew / 100 * x.Q + kFluidHeatShare * capacity + perK * TolwTu)) return;
+  status.Block(st::AddWarning("", "W5038", st::Figure(capacity, 0), st::Figure(fluid, 0), kCapacityUnit));
 }
 
 // Coefficient margin: the available mean coefficient against the one the duty needs at the entered

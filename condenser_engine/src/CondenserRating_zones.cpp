@@ -29,6 +29,9 @@ constexpr int kMaxWallIterations = 26;
 constexpr int kMaxSubcIterations = 41;
 // Run-time error reported when the flooded-tube search does not settle.
 constexpr vb::Long kErrSubcNotConverged = 17;
+// Starts of the brine-outlet iteration again from the outlet met, with the subcooling zone rated at
+// its flow (see RateZones).
+constexpr int kMaxOutletRestarts = 2;
 
 }  // namespace
 
@@ -40,13 +43,23 @@ double CondenserRating::Overall(double alfaI, double alfaE) const {
 // holds) until the calculated outlet meets the assumed one.
 void CondenserRating::RateZones() {
   const double wTi = x.wTi, Q = x.Q;
-  ToutA = ToutC = x.wTu;
+  // The first pass rates the refrigerant flow of the entered capacity; it starts from the outlet
+  // that capacity gives the fluid (the entered outlet where the two were balanced), so that the
+  // outlet met does not depend on the entered one. Where the model's balance has a flat family of
+  // outlets (a condensing coefficient rising with the flow on a large flow), every entered outlet
+  // met another of them, up to 0.5 K apart.
+  ToutA = ToutC = i == 1 ? StartOutlet() : x.wTu;
   int j = 0;
   bool converged = false;
+  // The refrigerant flow the subcooling zone was last rated with, and whether the next pass rates it
+  // again (see below).
+  double mSc = 0;
+  int restarts = 0;
   do {
     ++j;
     if (SubcTreated && (G.dblReuseRPP < 0 || j <= 2)) {
       RateSubcoolingZone();
+      mSc = mRef;
     } else if (!BrineAtSubcEnd) {
       // Co-current the brine leaves through the subcooling zone: the zone boundary lies the zone's
       // rise below the assumed outlet (at it without the zone). The zone kept from an earlier pass
@@ -65,7 +78,22 @@ void CondenserRating::RateZones() {
       hDev(j) = (Qc - Q) * 100 / Q;
     }
     hDiff(j) = ToutC - ToutA;
-    if (std::abs(hDiff(j)) < vb::Round(TolwTu, 3)) {
+    // The subcooling zone is rated in the first two passes only, with the flow of their assumed
+    // outlets; where the flow of the outlet met differs so much that the zone's heat at it would
+    // move the outlet by more than the tolerance, the zone belongs to the path from the start, not
+    // to this state: the iteration starts again from the outlet met, with the flow there (its
+    // first two passes rating the zone again). Twice at most: a third start would begin where the
+    // second ended.
+    const double scShift = SubcTreated && mSc > 0
+                               ? vb::Div(std::abs((G.CondPhysProp.HliqBub - Hout) * (mRef - mSc)), rhoSc * x.wMV * cpSc)
+                               : 0;
+    const bool met = std::abs(hDiff(j)) < vb::Round(TolwTu, 3);
+    if (met && scShift > TolwTu && restarts < kMaxOutletRestarts) {
+      ++restarts;
+      ToutA = (ToutA + ToutC) / 2;
+      mRef = vb::Div((ToutA - wTi) * (Qcond + Qsc), ToutC - wTi) / (Hin - Hout);
+      j = 0;
+    } else if (met) {
       ToutA = (ToutA + ToutC) / 2;
       converged = true;
     } else {
@@ -214,6 +242,17 @@ void CondenserRating::CondensingWall(double TmCond) {
 
 // Brine balance of the first pass: the outlet at which the brine takes the condensing zone's heat
 // (from the zone boundary counter-current, from the inlet co-current), held below the refrigerant.
+double CondenserRating::StartOutlet() {
+  vb::Integer iCase = 2, iSide = 2;
+  vb::Single ro = vb::CSng(x.brine.RhoLiq), cp = vb::CSng(x.brine.CpLiq);
+  const double tOut = engine.BalanceBrineSide(iCase, ro, cp, x.brineCode, vb::CSng(x.wTi), vb::NotAvailable,
+                                              vb::CSng(x.wMV), vb::CSng(x.Q), iSide, status.lngErr, status.sErrMsg);
+  status.Check();
+  // (a capacity the fluid could only take above the refrigerant: halfway from the inlet to it)
+  const double limit = BrineAtSubcEnd ? Tdew : Tbub;
+  return tOut < limit ? tOut : (x.wTi + limit) / 2;
+}
+
 void CondenserRating::BalanceBrine() {
   vb::Integer iCase = 2, iSide = 2;
   vb::Single ro = vb::CSng(x.brine.RhoLiq), cp = vb::CSng(x.brine.CpLiq);

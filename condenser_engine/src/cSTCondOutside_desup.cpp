@@ -49,6 +49,12 @@ constexpr int kMaxPressureIterations = 11;
 // A shell-side pressure drop above 0.7 bar is worth a warning: the vapour loses too much of its
 // condensing pressure before the condenser.
 constexpr double kShellDropWarning = 0.7;
+// Below this span of the vapour's temperatures, K, its mean specific heat is the two ends' mean
+// (the enthalpy difference over the span loses its digits).
+constexpr double kSpanForEnthalpies = 0.01;
+// A vapour outlet this far below the dew temperature, K, is below it (the outlet iteration's own
+// tolerance is finer).
+constexpr double kBelowDew = 1e-3;
 
 // One desuperheater rating: its context, inputs, the state of its iterations and its steps.
 struct DesuperheaterRating : ShellRating {
@@ -226,14 +232,15 @@ struct DesuperheaterRating : ShellRating {
     status.Check();
   }
 
-  // Outlet pressure and the outlet vapour's properties at it, iterated together.
-  void OutletPressure(double& Pprev) {
+  // Outlet pressure and the outlet vapour's properties at it, iterated together; the outlet vapour
+  // at `tOut`, degC.
+  void OutletPressure(double& Pprev, double tOut) {
     int p = 0;
     bool pressureSettled = false;
     do {
       ++p;
       ShellDrop();
-      CalculateDesupRPP(rTi, rTu, rPin, Pout, x.limits.Pmax, vapour, status.lngErr, status.sErrMsg);
+      CalculateDesupRPP(rTi, tOut, rPin, Pout, x.limits.Pmax, vapour, status.lngErr, status.sErrMsg);
       status.Check();
       pressureSettled = std::abs(Pout - Pprev) / Pprev < 0.001;
       Pprev = Pout;
@@ -252,13 +259,23 @@ struct DesuperheaterRating : ShellRating {
     double wOut = x.wTu, rOut = rTu, Pprev = rPin;
     NtuSettling settling(a.In(D::ConvTol2), a.In(D::ConvTol1));
     double eps = 0, NTU = 0, Cmin = 0, Cmax = 0, C = 0, Qcalc = 0, wNew = x.wTu;
+    // The vapour leaves at the outlet the pass assumes: its properties there (not at the entered
+    // outlet, which is only the first estimate, so that the answer does not depend on it), and never
+    // below the dew temperature of the inlet pressure, where the vapour would condense.
+    const double dewIn = vapour.Tdew;
     for (int n = 1;; ++n) {
-      OutletPressure(Pprev);
+      const double tOutVap = std::max(rOut, dewIn);
+      OutletPressure(Pprev, tOutVap);
 
-      // Heat-capacity rates and the largest heat flow the inlet temperatures allow.
+      // Heat-capacity rates and the largest heat flow the inlet temperatures allow. The vapour's is
+      // its mean specific heat over the span it is cooled through, from the enthalpies at its ends,
+      // so that the heat it gives up is the capacity (the mean of the two ends' specific heats is
+      // off by some per cent near the dew line, where the specific heat rises steeply).
       Tm = (wTi + wOut) / 2;
       const double Cb = engine.GetBrineCapacityRate(st::kTubeSide, wMV, Tm, x.brine);
-      const double Cr = rMFR * (vapour.CpVapIn + vapour.CpVap) / 2;
+      const double span = rTi - tOutVap;
+      const double Cr = std::abs(span) > kSpanForEnthalpies ? rMFR * (vapour.Hin - vapour.Hout) / span
+                                                            : rMFR * (vapour.CpVapIn + vapour.CpVap) / 2;
       Cmin = std::min(Cb, Cr);
       Cmax = std::max(Cb, Cr);
       C = vb::Div(Cmin, Cmax);
@@ -285,6 +302,10 @@ struct DesuperheaterRating : ShellRating {
       if (pass.warn) Warn("W0580", 18);
       if (pass.last) break;
     }
+    // A model that cools the vapour below its dew temperature condenses part of it: no state of a
+    // desuperheater. The rating stops, quoting the outlet it would reach and the dew temperature.
+    if (rOut < dewIn - kBelowDew)
+      status.Block(st::AddWarning("", "W5839", st::Figure(rOut), st::Figure(dewIn), 1));
     st::CheckTFactor(2, x.flags.FlowCode, wTi, wOut, rTi, rOut, status.lngErr, status.sErrMsg);
     status.Check();
     a.Put(DO::Result, Qcalc);

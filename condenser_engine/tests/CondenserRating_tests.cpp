@@ -110,11 +110,13 @@ struct ModelCase {
   const char* model;
   Duty duty;
 };
+// Each capacity is the heat its water takes between the entered temperatures: block B is a state at
+// them (a capacity the water does not carry stops with W5038).
 const ModelCase kModels[] = {
-    {"PLOR-E27-3 2P", {120000, 0.0105}},  // plain copper tubes
+    {"PLOR-E27-3 2P", {218000, 0.0105}},  // plain copper tubes
     {"MJX263-4 1P", {400000, 0.0192}},    // low-fin tubes, one pass
     {"MJX263-4 2P", {200000, 0.0096}},
-    {"MJX217-3 4P", {110000, 0.003, 24, 33}},  // a long water path: a large temperature rise
+    {"MJX217-3 4P", {112400, 0.003, 24, 33}},  // a long water path: a large temperature rise
 };
 
 TEST_F(CondenserRating, EveryModelRatesWithClosedBalancesAndOrderedTemperatures) {
@@ -157,7 +159,11 @@ TEST_F(CondenserRating, EveryModelRatesWithClosedBalancesAndOrderedTemperatures)
     if (q < c.duty.Q * 0.99) {
       EXPECT_GT(tFound, 40);
     }
-    EXPECT_NEAR(out(O::rMFRMatch) * (hIn - hOut), c.duty.Q, 0.01 * c.duty.Q);
+    // Its refrigerant flow carries the capacity between the vapour entering and the liquid leaving
+    // at the dew temperature found, and its pressure is that dew temperature's.
+    double hInB = 0, hOutB = 0;
+    Enthalpies(static_cast<vb::Single>(tFound), hInB, hOutB);
+    EXPECT_NEAR(out(O::rMFRMatch) * (hInB - hOutB), c.duty.Q, 1e-3 * c.duty.Q);
     EXPECT_NE(out(O::Margin2), NA);
   }
 }
@@ -187,8 +193,9 @@ TEST_F(CondenserRating, CapacityRisesWithWaterFlowAndTubesAndFallsWithFouling) {
 
 TEST_F(CondenserRating, FoundDewTemperatureRisesWithTheRequiredCapacity) {
   double previous = -1000;
+  // (the water flow carries each capacity between the same temperatures)
   for (double q : {300000.0, 400000.0, 500000.0}) {
-    const auto out = Rate(Input("MJX263-4 1P", {q, 0.0192}));
+    const auto out = Rate(Input("MJX263-4 1P", {q, 0.0192 * q / 400000}));
     ASSERT_EQ(lngErr, 0) << q << " " << sErrMsg;
     EXPECT_GT(out(O::rTdewMatch), previous + 0.5);
     previous = out(O::rTdewMatch);
@@ -379,6 +386,13 @@ TEST_F(CondenserRating, IterationsThatCannotMeetTheirToleranceEndWithTheirMessag
     check = saved;
     check(c.slot) = c.value;
     const auto out = Rate(Input("MJX263-4 1P", kModels[1].duty));
+    // (the outlet iteration starts at the outlet of the entered capacity, here the balanced one: its
+    // 41st pass may end within twice the tolerance of it, which warns, W0034, and rates)
+    if (c.slot == K::TolwTu && lngErr == 0) {
+      EXPECT_NE(sErrMsg.find("W0034_-1E+35_-1E+35_18/"), std::string::npos) << sErrMsg;
+      EXPECT_NE(out(O::Qcalc), NA);
+      continue;
+    }
     EXPECT_EQ(lngErr, c.err);
     if (c.err == 0) {
       EXPECT_NE(sErrMsg.find(c.list), std::string::npos) << sErrMsg;
@@ -396,7 +410,7 @@ TEST_F(CondenserRating, ADewSearchAtTheLimitOfPrecisionEndsByItsLastDeviation) {
   // is one state: the dew temperature found is the one its last iteration rated (the vapour inlet it
   // reports less the superheat), not an estimate after it.
   int met = 0, warned = 0, stopped = 0;
-  for (double tol : {1e-8, 3e-8, 1e-7}) {
+  for (double tol : {1e-8, 2e-8, 3e-8, 5e-8, 1e-7}) {
     for (const ModelCase& c : kModels) {
       SCOPED_TRACE(std::string(c.model) + " " + std::to_string(tol));
       check(K::TolTdew) = static_cast<vb::Single>(tol);

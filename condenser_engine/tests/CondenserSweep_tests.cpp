@@ -252,4 +252,102 @@ TEST_F(CondenserSweep, EveryDutyRatesOrEndsInACheckQuotingItsState) {
   EXPECT_GT(atLimit, 0);
 }
 
+// Block B is a state of the exchanger at the dew temperature found, or the rating stops quoting it.
+// Its refrigerant side is that dew temperature's: its pressure and the flow that carries the entered
+// capacity between the vapour entering and the liquid leaving there, as block A of a rating entered
+// at that dew temperature has them (found off the entered one, the flow was formed with the
+// entered one's enthalpies: 1.5-13 % off). Its capacity is what the fluid takes to its entered
+// outlet; a required capacity 0.8 or 1.2 times that stops with W5038, quoting both. A stop of a
+// check of the dew temperature found (W5804, W5805, W5011, W5012) quotes a written block B. The
+// older driver, which has no such check, never reports a block B above the fluid's highest dew
+// temperature: it lists W5805 and rates without block B.
+TEST_F(CondenserSweep, BlockBIsTheStateOfTheDewTemperatureFoundOrTheRatingStopsQuotingIt) {
+  const std::vector<vb::Long> refrigerants = CondenserRefrigerants();
+  int states = 0, unbalanced = 0, foundChecks = 0, beyond = 0;
+  for (const vb::Long brine : {kWater, kGlycol}) {
+    for (const vb::Long refrigerant : refrigerants) {
+      if (!SelectFluids(refrigerant, brine)) {
+        ADD_FAILURE() << "refrigerant " << refrigerant << ": " << sErrMsg;
+        continue;
+      }
+      for (const ModelCase& m : kModels) {
+        // The entered dew temperature well off the one the capacity needs, both ways; a model at
+        // twice its flow and capacity, whose search climbs to the fluid's limit.
+        const Duty duties[] = {
+            {"dew 3 K above the outlet", 30, 35, m.wMV, 38, 5, 3, 1.0},
+            {"dew 15 K above the outlet", 30, 35, m.wMV, 50, 5, 3, 1.0},
+            {"capacity 0.8 x the fluid's", 30, 35, m.wMV, 41, 5, 3, 0.8},
+            {"capacity 1.2 x the fluid's", 30, 35, m.wMV, 41, 5, 3, 1.2},
+            {"twice the flow, 8 K rise", 27, 35, 2 * m.wMV, 41, 5, 3, 1.0},
+        };
+        for (const Duty& d : duties) {
+          const double fluid = FluidHeat(d.wMV, d.wTi, d.wTu), Q = d.share * fluid;
+          for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+            const bool newer = std::string(method) == "MakeRatingNEW";
+            SCOPED_TRACE(std::string(m.model) + (m.flowArrangement == 1 ? "" : " co-current") + ", refrigerant " +
+                         std::to_string(refrigerant) + (brine == kWater ? " on water, " : " on glycol, ") + d.what +
+                         ", " + method);
+            const auto in = Input(m, d, refrigerant, brine, Q, true);
+            com::Array<vb::Single> out(0, O::kUpper);
+            sErrMsg.clear();
+            lngErr = -1;
+            com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+            ASSERT_TRUE(lngErr == 0 || lngErr == kBlocked) << lngErr << ": " << sErrMsg;
+            const double tFound = out(O::rTdewMatch);
+            // (a stop before block A is a check of the entered temperatures)
+            if (lngErr == kBlocked && out(O::Qcalc) != NA) {
+              for (const char* code : {"W5804", "W5805", "W5011", "W5012"}) {
+                const std::string e = Entry(sErrMsg, code);
+                if (e.empty()) continue;
+                ++foundChecks;
+                ASSERT_NE(tFound, NA) << "the check quotes a block B not written: " << sErrMsg;
+                const double quoted = Quoted(e).first;
+                const double approach = code[4] == '1' ? tFound - d.wTu : out(O::Res48Match) - d.wTu;
+                EXPECT_NEAR(quoted, code[4] == '1' || code[4] == '2' ? approach : tFound, 1e-3) << sErrMsg;
+              }
+              const std::string open = Entry(sErrMsg, "W5038");
+              if (!open.empty()) {
+                ++unbalanced;
+                EXPECT_EQ(sErrMsg, open + "/") << "the stop alone";
+                const auto [capacity, taken] = Quoted(open);
+                EXPECT_NEAR(capacity, out(O::QcalcMatch), 1) << "the capacity of the written block B";
+                EXPECT_NEAR(taken, fluid, 2e-3 * fluid);
+                EXPECT_GT(std::abs(capacity - taken), 2 * check(K::TolTdew) / 100 * Q);
+              }
+            }
+            if (lngErr == kBlocked) continue;
+            if (!newer && Entry(sErrMsg, "W5805") != "") {
+              ++beyond;
+              EXPECT_EQ(tFound, NA) << sErrMsg;
+              continue;
+            }
+            if (tFound == NA || out(O::Margin + O::kMatchOffset) == NA) continue;
+            EXPECT_NE(d.share, 0.8) << "a capacity the fluid does not carry is no state: " << sErrMsg;
+            EXPECT_NE(d.share, 1.2) << "a capacity the fluid does not carry is no state: " << sErrMsg;
+            // Block A of a rating entered at the dew temperature found holds its refrigerant side.
+            Duty at = d;
+            at.tdew = tFound;
+            const auto inAt = Input(m, at, refrigerant, brine, Q, false);
+            com::Array<vb::Single> outAt(0, O::kUpper);
+            std::string msgAt;
+            vb::Long errAt = -1;
+            com::Call(engine, method, inAt, check, outAt, errAt, msgAt);
+            if (outAt(O::rMFR) == NA) continue;
+            ++states;
+            const double dropAt = outAt(O::Qcalc) / outAt(O::rMFR);
+            EXPECT_NEAR(out(O::rMFRMatch) * dropAt, Q, 2e-4 * Q) << sErrMsg;
+            EXPECT_NEAR(out(O::rPcondMatch), outAt(O::rPcond), 1e-4 * outAt(O::rPcond));
+            EXPECT_NEAR(out(O::QcalcMatch), fluid, 2 * check(K::TolTdew) / 100 * Q + 0.005 * fluid) << sErrMsg;
+          }
+        }
+      }
+    }
+  }
+  std::printf("[   INFO   ] %d blocks B checked as states, %d stopped by W5038, %d checks of the dew found, %d W5805 "
+              "of the older driver\n",
+              states, unbalanced, foundChecks, beyond);
+  EXPECT_GT(states, 0);
+  EXPECT_GT(unbalanced, 0);
+}
+
 }  // namespace

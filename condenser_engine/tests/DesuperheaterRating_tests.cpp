@@ -102,9 +102,13 @@ TEST_F(DesuperheaterRating, NtuPredictionAndLmtdCheckAgree) {
   EXPECT_GT(rOut, 30);
   EXPECT_GT(wOut, 30);
   EXPECT_LT(wOut, 80);
-  // Both fluids carry the capacity: the water by its heat-capacity rate, the vapour by its enthalpy.
+  // Both fluids carry the capacity: the water by its heat-capacity rate, the vapour by its enthalpy,
+  // whose mean specific heat over the span lies between those of its ends (it rises towards the dew
+  // line; the vapour leaves at the shell's lower outlet pressure, where its enthalpy is a little
+  // higher: 2 % below the lower end).
   EXPECT_NEAR(ntu(O::wDensity) * ntu(O::wCp) * 0.0015 * (wOut - 30), q, 0.02 * q);
-  EXPECT_NEAR(2 * (ntu(DO::VapInCp) + ntu(DO::VapOutCp)) / 2 * (80 - rOut), q, 0.02 * q);
+  EXPECT_GT(q, 0.98 * 2 * ntu(DO::VapInCp) * (80 - rOut));
+  EXPECT_LT(q, 2 * ntu(DO::VapOutCp) * (80 - rOut));
   EXPECT_GT(ntu(DO::Epsilon), 0);
   EXPECT_LT(ntu(DO::Epsilon), 1);
   EXPECT_NEAR(ntu(DO::Margin), (q - 55000) * 100 / 55000, 0.01);
@@ -308,6 +312,67 @@ TEST_F(DesuperheaterRating, VapourBeyondThePropertyTablesBlocksWithItsOwnCheck) 
         EXPECT_LT(out(DO::rTuCalc), c.rTi);
       }
     }
+}
+
+// The NTU prediction is one state of the model whatever outlets are entered as its first estimates:
+// the outlet vapour's properties are those of the outlet the iteration reaches (taken at the entered
+// outlet, the answer moved with it by up to 0.6 K), the water takes the capacity, and the vapour
+// leaves superheated; a model that would cool the vapour below its dew temperature stops with
+// W5839, quoting that outlet and the dew temperature. Every refrigerant of the desuperheater list.
+TEST_F(DesuperheaterRating, NtuPredictionIsOneStateFromEveryStartOrStopsBelowTheDewPoint) {
+  std::vector<vb::Long> refrigerants;
+  std::ifstream list(std::string(PELNA_FIXTURES_DIR) + "/../../../data/program/data/r_des.txt");
+  for (std::string line; std::getline(list, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') refrigerants.push_back(std::stol(line));
+  }
+  ASSERT_FALSE(refrigerants.empty());
+  int states = 0, belowDew = 0;
+  for (const vb::Long refrigerant : refrigerants) {
+    vb::Integer side = 1;
+    com::Call(engine, "SetFluid_CAS", refrigerant, vb::Single(0), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    vb::Single p = 0;
+    com::Call(engine, "CalculateTPref", vb::Single(40), NA, vb::Single(1), p, lngErr, sErrMsg);
+    if (lngErr != 0) continue;  // no dew line at 40 degC
+    // Vapour flow, kg/s: enough to stay superheated, and so little that the water cools it to the
+    // dew point.
+    for (const double vapour : {2.0, 0.3}) {
+      std::vector<com::Array<vb::Single>> outs;
+      for (const double start : {43.0, 70.0}) {
+        SCOPED_TRACE("refrigerant " + std::to_string(refrigerant) + ", vapour " + std::to_string(vapour) +
+                     " kg/s, vapour outlet entered " + std::to_string(start));
+        auto in = Input();
+        in(I::RefCode) = static_cast<vb::Single>(refrigerant);
+        in(D::rPin) = p;
+        in(D::rMFR) = static_cast<vb::Single>(vapour);
+        in(D::rTu) = static_cast<vb::Single>(start);
+        in(I::wTu) = start > 50 ? 33.0f : 39.0f;
+        const auto out = Rate(in, "MakeRatingDesuperheater_NTU");
+        ASSERT_TRUE(lngErr == 0 || lngErr == 500000) << lngErr << ": " << sErrMsg;
+        if (sErrMsg.rfind("W5839", 0) == 0) {
+          ++belowDew;
+          EXPECT_EQ(out(DO::Result), NA);
+          const size_t a = sErrMsg.find('_'), b = sErrMsg.find('_', a + 1);
+          EXPECT_LT(std::stod(sErrMsg.substr(a + 1, b - a - 1)), std::stod(sErrMsg.substr(b + 1)));
+          continue;
+        }
+        if (lngErr != 0) continue;
+        ++states;
+        const double q = out(DO::Result), rOut = out(DO::rTuCalc), wOut = out(DO::wTuCalc);
+        EXPECT_GT(rOut, out(DO::rTdew));
+        EXPECT_LT(rOut, 80);
+        EXPECT_NEAR(out(O::wDensity) * out(O::wCp) * 0.0015 * (wOut - 30), q, 0.01 * q);
+        outs.push_back(out);
+      }
+      if (outs.size() == 2) {
+        EXPECT_NEAR(outs[0](DO::rTuCalc), outs[1](DO::rTuCalc), 0.05) << "refrigerant " << refrigerant;
+        EXPECT_NEAR(outs[0](DO::wTuCalc), outs[1](DO::wTuCalc), 0.05) << "refrigerant " << refrigerant;
+      }
+    }
+  }
+  EXPECT_GT(states, 0);
+  EXPECT_GT(belowDew, 0);
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5034', 'Secondary-fluid outlet temperature: the iteration did not converge; the model cannot be rated for this duty.'),
 ('W5036', 'Search of the condensing temperature for the required capacity did not converge; no result at the required capacity.'),
 ('W5037', 'The required capacity needs a condensing temperature so low that the temperature approach at the subcooling end (the bubble temperature against the secondary fluid) no longer allows the entered subcooling: rated at the lowest condensing temperature that allows it, the model gives %V, more than the required %V. Enter a smaller subcooling or choose a smaller model.'),
+('W5038', 'At the condensing temperature found the model transfers %V, but the secondary fluid takes %V between the entered inlet and outlet temperatures at the entered flow: the required capacity is not what the fluid carries. Enter the outlet temperature (or the flow) that carries the required capacity, or the capacity the fluid carries.'),
 ('W5100', 'Tube layout code %V of this model is not known to the equivalent-diameter method.'),
 ('W5101', 'Shell-side pressure-drop method %V of this model is not known.'),
 -- Blocking checks of the evaporator
@@ -275,6 +276,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5836', 'Secondary-fluid heat balance: the capacity and the flow (or velocity) entered give a secondary-fluid temperature of %V, above %V, the highest at which the property data hold the fluid. Lower the capacity, or raise the flow or the velocity.'),
 ('W5837', 'Secondary-fluid heat balance: the capacity and the flow (or velocity) entered give a secondary-fluid temperature of %V, below %V, the lowest at which the property data hold the fluid. Lower the capacity, or raise the flow or the velocity.'),
 ('W5838', 'Secondary-fluid heat balance: the values entered give a capacity or a flow too large to be computed. Check the capacity, the flow and the velocity entered.'),
+('W5839', 'Desuperheater: the model would cool the vapour to %V, below its dew temperature %V, so that part of it would condense, which a desuperheater rating does not hold. Choose a smaller model or a smaller secondary-fluid flow.'),
 -- File errors of the program's data files
 ('ME53', 'A data file of the program was not found. Reinstall the program or restore the data folder.'),
 ('ME76', 'The data folder of the program was not found. Reinstall the program or restore the data folder.'),

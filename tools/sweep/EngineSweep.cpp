@@ -797,7 +797,7 @@ struct Checker {
     return v;
   }
 
-  std::vector<double> Quotable() const {
+  std::vector<double> Quotable() {
     std::vector<double> v;
     for (int k = o.out.LBound(); k <= o.out.UBound(); ++k)
       if (!IsNA(o.out(k))) v.push_back(o.out(k));
@@ -809,6 +809,21 @@ struct Checker {
       v.push_back(check(k));
       v.push_back(check(k) / 1.25);
       v.push_back(check(k) * 1.25);
+    }
+    if (d.family == Family::Condenser && d.method != "MakeRatingDesuperheater_NTU") {
+      // The checks of the dew temperature found quote block B's approaches at the end where the
+      // fluid leaves (its dew or its liquid temperature less the entered outlet) and, as its upper
+      // limit, the dew temperature at the maximum pressure where that is below the series' maximum.
+      if (!IsNA(Out(CO::rTdewMatch))) v.push_back(Out(CO::rTdewMatch) - d.wTu);
+      if (!IsNA(Out(CO::Res48Match))) v.push_back(Out(CO::Res48Match) - d.wTu);
+      try {
+        v.push_back(s.props.DewTemperature(check(CK::Pmax)));
+      } catch (...) {
+      }
+      try {
+        v.push_back(s.props.Highest());
+      } catch (...) {
+      }
     }
     if (IsEvaporatorEngine(d.family) && d.family != Family::Desuperheater) {
       for (int dew : {EO::rTdew, EO::rTdewMatch}) {
@@ -1076,7 +1091,10 @@ struct Checker {
       }
       const double perK = PerKelvin(wOut);
       Balance("rating", "secondary fluid's heat", q, -s.props.Heat(d.wMV, d.wTi, wOut), 0.005 * q + perK * 0.02);
-      const double hIn = s.props.HVap(d.tVapIn, d.pVapIn), hOut = s.props.HVap(rOut, d.pVapIn);
+      // (the vapour leaves at the outlet pressure the rating reports, below the inlet's by the shell's
+      // pressure drop: its heat is the enthalpy it carries out there, not at the inlet pressure)
+      const double pOut = IsNA(Out(DO::rPout)) ? d.pVapIn : Out(DO::rPout);
+      const double hIn = s.props.HVap(d.tVapIn, d.pVapIn), hOut = s.props.HVap(rOut, pOut);
       Balance("rating", "vapour's heat", q, d.rMFR * (hIn - hOut), 0.01 * q + d.rMFR * 0.02 * Out(DO::VapOutCp));
       Order("rating", "vapour outlet below its inlet", rOut, d.tVapIn);
       Order("rating", "dew temperature below the vapour outlet", Out(DO::rTdew), rOut);

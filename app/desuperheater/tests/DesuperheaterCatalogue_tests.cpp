@@ -130,7 +130,7 @@ class DesuperheaterCatalogue : public ::testing::Test {
       }
       // Both fluids carry the capacity.
       EXPECT_NEAR(out(O::wDensity) * out(O::wCp) * in(I::wMV) * (wOut - 50), qc, 0.02 * qc) << id;
-      EXPECT_NEAR(in(D::rMFR) * (out(DO::VapInCp) + out(DO::VapOutCp)) / 2 * (85 - rOut), qc, 0.03 * qc) << id;
+      EXPECT_NEAR(in(D::rMFR) * (out(DO::VapInH) - out(DO::VapOutH)), qc, 0.01 * qc) << id;
       EXPECT_GT(rOut, out(DO::rTdew)) << id << ": the vapour leaves superheated";
       EXPECT_LT(wOut, 85) << id;
       EXPECT_GT(wOut, 50) << id;

@@ -324,12 +324,12 @@ TEST_F(DesupRunTest, ListedModelsAreTheEnginesRatingsAndTheirBalancesClose) {
     const double q = r.Out(DO::Result);
     const double water = r.Out(O::wMV) * r.Out(O::wDensity) * r.Out(O::wCp) * (r.Out(DO::wTuCalc) - r.Out(O::wTi));
     // The vapour side: its heat-capacity rate (the smaller of the two) over its calculated cooling;
-    // and, within the spread of the specific heat along the cooling, the mass flow times the mean
-    // specific heat between the inlet and the entered outlet.
+    // and the mass flow times the mean specific heat between the inlet and the calculated outlet,
+    // from the enthalpies the rating reports there (the heat the vapour gives up).
     EXPECT_NEAR(r.Out(DO::Cmin) * (r.Out(DO::rTi) - r.Out(DO::rTuCalc)), q, 0.01 * q);
     EXPECT_NEAR(r.Out(DO::Cmax) * (r.Out(DO::wTuCalc) - r.Out(O::wTi)), q, 0.01 * q);
-    const double cp = (r.Out(DO::VapInH) - r.Out(DO::VapOutH)) / (r.Out(DO::rTi) - r.Out(DO::rTu));
-    EXPECT_NEAR(r.Out(DO::rMFR) * cp, r.Out(DO::Cmin), 0.05 * r.Out(DO::Cmin));
+    const double cp = (r.Out(DO::VapInH) - r.Out(DO::VapOutH)) / (r.Out(DO::rTi) - r.Out(DO::rTuCalc));
+    EXPECT_NEAR(r.Out(DO::rMFR) * cp, r.Out(DO::Cmin), 0.01 * r.Out(DO::Cmin));
     EXPECT_NEAR(water, q, 0.01 * q);
     EXPECT_GT(r.Out(DO::rTuCalc), r.Out(DO::rTdew)) << "the vapour leaves superheated";
     EXPECT_GT(r.Out(DO::rTuCalc), r.Out(O::wTi));

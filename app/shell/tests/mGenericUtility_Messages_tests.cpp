@@ -84,6 +84,9 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
       {"W5585_41.53_41.94_1/", "the refrigerant at 41.5"},
       {"W5037_61168.92_48846.21_41/", "no longer allows the entered subcooling: rated at the lowest condensing "
                                       "temperature that allows it, the model gives 61.2 kW, more than the required 48.8 kW"},
+      {"W5839_43.17_48.42_1/", "below its dew temperature"},
+      {"W5038_236365_218090_41/", "the model transfers 236.4 kW, but the secondary fluid takes 218.1 kW between the "
+                                  "entered inlet and outlet temperatures"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

@@ -264,7 +264,7 @@
   X(112, Res46Match, Temperature, "bubble temperature at the found dew temperature") \
   X(113, Res47Match, Pressure, "refrigerant outlet pressure: slot 45 minus the total shell-side pressure drop at the found dew temperature") \
   X(114, Res48Match, Temperature, "liquid outlet temperature: bubble temperature minus rDTsubc at the found dew temperature") \
-  X(115, rMFRMatch, MassFlow, "refrigerant mass flow: entered capacity / (inlet enthalpy - outlet enthalpy)") \
+  X(115, rMFRMatch, MassFlow, "refrigerant mass flow: entered capacity / (inlet enthalpy - outlet enthalpy at the found dew temperature)") \
   X(116, rVelNozzleInMatch, Velocity, "refrigerant velocity in the inlet nozzle at the found dew temperature") \
   X(117, rReyNozzleInMatch, None, "Reynolds number in the refrigerant inlet nozzle at the found dew temperature") \
   X(118, rVelNozzleOutMatch, Velocity, "refrigerant velocity in the outlet nozzle at the found dew temperature") \
