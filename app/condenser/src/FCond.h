@@ -21,6 +21,7 @@
 #include "mGenericUtility_Forms.h"
 #include "mCondenser_Selection.h"
 #include "mGenericUtility.h"  // FluidAt, used with the form
+#include "mLimitBasis.h"
 #include "mPropertyDataRange.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
@@ -308,16 +309,12 @@ class FCond : public forms::DispatchForm<FCond> {
   // the dew box takes it, above which the inlet vapour is superheated (nullopt while the dew box
   // holds nothing it takes). Made from what the window shows, or from what a job file names, so
   // that a file is judged by its own fluids.
-  struct LimitBasis {
-    FluidSelection Fluids;
-    std::optional<double> Dew;
-    std::string DewShown;  // as the dew box shows it, with its unit
-  };
+  using LimitBasis = trelm::LimitBasis;
+  // The form's fluid lists, which its bases are taken from.
+  static FormFluidLists FluidLists();
   LimitBasis ShownLimitBasis() const;
   // A job file's basis holds no dew temperature: the entries' relations are the run's to check.
   LimitBasis JobLimitBasis(const CondJobFileValues& job) const;
-  // The dew temperature of a basis from the text of the dew box (display units), when the box takes it.
-  void SetBasisDew(LimitBasis& basis, const std::string& dewText) const;
   NumberLimits BrineLimits(vb::Integer index, const LimitBasis& basis) const;
   NumberLimits RefLimits(vb::Integer index, const LimitBasis& basis) const;
   NumberLimits BrineLimits(vb::Integer index) const { return BrineLimits(index, ShownLimitBasis()); }

@@ -134,6 +134,7 @@ bool FCond::HasSelectedResult() const { return IsListedResult(lstResult, Results
 // ---- Selection run -------------------------------------------------------------------------------
 
 void FCond::cmdCalculate_Click() {
+  const PropertyDataFileRun lookups;  // the property data file is looked at once for the run's limits
   const SelectionRunEnd done(*this, Calculating, labCounter);  // every way out ends the run's state
   try {
     Calculating = true;

@@ -244,32 +244,16 @@ void FCond::txtRef_Change(vb::Integer) {
   if (!UpdatingUnits) ResetResult();
 }
 
-FCond::LimitBasis FCond::ShownLimitBasis() const {
-  LimitBasis b;
-  FluidSelection& f = b.Fluids;
-  if (cboRef.ListIndex() >= 0) {
-    f.RefrigerantCode = vb::CLng(FluidAt(ProgramGlobals.CondRefrigerants, cboRef.ListIndex()).FluidCode);
-    f.Refrigerant = cboRef.Text();
-  }
-  if (cboBrine.ListIndex() >= 0) {
-    f.Secondary = SelectedBrine(cboBrine);
-    f.SecondaryDataCode = vb::CLng(GetCondenserBrineCode(cboBrine.ListIndex()));
-    f.UserDefinedSecondary = OtherFluid.InUse != 0;
-    f.Concentration = UsableConcentration(*f.Secondary, EnteredNumber(txtBrine(1)));
-  }
-  SetBasisDew(b, txtRef(1).Text());
-  return b;
+FormFluidLists FCond::FluidLists() {
+  return {ProgramGlobals.CondRefrigerants, ProgramGlobals.CondBrines, &GetCondenserBrineCode};
 }
 
-void FCond::SetBasisDew(LimitBasis& basis, const std::string& dewText) const {
-  basis.Dew.reset();
-  basis.DewShown.clear();
-  const NumberLimits dewLimits = RefLimits(1, basis);
-  if (dewText.empty() || !IsWithinBoxLimits(dewText, dewLimits)) return;
-  vb::Integer flag = 0;
-  const vb::Single shown = vb::CSng(vb::CDbl(ReplaceAll(dewText, ",", ".")));
-  basis.Dew = UnitCoversion(shown, ProgramGlobals.ActiveUnitSystem, -1, UnitQuantity::Temperature, flag);
-  basis.DewShown = dewText + " " + dewLimits.Unit;
+FCond::LimitBasis FCond::ShownLimitBasis() const {
+  LimitBasis b;
+  b.Fluids = ShownFluids(FluidLists(), cboRef.ListIndex(), cboRef.Text(), cboBrine.ListIndex(), OtherFluid.InUse != 0,
+                         EnteredNumber(txtBrine(1)));
+  SetBasisDew(b, txtRef(1).Text(), [this](const LimitBasis& basis) { return RefLimits(1, basis); });
+  return b;
 }
 
 FCond::NumberLimits FCond::BrineLimits(vb::Integer index, const LimitBasis& basis) const {

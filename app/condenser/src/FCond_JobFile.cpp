@@ -131,23 +131,9 @@ BoxValueText FCond::JobFileBoxText(const forms::TextBox& box, vb::Single number,
 
 FCond::LimitBasis FCond::JobLimitBasis(const CondJobFileValues& job) const {
   LimitBasis b;
-  FluidSelection& f = b.Fluids;
-  const vb::Integer ref = FindFluidByCode(ProgramGlobals.CondRefrigerants, job.RefCode);
-  if (ref >= 0) {
-    f.RefrigerantCode = vb::CLng(ProgramGlobals.CondRefrigerants[static_cast<size_t>(ref)].FluidCode);
-    f.Refrigerant = ProgramGlobals.CondRefrigerants[static_cast<size_t>(ref)].Name;
-  }
-  const vb::Integer brine = FindFluidByCode(ProgramGlobals.CondBrines, job.BrineCode);
-  if (brine >= 0) {
-    f.Secondary = ProgramGlobals.CondBrines[static_cast<size_t>(brine)];
-    f.SecondaryDataCode = vb::CLng(GetCondenserBrineCode(brine));
-    f.UserDefinedSecondary = job.OtherFluid && job.OtherFluid->InUse != 0;
-    const auto& conc = job.Brine[1];
-    f.Concentration = UsableConcentration(*f.Secondary, conc ? std::optional<double>(*conc) : std::nullopt);
-  }
-  // The entries' relations to each other (a vapour temperature above the dew temperature, within
-  // the superheated data there) are the run's to check, as they are for entries typed one after
-  // another: a job is refused only for what its own fluids cannot take.
+  const auto& conc = job.Brine[1];
+  b.Fluids = JobFluids(FluidLists(), job.RefCode, job.BrineCode, job.OtherFluid && job.OtherFluid->InUse != 0,
+                       conc ? std::optional<double>(*conc) : std::nullopt);
   return b;
 }
 

@@ -20,6 +20,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "mGenericUtility_Forms.h"
+#include "mLimitBasis.h"
 #include "mPropertyDataRange.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
@@ -280,17 +281,12 @@ class FDesup : public forms::DispatchForm<FDesup> {
   // What the limits follow: the fluids and their concentration, and the dew temperature (degC) of
   // the inlet pressure as the dew box takes it, above which the vapour is superheated. Made from
   // what the window shows, or from what a job file names, so that a file is judged by its own fluids.
-  struct LimitBasis {
-    FluidSelection Fluids;
-    std::optional<double> Dew;
-    double DewDisplay = 0;  // the dew box's number (display units), when Dew is given
-    std::string DewShown;   // as the dew box shows it, with its unit
-  };
+  using LimitBasis = trelm::LimitBasis;
+  // The form's fluid lists, which its bases are taken from.
+  static FormFluidLists FluidLists();
   LimitBasis ShownLimitBasis() const;
   // A job file's basis holds no dew temperature: the entries' relations are the run's to check.
   LimitBasis JobLimitBasis(const DesupJobValues& job) const;
-  // The dew temperature of a basis from the text of the dew box (display units), when the box takes it.
-  void SetBasisDew(LimitBasis& basis, const std::string& dewText) const;
   NumberLimits BrineLimits(vb::Integer index, const LimitBasis& basis) const;
   NumberLimits RefLimits(vb::Integer index, const LimitBasis& basis) const;
   NumberLimits BrineLimits(vb::Integer index) const { return BrineLimits(index, ShownLimitBasis()); }

@@ -120,6 +120,7 @@ bool FDesup::CheckInputData(vb::Single& maxVapourInlet) {
 // ---- Selection run -------------------------------------------------------------------------------
 
 void FDesup::cmdCalculate_Click() {
+  const PropertyDataFileRun lookups;  // the property data file is looked at once for the run's limits
   const SelectionRunEnd done(*this, Busy, labCounter);  // every way out ends the run's state
   try {
     Busy = true;

@@ -264,33 +264,16 @@ void FDesup::txtRef_LostFocus(vb::Integer index) {
   if (index == 1) DewTyped = false;
 }
 
-FDesup::LimitBasis FDesup::ShownLimitBasis() const {
-  LimitBasis b;
-  FluidSelection& f = b.Fluids;
-  if (cboRef.ListIndex() >= 0) {
-    f.RefrigerantCode = vb::CLng(FluidAt(ProgramGlobals.DesupRefrigerants, cboRef.ListIndex()).FluidCode);
-    f.Refrigerant = cboRef.Text();
-  }
-  if (cboBrine.ListIndex() >= 0) {
-    f.Secondary = SelectedBrine(cboBrine);
-    f.SecondaryDataCode = vb::CLng(GetDesuperheaterBrineCode(cboBrine.ListIndex()));
-    f.UserDefinedSecondary = OtherFluid.InUse != 0;
-    f.Concentration = UsableConcentration(*f.Secondary, NumberIn(txtBrine(1)));
-  }
-  SetBasisDew(b, txtRef(1).Text());
-  return b;
+FormFluidLists FDesup::FluidLists() {
+  return {ProgramGlobals.DesupRefrigerants, ProgramGlobals.DesupBrines, &GetDesuperheaterBrineCode};
 }
 
-void FDesup::SetBasisDew(LimitBasis& basis, const std::string& dewText) const {
-  basis.Dew.reset();
-  basis.DewShown.clear();
-  const NumberLimits dewLimits = RefLimits(1, basis);
-  if (dewText.empty() || !IsWithinBoxLimits(dewText, dewLimits)) return;
-  vb::Integer flag = 0;
-  const vb::Single shown = vb::CSng(vb::CDbl(ReplaceAll(dewText, ",", ".")));
-  basis.Dew = UnitCoversion(shown, ProgramGlobals.ActiveUnitSystem, -1, UnitQuantity::Temperature, flag);
-  basis.DewDisplay = vb::CDbl(ReplaceAll(dewText, ",", "."));
-  basis.DewShown = dewText + " " + dewLimits.Unit;
+FDesup::LimitBasis FDesup::ShownLimitBasis() const {
+  LimitBasis b;
+  b.Fluids = ShownFluids(FluidLists(), cboRef.ListIndex(), cboRef.Text(), cboBrine.ListIndex(), OtherFluid.InUse != 0,
+                         NumberIn(txtBrine(1)));
+  SetBasisDew(b, txtRef(1).Text(), [this](const LimitBasis& basis) { return RefLimits(1, basis); });
+  return b;
 }
 
 FDesup::NumberLimits FDesup::BrineLimits(vb::Integer index, const LimitBasis& basis) const {

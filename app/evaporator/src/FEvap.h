@@ -22,6 +22,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "mGenericUtility_Forms.h"
+#include "mLimitBasis.h"
 #include "mPropertyDataRange.h"
 #include "shell/SharedRecords.h"
 #include "vb/types.h"
@@ -375,17 +376,12 @@ class FEvap : public forms::DispatchForm<FEvap> {
   // and the meaning of the refrigerant boxes), and in the heat pump the dew temperature (degC) as
   // the dew box takes it, above which the inlet vapour is superheated. Made from what the window
   // shows, or from what a job file names, so that a file is judged by its own fluids and application.
-  struct LimitBasis {
-    FluidSelection Fluids;
-    bool Evaporator = true;
-    std::optional<double> Dew;
-    std::string DewShown;  // as the dew box shows it, with its unit
-  };
+  using LimitBasis = trelm::LimitBasis;
+  // The form's fluid lists, which its bases are taken from.
+  static FormFluidLists FluidLists();
   LimitBasis ShownLimitBasis() const;
   // A job file's basis holds no dew temperature: the entries' relations are the run's to check.
   LimitBasis JobLimitBasis(const EvapJobValues& job) const;
-  // The dew temperature of a basis from the text of the dew box (display units), when the box takes it.
-  void SetBasisDew(LimitBasis& basis, const std::string& dewText) const;
   NumberLimits BrineLimits(vb::Integer index, const LimitBasis& basis) const;
   NumberLimits RefLimits(vb::Integer index, const LimitBasis& basis) const;
   NumberLimits BrineLimits(vb::Integer index) const { return BrineLimits(index, ShownLimitBasis()); }

@@ -246,6 +246,7 @@ void FEvap::ListResults() {
 }
 
 void FEvap::cmdCalculate_Click() {
+  const PropertyDataFileRun lookups;  // the property data file is looked at once for the run's limits
   const SelectionRunEnd done(*this, Busy, labCounter);  // every way out ends the run's state
   db::Recordset records;
   try {

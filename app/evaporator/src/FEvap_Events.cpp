@@ -307,33 +307,15 @@ vb::Single CheckValueAt(const std::vector<vb::Single>& values, int slot) {
 }
 }  // namespace
 
+FormFluidLists FEvap::FluidLists() { return {ProgramGlobals.EvapRefrigerants, ProgramGlobals.EvapBrines, &GetBrineCode_E}; }
+
 FEvap::LimitBasis FEvap::ShownLimitBasis() const {
   LimitBasis b;
   b.Evaporator = IsEvaporator;
-  FluidSelection& f = b.Fluids;
-  if (cboRef.ListIndex() >= 0) {
-    f.RefrigerantCode = vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex()));
-    f.Refrigerant = cboRef.Text();
-  }
-  if (cboBrine.ListIndex() >= 0) {
-    f.Secondary = SelectedBrine(cboBrine);
-    f.SecondaryDataCode = vb::CLng(GetBrineCode_E(cboBrine.ListIndex()));
-    f.UserDefinedSecondary = OtherFluid.InUse != 0;
-    f.Concentration = UsableConcentration(*f.Secondary, EnteredNumber(txtBrine(1)));
-  }
-  SetBasisDew(b, txtRef(2).Text());
+  b.Fluids = ShownFluids(FluidLists(), cboRef.ListIndex(), cboRef.Text(), cboBrine.ListIndex(), OtherFluid.InUse != 0,
+                         EnteredNumber(txtBrine(1)));
+  SetBasisDew(b, txtRef(2).Text(), [this](const LimitBasis& basis) { return RefLimits(2, basis); });
   return b;
-}
-
-void FEvap::SetBasisDew(LimitBasis& basis, const std::string& dewText) const {
-  basis.Dew.reset();
-  basis.DewShown.clear();
-  const NumberLimits dewLimits = RefLimits(2, basis);
-  if (dewText.empty() || !IsWithinBoxLimits(dewText, dewLimits)) return;
-  vb::Integer flag = 0;
-  const vb::Single shown = vb::CSng(vb::CDbl(ReplaceAll(dewText, ",", ".")));
-  basis.Dew = UnitCoversion(shown, ProgramGlobals.ActiveUnitSystem, -1, UnitQuantity::Temperature, flag);
-  basis.DewShown = dewText + " " + dewLimits.Unit;
 }
 
 FEvap::NumberLimits FEvap::BrineLimits(vb::Integer index, const LimitBasis& basis) const {

@@ -173,23 +173,9 @@ void FEvap::CheckJobFileValues(const EvapJobValues& job, const std::string& file
 FEvap::LimitBasis FEvap::JobLimitBasis(const EvapJobValues& job) const {
   LimitBasis b;
   b.Evaporator = job.Application == 0;
-  FluidSelection& f = b.Fluids;
-  const vb::Integer ref = FindFluidByCode(ProgramGlobals.EvapRefrigerants, job.RefCode);
-  if (ref >= 0) {
-    f.RefrigerantCode = vb::CLng(ProgramGlobals.EvapRefrigerants[static_cast<size_t>(ref)].FluidCode);
-    f.Refrigerant = ProgramGlobals.EvapRefrigerants[static_cast<size_t>(ref)].Name;
-  }
-  const vb::Integer brine = FindFluidByCode(ProgramGlobals.EvapBrines, job.BrineCode);
-  if (brine >= 0) {
-    f.Secondary = ProgramGlobals.EvapBrines[static_cast<size_t>(brine)];
-    f.SecondaryDataCode = vb::CLng(GetBrineCode_E(brine));
-    f.UserDefinedSecondary = job.OtherFluid && job.OtherFluid->InUse != 0;
-    const auto& conc = job.Brine[1];
-    f.Concentration = UsableConcentration(*f.Secondary, conc ? std::optional<double>(*conc) : std::nullopt);
-  }
-  // The entries' relations to each other (a vapour temperature above the dew temperature, within
-  // the superheated data there) are the run's to check, as they are for entries typed one after
-  // another: a job is refused only for what its own fluids cannot take.
+  const auto& conc = job.Brine[1];
+  b.Fluids = JobFluids(FluidLists(), job.RefCode, job.BrineCode, job.OtherFluid && job.OtherFluid->InUse != 0,
+                       conc ? std::optional<double>(*conc) : std::nullopt);
   return b;
 }
 

@@ -6,8 +6,11 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <tuple>
+
+#include <sys/stat.h>
 
 #include "com/object.h"
 #include "engine_common/ST_mERROR.h"
@@ -183,16 +186,29 @@ PropertyDataRange OnProbingThread(const std::function<PropertyDataRange(Componen
   return result;
 }
 
-// The data file as it is now: an answer is kept while it stays the same file.
-std::tuple<std::string, std::uintmax_t, long long> FileState() {
+// The data file as it is now (its path, size and time of change; 0 and 0 when it cannot be read):
+// an answer is kept while it stays the same file. One stat of the file; within a run of look-ups
+// (PropertyDataFileRun) the first one's state serves the whole run.
+using FileKey = std::tuple<std::string, std::uintmax_t, long long>;
+thread_local int tRunsOpen = 0;
+thread_local std::optional<FileKey> tRunState;
+
+FileKey StatOfFile() {
   const std::string path = PropertyDataFile();
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  const auto time = fs::last_write_time(path, ec);
-  return {path, ec ? 0 : size, ec ? 0 : static_cast<long long>(time.time_since_epoch().count())};
+  struct ::stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {path, 0, 0};
+  constexpr long long kNanosecondsPerSecond = 1000000000;
+  return {path, static_cast<std::uintmax_t>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * kNanosecondsPerSecond + st.st_mtim.tv_nsec};
 }
 
-using Key = std::tuple<int, vb::Long, vb::Single, std::tuple<std::string, std::uintmax_t, long long>>;
+FileKey FileState() {
+  if (tRunsOpen == 0) return StatOfFile();
+  if (!tRunState) tRunState = StatOfFile();
+  return *tRunState;
+}
+
+using Key = std::tuple<int, vb::Long, vb::Single, FileKey>;
 std::mutex gMutex;
 std::map<Key, PropertyDataRange>& Kept() {
   static std::map<Key, PropertyDataRange> kept;
@@ -213,6 +229,11 @@ PropertyDataRange KeptOrProbed(int kind, vb::Long code, vb::Single concentration
 }
 
 }  // namespace
+
+PropertyDataFileRun::PropertyDataFileRun() { ++tRunsOpen; }
+PropertyDataFileRun::~PropertyDataFileRun() {
+  if (--tRunsOpen == 0) tRunState.reset();
+}
 
 std::string PropertyDataFile() { return (fs::path(GetFluidDataFolder()) / "Fl_data.bnr").string(); }
 
@@ -271,7 +292,7 @@ void TightenPressureMaximum(BoxLimits& limits, double pressure, const std::strin
 namespace {
 // The answers of single questions to the component (a dew temperature at a pressure, the end of the
 // superheated data at a dew temperature), kept as the ranges are.
-using AnswerKey = std::tuple<int, vb::Long, vb::Single, std::tuple<std::string, std::uintmax_t, long long>>;
+using AnswerKey = std::tuple<int, vb::Long, vb::Single, FileKey>;
 std::map<AnswerKey, std::optional<double>>& KeptAnswers() {
   static std::map<AnswerKey, std::optional<double>> kept;
   return kept;

@@ -127,6 +127,18 @@ void TightenToSuperheatedVapour(BoxLimits& limits, const FluidSelection& fluids,
 // does not hold), in the program's words; empty when they answer.
 std::string RefrigerantDataProblem(const FluidSelection& fluids);
 
+// A run of look-ups (a window's CALCULATE, which checks every box): while one is open on a thread,
+// the data file's state (size, time of change) that decides whether a kept answer still holds is
+// read once, at the first look-up, and serves every look-up of the thread until the outermost run
+// ends; a file replaced during the run is judged at the next one. Runs may nest.
+class PropertyDataFileRun {
+ public:
+  PropertyDataFileRun();
+  ~PropertyDataFileRun();
+  PropertyDataFileRun(const PropertyDataFileRun&) = delete;
+  PropertyDataFileRun& operator=(const PropertyDataFileRun&) = delete;
+};
+
 // The property data file of the program folder.
 std::string PropertyDataFile();
 // "The property data file <path> is damaged or missing ..." with what to do.

@@ -143,13 +143,9 @@ class Flow {
   // A bold paragraph followed by a paragraph is a heading: it goes on the next page with the first
   // line of what it heads rather than stand alone at a page's foot ("NOTES" above its notes).
   void KeepHeadingWithNext(size_t k) {
-    if (repeating_ || k + 1 >= doc_.Blocks.size()) return;
-    const Block& b = doc_.Blocks[k];
-    const Block& next = doc_.Blocks[k + 1];
-    if (next.What != Block::Kind::Paragraph) return;
-    const print::Paragraph& p = doc_.Paragraphs[b.Index];
-    const print::Paragraph& n = doc_.Paragraphs[next.Index];
-    if (!p.Format.Bold || p.Text.empty() || n.Text.empty()) return;
+    if (repeating_ || !KeepsWithNext(doc_, k)) return;
+    const print::Paragraph& p = doc_.Paragraphs[doc_.Blocks[k].Index];
+    const print::Paragraph& n = doc_.Paragraphs[doc_.Blocks[k + 1].Index];
     const QFontMetricsF& fm = Metrics(p.Format);
     const double right = doc_.Page.Width - doc_.Page.MarginRight;
     const double width = std::max(right - p.Left, kTwipsPerCm);
@@ -236,6 +232,15 @@ class Flow {
 };
 
 }  // namespace
+
+bool KeepsWithNext(const Document& document, size_t block) {
+  if (block + 1 >= document.Blocks.size()) return false;
+  const Block& b = document.Blocks[block];
+  const Block& next = document.Blocks[block + 1];
+  if (b.What != Block::Kind::Paragraph || next.What != Block::Kind::Paragraph) return false;
+  const print::Paragraph& p = document.Paragraphs[b.Index];
+  return p.Format.Bold && !p.Text.empty() && !document.Paragraphs[next.Index].Text.empty();
+}
 
 std::string ResolveFontFamily(const std::string& name) {
   static std::map<std::string, std::string> resolved;

@@ -55,8 +55,10 @@ RtfLines::RtfLines(std::string rtf) : text_(std::move(rtf)) {
   const std::string& s = text_;
   int page = 0;
   bool pageHasLines = false;
+  bool pageHasCarrier = false;  // a paragraph that only carries a page boundary stands on the page
   bool content = false;      // text since the last line end
   bool afterBreak = false;   // a page break since the last line end, and no text after it
+  bool startsPage = false;   // that break is the paragraph's start of a page (\pagebb)
   bool inTable = false;      // the current paragraph lies in a table cell
   std::size_t lastCell = 0;  // where the last cell of the current row ends
   const auto endLine = [&](std::size_t at) {
@@ -102,8 +104,11 @@ RtfLines::RtfLines(std::string rtf) : text_(std::move(rtf)) {
     std::size_t end = 0;
     const std::string_view w = Word(s, i + 1, end);
     if (w == "par") {
-      if (!inTable && !(afterBreak && !content)) endLine(i);
-      afterBreak = false;
+      // An empty paragraph that starts a page stands on it; one that ends in a page break on the
+      // page before.
+      if (afterBreak && !content) pageHasCarrier = pageHasCarrier || startsPage;
+      else if (!inTable) endLine(i);
+      afterBreak = startsPage = false;
     } else if (w == "line") {
       endLine(i);
     } else if (w == "cell") {
@@ -114,13 +119,20 @@ RtfLines::RtfLines(std::string rtf) : text_(std::move(rtf)) {
     } else if (w == "page") {
       if (content) endLine(i);
       ++page;
-      pageHasLines = false;
+      pageHasLines = pageHasCarrier = false;
       afterBreak = true;
+    } else if (w == "sect") {
+      // A section that starts on a new page (the only kind the export writes).
+      if (content) endLine(i);
+      ++page;
+      pageHasLines = pageHasCarrier = false;
     } else if (w == "pagebb") {
-      if (pageHasLines) {
+      if (pageHasLines || pageHasCarrier) {
         ++page;
-        pageHasLines = false;
+        pageHasLines = pageHasCarrier = false;
       }
+      // A paragraph that starts a page and holds no text only carries the page boundary.
+      if (!content) afterBreak = startsPage = true;
     } else if (w == "intbl") {
       inTable = true;
     } else if (w == "pard") {

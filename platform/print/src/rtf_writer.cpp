@@ -108,21 +108,33 @@ class RtfBuilder {
       for (const TableRow& r : t.Rows) FontIndex(r.Format.FontName);
     std::string body;
     int page = 0;
+    int breaks = 0;  // page boundaries of the layout still to be written
     for (size_t i = 0; i < doc_.Blocks.size(); ++i) {
       const Block& b = doc_.Blocks[i];
       const int blockPage = i < layout_.BlockPage.size() ? layout_.BlockPage[i] : page;
-      int breaks = blockPage - page;
+      breaks += blockPage - page;
       page = blockPage;
       switch (b.What) {
-        case Block::Kind::Paragraph: Paragraph(body, doc_.Paragraphs[b.Index], breaks); break;
-        case Block::Kind::TableRow: Row(body, doc_.RowOf(b), breaks); break;
-        case Block::Kind::PageBreak: Breaks(body, breaks); break;
+        case Block::Kind::Paragraph:
+          Paragraph(body, doc_.Paragraphs[b.Index], std::exchange(breaks, 0), KeepsWithNext(doc_, i));
+          break;
+        case Block::Kind::TableRow:
+          Breaks(body, std::exchange(breaks, 0));
+          Row(body, doc_.RowOf(b));
+          break;
+        case Block::Kind::PageBreak:
+          // A page the document starts of its own, not because the one before is full: a section
+          // of its own, whose first page has no continuation heading, as the layout has it.
+          Breaks(body, std::exchange(breaks, 0) - 1);
+          body += "\\sect\\sectd\\sbkpage" + HeaderAndFooter();
+          break;
         case Block::Kind::Picture:
-          Breaks(body, breaks);
+          // Anchored to the next paragraph or row, on the page that one starts.
           pending_ += Shape(doc_.Pictures[b.Index]);
           break;
       }
     }
+    Breaks(body, breaks);
     if (!pending_.empty()) body += "\\pard\\plain " + std::exchange(pending_, {}) + "\\par\n";
 
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
@@ -148,8 +160,9 @@ class RtfBuilder {
     return static_cast<int>(fonts_.size()) - 1;
   }
 
-  // A document of more than one page: its pages after the first carry the continuation heading at
-  // their head, every page its number at its foot (the word processor's page fields).
+  // A document of more than one page, for the document and again for each of its sections: the
+  // pages after a section's first carry the continuation heading at their head, every page its
+  // number at its foot (the word processor's page fields, which count on across sections).
   std::string HeaderAndFooter() {
     if (layout_.Pages.size() < 2) return {};
     std::string out;
@@ -182,17 +195,20 @@ class RtfBuilder {
     return s + " ";
   }
 
-  // Page breaks that stand on their own (before a table row, a picture or for a page break of the
-  // document): an empty paragraph of the smallest size that carries the break.
+  // Page boundaries before a table row (or at the end): an empty paragraph of the smallest size
+  // that starts a page (\pagebb) for each. A page-break character (\page) in a paragraph of its
+  // own is not used: a word processor may drop it right after a table, and the page would go on.
   void Breaks(std::string& out, int count) {
-    for (int k = 0; k < count; ++k) out += "\\pard\\plain\\fs2\\page\\par\n";
+    for (int k = 0; k < count; ++k) out += "\\pard\\plain\\pagebb\\fs2\\par\n";
   }
 
-  void Paragraph(std::string& out, const print::Paragraph& p, int breaks) {
-    // The last page boundary rides on the paragraph itself.
+  // A paragraph; the last of the page boundaries before it rides on the paragraph itself. A heading
+  // the layout keeps with the paragraph after it is kept with it (\keepn) by the word processor too.
+  void Paragraph(std::string& out, const print::Paragraph& p, int breaks, bool keepWithNext) {
     Breaks(out, breaks - 1);
     out += "\\pard\\plain";
     if (breaks > 0) out += "\\pagebb";
+    if (keepWithNext) out += "\\keepn";
     out += p.Format.Alignment == 1 ? "\\qc" : "\\ql";
     const long indent = Tw(p.Left - doc_.Page.MarginLeft);
     if (indent != 0) out += "\\li" + std::to_string(indent);
@@ -201,8 +217,7 @@ class RtfBuilder {
     out += Escaped(p.Text) + "\\par\n";
   }
 
-  void Row(std::string& out, const TableRow& r, int breaks) {
-    Breaks(out, breaks);
+  void Row(std::string& out, const TableRow& r) {
     out += "\\trowd\\trgaph" + std::to_string(Tw(kCellPaddingX)) + "\\trleft0";
     double right = 0;
     for (size_t i = 0; i < r.Cells.size(); ++i) {

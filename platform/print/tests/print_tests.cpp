@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <regex>
 
 #include "forms/controls.h"
 #include "print/layout.h"
@@ -357,6 +358,22 @@ TEST_F(Control, LaterPagesSayWhatTheDocumentIsAndEveryPageItsNumber) {
     EXPECT_NE(rtf.find("SHEET TITLE - MODEL-1\\par}"), std::string::npos);
     EXPECT_NE(rtf.find("Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 4}}"),
               std::string::npos);
+    // The drawing page, which the document starts of its own, is a section of its own right after
+    // the table: it states its header and footer again, so that its first page has no heading, as
+    // in the layout. The pages the table runs over to begin with an empty paragraph that starts a
+    // page; no boundary is a page-break character alone in a paragraph, which a word processor may
+    // drop after a table (the page then goes on).
+    const std::size_t section = rtf.find("\\row\n\\sect\\sectd\\sbkpage\\titlepg{\\header");
+    ASSERT_NE(section, std::string::npos);
+    EXPECT_LT(section, rtf.find("drawing page"));
+    EXPECT_NE(rtf.find("SHEET TITLE - MODEL-1\\par}", section), std::string::npos);
+    EXPECT_NE(rtf.find("{\\footerf", section), std::string::npos);
+    const std::regex carrier("\\\\pard\\\\plain\\\\pagebb\\\\fs2\\\\par\n\\\\trowd");
+    EXPECT_EQ(std::distance(std::sregex_iterator(rtf.begin(), rtf.end(), carrier), std::sregex_iterator()), 2);
+    EXPECT_FALSE(std::regex_search(rtf, std::regex("\\\\page(?![a-z])")));
+    const print::RtfLines lines(rtf);
+    EXPECT_EQ(lines.PageCount(), 4);
+    EXPECT_EQ(lines.PageOfLine(lines.LineCount() - 1), 3) << "the drawing page's line";
   }
   {
     const print::Layout& l = build(5, false);
@@ -384,7 +401,13 @@ TEST_F(Control, AHeadingGoesToTheNextPageWithItsFirstLine) {
     const size_t heading = static_cast<size_t>(filler), note = heading + 1;
     ASSERT_LT(note, l.BlockPage.size());
     EXPECT_EQ(l.BlockPage[heading], l.BlockPage[note]) << "the heading and its first line on one page";
+    // The word processor, whose lines may fall elsewhere, keeps them together too; the note
+    // paragraph, with a plain paragraph after it, is kept with nothing.
+    vp().VpDefaultText("the end");
     vp().VpCloseDocument();
+    const std::string rtf = print::RtfText(vp().Model(), vp().Pages());
+    EXPECT_TRUE(std::regex_search(rtf, std::regex("\\\\keepn[^\n]*\\\\b NOTES\\\\par"))) << "the heading kept with its note";
+    EXPECT_EQ(rtf.find("\\keepn"), rtf.rfind("\\keepn")) << "only the heading is kept with the next";
   }
   // What is kept together is a heading with the paragraph it heads, not any line with the next.
   int splitAfterPlainLine = 0;

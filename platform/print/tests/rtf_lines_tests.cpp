@@ -52,6 +52,18 @@ TEST(RtfLines, LinesAndPagesAsAWordProcessorStepsThroughThem) {
        head + "\\pard\\pagebb Zero\\par\n\\pard\\plain\\pagebb\\ql One\\par\n}",
        {0, 1},
        head + "\\pard\\pagebb Zero<0>\\par\n\\pard\\plain\\pagebb\\ql One<1>\\par\n}"},
+      {"an empty paragraph that starts a page only carries the boundary; two start two pages",
+       head + "\\pard One\\par\n\\pard\\plain\\pagebb\\fs2\\par\n\\pard\\plain\\pagebb\\fs2\\par\n"
+              "\\trowd\\cellx1000\n\\pard\\plain\\intbl A\\cell\n\\row\n}",
+       {0, 2},
+       head + "\\pard One<0>\\par\n\\pard\\plain\\pagebb\\fs2\\par\n\\pard\\plain\\pagebb\\fs2\\par\n"
+              "\\trowd\\cellx1000\n\\pard\\plain\\intbl A<1>\\cell\n\\row\n}"},
+      {"a section starts a page; its headers and footers are no lines, an empty paragraph after it is one",
+       head + "\\pard One\\par\n\\sect\\sectd\\sbkpage\\titlepg{\\header\\pard H\\par}{\\footer\\pard F\\par}\n"
+              "\\pard\\plain \\par\n\\pard Two\\par\n}",
+       {0, 1, 1},
+       head + "\\pard One<0>\\par\n\\sect\\sectd\\sbkpage\\titlepg{\\header\\pard H\\par}{\\footer\\pard F\\par}\n"
+              "\\pard\\plain <1>\\par\n\\pard Two<2>\\par\n}"},
       {"hidden groups and escapes",
        head + "{\\*\\generator x\\par}\\pard A\\{\\}\\\\\\'e9{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv b\\par}}}}\\par\n}",
        {0},

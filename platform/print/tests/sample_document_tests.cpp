@@ -234,7 +234,7 @@ TEST_F(SampleDocument, RtfExportIsWrittenAtTheCloseOnlyAndReadsBackInOrder) {
   const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(raw.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
   // Our two page boundaries: the long table's continuation and the page break.
-  const std::regex page("\\\\page(bb)?(?![a-z])");
+  const std::regex page("\\\\(page(bb)?|sect)(?![a-z])");
   const auto breaks = std::distance(std::sregex_iterator(raw.begin(), raw.end(), page), std::sregex_iterator());
   EXPECT_EQ(breaks, 2);
   EXPECT_NE(raw.find("\\clmgf"), std::string::npos) << "merged cells";

@@ -54,7 +54,7 @@ struct DatasheetFamilyMember {
   std::string Routine;           // routine line of the generator's messages
   // The title key of the heat-pump view (DatasheetArgs.EvaporatorView False) of the sheets that
   // print both views; empty: TitleKey in every view.
-  std::string HeatPumpTitleKey;
+  std::string HeatPumpTitleKey{};
   // The column format of the first table after the customer table (nullptr: kMainTableFormat).
   const char* TableFormat = nullptr;
   // The sheets of two ratings of one shell (DatasheetArgs.DocResult2 the evaporator, DocResult the

@@ -23,6 +23,7 @@
 #include "mPrintRoutine_Frame.h"
 #include "print/layout.h"
 #include "print/print_preview.h"
+#include "print/rtf_writer.h"
 #include "vb/convert.h"
 
 namespace sheettest {
@@ -187,6 +188,20 @@ inline std::vector<std::string> PdfTextLines(print::PrintPreview& vp, const std:
   const std::string pages = allPages ? "" : "-singlefile ";
   EXPECT_EQ(std::system(("pdftoppm -r 70 -png " + pages + "'" + pdf + "' '" + png + "'").c_str()), 0);
   return lines;
+}
+
+// The sheet as the Word export writes it (RTF); also written to the stem pngVariable names, with
+// ".rtf", when it is set, for a look in a word processor.
+inline std::string WordText(print::PrintPreview& vp, const char* pngVariable) {
+  const std::string rtf = print::RtfText(vp.Model(), vp.Pages());
+  if (const char* keep = std::getenv(pngVariable); keep && *keep) {
+    std::FILE* f = std::fopen((std::string(keep) + ".rtf").c_str(), "wb");
+    if (f != nullptr) {
+      std::fwrite(rtf.data(), 1, rtf.size(), f);
+      std::fclose(f);
+    }
+  }
+  return rtf;
 }
 
 // True when one line holds the parts in this order.

@@ -561,6 +561,31 @@ TEST_F(FloodedSheetTest, ThePdfShowsTheSheet) {
     EXPECT_EQ(OnOneLine(lines, {"Circ 2 refers to the circuit with 2 outlet connections."}), c.engineering);
     EXPECT_EQ(OnOneLine(lines, {"TRELM V3.2 - European Products"}), c.engineering);
     EXPECT_EQ(OnOneLine(lines, {"Velocity below distribution plate"}), c.engineering);
+
+    // The Word file has the layout's pages. The second page, which the sheet starts of its own, is
+    // the first page of a section of its own: no continuation heading stands above its own title,
+    // and its first line is its page header's (the company block the export puts the logo beside),
+    // the same paragraph the first page begins with.
+    print::RtfLines word(sheettest::WordText(host->vp, c.variable));
+    EXPECT_EQ(word.PageCount(), c.pages);
+    if (!c.engineering) continue;
+    const int first = word.FirstLineOfPage(1);
+    ASSERT_GE(first, 0);
+    word.InsertAtEndOfLine(first, "<FIRST LINE>");
+    const std::string& rtf = word.Text();
+    const std::size_t at = rtf.find("<FIRST LINE>");
+    const std::size_t section = rtf.rfind("\\sect\\sectd\\sbkpage", at);
+    ASSERT_NE(section, std::string::npos);
+    const std::string groups = rtf.substr(section, rtf.find("\n\\pard", section) - section);
+    EXPECT_NE(groups.find("\\titlepg"), std::string::npos);
+    EXPECT_EQ(groups.find("\\headerf"), std::string::npos);
+    const std::size_t body = section + groups.size() + 1;
+    EXPECT_LT(at, rtf.find("\\par\n", body)) << "the first line of the second page is in its first paragraph";
+    const auto paragraphAt = [&](std::size_t from) { return rtf.substr(from, rtf.find("\\par\n", from) - from); };
+    const std::size_t pageOne = rtf.find("\n\\pard", rtf.find("{\\footer")) + 1;
+    std::string second = paragraphAt(body);
+    second.erase(second.find("<FIRST LINE>"), std::string("<FIRST LINE>").size());
+    EXPECT_EQ(second, paragraphAt(pageOne)) << "both pages begin with the page header";
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -528,6 +529,10 @@ TEST_F(RatedOilHeaterSheetTest, ThePdfShowsTheSheet) {
     ASSERT_NE(heading + 1, lines.end());
     EXPECT_NE((heading + 1)->find("A negative pressure drop is a pressure regained"), std::string::npos) << *(heading + 1);
     EXPECT_TRUE(OnOneLine({heading, lines.end()}, {"Oil side fouling as agreed."}));
+    // The Word file asks the word processor, whose lines may fall elsewhere, to keep the heading
+    // with its first note too.
+    const std::string rtf = sheettest::WordText(host->vp, "TRELM_OIL_HEATER_FORM_PNG");
+    EXPECT_TRUE(std::regex_search(rtf, std::regex("\\\\keepn[^\n]*\\\\b NOTES\\\\par\n[^\n]*A negative pressure drop")));
   }
 }
 

@@ -269,7 +269,7 @@ TEST_F(CondenserPrintTest, ARatedCondenserIsSavedAsAWordDocumentWithItsLogos) {
   const std::string withDrawing = Read(two);
   EXPECT_EQ(Logos(withDrawing), 2);
   const std::size_t second = withDrawing.rfind("{\\shp{");
-  EXPECT_LT(withDrawing.find("\\page"), second) << "the second logo stands on the second page";
+  EXPECT_LT(withDrawing.find("\\sect"), second) << "the second logo stands on the second page";
   // The jobs folder gets the documents alone: the work file of the render stays nowhere in it.
   EXPECT_FALSE(fs::exists(root / "jobs" / "dummy.rtf"));
 

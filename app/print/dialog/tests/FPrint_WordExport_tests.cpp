@@ -81,7 +81,7 @@ class WordExportTest : public previewtest::PrintSessionTest {
   // The texts of the document on each page, split where a page begins.
   static std::vector<std::string> PagesOf(const std::string& rtf) {
     std::vector<std::string> pages;
-    const std::regex page("\\\\page(bb)?(?![a-z])");
+    const std::regex page("\\\\(page(bb)?|sect)(?![a-z])");
     std::size_t from = 0;
     for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), page); it != std::sregex_iterator(); ++it) {
       pages.push_back(rtf.substr(from, it->position() - from));

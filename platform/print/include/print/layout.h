@@ -12,6 +12,7 @@
 // Text is measured with the fonts at a size in twips, so the layout is the same whatever the device
 // the pages are painted on. "Arial" is Liberation Sans (metric-compatible with it), and a face the
 // machine does not have falls back to it.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ struct Layout {
 
 // Lays the document out on its pages.
 Layout LayOut(const Document& document);
+
+// A heading: a bold paragraph with text directly followed by a paragraph with text. The layout
+// puts it on the page of the first line of what it heads rather than alone at a page's foot
+// ("NOTES" above its notes); the RTF export asks the word processor to keep them together too.
+bool KeepsWithNext(const Document& document, size_t block);
 
 // Padding inside a table cell: between the text and the cell's left and right edges, and above and
 // below the text of a row. Half a point above and below keeps a datasheet's main table of 43 rows,

@@ -2,7 +2,11 @@
 // The word-processor export: a document as RTF, which word processors open. Paragraphs keep font,
 // size, bold, italic, underline and alignment; table rows keep their column widths, bold cells,
 // shading and merged cells; our page boundaries become page breaks, so that the word processor shows
-// our pages; pictures are embedded as PNG over the text at their place on the page. Text is written
+// our pages: a page the document starts of its own (a page break of the document) begins a section,
+// whose first page has no continuation heading; a page started because the one before is full
+// begins with a paragraph that starts a new page (\pagebb). A heading that the layout keeps with
+// the paragraph after it is kept with it. Pictures are embedded as PNG over the text at their place
+// on the page. Text is written
 // in the ANSI code page (1252), other characters as \u escapes.
 #include <string>
 #include <vector>
@@ -46,8 +50,9 @@ std::string RtfShape(const Picture& picture, const ShapePlacement& at);
 // An RTF document as a word processor steps through it with the cursor keys, for placing shapes
 // into a document already written. Every paragraph is one line and one more for each line break
 // in it, a table row is one line; lines are counted as written, not as a word processor would
-// wrap a long one. A page begins at a page break (\page) and at a paragraph that starts on a new
-// page (\pagebb); the paragraph that only carries a page break adds no line. Groups that hold no
+// wrap a long one. A page begins at a page break (\page), at a section break (\sect) and at a
+// paragraph that starts on a new page (\pagebb); the paragraph that only carries a page break (a
+// \page and nothing else, or a \pagebb and no text) adds no line. Groups that hold no
 // text of the page (font and colour tables, pictures, shapes, \* destinations) are passed over.
 // Lines and pages count from 0.
 class RtfLines {
