@@ -446,7 +446,7 @@ namespace {
 int CreateTemporary(const std::filesystem::path& temp) {
   struct stat st {};
   if (::lstat(temp.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) RaiseWithSystemError(kPathFileAccessError, EISDIR, temp.string() + " is a folder in the way");
+    if (S_ISDIR(st.st_mode)) RaiseWithSystemError(kPathFileAccessError, EEXIST, temp.string() + " is a folder in the way");
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
       RaiseWithSystemError(kPathFileAccessError, errno, "Path/File access error (" + std::string(std::strerror(errno)) + ")");
   }
@@ -581,6 +581,8 @@ WriteFault WriteFaultOfSystemError(int systemError) {
       return WriteFault::FolderMissing;
     case EISDIR:
       return WriteFault::FolderInTheWay;
+    case EEXIST:
+      return WriteFault::TemporaryInTheWay;
     default:
       return WriteFault::Other;
   }

@@ -496,6 +496,8 @@ TEST_F(TextFileTest, ReplaceFileTellsEveryFailureByItsKindAndKeepsTheEarlierFile
   EXPECT_EQ(faultOf(dir / "missing" / "x.csv"), vb::WriteFault::FolderMissing);
   fs::create_directories(dir / "taken.csv");
   EXPECT_EQ(faultOf(dir / "taken.csv"), vb::WriteFault::FolderInTheWay);
+  fs::create_directories(dir / "beside.csv.new");
+  EXPECT_EQ(faultOf(dir / "beside.csv"), vb::WriteFault::TemporaryInTheWay);
   // A folder that cannot be written (only an ordinary user is stopped by its mode).
   if (::geteuid() != 0) {
     fs::create_directories(dir / "locked");

@@ -34,8 +34,9 @@ class __attribute__((visibility("default"))) FileWriteError : public Error {
 // Why a file could not be written, in the terms a user can act on: no space left on its disk (or
 // the user's quota), a folder that cannot be written (read-only, or no permission), a name longer
 // than the folder's file system takes, a folder that does not exist, a folder standing under the
-// file's name, or something else.
-enum class WriteFault { Other, NoSpace, NotWritable, NameTooLong, FolderMissing, FolderInTheWay };
+// file's name, a folder standing where the new content is written first (the file's name with ".new"
+// after it; system reason EEXIST), or something else.
+enum class WriteFault { Other, NoSpace, NotWritable, NameTooLong, FolderMissing, FolderInTheWay, TemporaryInTheWay };
 // The fault of a system reason (errno).
 WriteFault WriteFaultOfSystemError(int systemError);
 // The system's reason an error carries (a FileWriteError's), else 0.
