@@ -9,6 +9,7 @@
 #include "mFormResolution.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "mSaveOpen.h"
 #include "shell/ProgramGlobals.h"
@@ -209,6 +210,8 @@ void BatchForm::ChooseInputFile(const std::string& path) {
 }
 
 bool BatchForm::ReadChosenFileAgain() {
+  // Taken before the reading: a change while it reads shows as a change too.
+  inputStamp_ = BatchFileStampOf(InputFilePath);
   BatchInputFile file = ReadBatchInputFile(InputFilePath);
   // The summary shows the file as it is read now; the output file stays as the window shows it.
   const std::string output = txtFileOut.Text();
@@ -289,7 +292,14 @@ bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineT
     return false;
   }
   if (!ReadChosenFileAgain()) return false;
-  const std::string output = txtFileOut.Text();
+  // A bare name in the box goes beside the input, never into the folder the program started in.
+  const std::string typed = txtFileOut.Text();
+  const std::string output = BatchOutputFileFor(typed, InputFilePath);
+  outputTyped_.reset();
+  if (output != typed) {
+    outputTyped_ = typed;
+    txtFileOut.SetText(output);
+  }
   if (output.empty() || IsSameFile(output, InputFilePath)) {
     const std::string text = output.empty()
                                  ? "No output file is given: select the input file again to have its output file " +
@@ -298,6 +308,11 @@ bool BatchForm::ReadyToRun(const BatchLayout& layout, const std::string& engineT
                                        ". Choose an input file whose name ends in _IN.csv, or give another output file.";
     txtReport.SetText(text);
     ShowProgramMessage(msgkind::Notice, text, kWarning);
+    return false;
+  }
+  if (const std::optional<std::string> refusal = BatchOutputNameRefusal(output, InputFilePath)) {
+    txtReport.SetText(*refusal);
+    ShowProgramMessage(msgkind::Notice, *refusal, kWarning);
     return false;
   }
   const std::vector<std::string> faults = CheckBatchInput(InputLines, layout, &Engine);
@@ -428,15 +443,27 @@ void BatchForm::WriteResultAndReport(BatchRun& run, BatchRatingPool* pool,
   // The file is written on a worker while this thread shows the report: the two take about as long
   // as each other, and the rated models are the same either way. Whether the file was written is
   // told when the writing has ended, after the report.
-  std::optional<vb::Error> failed;
+  // Why the file was not written, in words, said when the error is caught (the error's kind goes
+  // with the error object itself).
+  std::optional<std::string> failed;
   std::vector<std::string> lines;
   try {
     lines = resultLines();
   } catch (const vb::Error& e) {
-    failed = e;
+    failed = FileWriteErrorText(e, OutputFilePath);
   }
+  // The result belongs to the file as it was read: one changed, replaced or deleted meanwhile gets
+  // none (its stamp now tells it; the writer below looks again at the last moment).
+  const std::string input = InputFilePath;
+  const std::optional<BatchFileStamp> stamp = inputStamp_;
+  const auto inputChanged = [input, stamp] { return !stamp || BatchFileStampOf(input) != stamp; };
+  bool changed = false;
   std::optional<BatchSideTask> writing;
-  if (!failed) writing.emplace(pool, [&lines, path = OutputFilePath] { WriteBatchResult(path, lines); });
+  if (!failed && !(changed = inputChanged()))
+    writing.emplace(pool, [&lines, &changed, &inputChanged, path = OutputFilePath] {
+      if ((changed = inputChanged())) return;
+      WriteBatchResult(path, lines);
+    });
   const std::string text = kReportHeading + std::string(kCrLf) + report();
   Results = std::move(run.Results);
   ShowReport(text);
@@ -444,12 +471,25 @@ void BatchForm::WriteResultAndReport(BatchRun& run, BatchRatingPool* pool,
     try {
       writing->Finish();
     } catch (const vb::Error& e) {
-      failed = e;
+      failed = FileWriteErrorText(e, OutputFilePath);
     }
   }
-  if (!failed) return;
-  ShowBatchError(failed->Number(), failed->Description(), "WriteResult");
-  txtReport.AppendText(std::string(kCrLf) + "The result file " + OutputFilePath + " has not been written.");
+  std::string notWritten;
+  if (changed) {
+    notWritten = "The input file " + input +
+                 " was changed, replaced or deleted while it was being rated: its result would not belong to the file "
+                 "as it is now, so the result file " + OutputFilePath +
+                 " has not been written. Choose the input file again and calculate once more.";
+  } else if (failed) {
+    notWritten = *failed;
+  } else {
+    if (outputTyped_)
+      txtReport.AppendText(std::string(kCrLf) + "The result file " + OutputFilePath + " has been written.");
+    return;
+  }
+  ShowProgramMessage(msgkind::Notice, notWritten, kWarning);
+  // Said first, so that a report of rated models is never read as a result that was saved.
+  txtReport.SetText(notWritten + kCrLf + kCrLf + txtReport.Text());
 }
 
 }  // namespace trelm

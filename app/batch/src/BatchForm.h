@@ -134,7 +134,9 @@ class BatchForm : public forms::Form {
   void ValidateTolerance(forms::TextBox& box, double minimum, bool& cancel);
   void ForgetInputFile();
   // Writes the result file (on a worker of pool, while the report is shown) and shows the report; a
-  // file that could not be written is said so afterwards in a message and at the end of the report.
+  // file that could not be written is said so afterwards in a message naming it and why (in words),
+  // and at the head of the report. An input file changed, replaced or deleted while it was rated
+  // gets no result file: the message and the report say so.
   void WriteResultAndReport(BatchRun& run, BatchRatingPool* pool,
                             const std::function<std::vector<std::string>()>& resultLines,
                             const std::function<std::string()>& report);
@@ -150,6 +152,11 @@ class BatchForm : public forms::Form {
     bool Own = true;      // False once the run has written the box otherwise (a fatal result)
   };
   std::shared_ptr<ReportSoFar> reportSoFar_;
+  // The chosen file's stamp when it was read at Calculate: the result is written beside it only
+  // when it is still that file then.
+  std::optional<BatchFileStamp> inputStamp_;
+  // The output box's text as the user gave it, when the run had to complete it (a bare name).
+  std::optional<std::string> outputTyped_;
 
   // The layout around the report box as the window opened (twips, after the scaling to the
   // screen): the report box's height, the top of each control under it and the lowest bottom edge

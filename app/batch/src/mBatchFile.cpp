@@ -13,6 +13,7 @@
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/text.h"
+#include "vb/filewrite.h"
 #include "vb/textfile.h"
 
 namespace trelm {
@@ -107,6 +108,45 @@ std::string BatchOutputPath(const std::string& inputPath) {
   output.replace_filename(stem.substr(0, stem.size() - kIn.size()) + std::string(kOut) +
                           input.extension().string());
   return output.string();
+}
+
+std::string BatchOutputFileFor(const std::string& typed, const std::string& inputPath) {
+  if (typed.empty()) return typed;
+  fs::path output(typed);
+  if (output.is_relative()) output = fs::path(inputPath).parent_path() / output;
+  if (!output.has_extension() && output.has_filename()) output += ".csv";
+  return output.string();
+}
+
+std::optional<std::string> BatchOutputNameRefusal(const std::string& output, const std::string& inputPath) {
+  const fs::path path(output);
+  std::error_code ec;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const size_t longest = vb::LongestFileName(fs::is_directory(folder, ec) ? folder : fs::path("."));
+  const size_t length = path.filename().string().size();
+  if (length <= longest) return std::nullopt;
+  std::string text = "The result file " + output + " cannot be saved: its name has " + std::to_string(length) +
+                     " characters (bytes), and the disk takes names of at most " + std::to_string(longest) + ". ";
+  if (output == BatchOutputPath(inputPath)) {
+    const size_t added = length - fs::path(inputPath).filename().string().size();
+    text += "Rename the input file to a name of at most " + std::to_string(longest - added) +
+            " characters (it has " + std::to_string(length - added) + "), or give a shorter output file name.";
+  } else {
+    text += "Give an output file name of at most " + std::to_string(longest) + " characters.";
+  }
+  return text + " Nothing has been calculated or written.";
+}
+
+std::optional<BatchFileStamp> BatchFileStampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  BatchFileStamp s;
+  s.Device = st.st_dev;
+  s.Inode = st.st_ino;
+  s.Size = st.st_size;
+  s.ModifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  s.ChangedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+  return s;
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

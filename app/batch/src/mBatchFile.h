@@ -53,6 +53,26 @@ std::string BatchInputPath(const std::string& selectedFile);
 // The result file beside the input: the file name's "_IN" before its extension replaced by "_OUT",
 // in the same folder. A name without "_IN" there gives the input path itself, which a run refuses.
 std::string BatchOutputPath(const std::string& inputPath);
+// The result file the output box names: a name without a folder (or with a relative one) is taken
+// beside the input file, not in the folder the program was started from, and a name without an
+// extension gets ".csv". An empty box gives "".
+std::string BatchOutputFileFor(const std::string& typed, const std::string& inputPath);
+// Why the result file `output` could not be saved under its name, said before anything is rated:
+// a name longer than its folder's disk takes (the longest it takes, and for the result of an input
+// named as the run names it, the longest input name whose result can be saved). Nothing when the
+// name can be saved.
+std::optional<std::string> BatchOutputNameRefusal(const std::string& output, const std::string& inputPath);
+
+// What tells a file as it was read from the same file changed, replaced or deleted since: its
+// device and file number, size and time of its last change.
+struct BatchFileStamp {
+  unsigned long long Device = 0, Inode = 0;
+  long long Size = 0, ModifiedNs = 0, ChangedNs = 0;
+  friend bool operator==(const BatchFileStamp&, const BatchFileStamp&) = default;
+};
+// The stamp of the file at path (a link followed); nothing when there is none.
+std::optional<BatchFileStamp> BatchFileStampOf(const std::string& path);
+
 // True when both name the same file: when both exist, the same file however it is reached (links
 // included); otherwise the same absolute, normalised path.
 bool IsSameFile(const std::string& a, const std::string& b);

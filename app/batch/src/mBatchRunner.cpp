@@ -3,6 +3,7 @@
 #include "mBatchRunner.h"
 
 #include <algorithm>
+#include <limits>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -604,6 +605,7 @@ void RateBatchLines(const std::vector<std::string>& lines, const BatchLineSteps&
     db::Recordset& records = rows.For(ParseBatchNumber(modelField) ? "%" : modelField);
     if (!records.IsOpen() || records.RecordCount() == 0) {
       run.Notes.push_back(steps.Note(line, modelField));
+      run.NoteLines.emplace_back(line, modelField);
       continue;
     }
     for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
@@ -800,10 +802,19 @@ std::vector<std::string> BatchResultLines(const BatchRun& run, const BatchLineFo
       },
       pool);
   std::vector<std::string> lines;
-  lines.reserve(static_cast<size_t>(run.Count()));
-  size_t next = 0;
-  for (int k = 0; k < run.Count(); ++k)
+  lines.reserve(static_cast<size_t>(run.Count()) + run.NoteLines.size());
+  size_t next = 0, note = 0;
+  // A line without a model gets its row where its models would stand: the model as the line gives
+  // it, then why nothing was rated, so that the file has a row for every line it was given.
+  const auto notesBefore = [&](int line) {
+    for (; note < run.NoteLines.size() && note < run.Notes.size() && run.NoteLines[note].first < line; ++note)
+      lines.push_back(run.NoteLines[note].second + "," + AsOneLine(run.Notes[note]));
+  };
+  for (int k = 0; k < run.Count(); ++k) {
+    notesBefore(run.ResultLines[static_cast<size_t>(k)]);
     lines.push_back(written(k) ? *run.Texts[static_cast<size_t>(k)] : std::move(formatted[next++]));
+  }
+  notesBefore(std::numeric_limits<int>::max());
   return lines;
 }
 

@@ -327,6 +327,9 @@ struct BatchRun {
   // Each result's line of the result file when the worker that made its record wrote it too.
   std::vector<std::optional<std::string>> Texts;
   std::vector<std::string> Notes;  // lines that added nothing (no model found)
+  // For each note, its input line (index from 0) and the model field as the line gives it: the
+  // result file gives such a line a row of its own, in its place among the rows.
+  std::vector<std::pair<int, std::string>> NoteLines;
   bool Stopped = false;          // a preparation step ended the run: no file, no report
   // Every row a file within kBatchMaxLines gives (up to every model of the series on each line).
   int Count() const { return static_cast<int>(ResultLines.size()); }

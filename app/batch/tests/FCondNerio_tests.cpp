@@ -8,7 +8,12 @@
 #include <QWidget>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +36,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/format.h"
+#include "vb/filewrite.h"
 
 namespace {
 
@@ -670,7 +676,8 @@ TEST_F(FCondNerioTest, ARunNeverWritesOverItsInputAndSaysWhatItDidNotWrite) {
   f.txtFileOut.SetText((samples / "missing" / "tq_OUT.csv").string());
   Calculate(f, Mode::Rating);
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].rfind("Error 76", 0), 0u) << Messages()[0];
+  EXPECT_EQ(Messages()[0].rfind("The file " + (samples / "missing" / "tq_OUT.csv").string() + " has not been written.\r\nThe folder ", 0), 0u)
+      << Messages()[0];
   EXPECT_NE(f.txtReport.Text().find("has not been written"), std::string::npos);
 
   // Lines whose model the database does not hold add nothing; a run that rates nothing writes nothing
@@ -809,3 +816,187 @@ TEST_F(FCondNerioTest, Screenshot) {
 }
 
 }  // namespace
+
+namespace {
+// The system answers the saves of one file with `systemError` while it lives.
+struct RefusedFile {
+  RefusedFile(const fs::path& target, int systemError) {
+    vb::SetWriteFaultInjector([target, systemError](const fs::path& path) { return path == target ? systemError : 0; });
+  }
+  ~RefusedFile() { vb::SetWriteFaultInjector({}); }
+};
+}  // namespace
+
+// A result file the disk refuses (full, a folder that cannot be written, a name too long, a
+// failure of the disk): the message and the head of the report name the file and say why in
+// words, with no number or routine; the earlier result stays. A run whose result name the disk
+// cannot take is refused before anything is rated, with the longest input name whose result it
+// takes; one a byte shorter is rated and saved.
+TEST_F(FCondNerioTest, AResultFileTheDiskRefusesIsSaidInWordsAndALegalNameIsAlwaysSaved) {
+  FCondNerio& f = OpenFromMenu();
+  Pick(f, "TQ_2P_rating_IN.csv");
+  const fs::path output = samples / "TQ_2P_rating_OUT.csv";
+  std::ofstream(output, std::ios::binary) << "an earlier result";
+  struct Refusal {
+    int systemError;
+    const char* words;
+  };
+  for (const Refusal& r : {Refusal{ENOSPC, "There is no space left on the disk"},
+                           Refusal{EACCES, "cannot be written (it is read-only"},
+                           Refusal{EROFS, "cannot be written (it is read-only"}, Refusal{ENAMETOOLONG, "too long"},
+                           Refusal{EIO, "It could not be completed on the disk."}}) {
+    SCOPED_TRACE(std::strerror(r.systemError));
+    presenter->Messages.clear();
+    {
+      const RefusedFile refused(output, r.systemError);
+      Calculate(f, Mode::Rating);
+    }
+    const std::string head = "The file " + output.string() + " has not been written.\r\n";
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind(head, 0), 0u) << Messages()[0];
+    EXPECT_NE(Messages()[0].find(r.words), std::string::npos) << Messages()[0];
+    EXPECT_EQ(Messages()[0].find("ROUTINE"), std::string::npos);
+    EXPECT_EQ(Messages()[0].find("Error "), std::string::npos);
+    EXPECT_EQ(f.txtReport.Text().rfind(head, 0), 0u) << "said first: " << f.txtReport.Text().substr(0, 300);
+    EXPECT_NE(f.txtReport.Text().find("Calculation Report:"), std::string::npos) << "the rated models are reported";
+    EXPECT_EQ(ReadAll(output), "an earlier result");
+    EXPECT_FALSE(fs::exists(output.string() + ".new"));
+  }
+
+  // Input names whose result name is the longest the disk takes, and one byte longer.
+  const size_t longest = vb::LongestFileName(samples);
+  for (size_t length : {longest - 2, longest - 1, longest}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 7, 'c') + "_IN.csv";
+    fs::copy_file(samples / "TQ_2P_rating_IN.csv", samples / name, fs::copy_options::overwrite_existing);
+    const fs::path result = samples / (std::string(length - 7, 'c') + "_OUT.csv");
+    presenter->Messages.clear();
+    f.ChooseInputFile((samples / name).string());
+    Calculate(f, Mode::Rating);
+    if (length + 1 <= longest) {
+      EXPECT_TRUE(Messages().empty()) << Messages()[0];
+      EXPECT_TRUE(fs::exists(result));
+      EXPECT_TRUE(f.Results.IsAllocated());
+    } else {
+      ASSERT_EQ(Messages().size(), 1u);
+      EXPECT_NE(Messages()[0].find("Rename the input file to a name of at most " + std::to_string(longest - 1) +
+                                   " characters (it has " + std::to_string(length) + ")"),
+                std::string::npos)
+          << Messages()[0];
+      EXPECT_EQ(f.txtReport.Text(), Messages()[0]);
+      EXPECT_FALSE(f.Results.IsAllocated()) << "nothing rated";
+    }
+    fs::remove(samples / name);
+    std::error_code ec;
+    fs::remove(result, ec);
+  }
+}
+
+// A bare name in the output box goes beside the input (with ".csv"), and the report names the file
+// written; the folder the program runs in gets nothing.
+TEST_F(FCondNerioTest, ABareOutputNameIsWrittenBesideTheInputAndNamed) {
+  FCondNerio& f = OpenFromMenu();
+  Pick(f, "TQ_2P_rating_IN.csv");
+  const fs::path started = fs::current_path();
+  const std::set<std::string> here = [&] {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(started)) names.insert(e.path().filename().string());
+    return names;
+  }();
+  struct Case {
+    const char* typed;
+    fs::path written;
+  };
+  fs::create_directories(samples / "plant");
+  for (const Case& c : {Case{"result", samples / "result.csv"}, Case{"abc.txt", samples / "abc.txt"},
+                        Case{"plant/tq", samples / "plant" / "tq.csv"}}) {
+    SCOPED_TRACE(c.typed);
+    f.txtFileOut.SetText(c.typed);
+    Calculate(f, Mode::Rating);
+    EXPECT_TRUE(fs::exists(c.written));
+    EXPECT_EQ(f.txtFileOut.Text(), c.written.string());
+    const std::string last = "The result file " + c.written.string() + " has been written.";
+    EXPECT_EQ(f.txtReport.Text().substr(f.txtReport.Text().size() - std::min(f.txtReport.Text().size(), last.size())),
+              last);
+  }
+  std::set<std::string> after;
+  for (const auto& e : fs::directory_iterator(started)) after.insert(e.path().filename().string());
+  EXPECT_EQ(after, here) << "nothing written where the program was started";
+}
+
+// An input file changed, replaced or deleted while it is rated gets no result: its stamp at the end
+// of the run is not the one it was read with. The message and the report say so; an earlier result
+// stays.
+TEST_F(FCondNerioTest, AnInputChangedReplacedOrDeletedDuringTheRunGetsNoResultAndSaysSo) {
+  FCondNerio& f = OpenFromMenu();
+  const fs::path input = samples / "TQ_2P_rating_IN.csv";
+  const fs::path output = samples / "TQ_2P_rating_OUT.csv";
+  const std::string original = ReadAll(input);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"rewritten in place", [&] { std::ofstream(input, std::ios::binary | std::ios::app) << "\r\n"; }},
+      {"replaced by another file", [&] {
+         std::ofstream(samples / "other.csv", std::ios::binary) << original;
+         fs::rename(samples / "other.csv", input);
+       }},
+      {"deleted", [&] { fs::remove(input); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(input, std::ios::binary) << original;
+    std::ofstream(output, std::ios::binary) << "an earlier result";
+    f.ChooseInputFile(input.string());
+    presenter->Messages.clear();
+    bool changed = false;
+    trelm::SetBatchMergeProbe([&](int) {
+      if (!changed) c.change();
+      changed = true;
+    });
+    Calculate(f, Mode::Rating);
+    trelm::SetBatchMergeProbe(nullptr);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("The input file " + input.string() + " was changed, replaced or deleted while it was "
+                                  "being rated",
+                                  0),
+              0u)
+        << Messages()[0];
+    EXPECT_NE(Messages()[0].find(output.string() + " has not been written"), std::string::npos);
+    EXPECT_EQ(f.txtReport.Text().rfind(Messages()[0], 0), 0u);
+    EXPECT_EQ(ReadAll(output), "an earlier result");
+  }
+  // Left alone, the file gets its result.
+  std::ofstream(input, std::ios::binary) << original;
+  f.ChooseInputFile(input.string());
+  presenter->Messages.clear();
+  Calculate(f, Mode::Rating);
+  EXPECT_TRUE(Messages().empty()) << Messages()[0];
+  EXPECT_NE(ReadAll(output), "an earlier result");
+}
+
+// A line whose model the database does not hold gets its row in the result file, in its place,
+// with why nothing was rated: the file has a row for every line given.
+TEST_F(FCondNerioTest, ALineWithAnUnknownModelGetsItsRowWithItsReason) {
+  FCondNerio& f = OpenFromMenu();
+  const std::vector<std::string> sample = trelm::ReadBatchInputFile(samples / "TQ_2P_rating_IN.csv").Lines;
+  {
+    std::ofstream o(samples / "mixed_IN.csv", std::ios::binary);
+    for (int k = 0; k < trelm::kBatchHeaderLines; ++k) o << sample[static_cast<size_t>(k)] << "\r\n";
+    o << sample[9] << "\r\n" << WithField(sample[9], 0, "TQ99-9") << "\r\n" << sample[9] << "\r\n";
+  }
+  f.ChooseInputFile((samples / "mixed_IN.csv").string());
+  Calculate(f, Mode::Rating);
+  const ResultFile r = ReadResult(samples / "mixed_OUT.csv");
+  ASSERT_TRUE(f.Results.IsAllocated());
+  const size_t perLine = static_cast<size_t>(f.Results.UBound() + 1) / 2;
+  ASSERT_EQ(r.cases.size(), 2 * perLine + 1);
+  const std::vector<std::string>& unknown = r.cases[perLine];
+  ASSERT_GE(unknown.size(), 2u);
+  EXPECT_EQ(unknown[0], "TQ99-9");
+  EXPECT_NE(r.lines[10 + perLine].find("Line 11: no model of the series TQ (2P, CU) matches \"TQ99-9\""),
+            std::string::npos)
+      << r.lines[10 + perLine];
+  EXPECT_EQ(r.cases[0], r.cases[perLine + 1]) << "the rows around it are their lines' own";
+}

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "mSaveOpen.h"
 #include "morvi/EvapSlots.h"
 #include "shell/ProgramGlobals.h"
+#include "vb/filewrite.h"
 
 namespace {
 
@@ -1282,3 +1284,43 @@ TEST_F(FEvapNerioTest, Screenshot) {
 }
 
 }  // namespace
+
+// The evaporator window writes its result as the condenser's does: a bare output name beside the
+// input, named once written; a line with an unknown model gets its row with its reason; a result
+// file the disk refuses is said in words, first in the report, and the earlier one stays.
+TEST_F(FEvapNerioTest, ABareNameUnknownModelAndRefusedResultAreHandledAsInTheCondenserWindow) {
+  FEvapNerio& f = OpenFromMenu();
+  f.cboApp.SetListIndex(0);
+  const std::vector<std::string> sample = Lines(ecat / "FENWAX_E_R134a_rating_IN.csv");
+  {
+    std::ofstream o(ecat / "mixed_IN.csv", std::ios::binary);
+    for (int k = 0; k < trelm::kBatchHeaderLines; ++k) o << sample[static_cast<size_t>(k)] << "\r\n";
+    o << sample.back() << "\r\n" << WithField(sample.back(), 0, "NOSUCH-1") << "\r\n" << sample.back() << "\r\n";
+  }
+  Pick(f, "mixed_IN.csv");
+  f.txtFileOut.SetText("result");
+  Calculate(f, Mode::Rating);
+  const fs::path written = ecat / "result.csv";
+  EXPECT_EQ(f.txtFileOut.Text(), written.string());
+  const std::string last = "The result file " + written.string() + " has been written.";
+  ASSERT_GE(f.txtReport.Text().size(), last.size());
+  EXPECT_EQ(f.txtReport.Text().substr(f.txtReport.Text().size() - last.size()), last);
+  const ResultFile r = ReadResult(written);
+  ASSERT_TRUE(f.Results.IsAllocated());
+  const size_t perLine = static_cast<size_t>(f.Results.UBound() + 1) / 2;
+  ASSERT_EQ(r.cases.size(), 2 * perLine + 1);
+  EXPECT_EQ(r.cases[perLine].at(0), "NOSUCH-1");
+  EXPECT_NE(r.lines[10 + perLine].find("Line 11: "), std::string::npos) << r.lines[10 + perLine];
+  EXPECT_EQ(r.cases[0], r.cases[perLine + 1]);
+
+  const std::string earlier = ReadAll(written);
+  presenter->Messages.clear();
+  vb::SetWriteFaultInjector([&](const fs::path& path) { return path == written ? ENOSPC : 0; });
+  Calculate(f, Mode::Rating);
+  vb::SetWriteFaultInjector({});
+  ASSERT_EQ(Messages().size(), 1u);
+  const std::string head = "The file " + written.string() + " has not been written.\r\nThere is no space left";
+  EXPECT_EQ(Messages()[0].rfind(head, 0), 0u) << Messages()[0];
+  EXPECT_EQ(f.txtReport.Text().rfind(head, 0), 0u);
+  EXPECT_EQ(ReadAll(written), earlier);
+}

@@ -5,6 +5,7 @@
 #include "FSaveOpen.h"
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "mSaveOpen.h"
 #include "print/rtf_writer.h"
@@ -198,8 +199,7 @@ bool FCondBrineDP::SaveCurvesToCSV(const std::string& path) {
     print::WriteWholeFile(path, CurvesCsvText(Curves, IsVelocityInput(), program));
     return true;
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e.Number(), e.Description(), path), "Warning!", "", "", "",
-                       "SaveCurvesToCSV");
+    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e, path), "Warning!");
     return false;
   }
 }

@@ -10,6 +10,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Messages.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "mPrnSetup.h"
 #include "mSaveOpen.h"
@@ -283,8 +284,7 @@ bool PropertyCalculator::SavePropertiesToCSV(const std::string& title, const std
     });
     return true;
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e.Number(), e.Description(), path), "Warning!", "", "", "",
-                       "SavePropertiesToCSV");
+    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e, path), "Warning!");
     return false;
   }
 }

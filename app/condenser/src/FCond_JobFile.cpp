@@ -14,6 +14,7 @@
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Results.h"
 #include "mJobFile.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -119,8 +120,7 @@ bool FCond::Export2File(std::string& path) {
     path = target;  // the caller learns which file was written
     return true;
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e.Number(), e.Description(), target), "Warning!", "", "",
-                       "", "Export2File");
+    ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e, target), "Warning!");
     return false;
   }
 }

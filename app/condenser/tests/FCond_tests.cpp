@@ -608,7 +608,7 @@ TEST_F(FCondTest, JobFilesOfAnotherApplicationOrVersionAreRefused) {
   EXPECT_EQ(Lines(path), before);
   EXPECT_FALSE(fs::exists(path + ".new")) << "no temporary file is left beside the job file";
   ASSERT_FALSE(messages->Messages.empty());
-  EXPECT_NE(messages->Messages.back().Prompt.find("ROUTINE: Export2File"), std::string::npos);
+  EXPECT_NE(messages->Messages.back().Prompt.find("has not been written."), std::string::npos);
 }
 
 TEST_F(FCondTest, UnitSwitchConvertsEveryBoxAndKeepsTheValues) {
@@ -872,7 +872,10 @@ TEST_F(FCondTest, FileDialogsFollowTheLastFolderAndTheMessagesNameTheFile) {
   EXPECT_FALSE(trelm::SaveResultsToCSV_C(f.Results, csv));
   ASSERT_EQ(messages->Messages.size(), 1u);
   EXPECT_NE(messages->Messages[0].Prompt.find(csv), std::string::npos) << messages->Messages[0].Prompt;
-  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: SaveResultsToCSV_C"), std::string::npos);
+  EXPECT_NE(messages->Messages[0].Prompt.find("The folder " + (root / "no such folder").string() + " does not exist."),
+            std::string::npos)
+      << messages->Messages[0].Prompt;
+  EXPECT_EQ(messages->Messages[0].Prompt.find("ROUTINE"), std::string::npos);
 }
 
 // Import lists the job files and, in the data folder, the form's own defaults file and no other; a

@@ -119,7 +119,10 @@ TEST_F(CondenserResultsCsv, ATargetThatCannotBeWrittenGivesAMessageAndNoFile) {
   EXPECT_FALSE(trelm::SaveResultsToCSV_C(TwoRecords(), file.string()));
   EXPECT_FALSE(fs::exists(file.parent_path()));
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_NE(messages->Messages[0].Prompt.find("SaveResultsToCSV_C"), std::string::npos);
+  EXPECT_EQ(messages->Messages[0].Prompt,
+            "The file " + file.string() + " has not been written.\r\nThe folder " + file.parent_path().string() +
+                " does not exist. Choose an existing folder and save again.\r\nAn earlier file of that name is kept "
+                "as it was.");
 
   // A target that is a folder: nothing is left beside it and the folder stays.
   const fs::path folder = dir / "taken.csv";

@@ -18,6 +18,7 @@
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Results.h"
 #include "mJobFile.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -107,8 +108,7 @@ bool FDesup::Export2File(std::string& path) {
     path = target;
     return true;
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e.Number(), e.Description(), target), "Warning!", "", "",
-                       "", "Export2File");
+    ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e, target), "Warning!");
     return false;
   }
 }

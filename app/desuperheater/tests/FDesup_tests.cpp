@@ -724,7 +724,7 @@ TEST_F(FDesupTest, JobFilesOfAnotherFormVersionOrSeriesAreRefusedAndAFailedWrite
   messages->Messages.clear();
   form->cmdDefault.DoClick();
   ASSERT_EQ(messages->Messages.size(), 2u);
-  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: Export2File"), std::string::npos);
+  EXPECT_NE(messages->Messages[0].Prompt.find("has not been written."), std::string::npos);
   EXPECT_EQ(messages->Messages[1].Prompt, "Default values have not been set!");
   EXPECT_EQ(Lines(FDesup::DefaultsFile()), defaults);
   EXPECT_FALSE(fs::exists(FDesup::DefaultsFile() + ".new"));

@@ -295,7 +295,7 @@ TEST_F(DesupResultCsv, AFailedExportLeavesNoPartialFileAndTheOldOneAsItWas) {
   EXPECT_FALSE(Write(target));
   ASSERT_EQ(presenter->messages.size(), 1u);
   EXPECT_NE(presenter->messages[0].prompt.find("d_head.dat"), std::string::npos) << presenter->messages[0].prompt;
-  EXPECT_NE(presenter->messages[0].prompt.find("ROUTINE: WriteResultHeader_D"), std::string::npos);
+  EXPECT_EQ(presenter->messages[0].prompt.find("ROUTINE"), std::string::npos);
   EXPECT_EQ(Read(target), "old contents\r\n");
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(root))

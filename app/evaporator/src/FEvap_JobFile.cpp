@@ -16,6 +16,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
 #include "mJobFile.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -107,8 +108,7 @@ bool FEvap::Export2File(const std::string& path, std::string* written) {
     if (written) *written = target;
     return true;
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e.Number(), e.Description(), target), "Warning!", "", "",
-                       "", "Export2File");
+    ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e, target), "Warning!");
     return false;
   }
 }

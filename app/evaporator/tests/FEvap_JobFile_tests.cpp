@@ -286,7 +286,7 @@ TEST_F(EvapJobFileTest, FilesTheFormCannotTakeAreRefusedAndAFailedWriteLeavesThe
   messages->Messages.clear();
   EXPECT_FALSE(f.Export2File(path));
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: Export2File"), std::string::npos);
+  EXPECT_NE(messages->Messages[0].Prompt.find("has not been written."), std::string::npos);
   EXPECT_EQ(Lines(path), good);
   f.UnloadSilently();
   FEvap& g = Open();
@@ -422,7 +422,7 @@ TEST_F(EvapJobFileTest, SetAsDefaultIsReadByTheNextLoadAndAMissingDefaultsFileKe
     messages->Messages.clear();
     g.cmdDefault.DoClick();
     ASSERT_EQ(messages->Messages.size(), 2u);
-    EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: Export2File"), std::string::npos);
+    EXPECT_NE(messages->Messages[0].Prompt.find("has not been written."), std::string::npos);
     EXPECT_EQ(messages->Messages[1].Prompt, "Default values have not been set!");
     EXPECT_EQ(Lines(defaults), kept);
     g.UnloadSilently();

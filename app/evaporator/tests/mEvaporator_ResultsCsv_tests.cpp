@@ -118,9 +118,9 @@ TEST_F(EvaporatorResultsCsv, AFileThatCannotBeWrittenLeavesNothingAndSaysSo) {
   EXPECT_FALSE(trelm::WriteResultHeader_E(false, "", "", TwoRecords(), target.string()));
   EXPECT_EQ(Bytes(target), "kept\r\n");
   ASSERT_EQ(Prompts().size(), 1u);
-  EXPECT_EQ(Prompts()[0].rfind("Error 53\r\n", 0), 0u) << Prompts()[0];
-  EXPECT_NE(Prompts()[0].find(target.string()), std::string::npos) << Prompts()[0];
-  EXPECT_NE(Prompts()[0].find("ROUTINE: WriteResultHeader_E"), std::string::npos);
+  EXPECT_EQ(Prompts()[0].rfind("The file " + target.string() + " has not been written.\r\n", 0), 0u) << Prompts()[0];
+  EXPECT_NE(Prompts()[0].find("h_head.dat"), std::string::npos) << Prompts()[0];
+  EXPECT_EQ(Prompts()[0].find("ROUTINE"), std::string::npos);
 
   // A folder that does not exist, and a list without a rated record.
   presenter->messages.clear();

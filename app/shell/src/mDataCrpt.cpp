@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "CrptCodec.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "vb/error.h"
 #include "vb/textfile.h"
@@ -61,11 +62,17 @@ void WriteCrptDataFile(const std::string& path, const std::vector<std::string>& 
       stored.push_back(CrptDataScramble(latin1, s.DataOffset));
     }
     stored.push_back(CrptDataScramble(s.DataMarker, s.DataOffset));
-    vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
-      vb::ScopedFile file(temp, vb::OpenMode::Output, vb::Encoding::Bytes);
-      for (const std::string& line : stored) vb::PrintLine(file.Number(), line);
-      file.Close();
-    });
+    try {
+      vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
+        vb::ScopedFile file(temp, vb::OpenMode::Output, vb::Encoding::Bytes);
+        for (const std::string& line : stored) vb::PrintLine(file.Number(), line);
+        file.Close();
+      });
+    } catch (const vb::Error& e) {
+      failed = kTrue;
+      ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e, path), "Warning!");
+      return;
+    }
   } catch (const vb::Error& e) {
     failed = kTrue;
     ShowFileError(e, "WriteCrptDataFile");

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "db/db.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
@@ -81,11 +82,8 @@ void CloseDatabaseConnection() {
 namespace {
 // A settings file that could not be written: which one, and that the next start takes the setting
 // from the file as it was.
-void ReportSettingNotSaved(vb::Long number, const std::string& description, const std::string& fileName) {
-  ShowProgramMessage(msgkind::Notice,
-                     FileWriteErrorText(number, description, DataPath(fileName)) + vb::kCrLf +
-                         "The next start uses the setting saved before.",
-                     "Warning!");
+void ReportSettingNotSaved(const vb::Error& e, const std::string& fileName) {
+  ShowFileNotWritten(e, DataPath(fileName), "The next start uses the setting saved before.");
 }
 
 // One setting file: the value as the run time prints an integer (a blank before a non-negative one),
@@ -99,9 +97,9 @@ void SaveSetting(const std::string& fileName, vb::Integer value) {
       file.Close();
     });
   } catch (const vb::Error& e) {
-    ReportSettingNotSaved(e.Number(), e.Description(), fileName);
+    ReportSettingNotSaved(e, fileName);
   } catch (const std::exception& e) {
-    ReportSettingNotSaved(75, e.what(), fileName);
+    ReportSettingNotSaved(vb::Error(75, e.what()), fileName);
   }
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Messages.h"
 #include "mGenericUtility_Results.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "vb/convert.h"
 #include "vb/text.h"
@@ -107,8 +108,7 @@ bool WriteResultFile(const std::string& path, const std::string& routine,
     });
     return true;
   } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e.Number(), e.Description(), path), "Warning!", "", "", "",
-                       routine);
+    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e, path), "Warning!");
     return false;
   }
 }

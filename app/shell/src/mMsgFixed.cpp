@@ -1,11 +1,14 @@
 #include "mMsgFixed.h"
+#include "mMsgFileWrite.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "vb/text.h"
+#include "vb/filewrite.h"
 
 namespace trelm {
 
@@ -83,8 +86,60 @@ std::string FileErrorToMessageCode(vb::Long errorNumber) {
   return code;
 }
 
+std::string FileWriteErrorText(const vb::Error& e, const std::string& file) {
+  namespace fs = std::filesystem;
+  const fs::path path(file);
+  std::string folder = path.parent_path().string();
+  if (folder.empty()) folder = fs::current_path().string();
+  std::string why;
+  switch (vb::WriteFaultOf(e)) {
+    case vb::WriteFault::NoSpace:
+      why = "There is no space left on the disk that holds it. Free some space on that disk (or save to another "
+            "disk) and save again.";
+      break;
+    case vb::WriteFault::NotWritable:
+      why = "The folder " + folder + " cannot be written (it is read-only, or you have no permission to write "
+            "there). Save into a folder you can write to, or ask for permission to write there.";
+      break;
+    case vb::WriteFault::NameTooLong: {
+      const size_t length = path.filename().string().size();
+      std::error_code ec;
+      const size_t longest = fs::is_directory(folder, ec) ? vb::LongestFileName(folder) : 255;
+      why = length > longest ? "Its name is too long: it has " + std::to_string(length) +
+                                   " characters (bytes), and the disk takes names of at most " +
+                                   std::to_string(longest) + ". Choose a shorter name and save again."
+                             : "Its full name with its folders is too long for the disk (" +
+                                   std::to_string(file.size()) + " characters). Save it in a folder nearer the top of "
+                                   "the disk, or under a shorter name.";
+      break;
+    }
+    case vb::WriteFault::FolderMissing:
+      why = "The folder " + folder + " does not exist. Choose an existing folder and save again.";
+      break;
+    case vb::WriteFault::FolderInTheWay:
+      why = "A folder of that name stands in its place. Choose another name and save again.";
+      break;
+    case vb::WriteFault::TemporaryInTheWay:
+      why = "A folder " + file + ".new stands beside it, where the new content is written first. Remove or rename "
+            "that folder and save again.";
+      break;
+    case vb::WriteFault::Other:
+      // A content that could not be made says why in its own words; the disk's failure in general ones.
+      if (vb::SystemErrorOf(e) == 0 && !e.Description().empty() && e.Description() != vb::ErrorText(e.Number()))
+        why = "Its content could not be completed: " + e.Description() + ".";
+      else
+        why = "It could not be completed on the disk. Check the disk (or save to another one) and save again.";
+      break;
+  }
+  return "The file " + file + " has not been written." + kCrLf + why + kCrLf + "An earlier file of that name is kept as it was.";
+}
+
 std::string FileWriteErrorText(vb::Long number, const std::string& description, const std::string& file) {
   return "Error " + std::to_string(number) + kCrLf + description + kCrLf + "The file " + file + " has not been written.";
+}
+
+void ShowFileNotWritten(const vb::Error& e, const std::string& file, const std::string& after) {
+  ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e, file) + (after.empty() ? "" : kCrLf + after), "Warning!");
 }
 
 void ShowFileWritten(const std::string& what, const std::string& file, const std::string& title) {

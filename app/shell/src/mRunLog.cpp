@@ -5,6 +5,7 @@
 
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
+#include "vb/filewrite.h"
 #include "vb/textfile.h"
 #include "vb/text.h"
 
@@ -17,7 +18,9 @@ void OpenCloseLogFile(const std::string& mode) {
       vb::Close(ProgramGlobals.LogFileNumber);
       const std::string log = ProgramGlobals.AppPath + "errlog.csv";
       vb::RetireFileOver(log, kRunLogLimit, ProgramGlobals.AppPath + "errlog.old.csv");
-      vb::Open(log, vb::OpenMode::Append, ProgramGlobals.LogFileNumber);
+      // A regular file alone: a link is not followed (the log never writes into another file) and a
+      // pipe put in its place is refused without waiting on it.
+      vb::OpenRegularForAppend(log, ProgramGlobals.LogFileNumber);
     } else if (m == "CLOSE") {
       vb::Close(ProgramGlobals.LogFileNumber);
     }

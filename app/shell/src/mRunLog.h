@@ -15,8 +15,10 @@ namespace trelm {
 inline constexpr std::uintmax_t kRunLogLimit = 1024 * 1024;  // bytes: some thousands of runs
 
 // "OPEN" (any letter case) opens ProgramGlobals.AppPath + "errlog.csv" to write after its end (a
-// missing log is created, one past the limit retired first) under ProgramGlobals.LogFileNumber; "CLOSE" closes it; any other mode does nothing. Errors are passed
-// over: a program folder where the log cannot be created runs without a log.
+// missing log is created, one past the limit retired first) under ProgramGlobals.LogFileNumber;
+// "CLOSE" closes it; any other mode does nothing. The log is opened only as a regular file of that
+// name: a link, a pipe, a device or a folder there is left alone, and the program runs without a
+// log, as it does where the log cannot be created.
 void OpenCloseLogFile(const std::string& mode);
 
 // Writes context, ",", text and CR LF to the run log. Nothing is written while the log is not open

@@ -5,6 +5,7 @@
 
 #include "FSetting.h"
 #include "FSettingUSA.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
@@ -67,7 +68,7 @@ bool WriteMyInfo(const std::string& path, const std::vector<std::string>& values
     });
     return true;
   } catch (const vb::Error& e) {
-    ShowFileError(e, "SaveMyInfo");
+    ShowProgramMessage(msgkind::Critical, FileWriteErrorText(e, path), "Warning!");
     return false;
   }
 }

@@ -106,7 +106,8 @@ TEST_F(CrptFilesTest, WriterRefusesWhatCouldNotBeReadBackAndKeepsTheOldFile) {
 
   trelm::WriteCrptDataFile(Path("nofolder/c.dat"), {"0,2"}, failed);
   EXPECT_EQ(failed, -1);
-  EXPECT_EQ(presenter->messages.back().prompt, "Error 76\r\nPath not found\r\nROUTINE: WriteCrptDataFile");
+  EXPECT_EQ(presenter->messages.back().prompt.rfind("The file " + Path("nofolder/c.dat") + " has not been written.\r\nThe folder ", 0), 0u)
+      << presenter->messages.back().prompt;
   EXPECT_FALSE(fs::exists(root / "data" / "c.dat.new"));
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +148,48 @@ TEST_F(InitSessionTest, ALogPastItsLimitIsKeptAsTheOldLogAndANewOneBegun) {
   // Below the limit, the log goes on.
   trelm::InitSession();
   EXPECT_EQ(RunLog(), ExpectedLog(ProgramGlobals.AppPath) + ExpectedLog(ProgramGlobals.AppPath));
+}
+
+// Something other than a regular file under the log's name: a link (to another file, or to nothing),
+// a pipe or a folder. The start runs to its end at once without a log, and leaves what stands there
+// and what a link names as they were.
+TEST_F(InitSessionTest, ALogNameHoldingALinkPipeOrFolderIsLeftAloneAndTheStartRunsWithoutALog) {
+  const fs::path log = root / "errlog.csv";
+  const fs::path other = root / "someone_elses.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"a link to another file", [&] { WriteBytes("someone_elses.txt", "theirs\r\n"); fs::create_symlink(other, log); },
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(log)));
+         EXPECT_EQ(ReadBytes("someone_elses.txt"), "theirs\r\n");
+       }},
+      {"a link to nothing", [&] { fs::create_symlink(root / "nothing.csv", log); },
+       [&] { EXPECT_FALSE(fs::exists(root / "nothing.csv")) << "no file is made where the link points"; }},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
+       [&] { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(log))); }},
+      {"a folder", [&] { fs::create_directories(log); }, [&] { EXPECT_TRUE(fs::is_directory(log)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(log);
+    fs::remove(other);
+    c.plant();
+    ProgramGlobals.PgmName.clear();
+    trelm::InitSession();
+    EXPECT_FALSE(vb::IsOpen(ProgramGlobals.LogFileNumber)) << "no log is open";
+    EXPECT_EQ(ProgramGlobals.UnitSystems.size(), 3u) << "the start ran to its end";
+    trelm::WriteLogLine("FCond", "a line with nowhere to go");
+    trelm::OpenCloseLogFile("close");
+    c.check();
+  }
+  // A regular file back under the name is the log again.
+  fs::remove_all(log);
+  trelm::InitSession();
+  EXPECT_EQ(RunLog(), ExpectedLog(ProgramGlobals.AppPath));
 }
 
 TEST_F(InitSessionTest, ProgramGlobalsHoldWhatTheFilesSay) {

@@ -141,9 +141,11 @@ TEST_F(UserInfoTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
   fs::create_directories(root / "data" / "myinfo.dat.new");
   f->cmdSave.DoClick();
   ASSERT_EQ(Presenter().Messages.size(), 1u);
-  EXPECT_EQ(Presenter().Messages[0].Title, "ERROR!");
-  EXPECT_EQ(Presenter().Messages[0].Prompt.rfind("Unexpected Error 75", 0), 0u) << Presenter().Messages[0].Prompt;
-  EXPECT_NE(Presenter().Messages[0].Prompt.find("SaveMyInfo"), std::string::npos);
+  EXPECT_EQ(Presenter().Messages[0].Title, "Warning!");
+  EXPECT_EQ(Presenter().Messages[0].Prompt.rfind("The file " + (root / "data/myinfo.dat").string() + " has not been written.", 0),
+            0u)
+      << Presenter().Messages[0].Prompt;
+  EXPECT_EQ(Presenter().Messages[0].Prompt.find("SaveMyInfo"), std::string::npos);
   EXPECT_TRUE(f->IsLoaded());
   std::vector<std::string> back;
   bool failed = true;
@@ -155,7 +157,9 @@ TEST_F(UserInfoTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
   fs::remove_all(root / "data");
   f->cmdSave.DoClick();
   ASSERT_EQ(Presenter().Messages.size(), 2u);
-  EXPECT_EQ(Presenter().Messages[1].Prompt.rfind("Unexpected Error 76", 0), 0u) << Presenter().Messages[1].Prompt;
+  EXPECT_NE(Presenter().Messages[1].Prompt.find("The folder " + (root / "data").string() + " does not exist."),
+            std::string::npos)
+      << Presenter().Messages[1].Prompt;
   EXPECT_FALSE(fs::exists(root / "data"));
 }
 

@@ -108,10 +108,11 @@ TEST_F(DatabaseTest, ExitSavesTheSettingsAndClosesTheConnection) {
   trelm::ManageExitProgram();
   ASSERT_EQ(presenter->messages.size(), 1u);
   EXPECT_EQ(presenter->messages[0].title, "Warning!");
-  EXPECT_EQ(presenter->messages[0].prompt.rfind("Error ", 0), 0u);
-  EXPECT_NE(presenter->messages[0].prompt.find("The file " + (root / "data" / "pver.dat").string() + " has not been written."),
-            std::string::npos)
-      << presenter->messages[0].prompt;
+  EXPECT_EQ(presenter->messages[0].prompt,
+            "The file " + (root / "data" / "pver.dat").string() +
+                " has not been written.\r\nA folder of that name stands in its place. Choose another name and save "
+                "again.\r\nAn earlier file of that name is kept as it was.\r\nThe next start uses the setting saved "
+                "before.");
   EXPECT_EQ(presenter->messages[0].prompt.find("ROUTINE"), std::string::npos);
   EXPECT_EQ(ReadBytes("data/smu.dat"), " 0\r\n");
 }

@@ -1,6 +1,7 @@
 #include "vb/textfile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include <charconv>
@@ -16,10 +17,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/filewrite.h"
 #include "vb/format.h"
 
 namespace vb {
@@ -46,6 +49,11 @@ std::mutex& TableMutex() {
 std::map<Integer, OpenFile>& Table() {
   static std::map<Integer, OpenFile> t;
   return t;
+}
+
+// A run-time error of the given number with the system's reason kept (0: none known).
+[[noreturn]] void RaiseWithSystemError(int32_t number, int systemError, std::string description = {}) {
+  throw FileWriteError(number, description.empty() ? ErrorText(number) : std::move(description), systemError);
 }
 
 OpenFile& Find(Integer fileNumber) {
@@ -94,7 +102,7 @@ void AppendLine(const OpenFile& f, std::string_view text, std::string& into) {
 void Write(OpenFile& f, const std::string& bytes) {
   f.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   f.out.flush();
-  if (!f.out) Raise(kDeviceIOError);
+  if (!f.out) RaiseWithSystemError(kDeviceIOError, errno);
 }
 
 void Emit(OpenFile& f, std::string_view text) {
@@ -252,7 +260,7 @@ void Open(const std::filesystem::path& path, OpenMode mode, Integer fileNumber, 
   } else {
     if (std::filesystem::is_directory(path, ec)) Raise(kPathFileAccessError);
     f.out.open(path, std::ios::binary | (mode == OpenMode::Append ? std::ios::app : std::ios::trunc));
-    if (!f.out) Raise(kPathFileAccessError);
+    if (!f.out) RaiseWithSystemError(kPathFileAccessError, errno);
   }
   Table().emplace(fileNumber, std::move(f));
 }
@@ -265,7 +273,7 @@ void Close(Integer fileNumber) {
   Table().erase(it);
   if (f.mode != OpenMode::Input) {
     f.out.close();
-    if (f.out.fail()) Raise(kDeviceIOError);
+    if (f.out.fail()) RaiseWithSystemError(kDeviceIOError, errno);
   }
 }
 
@@ -438,12 +446,15 @@ namespace {
 int CreateTemporary(const std::filesystem::path& temp) {
   struct stat st {};
   if (::lstat(temp.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Raise(kPathFileAccessError, temp.string() + " is a folder in the way");
+    if (S_ISDIR(st.st_mode)) RaiseWithSystemError(kPathFileAccessError, EEXIST, temp.string() + " is a folder in the way");
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
-      Raise(kPathFileAccessError, "Path/File access error (" + std::string(std::strerror(errno)) + ")");
+      RaiseWithSystemError(kPathFileAccessError, errno, "Path/File access error (" + std::string(std::strerror(errno)) + ")");
   }
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) Raise(kPathFileAccessError, "Path/File access error (" + std::string(std::strerror(errno)) + ")");
+  if (fd < 0) {
+    const int reason = errno;
+    RaiseWithSystemError(kPathFileAccessError, reason, "Path/File access error (" + std::string(std::strerror(reason)) + ")");
+  }
   return fd;
 }
 
@@ -472,6 +483,27 @@ class Descriptor {
 };
 }  // namespace
 
+void OpenRegularForAppend(const std::filesystem::path& path, Integer fileNumber) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int reason = errno;
+    RaiseWithSystemError(kPathFileAccessError, reason, path.string() + " cannot be opened (" + std::strerror(reason) + ")");
+  }
+  const Descriptor opened(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    RaiseWithSystemError(kPathFileAccessError, 0, path.string() + " is not a regular file");
+  // The file is written through its descriptor's own name, which reaches the very file opened.
+  const std::filesystem::path self = WriterPath(fd, path);
+  if (self == path) {
+    // Without /proc: the name again, once more looked at without following a link.
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_ino != st.st_ino)
+      RaiseWithSystemError(kPathFileAccessError, 0, path.string() + " is not a regular file");
+  }
+  Open(self, OpenMode::Append, fileNumber);
+}
+
 bool RetireFileOver(const std::filesystem::path& path, std::uintmax_t limit, const std::filesystem::path& older) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -484,19 +516,131 @@ bool RetireFileOver(const std::filesystem::path& path, std::uintmax_t limit, con
   return !ec;
 }
 
+namespace {
+std::mutex& InjectorMutex() {
+  static std::mutex m;
+  return m;
+}
+WriteFaultInjector& Injector() {
+  static WriteFaultInjector injector;
+  return injector;
+}
+int InjectedFault(const std::filesystem::path& target) {
+  std::lock_guard lock(InjectorMutex());
+  return Injector() ? Injector()(target) : 0;
+}
+bool FailsOnceWritten(int systemError) { return systemError == ENOSPC || systemError == EDQUOT || systemError == EIO; }
+
+// The temporary beside a target: its name with ".new" after it, or a short hidden name of its own
+// when that would be longer than the folder takes (the folder's lock keeps two writers of one
+// folder from sharing it).
+std::filesystem::path TemporaryFor(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::string name = path.filename().string();
+  if (name.size() + 4 <= LongestFileName(folder)) return path.string() + ".new";
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(std::hash<std::string>{}(name)));
+  return folder / (std::string(".trelm-") + hash + ".new");
+}
+
+// The system's reason of a failed write when the error raised does not carry one: the disk being
+// full is seen on the folder itself.
+int ReasonOfFailedWrite(const Error& e, int errnoAtFailure, const std::filesystem::path& folder) {
+  if (SystemErrorOf(e) != 0) return SystemErrorOf(e);
+  // Only a failure of the file itself has a reason on the disk; an error in making the content
+  // (a value that cannot be had) has none, whatever errno an earlier call left.
+  const bool ofTheFile = e.Number() == kDeviceIOError || e.Number() == 61 || e.Number() == 70 ||
+                         e.Number() == kPathFileAccessError;
+  if (!ofTheFile) return 0;
+  if (WriteFaultOfSystemError(errnoAtFailure) != WriteFault::Other) return errnoAtFailure;
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return ENOSPC;
+  return errnoAtFailure == EIO ? EIO : 0;
+}
+}  // namespace
+
+void SetWriteFaultInjector(WriteFaultInjector injector) {
+  std::lock_guard lock(InjectorMutex());
+  Injector() = std::move(injector);
+}
+
+WriteFault WriteFaultOfSystemError(int systemError) {
+  switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return WriteFault::NoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return WriteFault::NotWritable;
+    case ENAMETOOLONG:
+      return WriteFault::NameTooLong;
+    case ENOENT:
+    case ENOTDIR:
+      return WriteFault::FolderMissing;
+    case EISDIR:
+      return WriteFault::FolderInTheWay;
+    case EEXIST:
+      return WriteFault::TemporaryInTheWay;
+    default:
+      return WriteFault::Other;
+  }
+}
+
+int SystemErrorOf(const Error& e) {
+  const auto* written = dynamic_cast<const FileWriteError*>(&e);
+  return written ? written->SystemError() : 0;
+}
+
+WriteFault WriteFaultOf(const Error& e) {
+  if (SystemErrorOf(e) != 0) return WriteFaultOfSystemError(SystemErrorOf(e));
+  switch (e.Number()) {
+    case 61:
+      return WriteFault::NoSpace;
+    case 70:
+      return WriteFault::NotWritable;
+    case err::PathNotFound:
+      return WriteFault::FolderMissing;
+    default:
+      return WriteFault::Other;
+  }
+}
+
+std::size_t LongestFileName(const std::filesystem::path& folder) {
+  errno = 0;
+  const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
+
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  if (path.empty() || !fs::is_directory(folder, ec)) Raise(err::PathNotFound);
-  if (fs::is_directory(path, ec)) Raise(kPathFileAccessError, path.string() + " is a folder");
+  if (path.empty() || !fs::is_directory(folder, ec)) RaiseWithSystemError(err::PathNotFound, ENOENT, ErrorText(err::PathNotFound));
+  if (fs::is_directory(path, ec)) RaiseWithSystemError(kPathFileAccessError, EISDIR, path.string() + " is a folder");
+  if (path.filename().string().size() > LongestFileName(folder))
+    RaiseWithSystemError(kPathFileAccessError, ENAMETOOLONG, "The name of " + path.string() + " is too long");
+  const int injected = InjectedFault(path);
+  if (injected != 0 && !FailsOnceWritten(injected))
+    RaiseWithSystemError(kPathFileAccessError, injected, "Path/File access error (" + std::string(std::strerror(injected)) + ")");
   // The new content waits under the target's name with ".new" after it. Writers of one folder take
   // turns, in this process and in others, so that two of them never write into the same temporary.
   const FolderLock lock(folder);
-  const fs::path temp = path.string() + ".new";
+  const fs::path temp = TemporaryFor(path, folder);
   const Descriptor created(CreateTemporary(temp));
   try {
-    write(WriterPath(created.get(), temp));
+    try {
+      write(WriterPath(created.get(), temp));
+    } catch (const Error& e) {
+      const int errnoAtFailure = errno;
+      throw FileWriteError(e.Number(), e.Description(), ReasonOfFailedWrite(e, errnoAtFailure, folder));
+    } catch (const std::exception& e) {
+      const int errnoAtFailure = errno;
+      const Error raised(kDeviceIOError, e.what());
+      throw FileWriteError(kDeviceIOError, e.what(), ReasonOfFailedWrite(raised, errnoAtFailure, folder));
+    }
+    if (injected != 0) RaiseWithSystemError(kDeviceIOError, injected);
     struct stat written {}, named {};
     if (::fstat(created.get(), &written) != 0 || written.st_size == 0)
       Raise(kPathFileAccessError, "Nothing was written for " + path.string());
@@ -505,7 +649,7 @@ void ReplaceFile(const std::filesystem::path& path, const std::function<void(con
         named.st_dev != written.st_dev)
       Raise(kPathFileAccessError, "The new content of " + path.string() + " was taken away before it was saved");
     fs::rename(temp, path, ec);
-    if (ec) Raise(kPathFileAccessError, "Path/File access error (" + ec.message() + ")");
+    if (ec) RaiseWithSystemError(kPathFileAccessError, ec.value(), "Path/File access error (" + ec.message() + ")");
   } catch (...) {
     fs::remove(temp, ec);
     throw;

@@ -12,9 +12,13 @@
 #include <atomic>
 #include <thread>
 #include <unistd.h>
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/filewrite.h"
 
 namespace {
 
@@ -389,3 +393,150 @@ TEST_F(TextFileTest, ReplaceFileByTwoWritersAtOnceLeavesOneWholeContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The files a folder holds besides the target: what a failed or finished save must not leave.
+std::vector<std::string> Others(const fs::path& folder, const fs::path& target) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path() != target) names.push_back(e.path().filename().string());
+  return names;
+}
+
+// An injected failure for the scope's life.
+struct InjectedFault {
+  explicit InjectedFault(int systemError) {
+    vb::SetWriteFaultInjector([systemError](const fs::path&) { return systemError; });
+  }
+  ~InjectedFault() { vb::SetWriteFaultInjector({}); }
+};
+
+}  // namespace
+
+// Every name the folder takes is saved, however close to the longest (the temporary's ".new" must
+// not make it too long); a longer one is refused before anything is written, as a name too long.
+TEST_F(TextFileTest, ReplaceFileSavesEveryNameTheFolderTakesAndRefusesALongerOneFirst) {
+  const size_t longest = vb::LongestFileName(dir);
+  ASSERT_GE(longest, 8u);
+  for (size_t length : {longest - 8, longest - 4, longest - 3, longest - 1, longest}) {
+    SCOPED_TRACE(length);
+    const fs::path target = dir / (std::string(length - 4, 'n') + ".csv");
+    std::ofstream(target, std::ios::binary) << "old";
+    vb::ReplaceFile(target, [](const fs::path& temp) { std::ofstream(temp, std::ios::binary) << "new"; });
+    EXPECT_EQ(Bytes(target), "new");
+    EXPECT_EQ(Others(dir, target), std::vector<std::string>{}) << "no temporary left";
+    fs::remove(target);
+  }
+  const fs::path tooLong = dir / (std::string(longest - 3, 'n') + ".csv");
+  bool asked = false;
+  try {
+    vb::ReplaceFile(tooLong, [&](const fs::path&) { asked = true; });
+    ADD_FAILURE() << "a name longer than the folder takes was saved";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(vb::WriteFaultOf(e), vb::WriteFault::NameTooLong);
+  }
+  EXPECT_FALSE(asked) << "refused before any content was made";
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// Each kind of failure the system can answer a save with: the error says which (WriteFaultOf), the
+// earlier file stays as it was and nothing is left beside it; failures of the disk filling up come
+// once the content is written, the others before.
+TEST_F(TextFileTest, ReplaceFileTellsEveryFailureByItsKindAndKeepsTheEarlierFile) {
+  struct Case {
+    int systemError;
+    vb::WriteFault fault;
+    bool contentMade;
+  };
+  const fs::path target = Write("result.csv", "earlier");
+  for (const Case& c : {Case{ENOSPC, vb::WriteFault::NoSpace, true}, Case{EDQUOT, vb::WriteFault::NoSpace, true},
+                        Case{EIO, vb::WriteFault::Other, true}, Case{EACCES, vb::WriteFault::NotWritable, false},
+                        Case{EROFS, vb::WriteFault::NotWritable, false}, Case{EPERM, vb::WriteFault::NotWritable, false},
+                        Case{ENAMETOOLONG, vb::WriteFault::NameTooLong, false}}) {
+    SCOPED_TRACE(std::strerror(c.systemError));
+    const InjectedFault fault(c.systemError);
+    bool made = false;
+    try {
+      vb::ReplaceFile(target, [&](const fs::path& temp) {
+        made = true;
+        std::ofstream(temp, std::ios::binary) << "new content";
+      });
+      ADD_FAILURE() << "the save went through";
+    } catch (const vb::Error& e) {
+      EXPECT_EQ(vb::WriteFaultOf(e), c.fault);
+      EXPECT_EQ(vb::SystemErrorOf(e), c.systemError);
+    }
+    EXPECT_EQ(made, c.contentMade);
+    EXPECT_EQ(Bytes(target), "earlier");
+    EXPECT_EQ(Others(dir, target), std::vector<std::string>{});
+  }
+  // Real failures: the disk full under a write (/dev/full answers every write with ENOSPC), a
+  // missing folder, a folder under the target's name.
+  try {
+    vb::ReplaceFile(target, [](const fs::path&) {
+      vb::ScopedFile full("/dev/full", vb::OpenMode::Output);
+      vb::PrintLine(full.Number(), "more than the disk holds");
+      full.Close();
+    });
+    ADD_FAILURE() << "a write to a full disk went through";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(vb::WriteFaultOf(e), vb::WriteFault::NoSpace) << e.Description();
+  }
+  EXPECT_EQ(Bytes(target), "earlier");
+  EXPECT_EQ(Others(dir, target), std::vector<std::string>{});
+  const auto faultOf = [](const fs::path& path) {
+    try {
+      vb::ReplaceFile(path, [](const fs::path& temp) { std::ofstream(temp, std::ios::binary) << "x"; });
+    } catch (const vb::Error& e) {
+      return vb::WriteFaultOf(e);
+    }
+    return vb::WriteFault::Other;
+  };
+  EXPECT_EQ(faultOf(dir / "missing" / "x.csv"), vb::WriteFault::FolderMissing);
+  fs::create_directories(dir / "taken.csv");
+  EXPECT_EQ(faultOf(dir / "taken.csv"), vb::WriteFault::FolderInTheWay);
+  fs::create_directories(dir / "beside.csv.new");
+  EXPECT_EQ(faultOf(dir / "beside.csv"), vb::WriteFault::TemporaryInTheWay);
+  // A folder that cannot be written (only an ordinary user is stopped by its mode).
+  if (::geteuid() != 0) {
+    fs::create_directories(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(faultOf(dir / "locked" / "x.csv"), vb::WriteFault::NotWritable);
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+  }
+  // An error in making the content is no fault of the disk, whatever errno was left before it.
+  errno = ENOSPC;
+  try {
+    vb::ReplaceFile(target, [](const fs::path&) { vb::Raise(vb::err::SubscriptOutOfRange); });
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(vb::WriteFaultOf(e), vb::WriteFault::Other);
+  }
+  EXPECT_EQ(Bytes(target), "earlier");
+}
+
+// A log opened for appending takes a regular file or makes one, and leaves anything else alone at
+// once: a link is not followed (the file it names is not written), a pipe does not hold the open.
+TEST_F(TextFileTest, OpenRegularForAppendTakesOnlyARegularFileAndNeverWaitsOnAPipe) {
+  const fs::path log = dir / "errlog.csv";
+  vb::OpenRegularForAppend(log, 7);
+  vb::PrintLine(7, "first");
+  vb::Close(7);
+  vb::OpenRegularForAppend(log, 7);
+  vb::PrintLine(7, "second");
+  vb::Close(7);
+  EXPECT_EQ(Bytes(log), "first\r\nsecond\r\n");
+
+  const fs::path other = Write("other.txt", "someone else's file");
+  fs::remove(log);
+  fs::create_symlink(other, log);
+  EXPECT_THROW(vb::OpenRegularForAppend(log, 7), vb::Error);
+  EXPECT_EQ(Bytes(other), "someone else's file");
+  fs::remove(log);
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  EXPECT_THROW(vb::OpenRegularForAppend(log, 7), vb::Error) << "refused at once, with no reader at its other end";
+  fs::remove(log);
+  fs::create_directories(log);
+  EXPECT_THROW(vb::OpenRegularForAppend(log, 7), vb::Error);
+  EXPECT_FALSE(vb::IsOpen(7));
+}

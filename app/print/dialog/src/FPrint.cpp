@@ -5,6 +5,7 @@
 #include "FPrintout.h"
 #include "FSaveOpen.h"
 #include "mGenericUtility_Forms.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "mPrintRoutine_Frame.h"
 #include "mPrnSetup.h"
@@ -324,25 +325,32 @@ void FPrint::SaveToPDF(const std::string& path) {
     // An incomplete datasheet is not written; the preview has said so.
     if (window->DocumentComplete()) ShowFileWritten("datasheet", path, "Save");
   } catch (const vb::Error& e) {
-    vb::MsgBox("Error " + std::to_string(e.Number()) + " - " + e.Description(), vb::mb::Information, "ERROR!");
+    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e, path), "Warning!");
     SetMousePointer(forms::pointer::Default);
   }
   if (window && window->IsLoaded()) window->Unload();
 }
 
 void FPrint::cmdSaveLanguage_Click() {
+  std::string labels;
   try {
     const vb::Integer record = ChosenLanguageRecord();
     if (record < 0) vb::Raise(vb::err::SubscriptOutOfRange, "No printout language is chosen");
-    const std::string labels = LanguageFiles[record];
+    labels = LanguageFiles[record];
+  } catch (const vb::Error& e) {
+    ShowErrorReport(e.Number(), e.Description(), "cmdSaveLanguage_Click");
+    return;
+  }
+  const std::string target = ProgramGlobals.AppPath + "language/prndef.txt";
+  try {
     // Written beside the old default and renamed over it: a failure keeps the old default.
-    vb::ReplaceFile(ProgramGlobals.AppPath + "language/prndef.txt", [&](const std::filesystem::path& temp) {
+    vb::ReplaceFile(target, [&](const std::filesystem::path& temp) {
       vb::ScopedFile file(temp, vb::OpenMode::Output);
       vb::PrintLine(file.Number(), labels);
       file.Close();
     });
   } catch (const vb::Error& e) {
-    ShowErrorReport(e.Number(), e.Description(), "cmdSaveLanguage_Click");
+    ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e, target), "Warning!");
   }
 }
 

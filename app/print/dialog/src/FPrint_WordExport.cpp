@@ -11,6 +11,7 @@
 
 #include "FPrint.h"
 #include "FPrintout.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "print/document.h"
 #include "print/rtf_writer.h"
@@ -118,7 +119,13 @@ void FPrint::SaveToDOC(const std::string& path) {
       logoError = e;
     }
     if (!logoError) rtf = WithLogos(std::move(rtf), logo);
-    print::WriteWholeFile(path, rtf);
+    try {
+      print::WriteWholeFile(path, rtf);
+    } catch (const vb::Error& e) {
+      ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e, path), "Warning!");
+      SetMousePointer(forms::pointer::Default);
+      return;
+    }
     if (logoError) throw *logoError;
     ShowFileWritten("datasheet", path, "Save");
   } catch (const vb::Error& e) {

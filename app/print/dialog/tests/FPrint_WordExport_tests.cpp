@@ -4,6 +4,9 @@
 // be made, a render that stops, a logo that is missing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +21,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/msgbox.h"
 #include "vb/text.h"
+#include "vb/filewrite.h"
 
 namespace {
 
@@ -211,23 +215,44 @@ TEST_F(WordExportTest, ATargetThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   const fs::path earlier = root / "jobs" / "earlier.doc";
   Write(earlier, "an earlier document");
   fs::create_directories(root / "jobs" / "earlier.doc.new" / "in the way");
-  for (const Case& c : std::vector<Case>{{"no such folder", root / "nofolder" / "x.doc", "Error 76 Path not found"},
+  for (const Case& c : std::vector<Case>{{"no such folder", root / "nofolder" / "x.doc",
+                                          "The folder " + (root / "nofolder").string() + " does not exist."},
                                          {"the new file cannot be written beside the earlier one", earlier,
-                                          "Error 75 Path/File access error"}}) {
+                                          "A folder " + earlier.string() + ".new stands beside it"}}) {
     SCOPED_TRACE(c.what);
     messages->Messages.clear();
     FPrint& d = Open();
     d.SaveToDOC(c.target.string());
     ASSERT_NE(Only(), nullptr) << ::testing::PrintToString(Prompts());
-    EXPECT_EQ(Only()->Prompt, c.message);
-    EXPECT_EQ(Only()->Title, "ERROR!");
-    EXPECT_EQ(Only()->Buttons, vb::mb::Critical);
+    EXPECT_EQ(Only()->Prompt.rfind("The file " + c.target.string() + " has not been written.\r\n", 0), 0u)
+        << Only()->Prompt;
+    EXPECT_NE(Only()->Prompt.find(c.message), std::string::npos) << Only()->Prompt;
+    EXPECT_EQ(Only()->Title, "Warning!");
     EXPECT_EQ(d.MousePointer(), forms::pointer::Default);
     EXPECT_EQ(LeftOver(), std::vector<std::string>{(root / "jobs" / "earlier.doc.new").string()})
         << "the work file goes also when the export fails; the folder in the way stays";
   }
   EXPECT_FALSE(fs::exists(root / "nofolder"));
   EXPECT_EQ(Read(earlier), "an earlier document");
+
+  // The disk refuses the save: said in words, the earlier file kept, the work file gone.
+  fs::remove_all(root / "jobs" / "earlier.doc.new");
+  for (const auto& [systemError, words] : std::vector<std::pair<int, std::string>>{
+           {ENOSPC, "There is no space left on the disk"},
+           {EROFS, "The folder " + (root / "jobs").string() + " cannot be written"},
+           {ENAMETOOLONG, "too long"}}) {
+    SCOPED_TRACE(std::strerror(systemError));
+    messages->Messages.clear();
+    vb::SetWriteFaultInjector([&, e = systemError](const fs::path& p) { return p == earlier ? e : 0; });
+    Open().SaveToDOC(earlier.string());
+    vb::SetWriteFaultInjector({});
+    ASSERT_NE(Only(), nullptr) << ::testing::PrintToString(Prompts());
+    EXPECT_EQ(Only()->Prompt.rfind("The file " + earlier.string() + " has not been written.\r\n", 0), 0u)
+        << Only()->Prompt;
+    EXPECT_NE(Only()->Prompt.find(words), std::string::npos) << Only()->Prompt;
+    EXPECT_EQ(Read(earlier), "an earlier document");
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+  }
 }
 
 // A render that stops: the generator's message and the export's, no target, no work file; the

@@ -2,6 +2,9 @@
 // the fields and what the program keeps of them, the keyboard, and the print and save actions.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -18,6 +21,7 @@
 #include "mPrnSetup.h"
 #include "mSaveOpen.h"
 #include "shell/ProgramGlobals.h"
+#include "vb/filewrite.h"
 
 namespace {
 
@@ -212,8 +216,9 @@ TEST_F(PrintDialogTest, SaveAsDefaultWritesOneLineOrKeepsTheOldFile) {
   d.cmdSaveLanguage.DoClick();
   ASSERT_EQ(messages->Messages.size(), 1u);
   EXPECT_EQ(messages->Messages[0].Title, "Warning!");
-  EXPECT_EQ(messages->Messages[0].Prompt.rfind("Error 75\r\n", 0), 0u) << messages->Messages[0].Prompt;
-  EXPECT_NE(messages->Messages[0].Prompt.find("ROUTINE: cmdSaveLanguage_Click"), std::string::npos);
+  EXPECT_EQ(messages->Messages[0].Prompt.rfind("The file " + def.string() + " has not been written.\r\n", 0), 0u)
+      << messages->Messages[0].Prompt;
+  EXPECT_EQ(messages->Messages[0].Prompt.find("ROUTINE"), std::string::npos);
   EXPECT_EQ(Read(def), "stita.txt\r\n");
 }
 
@@ -414,8 +419,12 @@ TEST_F(PrintDialogTest, APdfThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   FPrint& d = Open(8);
   d.SaveToPDF((root / "nofolder" / "x.pdf").string());
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_EQ(messages->Messages[0].Prompt.rfind("Error 76 - ", 0), 0u) << messages->Messages[0].Prompt;
-  EXPECT_EQ(messages->Messages[0].Title, "ERROR!");
+  EXPECT_EQ(messages->Messages[0].Prompt,
+            "The file " + (root / "nofolder" / "x.pdf").string() + " has not been written.\r\nThe folder " +
+                (root / "nofolder").string() +
+                " does not exist. Choose an existing folder and save again.\r\nAn earlier file of that name is kept "
+                "as it was.");
+  EXPECT_EQ(messages->Messages[0].Title, "Warning!");
   EXPECT_FALSE(fs::exists(root / "nofolder"));
 
   // The target is a folder: it cannot be replaced and stays.
@@ -423,10 +432,32 @@ TEST_F(PrintDialogTest, APdfThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   messages->Messages.clear();
   d.SaveToPDF((root / "jobs" / "taken.pdf").string());
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_EQ(messages->Messages[0].Prompt.rfind("Error 75 - ", 0), 0u) << messages->Messages[0].Prompt;
+  EXPECT_NE(messages->Messages[0].Prompt.find("A folder of that name stands in its place."), std::string::npos)
+      << messages->Messages[0].Prompt;
   EXPECT_TRUE(fs::is_directory(root / "jobs" / "taken.pdf"));
   for (const auto& e : fs::directory_iterator(root / "jobs"))
     EXPECT_EQ(e.path().extension(), ".pdf") << "no partial file left: " << e.path();
+
+  // The disk refuses the save: said in words, the earlier file kept.
+  const fs::path earlier = root / "jobs" / "earlier.pdf";
+  Write(earlier, "an earlier datasheet");
+  for (const auto& [systemError, words] : std::vector<std::pair<int, std::string>>{
+           {ENOSPC, "There is no space left on the disk"},
+           {EACCES, "The folder " + (root / "jobs").string() + " cannot be written"},
+           {ENAMETOOLONG, "too long"},
+           {EIO, "It could not be completed on the disk."}}) {
+    SCOPED_TRACE(std::strerror(systemError));
+    messages->Messages.clear();
+    vb::SetWriteFaultInjector([&, e = systemError](const fs::path& p) { return p == earlier ? e : 0; });
+    d.SaveToPDF(earlier.string());
+    vb::SetWriteFaultInjector({});
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    const std::string& text = messages->Messages[0].Prompt;
+    EXPECT_EQ(text.rfind("The file " + earlier.string() + " has not been written.\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find(words), std::string::npos) << text;
+    EXPECT_EQ(text.find("Error "), std::string::npos) << text;
+    EXPECT_EQ(Read(earlier), "an earlier datasheet");
+  }
 }
 
 }  // namespace
