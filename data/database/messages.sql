@@ -220,6 +220,9 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5577', 'Mean temperature difference: the logarithmic mean cannot be formed.'),
 ('W5578', 'Heat flux %V is below %V, the lower limit of the boiling correlation.'),
 ('W5579', 'Heat flux %V is above %V, the upper limit of the boiling correlation.'),
+('W5590', 'The result is not a balanced state of the exchanger: the model transfers %V, but the secondary fluid at the entered flow carries %V between its inlet and the outlet temperature of the result. Enter the secondary-fluid flow and temperatures that carry the required capacity (or the capacity they carry), or choose another model.'),
+('W5591', 'The result is not a balanced state of the exchanger: the model transfers %V, but the refrigerant flow of the result carries %V between its entering and leaving states. Change the evaporating or condensing temperature, the superheat or the subcooling, or choose another model.'),
+('W5592', 'The result is not a state of the exchanger: the refrigerant at %V and the secondary fluid at %V beside it at the same end of the exchanger are in the wrong order, so that the heat would flow from the colder fluid to the warmer. Change the evaporating or condensing temperature or the secondary-fluid temperatures, or choose another model.'),
 -- Desuperheater duty
 ('W5600', 'Desuperheater: the vapour would start to condense; reduce the capacity or raise the outlet temperature.'),
 ('W5601', 'Desuperheater: secondary-fluid flow %V must be positive.'),

@@ -25,6 +25,10 @@ namespace I = EvapRatingIn;
 namespace K = EvapRatingCheck;
 namespace O = EvapRatingOut;
 constexpr vb::Long kNoUnit = 18;
+// The desuperheating zone finds its refrigerant flow with the liquid's enthalpy at the outlet
+// pressure of its last trial but one; the pressure settles to 0.5 %, which moves that enthalpy, and
+// the refrigerant's heat with it, by up to 0.2 % of the duty.
+constexpr double kOutletPressureShare = 0.002;
 // Refrigerants rated with a reduced property model in this build: the rating warns with W0045.
 constexpr vb::Long kReducedModelCodes[] = {145, 1005, 5131, 5143, 5145};
 }  // namespace
@@ -50,6 +54,7 @@ void CondRating::Run() {
   OuterPasses();
   AfterOuterPasses();
   ShellSideStep();
+  CheckReportedBlocks();
   engine.CopyInputsToOutput(false, a.sngIN, a.sngOUT);
 }
 
@@ -251,6 +256,8 @@ void CondRating::WriteBlockB() {
   a.Put(O::rGMatch, DZ(desup::G));
   a.Put(O::rVelMatch, vb::Div(DZ(desup::G), ref.RhoVap));
   a.Put(O::PdewMatch, ref.Pcond);
+  blockBDrop = RefrigerantDrop();
+  blockBLiquid = refData.ToutLiq;
 }
 
 // The shell-side pressure drop of block A and, with block B, of block B, on the geometry of the
@@ -280,6 +287,34 @@ void CondRating::ShellSideStep() {
   }
   PutShellPressureDrop(O::kMatchOffset);
   if (newer) a.Put(O::wVelList, dpShell.Velocity);
+}
+
+// The last check: every block the rating reports is a state of the exchanger (ReportedBalance.h).
+// Block A's outlet is balanced to TolwTu; its refrigerant carries the duty of the last evaluation,
+// whose outlet lies within TolwTu of the one reported (so within twice TolwTu of the capacity).
+// Block B holds the entered outlet: its capacity meets the required duty to the search's tolerance
+// (twice it after W0544), and the secondary fluid gives that duty over the entered temperatures to
+// kEntryShare. Counter-current the vapour enters beside the secondary outlet and the
+// subcooled liquid leaves beside its inlet; co-current the vapour enters beside the inlet (the
+// liquid beside the outlet has its own warning, W0546).
+void CondRating::CheckReportedBlocks() {
+  const auto ends = [&](double dew, double liquid, double outlet) {
+    const double vapour = dew + rDTsuph;
+    return counterCurrent ? std::vector<FacingTemperatures>{{vapour, outlet, true}, {liquid, wTi, true}}
+                          : std::vector<FacingTemperatures>{{vapour, wTi, true}};
+  };
+  if (a.sngOUT(O::QCalc) != vb::NotAvailable) {
+    const double tol = HeatPerKelvin(false) * TolwTu;
+    const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalc));
+    CheckReportedBlock(false, false, blockADrop, tol, 2 * tol + settle, ends(rTdew, blockALiquid, a.Out(O::wTuCalc)));
+  }
+  if (!noSearch && a.sngOUT(O::QCalcMatch) != vb::NotAvailable) {
+    const bool twice = status.sErrMsg.find("W0544_") != std::string::npos;
+    const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
+    const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalcMatch));
+    CheckReportedBlock(true, false, blockBDrop, tol, tol + settle,
+                       ends(a.Out(O::rTdewMatch), blockBLiquid, a.Out(O::wTuCalcMatch)));
+  }
 }
 
 }  // namespace morvi

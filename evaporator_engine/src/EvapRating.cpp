@@ -4,6 +4,7 @@
 #include "EvapRating.h"
 
 #include <cmath>
+#include <limits>
 
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mCheck.h"
@@ -75,6 +76,7 @@ void EvapRating::Run() {
   SearchDewTemperature();
   AfterSearch();
   ShellSidePressureDrops();
+  CheckReportedBlocks();
   engine.CopyInputsToOutput(true, a.sngIN, a.sngOUT);
 }
 
@@ -344,6 +346,8 @@ void EvapRating::WriteBlockB() {
   a.Put(O::rVelMatch, v);
   if (newer) VelocityWarnings(v);
   a.Put(O::PdewMatch, ref.Pdew);
+  blockBRise = ref.HSuph1 - ref.Hin;
+  blockBFace = FaceTemperature();
 }
 
 // The shell-side pressure drop of block A and, with block B, of block B, on the geometry of the
@@ -366,6 +370,38 @@ void EvapRating::ShellSidePressureDrops() {
   }
   PutShellPressureDrop(O::kMatchOffset);
   if (newer) a.Put(O::wVelList, dpShell.Velocity);
+}
+
+// The last check: every block the rating reports is a state of the exchanger (ReportedBalance.h).
+// Block A's outlet is balanced to TolwTu; its refrigerant carries the duty of the last trial, whose
+// outlet lies within TolwTu of the one reported (so within twice TolwTu of the capacity). Block B
+// holds the entered outlet and its refrigerant the required duty, which its capacity meets to the
+// search's tolerance (twice it after W0536) and which the secondary fluid gives over the entered
+// temperatures to kEntryShare (the form balances the three entries so). Held at a fixed
+// outlet, block A reports the model's duty there, not a balance: only its temperatures are checked.
+// Counter-current the secondary outlet faces the start of evaporation (FaceTemperature) and the
+// inlet the superheated vapour; co-current the outlet faces the vapour.
+void EvapRating::CheckReportedBlocks() {
+  const auto vapour = [&](double dew) { return dew + rDTsuph; };
+  const auto ends = [&](double face, double dew, double outlet) {
+    return counterCurrent ? std::vector<FacingTemperatures>{{face, outlet}, {vapour(dew), wTi}}
+                          : std::vector<FacingTemperatures>{{vapour(dew), outlet}};
+  };
+  const double held = std::numeric_limits<double>::infinity();
+  if (a.sngOUT(O::QCalc) != vb::NotAvailable) {
+    const double step = HeatPerKelvin(false) * TolwTu;
+    const double outlet = a.Out(O::wTuCalc);
+    CheckReportedBlock(false, true, blockARise, fixedOutlet ? held : step, fixedOutlet ? held : 2 * step,
+                       ends(blockAFace, rTdew, outlet));
+  }
+  if (writeBlockB && a.sngOUT(O::QCalcMatch) != vb::NotAvailable) {
+    const bool twice = status.sErrMsg.find("W0536_") != std::string::npos;
+    const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
+    // Within a step of the model's capacity the stop is followed by the step's two capacities.
+    const char* const step[] = {"W0559"};
+    CheckReportedBlock(true, true, blockBRise, tol, tol, ends(blockBFace, foundTdew, a.Out(O::wTuCalcMatch)),
+                       jumpEnded ? EntriesOf(status.sErrMsg, step) : std::string());
+  }
 }
 
 }  // namespace morvi

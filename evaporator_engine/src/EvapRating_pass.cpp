@@ -702,6 +702,8 @@ void EvapRating::WriteBlockA() {
   a.Put(O::rVel, v);
   VelocityWarnings(v);
   a.Put(O::Pdew, ref.Pdew);
+  blockARise = ref.HSuph1 - ref.Hin;
+  blockAFace = FaceTemperature();
   st::CheckRefrigerantMassVelocity(SH(suph::G), kMassVelLimit, refCode, status.lngErr, status.sErrMsg);
   Check();
   FreezingChecksOfBlockA();

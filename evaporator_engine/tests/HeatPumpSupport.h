@@ -38,13 +38,15 @@ struct CondDuty {
   vb::Single concentration;
   double Q, wTi, wTu, wMV, tdew, superheat, subcooling;
 };
-inline const CondDuty kCondR134aWater{"R134a, water", kR134a, kWater, 0, 130000, 30, 40, 0.0031, 45, 25, 3};
-inline const CondDuty kCondR407CWater{"R407C, water", kR407C, kWater, 0, 130000, 30, 40, 0.0031, 45, 25, 3};
-inline const CondDuty kCondR410AWater{"R410A, water", kR410A, kWater, 0, 130000, 30, 40, 0.0031, 45, 25, 3};
+// (Each flow carries its duty between the entered temperatures: a required duty the secondary fluid
+// does not carry there is no state of the exchanger, and the rating stops on it, W5590.)
+inline const CondDuty kCondR134aWater{"R134a, water", kR134a, kWater, 0, 130000, 30, 40, 0.0031293, 45, 25, 3};
+inline const CondDuty kCondR407CWater{"R407C, water", kR407C, kWater, 0, 130000, 30, 40, 0.0031293, 45, 25, 3};
+inline const CondDuty kCondR410AWater{"R410A, water", kR410A, kWater, 0, 130000, 30, 40, 0.0031293, 45, 25, 3};
 inline const CondDuty kCondR134aGlycol{"R134a, 30 % propylene glycol", kR134a, kPropyleneGlycol, 30, 120000, 30, 40,
-                                       0.0031, 45, 25, 3};
+                                       0.0030300, 45, 25, 3};
 // Water leaving within 2 K of the dew temperature, with a hot inlet vapour: a dry zone at the inlet.
-inline const CondDuty kCondDryZone{"R134a, water 35 to 43.5 degC", kR134a, kWater, 0, 70000, 35, 43.5, 0.0017, 45, 40,
+inline const CondDuty kCondDryZone{"R134a, water 35 to 43.5 degC", kR134a, kWater, 0, 70000, 35, 43.5, 0.0019854, 45, 40,
                                    3};
 
 inline bool CondIsNA(vb::Single v) { return v == vb::NotAvailable; }

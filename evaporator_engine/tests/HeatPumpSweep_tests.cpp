@@ -67,10 +67,12 @@ class HeatPumpSweep : public HeatPumpTest {
       // search's stop at a limit it rated (quoting block B's capacity there and the duty).
       const std::string code = sErrMsg.substr(0, 5);
       EXPECT_TRUE(code == "W5534" || code == "W5535" || code == "W5011" || code == "W5570" || code == "W5016" ||
-                  code == "W5021" || code == "W5015" || code == "W5556" || IsSearchLimitStop(code))
+                  code == "W5021" || code == "W5015" || code == "W5556" || IsSearchLimitStop(code) ||
+                  code == "W5590" || code == "W5591" || code == "W5592")
           << sErrMsg;
       EXPECT_EQ(sErrMsg.find('/'), sErrMsg.size() - 1) << "one entry: " << sErrMsg;
       if (IsSearchLimitStop(code)) ExpectSearchLimitStop(d, check);
+      if (code == "W5590" || code == "W5591" || code == "W5592") ExpectBalanceStop(d, check);
       return;
     }
     // Block A at the entered dew temperature, its outlet balanced.
@@ -136,6 +138,46 @@ class HeatPumpSweep : public HeatPumpTest {
     }
     EXPECT_NEAR(out(CO::rMFRMatch) * CondEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), d.Q,
                 0.01 * d.Q);
+  }
+
+  // The last check of the rating: a block the rating writes that is no state of the exchanger stops
+  // it, quoting the block's capacity and the heat the secondary fluid (W5590) or the refrigerant
+  // (W5591) carries, worked out here apart from the engine, off the capacity by more than the
+  // rating's tolerances (block A's TolwTu, block B's the search's and the entries' agreement); or a
+  // refrigerant temperature of the
+  // block not above the secondary-fluid temperature beside it (W5592).
+  void ExpectBalanceStop(const CondDuty& d, const com::Array<vb::Single>& check) {
+    const std::string code = sErrMsg.substr(0, 5);
+    const auto field = [&](int k) {
+      size_t from = sErrMsg.find('_');
+      for (int j = 1; j < k; ++j) from = sErrMsg.find('_', from + 1);
+      return std::stod(sErrMsg.substr(from + 1, sErrMsg.find('_', from + 1) - from - 1));
+    };
+    const bool blockB = !CondIsNA(out(CO::QCalcMatch)) &&
+                        (CondIsNA(out(CO::QCalc)) || std::abs(field(1) - out(CO::QCalcMatch)) < std::abs(field(1) - out(CO::QCalc)));
+    ASSERT_FALSE(CondIsNA(out(blockB ? CO::QCalcMatch : CO::QCalc))) << "a stop on no block: " << sErrMsg;
+    const double capacity = out(blockB ? CO::QCalcMatch : CO::QCalc);
+    const double outlet = out(blockB ? CO::wTuCalcMatch : CO::wTuCalc);
+    if (code == "W5592") {
+      EXPECT_NE(sErrMsg.find("_1/"), std::string::npos) << "quoted as temperatures: " << sErrMsg;
+      EXPECT_LE(field(1), field(2)) << sErrMsg;
+      return;
+    }
+    EXPECT_NE(sErrMsg.find("_41/"), std::string::npos) << "quoted as capacities: " << sErrMsg;
+    EXPECT_NEAR(field(1), capacity, 0.6) << sErrMsg;
+    const double heat = field(2);
+    const double perKelvin = std::abs(SecondaryDuty(d.wMV, d.wTi + 1, d.wTi));
+    if (code == "W5590") {
+      EXPECT_NEAR(heat, SecondaryDuty(d.wMV, outlet, d.wTi), 0.005 * std::abs(heat) + 1) << sErrMsg;
+      const double apart = blockB ? (check(CK::TolTdew) / 100 + 0.001) * d.Q : perKelvin * check(CK::TolwTu);
+      EXPECT_GT(std::abs(heat - capacity), apart) << "a balance within its tolerances: " << sErrMsg;
+    } else {
+      const double tdew = out(blockB ? CO::rTdewMatch : CO::rTdew);
+      const double flow = out(blockB ? CO::rMFRMatch : CO::rMFR);
+      EXPECT_NEAR(heat, flow * CondEnthalpyDrop(d.refrigerant, tdew, d.superheat, d.subcooling), 0.01 * std::abs(heat))
+          << sErrMsg;
+      EXPECT_GT(std::abs(heat - capacity), 0.002 * capacity) << "a balance within its tolerances: " << sErrMsg;
+    }
   }
 
   int ratings = 0, checks = 0;
@@ -508,6 +550,8 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     } else if (code == "W5534" || code == "W5535") {
       // The velocity of the block the rating reports: block B after a search, block A otherwise.
       EXPECT_EQ(quoted(sErrMsg), figure(out(blockB ? CO::rVelMatch : CO::rVel))) << sErrMsg;
+    } else if (code == "W5590" || code == "W5591" || code == "W5592") {
+      ExpectBalanceStop(d, check);
     } else if (blockB) {
       // The dew search ended at a limit: the stop quotes the pass block B reports, its capacity or
       // (at the end of the refrigerant's tables) its dew temperature.
