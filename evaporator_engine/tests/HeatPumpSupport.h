@@ -14,6 +14,7 @@
 #include "../../engine_common/tests/RatingFixtures.h"
 #include "EvapTestSupport.h"
 #include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mPhysProp.h"
 #include "morvi/EvapSlots.h"
 
 namespace morvi_test {
@@ -67,6 +68,27 @@ inline double CondEnthalpyDrop(vb::Long refrigerant, double tdew, double superhe
   st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
   EXPECT_EQ(e, 0) << m;
   return r.HVapIn - r.HSubc;
+}
+// The same drop to the liquid a block reports leaving: subcooled below the bubble temperature of
+// its outlet pressure, the pressure at the inlet (pInlet, Pa) less the block's tube-side pressure
+// drop (dp, Pa), as the condensing zone's pressure drop lowers it, J/kg.
+inline double CondOutletEnthalpyDrop(vb::Long refrigerant, double tdew, double superheat, double subcooling,
+                                     double pInlet, double dp) {
+  st::FluidProperties r;
+  r.lngCode = refrigerant;
+  double t = tdew, ds = superheat, dsc = subcooling, pmax = 100000, p1 = 0, p2 = 0;
+  vb::Integer mode = 1;
+  vb::Long e = 0;
+  std::string m;
+  st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
+  EXPECT_EQ(e, 0) << m;
+  auto& g = st::MorviGlobals();
+  const double pOut = pInlet - dp;
+  const double bubble = st::GetPhysProp(g, st::PhysPropCode::SatTemperature, vb::NotAvailableDbl, pOut,
+                                        st::kLiquidState, kRefSide);
+  const double hLiquid = st::GetPhysProp(g, st::PhysPropCode::EnthalpyLiq, bubble - subcooling, pOut,
+                                         st::kLiquidState, kRefSide);
+  return r.HVapIn - hLiquid;
 }
 inline bool CondSameBits(vb::Single x, vb::Single y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 

@@ -78,8 +78,11 @@ class HeatPumpSweep : public HeatPumpTest {
     // Block A at the entered dew temperature, its outlet balanced.
     const double qA = out(CO::QCalc), tOut = out(CO::wTuCalc);
     EXPECT_NEAR(SecondaryDuty(d.wMV, tOut, d.wTi), qA, 0.005 * qA);
-    EXPECT_NEAR(out(CO::rMFR) * CondEnthalpyDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling), qA,
-                0.01 * qA);
+    // (the liquid leaves below the bubble temperature of the outlet pressure, lowered by the
+    // condensing zone's pressure drop: for R245fa by 2 K, 1.5 % of the enthalpy drop)
+    EXPECT_NEAR(out(CO::rMFR) * CondOutletEnthalpyDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling,
+                                                       out(CO::Pdew), out(CO::rDP)),
+                qA, 0.01 * qA);
     EXPECT_GT(tOut, d.wTi);
     EXPECT_LT(tOut, out(CO::rXi));
     EXPECT_LE(out(CO::rTstart), out(CO::rXi));
@@ -88,8 +91,9 @@ class HeatPumpSweep : public HeatPumpTest {
     const double tolTdew = check(CK::TolTdew) * (CondHas(sErrMsg, "W0544") ? 2 : 1);
     EXPECT_LE(std::abs(out(CO::Res63Match)), tolTdew);
     EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTu, d.wTi), qB, 0.005 * qB);
-    EXPECT_NEAR(out(CO::rMFRMatch) * CondEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), qB,
-                0.01 * qB);
+    EXPECT_NEAR(out(CO::rMFRMatch) * CondOutletEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling,
+                                                            out(CO::PdewMatch), out(CO::rDPMatch)),
+                qB, 0.01 * qB);
     EXPECT_GT(tdewB, d.wTu);
     EXPECT_LE(tdewB, check(CK::TdewMax));
   }
@@ -207,6 +211,36 @@ TEST_F(HeatPumpSweep, EveryDutyRatesOrEndsInItsCheck) {
   // Most of the grid rates (the checks are mostly the small duties of half the flow, whose vapour
   // runs below 1 m/s in these tubes).
   EXPECT_GT(ratings - checks, 2 * ratings / 3) << checks << " checks of " << ratings;
+}
+
+// Drawn duties whose blocks were reported with the refrigerant's heat (its flow times the enthalpy
+// drop from the entering vapour to the leaving liquid) 1.1 to 1.8 % off their capacity: R245fa on
+// glycol and water, the microfin shell. Each rates with every balance closed, or stops with the last
+// check quoting the figures of the block it writes.
+TEST_F(HeatPumpSweep, DrawnDutiesWithTheRefrigerantsHeatOffTheCapacityRateBalancedOrStop) {
+  constexpr vb::Long kR245fa = 5075, kEG = 14;
+  struct Drawn {
+    vb::Long brine;
+    vb::Single concentration;
+    double wTi, wTu, wMV, Q, tdew, superheat, subcooling, fouling;
+  };
+  const Drawn drawn[] = {
+      {kPropyleneGlycol, 23, 24.8139387, 32.9506495, 0.00767296104, 250910.175, 43.3174122, 11.8879337, 3.4075157,
+       0.000172295696},
+      {kPropyleneGlycol, 17.6f, 21.8266392, 30.9482026, 0.00521576832, 192957.467, 38.1349711, 19.1906849, 3.25062547,
+       0.000126138517},
+      {kPropyleneGlycol, 38, 15.0362828, 25.1737328, 0.00330878444, 129205.764, 36.9967273, 17.9680244, 3.81408131,
+       2.81092382e-05},
+      {kWater, 0, 27.8483418, 36.5983121, 0.00393592427, 0, 46.8567007, 8.2003066, 1.36290465, 0.000175021837},
+      {kEG, 20.3f, 24.3356603, 30.1519724, 0.00880574537, 0, 41.7059911, 31.993042, 7.63441739, 0.00014096569},
+  };
+  for (const Drawn& x : drawn) {
+    CondDuty d{"drawn", kR245fa, x.brine, x.concentration, x.Q, x.wTi, x.wTu, x.wMV, x.tdew, x.superheat, x.subcooling};
+    Fluids(d);
+    if (d.Q == 0) d.Q = SecondaryDuty(d.wMV, d.wTu, d.wTi);
+    SCOPED_TRACE("R245fa, fluid " + std::to_string(x.brine) + ", Q " + std::to_string(d.Q));
+    RateAndCheck(d, kCondMicrofin, static_cast<vb::Single>(x.fouling));
+  }
 }
 
 // The outlet search of block A from a table of starts across the range the checks let the entered
