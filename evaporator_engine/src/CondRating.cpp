@@ -3,6 +3,7 @@
 // result with block B, and the shell-side step.
 #include "CondRating.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cSTEvapInside.h"
@@ -54,7 +55,7 @@ void CondRating::Run() {
   OuterPasses();
   AfterOuterPasses();
   ShellSideStep();
-  CheckReportedBlocks();
+  CheckBlockB();
   engine.CopyInputsToOutput(false, a.sngIN, a.sngOUT);
 }
 
@@ -289,32 +290,39 @@ void CondRating::ShellSideStep() {
   if (newer) a.Put(O::wVelList, dpShell.Velocity);
 }
 
-// The last check: every block the rating reports is a state of the exchanger (ReportedBalance.h).
-// Block A's outlet is balanced to TolwTu; its refrigerant carries the duty of the last evaluation,
+namespace {
+std::vector<FacingTemperatures> CondenserEnds(bool counterCurrent, double vapour, double liquid, double outlet,
+                                              double inlet) {
+  if (counterCurrent) return {{vapour, outlet, true}, {liquid, inlet, true}};
+  return {{vapour, inlet, true}};
+}
+}  // namespace
+
+// The last check of each block: every block the rating reports is a state of the exchanger
+// (ReportedBalance.h), block A once its slots are written, block B at the end. Block A's outlet is
+// balanced to TolwTu; its refrigerant carries the duty of the last evaluation,
 // whose outlet lies within TolwTu of the one reported (so within twice TolwTu of the capacity).
 // Block B holds the entered outlet: its capacity meets the required duty to the search's tolerance
 // (twice it after W0544), and the secondary fluid gives that duty over the entered temperatures to
 // kEntryShare. Counter-current the vapour enters beside the secondary outlet and the
 // subcooled liquid leaves beside its inlet; co-current the vapour enters beside the inlet (the
 // liquid beside the outlet has its own warning, W0546).
-void CondRating::CheckReportedBlocks() {
-  const auto ends = [&](double dew, double liquid, double outlet) {
-    const double vapour = dew + rDTsuph;
-    return counterCurrent ? std::vector<FacingTemperatures>{{vapour, outlet, true}, {liquid, wTi, true}}
-                          : std::vector<FacingTemperatures>{{vapour, wTi, true}};
-  };
-  if (a.sngOUT(O::QCalc) != vb::NotAvailable) {
-    const double tol = HeatPerKelvin(false) * TolwTu;
-    const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalc));
-    CheckReportedBlock(false, false, blockADrop, tol, 2 * tol + settle, ends(rTdew, blockALiquid, a.Out(O::wTuCalc)));
-  }
-  if (!noSearch && a.sngOUT(O::QCalcMatch) != vb::NotAvailable) {
-    const bool twice = status.sErrMsg.find("W0544_") != std::string::npos;
-    const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
-    const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalcMatch));
-    CheckReportedBlock(true, false, blockBDrop, tol, tol + settle,
-                       ends(a.Out(O::rTdewMatch), blockBLiquid, a.Out(O::wTuCalcMatch)));
-  }
+void CondRating::CheckBlockA() {
+  if (a.sngOUT(O::QCalc) == vb::NotAvailable) return;
+  const double tol = HeatPerKelvin(false) * std::max(TolwTu, 0.0);
+  const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalc));
+  CheckReportedBlock(false, false, blockADrop, tol, 2 * tol + settle,
+                     CondenserEnds(counterCurrent, rTdew + rDTsuph, blockALiquid, a.Out(O::wTuCalc), wTi));
+}
+
+void CondRating::CheckBlockB() {
+  if (noSearch || a.sngOUT(O::QCalcMatch) == vb::NotAvailable) return;
+  const bool twice = status.sErrMsg.find("W0544_") != std::string::npos;
+  const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
+  const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalcMatch));
+  CheckReportedBlock(true, false, blockBDrop, tol, tol + settle,
+                     CondenserEnds(counterCurrent, a.Out(O::rTdewMatch) + rDTsuph, blockBLiquid,
+                                   a.Out(O::wTuCalcMatch), wTi));
 }
 
 }  // namespace morvi

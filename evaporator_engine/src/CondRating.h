@@ -106,7 +106,8 @@ struct CondRating : InsideRating {
   void WriteBlockB();
   void CheckVelocityOf(int slot);
   void ShellSideStep();
-  void CheckReportedBlocks();
+  void CheckBlockA();
+  void CheckBlockB();
   // The enthalpy drop of the refrigerant of the last evaluation, J/kg (blockADrop, blockBDrop).
   double RefrigerantDrop();
 

@@ -312,6 +312,7 @@ void CondRating::WriteBlockA() {
     status.sErrMsg = st::AddWarning(status.sErrMsg, "W0546", st::Figure(rDTsubc),
                                     st::Figure(DZ(desup::TbubOut) - a.Out(O::wTuCalc)), 0);
   }
+  CheckBlockA();
 }
 
 // The next dew temperature of the search inside the condensing temperatures the series allows (check

@@ -3,6 +3,7 @@
 // and limits, the checks of the search's result with block B, and the shell-side pressure drops.
 #include "EvapRating.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -76,7 +77,7 @@ void EvapRating::Run() {
   SearchDewTemperature();
   AfterSearch();
   ShellSidePressureDrops();
-  CheckReportedBlocks();
+  CheckBlockB();
   engine.CopyInputsToOutput(true, a.sngIN, a.sngOUT);
 }
 
@@ -372,36 +373,45 @@ void EvapRating::ShellSidePressureDrops() {
   if (newer) a.Put(O::wVelList, dpShell.Velocity);
 }
 
-// The last check: every block the rating reports is a state of the exchanger (ReportedBalance.h).
-// Block A's outlet is balanced to TolwTu; its refrigerant carries the duty of the last trial, whose
-// outlet lies within TolwTu of the one reported (so within twice TolwTu of the capacity). Block B
+namespace {
+// The refrigerant temperatures and the secondary-fluid temperatures beside them at the ends of a
+// block: counter-current the start of evaporation (face) at the outlet and the vapour at the inlet,
+// co-current the vapour at the outlet.
+std::vector<FacingTemperatures> EvaporatorEnds(bool counterCurrent, double face, double vapour, double outlet,
+                                               double inlet) {
+  if (counterCurrent) return {{face, outlet}, {vapour, inlet}};
+  return {{vapour, outlet}};
+}
+}  // namespace
+
+// The last check of each block: every block the rating reports is a state of the exchanger
+// (ReportedBalance.h). Block A's outlet is balanced to TolwTu; its refrigerant carries the duty of
+// the last trial, whose outlet lies within TolwTu of the one reported (so within twice TolwTu of
+// the capacity); it is checked once its slots are written, before any check quotes them. Block B
 // holds the entered outlet and its refrigerant the required duty, which its capacity meets to the
 // search's tolerance (twice it after W0536) and which the secondary fluid gives over the entered
 // temperatures to kEntryShare (the form balances the three entries so). Held at a fixed
 // outlet, block A reports the model's duty there, not a balance: only its temperatures are checked.
-// Counter-current the secondary outlet faces the start of evaporation (FaceTemperature) and the
-// inlet the superheated vapour; co-current the outlet faces the vapour.
-void EvapRating::CheckReportedBlocks() {
-  const auto vapour = [&](double dew) { return dew + rDTsuph; };
-  const auto ends = [&](double face, double dew, double outlet) {
-    return counterCurrent ? std::vector<FacingTemperatures>{{face, outlet}, {vapour(dew), wTi}}
-                          : std::vector<FacingTemperatures>{{vapour(dew), outlet}};
-  };
+// Counter-current the secondary outlet faces the start of evaporation (FaceTemperature).
+
+void EvapRating::CheckBlockA() {
+  if (a.sngOUT(O::QCalc) == vb::NotAvailable) return;
   const double held = std::numeric_limits<double>::infinity();
-  if (a.sngOUT(O::QCalc) != vb::NotAvailable) {
-    const double step = HeatPerKelvin(false) * TolwTu;
-    const double outlet = a.Out(O::wTuCalc);
-    CheckReportedBlock(false, true, blockARise, fixedOutlet ? held : step, fixedOutlet ? held : 2 * step,
-                       ends(blockAFace, rTdew, outlet));
-  }
-  if (writeBlockB && a.sngOUT(O::QCalcMatch) != vb::NotAvailable) {
-    const bool twice = status.sErrMsg.find("W0536_") != std::string::npos;
-    const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
-    // Within a step of the model's capacity the stop is followed by the step's two capacities.
-    const char* const step[] = {"W0559"};
-    CheckReportedBlock(true, true, blockBRise, tol, tol, ends(blockBFace, foundTdew, a.Out(O::wTuCalcMatch)),
-                       jumpEnded ? EntriesOf(status.sErrMsg, step) : std::string());
-  }
+  const double step = HeatPerKelvin(false) * std::max(TolwTu, 0.0);
+  CheckReportedBlock(false, true, blockARise, fixedOutlet ? held : step, fixedOutlet ? held : 2 * step,
+                     EvaporatorEnds(counterCurrent, blockAFace, rTdew + rDTsuph, a.Out(O::wTuCalc), wTi));
+}
+
+// Block B, at the end of the rating: the search's own stops at its limits come first.
+void EvapRating::CheckBlockB() {
+  if (!writeBlockB || a.sngOUT(O::QCalcMatch) == vb::NotAvailable) return;
+  const bool twice = status.sErrMsg.find("W0536_") != std::string::npos;
+  const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
+  // Within a step of the model's capacity the stop is followed by the step's two capacities.
+  const char* const step[] = {"W0559"};
+  CheckReportedBlock(true, true, blockBRise, tol, tol,
+                     EvaporatorEnds(counterCurrent, blockBFace, foundTdew + rDTsuph, a.Out(O::wTuCalcMatch), wTi),
+                     jumpEnded ? EntriesOf(status.sErrMsg, step) : std::string());
 }
 
 }  // namespace morvi

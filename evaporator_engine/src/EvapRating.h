@@ -184,7 +184,8 @@ struct EvapRating : InsideRating {
   void AfterSearch();
   void WriteBlockB();
   void ShellSidePressureDrops();
-  void CheckReportedBlocks();
+  void CheckBlockA();
+  void CheckBlockB();
 
   // ---- Pieces of the steps --------------------------------------------------------------------------
   void TakeRefrigerantValues();

@@ -704,6 +704,7 @@ void EvapRating::WriteBlockA() {
   a.Put(O::Pdew, ref.Pdew);
   blockARise = ref.HSuph1 - ref.Hin;
   blockAFace = FaceTemperature();
+  CheckBlockA();
   st::CheckRefrigerantMassVelocity(SH(suph::G), kMassVelLimit, refCode, status.lngErr, status.sErrMsg);
   Check();
   FreezingChecksOfBlockA();

@@ -635,6 +635,38 @@ TEST_F(DryExpansionSweep, ASearchThroughAFallingHeatFluxFactorRatesInBothDrivers
   EXPECT_GT(bothRated, 100);
 }
 
+// Drawn duties once reported as ratings with a balance open: R717 within the heat-flux step of its
+// boiling correlation at -7 degC (block B written on the step's upper side at the outlet of the
+// required duty, its capacity 4 to 29 % off the secondary fluid's heat and the refrigerant's), and
+// R455A's block A closed on a step of the model's duty (open by 25 %). In both drivers, with the
+// search and without it, each rates with every reported balance closed or stops with a check of its
+// own quoting the figures of the block it writes.
+TEST_F(DryExpansionSweep, DrawnDutiesOnceReportedWithABalanceOpenRateBalancedOrStop) {
+  constexpr vb::Long kR717 = 48, kR455A = 5145;
+  constexpr vb::Long kPG = 15;
+  std::vector<SweepDuty> duties = {
+      SmallDutyOf(kMicrofinModel, kR717, kEthyleneGlycol, 0, -4, 0.002623, -10.5, 0.0001, 40068.1, 5, 40, 3),
+      SmallDutyOf(kPlainModel, kR455A, kEthyleneGlycol, -2.58915134, -12.5049552, 0.00028381388, -21.1995554,
+                  0.000136348822, 12374.1214, 5.80080971, 54.5679313, 0.871893419),
+      SmallDutyOf(kPlainModel, kR717, kEthyleneGlycol, 7.74028126, 3.09310593, 0.00501691932, -8.59700116,
+                  9.96912123e-05, 90230.9072, 6.15125008, 39.7644111, 7.13692692),
+      SmallDutyOf(kPlainModel, kR717, kWater, 9.16844201, 4.32688919, 0.00849600977, -2.08653045, 0.000139778418,
+                  172786.662, 4.42812298, 28.0053015, 5.19165062),
+      SmallDutyOf(kPlainModel, kR717, kWater, 11.7135251, 5.04645322, 0.0069252589, -3.28337184, 0.00017166224,
+                  193782.514, 4.53128206, 30.8510658, 6.49724612),
+      SmallDutyOf(kPlainModel, kR717, kPG, 13.1714994, 5.24282997, 0.00476826013, -2.79214169, 3.48892221e-05,
+                  153050.123, 3.33752061, 22.2411791, 4.95979818),
+  };
+  const vb::Single concentrations[] = {30, 36, 27.7f, 0, 0, 17};
+  for (size_t k = 0; k < duties.size(); ++k) {
+    duties[k].concentration = concentrations[k];
+    const SweepDuty d = Prepared(duties[k]);
+    for (const char* method : {kNewer, kOlder})
+      for (bool search : {true, false}) Expect(d, {method, search, std::nullopt});
+  }
+  EXPECT_GT(stopped["W5590"] + stopped["W5591"] + stopped["W5592"], 0);
+}
+
 // Water on a small flow at dew temperatures down to the lowest its entry check takes (the mean of
 // the water's and the dew temperature above 0 degC), on the microfin shell, whose model takes far
 // more than the water gives: the first pass's line of residuals sent a trial outlet to -7.5 degC,
