@@ -3,6 +3,7 @@
 // result with block B, and the shell-side step.
 #include "CondRating.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cSTEvapInside.h"
@@ -25,6 +26,10 @@ namespace I = EvapRatingIn;
 namespace K = EvapRatingCheck;
 namespace O = EvapRatingOut;
 constexpr vb::Long kNoUnit = 18;
+// The desuperheating zone finds its refrigerant flow with the liquid's enthalpy at the outlet
+// pressure of its last trial but one; the pressure settles to 0.5 %, which moves that enthalpy, and
+// the refrigerant's heat with it, by up to 0.2 % of the duty.
+constexpr double kOutletPressureShare = 0.002;
 // Refrigerants rated with a reduced property model in this build: the rating warns with W0045.
 constexpr vb::Long kReducedModelCodes[] = {145, 1005, 5131, 5143, 5145};
 }  // namespace
@@ -50,6 +55,7 @@ void CondRating::Run() {
   OuterPasses();
   AfterOuterPasses();
   ShellSideStep();
+  CheckBlockB();
   engine.CopyInputsToOutput(false, a.sngIN, a.sngOUT);
 }
 
@@ -251,6 +257,8 @@ void CondRating::WriteBlockB() {
   a.Put(O::rGMatch, DZ(desup::G));
   a.Put(O::rVelMatch, vb::Div(DZ(desup::G), ref.RhoVap));
   a.Put(O::PdewMatch, ref.Pcond);
+  blockBDrop = RefrigerantDrop();
+  blockBLiquid = refData.ToutLiq;
 }
 
 // The shell-side pressure drop of block A and, with block B, of block B, on the geometry of the
@@ -280,6 +288,41 @@ void CondRating::ShellSideStep() {
   }
   PutShellPressureDrop(O::kMatchOffset);
   if (newer) a.Put(O::wVelList, dpShell.Velocity);
+}
+
+namespace {
+std::vector<FacingTemperatures> CondenserEnds(bool counterCurrent, double vapour, double liquid, double outlet,
+                                              double inlet) {
+  if (counterCurrent) return {{vapour, outlet, true}, {liquid, inlet, true}};
+  return {{vapour, inlet, true}};
+}
+}  // namespace
+
+// The last check of each block: every block the rating reports is a state of the exchanger
+// (ReportedBalance.h), block A once its slots are written, block B at the end. Block A's outlet is
+// balanced to TolwTu; its refrigerant carries the duty of the last evaluation,
+// whose outlet lies within TolwTu of the one reported (so within twice TolwTu of the capacity).
+// Block B holds the entered outlet: its capacity meets the required duty to the search's tolerance
+// (twice it after W0544), and the secondary fluid gives that duty over the entered temperatures to
+// kEntryShare. Counter-current the vapour enters beside the secondary outlet and the
+// subcooled liquid leaves beside its inlet; co-current the vapour enters beside the inlet (the
+// liquid beside the outlet has its own warning, W0546).
+void CondRating::CheckBlockA() {
+  if (a.sngOUT(O::QCalc) == vb::NotAvailable) return;
+  const double tol = HeatPerKelvin(false) * std::max(TolwTu, 0.0);
+  const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalc));
+  CheckReportedBlock(false, false, blockADrop, tol, 2 * tol + settle,
+                     CondenserEnds(counterCurrent, rTdew + rDTsuph, blockALiquid, a.Out(O::wTuCalc), wTi));
+}
+
+void CondRating::CheckBlockB() {
+  if (noSearch || a.sngOUT(O::QCalcMatch) == vb::NotAvailable) return;
+  const bool twice = status.sErrMsg.find("W0544_") != std::string::npos;
+  const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
+  const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalcMatch));
+  CheckReportedBlock(true, false, blockBDrop, tol, tol + settle,
+                     CondenserEnds(counterCurrent, a.Out(O::rTdewMatch) + rDTsuph, blockBLiquid,
+                                   a.Out(O::wTuCalcMatch), wTi));
 }
 
 }  // namespace morvi

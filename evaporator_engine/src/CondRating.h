@@ -76,6 +76,10 @@ struct CondRating : InsideRating {
   // The stop the search ended on at a limit (a one-entry list), raised once block B reports the pass
   // it quotes; empty when the search did not end at a limit.
   std::string limitStop;
+  // The last check (ReportedBalance.h): each block's refrigerant enthalpy drop, from the vapour
+  // entering to the liquid leaving at the outlet state its zone reports (J/kg), and that liquid's
+  // temperature (degC).
+  double blockADrop = 0, blockBDrop = 0, blockALiquid = 0, blockBLiquid = 0;
 
   // ---- Steps ----------------------------------------------------------------------------------------
   void ReadInputs();
@@ -102,6 +106,10 @@ struct CondRating : InsideRating {
   void WriteBlockB();
   void CheckVelocityOf(int slot);
   void ShellSideStep();
+  void CheckBlockA();
+  void CheckBlockB();
+  // The enthalpy drop of the refrigerant of the last evaluation, J/kg (blockADrop, blockBDrop).
+  double RefrigerantDrop();
 
   // ---- Pieces of the steps --------------------------------------------------------------------------
   void TakeRefrigerantValues();

@@ -13,6 +13,7 @@
 #include "engine_common/MORVI_mCheckRating.h"
 #include "engine_common/MORVI_mRPP.h"
 #include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mPhysProp.h"
 #include "engine_common/ST_mUtility.h"
 #include "morvi/EvapSlots.h"
 #include "vb/convert.h"
@@ -338,12 +339,15 @@ void CondRating::WriteBlockA() {
   a.Put(O::rG, DZ(desup::G));
   a.Put(O::rVel, vb::Div(DZ(desup::G), ref.RhoVap));
   a.Put(O::Pdew, ref.Pcond);
+  blockADrop = RefrigerantDrop();
+  blockALiquid = refData.ToutLiq;
   // Co-current, the secondary fluid leaves beside the subcooled liquid: warn when it is not colder.
   const double liquid = DZ(desup::TbubOut) - rDTsubc;
   if (!counterCurrent && !(liquid > a.Out(O::wTuCalc))) {
     status.sErrMsg = st::AddWarning(status.sErrMsg, "W0546", st::Figure(rDTsubc),
                                     st::Figure(DZ(desup::TbubOut) - a.Out(O::wTuCalc)), 0);
   }
+  CheckBlockA();
 }
 
 // The next dew temperature of the search inside the condensing temperatures the series allows (check
@@ -527,6 +531,22 @@ bool CondRating::EndOfSearchPass() {
   if (pass == kMaxCondOuterPasses) return true;
   Tdew = *kept;
   return false;
+}
+
+// The vapour entering less the liquid leaving at the outlet temperature and pressure the
+// desuperheating zone of the last evaluation wrote back, J/kg: the enthalpies its refrigerant flow
+// was found with (the liquid from the fluid's own fit where it has one, as the zone takes it).
+double CondRating::RefrigerantDrop() {
+  double hLiquid = 0;
+  if (G.boCASFluid) {
+    hLiquid = st::GetPhysProp(G, st::PhysPropCode::EnthalpyLiq, vb::CSng(refData.ToutLiq), vb::CSng(refData.Pout),
+                              st::kLiquidState, 2);
+  } else {
+    double t = vb::CSng(refData.ToutLiq);
+    hLiquid = st::HLIQ_T(refCode, t, status.lngErr, status.sErrMsg);
+    Check();
+  }
+  return ref.HVapIn - hLiquid;
 }
 
 }  // namespace morvi

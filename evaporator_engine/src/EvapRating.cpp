@@ -3,7 +3,9 @@
 // and limits, the checks of the search's result with block B, and the shell-side pressure drops.
 #include "EvapRating.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mCheck.h"
@@ -75,6 +77,7 @@ void EvapRating::Run() {
   SearchDewTemperature();
   AfterSearch();
   ShellSidePressureDrops();
+  CheckBlockB();
   engine.CopyInputsToOutput(true, a.sngIN, a.sngOUT);
 }
 
@@ -345,6 +348,8 @@ void EvapRating::WriteBlockB() {
   a.Put(O::rVelMatch, v);
   if (newer) VelocityWarnings(v);
   a.Put(O::PdewMatch, ref.Pdew);
+  blockBRise = ref.HSuph1 - ref.Hin;
+  blockBFace = FaceTemperature();
 }
 
 // The shell-side pressure drop of block A and, with block B, of block B, on the geometry of the
@@ -367,6 +372,47 @@ void EvapRating::ShellSidePressureDrops() {
   }
   PutShellPressureDrop(O::kMatchOffset);
   if (newer) a.Put(O::wVelList, dpShell.Velocity);
+}
+
+namespace {
+// The refrigerant temperatures and the secondary-fluid temperatures beside them at the ends of a
+// block: counter-current the start of evaporation (face) at the outlet and the vapour at the inlet,
+// co-current the vapour at the outlet.
+std::vector<FacingTemperatures> EvaporatorEnds(bool counterCurrent, double face, double vapour, double outlet,
+                                               double inlet) {
+  if (counterCurrent) return {{face, outlet}, {vapour, inlet}};
+  return {{vapour, outlet}};
+}
+}  // namespace
+
+// The last check of each block: every block the rating reports is a state of the exchanger
+// (ReportedBalance.h). Block A's outlet is balanced to TolwTu; its refrigerant carries the duty of
+// the last trial, whose outlet lies within TolwTu of the one reported (so within twice TolwTu of
+// the capacity); it is checked once its slots are written, before any check quotes them. Block B
+// holds the entered outlet and its refrigerant the required duty, which its capacity meets to the
+// search's tolerance (twice it after W0536) and which the secondary fluid gives over the entered
+// temperatures to kEntryShare (the form balances the three entries so). Held at a fixed
+// outlet, block A reports the model's duty there, not a balance: only its temperatures are checked.
+// Counter-current the secondary outlet faces the start of evaporation (FaceTemperature).
+
+void EvapRating::CheckBlockA() {
+  if (a.sngOUT(O::QCalc) == vb::NotAvailable) return;
+  const double held = std::numeric_limits<double>::infinity();
+  const double step = HeatPerKelvin(false) * std::max(TolwTu, 0.0);
+  CheckReportedBlock(false, true, blockARise, fixedOutlet ? held : step, fixedOutlet ? held : 2 * step,
+                     EvaporatorEnds(counterCurrent, blockAFace, rTdew + rDTsuph, a.Out(O::wTuCalc), wTi));
+}
+
+// Block B, at the end of the rating: the search's own stops at its limits come first.
+void EvapRating::CheckBlockB() {
+  if (!writeBlockB || a.sngOUT(O::QCalcMatch) == vb::NotAvailable) return;
+  const bool twice = status.sErrMsg.find("W0536_") != std::string::npos;
+  const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
+  // Within a step of the model's capacity the stop is followed by the step's two capacities.
+  const char* const step[] = {"W0559"};
+  CheckReportedBlock(true, true, blockBRise, tol, tol,
+                     EvaporatorEnds(counterCurrent, blockBFace, foundTdew + rDTsuph, a.Out(O::wTuCalcMatch), wTi),
+                     jumpEnded ? EntriesOf(status.sErrMsg, step) : std::string());
 }
 
 }  // namespace morvi

@@ -137,6 +137,9 @@ struct EvapRating : InsideRating {
   double foundTdew = 0;
   bool dropBlockB = false;   // the older policy's search ended without a usable result
   bool writeBlockB = false;
+  // The last check (ReportedBalance.h): each block's refrigerant enthalpy rise, of the set it was
+  // rated with (J/kg), and the refrigerant temperature its secondary outlet faces (degC).
+  double blockARise = 0, blockBRise = 0, blockAFace = 0, blockBFace = 0;
 
   // ---- Steps ----------------------------------------------------------------------------------------
   void ReadInputs();
@@ -187,6 +190,8 @@ struct EvapRating : InsideRating {
   void AfterSearch();
   void WriteBlockB();
   void ShellSidePressureDrops();
+  void CheckBlockA();
+  void CheckBlockB();
 
   // ---- Pieces of the steps --------------------------------------------------------------------------
   void TakeRefrigerantValues();

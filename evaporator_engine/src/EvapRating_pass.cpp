@@ -759,6 +759,9 @@ void EvapRating::WriteBlockA() {
   a.Put(O::rVel, v);
   VelocityWarnings(v);
   a.Put(O::Pdew, ref.Pdew);
+  blockARise = ref.HSuph1 - ref.Hin;
+  blockAFace = FaceTemperature();
+  CheckBlockA();
   st::CheckRefrigerantMassVelocity(SH(suph::G), kMassVelLimit, refCode, status.lngErr, status.sErrMsg);
   Check();
   FreezingChecksOfBlockA();

@@ -211,4 +211,23 @@ void InsideRating::PutShellPressureDrop(int off) {
   a.Put(O::wDP + off, r.DPTotal);
 }
 
+double InsideRating::HeatPerKelvin(bool blockB) const {
+  return wMV * a.Out(blockB ? O::UserFluidDensity2 : O::UserFluidDensity) *
+         a.Out(blockB ? O::UserFluidCp2 : O::UserFluidCp);
+}
+
+void InsideRating::CheckReportedBlock(bool blockB, bool cooled, double enthalpyChange, double secondaryTolerance,
+                                      double refrigerantTolerance, const std::vector<FacingTemperatures>& ends,
+                                      const std::string& cause) {
+  ReportedBlockFigures figures;
+  figures.capacity = a.Out(blockB ? O::QCalcMatch : O::QCalc);
+  const double rise = a.Out(blockB ? O::wTuCalcMatch : O::wTuCalc) - wTi;
+  figures.secondaryHeat = HeatPerKelvin(blockB) * (cooled ? -rise : rise);
+  figures.refrigerantHeat = a.Out(blockB ? O::rMFRMatch : O::rMFR) * enthalpyChange;
+  figures.secondaryTolerance = secondaryTolerance;
+  figures.refrigerantTolerance = refrigerantTolerance;
+  const std::string stop = ReportedBlockStop(figures, ends);
+  if (!stop.empty()) status.Block(st::MergeWarnings(stop, cause));
+}
+
 }  // namespace morvi

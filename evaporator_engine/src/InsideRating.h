@@ -11,6 +11,7 @@
 #include <string>
 
 #include "EvapRatingRecords.h"
+#include "ReportedBalance.h"
 #include "com/array.h"
 #include "engine_common/MORVI_mALFAE.h"
 #include "engine_common/MORVI_mALFAI.h"
@@ -83,6 +84,18 @@ struct InsideRating : st::RatingRecord {
   void ShellPressureDrop(double tMean, double tWall);
   // The pressure-drop slots of one block (offset 0 block A, EvapRatingOut::kMatchOffset block B).
   void PutShellPressureDrop(int off);
+
+  // The last check of a block (ReportedBalance.h), block A or block B as written in the output: its
+  // capacity against the heat the secondary fluid carries between its inlet and the block's outlet
+  // (`cooled`: the fluid gives it up), with the density and specific heat the block reports, and
+  // against the block's refrigerant flow times `enthalpyChange` (J/kg); then the temperatures at its
+  // ends. Stops the rating with the check's entry where the block is not a state of the exchanger,
+  // followed by `cause` (the entries that tell why, when the driver knows it).
+  void CheckReportedBlock(bool blockB, bool cooled, double enthalpyChange, double secondaryTolerance,
+                          double refrigerantTolerance, const std::vector<FacingTemperatures>& ends,
+                          const std::string& cause = "");
+  // The heat the secondary fluid carries per kelvin with the properties block A or B reports, W/K.
+  double HeatPerKelvin(bool blockB) const;
 
   // Stops the rating when a called procedure reported a failure.
   void Check() const { status.Check(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EvapTestSupport.h"
+#include "ReportedBalance.h"
 #include "engine_common/ST_mPhysProp.h"
 
 namespace {
@@ -279,6 +280,49 @@ TEST_F(Balance, RefrigerantMassFlowOfACondenser) {
   com::Call(*engine, "BalanceCondSide", iCase, vb::Long(kR134a), p, q, vb::Single(0), side, dh, lngErr, sErrMsg);
   EXPECT_EQ(lngErr, 11);
   EXPECT_EQ(sErrMsg, "Division by zero\r\nBalanceRefSide");
+}
+
+}  // namespace
+
+namespace {
+
+// The last check of the tube-side ratings judges a block by its figures: the secondary fluid's heat
+// first, then the refrigerant's, each against the capacity within its tolerance, then the facing
+// temperatures in order; the entry quotes the two figures that disagree (a heat that is not a
+// number never agrees).
+TEST(ReportedBlock, StopsOnTheFirstFigureThatDisagreesAndQuotesBoth) {
+  using morvi::FacingTemperatures;
+  using morvi::ReportedBlockFigures;
+  const std::vector<FacingTemperatures> evaporator{{-6.0, -4.0}, {-3.0, 0.0}};
+  struct Case {
+    const char* name;
+    ReportedBlockFigures block;
+    std::vector<FacingTemperatures> ends;
+    const char* list;
+  };
+  const Case cases[] = {
+      {"balanced within both tolerances", {40000, 40150, 39900, 200, 200}, evaporator, ""},
+      {"the secondary fluid off by 29 %", {51833.6, 40068.1, 40068.1, 200, 200}, evaporator,
+       "W5590_51833.6_40068.1_41/"},
+      {"the refrigerant off by 3 %", {12374.1, 12380, 12003, 200, 200}, evaporator, "W5591_12374.1_12003_41/"},
+      {"both off: the secondary fluid is quoted", {10000, 8000, 9000, 100, 100}, evaporator, "W5590_10000_8000_41/"},
+      {"no number for the fluid's heat", {10000, std::nan(""), 10000, 100, 100}, evaporator,
+       "W5590_10000_NaN_41/"},
+      {"the start of evaporation above the outlet", {40000, 40000, 40000, 200, 200},
+       {{-6.95, -7.13}, {-3.0, 0.0}}, "W5592_-6.95_-7.13_1/"},
+      {"a condensing vapour colder than the outlet", {40000, 40000, 40000, 200, 200},
+       {{39.5, 40.0, true}, {35.0, 30.0, true}}, "W5592_39.50_40.00_1/"},
+      {"a condenser in order", {40000, 40000, 40000, 200, 200}, {{72.5, 40.0, true}, {44.5, 30.0, true}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string list = morvi::ReportedBlockStop(c.block, c.ends);
+    if (std::string(c.list).find("NaN") != std::string::npos) {
+      EXPECT_EQ(list.rfind("W5590_10000_", 0), 0u) << list;
+    } else {
+      EXPECT_EQ(list, c.list);
+    }
+  }
 }
 
 }  // namespace

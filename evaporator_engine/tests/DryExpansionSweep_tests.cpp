@@ -205,7 +205,7 @@ std::vector<SweepDuty> Repros() {
 // The check messages a rating may end in on a duty the model cannot meet.
 const char* const kChecks[] = {"W5534", "W5535", "W5574", "W5575", "W0577", "W0578", "W0539",
                                "W5560", "W5561", "W5538", "W5539", "W5509", "W5566", "W5550", "W5565",
-                               "W5567", "W5552", "W5568", "W5583"};
+                               "W5567", "W5552", "W5568", "W5583", "W5590", "W5591", "W5592"};
 // What no rating may report (W5557 belongs to a rating without the search, or to the older
 // driver, which reports block A always).
 const char* const kFaults[] = {"W5537", "W5503", "W5504", "W5577", "W5533", "W5536"};
@@ -290,6 +290,7 @@ class DryExpansionSweep : public EngineTest {
       ExpectDewLimitStopOfTheReportedState(d, r, check);
       ExpectApproachStopOfTheReportedState(d, r, check);
       ExpectFlowLimitStopOfTheReportedState(d, r);
+      ExpectBalanceStopOfTheReportedState(d, r, check);
       return;
     }
     ++rated;
@@ -491,6 +492,45 @@ class DryExpansionSweep : public EngineTest {
     // needs a higher dew temperature, at which the tubes cannot pass its flow.)
     if (blockB) ExpectRefrigerantOfBlockB(d);
   }
+  // The last check of the rating (W5590 the secondary fluid's heat, W5591 the refrigerant's, W5592
+  // the temperatures) quotes a block the rating writes: its capacity and the heat that fluid carries
+  // over the block's own temperatures, worked out here apart from the engine, which lies off the
+  // capacity by more than the rating's tolerances; or a
+  // refrigerant temperature of the block on the wrong side of the secondary-fluid temperature beside
+  // it. A block in the middle of a step of the model's capacity (W0559) is such a block: the
+  // capacities of both sides follow the stop.
+  void ExpectBalanceStopOfTheReportedState(const SweepDuty& d, const Outcome& r, const com::Array<vb::Single>& check) {
+    const std::string code = r.sErrMsg.substr(0, 5);
+    if (code != "W5590" && code != "W5591" && code != "W5592") return;
+    ++stopped[code];
+    const bool blockB = !IsNA(out(O::QCalcMatch)) && (IsNA(out(O::QCalc)) ||
+                        std::abs(QuotedValue(r.sErrMsg) - out(O::QCalcMatch)) < std::abs(QuotedValue(r.sErrMsg) - out(O::QCalc)));
+    const double capacity = out(blockB ? O::QCalcMatch : O::QCalc);
+    const double outlet = out(blockB ? O::wTuCalcMatch : O::wTuCalc);
+    ASSERT_FALSE(IsNA(static_cast<vb::Single>(capacity))) << "the stop quotes a block no slot reports: " << r.Describe();
+    if (code == "W5592") {
+      EXPECT_NE(r.sErrMsg.find("_1/"), std::string::npos) << "quoted as temperatures: " << r.Describe();
+      const double refrigerant = QuotedValue(r.sErrMsg), secondary = QuotedValue(r.sErrMsg, 2);
+      EXPECT_GE(refrigerant, secondary) << r.Describe();
+      EXPECT_TRUE(std::abs(secondary - outlet) < 1e-3 || std::abs(secondary - d.wTi) < 1e-3) << r.Describe();
+      return;
+    }
+    EXPECT_NE(r.sErrMsg.find("_41/"), std::string::npos) << "quoted as capacities: " << r.Describe();
+    EXPECT_NEAR(QuotedValue(r.sErrMsg), capacity, 0.6) << r.Describe();
+    const double quoted = QuotedValue(r.sErrMsg, 2);
+    const double perKelvin = VolumetricHeat((d.wTi + outlet) / 2) * d.wMV;
+    // (block A's within TolwTu of its outlet, block B's at the entered outlet the search's tolerance
+    // and the agreement of the entries, a tenth of a per cent, away)
+    const double apart = blockB ? (check(K::TolTdew) / 100 + 0.001) * d.Q : perKelvin * check(K::TolwTu);
+    if (code == "W5590") {
+      EXPECT_NEAR(quoted, SecondaryDuty(d.wMV, d.wTi, outlet), 0.005 * quoted) << r.Describe();
+    } else {
+      const double dew = out(blockB ? O::rTdewMatch : O::rTdew);
+      const double rise = EvaporatorEnthalpyRise(dew, d.superheat, d.tLiquid, d.subcooling);
+      EXPECT_NEAR(quoted, out(blockB ? O::rMFRMatch : O::rMFR) * rise, 0.01 * quoted) << r.Describe();
+    }
+    EXPECT_GT(std::abs(quoted - capacity), apart) << "a balance within its tolerances: " << r.Describe();
+  }
   int rated = 0, unbalanced = 0, jumps = 0;
   std::map<std::string, int> stopped;  // the stops met, by code
   com::Array<vb::Single> out;
@@ -602,7 +642,9 @@ TEST_F(DryExpansionSweep, ASearchThroughAFallingHeatFluxFactorRatesInBothDrivers
   for (const SweepDuty& duty : SearchesThroughAFallingHeatFluxFactor()) {
     for (double more : duty.Q > 0 ? std::vector<double>{1} : std::vector<double>{1, 1.1, 1.3}) {
       SweepDuty d = Prepared(duty);
+      // (a larger duty of the fluid at the same temperatures: its flow grows with it)
       d.Q *= more;
+      d.wMV *= more;
       std::optional<double> dewOfNewer;
       for (const char* method : {kNewer, kOlder})
         for (bool search : {true, false}) {
@@ -620,6 +662,38 @@ TEST_F(DryExpansionSweep, ASearchThroughAFallingHeatFluxFactorRatesInBothDrivers
     }
   }
   EXPECT_GT(bothRated, 100);
+}
+
+// Drawn duties once reported as ratings with a balance open: R717 within the heat-flux step of its
+// boiling correlation at -7 degC (block B written on the step's upper side at the outlet of the
+// required duty, its capacity 4 to 29 % off the secondary fluid's heat and the refrigerant's), and
+// R455A's block A closed on a step of the model's duty (open by 25 %). In both drivers, with the
+// search and without it, each rates with every reported balance closed or stops with a check of its
+// own quoting the figures of the block it writes.
+TEST_F(DryExpansionSweep, DrawnDutiesOnceReportedWithABalanceOpenRateBalancedOrStop) {
+  constexpr vb::Long kR717 = 48, kR455A = 5145;
+  constexpr vb::Long kPG = 15;
+  std::vector<SweepDuty> duties = {
+      SmallDutyOf(kMicrofinModel, kR717, kEthyleneGlycol, 0, -4, 0.002623, -10.5, 0.0001, 40068.1, 5, 40, 3),
+      SmallDutyOf(kPlainModel, kR455A, kEthyleneGlycol, -2.58915134, -12.5049552, 0.00028381388, -21.1995554,
+                  0.000136348822, 12374.1214, 5.80080971, 54.5679313, 0.871893419),
+      SmallDutyOf(kPlainModel, kR717, kEthyleneGlycol, 7.74028126, 3.09310593, 0.00501691932, -8.59700116,
+                  9.96912123e-05, 90230.9072, 6.15125008, 39.7644111, 7.13692692),
+      SmallDutyOf(kPlainModel, kR717, kWater, 9.16844201, 4.32688919, 0.00849600977, -2.08653045, 0.000139778418,
+                  172786.662, 4.42812298, 28.0053015, 5.19165062),
+      SmallDutyOf(kPlainModel, kR717, kWater, 11.7135251, 5.04645322, 0.0069252589, -3.28337184, 0.00017166224,
+                  193782.514, 4.53128206, 30.8510658, 6.49724612),
+      SmallDutyOf(kPlainModel, kR717, kPG, 13.1714994, 5.24282997, 0.00476826013, -2.79214169, 3.48892221e-05,
+                  153050.123, 3.33752061, 22.2411791, 4.95979818),
+  };
+  const vb::Single concentrations[] = {30, 36, 27.7f, 0, 0, 17};
+  for (size_t k = 0; k < duties.size(); ++k) {
+    duties[k].concentration = concentrations[k];
+    const SweepDuty d = Prepared(duties[k]);
+    for (const char* method : {kNewer, kOlder})
+      for (bool search : {true, false}) Expect(d, {method, search, std::nullopt});
+  }
+  EXPECT_GT(stopped["W5590"] + stopped["W5591"] + stopped["W5592"], 0);
 }
 
 // Water on a small flow at dew temperatures down to the lowest its entry check takes (the mean of
@@ -728,11 +802,19 @@ TEST_F(DryExpansionSweep, ADutyWithinAStepOfTheCapacityEndsOnTheStepsSideAboveTh
         auto check = Checks();
         check(K::ExclLowTCorr) = 0;
         const Outcome r = Rate(in, check, method);
-        ASSERT_TRUE(r.Rated()) << r.Describe();
         EXPECT_FALSE(r.Has("W5545")) << r.Describe();
         ExpectBlockA(d);
         ExpectRefrigerantOfBlockB(d);
         const double dewB = out(O::rTdewMatch), qB = out(O::QCalcMatch);
+        // Within the step no dew temperature meets the duty: block B, the step's side above the
+        // duty at the entered outlet, is no state of the exchanger, and the rating stops on it
+        // quoting its capacity and the secondary fluid's heat, then both sides of the step.
+        ASSERT_EQ(r.lngErr, r.Has("W0559") ? st::kBlockingCheck : 0) << r.Describe();
+        if (r.Has("W0559")) {
+          EXPECT_EQ(r.sErrMsg.rfind("W5590_", 0), 0u) << r.Describe();
+          EXPECT_NEAR(QuotedValue(r.sErrMsg), qB, 0.6) << r.Describe();
+          EXPECT_NEAR(QuotedValue(r.sErrMsg, 2), d.Q, 0.005 * d.Q) << r.Describe();
+        }
         if (!r.Has("W0559")) {
           EXPECT_NEAR(qB, d.Q, check(K::TolTdew) / 100 * d.Q) << r.Describe();
           (dewB < kStep ? below : above) += 1;

@@ -42,7 +42,7 @@ struct Duty {
 const Duty kR134aWater{"R134a, water", kR134a, kWater, 0, 100000, 12, 7, 0.00477, 2};
 const Duty kR407CWater{"R407C, water", kR407C, kWater, 0, 100000, 12, 7, 0.00477, 2};
 const Duty kR410AWater{"R410A, water", kR410A, kWater, 0, 100000, 12, 7, 0.00477, 2};
-const Duty kR134aGlycol{"R134a, 30 % ethylene glycol", kR134a, kEthyleneGlycol, 30, 80000, 0, -4, 0.0053, -9};
+const Duty kR134aGlycol{"R134a, 30 % ethylene glycol", kR134a, kEthyleneGlycol, 30, 80000, 0, -4, 0.00524, -9};
 
 bool IsNA(vb::Single v) { return v == vb::NotAvailable; }
 bool SameBits(vb::Single x, vb::Single y) { return std::memcmp(&x, &y, sizeof x) == 0; }
@@ -295,12 +295,13 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
        [](A& in, A&) { in(I::LT) = 0.4f, in(I::rDTsuph) = 7.5f; }, 500000, "W5509", true, false, false, false, false},
       // A duty below the model's capacity asks for a dew temperature the approach limits: the search
       // rates the model at the highest one the entered superheat allows (12 - 5 / 0.55 degC) and
-      // stops there, quoting block B's limit; at 40 kW the shipped 0.8 lets it meet the duty.
+      // stops there, quoting block B's limit; at 40 kW (the water's flow with it) the shipped 0.8
+      // lets it meet the duty.
       {"a duty far below the model's capacity", kMicrofin, &kR134aWater,
        [](A& in, A& c) { in(I::Q) = 50000, c(K::FactorMaxDTsuph) = 0.55f; }, 500000, "W0539_5.00_5.00_", true, true,
        false, true, false},
       {"a duty far below the model's capacity, the shipped approach", kMicrofin, &kR134aWater,
-       [](A& in, A&) { in(I::Q) = 40000; }, 0, "", true, true, true, true, true},
+       [](A& in, A&) { in(I::Q) = 40000, in(I::wMV) *= 0.4f; }, 0, "", true, true, true, true, true},
       // The search rates the model at the limit and stops there with a code of its own, quoting the
       // capacity block B reports there (more than the duty) and the duty; W5561 stays the check of
       // an entered dew temperature above the limit.

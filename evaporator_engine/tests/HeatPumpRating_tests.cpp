@@ -132,7 +132,7 @@ TEST_F(HeatPumpRating, CondensingTemperatureFoundRisesWithTheRequiredDuty) {
   for (double q : {110000.0, 130000.0, 150000.0}) {
     auto in = Inputs(kCondMicrofin, kCondR134aWater);
     in(I::Q) = static_cast<vb::Single>(q);
-    in(I::wMV) = static_cast<vb::Single>(q / 130000 * 0.0031);
+    in(I::wMV) = static_cast<vb::Single>(q / 130000 * kCondR134aWater.wMV);
     Rate(in);
     ASSERT_EQ(lngErr, 0) << q << ": " << sErrMsg;
     EXPECT_GT(out(O::rTdewMatch), previous) << q;
@@ -333,7 +333,7 @@ TEST_F(HeatPumpRating, TheReportedVapourVelocityKeepsToTheRange) {
     SCOPED_TRACE(c.name);
     CondDuty d = kCondR134aWater;
     d.Q = c.Q;
-    d.wMV = c.Q / 130000 * 0.0031;
+    d.wMV = c.Q / 130000 * kCondR134aWater.wMV;
     d.tdew = c.tdew;
     auto in = Inputs(kCondMicrofin, d);
     in(I::FindTdew) = c.search ? 1.0f : 0.0f;
@@ -401,13 +401,15 @@ TEST_F(HeatPumpRating, TheOlderMethodDiffersOnlyByItsOwnPoints) {
        500000, 0, {}, {}, false},
       {"a search that misses its tolerance beyond twice it", kCondPlain, &kCondR134aWater,
        [](A&, A& c) { c(K::TolTdew) = 1e-6f; }, 500000, 0, {}, {"W0544"}, false},
-      // The co-current subcooling warning of block A: the newer method starts its list afresh in the
-      // search passes.
+      // The co-current subcooling warning of block A, on a small flow with the duty it carries: the
+      // search runs into the liquid beside the outlet, where the newer method stops with its own
+      // one-entry list and the older lists the warning of its first pass beside the search's end.
       {"a warning of the first pass and a search", kCondMicrofin, &kCondR134aWater,
        [](A& in, A& c) {
-         in(I::NPRef) = 1, in(I::FlowArrangement) = 0, in(I::wMV) = 0.0015f, c(K::MinVapVel) = 0.2f;
+         in(I::NPRef) = 1, in(I::FlowArrangement) = 0, c(K::MinVapVel) = 0.2f;
+         in(I::Q) *= 0.0015f / in(I::wMV), in(I::wMV) = 0.0015f;
        },
-       0, 0, {"W0802"}, {"W0546"}, true},
+       500000, 0, {}, {"W0546"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include "../../engine_common/tests/RatingFixtures.h"
 #include "EvapTestSupport.h"
 #include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mPhysProp.h"
 #include "morvi/EvapSlots.h"
 
 namespace morvi_test {
@@ -38,13 +39,15 @@ struct CondDuty {
   vb::Single concentration;
   double Q, wTi, wTu, wMV, tdew, superheat, subcooling;
 };
-inline const CondDuty kCondR134aWater{"R134a, water", kR134a, kWater, 0, 130000, 30, 40, 0.0031, 45, 25, 3};
-inline const CondDuty kCondR407CWater{"R407C, water", kR407C, kWater, 0, 130000, 30, 40, 0.0031, 45, 25, 3};
-inline const CondDuty kCondR410AWater{"R410A, water", kR410A, kWater, 0, 130000, 30, 40, 0.0031, 45, 25, 3};
+// (Each flow carries its duty between the entered temperatures: a required duty the secondary fluid
+// does not carry there is no state of the exchanger, and the rating stops on it, W5590.)
+inline const CondDuty kCondR134aWater{"R134a, water", kR134a, kWater, 0, 130000, 30, 40, 0.0031293, 45, 25, 3};
+inline const CondDuty kCondR407CWater{"R407C, water", kR407C, kWater, 0, 130000, 30, 40, 0.0031293, 45, 25, 3};
+inline const CondDuty kCondR410AWater{"R410A, water", kR410A, kWater, 0, 130000, 30, 40, 0.0031293, 45, 25, 3};
 inline const CondDuty kCondR134aGlycol{"R134a, 30 % propylene glycol", kR134a, kPropyleneGlycol, 30, 120000, 30, 40,
-                                       0.0031, 45, 25, 3};
+                                       0.0030300, 45, 25, 3};
 // Water leaving within 2 K of the dew temperature, with a hot inlet vapour: a dry zone at the inlet.
-inline const CondDuty kCondDryZone{"R134a, water 35 to 43.5 degC", kR134a, kWater, 0, 70000, 35, 43.5, 0.0017, 45, 40,
+inline const CondDuty kCondDryZone{"R134a, water 35 to 43.5 degC", kR134a, kWater, 0, 70000, 35, 43.5, 0.0019854, 45, 40,
                                    3};
 
 inline bool CondIsNA(vb::Single v) { return v == vb::NotAvailable; }
@@ -65,6 +68,27 @@ inline double CondEnthalpyDrop(vb::Long refrigerant, double tdew, double superhe
   st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
   EXPECT_EQ(e, 0) << m;
   return r.HVapIn - r.HSubc;
+}
+// The same drop to the liquid a block reports leaving: subcooled below the bubble temperature of
+// its outlet pressure, the pressure at the inlet (pInlet, Pa) less the block's tube-side pressure
+// drop (dp, Pa), as the condensing zone's pressure drop lowers it, J/kg.
+inline double CondOutletEnthalpyDrop(vb::Long refrigerant, double tdew, double superheat, double subcooling,
+                                     double pInlet, double dp) {
+  st::FluidProperties r;
+  r.lngCode = refrigerant;
+  double t = tdew, ds = superheat, dsc = subcooling, pmax = 100000, p1 = 0, p2 = 0;
+  vb::Integer mode = 1;
+  vb::Long e = 0;
+  std::string m;
+  st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
+  EXPECT_EQ(e, 0) << m;
+  auto& g = st::MorviGlobals();
+  const double pOut = pInlet - dp;
+  const double bubble = st::GetPhysProp(g, st::PhysPropCode::SatTemperature, vb::NotAvailableDbl, pOut,
+                                        st::kLiquidState, kRefSide);
+  const double hLiquid = st::GetPhysProp(g, st::PhysPropCode::EnthalpyLiq, bubble - subcooling, pOut,
+                                         st::kLiquidState, kRefSide);
+  return r.HVapIn - hLiquid;
 }
 inline bool CondSameBits(vb::Single x, vb::Single y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 

@@ -67,17 +67,22 @@ class HeatPumpSweep : public HeatPumpTest {
       // search's stop at a limit it rated (quoting block B's capacity there and the duty).
       const std::string code = sErrMsg.substr(0, 5);
       EXPECT_TRUE(code == "W5534" || code == "W5535" || code == "W5011" || code == "W5570" || code == "W5016" ||
-                  code == "W5021" || code == "W5015" || code == "W5556" || IsSearchLimitStop(code))
+                  code == "W5021" || code == "W5015" || code == "W5556" || IsSearchLimitStop(code) ||
+                  code == "W5590" || code == "W5591" || code == "W5592")
           << sErrMsg;
       EXPECT_EQ(sErrMsg.find('/'), sErrMsg.size() - 1) << "one entry: " << sErrMsg;
       if (IsSearchLimitStop(code)) ExpectSearchLimitStop(d, check);
+      if (code == "W5590" || code == "W5591" || code == "W5592") ExpectBalanceStop(d, check);
       return;
     }
     // Block A at the entered dew temperature, its outlet balanced.
     const double qA = out(CO::QCalc), tOut = out(CO::wTuCalc);
     EXPECT_NEAR(SecondaryDuty(d.wMV, tOut, d.wTi), qA, 0.005 * qA);
-    EXPECT_NEAR(out(CO::rMFR) * CondEnthalpyDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling), qA,
-                0.01 * qA);
+    // (the liquid leaves below the bubble temperature of the outlet pressure, lowered by the
+    // condensing zone's pressure drop: for R245fa by 2 K, 1.5 % of the enthalpy drop)
+    EXPECT_NEAR(out(CO::rMFR) * CondOutletEnthalpyDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling,
+                                                       out(CO::Pdew), out(CO::rDP)),
+                qA, 0.01 * qA);
     EXPECT_GT(tOut, d.wTi);
     EXPECT_LT(tOut, out(CO::rXi));
     EXPECT_LE(out(CO::rTstart), out(CO::rXi));
@@ -86,8 +91,9 @@ class HeatPumpSweep : public HeatPumpTest {
     const double tolTdew = check(CK::TolTdew) * (CondHas(sErrMsg, "W0544") ? 2 : 1);
     EXPECT_LE(std::abs(out(CO::Res63Match)), tolTdew);
     EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTu, d.wTi), qB, 0.005 * qB);
-    EXPECT_NEAR(out(CO::rMFRMatch) * CondEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), qB,
-                0.01 * qB);
+    EXPECT_NEAR(out(CO::rMFRMatch) * CondOutletEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling,
+                                                            out(CO::PdewMatch), out(CO::rDPMatch)),
+                qB, 0.01 * qB);
     EXPECT_GT(tdewB, d.wTu);
     EXPECT_LE(tdewB, check(CK::TdewMax));
   }
@@ -138,6 +144,46 @@ class HeatPumpSweep : public HeatPumpTest {
                 0.01 * d.Q);
   }
 
+  // The last check of the rating: a block the rating writes that is no state of the exchanger stops
+  // it, quoting the block's capacity and the heat the secondary fluid (W5590) or the refrigerant
+  // (W5591) carries, worked out here apart from the engine, off the capacity by more than the
+  // rating's tolerances (block A's TolwTu, block B's the search's and the entries' agreement); or a
+  // refrigerant temperature of the
+  // block not above the secondary-fluid temperature beside it (W5592).
+  void ExpectBalanceStop(const CondDuty& d, const com::Array<vb::Single>& check) {
+    const std::string code = sErrMsg.substr(0, 5);
+    const auto field = [&](int k) {
+      size_t from = sErrMsg.find('_');
+      for (int j = 1; j < k; ++j) from = sErrMsg.find('_', from + 1);
+      return std::stod(sErrMsg.substr(from + 1, sErrMsg.find('_', from + 1) - from - 1));
+    };
+    const bool blockB = !CondIsNA(out(CO::QCalcMatch)) &&
+                        (CondIsNA(out(CO::QCalc)) || std::abs(field(1) - out(CO::QCalcMatch)) < std::abs(field(1) - out(CO::QCalc)));
+    ASSERT_FALSE(CondIsNA(out(blockB ? CO::QCalcMatch : CO::QCalc))) << "a stop on no block: " << sErrMsg;
+    const double capacity = out(blockB ? CO::QCalcMatch : CO::QCalc);
+    const double outlet = out(blockB ? CO::wTuCalcMatch : CO::wTuCalc);
+    if (code == "W5592") {
+      EXPECT_NE(sErrMsg.find("_1/"), std::string::npos) << "quoted as temperatures: " << sErrMsg;
+      EXPECT_LE(field(1), field(2)) << sErrMsg;
+      return;
+    }
+    EXPECT_NE(sErrMsg.find("_41/"), std::string::npos) << "quoted as capacities: " << sErrMsg;
+    EXPECT_NEAR(field(1), capacity, 0.6) << sErrMsg;
+    const double heat = field(2);
+    const double perKelvin = std::abs(SecondaryDuty(d.wMV, d.wTi + 1, d.wTi));
+    if (code == "W5590") {
+      EXPECT_NEAR(heat, SecondaryDuty(d.wMV, outlet, d.wTi), 0.005 * std::abs(heat) + 1) << sErrMsg;
+      const double apart = blockB ? (check(CK::TolTdew) / 100 + 0.001) * d.Q : perKelvin * check(CK::TolwTu);
+      EXPECT_GT(std::abs(heat - capacity), apart) << "a balance within its tolerances: " << sErrMsg;
+    } else {
+      const double tdew = out(blockB ? CO::rTdewMatch : CO::rTdew);
+      const double flow = out(blockB ? CO::rMFRMatch : CO::rMFR);
+      EXPECT_NEAR(heat, flow * CondEnthalpyDrop(d.refrigerant, tdew, d.superheat, d.subcooling), 0.01 * std::abs(heat))
+          << sErrMsg;
+      EXPECT_GT(std::abs(heat - capacity), 0.002 * capacity) << "a balance within its tolerances: " << sErrMsg;
+    }
+  }
+
   int ratings = 0, checks = 0;
 };
 
@@ -165,6 +211,36 @@ TEST_F(HeatPumpSweep, EveryDutyRatesOrEndsInItsCheck) {
   // Most of the grid rates (the checks are mostly the small duties of half the flow, whose vapour
   // runs below 1 m/s in these tubes).
   EXPECT_GT(ratings - checks, 2 * ratings / 3) << checks << " checks of " << ratings;
+}
+
+// Drawn duties whose blocks were reported with the refrigerant's heat (its flow times the enthalpy
+// drop from the entering vapour to the leaving liquid) 1.1 to 1.8 % off their capacity: R245fa on
+// glycol and water, the microfin shell. Each rates with every balance closed, or stops with the last
+// check quoting the figures of the block it writes.
+TEST_F(HeatPumpSweep, DrawnDutiesWithTheRefrigerantsHeatOffTheCapacityRateBalancedOrStop) {
+  constexpr vb::Long kR245fa = 5075, kEG = 14;
+  struct Drawn {
+    vb::Long brine;
+    vb::Single concentration;
+    double wTi, wTu, wMV, Q, tdew, superheat, subcooling, fouling;
+  };
+  const Drawn drawn[] = {
+      {kPropyleneGlycol, 23, 24.8139387, 32.9506495, 0.00767296104, 250910.175, 43.3174122, 11.8879337, 3.4075157,
+       0.000172295696},
+      {kPropyleneGlycol, 17.6f, 21.8266392, 30.9482026, 0.00521576832, 192957.467, 38.1349711, 19.1906849, 3.25062547,
+       0.000126138517},
+      {kPropyleneGlycol, 38, 15.0362828, 25.1737328, 0.00330878444, 129205.764, 36.9967273, 17.9680244, 3.81408131,
+       2.81092382e-05},
+      {kWater, 0, 27.8483418, 36.5983121, 0.00393592427, 0, 46.8567007, 8.2003066, 1.36290465, 0.000175021837},
+      {kEG, 20.3f, 24.3356603, 30.1519724, 0.00880574537, 0, 41.7059911, 31.993042, 7.63441739, 0.00014096569},
+  };
+  for (const Drawn& x : drawn) {
+    CondDuty d{"drawn", kR245fa, x.brine, x.concentration, x.Q, x.wTi, x.wTu, x.wMV, x.tdew, x.superheat, x.subcooling};
+    Fluids(d);
+    if (d.Q == 0) d.Q = SecondaryDuty(d.wMV, d.wTu, d.wTi);
+    SCOPED_TRACE("R245fa, fluid " + std::to_string(x.brine) + ", Q " + std::to_string(d.Q));
+    RateAndCheck(d, kCondMicrofin, static_cast<vb::Single>(x.fouling));
+  }
 }
 
 // The outlet search of block A from a table of starts across the range the checks let the entered
@@ -508,6 +584,8 @@ TEST_F(HeatPumpSweep, SmallFlowsOfEveryRefrigerantRateOrStopOnTheStateTheyReport
     } else if (code == "W5534" || code == "W5535") {
       // The velocity of the block the rating reports: block B after a search, block A otherwise.
       EXPECT_EQ(quoted(sErrMsg), figure(out(blockB ? CO::rVelMatch : CO::rVel))) << sErrMsg;
+    } else if (code == "W5590" || code == "W5591" || code == "W5592") {
+      ExpectBalanceStop(d, check);
     } else if (blockB) {
       // The dew search ended at a limit: the stop quotes the pass block B reports, its capacity or
       // (at the end of the refrigerant's tables) its dew temperature.

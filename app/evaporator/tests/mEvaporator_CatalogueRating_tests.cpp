@@ -61,7 +61,7 @@ struct Duty {
 constexpr Duty kR407CWater{1004, "R407C", 2.26E6f, 46, 0, 12, 7, 2.75f, 999.7, 4195, 21.5, 148E3};
 constexpr Duty kR134aWater{81, "R134a", 1.49E6f, 46, 0, 12, 7, 2.75f, 999.7, 4195, 15.9, 145E3};
 constexpr Duty kR717Water{48, "R717", 2.31E6f, 46, 0, 12, 7, 2.75f, 999.7, 4195, 3.8, 1075E3};
-constexpr Duty kR407CGlycol{1004, "R407C", 2.26E6f, 14, 30, -2, -7, -15, 1050, 3560, 11.8, 139E3};
+constexpr Duty kR407CGlycol{1004, "R407C", 2.26E6f, 14, 30, -2, -7, -15, 1052.3, 3623, 11.8, 139E3};
 // The heat-pump form's duty: R407C condensing at 48 degC dew, the vapour entering at 75 degC and the
 // liquid leaving 3 K subcooled, water heated from 40 to 45 degC.
 constexpr Duty kR407CHeatPump{1004, "R407C", 2.26E6f, 46, 0, 40, 45, 48, 990.6, 4180, 86.0, 199E3, false, 27};

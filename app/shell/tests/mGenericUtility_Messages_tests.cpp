@@ -105,6 +105,33 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
   ProgramGlobals.ActiveUnitSystem = 0;
 }
 
+// The last check of the tube-side ratings: a result that is not a state of the exchanger stops with
+// both figures that disagree in the user's units (the capacity and the heat one fluid carries, or a
+// refrigerant temperature and the secondary-fluid temperature beside it) and what to change.
+TEST_F(MessagesTest, AResultThatIsNotAStateQuotesBothFiguresAndWhatToChange) {
+  struct Case {
+    const char* entry;
+    const char* says;
+    const char* advice;
+  };
+  const Case cases[] = {
+      {"W5590_51834_40068_41/", "the model transfers 51.8 kW, but the secondary fluid at the entered flow carries 40.1 kW",
+       "Enter the secondary-fluid flow and temperatures"},
+      {"W5591_12374_12003_41/", "the model transfers 12.4 kW, but the refrigerant flow of the result carries 12 kW",
+       "Change the evaporating or condensing temperature"},
+      {"W5592_-6.95_-7.13_1/", "the refrigerant at -6.95 °C and the secondary fluid at -7.13 °C beside it",
+       "Change the evaporating or condensing temperature or the secondary-fluid temperatures"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::vector<std::string> texts = Resolve(c.entry);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(c.says), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(c.advice), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("%V"), std::string::npos) << texts[0];
+  }
+}
+
 // The desuperheaters' stops on states no rating can hold say what is wrong, with the temperatures
 // or pressures that show it in the user's units, and what to enter instead: vapour beyond the
 // property tables (W5612), a pressure drop that leaves the outlet vapour the inlet's heat (W5613), a
