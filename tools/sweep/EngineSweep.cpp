@@ -199,6 +199,24 @@ struct Properties {
     if (e != 0) throw std::runtime_error("the condensing set: " + m);
     return r.HVapIn - r.HSubc;
   }
+  // The same drop to the liquid a heat-pump block reports leaving: subcooled below the bubble
+  // temperature of its outlet pressure, the inlet's (pInlet, Pa) less the block's tube-side pressure
+  // drop (dp, Pa). The condensing zone's pressure drop lowers that bubble temperature (for R245fa by
+  // some 2 K, 1.5 % of the enthalpy drop), so the dew pressure alone would not balance the block.
+  double CondensingDropToOutlet(vb::Long refrigerant, double tdew, double superheat, double subcooling,
+                                double pInlet, double dp) {
+    st::FluidProperties r;
+    r.lngCode = refrigerant;
+    double t = tdew, ds = superheat, dsc = subcooling, pmax = 1e9, p1 = 0, p2 = 0;
+    vb::Integer mode = 1;
+    vb::Long e = 0;
+    std::string m;
+    st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
+    if (e != 0) throw std::runtime_error("the condensing set: " + m);
+    const double pOut = pInlet - dp;
+    const double bubble = Ref(st::PhysPropCode::SatTemperature, NA, pOut, st::kLiquidState);
+    return r.HVapIn - Ref(st::PhysPropCode::EnthalpyLiq, bubble - subcooling, pOut, st::kLiquidState);
+  }
 };
 
 // ---- the engines ---------------------------------------------------------------------------------
@@ -977,7 +995,8 @@ struct Checker {
       const double q = Out(EO::QCalc), tOut = Out(EO::wTuCalc), perK = PerKelvin(tOut);
       Balance("A", "secondary fluid's heat", q, -s.props.Heat(d.wMV, d.wTi, tOut), 0.005 * q + perK * tolwTu);
       Balance("A", "refrigerant's heat", q,
-              Out(EO::rMFR) * s.props.CondensingDrop(d.refrigerant, d.tdew, d.superheat, d.subcooling),
+              Out(EO::rMFR) * s.props.CondensingDropToOutlet(d.refrigerant, d.tdew, d.superheat, d.subcooling,
+                                                             Out(EO::Pdew), Out(EO::rDP)),
               0.01 * q + perK * tolwTu);
       Order("A", "secondary inlet below its outlet", d.wTi, tOut);
       Order("A", "secondary outlet below the condensing refrigerant", tOut, d.tdew);
@@ -999,7 +1018,9 @@ struct Checker {
               "secondary fluid's heat to its outlet", q, -s.props.Heat(d.wMV, d.wTi, d.wTu),
               tolTdew / 100 * d.Q + 0.005 * q + PerKelvin(d.wTu) * tolwTu);
       Balance("B", "refrigerant's heat", q,
-              Out(EO::rMFRMatch) * s.props.CondensingDrop(d.refrigerant, tdewB, d.superheat, d.subcooling), 0.01 * q,
+              Out(EO::rMFRMatch) * s.props.CondensingDropToOutlet(d.refrigerant, tdewB, d.superheat, d.subcooling,
+                                                                  Out(EO::PdewMatch), Out(EO::rDPMatch)),
+              0.01 * q,
               ", at the dew temperature found " + G9(tdewB) + " degC");
       Order("B", "secondary outlet below the dew temperature found", d.wTu, tdewB);
     });
