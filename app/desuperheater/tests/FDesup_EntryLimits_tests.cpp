@@ -120,23 +120,26 @@ TEST_F(FDesupTest, TheEntriesThatReachedAnErrorNumberGetTheProgramsOwnWords) {
   }
 }
 
-// A vapour inlet the box takes (at its quoted limit, 150.30 degC for R407C at a dew of 50.3 degC)
-// that needs another version of the series: the version's message says which entry passed which
-// design limit.
+// A vapour inlet the box takes that needs another version of the series (above the standard
+// version's shell design temperature of the series DSR, 140 degC): the version's message says which
+// entry passed which design limit.
 TEST_F(FDesupTest, AVersionMessageNamesTheEntryAndTheLimitItPassed) {
   FDesup& f = Open();
   f.Activate();
   forms::DoEvents();
   formtest::EntryDriver d(f, *messages.presenter, f.cmdCalculate, [&] { return f.lstResult.ItemCount() > 0; });
-  for (const char* inlet : {"150.30", "149", "120"}) {
+  for (const char* inlet : {"149", "145", "141"}) {
     SCOPED_TRACE(inlet);
     const formtest::EntryOutcome o = d.Try(f.txtRef(2), inlet);
     EXPECT_TRUE(o.Taken) << (o.Typing.empty() ? "" : o.Typing.front());
+    bool said = false;
     for (const std::string& m : o.Calculating) {
       if (m.find(" version") == std::string::npos) continue;
+      said = true;
       EXPECT_NE(m.find("The vapour inlet temperature " + std::string(inlet).substr(0, 3)), std::string::npos) << m;
-      EXPECT_NE(m.find("design temperature"), std::string::npos) << m;
+      EXPECT_NE(m.find("is above 140.00 \xC2\xB0""C, the shell design temperature"), std::string::npos) << m;
     }
+    EXPECT_TRUE(said) << "the version message is shown";
   }
 }
 
