@@ -93,7 +93,7 @@ void CheckDesupInputData(double wTi, double wTu, double wMV, double dblTdew, dou
                          vb::Long& lngErr, std::string& sErrMsg) {
   namespace K = CondRatingCheck;
   if (!(wTu > wTi)) return Block(lngErr, sErrMsg, "W5008", Q2(wTu, wTi), 1);
-  if (!(wMV > 0)) return Block(lngErr, sErrMsg, "W5601", st::Figure(wMV, 0), vb::NotAvailable, 24);
+  if (!(wMV > 0)) return Block(lngErr, sErrMsg, "W5601", st::Figure(wMV, 0), vb::NotAvailable, 40);
   if (!(Q > 0)) return Block(lngErr, sErrMsg, "W5602", st::Figure(Q), vb::NotAvailable, 41);
   if (vb::CSng(rPin) > check(K::Pmax)) return Block(lngErr, sErrMsg, "W5606", Q2(rPin, check(K::Pmax)), 17);
   if (vb::CSng(rTi) > check(K::TvapInMax))

@@ -120,7 +120,7 @@ TEST_F(RatingChecks, EachLimitJustInsideAndJustOutside) {
        0, "W0830_45.01_45.00_1/"},
       {"desuperheater inside every limit", desup({}), 0, none},
       {"desuperheater brine does not warm", desup({.wTu = 30}), 500000, "W5008_30.00_30.00_1/"},
-      {"desuperheater without brine flow", desup({.wMV = 0}), 500000, "W5601_0_-1E+35_24/"},
+      {"desuperheater without brine flow", desup({.wMV = 0}), 500000, "W5601_0_-1E+35_40/"},
       {"desuperheater without capacity", desup({.Q = 0}), 500000, "W5602_0.00_-1E+35_41/"},
       {"inlet pressure at Pmax", desup({.pin = 2e6}), 0, none},
       {"inlet pressure above Pmax", desup({.pin = 2000001}), 500000, "W5606_2000001.00_2000000.00_17/"},

@@ -128,7 +128,10 @@ void PropertyCalculator::ValidateInput(vb::Integer index, bool& cancel) {
   forms::TextBox& box = (*inputs_)(index);
   if (!CheckBoxLimits(box, InputLimits(index))) {
     cancel = true;
+    lastRefused_ = index;
     SelectAllText(box);
+  } else if (lastRefused_ == index) {
+    lastRefused_ = -1;
   }
 }
 
@@ -162,7 +165,14 @@ bool PropertyCalculator::CheckEveryInput() {
     return false;
   }
   if (inputs_ == nullptr) return true;
-  for (forms::TextBox* box : inputs_->Elements()) {
+  // The box refused as it was typed first: its value is named again, not a box whose limits it
+  // moved.
+  std::vector<forms::TextBox*> order;
+  for (forms::TextBox* box : inputs_->Elements())
+    if (box->Index() == lastRefused_) order.push_back(box);
+  for (forms::TextBox* box : inputs_->Elements())
+    if (box->Index() != lastRefused_) order.push_back(box);
+  for (forms::TextBox* box : order) {
     if (box->Text().empty() || !box->Enabled()) continue;
     if (!CheckBoxLimits(*box, InputLimits(box->Index()))) {
       SelectAllText(*box);

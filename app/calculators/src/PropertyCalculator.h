@@ -163,6 +163,9 @@ class PropertyCalculator : public forms::Form {
   std::string engineLibrary_;
   std::string engineClass_;
   forms::ControlArray<forms::TextBox>* inputs_ = nullptr;
+  // The input box whose typed value its Validate refused last (-1: none, or it took a value since):
+  // where two boxes' values do not go together, Calculate names it first, as typing did.
+  vb::Integer lastRefused_ = -1;
   forms::CommandButton* save_ = nullptr;
 };
 

@@ -232,6 +232,7 @@ std::array<EntryRange, 4> CondensingOwnRanges(const RefrigerantServed& f) {
   r[0].Maximum = Bound(f.HighestVapour, "the highest temperature of superheated vapour of " + DataOf(f));
   r[1].Minimum = Bound(f.LowestDew, LowestDewReason(f));
   r[1].Maximum = Bound(f.HighestDew, "the highest dew temperature of " + DataOf(f));
+  r[2].Minimum = Bound(0.0, "the liquid is at or below its bubble temperature");
   if (Given(f.BubbleAtHighestDew))
     r[2].Maximum = Bound(f.BubbleAtHighestDew - f.Lowest, "the largest subcooling of " + DataOf(f));
   if (Given(f.LowestDewPressure)) r[3].Minimum = Bound(f.LowestDewPressure, "the lowest dew pressure of " + DataOf(f));
@@ -334,11 +335,15 @@ std::array<EntryRange, 5> EvaporatingOwnRanges(const RefrigerantServed& f, bool 
   } else {
     r[0].Minimum = Bound(f.Lowest, "the lowest bubble temperature of " + DataOf(f));
     r[0].Maximum = Bound(f.HighestBubble, "the highest bubble temperature of " + DataOf(f));
+    r[1].Minimum = Bound(0.0, "the liquid is at or below its bubble temperature");
     r[1].Maximum = Bound(f.HighestBubble - f.Lowest, "the largest subcooling of the liquid of " + DataOf(f));
   }
   r[2].Minimum = Bound(f.LowestDew, LowestDewReason(f));
   r[2].Maximum = Bound(f.HighestDew, "the highest dew temperature of " + DataOf(f));
+  // A subcooling, a superheat and a pressure drop are 0 or more (Calculate refuses them below 0).
+  r[3].Minimum = Bound(0.0, "the vapour is at or above its dew temperature");
   r[3].Maximum = Bound(f.HighestSuperheat, "the largest superheat of " + DataOf(f));
+  r[4].Minimum = Bound(0.0, "a pressure drop is 0 or more");
   if (Given(f.HighestTwoPhasePressure) && Given(f.HighestBubblePressure) && Given(f.LowestDewSetPressure))
     r[4].Maximum = Bound(std::min(f.HighestTwoPhasePressure, f.HighestBubblePressure) - f.LowestDewSetPressure,
                          "the pressure drop that raises the inlet pressure of " + f.Name + " beyond its property data");

@@ -163,6 +163,55 @@ TEST_F(EntryLimitsTest, TheCondensingCalculatorQuotesTheLimitThatApplies) {
   }
 }
 
+// A subcooling, a superheat or a pressure drop below 0 is refused by its own box, at its limit 0,
+// typed and again at Calculate: not by the bubble-temperature box whose limit it would move.
+TEST_F(EntryLimitsTest, ANegativeDifferenceIsRefusedByItsOwnBox) {
+  FEvapRPP& f = Open<FEvapRPP>();
+  Select(f.cboRef, "R134a");
+  const std::string entries[] = {"40", "5", "0", "5", "20"};
+  for (const int box : {1, 3, 4})
+    for (const char* text : {"-0.01", "-999", "-273.16", "-1E30"}) {
+      SCOPED_TRACE(std::to_string(box) + " <" + text + ">");
+      for (int i = 0; i < 5; ++i) Type(f.txtIN(i), entries[i]);
+      messages->Messages.clear();
+      Type(f.txtIN(box), text);
+      const std::optional<double> typed = RefusalOf(f.txtIN(box), "higher");
+      ASSERT_TRUE(typed);
+      EXPECT_EQ(*typed, 0.0);
+      messages->Messages.clear();
+      f.cmdCalculate.DoClick();
+      const std::optional<double> calculated = RefusalOf(f.txtIN(box), "higher");
+      ASSERT_TRUE(calculated);
+      EXPECT_EQ(*calculated, 0.0);
+      EXPECT_FALSE(f.boResultsValid);
+    }
+}
+
+// A dew temperature refused as it is typed is the box Calculate names too, also where its value
+// moves the limits of the vapour box before it (every refrigerant, at its lowest quoted dew).
+TEST_F(EntryLimitsTest, CalculateNamesTheBoxRefusedAsItWasTyped) {
+  FCondRPP& f = Open<FCondRPP>();
+  int refusedDews = 0;
+  for (vb::Integer k = 0; k < f.cboRef.ListCount(); ++k) {
+    f.cboRef.SetListIndex(k);
+    SCOPED_TRACE(f.cboRef.Text());
+    for (auto [i, t] : {std::pair{0, "70"}, {1, "45"}, {2, "5"}, {3, "3000"}}) Type(f.txtIN(i), t);
+    for (const char* dew : {"-60.00", "-99", "-500"}) {
+      messages->Messages.clear();
+      Type(f.txtIN(1), dew);
+      if (messages->Messages.empty()) continue;  // a dew this refrigerant's data reach
+      ++refusedDews;
+      ASSERT_TRUE(RefusalOf(f.txtIN(1), "higher"));
+      messages->Messages.clear();
+      f.cmdCalculate.DoClick();
+      ASSERT_TRUE(RefusalOf(f.txtIN(1), "higher")) << "the dew box, not the vapour box";
+      EXPECT_TRUE(f.txtIN(1).HasFocus());
+      Type(f.txtIN(1), "45");
+    }
+  }
+  EXPECT_GT(refusedDews, 0);
+}
+
 // The secondary-fluid calculator: a mean temperature outside the fluid's data is refused typed and
 // left in the box alike; water's table ends are the limits.
 TEST_F(EntryLimitsTest, TheBrineCalculatorRefusesTemperaturesOutsideTheFluidsData) {

@@ -301,10 +301,12 @@ TEST_F(PropertyCalculatorTest, AnEntryBeyondASingleIsRefusedAndTheKeysMoveTheFoc
   Type(f.txtIN(0), "70");
   f.txtIN(1).SetFocus();
   forms::DoEvents();
-  // The refusal names the box, so the user sees where the focus stays and why.
-  const std::pair<const char*, const char*> refused[] = {
-      {"1E39", "Dew Temp.: 1E39 is out of range!"},
-      {"-4E38", "Dew Temp.: -4E38 is out of range!"},
+  // The refusal names the box, so the user sees where the focus stays and why; a number beyond a
+  // Single, with the range the box takes.
+  const std::string range = "\r\nThe box takes from -30.00 to 67.30 \xC2\xB0""C: enter a value in that range.";
+  const std::pair<const char*, std::string> refused[] = {
+      {"1E39", "Dew Temp.: 1E39 is out of range!" + range},
+      {"-4E38", "Dew Temp.: -4E38 is out of range!" + range},
       {"abc", "Dew Temp.: \"abc\" is not a number!\r\nEnter a number, or empty the box."},
   };
   for (const auto& [text, message] : refused) {

@@ -257,6 +257,8 @@ void FCond::WireEvents() {
   }
   cmdExport.Click = [this] { cmdExport_Click(); };
   cmdImport.Click = [this] { cmdImport_Click(); };
+  // Import replaces every box, and the fluid lists choose what the boxes are judged by.
+  ReachableWithoutValidation({&cmdImport, &cboRef, &cboBrine});
   cmdDefault.Click = [this] { cmdDefault_Click(); };
   cmdClose.Click = [this] { CloseByUser(); };
 }

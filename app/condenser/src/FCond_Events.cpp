@@ -171,6 +171,14 @@ void FCond::cboBrine_Click() {
   ResetResult();
   UpdateCaption();
   if (Loading) return;
+  if (!ImportingJobFile && !ApplyingJobFile) {
+    // The secondary fluid's range moves the limits of its temperature boxes.
+    const LimitBasis basis = ShownLimitBasis();
+    std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
+    for (forms::TextBox* b : txtBrine.Elements())
+      if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, BrineLimits(b->Index(), basis));
+    RecheckSwitchedBoxes(boxes);
+  }
   FillComboTubeMaterials_C(PassCode, fluid.FluidCode, cboTubeMat, cboSeries, cboModel);
   if (fluid.FluidCode > 10000) {
     for (vb::Integer i = 0; i < cboSeries.ListCount(); ++i)
@@ -222,6 +230,15 @@ void FCond::cboRef_Click() {
   ResetResult();
   UpdateTmean();
   UpdateCaption();
+  // A job file's boxes are judged with its own fluids before they are shown.
+  if (Loading || ImportingJobFile || ApplyingJobFile) return;
+  // The refrigerant's data move the limits of the refrigerant boxes: a value the new fluid refuses
+  // is said now, not when the box is next left.
+  const LimitBasis basis = ShownLimitBasis();
+  std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
+  for (forms::TextBox* b : txtRef.Elements())
+    if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, RefLimits(b->Index(), basis));
+  RecheckSwitchedBoxes(boxes);
 }
 
 void FCond::optBrine_Click(vb::Integer index) {

@@ -109,6 +109,50 @@ TEST_F(FCondEntryLimitsTest, TheDewTemperatureStopsWhereTheRefrigerantsDataEnd) 
   }
 }
 
+// A refrigerant switch moves the dew temperature's limits: a dew the new fluid's data do not reach
+// is said at once (every refrigerant after R134a at 80 degC), and the box's refusal does not keep
+// the user from Import or the fluid list, with which the box is mended.
+TEST_F(FCondEntryLimitsTest, ASwitchRechecksTheDewAndImportStaysReachable) {
+  FCond& f = Open();
+  f.Activate();
+  forms::DoEvents();
+  const vb::Integer r134a = trelm::FindComboIndex(f.cboRef, "R134a");
+  int refusedFluids = 0;
+  for (vb::Integer k = 0; k < f.cboRef.ListCount(); ++k) {
+    f.cboRef.SetListIndex(r134a);
+    ASSERT_TRUE(Type(f.txtRef(1), "80"));
+    const std::string name = f.cboRef.List(k);
+    SCOPED_TRACE(name);
+    // The switch made with the focus still in the dew box (a list turned by the mouse wheel).
+    f.txtRef(1).SetFocus();
+    forms::DoEvents();
+    messages->Messages.clear();
+    f.cboRef.SetListIndex(k);
+    if (messages->Messages.empty()) {
+      // 80 degC is within this fluid's data: leaving the box takes it again.
+      EXPECT_TRUE(Type(f.txtRef(1), "80"));
+      EXPECT_NE(name, "R410A");
+      continue;
+    }
+    ++refusedFluids;
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_NE(messages->Messages[0].Prompt.find("in the box \"" + forms::NamingCaption(f.txtRef(1)) + "\""),
+              std::string::npos)
+        << messages->Messages[0].Prompt;
+    EXPECT_NE(messages->Messages[0].Prompt.find(name), std::string::npos) << messages->Messages[0].Prompt;
+    EXPECT_EQ(f.txtRef(1).Text(), "80") << "the value stays for the user to mend";
+    f.cmdImport.SetFocus();
+    forms::DoEvents();
+    EXPECT_TRUE(f.cmdImport.HasFocus()) << "Import is reached";
+    f.txtRef(1).SetFocus();
+    forms::DoEvents();
+    f.cboRef.SetFocus();
+    forms::DoEvents();
+    EXPECT_TRUE(f.cboRef.HasFocus()) << "the fluid list is reached";
+  }
+  EXPECT_GT(refusedFluids, 0);
+}
+
 // A damaged property data file: the window says it once, in words, with the file's name, and
 // Calculate says it again instead of computing.
 TEST_F(FCondEntryLimitsTest, ADamagedPropertyDataFileIsSaidOnceInWords) {

@@ -213,6 +213,8 @@ void FDesup::WireEvents() {
   }
   cmdExport.Click = [this] { cmdExport_Click(); };
   cmdImport.Click = [this] { cmdImport_Click(); };
+  // Import replaces every box, and the fluid lists choose what the boxes are judged by.
+  ReachableWithoutValidation({&cmdImport, &cboRef, &cboBrine});
   cmdDefault.Click = [this] { cmdDefault_Click(); };
   cmdCalculate.Click = [this] { cmdCalculate_Click(); };
   cmdMsg.Click = [this] { cmdMsg_Click(); };

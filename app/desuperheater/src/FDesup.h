@@ -295,6 +295,11 @@ class FDesup : public forms::DispatchForm<FDesup> {
   // Every box the run takes a value from checked as its Validate checks it, whatever put the value
   // there (typing, a job file, the defaults): False, with the message and the focus in the first
   // refused box.
+  // What decided a series version other than the standard one, in words (the entry, its value and
+  // the design limit it passed); empty when none of these did.
+  std::string VersionReason(vb::Single vapourInlet, vb::Single pressure, vb::Single brineOutlet);
+  std::string WithVersionReason(const std::string& message, vb::Single vapourInlet, vb::Single pressure,
+                                vb::Single brineOutlet);
   bool CheckEveryBox();
   // The text of a box for value (display units) in format, or in the general form when the box
   // would not take the rounded text (a value at a limit the data set).

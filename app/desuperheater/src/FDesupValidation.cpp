@@ -21,6 +21,8 @@
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
+#include "mPropertyDataRange.h"
+#include "mRunLog.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/SharedRecords.h"
 #include "vb/convert.h"
@@ -73,6 +75,14 @@ constexpr size_t NPbrine = 1, TestNo = 2, Item = 3, Brine = 6, Conc = 7, Refr = 
                  Tro = 12, Wwds = 13, dprds = 14, Qwds = 16, Tc = 17, Wrm = 18;
 constexpr size_t kFields = 19;
 }  // namespace test
+// The short names of the test fields (as the tests file's heading names them), for the messages.
+constexpr const char* kFieldNames[test::kFields] = {"NOTE", "NPbrine", "Test n.", "Item", "Code", "Oil separator",
+                                                    "Brine", "Conc", "Refr", "Twie", "Twoe", "Tri", "Tro", "Wwds",
+                                                    "dprds", "Kds", "Qwds", "Tc", "Wrm"};
+// The fields that the run reads as numbers (Kds is copied only).
+constexpr size_t kNumberFields[] = {test::NPbrine, test::Brine, test::Conc, test::Refr, test::Twie, test::Twoe,
+                                    test::Tri,     test::Tro,   test::Wwds, test::dprds, test::Qwds, test::Tc,
+                                    test::Wrm};
 // The tests file may open with comment lines ("#" first), before its heading line.
 constexpr char kCommentMark = '#';
 // A model line: its item and the input slots 1 to 100.
@@ -107,11 +117,44 @@ bool ReadLine(std::istream& in, std::string& line) {
 
 std::ifstream OpenInput(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) vb::Raise(vb::err::FileNotFound, "File not found: " + path.string());
+  if (!in) vb::Raise(vb::err::FileNotFound, "the input file " + path.string() + " cannot be read (it is missing or cannot be opened)");
   return in;
 }
 
 vb::Single FieldSingle(const std::vector<std::string>& f, size_t i) { return vb::CSng(vb::CDbl(f.at(i))); }
+
+// A text as a number of single precision (what the rating slots hold), or why it is not one:
+// empty when it is a number, else "is not a number" / "is too large a number".
+std::string NotANumber(const std::string& text) {
+  try {
+    (void)vb::CSng(vb::CDbl(text));
+    return {};
+  } catch (const vb::Error& e) {
+    if (text.find_first_not_of(" \t") == std::string::npos) return "is empty";
+    return e.Number() == vb::err::Overflow ? "is too large a number" : "is not a number";
+  }
+}
+
+// A field of the file as a number when it is one.
+std::optional<double> Number(const std::string& text) {
+  if (!NotANumber(text).empty()) return std::nullopt;
+  return vb::CDbl(text);
+}
+
+// Why a test line cannot be rated as it stands: too few fields, or the first field the run reads
+// as a number that is not one, named by its heading and its column (from 1); empty when it can.
+std::string TestLineFault(const std::vector<std::string>& t) {
+  if (t.size() < test::kFields)
+    return "the line holds " + vb::CStr(static_cast<vb::Long>(t.size())) + " fields where " +
+           vb::CStr(static_cast<vb::Long>(test::kFields)) + " are needed";
+  for (size_t i : kNumberFields) {
+    const std::string why = NotANumber(t[i]);
+    if (!why.empty())
+      return std::string(kFieldNames[i]) + " (column " + vb::CStr(static_cast<vb::Long>(i + 1)) + ") \"" + t[i] +
+             "\" " + why;
+  }
+  return {};
+}
 
 // A calculated slot as text: empty while the engine has not calculated it.
 std::string Calculated(vb::Single value, double factor = 1.0) {
@@ -153,6 +196,8 @@ struct RunSummary {
   std::vector<Test> stopped;      // rated, but the rating ended on a blocking check or an error
   std::vector<Test> unknownItem;  // no model line of the test's item
   std::vector<Test> noPressure;   // no saturation pressure at the test's Tc
+  std::vector<Test> badValue;     // a field (or its model line) that is not a number, or too few fields
+  std::vector<Test> unknownFluid; // a fluid code that the property data do not hold
   bool pressureHeadedKPa = false;  // the heading names dprds in kPa, which the run reads in bar
 
   // "3 (T03), 5 (T05)", the first ten and how many more.
@@ -168,7 +213,8 @@ struct RunSummary {
 
   std::string Text(const std::string& resultPath) const {
     std::string text = "done!";
-    const vb::Long notRated = static_cast<vb::Long>(unknownItem.size() + noPressure.size());
+    const vb::Long notRated =
+        static_cast<vb::Long>(unknownItem.size() + noPressure.size() + badValue.size() + unknownFluid.size());
     const vb::Long stoppedCount = static_cast<vb::Long>(stopped.size());
     if (tests == 0) {
       text += kCrLf + std::string(ValidationTestsFile) + " holds no test: the result file holds its heading alone.";
@@ -186,6 +232,12 @@ struct RunSummary {
       if (!noPressure.empty())
         text += std::string(kCrLf) + "Not rated: " + Tests(noPressure) + List(noPressure) +
                 ", with no saturation pressure of the refrigerant at their Tc.";
+      if (!badValue.empty())
+        text += std::string(kCrLf) + "Not rated: " + Tests(badValue) + List(badValue) +
+                ", with a value that is not a number (their ErrMsg column names it).";
+      if (!unknownFluid.empty())
+        text += std::string(kCrLf) + "Not rated: " + Tests(unknownFluid) + List(unknownFluid) +
+                ", whose refrigerant or secondary-fluid code the property data do not hold (their ErrMsg column names it).";
     }
     if (pressureHeadedKPa)
       text += std::string(kCrLf) + "The heading of " + std::string(ValidationTestsFile) +
@@ -343,12 +395,14 @@ void FDesupValidation::WriteValidationLine(std::ostream& file, const Fields& t, 
   std::vector<std::string> col;
   col.reserve(38);
   for (size_t i = 0; i <= test::Wwds; ++i) col.push_back(t.at(i));
-  // The file's pressure drop is in bar; the result shows kPa.
-  col.push_back(vb::CStr(vb::CDbl(t.at(test::dprds)) * 100.0));
+  // The file's pressure drop is in bar; the result shows kPa (a field that is no number as read).
+  const std::optional<double> dprds = Number(t.at(test::dprds));
+  col.push_back(dprds ? vb::CStr(*dprds * 100.0) : t.at(test::dprds));
   for (size_t i = 15; i <= test::Wrm; ++i) col.push_back(t.at(i));
   const auto slot = [&](int s) { return rated ? out(s) : vb::NotAvailable; };
-  const double wMeasured = vb::CDbl(t.at(test::Wwds)), mMeasured = vb::CDbl(t.at(test::Wrm)),
-               dpMeasured = vb::CDbl(t.at(test::dprds));
+  // A measured value that is no number has no deviation, as a measured 0.
+  const double wMeasured = Number(t.at(test::Wwds)).value_or(0.0), mMeasured = Number(t.at(test::Wrm)).value_or(0.0),
+               dpMeasured = dprds.value_or(0.0);
   const vb::Single wCalc = slot(O::wMV) == vb::NotAvailable ? vb::NotAvailable : vb::CSng(slot(O::wMV) * 3600.0);
   const vb::Single dpBar =
       slot(O::rDPTot) == vb::NotAvailable ? vb::NotAvailable : vb::CSng(slot(O::rDPTot) / 100000.0);
@@ -370,7 +424,10 @@ void FDesupValidation::WriteValidationLine(std::ostream& file, const Fields& t, 
   col.push_back(Calculated(slot(DO::DTeff)));
   col.push_back(slot(DO::rPin) == vb::NotAvailable ? std::string() : vb::CStr(static_cast<double>(slot(DO::rPin)) / 100000.0));
   col.push_back(vb::CStr(err));
-  col.push_back(msg);
+  // The line is never quoted: a "," of the message would open a column of its own.
+  std::string said = msg;
+  std::replace(said.begin(), said.end(), ',', ';');
+  col.push_back(said);
   std::string line;
   for (size_t c = 0; c < col.size(); ++c) line += (c ? "," : "") + col[c];
   file << line << kCrLf;
@@ -420,9 +477,10 @@ void FDesupValidation::Run(const std::string& resultPath) {
       if (line.empty()) continue;
       Fields f = SplitText(line, ",");
       if (f.size() < kModelFields)
-        vb::Raise(vb::err::SubscriptOutOfRange, "A line of " + std::string(ValidationModelsFile) + " holds " +
-                                                    vb::CStr(static_cast<vb::Long>(f.size())) + " fields, not " +
-                                                    vb::CStr(static_cast<vb::Long>(kModelFields)));
+        vb::Raise(vb::err::SubscriptOutOfRange, "the line of item " + f.at(0) + " in " + ValidationModelsFile +
+                                                    " holds " + vb::CStr(static_cast<vb::Long>(f.size())) +
+                                                    " fields, not " + vb::CStr(static_cast<vb::Long>(kModelFields)) +
+                                                    ": mend that line");
       f.resize(kModelFields);
       table.push_back(std::move(f));
     }
@@ -441,19 +499,36 @@ void FDesupValidation::Run(const std::string& resultPath) {
       ++counter;
       summary.tests = counter;
       sErrMsg.clear();
-      const Fields t = SplitText(line, ",");
-      if (t.size() < test::kFields)
-        vb::Raise(vb::err::SubscriptOutOfRange, "Test " + vb::CStr(counter) + " of " + ValidationTestsFile +
-                                                    " holds fewer than 19 fields");
+      Fields t = SplitText(line, ",");
+      // A line that cannot be rated keeps its line (with the fields it has) and says why.
+      const std::string lineFault = TestLineFault(t);
+      if (t.size() < test::kFields) t.resize(test::kFields);
       Label2.SetCaption(vb::CStr(counter) + " - " + t[test::Item]);
       Label2.Refresh();
+      const RunSummary::Test which{counter, t[test::TestNo]};
+      if (!lineFault.empty()) {
+        summary.badValue.push_back(which);
+        WriteValidationLine(result, t, out, false, vb::err::TypeMismatch, "Not rated: " + lineFault);
+        continue;
+      }
 
       const std::optional<size_t> row = FindModelRow(t[test::Item], table);
-      const RunSummary::Test which{counter, t[test::TestNo]};
       if (!row) {
         summary.unknownItem.push_back(which);
         WriteValidationLine(result, t, out, false, kItemNotFound,
                             "Item " + t[test::Item] + " is not in the models file " + ValidationModelsFile);
+        continue;
+      }
+      std::string modelFault;
+      for (size_t s = 1; s <= static_cast<size_t>(kInputUpper) && modelFault.empty(); ++s) {
+        const std::string why = NotANumber(table[*row][s]);
+        if (!why.empty())
+          modelFault = "the line of item " + table[*row][0] + " in " + ValidationModelsFile + " holds \"" +
+                       table[*row][s] + "\" in field " + vb::CStr(static_cast<vb::Long>(s + 1)) + ": it " + why;
+      }
+      if (!modelFault.empty()) {
+        summary.badValue.push_back(which);
+        WriteValidationLine(result, t, out, false, vb::err::TypeMismatch, "Not rated: " + modelFault);
         continue;
       }
       for (int s = 1; s <= kInputUpper; ++s) in(s) = vb::CSng(vb::CDbl(table[*row][static_cast<size_t>(s)]));
@@ -473,20 +548,37 @@ void FDesupValidation::Run(const std::string& resultPath) {
       if (in(I::BrineCode) == kSeaWaterCode) in(I::BrineCode) = 1.0f;
       lngErr = 0;
       sErrMsg.clear();
+      std::string fluidFault;
       if (in(I::BrineCode) != kUserDefinedFluidCode) {
         vb::Long code = static_cast<vb::Long>(in(I::BrineCode));
         com::Call(Engine, "SetFluid_CAS", code, in(I::BrineConc), iSideB, lngErr, sErrMsg);
+        if (lngErr != 0)
+          fluidFault = "the secondary-fluid code " + t[test::Brine] + " (Brine: column 7) at a concentration of " +
+                       t[test::Conc] + " % is not a fluid of the property data";
       }
       if (lngErr == 0) {
         vb::Long code = static_cast<vb::Long>(in(I::RefCode));
         com::Call(Engine, "SetFluid_CAS", code, vb::NotAvailable, iSideR, lngErr, sErrMsg);
+        if (lngErr != 0)
+          fluidFault = "the refrigerant code " + t[test::Refr] + " (Refr: column 9) is not a refrigerant of the "
+                       "property data";
       }
-      if (lngErr != 0) {
+      if (lngErr != 0 && IsPropertyDataFileError(lngErr)) {
+        // No test can be rated without the property data: the run ends and the earlier result stays.
         ReportEngineError(lngErr, sErrMsg, true);
         closeAll();
         Label2.SetCaption("");
-        saveResult();
         return;
+      }
+      if (lngErr != 0) {
+        // The component's own text goes to the run log; the test's line says it in words.
+        std::string logged = sErrMsg;
+        std::replace(logged.begin(), logged.end(), '\r', ' ');
+        std::replace(logged.begin(), logged.end(), '\n', ' ');
+        WriteLogLine("FDesupValidation", "test " + vb::CStr(counter) + ": " + vb::CStr(lngErr) + " " + logged);
+        summary.unknownFluid.push_back(which);
+        WriteValidationLine(result, t, out, false, lngErr, "Not rated: " + fluidFault);
+        continue;
       }
       // The inlet pressure: saturation at the condensing temperature plus the measured drop.
       vb::Single psat = vb::NotAvailable;
@@ -526,13 +618,13 @@ void FDesupValidation::Run(const std::string& resultPath) {
     vb::MsgBox(summary.Text(resultPath), vb::mb::OKOnly);
     Label2.SetCaption("");
   } catch (const vb::Error& e) {
+    // An input file that cannot be read or a result that cannot be written: the result file of
+    // that name is left as it was, and the message says what stopped the run.
     closeAll();
-    try {
-      saveResult();  // the lines of the tests rated before the error
-    } catch (const vb::Error&) {
-      // the error that stopped the run is the one to show
-    }
-    vb::MsgBox("Err " + vb::CStr(static_cast<vb::Long>(e.Number())) + kCrLf + e.Description(), vb::mb::OKOnly, "Error");
+    Label2.SetCaption("");
+    vb::MsgBox("The validation run stopped: " + e.Description() + kCrLf + "The result file " + resultPath +
+                   " was not changed.",
+               vb::mb::Critical, "Error");
   }
 }
 

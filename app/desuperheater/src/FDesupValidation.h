@@ -13,8 +13,12 @@
 // A test whose item has no model line, whose saturation pressure cannot be found, or whose measured
 // reference is 0 still gets its line: the values that cannot be had are left empty and the line's
 // error columns say why. The end of the run ("done!") counts the tests rated, stopped by a check of
-// the rating and not rated, names those and the reason, and names the result file. A failed fluid
-// selection ends the run with the engine's message.
+// the rating and not rated, names those and the reason, and names the result file. A test line
+// with too few fields, a field that is not a number (or beyond single precision), a model line of
+// that kind or a fluid code the property data do not hold is not rated: its line names the field
+// and the reason. Only a property data file that cannot be read ends the run; a run that stops
+// (an input file missing, a model line too short, a result that cannot be written) leaves the
+// result file of that name as it was: it is replaced only by a whole new result.
 #include <optional>
 #include <ostream>
 #include <string>

@@ -117,6 +117,50 @@ bool FDesup::CheckInputData(vb::Single& maxVapourInlet) {
   return true;
 }
 
+// What decided a series version that is not the standard one: the entry beyond the standard
+// version's design limit, with both values, and the limit of the version it then needs.
+std::string FDesup::VersionReason(vb::Single vapourInlet, vb::Single pressure, vb::Single brineOutlet) {
+  SeriesDesignLimits l;
+  GetMaxPressure_C(cboSeries.Text(), CheckValues(chk::PdesignReduction), l);
+  const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
+  const auto shown = [&](vb::Single value, vb::Integer q) {
+    return FormatForDisplay(UnitCoversion(value, -1, active, q, UnitError), "0.00") + " " +
+           ProgramGlobals.UnitTable(active, q).Label;
+  };
+  // Beyond a limit as the series version judges it: by more than 0.005 after rounding to 2 decimals.
+  const auto beyond = [](vb::Single value, vb::Single limit) {
+    return vb::Round(static_cast<double>(static_cast<vb::Single>(value - limit)), 2) > 0.0;
+  };
+  const std::string series = cboSeries.Text();
+  std::string reason;
+  if (vapourInlet != vb::NotAvailable && beyond(vapourInlet, l.DesignTempShell)) {
+    reason = "The vapour inlet temperature " + shown(vapourInlet, UnitQuantity::Temperature) + " is above " +
+             shown(l.DesignTempShell, UnitQuantity::Temperature) + ", the shell design temperature of the standard " +
+             "version of the series " + series;
+    reason += beyond(vapourInlet, l.HighTempTempShell)
+                  ? ", and above " + shown(l.HighTempTempShell, UnitQuantity::Temperature) +
+                        ", that of its High Temperature version."
+                  : " (the High Temperature version takes up to " +
+                        shown(l.HighTempTempShell, UnitQuantity::Temperature) + ").";
+  } else if (pressure > 0 && beyond(pressure, l.DesignPressure)) {
+    reason = "The refrigerant pressure at the approval temperature, " + shown(pressure, UnitQuantity::Pressure) +
+             ", is above " + shown(l.DesignPressure, UnitQuantity::Pressure) +
+             ", the design pressure of the standard version of the series " + series + ".";
+  }
+  if (brineOutlet != vb::NotAvailable && beyond(brineOutlet, CheckValues(chk::TtubeMax)))
+    reason += std::string(reason.empty() ? "" : kCrLf) + "The secondary-fluid outlet temperature " +
+              shown(brineOutlet, UnitQuantity::Temperature) + " is above " +
+              shown(CheckValues(chk::TtubeMax), UnitQuantity::Temperature) + ", the tube side design temperature.";
+  return reason;
+}
+
+// The version message with what decided it.
+std::string FDesup::WithVersionReason(const std::string& message, vb::Single vapourInlet, vb::Single pressure,
+                                      vb::Single brineOutlet) {
+  const std::string reason = VersionReason(vapourInlet, pressure, brineOutlet);
+  return reason.empty() ? message : message + kCrLf + reason;
+}
+
 // ---- Selection run -------------------------------------------------------------------------------
 
 void FDesup::cmdCalculate_Click() {
@@ -174,13 +218,14 @@ void FDesup::cmdCalculate_Click() {
     if (!CheckBalancedBoxes()) return;
     if (!CheckSecondaryTemps_C(CheckValues, cboSeries.Text(), CalcValues.BrineTout, pApproval, VersionText,
                                VersionMessage)) {
-      Warn(msgkind::Notice, VersionMessage);
+      Warn(msgkind::Notice, WithVersionReason(VersionMessage, CalcValues.VapourTin, pApproval, CalcValues.BrineTout));
       if (!rd) return;
     } else if (!VersionMessage.empty()) {
       if (VersionText == kVersionHighPressure || VersionText == kVersionHighTemperature) {
-        Warn(msgkind::Notice, VersionMessage);
+        Warn(msgkind::Notice, WithVersionReason(VersionMessage, CalcValues.VapourTin, pApproval, vb::NotAvailable));
       } else {
-        Warn(msgkind::Notice, VersionMessage + cboRef.Text() + "!");
+        Warn(msgkind::Notice, WithVersionReason(VersionMessage + cboRef.Text() + "!", CalcValues.VapourTin, pApproval,
+                                                vb::NotAvailable));
         if (!rd) return;
       }
     }

@@ -160,6 +160,14 @@ void FDesup::cboRef_Click() {
   ResetResults();
   UpdateDewTemperature();
   UpdateCaption();
+  if (Loading || Importing) return;
+  // The refrigerant's data move the limits of the refrigerant boxes: a value the new fluid refuses
+  // is said now, not when the box is next left.
+  const LimitBasis basis = ShownLimitBasis();
+  std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
+  for (forms::TextBox* b : txtRef.Elements())
+    if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, RefLimits(b->Index(), basis));
+  RecheckSwitchedBoxes(boxes);
 }
 
 // ---- Secondary fluid and corrections -------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <span>
@@ -375,23 +376,184 @@ TEST_F(FDesupValidationTest, SeaWaterIsRatedAsSeaWaterNotAsThePreviousFluid) {
   EXPECT_GT(std::abs(flow[2] - flow[1]), 1e-4 * flow[1]) << "sea water is not the glycol rated before it";
 }
 
-TEST_F(FDesupValidationTest, FailedFluidSelectionEndsTheRunWithTheEnginesMessage) {
-  auto bad = ShippedTest();
-  bad[8] = "777";
-  WriteTests({Join(ShippedTest()), Join(bad), Join(ShippedTest())});
+// A fluid code that the property data do not hold, on either side, costs its own test only: the
+// line says which code in words (not the component's text), the run goes on and the end counts it.
+TEST_F(FDesupValidationTest, AnUnknownFluidCodeIsNotRatedAndTheRunGoesOn) {
+  struct Case {
+    const char* name;
+    size_t field;
+    const char* code;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"refrigerant", 8, "777", "the refrigerant code 777 (Refr: column 9) is not a refrigerant of the property data"},
+      {"secondary fluid", 6, "777", "the secondary-fluid code 777 (Brine: column 7)"},
+  };
   Open();
-  Run("fluid");
-  ASSERT_FALSE(presenter->Messages.empty());
-  EXPECT_FALSE(Done(presenter->Messages.back().Prompt));
-  EXPECT_EQ(presenter->Messages.back().Prompt.rfind("The calculation ", 0), 0u) << presenter->Messages.back().Prompt;
-  EXPECT_EQ(presenter->Messages.back().Prompt.find("SetFluid_CAS"), std::string::npos);
-  const auto out = Lines(root / "desuph" / "fluid.csv");
-  EXPECT_EQ(out.size(), 2u) << "the heading and the first test";
-  // The files are closed: a new run replaces the result.
-  WriteTests({Join(ShippedTest())});
-  Run("fluid");
-  EXPECT_EQ(Lines(root / "desuph" / "fluid.csv").size(), 2u);
-  EXPECT_TRUE(Done(presenter->Messages.back().Prompt));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bad = ShippedTest();
+    bad[c.field] = c.code;
+    WriteTests({Join(ShippedTest()), Join(bad), Join(ShippedTest())});
+    presenter->Messages.clear();
+    Run("fluid");
+    ASSERT_EQ(Prompts().size(), 1u) << testing::PrintToString(Prompts());
+    const std::string done = Prompts()[0];
+    EXPECT_TRUE(Done(done)) << done;
+    EXPECT_NE(done.find("3 tests in DesupPrestazioni_test.csv: 2 rated, 1 not rated."), std::string::npos) << done;
+    EXPECT_NE(done.find("Not rated: test 2 (" + bad[2] + "), whose refrigerant or secondary-fluid code the property "
+                        "data do not hold"),
+              std::string::npos)
+        << done;
+    const auto out = Lines(ResultFile("fluid"));
+    ASSERT_EQ(out.size(), 4u) << "the heading and every test";
+    const auto first = trelm::SplitText(out[1], ","), badLine = trelm::SplitText(out[2], ","),
+               last = trelm::SplitText(out[3], ",");
+    ASSERT_EQ(badLine.size(), 38u);
+    EXPECT_EQ(badLine[19], "");
+    EXPECT_NE(badLine[37].find(c.said), std::string::npos) << badLine[37];
+    EXPECT_EQ(badLine[37].find("VORTAX"), std::string::npos) << badLine[37];
+    EXPECT_EQ(first[36], "0");
+    EXPECT_EQ(last, first) << "the test after it is rated on its own fluids";
+  }
+}
+
+// Every field the run reads as a number, given a text that is not one (or beyond single
+// precision, or empty): that test alone is not rated, its line names the field, its column and
+// the text, the tests around it are rated, and the end of the run counts it. A line of too few
+// fields and a model line holding a text go the same way.
+TEST_F(FDesupValidationTest, AValueThatIsNotANumberCostsItsTestOnly) {
+  struct Case {
+    size_t field;
+    const char* name;
+  };
+  const Case fields[] = {{1, "NPbrine"}, {6, "Brine"}, {7, "Conc"}, {8, "Refr"},   {9, "Twie"},
+                         {10, "Twoe"},   {11, "Tri"},  {12, "Tro"}, {13, "Wwds"},  {14, "dprds"},
+                         {16, "Qwds"},   {17, "Tc"},   {18, "Wrm"}};
+  const struct {
+    const char* text;
+    const char* why;
+  } values[] = {{"abc", "is not a number"}, {"1e309", "is too large a number"}, {"1e39", "is too large a number"},
+                {"", "is empty"}};
+  Open();
+  const std::string good = Join(ShippedTest());
+  for (const Case& c : fields)
+    for (const auto& v : values) {
+      SCOPED_TRACE(std::string(c.name) + " = " + v.text);
+      auto bad = ShippedTest();
+      bad[c.field] = v.text;
+      WriteTests({good, good, Join(bad), good});
+      presenter->Messages.clear();
+      Run("values");
+      ASSERT_EQ(Prompts().size(), 1u) << testing::PrintToString(Prompts());
+      EXPECT_NE(Prompts()[0].find("4 tests in DesupPrestazioni_test.csv: 3 rated, 1 not rated."), std::string::npos)
+          << Prompts()[0];
+      EXPECT_NE(Prompts()[0].find("Not rated: test 3 (" + bad[2] + "), with a value that is not a number"),
+                std::string::npos)
+          << Prompts()[0];
+      const auto out = Lines(ResultFile("values"));
+      ASSERT_EQ(out.size(), 5u);
+      const auto line = trelm::SplitText(out[3], ",");
+      ASSERT_EQ(line.size(), 38u) << out[3];
+      EXPECT_EQ(line[c.field], v.text) << "the field as read";
+      EXPECT_EQ(line[19], "");
+      EXPECT_EQ(line[37], std::string("Not rated: ") + c.name + " (column " + std::to_string(c.field + 1) + ") \"" +
+                              v.text + "\" " + v.why);
+      EXPECT_EQ(out[4], out[1]) << "the test after it is rated as before it";
+    }
+
+  // Too few fields, and a text in the model line the test names.
+  auto shortLine = ShippedTest();
+  shortLine.resize(12);
+  WriteTests({Join(shortLine), good});
+  presenter->Messages.clear();
+  Run("short");
+  auto out = Lines(ResultFile("short"));
+  ASSERT_EQ(out.size(), 3u);
+  auto line = trelm::SplitText(out[1], ",");
+  ASSERT_EQ(line.size(), 38u);
+  EXPECT_EQ(line[37], "Not rated: the line holds 12 fields where 19 are needed");
+  EXPECT_EQ(trelm::SplitText(out[2], ",")[36], "0");
+
+  const fs::path modelsFile = root / "desuph" / trelm::ValidationModelsFile;
+  auto models = Lines(modelsFile);
+  const std::string item = ShippedTest()[3];
+  for (size_t k = 3; k < models.size(); ++k) {
+    auto f = trelm::SplitText(models[k], ",");
+    if (f.size() > 40 && f[0] == item) {
+      f[40] = "1e400";
+      models[k] = Join(f);
+    }
+  }
+  {
+    std::ofstream m(modelsFile, std::ios::binary);
+    for (const auto& l : models) m << l << "\r\n";
+  }
+  WriteTests({good});
+  presenter->Messages.clear();
+  Run("model");
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_NE(Prompts()[0].find("0 rated, 1 not rated"), std::string::npos) << Prompts()[0];
+  out = Lines(ResultFile("model"));
+  ASSERT_EQ(out.size(), 2u);
+  line = trelm::SplitText(out[1], ",");
+  EXPECT_EQ(line[37], "Not rated: the line of item " + item +
+                          " in DesupDatiModelli_test.csv holds \"1e400\" in field 41: it is too large a number");
+}
+
+// A run that stops (an input file missing, a model line too short) leaves an earlier result of
+// that name byte for byte, and says what stopped it in words.
+TEST_F(FDesupValidationTest, ARunThatStopsLeavesTheEarlierResultWhole) {
+  WriteTests({Join(ShippedTest()), Join(ShippedTest(1))});
+  Open();
+  Run("kept");
+  const std::string before = Bytes(ResultFile("kept"));
+  ASSERT_EQ(Lines(ResultFile("kept")).size(), 3u);
+  const fs::path modelsFile = root / "desuph" / trelm::ValidationModelsFile;
+  const std::string models = Bytes(modelsFile);
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"no tests file", [&] { fs::remove(root / "desuph" / trelm::ValidationTestsFile); }, "DesupPrestazioni_test.csv cannot be read"},
+      {"no models file", [&] { fs::remove(modelsFile); }, "DesupDatiModelli_test.csv cannot be read"},
+      {"short model line", [&] { std::ofstream(modelsFile, std::ios::app | std::ios::binary) << "SHORT-1,1,2,3\r\n"; },
+       "the line of item SHORT-1 in DesupDatiModelli_test.csv holds 4 fields, not 101"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTests({Join(ShippedTest()), Join(ShippedTest(1))});
+    { std::ofstream(modelsFile, std::ios::binary) << models; }
+    c.damage();
+    presenter->Messages.clear();
+    Run("kept");
+    ASSERT_EQ(Prompts().size(), 1u);
+    const std::string said = Prompts()[0];
+    EXPECT_EQ(said.rfind("The validation run stopped: ", 0), 0u) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(said.find("The result file " + ResultFile("kept").string() + " was not changed."), std::string::npos);
+    EXPECT_EQ(said.find("Err "), std::string::npos) << said;
+    EXPECT_EQ(Bytes(ResultFile("kept")), before);
+    EXPECT_EQ(presenter->Messages[0].Title, "Error");
+  }
+}
+
+// A test at no duty is stopped by the rating's check of the secondary-fluid flow, said as a flow
+// in its flow unit.
+TEST_F(FDesupValidationTest, NoDutyIsSaidAsAFlowInItsUnit) {
+  auto zero = ShippedTest();
+  zero[16] = "0";
+  WriteTests({Join(zero)});
+  Open();
+  Run("zero");
+  std::string box;
+  for (const std::string& p : Prompts())
+    if (p.find("secondary-fluid flow") != std::string::npos) box = p;
+  ASSERT_FALSE(box.empty()) << testing::PrintToString(Prompts());
+  EXPECT_NE(box.find("flow 0 m\xC2\xB3/h must be positive"), std::string::npos) << box;
+  EXPECT_EQ(box.find("\xC2\xB0"), std::string::npos) << box;
 }
 
 TEST_F(FDesupValidationTest, NamesOfTheRunItself) {

@@ -75,6 +75,8 @@ TEST_F(FDesupTest, TheEntriesThatReachedAnErrorNumberGetTheProgramsOwnWords) {
   forms::DoEvents();
   formtest::EntryDriver d(f, *messages.presenter, f.cmdCalculate, [&] { return f.lstResult.ItemCount() > 0; });
   const std::string notANumber = "\" is not a number!\r\nEnter a number, or empty the box.";
+  // A number beyond a Single names the range the box takes.
+  const std::string dewRange = "\r\nThe box takes from -49.99 to 79.99 \xC2\xB0""C: enter a value in that range.";
   struct Case {
     forms::TextBox* box;
     const char* text;
@@ -83,8 +85,8 @@ TEST_F(FDesupTest, TheEntriesThatReachedAnErrorNumberGetTheProgramsOwnWords) {
   const std::vector<Case> cases = {
       {&f.txtRef(1), "abc", "Cond.Temp. (DEW): \"abc" + notANumber},
       {&f.txtRef(1), "nan", "Cond.Temp. (DEW): \"nan" + notANumber},
-      {&f.txtRef(1), "1e309", "Cond.Temp. (DEW): 1e309 is out of range!"},
-      {&f.txtRef(1), "1e39", "Cond.Temp. (DEW): 1e39 is out of range!"},
+      {&f.txtRef(1), "1e309", "Cond.Temp. (DEW): 1e309 is out of range!" + dewRange},
+      {&f.txtRef(1), "1e39", "Cond.Temp. (DEW): 1e39 is out of range!" + dewRange},
       {&f.txtRef(0), "1,5",
        "Input value must be higher than or equal to 50.23 kPa in the box \"Inlet vapor Pressure\" (the lowest "
        "condensing pressure of R407C in the property data)!"},
@@ -100,8 +102,12 @@ TEST_F(FDesupTest, TheEntriesThatReachedAnErrorNumberGetTheProgramsOwnWords) {
       {&f.txtRef(3), "160.0",
        "Input value must be lower than or equal to 150.30 °C in the box \"Vapor outlet Temp.\" (the highest "
        "temperature of R407C vapour in the property data at the dew temperature 50.3 °C)!"},
-      {&f.txtBrine(5), "1e39", "Fouling * 10000: 1e39 is out of range!"},
-      {&f.txtRef(5), "1e30", "Input value must be lower than or equal to 3.44 in the box \"Fouling * 10000\"!"},
+      // The two fouling boxes are named with their side.
+      {&f.txtBrine(5), "1e39",
+       "Fouling * 10000 (Secondary fluid): 1e39 is out of range!\r\nThe box takes from 0.000 to 3.50: enter a value "
+       "in that range."},
+      {&f.txtRef(5), "1e30",
+       "Input value must be lower than or equal to 3.44 in the box \"Fouling * 10000 (Refrigerant)\"!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box->Name() + "(" + std::to_string(c.box->Index()) + ") <" + c.text + ">");
@@ -111,6 +117,29 @@ TEST_F(FDesupTest, TheEntriesThatReachedAnErrorNumberGetTheProgramsOwnWords) {
     EXPECT_EQ(o.Typing, std::vector<std::string>{c.message});
     EXPECT_EQ(o.Calculating, std::vector<std::string>{c.message}) << "CALCULATE refuses it again";
     EXPECT_TRUE(d.Restore(*c.box, held));
+  }
+}
+
+// A vapour inlet the box takes that needs another version of the series (above the standard
+// version's shell design temperature of the series DSR, 140 degC): the version's message says which
+// entry passed which design limit.
+TEST_F(FDesupTest, AVersionMessageNamesTheEntryAndTheLimitItPassed) {
+  FDesup& f = Open();
+  f.Activate();
+  forms::DoEvents();
+  formtest::EntryDriver d(f, *messages.presenter, f.cmdCalculate, [&] { return f.lstResult.ItemCount() > 0; });
+  for (const char* inlet : {"149", "145", "141"}) {
+    SCOPED_TRACE(inlet);
+    const formtest::EntryOutcome o = d.Try(f.txtRef(2), inlet);
+    EXPECT_TRUE(o.Taken) << (o.Typing.empty() ? "" : o.Typing.front());
+    bool said = false;
+    for (const std::string& m : o.Calculating) {
+      if (m.find(" version") == std::string::npos) continue;
+      said = true;
+      EXPECT_NE(m.find("The vapour inlet temperature " + std::string(inlet).substr(0, 3)), std::string::npos) << m;
+      EXPECT_NE(m.find("is above 140.00 \xC2\xB0""C, the shell design temperature"), std::string::npos) << m;
+    }
+    EXPECT_TRUE(said) << "the version message is shown";
   }
 }
 
@@ -241,6 +270,18 @@ TEST_F(FDesupTest, RefusalPicture) {
         forms::SendTab();
       },
       (fs::path(folder) / "fdesup_refusal.png").string()));
+  // The secondary fluid's fouling box, named with its side, and the range it takes (the pressure
+  // box mended first: its refusal keeps the focus).
+  f.txtRef(0).SetText("2000");
+  forms::ProcessEventsFor(100);
+  EXPECT_TRUE(formtest::SaveRefusalPicture(
+      f,
+      [&] {
+        f.txtBrine(5).SetFocus();
+        f.txtBrine(5).SetText("1e39");
+        forms::SendTab();
+      },
+      (fs::path(folder) / "fdesup_fouling_refusal.png").string()));
 }
 
 }  // namespace

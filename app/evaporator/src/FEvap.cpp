@@ -267,6 +267,8 @@ void FEvap::WireEvents() {
   cmdSave.Click = [this] { cmdSave_Click(); };
   cmdExport.Click = [this] { cmdExport_Click(); };
   cmdImport.Click = [this] { cmdImport_Click(); };
+  // Import replaces every box, and the fluid lists choose what the boxes are judged by.
+  ReachableWithoutValidation({&cmdImport, &cboRef, &cboBrine});
   cmdDefault.Click = [this] { cmdDefault_Click(); };
   lstResult.ItemClick = [this](vb::Long item) { lstResult_ItemClick(item); };
 }

@@ -131,6 +131,10 @@ class FEvap : public forms::DispatchForm<FEvap> {
   bool Importing = false;    // the defaults or a job file is being read
   bool IsEvaporator = true;  // cboApp shows "Evaporator"
   bool EvapResultKept = false;
+  // The refrigerant last chosen that the series allows (list position, with that series): a refused
+  // choice goes back to it, so that the list, the caption and CALCULATE agree on one fluid.
+  vb::Integer LastAllowedRef = -1;
+  std::string LastAllowedRefSeries;
   // The evaporator result this window's heat-pump switch kept, for its combined datasheet.
   ModelResult KeptEvapResult;
   bool UpdatingUnits = false;

@@ -399,6 +399,10 @@ void FEvap::SetSeriesRefrigerant() {
   if (cboRef.Text().empty() || !allowed) {
     if (cboRef.ListCount() > 0) cboRef.SetListIndex(FindComboIndex(cboRef, fallback));
     cboRef.SetEnabled(true);
+  } else {
+    // The refrigerant kept is one the new series allows: a refused choice goes back to it.
+    LastAllowedRef = cboRef.ListIndex();
+    LastAllowedRefSeries = s;
   }
 }
 

@@ -205,9 +205,23 @@ void FEvap::cboRef_Click() {
   }
   bool allowed = true;
   IsRefrigerantAllowed(allowed, cboRef.Text(), cboSeries.Text());
-  if (!allowed) {
-    Notice("The selected refrigerant " + cboRef.Text() + " is not allowed for calculation with " + cboSeries.Text() +
-           " series!");
+  if (allowed) {
+    LastAllowedRef = cboRef.ListIndex();
+    LastAllowedRefSeries = series;
+  } else {
+    const std::string refused =
+        "The selected refrigerant " + cboRef.Text() + " is not allowed for calculation with " + cboSeries.Text() +
+        " series!";
+    const bool goBack = !ProgramGlobals.RDVersion && !Loading && !Importing && LastAllowedRef >= 0 &&
+                        LastAllowedRef < cboRef.ListCount() && LastAllowedRef != cboRef.ListIndex() &&
+                        LastAllowedRefSeries == series;
+    if (goBack) {
+      // Back on the fluid chosen before, which this series allows (its Click redoes the rest).
+      Notice(refused + kCrLf + "The refrigerant goes back to " + cboRef.List(LastAllowedRef) + ".");
+      cboRef.SetListIndex(LastAllowedRef);
+      return;
+    }
+    Notice(refused);
     if (!ProgramGlobals.RDVersion) {
       cmdCalculate.SetEnabled(false);
       Notice("No models to calculate. Please, change the evaporator series or the refrigerant!");
@@ -217,6 +231,14 @@ void FEvap::cboRef_Click() {
   UpdateTmean();
   UpdateCaption();
   EvapResultKept = false;
+  if (Loading || Importing) return;
+  // The refrigerant's data move the limits of the refrigerant boxes: a value the new fluid refuses
+  // is said now, not when the box is next left.
+  const LimitBasis basis = ShownLimitBasis();
+  std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
+  for (forms::TextBox* b : txtRef.Elements())
+    if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, RefLimits(b->Index(), basis));
+  RecheckSwitchedBoxes(boxes);
 }
 
 // ---- Fluids and corrections ----------------------------------------------------------------------

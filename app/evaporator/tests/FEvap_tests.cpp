@@ -418,7 +418,9 @@ TEST_F(FEvapTest, AnEvaporatorOnlyBlendOfTheFenwax3SeriesLocksTheApplication) {
   }
 }
 
-TEST_F(FEvapTest, ARefrigerantTheSeriesRefusesIsNamedAndStopsTheCalculateButton) {
+// A refrigerant the series refuses is named; out of R&D mode the list goes back to the refrigerant
+// chosen before, so that the list, the caption and CALCULATE agree on an allowed fluid.
+TEST_F(FEvapTest, ARefrigerantTheSeriesRefusesIsNamedAndTheListGoesBack) {
   const std::string approval =
       "This series requires special approval with R32! Please, contact DARVEK for checking the approval limits in the "
       "required Application conditions!";
@@ -431,22 +433,25 @@ TEST_F(FEvapTest, ARefrigerantTheSeriesRefusesIsNamedAndStopsTheCalculateButton)
     bool calculate;
   };
   const std::string refusedQN = "The selected refrigerant R410A is not allowed for calculation with QN series!";
-  const std::string none = "No models to calculate. Please, change the evaporator series or the refrigerant!";
   const std::string hp = "It is needed the High Pressure version with the selected refrigerant!";
+  // "@" stands for the refrigerant shown before the choice, to which the list goes back.
+  const std::string back = "\r\nThe refrigerant goes back to @.";
   const Case cases[] = {
-      {"QN", 0, false, "R410A", {refusedQN, none}, false},
+      {"QN", 0, false, "R410A", {refusedQN + back}, true},
       {"QN", 0, true, "R410A", {refusedQN}, true},
       {"QN", 0, false, "R134a", {}, true},
-      {"VQ", 1, false, "R32", {approval, "The selected refrigerant R32 is not allowed for calculation with VQ series!", none},
-       false},
+      {"VQ", 1, false, "R32",
+       {approval, "The selected refrigerant R32 is not allowed for calculation with VQ series!" + back}, true},
       {"VQ", 1, false, "R410A", {hp}, true},
       {"VQ", 0, false, "R32", {}, true},
       {"FENWAX3", 1, false, "R452B",
        {hp + "\r\nPlease, contact DARVEK GMBH for availability",
-        "The selected refrigerant R452B is not allowed for calculation with FENWAX3 series!", none},
-       false},
+        "The selected refrigerant R452B is not allowed for calculation with FENWAX3 series!" + back},
+       true},
       {"FENWAX3", 1, true, "R452B", {hp + "\r\nPlease, contact DARVEK GMBH for availability"}, true},
       {"ZEPHALOR", 1, false, "R1234ze(E)", {}, true},
+      {"ZEPHALOR", 0, false, "R407C",
+       {"The selected refrigerant R407C is not allowed for calculation with ZEPHALOR series!" + back}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.series) + " " + c.refrigerant + (c.app ? " heat pump" : "") + (c.rd ? " R&D" : ""));
@@ -454,10 +459,20 @@ TEST_F(FEvapTest, ARefrigerantTheSeriesRefusesIsNamedAndStopsTheCalculateButton)
     FEvap& f = Open();
     f.cboSeries.SetText(c.series);
     f.cboApp.SetListIndex(c.app);
+    const std::string before = f.cboRef.Text();
     messages->Messages.clear();
     f.RatingDone = true;
     f.cboRef.SetText(c.refrigerant);
-    EXPECT_EQ(Prompts(), c.expected);
+    std::vector<std::string> expected = c.expected;
+    bool goesBack = false;
+    for (std::string& e : expected)
+      if (const size_t at = e.find('@'); at != std::string::npos) {
+        e.replace(at, 1, before);
+        goesBack = true;
+      }
+    EXPECT_EQ(Prompts(), expected);
+    EXPECT_EQ(f.cboRef.Text(), goesBack ? before : std::string(c.refrigerant));
+    EXPECT_NE(f.Caption().find(f.cboRef.Text()), std::string::npos) << f.Caption();
     EXPECT_EQ(f.cmdCalculate.Enabled(), c.calculate);
     EXPECT_FALSE(f.RatingDone);
     f.UnloadSilently();

@@ -173,14 +173,56 @@ void TightenMinimum(BoxLimits& limits, double minimum, const std::string& mode, 
   limits.MinReason = reason;
 }
 
+namespace {
+// A limit's text rounded inwards: when the text, read back as the box reads a typed value, lies
+// beyond the limit (5500 kW is 1563.94 tons, which the general form shows as 1564, a value the box
+// refuses), the limit is quoted with one decimal more than the text had, cut towards the inside
+// (1563.9), and so on, so that the value quoted is one the box takes in every unit system.
+std::string InwardLimitText(std::string text, double limit, bool lower) {
+  const auto beyond = [&](const std::string& t) {
+    try {
+      const double d = vb::Round(TypedValue(t) - limit, 3);
+      return lower ? d < 0 : d > 0;
+    } catch (const vb::Error&) {
+      return false;  // a text the box would not read: quoted as it stands
+    }
+  };
+  if (!beyond(text)) return text;
+  if (text.find_first_of("Ee") != std::string::npos) {
+    // The scientific form: one significant digit more at each step, cut towards the inside.
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(limit))));
+    const std::string mantissa = text.substr(0, text.find_first_of("Ee"));
+    const int shown = static_cast<int>(std::count_if(mantissa.begin(), mantissa.end(),
+                                                     [](unsigned char c) { return std::isdigit(c) != 0; }));
+    for (int digits = shown + 1; digits <= shown + 6; ++digits) {
+      const double scale = std::pow(10.0, digits - 1 - exponent);
+      const double cut = (lower ? std::ceil(limit * scale - 1e-6) : std::floor(limit * scale + 1e-6)) / scale;
+      const std::string inward = LimitText(cut);
+      if (!beyond(inward)) return inward;
+    }
+    return text;
+  }
+  const size_t separator = text.find_first_of(".,");
+  const int decimals = separator == std::string::npos ? 0 : static_cast<int>(text.size() - separator - 1);
+  for (int k = decimals + 1; k <= decimals + 6; ++k) {
+    const double scale = std::pow(10.0, k);
+    const double cut = (lower ? std::ceil(limit * scale - 1e-6) : std::floor(limit * scale + 1e-6)) / scale;
+    const std::string inward = WithUserSeparator(vb::Format(cut, "0." + std::string(static_cast<size_t>(k), '0')));
+    if (!beyond(inward)) return inward;
+  }
+  return text;
+}
+}  // namespace
+
 std::string QuotedLimitText(const BoxLimits& limits, bool lower) {
   const std::optional<double>& limit = lower ? limits.Minimum : limits.Maximum;
   if (!limit) return {};
   // A limit of the property data is quoted with the two decimals it was cut to, so that the value
   // quoted is one the box takes.
   if (lower ? limits.MinExact : limits.MaxExact) return WithUserSeparator(vb::Format(*limit, "0.00"));
-  if (vb::LCase(limits.Type) == "single") return FormatForDisplay(static_cast<vb::Single>(*limit), "");
-  return LimitText(*limit);
+  if (vb::LCase(limits.Type) == "single")
+    return InwardLimitText(FormatForDisplay(static_cast<vb::Single>(*limit), ""), *limit, lower);
+  return InwardLimitText(LimitText(*limit), *limit, lower);
 }
 
 std::string BoxRangeText(const BoxLimits& limits) {
@@ -221,12 +263,16 @@ std::string NotANumberText(const std::string& caption, const std::string& text) 
          "Enter a number, or empty the box.";
 }
 
-std::string OutOfTypeRangeText(const std::string& caption, const std::string& text, const std::string& numberType) {
+std::string OutOfTypeRangeText(const std::string& caption, const std::string& text, const std::string& numberType,
+                               const std::string& boxRange) {
   const std::string type = vb::LCase(numberType);
   std::string range = "out of range";
   if (type == "integer") range = "not a whole number from -32768 to 32767";
   else if (type == "long") range = "not a whole number from -2147483648 to 2147483647";
-  return (caption.empty() ? "The input value " + text : caption + ": " + text) + " is " + range + "!";
+  std::string said = (caption.empty() ? "The input value " + text : caption + ": " + text) + " is " + range + "!";
+  if (!boxRange.empty() && boxRange != "any number")
+    said += std::string(vb::kCrLf) + "The box takes " + boxRange + ": enter a value in that range.";
+  return said;
 }
 
 std::string RangeMessageText(const std::string& mode, const std::string& bound, const std::string& limit,
@@ -364,7 +410,8 @@ bool CheckBoxText(forms::TextBox& box, const std::string& dataKind, std::optiona
     } catch (const vb::Error&) {
       // Beyond the range of its type (more than 32767 for "integer", 3.4E38 for "single").
       forms::Beep();
-      ShowProgramMessage(msgkind::Notice, OutOfTypeRangeText(NameOf(box, limits), text, type), "Warning!");
+      ShowProgramMessage(msgkind::Notice, OutOfTypeRangeText(NameOf(box, limits), text, type, BoxRangeText(limits)),
+                         "Warning!");
       return false;
     }
 
@@ -398,6 +445,21 @@ bool CheckTextBoxValue(forms::TextBox& box, const std::string& dataKind, const s
 
 bool CheckBoxLimits(forms::TextBox& box, const BoxLimits& limits) {
   return CheckBoxText(box, "numeric", std::nullopt, limits);
+}
+
+bool RecheckSwitchedBoxes(const std::vector<std::pair<forms::TextBox*, BoxLimits>>& boxes) {
+  bool all = true;
+  for (const auto& [box, limits] : boxes) {
+    if (box == nullptr || box->Text().empty() || IsWithinBoxLimits(box->Text(), limits)) continue;
+    CheckBoxLimits(*box, limits);
+    all = false;
+  }
+  return all;
+}
+
+void ReachableWithoutValidation(std::initializer_list<forms::Control*> controls) {
+  for (forms::Control* c : controls)
+    if (c != nullptr) c->CausesValidation = false;
 }
 
 bool SuggestFoulingByOutletTemp(vb::Integer boxIndex, const std::string& outletTemperatureText, vb::Single shownFouling,

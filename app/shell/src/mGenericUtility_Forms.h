@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,14 @@ struct BoxLimits {
 bool CheckBoxLimits(forms::TextBox& box, const BoxLimits& limits);
 // The same decision for a text, without message or beep.
 bool IsWithinBoxLimits(const std::string& text, const BoxLimits& limits);
+// After a choice that moves other boxes' limits (a fluid switch), each of those boxes that holds a
+// value its new limits refuse is said at once, with the range message that names the box and its
+// new range, so that the refusal is not left to trap the next click; the value stays for the user
+// to mend (CALCULATE checks it again). True when every box takes its value.
+bool RecheckSwitchedBoxes(const std::vector<std::pair<forms::TextBox*, BoxLimits>>& boxes);
+// The controls that replace or choose what other boxes are judged by (Import, the fluid lists):
+// the focus reaches them whatever the box left holds, as the user may need them to mend it.
+void ReachableWithoutValidation(std::initializer_list<forms::Control*> controls);
 // The limit a number text breaks: -1 the lower one, +1 the upper one, 0 none (also for a text that
 // is no number of the box's type).
 int BrokenLimit(const std::string& text, const BoxLimits& limits);
@@ -98,9 +107,11 @@ std::string BoxUnitLabel(const forms::Control& box);
 
 // The messages of a text that the box refuses for its kind: caption is the box's naming caption
 // (empty: none), text what it holds. "Dew Temp.: "abc" is not a number!" with what to do next;
-// "Dew Temp.: 1E39 is out of range!" (for whole-number types, the range they take).
+// "Dew Temp.: 1E39 is out of range!" (for whole-number types, the range they take), followed by the
+// range the box takes (boxRange, BoxRangeText) when it has limits.
 std::string NotANumberText(const std::string& caption, const std::string& text);
-std::string OutOfTypeRangeText(const std::string& caption, const std::string& text, const std::string& numberType);
+std::string OutOfTypeRangeText(const std::string& caption, const std::string& text, const std::string& numberType,
+                               const std::string& boxRange = "");
 
 // The texts of a value the form writes into a box from calculation units (a job file's value, the
 // boxes redisplayed in another unit system): Judged is the value in the display units of toSystem

@@ -99,7 +99,8 @@ TEST_F(FormHelpers, CheckTextBoxValueOverTypesRangesAndSeparators) {
       {" 7 ", "numeric", "long", none, none, "", none, "", '.', true, "7", "", 0},
       // Beyond the range of the type: refused with the range the type takes.
       {"40000", "numeric", "integer", none, 0.0, "L", none, "", '.', false, "40000",
-       "The input value 40000 is not a whole number from -32768 to 32767!", 1},
+       "The input value 40000 is not a whole number from -32768 to 32767!\r\nThe box takes from 0: enter a value in "
+       "that range.", 1},
       {"1E39", "numeric", "single", none, none, "", none, "", '.', false, "1E39", "The input value 1E39 is out of range!",
        1},
       // Both separators typed, the user's one written back.
@@ -274,6 +275,130 @@ TEST_F(FormHelpers, BoxLimitsNameTheBoxTheirUnitAndReasonAndDataLimitsAreExact) 
   }
   EXPECT_EQ(MissingInputText(f->txt), "Some input data is missing: the box \"Dew Temp.\" is empty!");
   EXPECT_EQ(MissingInputText(std::string()), "Some input data is missing!");
+  f->Unload();
+}
+
+// A limit is quoted as a value the box takes, whatever unit it was converted to: the general form
+// would show 5500 kW in tons (1563.897) as 1564, which the box refuses; it is quoted cut inwards to
+// the first decimal that the box takes, at either bound and in either mode. A value beyond the
+// range of a Single names the box's range.
+TEST_F(FormHelpers, EveryQuotedLimitIsOneTheBoxTakes) {
+  class Captioned : public forms::Form {
+   public:
+    Captioned() : Form("FCaptioned", forms::FormKind::Window) {
+      lbl.SetCaption("Capacity");
+      lbl.Move(120, 120, 1500, 300);
+      txt.Move(1650, 100, 1000, 300);
+    }
+    forms::Label& lbl = Add<forms::Label>("lbl");
+    forms::TextBox& txt = Add<forms::TextBox>("txt");
+  };
+  auto f = std::make_shared<Captioned>();
+  f->Show();
+  const double tons = 5500.0 / 3.516853;  // 5500 kW in tons of refrigeration
+  const double btu = 5500000.0 * 3.412142;  // in Btu/h
+  struct Case {
+    double limit;
+    bool lower;
+    const char* mode;
+    const char* type;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {tons, false, "L", "single", "1563.8"},
+      {tons, false, "S", "single", "1563.8"},
+      {-tons, true, "L", "single", "-1563.8"},
+      {-tons, true, "S", "single", "-1563.8"},
+      {btu, false, "L", "single", "18760000"},  // the scientific form, a digit more each step
+      {-btu, true, "S", "single", "-18760000"},  // cut towards the inside: up
+      {5500, false, "L", "single", "5500"},
+      {-40.0000057, true, "L", "single", "-40.00"},  // a trace beyond the digits shown is forgiven
+      {99.9999943, false, "L", "single", "100.00"},
+      {0.1234567, false, "L", "single", "0.123"},
+      {2.0 / 3.0, false, "L", "double", "0.666666666666667"},
+      {1563.95, false, "L", "double", "1563.95"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.limit) + " " + c.mode);
+    BoxLimits l;
+    l.Type = c.type;
+    (c.lower ? l.Minimum : l.Maximum) = c.limit;
+    (c.lower ? l.MinMode : l.MaxMode) = c.mode;
+    const std::string quoted = QuotedLimitText(l, c.lower);
+    EXPECT_EQ(quoted, c.quoted);
+    // The value quoted lies on the inside: the box takes it (mode "L"), or takes what lies below
+    // (above) it (mode "S").
+    if (std::string(c.mode) == "L" && quoted.find('E') == std::string::npos) {
+      EXPECT_TRUE(IsWithinBoxLimits(quoted, l));
+    }
+    const double q = vb::CDbl(quoted);
+    EXPECT_TRUE(c.lower ? vb::Round(q - c.limit, 3) >= 0 : vb::Round(q - c.limit, 3) <= 0) << quoted;
+  }
+  // The refusal quotes it too.
+  BoxLimits capacity{0.0, "S", tons, "L"};
+  capacity.Unit = "tons";
+  scripted->Messages.clear();
+  f->txt.SetText("1564");
+  EXPECT_FALSE(CheckBoxLimits(f->txt, capacity));
+  EXPECT_EQ(Prompts(), std::vector<std::string>{
+                           "Input value must be lower than or equal to 1563.8 tons in the box \"Capacity\"!"});
+  f->txt.SetText("1563.8");
+  EXPECT_TRUE(CheckBoxLimits(f->txt, capacity));
+  // Beyond a Single: the range the box takes.
+  scripted->Messages.clear();
+  f->txt.SetText("1e39");
+  EXPECT_FALSE(CheckBoxLimits(f->txt, capacity));
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"Capacity: 1e39 is out of range!\r\nThe box takes above 0.000 up to "
+                                                "1563.8 tons: enter a value in that range."});
+  f->Unload();
+}
+
+// A fluid switch moves the limits of other boxes: each box that now holds a value its limits
+// refuse is said at once, the others are not, and every value stays. Import and the fluid lists
+// take the focus from a box that holds a refused value.
+TEST_F(FormHelpers, ASwitchRechecksTheBoxesItMovesAndImportIsReachable) {
+  class Captioned : public forms::Form {
+   public:
+    Captioned() : Form("FCaptioned", forms::FormKind::Window) {
+      lbl.SetCaption("Dew Temp.");
+      lbl.Move(120, 120, 1500, 300);
+      dew.Move(1650, 100, 1000, 300);
+      lbl2.SetCaption("Vapour Temp.");
+      lbl2.Move(120, 520, 1500, 300);
+      vapour.Move(1650, 500, 1000, 300);
+      import.Move(1650, 900, 1000, 300);
+      other.Move(1650, 1300, 1000, 300);
+    }
+    forms::Label& lbl = Add<forms::Label>("lbl");
+    forms::TextBox& dew = Add<forms::TextBox>("dew");
+    forms::Label& lbl2 = Add<forms::Label>("lbl2");
+    forms::TextBox& vapour = Add<forms::TextBox>("vapour");
+    forms::CommandButton& import = Add<forms::CommandButton>("import");
+    forms::TextBox& other = Add<forms::TextBox>("other");
+  };
+  auto f = std::make_shared<Captioned>();
+  f->Show();
+  BoxLimits dewLimits{-40.0, "L", 70.0, "L"}, vapourLimits{-40.0, "L", 150.0, "L"};
+  f->dew.SetText("80");
+  f->vapour.SetText("100");
+  scripted->Messages.clear();
+  EXPECT_FALSE(RecheckSwitchedBoxes({{&f->dew, dewLimits}, {&f->vapour, vapourLimits}}));
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"Input value must be lower than or equal to 70.00 in the box \"Dew Temp.\"!"});
+  EXPECT_EQ(f->dew.Text(), "80");
+  scripted->Messages.clear();
+  EXPECT_TRUE(RecheckSwitchedBoxes({{&f->vapour, vapourLimits}}));
+  EXPECT_TRUE(Prompts().empty());
+
+  f->dew.Validate = [&](bool& cancel) { cancel = !CheckBoxLimits(f->dew, dewLimits); };
+  ReachableWithoutValidation({&f->import});
+  f->dew.SetFocus();
+  forms::DoEvents();
+  f->other.SetFocus();
+  forms::DoEvents();
+  EXPECT_TRUE(f->dew.HasFocus()) << "an ordinary box is refused the focus";
+  f->import.SetFocus();
+  forms::DoEvents();
+  EXPECT_TRUE(f->import.HasFocus()) << "Import is reached";
   f->Unload();
 }
 

@@ -104,11 +104,13 @@ TEST_F(OtherFluidTest, LimitsAreCheckedInTheUnitsShown) {
     }
     f->Unload();
   }
-  // The range message names the limit in the units shown.
+  // The range message names the limit in the units shown, cut inwards to a value the box takes
+  // (the limit is 156.06 there: 156.1 would be refused).
   auto f = Shown(kUS);
   Enter(*f, 0, "200");
   ASSERT_FALSE(Presenter().Messages.empty());
-  EXPECT_EQ(Presenter().Messages.back().Prompt, "Input value must be lower than or equal to 156.1");
+  EXPECT_EQ(Presenter().Messages.back().Prompt, "Input value must be lower than or equal to 156.06");
+  EXPECT_TRUE(Enter(*f, 0, "156.06"));
 }
 
 // A letter in any value box of the dialog: the beep, the reason naming the box, the focus stays, and

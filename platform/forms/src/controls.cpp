@@ -829,7 +829,8 @@ std::string NamingText(const Control& c) {
 
 }  // namespace
 
-std::string NamingCaption(const Control& control) {
+namespace {
+std::string OwnCaption(const Control& control) {
   QWidget* widget = control.Widget();
   if (widget == nullptr) return {};
   struct Box {
@@ -873,6 +874,26 @@ std::string NamingCaption(const Control& control) {
     }
   }
   return beside.empty() ? above : beside;
+}
+}  // namespace
+
+std::string NamingCaption(const Control& control) {
+  std::string caption = OwnCaption(control);
+  if (caption.empty() || dynamic_cast<const TextBox*>(&control) == nullptr) return caption;
+  // Two boxes of one window under the same caption in different frames ("Fouling * 10000" of
+  // either fluid) are told apart by their frame's caption.
+  QWidget* container = control.Widget()->parentWidget();
+  bool shared = false;
+  const Frame* frame = nullptr;
+  for (const Control* other : control.Parent().Controls()) {
+    if (auto* f = dynamic_cast<const Frame*>(other); f != nullptr && f->Inside() == container) frame = f;
+    if (other == &control || dynamic_cast<const TextBox*>(other) == nullptr || other->Widget() == nullptr ||
+        other->Widget()->parentWidget() == container)
+      continue;
+    if (!shared && OwnCaption(*other) == caption) shared = true;
+  }
+  if (shared && frame != nullptr && !frame->Caption().empty()) caption += " (" + frame->Caption() + ")";
+  return caption;
 }
 
 }  // namespace forms
