@@ -41,6 +41,19 @@ std::optional<double> DataNumber(const std::string& field) {
   return std::nullopt;
 }
 
+// The values of a check-value file's lines, each "slot,number" (a number a Single holds); the first
+// line that is not, in words, or empty.
+std::string CheckValueLinesFault(const std::vector<std::string>& lines, std::vector<vb::Single>& values) {
+  values.assign(lines.size(), 0.0f);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> f = SplitText(lines[i], ",");
+    const auto v = f.size() == 2 ? DataNumber(f[1]) : std::nullopt;
+    if (!v || std::abs(*v) > 3.4e38) return "line " + std::to_string(i + 1) + " holds no number";
+    values[i] = vb::CSng(*v);
+  }
+  return {};
+}
+
 // The line's fluid, or why it is none.
 std::string FluidLineFault(const std::string& line, FluidListEntry& entry) {
   const std::vector<std::string> f = SplitText(line, ",");
@@ -336,14 +349,8 @@ void GetCheckValues() {
     if (failed != 0) continue;
     // Every line a slot with a number, and the values by the rules the editor keeps: a file that
     // does not pass fills nothing (its application's windows refuse to open).
-    std::vector<vb::Single> values(lines.size());
-    std::string fault;
-    for (size_t i = 0; i < lines.size() && fault.empty(); ++i) {
-      const std::vector<std::string> f = SplitText(lines[i], ",");
-      const auto v = f.size() == 2 ? DataNumber(f[1]) : std::nullopt;
-      if (!v || std::abs(*v) > 3.4e38) fault = "line " + std::to_string(i + 1) + " holds no number";
-      else values[i] = vb::CSng(*v);
-    }
+    std::vector<vb::Single> values;
+    std::string fault = CheckValueLinesFault(lines, values);
     if (fault.empty() && source.page) fault = CheckValueFault(*source.page, values);
     if (fault.empty() && !source.page && values.size() < kDesupLines)
       fault = "it has " + std::to_string(values.size()) + " lines, not " + std::to_string(kDesupLines);
@@ -352,6 +359,22 @@ void GetCheckValues() {
       continue;
     }
     *source.values = std::move(values);
+  }
+  // The factory copies the editors restore are judged by the same rules now, so that a damaged copy
+  // is said at the start and not when a reset is asked for; nothing of them is kept.
+  const std::pair<const char*, const CheckValuePage*> copies[] = {{"cchkdef.dat", &CondenserCheckValuePage()},
+                                                                  {"echkdef.dat", &EvaporatorCheckValuePage()},
+                                                                  {"hchkdef.dat", &HeatPumpCheckValuePage()}};
+  for (const auto& [file, page] : copies) {
+    const std::string path = DataPath(file);
+    std::vector<std::string> lines;
+    vb::Integer failed = 0;
+    ReadCrptDataFile(path, lines, failed);
+    if (failed != 0) continue;
+    std::vector<vb::Single> values;
+    std::string fault = CheckValueLinesFault(lines, values);
+    if (fault.empty()) fault = CheckValueFault(*page, values);
+    if (!fault.empty()) ReportProgramDataFile(path, fault);
   }
 }
 

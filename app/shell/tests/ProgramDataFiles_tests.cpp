@@ -45,7 +45,8 @@ struct DataFile {
 // Every file the start reads.
 const DataFile kFiles[] = {
     {"data/cchk.dat", false},       {"data/echk.dat", false},     {"data/hchk.dat", false},
-    {"data/dchk.dat", false},       {"data/r_con.dat", false},    {"data/b_con.dat", false},
+    {"data/dchk.dat", false},       {"data/cchkdef.dat", false},  {"data/echkdef.dat", false},
+    {"data/hchkdef.dat", false},    {"data/r_con.dat", false},    {"data/b_con.dat", false},
     {"data/r_eva.dat", false},      {"data/b_eva.dat", false},    {"data/r_des.dat", false},
     {"data/b_des.dat", false},      {"data/UnitSystems.dat", false}, {"data/dll.dat", false},
     {"data/SI.dat", false},         {"data/Metric.dat", false},   {"data/US.dat", false},

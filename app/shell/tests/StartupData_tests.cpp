@@ -293,7 +293,7 @@ TEST_F(StartupDataTest, CheckValuesFollowTheLineOrderWhateverTheIndex) {
   ASSERT_EQ(d.size(), 22u);
   EXPECT_FLOAT_EQ(d[0], 0.5f);
   EXPECT_FLOAT_EQ(d[21], 21.5f);
-  EXPECT_EQ(Prompts().size(), 3u) << "the three other files are missing";
+  EXPECT_EQ(Prompts().size(), 6u) << "the three other files and the three factory copies are missing";
 }
 
 TEST_F(StartupDataTest, MissingDesuperheaterChecksLeaveTheOtherApplicationsFilled) {
