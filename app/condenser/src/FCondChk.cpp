@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "forms/application.h"
@@ -14,10 +15,12 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
 #include "mMsgFixed.h"
+#include "mProgramDataFile.h"
 #include "mStartupData.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/text.h"
 
 namespace trelm {
 
@@ -473,6 +476,9 @@ void FCondChk::UpdateTable(db::Recordset* rs, forms::ControlArray<forms::TextBox
   try {
     if (rs == nullptr || !rs->IsOpen())
       vb::Raise(db::errnum::ObjectClosed, "Operation is not allowed when the object is closed.");
+    // Refused before the row is written; the table stays in edit state with its change.
+    // (A table without rows has no row to write.)
+    if (!rs->Eof() && !rs->Bof() && !BoundBoxesAccepted(boxes, velocity)) return;
     rs->UpdateBatch();
     Editing = false;
     if (velocity) SetVelocityButtons(true);
@@ -485,6 +491,47 @@ void FCondChk::UpdateTable(db::Recordset* rs, forms::ControlArray<forms::TextBox
     // The table stays in edit state with its pending change.
     Report(e, routine);
   }
+}
+
+bool FCondChk::BoundBoxesAccepted(forms::ControlArray<forms::TextBox>& boxes, bool velocity) {
+  // A tube-side velocity up to 10 m/s (well above the erosion limit of any tube the catalogue
+  // holds); a design pressure above 0 up to 100 bar(g).
+  const auto accepted = [&](vb::Integer i, BoxLimits limits, const std::string& caption) -> std::optional<double> {
+    limits.Caption = caption;
+    if (Trimmed(boxes(i).Text()).empty()) {
+      forms::Beep();
+      ShowProgramMessage(msgkind::Notice, MissingInputText(caption), "Warning!");
+    } else if (CheckBoxLimits(boxes(i), limits)) {
+      return CheckValueBoxNumber(boxes(i).Text());
+    }
+    boxes(i).SetFocus();
+    return std::nullopt;
+  };
+  if (!velocity) {
+    BoxLimits pressure(0.0, "S", 100.0, "L");
+    pressure.Unit = "bar(g)";
+    return accepted(1, pressure, "Design pressure (relative) bar(g)").has_value();
+  }
+  BoxLimits speed(0.0, "L", 10.0, "L");
+  speed.Unit = "m/s";
+  double v[6] = {};
+  for (vb::Integer i = 2; i <= 5; ++i) {
+    const auto value = accepted(i, speed, lblLabels(i).Caption());
+    if (!value) return false;
+    v[i] = *value;
+  }
+  for (vb::Integer i = 2; i < 5; ++i) {
+    if (v[i] <= v[i + 1]) continue;
+    forms::Beep();
+    ShowProgramMessage(msgkind::Notice,
+                       "The velocity in the box \"" + lblLabels(i).Caption() + "\" (" + vb::CStr(vb::CSng(v[i])) +
+                           ") is above the one in the box \"" + lblLabels(i + 1).Caption() + "\" (" + vb::CStr(vb::CSng(v[i + 1])) +
+                           ")!" + vb::kCrLf + "Enter the four velocities from the lowest to the highest.",
+                       "Warning!");
+    boxes(i).SetFocus();
+    return false;
+  }
+  return true;
 }
 
 void FCondChk::CancelTable(db::Recordset* rs, forms::ControlArray<forms::TextBox>& boxes, bool velocity) {
@@ -665,7 +712,14 @@ void FCondChk::cmdSetDefault1_Click() {
 bool FCondChk::ReadCheckValues() {
   try {
     // Reported by the reader when it fails; the boxes keep what they showed.
-    if (!ReadCheckValueFile(CheckValueFilePath(), FileCheckValues)) return false;
+    std::vector<vb::Single> values;
+    if (!ReadCheckValueFile(CheckValueFilePath(), values)) return false;
+    // Judged as the start judges it: a file the editor could not show is named, not half shown.
+    if (const std::string fault = CheckValueFault(CondenserCheckValuePage(), values); !fault.empty()) {
+      ReportProgramDataFile(CheckValueFilePath(), fault);
+      return false;
+    }
+    FileCheckValues = std::move(values);
     for (int box = 0; box <= 10; ++box) {
       const size_t slot = static_cast<size_t>(kFixedSlots[box]);
       if (slot >= FileCheckValues.size()) RaiseNoSlot();
@@ -690,19 +744,12 @@ void FCondChk::ApplyFixedCheckValues() {
 
 void FCondChk::cmdSave_Click() {
   try {
-    // Every box must hold a number, as the user's locale reads it and as the file is read again:
-    // nothing is written otherwise.
-    for (int box = 0; box <= 10; ++box) {
-      const std::string text = Text2(box).Text();
-      try {
-        CheckValueBoxNumber(text);
-        FixedBoxValue(text, box);
-      } catch (const vb::Error& e) {
-        ShowErrorReport(e.Number(), e.Description() + ": \"" + Label2(box).Caption() + "\" is not a number (" + text + ")",
-                        "cmdSave_Click");
-        Text2(box).SetFocus();
-        return;
-      }
+    // Every box must hold a number in its range, no minimum above its maximum, as the file is read
+    // again at the next start: nothing is written otherwise, and the refused box gets the focus.
+    const int refused = RefusedCheckValueBox(CondenserCheckValuePage(), [this](int box) { return &Text2(box); });
+    if (refused >= 0) {
+      Text2(refused).SetFocus();
+      return;
     }
     const auto& current = ProgramGlobals.CondCheckValues;
     const vb::Integer upper = static_cast<vb::Integer>(current.size()) - 1;
@@ -739,7 +786,8 @@ void FCondChk::cmdSetDefaultFixed_Click() {
       const int* at = std::find(std::begin(kFixedSlots), std::end(kFixedSlots), static_cast<int>(line));
       if (at != std::end(kFixedSlots)) FixedBoxText(value, static_cast<int>(at - std::begin(kFixedSlots)));
     };
-    if (!ResetCheckValueFile(DefaultCheckValueFilePath(), CheckValueFilePath(), kCheckValueLines, fixedBoxCanShow))
+    if (!ResetCheckValueFile(DefaultCheckValueFilePath(), CheckValueFilePath(), kCheckValueLines, fixedBoxCanShow,
+                             &CondenserCheckValuePage()))
       return;
     if (ReadCheckValues()) ApplyFixedCheckValues();
   } catch (const vb::Error& e) {

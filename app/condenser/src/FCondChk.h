@@ -168,6 +168,10 @@ class FCondChk : public forms::Form {
   void UpdateTable(db::Recordset* rs, forms::ControlArray<forms::TextBox>& boxes, bool velocity,
                    const std::string& routine);
   void CancelTable(db::Recordset* rs, forms::ControlArray<forms::TextBox>& boxes, bool velocity);
+  // The velocity boxes (a number from 0 to 10 m/s each, from the lowest to the highest) or the
+  // design pressure (above 0 up to 100 bar(g)) before a row is written: False after the forms'
+  // message, the focus in the refused box.
+  bool BoundBoxesAccepted(forms::ControlArray<forms::TextBox>& boxes, bool velocity);
   enum class NavMove { First, Previous, Next, Last };
   void MoveTable(db::Recordset* rs, NavMove move, const std::string& routine);
   void ResetTable(db::Recordset* rs, forms::ControlArray<forms::TextBox>& boxes, bool velocity,

@@ -31,6 +31,7 @@
 #include "forms/scripted_presenter.h"
 #include "mCondenser.h"
 #include "mCondenser_CheckValues.h"
+#include "mCheckValueFile.h"
 #include "mDataCrpt.h"
 #include "mDatabase.h"
 #include "mFormResolution.h"
@@ -316,12 +317,16 @@ TEST_F(FCondChkTest, ARefusedUpdateStaysInEditStateAndCancelDropsTheChange) {
   FCondChk& f = Open();
   const Rows before = Velocity();
   f.cmdEdit.DoClick();
-  f.txtFields(2).SetText("5");  // Vmin1 above Vmin2: the table's check refuses it
+  f.txtFields(2).SetText("5");  // Vmin1 above Vmin2: refused before the row is written
   f.cmdUpdate.DoClick();
   ASSERT_EQ(messages->Messages.size(), 1u);
   EXPECT_EQ(messages->Messages[0].Title, "Warning!");
-  EXPECT_EQ(messages->Messages[0].Prompt.rfind("Error ", 0), 0u);
-  EXPECT_TRUE(SawRoutine("cmdUpdate_Click"));
+  EXPECT_EQ(messages->Messages[0].Prompt.rfind("The velocity in the box \"Min vel x stop calc (m/s)\" (5) is above the one "
+                                               "in the box \"Min vel x warning (m/s)\"",
+                                               0),
+            0u)
+      << messages->Messages[0].Prompt;
+  EXPECT_FALSE(SawRoutine("cmdUpdate_Click"));
   EXPECT_TRUE(f.Editing);
   EXPECT_TRUE(f.cmdUpdate.Visible());
   EXPECT_FALSE(f.txtFields(2).Locked());
@@ -345,7 +350,9 @@ TEST_F(FCondChkTest, ARefusedUpdateStaysInEditStateAndCancelDropsTheChange) {
   f.cmdEdit1.DoClick();
   f.txtPre(1).SetText("abc");
   f.cmdUpdate1.DoClick();
-  EXPECT_TRUE(SawRoutine("cmdUpdate1_Click"));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt,
+            "Design pressure (relative) bar(g): \"abc\" is not a number!\r\nEnter a number, or empty the box.");
   EXPECT_TRUE(f.cmdUpdate1.Visible());
   EXPECT_EQ(Pressure(), pressures);
   f.txtPre(1).SetText("29");
@@ -359,6 +366,43 @@ TEST_F(FCondChkTest, ARefusedUpdateStaysInEditStateAndCancelDropsTheChange) {
   f.cmdCancel1.DoClick();
   EXPECT_EQ(f.txtPre(1).Text(), "29");
   EXPECT_EQ(Pressure()[0][1], "29");
+}
+
+// Every box of the two tables that holds a number refuses, before the row is written, what it cannot
+// take: the four velocities and the design pressure.
+TEST_F(FCondChkTest, EveryTableBoxRefusesWhatItCannotTakeBeforeTheRowIsWritten) {
+  FCondChk& f = Open();
+  const Rows velocities = Velocity(), pressures = Pressure();
+  struct Case {
+    bool velocity;
+    vb::Integer box;
+    const char* text;
+    const char* start;  // how the message begins
+  };
+  const std::vector<Case> cases = {
+      {true, 2, "abc", "Min vel x stop calc (m/s): \"abc\" is not a number!"},
+      {true, 3, "", "Some input data is missing: the box \"Min vel x warning (m/s)\" is empty!"},
+      {true, 4, "-5", "Input value must be higher than or equal to 0.000 m/s in the box \"Max vel x warning (m/s)\"!"},
+      {true, 5, "1e30", "Input value must be lower than or equal to 10.00 m/s in the box \"Max vel x stop calc (m/s)\"!"},
+      {true, 5, "1e39", "Max vel x stop calc (m/s): 1e39 is out of range!"},
+      {true, 4, "0.7", "The velocity in the box \"Min vel x warning (m/s)\" (1) is above the one in the box \"Max vel x warning (m/s)\" (0.7)!"},
+      {false, 1, "0", "Input value must be higher than 0.000 bar(g) in the box \"Design pressure (relative) bar(g)\"!"},
+      {false, 1, "1e6", "Input value must be lower than or equal to 100.0 bar(g) in the box \"Design pressure (relative) bar(g)\"!"},
+      {false, 1, "", "Some input data is missing: the box \"Design pressure (relative) bar(g)\" is empty!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.box) + " \"" + c.text + "\"");
+    (c.velocity ? f.cmdEdit : f.cmdEdit1).DoClick();
+    (c.velocity ? f.txtFields(c.box) : f.txtPre(c.box)).SetText(c.text);
+    messages->Messages.clear();
+    (c.velocity ? f.cmdUpdate : f.cmdUpdate1).DoClick();
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_EQ(messages->Messages[0].Prompt.rfind(c.start, 0), 0u) << messages->Messages[0].Prompt;
+    EXPECT_TRUE(f.Editing) << "the table stays in edit state";
+    EXPECT_EQ(Velocity(), velocities);
+    EXPECT_EQ(Pressure(), pressures);
+    (c.velocity ? f.cmdCancel : f.cmdCancel1).DoClick();
+  }
 }
 
 TEST_F(FCondChkTest, NavigationStopsAtTheEndsAndThePressureTableBeeps) {
@@ -626,27 +670,39 @@ TEST_F(FCondChkTest, SaveWritesTheFileAndTheProgramsCheckValues) {
 // Each of the eleven boxes shows and writes its own slot of the file and of the program's values.
 TEST_F(FCondChkTest, EachFixedBoxShowsAndWritesItsOwnSlot) {
   constexpr int slotOf[11] = {0, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15};
-  std::vector<std::string> lines;
-  for (int k = 0; k < 22; ++k) lines.push_back(std::to_string(k) + "," + std::to_string(100 + k) + ".5");
+  // A value of its own for each box, inside the box's range: a fraction of the way from its lower
+  // limit to its upper one (the maxima further than the minima).
+  const trelm::CheckValuePage& page = trelm::CondenserCheckValuePage();
+  const auto inRange = [&](int box, double fraction) {
+    const trelm::BoxLimits& l = page.Boxes[static_cast<size_t>(box)].Limits;
+    return vb::CSng(*l.Minimum + (*l.Maximum - *l.Minimum) * fraction);
+  };
+  std::vector<std::string> lines = CheckFile();
+  for (int box = 0; box < 11; ++box) {
+    const double shown = inRange(box, 0.1 + 0.05 * box);
+    lines[static_cast<size_t>(slotOf[box])] =
+        std::to_string(slotOf[box]) + "," + vb::CStr(vb::CSng(box == 1 || box == 2 ? shown / 10000 : shown));
+  }
   WriteCheckFile(lines);
   FCondChk& f = Open();
+  ASSERT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
   for (int box = 0; box < 11; ++box) {
-    const double stored = 100 + slotOf[box] + 0.5, shown = (box == 1 || box == 2) ? stored * 10000 : stored;
-    EXPECT_NEAR(vb::CDbl(f.Text2(box).Text()), shown, 1e-6 * shown) << "box " << box;
+    const double shown = inRange(box, 0.1 + 0.05 * box);
+    EXPECT_NEAR(vb::CDbl(f.Text2(box).Text()), shown, 1e-5 * std::max(1.0, shown)) << "box " << box;
   }
-  for (int box = 0; box < 11; ++box) f.Text2(box).SetText(std::to_string(200 + box));
+  for (int box = 0; box < 11; ++box) f.Text2(box).SetText(vb::CStr(inRange(box, 0.2 + 0.06 * box)));
   f.cmdSave.DoClick();
   ExpectSaveConfirmed();
   const auto written = CheckFile();
   ASSERT_EQ(written.size(), 22u);
   for (int box = 0; box < 11; ++box) {
     const int slot = slotOf[box];
-    const double typed = 200 + box, value = (box == 1 || box == 2) ? typed / 10000 : typed;
+    const double typed = inRange(box, 0.2 + 0.06 * box), value = (box == 1 || box == 2) ? typed / 10000 : typed;
     SCOPED_TRACE("box " + std::to_string(box) + ", slot " + std::to_string(slot));
     const std::string& line = written[static_cast<size_t>(slot)];
     EXPECT_EQ(line.substr(0, line.find(',')), std::to_string(slot));
-    EXPECT_NEAR(std::stod(line.substr(line.find(',') + 1)), value, 1e-6 * value);
-    EXPECT_NEAR(ProgramGlobals.CondCheckValues[static_cast<size_t>(slot)], value, 1e-6 * value);
+    EXPECT_NEAR(std::stod(line.substr(line.find(',') + 1)), value, 1e-5 * std::max(1e-6, std::abs(value)));
+    EXPECT_NEAR(ProgramGlobals.CondCheckValues[static_cast<size_t>(slot)], value, 1e-5 * std::max(1e-6, std::abs(value)));
   }
 }
 
@@ -694,9 +750,12 @@ TEST_F(FCondChkTest, TheFileIsReadByLinePosition) {
   WriteCheckFile(lines);
   f.Unload();
   FCondChk& g = Open();
-  EXPECT_TRUE(SawRoutine("ReadCheckValues"));
-  EXPECT_EQ(g.Text2(5).Text(), "130");
-  EXPECT_EQ(g.Text2(6).Text(), "");
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find((root / "data" / "cchk.dat").string() +
+                                              " (check values of the condenser rating) is damaged (it has 11 lines, not 22)"),
+            std::string::npos)
+      << messages->Messages[0].Prompt;
+  EXPECT_EQ(g.Text2(5).Text(), "") << "a file the editor could not show is not half shown";
 }
 
 TEST_F(FCondChkTest, ANonNumberIsRefusedBeforeAnythingIsWritten) {
@@ -711,8 +770,9 @@ TEST_F(FCondChkTest, ANonNumberIsRefusedBeforeAnythingIsWritten) {
     f.Text2(box).SetText(text);
     f.cmdSave.DoClick();
     ASSERT_EQ(messages->Messages.size(), 1u);
-    EXPECT_NE(messages->Messages[0].Prompt.find(f.Label2(box).Caption()), std::string::npos) << "names the box";
-    EXPECT_TRUE(SawRoutine("cmdSave_Click"));
+    EXPECT_NE(messages->Messages[0].Prompt.find(f.Label2(box).Caption()), std::string::npos)
+        << messages->Messages[0].Prompt;
+    EXPECT_FALSE(SawRoutine("cmdSave_Click"));
     EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), file);
     EXPECT_EQ(ProgramGlobals.CondCheckValues, before);
     f.Text2(box).SetText(kept);
@@ -721,8 +781,74 @@ TEST_F(FCondChkTest, ANonNumberIsRefusedBeforeAnythingIsWritten) {
   messages->Messages.clear();
   f.Text2(10).SetText("");
   f.cmdSave.DoClick();
-  EXPECT_TRUE(SawRoutine("cmdSave_Click"));
+  EXPECT_EQ(messages->Messages.at(0).Prompt,
+            "Some input data is missing: the box \"" + f.Label2(10).Caption() + "\" is empty!");
   EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), file);
+}
+
+// Every box of the page refuses what it cannot take, in the forms' words, before anything is
+// written: a text that is no number, a number beyond its type, a value outside the box's range,
+// and a minimum above its maximum.
+TEST_F(FCondChkTest, EveryFixedBoxRefusesWhatItCannotTakeBeforeAnythingIsWritten) {
+  FCondChk& f = Open();
+  const trelm::CheckValuePage& page = trelm::CondenserCheckValuePage();
+  ASSERT_EQ(page.Boxes.size(), 11u);
+  const std::string file = Bytes(root / "data" / "cchk.dat");
+  const std::vector<vb::Single> inUse = ProgramGlobals.CondCheckValues;
+  std::vector<std::string> shown;
+  for (int box = 0; box < 11; ++box) shown.push_back(f.Text2(box).Text());
+  int refusals = 0;
+  for (int box = 0; box < 11; ++box) {
+    const trelm::BoxLimits& l = page.Boxes[static_cast<size_t>(box)].Limits;
+    EXPECT_EQ(f.Label2(box).Caption(), page.Boxes[static_cast<size_t>(box)].Caption);
+    const std::string below = vb::CStr(l.MinMode == "S" ? *l.Minimum : *l.Minimum - 1);
+    const std::string above = vb::CStr(l.MaxMode == "S" ? *l.Maximum : *l.Maximum + 1);
+    for (const std::string& text : {std::string("abc"), std::string("1e39"), std::string("1e30"), std::string("-1e30"),
+                                    std::string(""), std::string("1,2,3"), std::string("5-"), below, above}) {
+      SCOPED_TRACE("box " + std::to_string(box) + " \"" + text + "\"");
+      for (int k = 0; k < 11; ++k) f.Text2(k).SetText(shown[static_cast<size_t>(k)]);
+      f.Text2(box).SetText(text);
+      messages->Messages.clear();
+      f.cmdSave.DoClick();
+      ASSERT_EQ(messages->Messages.size(), 1u);
+      const std::string& prompt = messages->Messages[0].Prompt;
+      EXPECT_NE(prompt.find(page.Boxes[static_cast<size_t>(box)].Caption), std::string::npos) << prompt;
+      for (const char* internal : {"Error", "ROUTINE", "FORM:", "cmdSave_Click", "Type mismatch", "Overflow"})
+        EXPECT_EQ(prompt.find(internal), std::string::npos) << prompt;
+      if (text == below || text == above)
+        EXPECT_NE(prompt.find("Input value must be "), std::string::npos) << prompt;
+      EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), file);
+      EXPECT_EQ(ProgramGlobals.CondCheckValues, inUse);
+      ++refusals;
+    }
+  }
+  EXPECT_EQ(refusals, 99);
+  // A minimum above its maximum: the fouling factors and the dew temperatures.
+  for (auto [low, high] : page.MinMax) {
+    for (int k = 0; k < 11; ++k) f.Text2(k).SetText(shown[static_cast<size_t>(k)]);
+    const trelm::BoxLimits& l = page.Boxes[static_cast<size_t>(low)].Limits;
+    f.Text2(low).SetText(vb::CStr(*l.Minimum + (*l.Maximum - *l.Minimum) * 0.6));
+    f.Text2(high).SetText(vb::CStr(*l.Minimum + (*l.Maximum - *l.Minimum) * 0.4));
+    messages->Messages.clear();
+    f.cmdSave.DoClick();
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_EQ(messages->Messages[0].Prompt.rfind("The minimum in the box \"" + f.Label2(low).Caption() +
+                                                     "\" (", 0),
+              0u)
+        << messages->Messages[0].Prompt;
+    EXPECT_NE(messages->Messages[0].Prompt.find("is above the maximum in the box \"" + f.Label2(high).Caption()),
+              std::string::npos);
+    EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), file);
+    EXPECT_EQ(ProgramGlobals.CondCheckValues, inUse);
+  }
+  // The boxes as shown save, and the file then reads at the next start as it was written.
+  for (int k = 0; k < 11; ++k) f.Text2(k).SetText(shown[static_cast<size_t>(k)]);
+  messages->Messages.clear();
+  f.cmdSave.DoClick();
+  ExpectSaveConfirmed();
+  std::vector<vb::Single> values;
+  ASSERT_TRUE(trelm::ReadCheckValueFile((root / "data" / "cchk.dat").string(), values));
+  EXPECT_EQ(trelm::CheckValueFault(page, values), "");
 }
 
 TEST_F(FCondChkTest, AFileThatCannotBeReplacedIsReportedAndTheProgramsValuesStay) {
@@ -824,7 +950,12 @@ TEST_F(FCondChkTest, ResetDefaultOfTheFixedValuesCopiesTheDefaultFile) {
     const std::string saved = Bytes(root / "data" / "cchk.dat");
     messages->Messages.clear();
     f.cmdSetDefaultFixed.DoClick();
-    EXPECT_TRUE(SawRoutine("cmdSetDefaultFixed_Click"));
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_EQ(messages->Messages[0].Prompt.rfind("The program data file " + (root / "data" / "cchkdef.dat").string() +
+                                                     " (default check values of the condenser rating) is damaged (",
+                                                 0),
+              0u)
+        << messages->Messages[0].Prompt;
     EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), saved);
     EXPECT_FLOAT_EQ(ProgramGlobals.CondCheckValues[8], 51);
   }
@@ -834,8 +965,12 @@ TEST_F(FCondChkTest, ResetDefaultOfTheFixedValuesCopiesTheDefaultFile) {
   f.cmdSave.DoClick();
   const std::string file = Bytes(root / "data" / "cchk.dat");
   fs::remove(root / "data" / "cchkdef.dat");
+  messages->Messages.clear();
   f.cmdSetDefaultFixed.DoClick();
-  EXPECT_TRUE(SawRoutine("cmdSetDefaultFixed_Click"));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find("cchkdef.dat (default check values of the condenser rating) is missing"),
+            std::string::npos)
+      << messages->Messages[0].Prompt;
   EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), file);
   EXPECT_FLOAT_EQ(ProgramGlobals.CondCheckValues[8], 52);
   EXPECT_EQ(f.Text2(4).Text(), "52");

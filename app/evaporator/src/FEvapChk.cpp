@@ -8,6 +8,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
 #include "mMsgFixed.h"
+#include "mProgramDataFile.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
@@ -137,6 +138,10 @@ std::string FEvapChk::DefaultCheckValueFilePath(bool isEvaporator) {
   return DataPath(isEvaporator ? "echkdef.dat" : "hchkdef.dat");
 }
 
+const CheckValuePage& FEvapChk::Page() const {
+  return IsEvaporator ? EvaporatorCheckValuePage() : HeatPumpCheckValuePage();
+}
+
 std::vector<vb::Single>& FEvapChk::ApplicationValues() const {
   return IsEvaporator ? ProgramGlobals.EvapCheckValues : ProgramGlobals.HeatPumpCheckValues;
 }
@@ -189,9 +194,12 @@ bool FEvapChk::ReadCheckValues(bool isEvaporator) {
     std::vector<vb::Single> values;
     // Reported by the reader when it fails; the boxes keep what they showed.
     if (!ReadCheckValueFile(CheckValueFilePath(isEvaporator), values)) return false;
-    if (values.size() < static_cast<size_t>(kRows))
-      vb::Raise(vb::err::SubscriptOutOfRange, "Subscript out of range: " + CheckValueFilePath(isEvaporator) +
-                                                  " has only " + std::to_string(values.size()) + " lines");
+    // Judged as the start judges it: a file the editor could not show is named, not half shown.
+    const CheckValuePage& page = isEvaporator ? EvaporatorCheckValuePage() : HeatPumpCheckValuePage();
+    if (const std::string fault = CheckValueFault(page, values); !fault.empty()) {
+      ReportProgramDataFile(CheckValueFilePath(isEvaporator), fault);
+      return false;
+    }
     FileValues = values;
     Captions.assign(FileValues.size(), "");
     SetCaptions(isEvaporator, Captions);
@@ -223,14 +231,24 @@ void FEvapChk::ApplyCheckValues() {
 
 void FEvapChk::cmdSave_Click() {
   try {
-    // Every shown box must hold a number: nothing is written otherwise, and the box gets the focus.
+    // Every shown box must hold a number in its range, no minimum above its maximum: nothing is
+    // written otherwise, and the refused box gets the focus.
+    const CheckValuePage& page = Page();
+    const int refused = RefusedCheckValueBox(page, [&](int i) -> forms::TextBox* {
+      forms::TextBox& box = Text2(static_cast<vb::Integer>(page.Boxes[static_cast<size_t>(i)].Slot));
+      return box.Visible() ? &box : nullptr;
+    });
+    if (refused >= 0) {
+      Text2(static_cast<vb::Integer>(page.Boxes[static_cast<size_t>(refused)].Slot)).SetFocus();
+      return;
+    }
+    // A shown row the page does not know (a slot the file holds a value for) must hold a number.
     for (vb::Integer i = 0; i < kRows; ++i) {
-      if (!Text2(i).Visible()) continue;
+      if (!Text2(i).Visible() || CheckValueBoxOfSlot(page, i)) continue;
       const std::string text = Text2(i).Text();
       if (!IsCheckValueNumber(text)) {
-        ShowErrorReport(vb::err::TypeMismatch,
-                        "Type mismatch: \"" + Label2(i).Caption() + "\" is not a number (" + text + ")",
-                        "cmdSave_Click");
+        forms::Beep();
+        ShowProgramMessage(msgkind::Notice, NotANumberText(Label2(i).Caption(), text), "Warning!");
         Text2(i).SetFocus();
         return;
       }
@@ -259,7 +277,9 @@ void FEvapChk::cmdSave_Click() {
 void FEvapChk::cmdSetDefaultFixed_Click() {
   try {
     // A missing or damaged factory copy is reported; the working file and the values in use stay.
-    if (!ResetCheckValueFile(DefaultCheckValueFilePath(IsEvaporator), CheckValueFilePath(IsEvaporator), kRows)) return;
+    if (!ResetCheckValueFile(DefaultCheckValueFilePath(IsEvaporator), CheckValueFilePath(IsEvaporator), kRows, {},
+                             &Page()))
+      return;
     if (ReadCheckValues(IsEvaporator)) ApplyCheckValues();
   } catch (const vb::Error& e) {
     Report(e, "cmdSetDefaultFixed_Click");

@@ -14,6 +14,7 @@
 
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "mCheckValueFile.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -77,6 +78,8 @@ class FEvapChk : public forms::Form {
  private:
   void LayOut();
   // The program-wide values of the current application.
+  // The rules of the shown application's boxes.
+  const CheckValuePage& Page() const;
   std::vector<vb::Single>& ApplicationValues() const;
 };
 

@@ -15,6 +15,8 @@
 
 #include "FContainer.h"
 #include "FEvapChk.h"
+#include "RefusalPictureSupport.h"
+#include "mCheckValueFile.h"
 #include "FEvapTestSupport.h"
 #include "mDataCrpt.h"
 
@@ -188,13 +190,13 @@ TEST_F(FEvapChkTest, SaveWritesAPointWhereTheLocaleUsesAComma) {
   ProgramGlobals.OtherSeparator = ".";
   FEvapChk& f = OpenEditor();
   EXPECT_EQ(f.Text2(8).Text(), "0,8");
-  f.Text2(8).SetText("1,5");
+  f.Text2(8).SetText("0,95");
   f.cmdSave.DoClick();
-  EXPECT_EQ(CheckFile("echk.dat")[8], "8,1.5");
-  EXPECT_FLOAT_EQ(ProgramGlobals.EvapCheckValues[8], 1.5f);
+  EXPECT_EQ(CheckFile("echk.dat")[8], "8,0.95");
+  EXPECT_FLOAT_EQ(ProgramGlobals.EvapCheckValues[8], 0.95f);
   f.optApp(1).SetValue(true);
   f.optApp(0).SetValue(true);
-  EXPECT_EQ(f.Text2(8).Text(), "1,5");
+  EXPECT_EQ(f.Text2(8).Text(), "0,95");
 }
 
 TEST_F(FEvapChkTest, ABoxThatIsNoNumberOrADamagedFactoryCopyLeavesTheFilesAsTheyWere) {
@@ -207,8 +209,10 @@ TEST_F(FEvapChkTest, ABoxThatIsNoNumberOrADamagedFactoryCopyLeavesTheFilesAsThey
     f.Text2(12).SetText(text);
     messages->Messages.clear();
     f.cmdSave.DoClick();
-    EXPECT_TRUE(SawRoutine("cmdSave_Click"));
-    EXPECT_NE(messages->Messages[0].Prompt.find("Max difference wTu-Tedew"), std::string::npos);
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_FALSE(SawRoutine("cmdSave_Click"));
+    EXPECT_NE(messages->Messages[0].Prompt.find("Max difference wTu-Tedew (\u00B0C)"), std::string::npos)
+        << messages->Messages[0].Prompt;
     EXPECT_EQ(Bytes(root / "data" / "echk.dat"), file);
     EXPECT_EQ(ProgramGlobals.EvapCheckValues, inUse);
   }
@@ -231,7 +235,12 @@ TEST_F(FEvapChkTest, ABoxThatIsNoNumberOrADamagedFactoryCopyLeavesTheFilesAsThey
     else WriteCheckFile(copy, "echkdef.dat");
     messages->Messages.clear();
     f.cmdSetDefaultFixed.DoClick();
-    EXPECT_TRUE(SawRoutine("cmdSetDefaultFixed_Click"));
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_EQ(messages->Messages[0].Prompt.rfind("The program data file " + (root / "data" / "echkdef.dat").string() +
+                                                     " (default check values of the evaporator rating) ",
+                                                 0),
+              0u)
+        << messages->Messages[0].Prompt;
     EXPECT_EQ(Bytes(root / "data" / "echk.dat"), saved);
     EXPECT_EQ(ProgramGlobals.EvapCheckValues, savedValues);
     EXPECT_EQ(f.Text2(6).Text(), "3");
@@ -243,8 +252,69 @@ TEST_F(FEvapChkTest, ABoxThatIsNoNumberOrADamagedFactoryCopyLeavesTheFilesAsThey
   WriteCheckFile(std::vector<std::string>(factory.begin(), factory.begin() + 15), "hchk.dat");
   messages->Messages.clear();
   f.optApp(1).SetValue(true);
-  EXPECT_TRUE(SawRoutine("ReadCheckValues"));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_NE(messages->Messages[0].Prompt.find((root / "data" / "hchk.dat").string() +
+                                              " (check values of the heat-pump rating) is damaged (it has 15 lines, not 20)"),
+            std::string::npos)
+      << messages->Messages[0].Prompt;
   EXPECT_EQ(f.Text2(6).Text(), "3");
+}
+
+// Every box of both pages refuses what it cannot take, in the forms' words, before anything is
+// written; a maximum vapour velocity of -5, a maximum dew below its minimum and 1e30 among them.
+TEST_F(FEvapChkTest, EveryBoxOfBothPagesRefusesWhatItCannotTakeBeforeAnythingIsWritten) {
+  FEvapChk& f = OpenEditor();
+  for (int application : {0, 1}) {
+    f.optApp(application).SetValue(true);
+    const trelm::CheckValuePage& page = application == 0 ? trelm::EvaporatorCheckValuePage() : trelm::HeatPumpCheckValuePage();
+    const std::string fileName = application == 0 ? "echk.dat" : "hchk.dat";
+    const std::string file = Bytes(root / "data" / fileName);
+    const std::vector<vb::Single> inUse = application == 0 ? ProgramGlobals.EvapCheckValues : ProgramGlobals.HeatPumpCheckValues;
+    const auto values = [&] { return application == 0 ? ProgramGlobals.EvapCheckValues : ProgramGlobals.HeatPumpCheckValues; };
+    std::vector<std::string> shown;
+    for (vb::Integer k = 0; k < FEvapChk::kRows; ++k) shown.push_back(f.Text2(k).Text());
+    const auto restore = [&] {
+      for (vb::Integer k = 0; k < FEvapChk::kRows; ++k) f.Text2(k).SetText(shown[static_cast<size_t>(k)]);
+    };
+    for (const trelm::CheckValueBox& b : page.Boxes) {
+      const vb::Integer row = static_cast<vb::Integer>(b.Slot);
+      ASSERT_TRUE(f.Text2(row).Visible()) << b.Caption;
+      EXPECT_EQ(f.Label2(row).Caption(), b.Caption);
+      const trelm::BoxLimits& l = b.Limits;
+      const std::string below = vb::CStr(l.MinMode == "S" ? *l.Minimum : *l.Minimum - 1);
+      const std::string above = vb::CStr(l.MaxMode == "S" ? *l.Maximum : *l.Maximum + 1);
+      std::vector<std::string> texts = {"abc", "1e39", "1e30", "-1e30", "", "1,2,3", "0x10", below, above};
+      for (const std::string& text : texts) {
+        SCOPED_TRACE(fileName + ", " + b.Caption + " \"" + text + "\"");
+        restore();
+        f.Text2(row).SetText(text);
+        messages->Messages.clear();
+        f.cmdSave.DoClick();
+        ASSERT_EQ(messages->Messages.size(), 1u);
+        const std::string& prompt = messages->Messages[0].Prompt;
+        EXPECT_NE(prompt.find(b.Caption), std::string::npos) << prompt;
+        for (const char* internal : {"Error", "ROUTINE", "FORM:", "cmdSave_Click", "Type mismatch", "Overflow"})
+          EXPECT_EQ(prompt.find(internal), std::string::npos) << prompt;
+        EXPECT_EQ(Bytes(root / "data" / fileName), file);
+        EXPECT_EQ(values(), inUse);
+      }
+    }
+    for (auto [low, high] : page.MinMax) {
+      restore();
+      const trelm::BoxLimits& l = page.Boxes[static_cast<size_t>(low)].Limits;
+      const vb::Integer lowRow = page.Boxes[static_cast<size_t>(low)].Slot, highRow = page.Boxes[static_cast<size_t>(high)].Slot;
+      f.Text2(lowRow).SetText(vb::CStr(*l.Minimum + (*l.Maximum - *l.Minimum) * 0.6));
+      f.Text2(highRow).SetText(vb::CStr(*l.Minimum + (*l.Maximum - *l.Minimum) * 0.4));
+      messages->Messages.clear();
+      f.cmdSave.DoClick();
+      ASSERT_EQ(messages->Messages.size(), 1u);
+      EXPECT_EQ(messages->Messages[0].Prompt.rfind("The minimum in the box \"" + f.Label2(lowRow).Caption() + "\" (", 0), 0u)
+          << messages->Messages[0].Prompt;
+      EXPECT_EQ(Bytes(root / "data" / fileName), file);
+      EXPECT_EQ(values(), inUse);
+    }
+    restore();
+  }
 }
 
 TEST_F(FEvapChkTest, Screenshot) {
@@ -255,6 +325,16 @@ TEST_F(FEvapChkTest, Screenshot) {
   QWidget* window = f.Body()->window();
   ASSERT_GT(window->width(), 0);
   ASSERT_TRUE(window->grab().save(QString::fromUtf8(file)));
+}
+
+// What the user sees when Save refuses a maximum vapour velocity of -5 (saved only when asked for).
+TEST_F(FEvapChkTest, RefusalPicture) {
+  const char* file = std::getenv("TRELM_FEVAPCHK_REFUSAL_PICTURE");
+  if (file == nullptr) GTEST_SKIP() << "TRELM_FEVAPCHK_REFUSAL_PICTURE not set";
+  FEvapChk& f = OpenEditor();
+  f.Text2(7).SetText("-5");
+  forms::ProcessEventsFor(300);
+  EXPECT_TRUE(formtest::SaveRefusalPicture(f, [&] { f.cmdSave.DoClick(); }, file));
 }
 
 }  // namespace

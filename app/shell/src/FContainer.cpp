@@ -1,5 +1,7 @@
 #include "FContainer.h"
 
+#include "mProgramDataFile.h"
+
 #include "FLegend.h"
 #include "FPrnSetup.h"
 #include "FSaveOpen.h"
@@ -99,6 +101,41 @@ FContainer::FContainer() : MDIForm("FContainer") {
 
 FContainer::~FContainer() = default;
 
+void FContainer::GuardEntriesByDataFiles() {
+  // The program information and the version list go with every window that saves or opens a job file.
+  const std::vector<std::string> jobs = {"data/trelm_rel.dat", "data/version.dat"};
+  const auto with = [&](std::vector<std::string> files) {
+    files.insert(files.end(), jobs.begin(), jobs.end());
+    return files;
+  };
+  const std::vector<std::string> condenser = {"data/cchk.dat", "data/r_con.dat", "data/b_con.dat"};
+  const std::vector<std::string> evaporator = {"data/echk.dat", "data/hchk.dat", "data/r_eva.dat", "data/b_eva.dat"};
+  const std::vector<std::string> desuperheater = {"data/dchk.dat", "data/r_des.dat", "data/b_des.dat"};
+  const std::pair<forms::Menu*, std::vector<std::string>> entries[] = {
+      {&mnuApplicationCondRating, with(condenser)},
+      {&mnuApplicationNerioCalculation, with(condenser)},
+      {&mnuApplicationCondWDP, {"data/b_con.dat"}},
+      {&mnuApplicationCondChk, {"data/cchk.dat", "data/cchkdef.dat"}},
+      {&mnuApplicationDesupRating, with(desuperheater)},
+      {&mnuApplicationDesupValidation, with(desuperheater)},
+      {&mnuApplicationEvapRating, with(evaporator)},
+      {&mnuAppEvapNerioCalculation, with(evaporator)},
+      {&mnuApplicationEvapWDP, {"data/b_eva.dat"}},
+      {&mnuApplicationEvapChk, {"data/echk.dat", "data/hchk.dat", "data/echkdef.dat", "data/hchkdef.dat"}},
+      {&mnuApplicationBrinePP, {"data/b_con.dat", "data/b_eva.dat", "data/b_des.dat"}},
+      {&mnuApplicationCondPP, {"data/r_con.dat"}},
+      {&mnuApplicationEvapPP, {"data/r_eva.dat"}},
+      {&mnuSetHeader, {}},
+      {&mnuHelpCondLegend, {}},
+  };
+  for (const auto& [menu, files] : entries) {
+    if (!menu->Click) continue;
+    menu->Click = [open = menu->Click, files = files] {
+      if (!RefusedForDataFiles(files)) open();
+    };
+  }
+}
+
 void FContainer::Form_Load() {
   WriteLogLine("MDIForm", "start Load");
   IsLoading = true;
@@ -163,7 +200,11 @@ void FContainer::SetMainCaption() {
 
 void FContainer::SetMenuForUnits() {
   const auto& systems = ProgramGlobals.UnitSystems;
-  if (systems.empty()) vb::Raise(vb::err::SubscriptOutOfRange);
+  // Without a list of unit systems (refused at start, and said so) the menu has no system to offer.
+  if (systems.empty()) {
+    mnuSetUnits.SetEnabled(false);
+    return;
+  }
   mnuSetUnitsItem(0).SetCaption(systems[0].Name);
   mnuSetUnitsItem(0).Tag = vb::CStr(systems[0].Id);
   for (size_t i = 1; i < systems.size(); ++i) {

@@ -21,6 +21,9 @@ class FContainer : public forms::MDIForm {
   // The application modules linked into the program attach their menu entries here; each is called
   // once on the main window when it is made.
   static std::vector<std::function<void(FContainer&)>>& ApplicationAttachers();
+  // After the attachers: each entry that opens a window first asks whether a data file that window
+  // needs was refused at start (RefusedForDataFiles), and opens nothing when one was.
+  void GuardEntriesByDataFiles();
 
   // The exit path: closes the run log, saves the products version and the unit system, closes the
   // connection and unloads every form whose Tag differs from keepTag.

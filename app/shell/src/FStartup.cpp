@@ -66,6 +66,7 @@ void FStartup::Timer1_Timer() {
   if (!main) {
     main = std::make_shared<FContainer>();
     for (const auto& attach : FContainer::ApplicationAttachers()) attach(*main);
+    main->GuardEntriesByDataFiles();
   }
   main->Show();
   Unload();

@@ -10,11 +10,48 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "mGenericUtility_Forms.h"
 #include "vb/types.h"
 
 namespace trelm {
+
+// One box of a check-values editor: the slot it edits, the caption beside it, the factor between the
+// slot and what the box shows (10000 for the fouling factors, shown times 10000), and the range the
+// shown value can take (with the unit the range is quoted in).
+struct CheckValueBox {
+  int Slot;
+  std::string Caption;
+  double Shown;  // shown value = slot value * Shown
+  BoxLimits Limits;
+};
+// The boxes of one application's check values, the pairs of boxes (by their position in Boxes)
+// whose first is a minimum that must not be above the second, and the number of lines its file has.
+struct CheckValuePage {
+  std::string FileName;  // in the data folder
+  std::vector<CheckValueBox> Boxes;
+  std::vector<std::pair<int, int>> MinMax;
+  std::size_t Lines;
+};
+const CheckValuePage& CondenserCheckValuePage();
+const CheckValuePage& EvaporatorCheckValuePage();
+const CheckValuePage& HeatPumpCheckValuePage();
+
+// The box of a page that edits a slot (nullptr: none).
+const CheckValueBox* CheckValueBoxOfSlot(const CheckValuePage& page, int slot);
+
+// What is wrong with the values of a check-value file by the rules of its page (each shown value in
+// its range, no minimum above its maximum, at least the page's lines), in words naming the box;
+// empty when nothing is. A file read at start and a factory copy go through it.
+std::string CheckValueFault(const CheckValuePage& page, const std::vector<vb::Single>& values);
+
+// The editors' check of their boxes before anything is written: every box of the page whose text
+// `text(i)` gives (i its position in Boxes; a box not shown gives std::nullopt) must be a number in
+// its range, and no minimum above its maximum. The first refused box gets the forms' message (the
+// not-a-number sentence, the range with its unit) and its position is returned; -1 when all pass.
+int RefusedCheckValueBox(const CheckValuePage& page, const std::function<forms::TextBox*(int)>& box);
 
 // The value that marks a slot without an editor row.
 inline constexpr vb::Single kNoCheckValue = -999.0f;
@@ -46,7 +83,10 @@ bool WriteCheckValueFile(const std::string& path, const std::vector<std::string>
 // (vb::Error, naming the file). On either the working file is as it was. `accept`, when given, sees
 // each line's position and value before anything is replaced and raises for a value the editor could
 // not take (the error then names the line and the file).
+// `page`, when given, judges the copy's values as a file read at start is judged (CheckValueFault):
+// a copy that does not pass is reported as a damaged data file, and False.
 bool ResetCheckValueFile(const std::string& defaultPath, const std::string& workingPath, std::size_t minLines,
-                         const std::function<void(std::size_t, vb::Single)>& accept = {});
+                         const std::function<void(std::size_t, vb::Single)>& accept = {},
+                         const struct CheckValuePage* page = nullptr);
 
 }  // namespace trelm

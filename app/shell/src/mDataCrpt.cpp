@@ -6,6 +6,7 @@
 #include "CrptCodec.h"
 #include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
+#include "mProgramDataFile.h"
 #include "vb/error.h"
 #include "vb/textfile.h"
 
@@ -44,9 +45,10 @@ void ReadCrptDataFile(const std::string& path, std::vector<std::string>& lines, 
     plain.reserve(stored.size());
     for (const std::string& line : stored) plain.push_back(vb::Latin1ToUtf8(CrptDataUnscramble(line, s.DataOffset)));
     lines = std::move(plain);
-  } catch (const vb::Error& e) {
+  } catch (const vb::Error&) {
+    // Every scrambled file is one of the program's own: the message names it and what to do.
     failed = kTrue;
-    ShowFileError(e, "ReadCrptDataFile");
+    ReportProgramDataFile(path);
   }
 }
 

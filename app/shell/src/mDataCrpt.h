@@ -10,7 +10,8 @@ namespace trelm {
 
 // Reads the unscrambled lines before the marker line into `lines` (from index 0); failed 0. On an
 // error (missing file 53, no marker line 62, an empty line before the marker 5, a marker as first
-// line 9) the file is closed, failed is True (-1) and the error has been shown (kind 1, "Warning!").
+// line 9) the file is closed, failed is True (-1) and the file has been reported as a damaged data
+// file of the program (ReportProgramDataFile: once per start, naming the file and what to do).
 void ReadCrptDataFile(const std::string& path, std::vector<std::string>& lines, vb::Integer& failed);
 
 // Writes `lines` scrambled, followed by the marker line, replacing the file. The file is written

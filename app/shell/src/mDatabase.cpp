@@ -1,12 +1,16 @@
 #include "mDatabase.h"
 
+#include <sqlite3.h>
+
 #include <exception>
+#include <iterator>
 #include <filesystem>
 #include <utility>
 
 #include "db/db.h"
 #include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
+#include "mProgramDataFile.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
@@ -19,6 +23,45 @@ namespace {
 using vb::kCrLf;
 // The database engine as the connection settings name it.
 constexpr const char* kProvider = "SQLite";
+}  // namespace
+
+namespace {
+// The tables every window of the program reads: a product database without one of them, or whose
+// pages do not pass the engine's own check, is a damaged copy.
+constexpr const char* kProductTables[] = {"Messages",    "PED_FLUIDS", "C_SERIES",         "C_TUBES",
+                                          "C_Models",    "C_PMAX",     "C_VELOCITY_RANGE", "E_SERIES",
+                                          "E_Models",    "E_CHK_VALUES"};
+
+bool IsWholeProductDatabase(const db::Connection& cn) {
+  sqlite3* handle = cn.Handle();
+  std::string check;
+  int tables = 0;
+  sqlite3_exec(
+      handle, "PRAGMA quick_check;",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+        return 0;
+      },
+      &check, nullptr);
+  if (check != "ok") return false;
+  for (const char* table : kProductTables) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1;", -1, &statement,
+                           nullptr) != SQLITE_OK)
+      return false;
+    sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC);
+    if (sqlite3_step(statement) == SQLITE_ROW) ++tables;
+    sqlite3_finalize(statement);
+  }
+  return tables == static_cast<int>(std::size(kProductTables));
+}
+}  // namespace
+
+namespace {
+// No path, or the database of either products version in the data folder.
+bool IsOwnDatabase(const std::string& path) {
+  return path.empty() || path == DataPath(kDatabaseFileCE) || path == DataPath(kDatabaseFileASME);
+}
 }  // namespace
 
 std::string ProductDatabasePath(vb::Integer productsVersion) {
@@ -34,9 +77,21 @@ void OpenDatabaseConnection(std::shared_ptr<db::Connection>& cn, bool& failed, c
   ProgramGlobals.DbPath = path.empty() ? ProductDatabasePath(ProgramGlobals.ProductsVersion) : path;
   ProgramGlobals.DbProvider = kProvider;
   if (!cn) cn = std::make_shared<db::Connection>();
+  // The program's own database (no path given) is one of its data files: missing, empty or damaged,
+  // it is named with what to do, in one message.
+  const bool own = IsOwnDatabase(path);
   try {
     cn->Open(ProgramGlobals.DbPath);
+    if (own && !IsWholeProductDatabase(*cn)) {
+      cn->Close();
+      ReportProgramDataFile(ProgramGlobals.DbPath, "it does not hold the product tables");
+    }
   } catch (const vb::Error& e) {
+    if (own) {
+      ReportProgramDataFile(ProgramGlobals.DbPath);
+      failed = true;
+      return;
+    }
     ShowProgramMessage(msgkind::Critical, std::to_string(e.Number()) + " : " + e.Description(),
                        "Error in OpenDBConnection");
     for (const db::ProviderError& pe : cn->Errors()) {
@@ -53,6 +108,8 @@ bool OpenStartUpConnection(const std::string& path) {
   auto cn = std::make_shared<db::Connection>();
   bool failed = false;
   OpenDatabaseConnection(cn, failed, path);
+  // The program's own database has been named with what to do.
+  if (failed && IsOwnDatabase(path)) return false;
   if (failed) {
     ShowProgramMessage(msgkind::Critical,
                        std::string("No connection to database has been established.") + kCrLf + "End of the program",

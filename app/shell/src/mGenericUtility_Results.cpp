@@ -1,4 +1,5 @@
 #include "mGenericUtility_Results.h"
+#include "mProgramDataFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -263,8 +264,9 @@ bool BadImportedFile(const std::string& header) {
     if (std::find(versions.begin(), versions.end(), parts[1]) == versions.end()) return true;
     if (std::find(dates.begin(), dates.end(), parts[2]) == dates.end()) return true;
     return false;
-  } catch (const vb::Error& e) {
-    ShowErrorReport(e.Number(), e.Description(), "BadImportedFile");
+  } catch (const vb::Error&) {
+    // The list of versions is a file of the program's own: it is named, with what to do.
+    ReportProgramDataFile(DataPath("version.dat"));
   }
   return false;
 }

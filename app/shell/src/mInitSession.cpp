@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "mGenericUtility_Forms.h"
+#include "mProgramDataFile.h"
 #include "mRWCrpt.h"
 #include "mRunLog.h"
 #include "mStartupData.h"
@@ -41,7 +42,10 @@ void Log(const std::string& text) { Log("InitSession", text); }
 
 }  // namespace
 
-void SetProgramFolder(const std::filesystem::path& folder) { ProgramFolderOverride() = folder; }
+void SetProgramFolder(const std::filesystem::path& folder) {
+  ProgramFolderOverride() = folder;
+  ForgetProgramDataFileReports();
+}
 
 void GetExePath() {
   const std::filesystem::path folder =
@@ -49,6 +53,8 @@ void GetExePath() {
   std::string path = folder.string();
   if (path.empty() || path.back() != '/') path += '/';
   ProgramGlobals.AppPath = path;
+  // A new start: the data files are judged again.
+  ForgetProgramDataFileReports();
 }
 
 void GetScreenResolution(const ScreenMetrics& screen) {

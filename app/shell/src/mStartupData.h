@@ -1,9 +1,11 @@
 #pragma once
 // The start-up data files beside the program (data/ and language/ below ProgramGlobals.AppPath) and
-// their readers. Each reader fills its fields of ProgramGlobals; a failing reader shows its error
-// and leaves the fields it did not get to as they were. The two settings files are the exception:
-// one that is missing, empty or damaged sets its setting to the default (the CE code, the first unit
-// system) with a plain notice naming the file, and is written again at exit.
+// their readers. Each reader reads a whole file and checks it before it fills its fields of
+// ProgramGlobals: a file that is missing, empty or damaged fills nothing and is named, with what to
+// do, through ReportProgramDataFile (mProgramDataFile), so that the windows that need it refuse to
+// open. The settings files are the exception: one that is missing, empty or damaged sets its
+// setting to the default (the CE code, the first unit system, the first printout language) with a
+// plain notice naming the file; pver.dat and smu.dat are written again at exit.
 //
 //   data/pver.dat          products version (0 CE, 1 ASME)
 //   data/smu.dat           index of the active unit system
@@ -29,9 +31,9 @@ void GetPrintoutLanguage();
 void GetFluids();
 void GetCheckValues();
 
-// One fluid list into `list` (entries appended from the list's start, as the file's lines). A missing
-// file leaves the list as it is without a message. ReadFluidsEvap differs only in the routine name
-// of its error report.
+// One fluid list into `list` (the file's lines in order), only when every line is a fluid: a name,
+// a whole fluid code, a concentration switch of 0 or 1 and a concentration range within 0 to 100 %.
+// Otherwise, or when the file is missing, the file is reported and the list stays as it was.
 void ReadFluids(const std::string& path, std::vector<FluidListEntry>& list);
 void ReadFluidsEvap(const std::string& path, std::vector<FluidListEntry>& list);
 

@@ -86,9 +86,15 @@ TEST_F(CrptFilesTest, DamagedDataFilesAreReportedAndLeaveTheLinesAlone) {
     const auto& m = presenter->messages[0];
     EXPECT_EQ(m.title, "Warning!");
     EXPECT_EQ(m.buttons, vb::mb::Critical);
-    EXPECT_EQ(m.prompt, "Error " + std::to_string(c.number) + "\r\n" + vb::ErrorText(c.number) +
-                            "\r\nROUTINE: ReadCrptDataFile")
-        << c.file;
+    // Named as a file of the program, with what to do; no error number, no routine.
+    const std::string fault = c.number == 53 || c.number == 76 ? ") is missing, so " : ") is damaged, so ";
+    EXPECT_EQ(m.prompt.rfind("The program data file " + Path(c.file) + " (", 0), 0u) << m.prompt;
+    EXPECT_NE(m.prompt.find(fault), std::string::npos) << m.prompt;
+    EXPECT_NE(m.prompt.find("Reinstall the program (or copy an intact " + fs::path(c.file).filename().string() +
+                            " into that folder) and start it again."),
+              std::string::npos)
+        << m.prompt;
+    EXPECT_EQ(m.prompt.find("ROUTINE"), std::string::npos) << m.prompt;
   }
   EXPECT_FALSE(vb::IsOpen(1));  // every failing read closed its file
 }
@@ -153,23 +159,48 @@ TEST_F(CrptFilesTest, BuildWrittenProgramInformationReads) {
   EXPECT_TRUE(presenter->messages.empty());
 }
 
-TEST_F(CrptFilesTest, MissingProgramInformationGivesTheCriticalMessageAndDefaults) {
+TEST_F(CrptFilesTest, MissingProgramInformationIsNamedWithWhatToDoAndGivesTheDefaults) {
   trelm::GetPgmInfo();
   ASSERT_EQ(presenter->messages.size(), 1u);
-  EXPECT_EQ(presenter->messages[0].prompt, "Unexpected Error 53 - Error 53\r\nROUTINE: GetPgmInfo");
-  EXPECT_EQ(presenter->messages[0].title, "ERROR!");
+  EXPECT_EQ(presenter->messages[0].prompt,
+            "The program data file " + Path("data/trelm_rel.dat") +
+                " (program name and version) is missing, so no job file can be saved or opened.\r\n"
+                "Reinstall the program (or copy an intact trelm_rel.dat into that folder) and start it again.");
+  EXPECT_EQ(presenter->messages[0].title, "Warning!");
   EXPECT_EQ(presenter->messages[0].buttons, vb::mb::Critical);
   EXPECT_EQ(ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion, "PGM XXX VER XXX");
   EXPECT_EQ(ProgramGlobals.PgmDate.size(), 4u);
   EXPECT_GE(std::stoi(ProgramGlobals.PgmDate), 2024);
 }
 
-TEST_F(CrptFilesTest, ShortProgramInformationKeepsTheDefaultsOfTheMissingLines) {
-  WriteLineScrambled("data/trelm_rel.dat", {"TRELM"}, settings.ProgramInfoKey1, settings.ProgramInfoKey2);
+// Program information that is not three lines of name, version and year, or whose version the
+// version list does not hold, is refused whole.
+TEST_F(CrptFilesTest, ShortOrUnlistedProgramInformationIsRefusedWhole) {
+  WritePlain("data/version.dat", {"3.0.1;2026"});
+  struct Case {
+    std::vector<std::string> lines;
+    const char* file;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {{"TRELM"}, "trelm_rel.dat", "(it has 1 lines, not 3)"},
+      {{"TRELM", "3.0.1", "20x6"}, "trelm_rel.dat", "(line 3 is no year)"},
+      {{"TRELM", "3.0.2", "2026"}, "version.dat", "(it does not list this program's version 3.0.2 of 2026"},
+  };
+  for (const Case& c : cases) {
+    presenter->messages.clear();
+    WriteLineScrambled("data/trelm_rel.dat", c.lines, settings.ProgramInfoKey1, settings.ProgramInfoKey2);
+    trelm::GetPgmInfo();
+    ASSERT_EQ(presenter->messages.size(), 1u) << c.detail;
+    EXPECT_NE(presenter->messages[0].prompt.find(Path(std::string("data/") + c.file)), std::string::npos);
+    EXPECT_NE(presenter->messages[0].prompt.find(c.detail), std::string::npos) << presenter->messages[0].prompt;
+  }
+  EXPECT_EQ(ProgramGlobals.PgmName, "TRELM") << "a version the list lacks: the list is the damaged file";
+  presenter->messages.clear();
+  WriteLineScrambled("data/trelm_rel.dat", {"TRELM", "3.0.1", "2026"}, settings.ProgramInfoKey1, settings.ProgramInfoKey2);
   trelm::GetPgmInfo();
-  EXPECT_EQ(ProgramGlobals.PgmName, "TRELM");
-  EXPECT_EQ(ProgramGlobals.PgmVersion, "VER XXX");
   EXPECT_TRUE(presenter->messages.empty());
+  EXPECT_EQ(ProgramGlobals.PgmVersion, "3.0.1");
 }
 
 TEST_F(CrptFilesTest, RDModeNeedsTheSwitchFileAndTheAnswer) {

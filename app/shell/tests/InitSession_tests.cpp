@@ -280,13 +280,21 @@ TEST_F(InitSessionTest, DamagedFolderStillStartsAndLogsEveryStep) {
   EXPECT_TRUE(ProgramGlobals.EvapCheckValues.empty());
   EXPECT_EQ(ProgramGlobals.CondCheckValues.size(), 22u);
   EXPECT_EQ(ProgramGlobals.HeatPumpCheckValues.size(), 26u);
-  EXPECT_EQ(Prompts(), (std::vector<std::string>{
-                           "The settings file pver.dat (products version) is missing. The program starts with the "
-                           "CE code (European products); the setting is saved again when the program ends.",
-                           "Error 53\r\nFile not found\r\nROUTINE: GetAvailableUnitSystems",
-                           "Error 53\r\nFile not found\r\nROUTINE: ReadCrptDataFile",
-                           "Error 62\r\nInput past end of file\r\nROUTINE: ReadCrptDataFile",
-                       }));
+  // One message for each file, in the order the start reads them, each naming its file.
+  const std::vector<std::string> prompts = Prompts();
+  ASSERT_EQ(prompts.size(), 5u);
+  EXPECT_EQ(prompts[0], "The settings file pver.dat (products version) is missing. The program starts with the "
+                        "CE code (European products); the setting is saved again when the program ends.");
+  const std::pair<const char*, const char*> named[] = {{"UnitSystems.dat", "is missing"},
+                                                       {"r_con.dat", "is missing"},
+                                                       {"dchk.dat", "is missing"},
+                                                       {"echk.dat", "is damaged"}};
+  for (size_t i = 0; i < 4; ++i) {
+    const std::string path = (root / "data" / named[i].first).string();
+    EXPECT_EQ(prompts[i + 1].rfind("The program data file " + path + " (", 0), 0u) << prompts[i + 1];
+    EXPECT_NE(prompts[i + 1].find(std::string(") ") + named[i].second + ", so "), std::string::npos) << prompts[i + 1];
+    EXPECT_EQ(prompts[i + 1].find("ROUTINE"), std::string::npos);
+  }
 }
 
 TEST_F(InitSessionTest, RDSwitchAsksOnceDuringTheStart) {

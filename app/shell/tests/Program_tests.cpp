@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -400,13 +401,79 @@ TEST_F(Program, AMissingDatabaseEndsTheProgramAfterSavingTheSettings) {
   Start();
   EXPECT_EQ(ends, 1);
   EXPECT_TRUE(forms::ProgramEnded());
-  EXPECT_TRUE(scripted->Saw("No connection to database has been established.\r\nEnd of the program"));
+  ASSERT_EQ(scripted->Messages.size(), 2u);  // the settings file, then the database
+  EXPECT_EQ(scripted->Messages[1].Prompt,
+            "The program data file " + (root / "data" / "stgen.db").string() +
+                " (product database of the CE code) is missing, so the program cannot start.\r\n"
+                "Reinstall the program (or copy an intact stgen.db into that folder) and start it again.");
   EXPECT_FALSE(FContainer::Instance()->IsLoaded());
   EXPECT_TRUE(fs::exists(root / "data" / "smu.dat")) << "the exit path ran";
   const auto log = LogLines();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "MDIForm,start Load");
   EXPECT_FALSE(vb::IsOpen(ProgramGlobals.LogFileNumber));
+}
+
+// A window whose data file was refused at start opens nothing from its menu entry, and says why; the
+// windows of the other applications open.
+TEST_F(Program, AnEntryWhoseWindowNeedsARefusedDataFileOpensNothing) {
+  fs::remove(root / "data" / "cchk.dat");
+  std::vector<std::string> opened;
+  auto& attachers = FContainer::ApplicationAttachers();
+  struct Restore {
+    std::vector<std::function<void(FContainer&)>>& list;
+    size_t size;
+    ~Restore() { list.resize(size); }
+  } restore{attachers, attachers.size()};
+  attachers.push_back([&](FContainer& m) {
+    m.mnuApplicationCondRating.Click = [&] { opened.push_back("condenser"); };
+    m.mnuApplicationCondChk.Click = [&] { opened.push_back("condenser checks"); };
+    m.mnuApplicationEvapRating.Click = [&] { opened.push_back("evaporator"); };
+    m.mnuApplicationDesupRating.Click = [&] { opened.push_back("desuperheater"); };
+  });
+  Start();
+  const std::string refusal = "The program data file " + (root / "data" / "cchk.dat").string() +
+                              " (check values of the condenser rating) is missing, so no condenser can be rated.\r\n"
+                              "Reinstall the program (or copy an intact cchk.dat into that folder) and start it again.";
+  ASSERT_EQ(scripted->Messages.size(), 1u);
+  EXPECT_EQ(scripted->Messages[0].Prompt, refusal);
+  auto& main = *FContainer::Instance();
+  for (forms::Menu* entry : {&main.mnuApplicationCondRating, &main.mnuApplicationCondChk, &main.mnuApplicationEvapRating,
+                             &main.mnuApplicationDesupRating})
+    entry->Click();
+  EXPECT_EQ(opened, (std::vector<std::string>{"evaporator", "desuperheater"}));
+  ASSERT_EQ(scripted->Messages.size(), 3u);
+  EXPECT_EQ(scripted->Messages[1].Prompt, refusal);
+  EXPECT_EQ(scripted->Messages[2].Prompt, refusal);
+  EXPECT_EQ(fs::exists(root / "data" / "cchk.dat"), false) << "nothing is written in its place";
+}
+
+// The whole start (splash, session, main window) with one data file damaged: one message, naming
+// the file, whatever the file; the main window opens (or, without its database, the program ends).
+TEST_F(Program, ADamagedDataFileGivesOneMessageForTheWholeStart) {
+  const char* const files[] = {"data/SI.dat", "data/UnitSystems.dat", "data/dll.dat", "data/r_con.dat",
+                               "data/cchk.dat", "data/trelm_rel.dat", "data/version.dat", "data/stgen.db"};
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    for (const auto& f : forms::LoadedForms()) f->UnloadSilently();
+    FContainer::Instance().reset();
+    forms::ResetProgramEnded();
+    vb::CloseAll();
+    ProgramGlobals = ProgramGlobalsData{};
+    SetProgramFolder(root);
+    fs::remove_all(root / "data");
+    fs::copy(fs::path(TRELM_PROGRAM_DIR) / "data", root / "data", fs::copy_options::recursive);
+    std::string bytes = Read(root / file);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919 + 13) & 0xFF);
+    std::ofstream(root / file, std::ios::binary) << bytes;
+    scripted->Messages.clear();
+    Start();
+    ASSERT_EQ(scripted->Messages.size(), 1u) << scripted->Messages.back().Prompt;
+    const std::string& prompt = scripted->Messages[0].Prompt;
+    EXPECT_EQ(prompt.rfind("The program data file " + (root / file).string() + " (", 0), 0u) << prompt;
+    EXPECT_EQ(prompt.find("ROUTINE"), std::string::npos) << prompt;
+    EXPECT_EQ(forms::ProgramEnded(), std::string(file) == "data/stgen.db");
+  }
 }
 
 }  // namespace

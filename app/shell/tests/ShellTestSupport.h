@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "mDataCrpt.h"
+#include "mProgramDataFile.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/msgbox.h"
@@ -66,6 +67,7 @@ class ProgramFolderTest : public ::testing::Test {
     trelm::ProgramGlobals.OtherSeparator = ",";
     presenter = std::make_shared<ScriptedPresenter>();
     previous = vb::SetMessagePresenter(presenter);
+    trelm::ForgetProgramDataFileReports();  // another test's refused files are not this folder's
   }
   void TearDown() override {
     vb::SetMessagePresenter(previous);

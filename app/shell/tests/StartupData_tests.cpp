@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "mProgramDataFile.h"
 #include "mStartupData.h"
 
 namespace {
@@ -101,7 +102,6 @@ TEST_F(StartupDataTest, ActiveUnitSystemBeyondTheSystemsIsRefused) {
 
 TEST_F(StartupDataTest, UnitTablesFillEveryRowInFileOrder) {
   WriteThreeSystems();
-  WriteUnitTable("US.dat", 40);  // a shorter table leaves its later quantities empty
   trelm::GetAvailableUnitSystems();
   trelm::SetStringsForUnits();
   const auto& t = ProgramGlobals.UnitTable;
@@ -111,8 +111,18 @@ TEST_F(StartupDataTest, UnitTablesFillEveryRowInFileOrder) {
   EXPECT_EQ(t.UBound(2), 46);
   EXPECT_EQ(t(-1, 46), (trelm::UnitTableEntry{"u46", 47, "0.0"}));
   EXPECT_EQ(t(2, 39).Label, "u39");
-  EXPECT_EQ(t(2, 40), trelm::UnitTableEntry{});
   EXPECT_TRUE(presenter->messages.empty());
+
+  // A shorter table would leave quantities without a unit: it is refused whole.
+  WriteUnitTable("US.dat", 40);
+  trelm::SetStringsForUnits();
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_NE(Prompts()[0].find("The program data file " + (root / "data" / "US.dat").string() +
+                              " (unit table of the US units) is damaged (it has 40 quantities, not 47)"),
+            std::string::npos)
+      << Prompts()[0];
+  EXPECT_EQ(t(2, 39), trelm::UnitTableEntry{});
+  EXPECT_EQ(t(1, 39).Label, "u39");
 }
 
 TEST_F(StartupDataTest, ShortLastUnitLineIsReportedAndTheNextTableRead) {
@@ -120,51 +130,91 @@ TEST_F(StartupDataTest, ShortLastUnitLineIsReportedAndTheNextTableRead) {
   WriteBytes("data/dll.dat", "0,\"K\",1,\"0.0\"\r\n1,\"°C\"\r\n");
   trelm::GetAvailableUnitSystems();
   trelm::SetStringsForUnits();
-  EXPECT_EQ(Prompts(), std::vector<std::string>{"File dll.dat: error 62\r\nROUTINE: SetStringsForUnits"});
-  EXPECT_EQ(ProgramGlobals.UnitTable(-1, 0).Label, "K");
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_NE(Prompts()[0].find("dll.dat (table of the calculation units) is damaged (line 2 is cut short)"),
+            std::string::npos)
+      << Prompts()[0];
+  EXPECT_EQ(ProgramGlobals.UnitTable(-1, 0).Label, "") << "nothing of a refused table is used";
   EXPECT_EQ(ProgramGlobals.UnitTable(2, 46).Label, "u46");
 }
 
-TEST_F(StartupDataTest, MissingOrOverlongUnitTableStopsTheReading) {
+TEST_F(StartupDataTest, MissingOrOverlongUnitTableIsRefusedAndTheOthersRead) {
   WriteThreeSystems();
   fs::remove(root / "data" / "Metric.dat");
   trelm::GetAvailableUnitSystems();
   trelm::SetStringsForUnits();
-  EXPECT_EQ(Prompts(), std::vector<std::string>{"Error 53\r\nFile not found\r\nROUTINE: SetStringsForUnits"});
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_NE(Prompts()[0].find("Metric.dat (unit table of the Metric units) is missing, so no window can show its values."),
+            std::string::npos)
+      << Prompts()[0];
   EXPECT_EQ(ProgramGlobals.UnitTable(0, 3).Label, "u3");
-  EXPECT_EQ(ProgramGlobals.UnitTable(2, 3).Label, "");  // after the missing table nothing is read
+  EXPECT_EQ(ProgramGlobals.UnitTable(2, 3).Label, "u3");
+  EXPECT_TRUE(trelm::RefusedForDataFiles({}));  // every window needs the unit tables
 
   presenter->messages.clear();
   WriteUnitTable("Metric.dat", 48);
   trelm::SetStringsForUnits();
-  EXPECT_EQ(Prompts(), std::vector<std::string>{"Error 9\r\nSubscript out of range\r\nROUTINE: SetStringsForUnits"});
-  EXPECT_EQ(ProgramGlobals.UnitTable(1, 46).Label, "u46");
-  EXPECT_EQ(ProgramGlobals.UnitTable(2, 3).Label, "");
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_NE(Prompts()[0].find("Metric.dat (unit table of the Metric units) is damaged (it has more than 47 quantities)"),
+            std::string::npos)
+      << Prompts()[0];
+  EXPECT_EQ(ProgramGlobals.UnitTable(1, 46).Label, "");
+  EXPECT_EQ(ProgramGlobals.UnitTable(2, 3).Label, "u3");
 }
 
 TEST_F(StartupDataTest, PrintoutLanguageIndexIsThePositionOfTheDefault) {
-  struct Case {
-    std::vector<std::string> pairs;
-    vb::Integer index;
-  };
-  const Case cases[] = {
-      {{"\"English\",\"steng.txt\"", "\"Deutsch\",\"stdeu.txt\"", "\"Italiano\",\"stita.txt\"", "\"Français\",\"stfra.txt\""}, 2},
-      {{"\"English\",\"steng.txt\"", "\"Deutsch\",\"stdeu.txt\""}, 1},  // no pair names it: the last one
-      {{}, -1},
-  };
-  for (const Case& c : cases) {
-    WritePlain("language/prndef.txt", {"\"stita.txt\""});
-    WritePlain("language/stprnlan.txt", c.pairs);
-    trelm::GetPrintoutLanguage();
-    EXPECT_EQ(ProgramGlobals.PrintoutLanguageName, "stita.txt");
-    EXPECT_EQ(ProgramGlobals.PrintoutLanguageIndex, c.index) << c.pairs.size();
-  }
-  EXPECT_TRUE(presenter->messages.empty());
-  fs::remove(root / "language" / "stprnlan.txt");
-  ProgramGlobals.PrintoutLanguageIndex = 7;
+  for (const char* file : {"steng.txt", "stdeu.txt", "stita.txt", "stfra.txt"}) WritePlain(std::string("language/") + file, {"x"});
+  const std::vector<std::string> four = {"\"English\",\"steng.txt\"", "\"Deutsch\",\"stdeu.txt\"",
+                                         "\"Italiano\",\"stita.txt\"", "\"Français\",\"stfra.txt\""};
+  WritePlain("language/prndef.txt", {"\"stita.txt\""});
+  WritePlain("language/stprnlan.txt", four);
   trelm::GetPrintoutLanguage();
-  EXPECT_EQ(ProgramGlobals.PrintoutLanguageIndex, 7);
-  EXPECT_EQ(Prompts(), std::vector<std::string>{"Error 53\r\nFile not found\r\nROUTINE: GetPrintoutLanguage"});
+  EXPECT_EQ(ProgramGlobals.PrintoutLanguageName, "stita.txt");
+  EXPECT_EQ(ProgramGlobals.PrintoutLanguageIndex, 2);
+  EXPECT_TRUE(presenter->messages.empty());
+
+  // The default is the user's setting: one the list does not hold, or a file that cannot be read,
+  // gives the first language with a notice; the file is not written.
+  struct Setting {
+    std::optional<std::string> bytes;
+    const char* state;
+  };
+  const Setting settings[] = {{std::string("\"stpol.txt\"\r\n"), "names no language of the list"},
+                              {std::nullopt, "is missing"},
+                              {std::string(), "is empty"}};
+  for (const Setting& c : settings) {
+    presenter->messages.clear();
+    if (c.bytes) WriteBytes("language/prndef.txt", *c.bytes);
+    else fs::remove(root / "language" / "prndef.txt");
+    trelm::GetPrintoutLanguage();
+    EXPECT_EQ(ProgramGlobals.PrintoutLanguageIndex, 0) << c.state;
+    EXPECT_EQ(ProgramGlobals.PrintoutLanguageName, "steng.txt");
+    EXPECT_EQ(Prompts(), std::vector<std::string>{std::string("The settings file prndef.txt (default printout language) ") +
+                                                  c.state + ". The printouts are in English; choose another language in the print window."});
+    if (c.bytes) EXPECT_EQ(ReadBytes("language/prndef.txt"), *c.bytes);
+  }
+
+  // The list is the program's: empty, missing, or naming a label file that is not there.
+  WritePlain("language/prndef.txt", {"\"stita.txt\""});
+  struct List {
+    std::optional<std::vector<std::string>> lines;
+    const char* fault;
+  };
+  const List lists[] = {{std::vector<std::string>{}, ") is empty, so nothing can be printed."},
+                        {std::nullopt, ") is missing, so nothing can be printed."},
+                        {std::vector<std::string>{four[0], "\"Polski\",\"stpol.txt\""},
+                         ") is damaged (line 2 names no label file of the language folder)"}};
+  for (const List& c : lists) {
+    presenter->messages.clear();
+    if (c.lines) WritePlain("language/stprnlan.txt", *c.lines);
+    else fs::remove(root / "language" / "stprnlan.txt");
+    ProgramGlobals.PrintoutLanguageIndex = 7;
+    trelm::GetPrintoutLanguage();
+    EXPECT_EQ(ProgramGlobals.PrintoutLanguageIndex, 7);
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_NE(Prompts()[0].find("stprnlan.txt (list of the printout languages" + std::string(c.fault)), std::string::npos)
+        << Prompts()[0];
+  }
 }
 
 TEST_F(StartupDataTest, AUnitSystemNameWithAFolderReadsNothingOutsideTheDataFolder) {
@@ -173,13 +223,16 @@ TEST_F(StartupDataTest, AUnitSystemNameWithAFolderReadsNothingOutsideTheDataFold
   for (const char* name : {"dll.dat", "SI.dat"}) WriteUnitTable(name, 47);
   for (const char* stem : {"../outside", "..\\outside"}) {
     presenter->messages.clear();
+    ProgramGlobals.UnitSystems.clear();
     WritePlain("data/UnitSystems.dat", {"0,\"SI\"", std::string("1,\"") + stem + "\""});
     trelm::GetAvailableUnitSystems();
     trelm::SetStringsForUnits();
-    EXPECT_EQ(Prompts(), std::vector<std::string>{"Error 52\r\nBad file name or number\r\nROUTINE: SetStringsForUnits"})
-        << stem;
-    EXPECT_EQ(ProgramGlobals.UnitTable(0, 3).Label, "u3");
-    EXPECT_EQ(ProgramGlobals.UnitTable(1, 3).Label, "") << stem;
+    ASSERT_EQ(Prompts().size(), 1u) << stem;
+    EXPECT_NE(Prompts()[0].find("UnitSystems.dat (list of the unit systems) is damaged (line 2 names no unit table)"),
+              std::string::npos)
+        << Prompts()[0];
+    EXPECT_TRUE(ProgramGlobals.UnitSystems.empty()) << stem;
+    EXPECT_EQ(ProgramGlobals.UnitTable.UBound(1), -1);
   }
 }
 
@@ -194,49 +247,67 @@ TEST_F(StartupDataTest, FluidListsReadFiveFieldsWithEitherDecimalPoint) {
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[1], (trelm::FluidListEntry{"Sea water", trelm::kNoFluidCode, 0, 0, 0}));
   EXPECT_EQ(list[2], (trelm::FluidListEntry{"Glycol", 14, 1, 0.5f, 60}));
-  EXPECT_TRUE(ProgramGlobals.CondRefrigerants.empty());  // a missing list: empty, and no message
-  EXPECT_TRUE(presenter->messages.empty());
+  // A missing list is a file of the program that is not there: named, and its list empty.
+  EXPECT_TRUE(ProgramGlobals.CondRefrigerants.empty());
+  ASSERT_EQ(Prompts().size(), 5u);
+  EXPECT_EQ(Prompts()[0].rfind("The program data file " + (root / "data" / "r_con.dat").string() +
+                                   " (refrigerants of the condenser application) is missing, so no condenser can be rated.",
+                               0),
+            0u)
+      << Prompts()[0];
 }
 
-TEST_F(StartupDataTest, DamagedFluidLineKeepsTheLinesBeforeIt) {
-  WriteScrambled("data/r_eva.dat", {"R134a,81,0,0,0", "R404A,x,0,0,0", "R407C,1004,0,0,0"});
-  WriteScrambled("data/r_con.dat", {"R134a,81,0,0"});
-  trelm::GetFluids();
-  ASSERT_EQ(ProgramGlobals.EvapRefrigerants.size(), 1u);
-  EXPECT_EQ(ProgramGlobals.EvapRefrigerants[0].Name, "R134a");
-  EXPECT_TRUE(ProgramGlobals.CondRefrigerants.empty());
-  EXPECT_EQ(Prompts(), (std::vector<std::string>{"Err 9\r\nSubscript out of range\r\nROUTINE: ReadFluids",
-                                                 "Err 13\r\nType mismatch\r\nROUTINE: ReadFluidsEvap"}));
+TEST_F(StartupDataTest, ADamagedFluidLineRefusesTheWholeList) {
+  struct Case {
+    const char* line;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"R404A,x,0,0,0", "line 2: the fluid code is not a fluid code"},
+      {"R404A,70.5,0,0,0", "line 2: the fluid code is not a fluid code"},
+      {"R404A,70,0,0", "line 2: it has 4 fields, not 5"},
+      {"R404A,70,2,0,0", "line 2: the concentration switch is neither 0 nor 1"},
+      {"Glycol,14,1,60,10", "line 2: the concentration range is not one from 0 to 100 %"},
+      {",70,0,0,0", "line 2: the fluid name is not a name"},
+  };
+  for (const Case& c : cases) {
+    presenter->messages.clear();
+    ProgramGlobals.EvapRefrigerants.clear();
+    WriteScrambled("data/r_eva.dat", {"R134a,81,0,0,0", c.line, "R407C,1004,0,0,0"});
+    trelm::ReadFluidsEvap((root / "data" / "r_eva.dat").string(), ProgramGlobals.EvapRefrigerants);
+    EXPECT_TRUE(ProgramGlobals.EvapRefrigerants.empty()) << c.line;
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_NE(Prompts()[0].find("r_eva.dat (refrigerants of the evaporator application) is damaged (" +
+                                std::string(c.detail) + "), so no evaporator can be rated."),
+              std::string::npos)
+        << Prompts()[0];
+  }
 }
 
 TEST_F(StartupDataTest, CheckValuesFollowTheLineOrderWhateverTheIndex) {
   std::vector<std::string> lines;
   for (int i = 0; i < 22; ++i) lines.push_back(std::to_string(21 - i) + "," + std::to_string(i) + ".5");
-  lines[3] = "3";       // no value
-  lines[4] = "4,abc";   // not a number
   WriteScrambled("data/dchk.dat", lines);
-  for (const char* f : {"cchk.dat", "echk.dat", "hchk.dat"}) WriteScrambled(std::string("data/") + f, {"0,1.5", "1,-999"});
   trelm::GetCheckValues();
   const auto& d = ProgramGlobals.DesupCheckValues;
   ASSERT_EQ(d.size(), 22u);
   EXPECT_FLOAT_EQ(d[0], 0.5f);
   EXPECT_FLOAT_EQ(d[21], 21.5f);
-  EXPECT_EQ(d[3], 0.0f);
-  EXPECT_EQ(d[4], 0.0f);
-  EXPECT_EQ(ProgramGlobals.HeatPumpCheckValues, (std::vector<vb::Single>{1.5f, -999.0f}));
-  EXPECT_TRUE(presenter->messages.empty());
+  EXPECT_EQ(Prompts().size(), 6u) << "the three other files and the three factory copies are missing";
 }
 
 TEST_F(StartupDataTest, MissingDesuperheaterChecksLeaveTheOtherApplicationsFilled) {
-  WriteScrambled("data/cchk.dat", {"0,3000", "1,0.5"});
-  WriteScrambled("data/hchk.dat", {"0,0.000017"});
+  CopyAssembledProgramFolder();
+  fs::remove(root / "data" / "dchk.dat");
   trelm::GetCheckValues();
   EXPECT_TRUE(ProgramGlobals.DesupCheckValues.empty());
-  EXPECT_EQ(ProgramGlobals.CondCheckValues, (std::vector<vb::Single>{3000.0f, 0.5f}));
-  EXPECT_TRUE(ProgramGlobals.EvapCheckValues.empty());
-  EXPECT_EQ(ProgramGlobals.HeatPumpCheckValues, (std::vector<vb::Single>{0.000017f}));
-  EXPECT_EQ(Prompts(), (std::vector<std::string>{"Error 53\r\nFile not found\r\nROUTINE: ReadCrptDataFile",
-                                                 "Error 53\r\nFile not found\r\nROUTINE: ReadCrptDataFile"}));
+  EXPECT_EQ(ProgramGlobals.CondCheckValues.size(), 22u);
+  EXPECT_EQ(ProgramGlobals.EvapCheckValues.size(), 26u);
+  EXPECT_EQ(ProgramGlobals.HeatPumpCheckValues.size(), 26u);
+  EXPECT_EQ(Prompts(), (std::vector<std::string>{
+                           "The program data file " + (root / "data" / "dchk.dat").string() +
+                           " (check values of the desuperheater rating) is missing, so no desuperheater can be rated.\r\n"
+                           "Reinstall the program (or copy an intact dchk.dat into that folder) and start it again."}));
 }
 
 }  // namespace

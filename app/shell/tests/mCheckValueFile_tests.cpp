@@ -58,18 +58,17 @@ TEST_F(CheckValueFileTest, WrittenAsSlotLinesAndReadByLinePosition) {
   std::vector<vb::Single> values;
   ASSERT_TRUE(trelm::ReadCheckValueFile(Path("data/y.dat"), values));
   EXPECT_EQ(values, (std::vector<vb::Single>{1.5f, 2.5f}));
-  // A line without a number is an error naming the line; a missing file is reported by the reader.
+  // A line without a number: the file is named with the line, as a damaged file of the program;
+  // a missing file likewise. The values of before stay.
   trelm::WriteCrptDataFile(Path("data/z.dat"), {"0,1", "1,abc"}, failed);
-  try {
-    trelm::ReadCheckValueFile(Path("data/z.dat"), values);
-    ADD_FAILURE() << "no error";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.Number(), 13);
-    EXPECT_NE(e.Description().find("line 2"), std::string::npos) << e.Description();
-  }
+  EXPECT_FALSE(trelm::ReadCheckValueFile(Path("data/z.dat"), values));
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_NE(Prompts()[0].find(Path("data/z.dat") + " (a data file of the program) is damaged (line 2 holds no number)"),
+            std::string::npos)
+      << Prompts()[0];
   EXPECT_EQ(values, (std::vector<vb::Single>{1.5f, 2.5f})) << "the values of before";
   EXPECT_FALSE(trelm::ReadCheckValueFile(Path("data/none.dat"), values));
-  EXPECT_FALSE(presenter->messages.empty());
+  EXPECT_EQ(Prompts().size(), 2u);
 }
 
 TEST_F(CheckValueFileTest, AResetTakesOnlyAFactoryCopyThatReadsWhole) {
@@ -78,10 +77,17 @@ TEST_F(CheckValueFileTest, AResetTakesOnlyAFactoryCopyThatReadsWhole) {
   const std::string working = ReadBytes("data/w.dat");
   // Too short, a value that is no number, not there: the working file stays.
   trelm::WriteCrptDataFile(Path("data/short.dat"), {"0,4", "1,5"}, failed);
-  EXPECT_THROW(trelm::ResetCheckValueFile(Path("data/short.dat"), Path("data/w.dat"), 3), vb::Error);
+  EXPECT_FALSE(trelm::ResetCheckValueFile(Path("data/short.dat"), Path("data/w.dat"), 3));
   trelm::WriteCrptDataFile(Path("data/bad.dat"), {"0,4", "1,x", "2,6"}, failed);
-  EXPECT_THROW(trelm::ResetCheckValueFile(Path("data/bad.dat"), Path("data/w.dat"), 3), vb::Error);
-  EXPECT_THROW(trelm::ResetCheckValueFile(Path("data/none.dat"), Path("data/w.dat"), 3), vb::Error);
+  EXPECT_FALSE(trelm::ResetCheckValueFile(Path("data/bad.dat"), Path("data/w.dat"), 3));
+  EXPECT_FALSE(trelm::ResetCheckValueFile(Path("data/none.dat"), Path("data/w.dat"), 3));
+  // Each named as a damaged or missing file of the program, in words.
+  ASSERT_EQ(Prompts().size(), 3u);
+  EXPECT_NE(Prompts()[0].find("short.dat (a data file of the program) is damaged (it has 2 lines, not 3)"), std::string::npos)
+      << Prompts()[0];
+  EXPECT_NE(Prompts()[1].find("bad.dat (a data file of the program) is damaged (line 2 holds no number)"), std::string::npos)
+      << Prompts()[1];
+  EXPECT_NE(Prompts()[2].find("none.dat (a data file of the program) is missing"), std::string::npos) << Prompts()[2];
   WriteBytes("data/plain.dat", "0,4\r\n1,5\r\n2,6\r\n");  // not scrambled: refused by the reader
   EXPECT_FALSE(trelm::ResetCheckValueFile(Path("data/plain.dat"), Path("data/w.dat"), 3));
   EXPECT_EQ(ReadBytes("data/w.dat"), working);

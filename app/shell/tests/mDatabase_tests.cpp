@@ -37,26 +37,49 @@ TEST_F(DatabaseTest, ProductsVersionSelectsTheFile) {
   EXPECT_TRUE(presenter->messages.empty());
 }
 
-TEST_F(DatabaseTest, MissingAndUnreadableFilesEndInTheCriticalMessage) {
-  for (const bool unreadable : {false, true}) {
+// The program's own database missing, not a database, empty, or without the product tables: one
+// message naming the file with what to do, and no connection.
+TEST_F(DatabaseTest, MissingOrDamagedOwnDatabaseIsNamedWithWhatToDo) {
+  const std::string path = (root / "data" / "stgen.db").string();
+  struct Case {
+    const char* bytes;  // nullptr: missing
+    const char* fault;
+  };
+  const Case cases[] = {{nullptr, "is missing"},
+                        {"This is a text file, not a product database.\r\n", "is damaged"},
+                        {"", "is empty"}};
+  for (const Case& c : cases) {
     presenter->messages.clear();
     fs::remove(root / "data" / "stgen.db");
-    if (unreadable) WriteBytes("data/stgen.db", "This is a text file, not a product database.\r\n");
+    if (c.bytes) WriteBytes("data/stgen.db", c.bytes);
     EXPECT_FALSE(trelm::OpenStartUpConnection(""));
     EXPECT_FALSE(ProgramGlobals.DbConnection);
-    if (!unreadable) EXPECT_FALSE(fs::exists(root / "data" / "stgen.db")) << "opening must not create a database";
-    ASSERT_EQ(presenter->messages.size(), 3u) << unreadable;
-    const auto& first = presenter->messages[0];
-    EXPECT_EQ(first.title, "Error in OpenDBConnection");
-    EXPECT_EQ(first.buttons, 16);
-    const std::string expected = std::to_string(db::errnum::ProviderFailure) + " : " +
-                                 (unreadable ? "Unrecognized database format '" : "Could not find file '") +
-                                 (root / "data" / "stgen.db").string() + "'.";
-    EXPECT_EQ(first.prompt, expected);
-    EXPECT_EQ(presenter->messages[1].title, "ADO ERROR");
-    EXPECT_EQ(presenter->messages[2].title, "Critical Error");
-    EXPECT_EQ(presenter->messages[2].prompt, "No connection to database has been established.\r\nEnd of the program");
+    if (!c.bytes) EXPECT_FALSE(fs::exists(root / "data" / "stgen.db")) << "opening must not create a database";
+    ASSERT_EQ(presenter->messages.size(), 1u) << c.fault;
+    EXPECT_EQ(presenter->messages[0].prompt,
+              "The program data file " + path + " (product database of the CE code) " + c.fault +
+                  ", so the program cannot start.\r\nReinstall the program (or copy an intact stgen.db into that "
+                  "folder) and start it again.");
+    EXPECT_EQ(presenter->messages[0].buttons, 16);
   }
+  // A database without the product tables.
+  presenter->messages.clear();
+  fs::remove(root / "data" / "stgen.db");
+  db::BuildDatabase(root / "data" / "stgen.db", {"CREATE TABLE C_Models (\"Index\" INTEGER PRIMARY KEY, Model TEXT);"});
+  EXPECT_FALSE(trelm::OpenStartUpConnection(""));
+  ASSERT_EQ(presenter->messages.size(), 1u);
+  EXPECT_NE(presenter->messages[0].prompt.find(") is damaged (it does not hold the product tables), so the program cannot start."),
+            std::string::npos)
+      << presenter->messages[0].prompt;
+}
+
+// Another database file, chosen by the user: its failure keeps the connection's own messages.
+TEST_F(DatabaseTest, AnotherUnreadableFileEndsInTheCriticalMessage) {
+  WriteBytes("data/site.db", "This is a text file, not a product database.\r\n");
+  EXPECT_FALSE(trelm::OpenStartUpConnection((root / "data" / "site.db").string()));
+  ASSERT_EQ(presenter->messages.size(), 3u);
+  EXPECT_EQ(presenter->messages[0].title, "Error in OpenDBConnection");
+  EXPECT_EQ(presenter->messages[2].prompt, "No connection to database has been established.\r\nEnd of the program");
 }
 
 TEST_F(DatabaseTest, AnotherDatabaseFileAndTheConnectionTest) {

@@ -296,15 +296,21 @@ TEST_F(ImportedFile, VersionAndDateListedIndependently) {
 }
 
 TEST_F(ImportedFile, UnreadableVersionListIsReportedAndAccepted) {
+  // The list is a file of the program: named with what to do, no error number, no routine.
   EXPECT_FALSE(trelm::BadImportedFile("kelVanto/3.2/2021"));
   ASSERT_EQ(presenter->messages.size(), 1u);
-  EXPECT_EQ(presenter->messages[0].prompt.rfind("Error 53\r\n", 0), 0u) << presenter->messages[0].prompt;
-  EXPECT_NE(presenter->messages[0].prompt.find("ROUTINE: BadImportedFile"), std::string::npos);
+  const std::string path = (root / "data" / "version.dat").string();
+  EXPECT_EQ(presenter->messages[0].prompt.rfind("The program data file " + path +
+                                                    " (program versions whose job files are read) is missing",
+                                                0),
+            0u)
+      << presenter->messages[0].prompt;
+  EXPECT_EQ(presenter->messages[0].prompt.find("ROUTINE"), std::string::npos);
 
   WritePlain("data/version.dat", {"3.2;2021", "3.3"});
   EXPECT_FALSE(trelm::BadImportedFile("kelVanto/9/9"));
   ASSERT_EQ(presenter->messages.size(), 2u);
-  EXPECT_EQ(presenter->messages[1].prompt.rfind("Error 9\r\n", 0), 0u);
+  EXPECT_EQ(presenter->messages[1].prompt.rfind("The program data file " + path, 0), 0u) << presenter->messages[1].prompt;
 }
 
 }  // namespace
