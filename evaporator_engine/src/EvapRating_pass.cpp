@@ -1164,14 +1164,21 @@ bool EvapRating::PickTheHighestDew(double met) {
     if (!(std::isfinite(d) && d >= 0)) return false;
   }
   // Below: a point of the grid under the cell whose capacity lies below the duty: the duty is met
-  // there too.
-  for (double g = lower - kScanStep; g >= lowest; g -= kScanStep) {
+  // there too. Below the heat-flux factor's band (-7 degC) the grid's step is 1 K: a capacity that
+  // turns there turns on the low-temperature factor's ramp (10 % over 10 K), slowly; and below
+  // -20 degC, where the factors no longer change but for ammonia's 0.15 %/K, the capacity rises
+  // steadily as the dew temperature falls: a point above the duty there ends the scan.
+  constexpr double kBandBottom = -7, kSteadyBelow = -20, kCoarseStep = 1;
+  double step = kScanStep, previous = lower;
+  for (double g = lower - kScanStep; g >= lowest; previous = g, g -= step) {
+    step = g > kBandBottom ? kScanStep : kCoarseStep;
     const double d = DeviationAt(g);
     if (std::isfinite(d) && d < 0) {
       severalDewsMet = true;
-      otherDewMet = g + kScanStep / 2;
+      otherDewMet = (g + previous) / 2;
       break;
     }
+    if (g < kSteadyBelow && std::isfinite(d)) break;
   }
   if (!severalDewsMet) return false;  // one crossing: the search's own answer stands
   // The crossing of the cell, halved down to half the search's tolerance or to its resolution from
