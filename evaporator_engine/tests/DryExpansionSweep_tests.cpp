@@ -1533,6 +1533,7 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
     const SweepDuty prepared = Prepared(duties[n]);
     const bool drawn = n < 4;  // the repro and the sweep's duties met 4 to 11 K apart
     std::vector<double> starts = {-8, -7, -6, -5, -4, -3, -2, -1, prepared.tdew};
+    std::vector<double> ofBoth;  // the dew temperatures both drivers reported
     for (const char* method : {kNewer, kOlder}) {
       std::vector<double> found;
       int warned = 0;
@@ -1562,7 +1563,12 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
       // one: its crossings lie far from the grid's points).
       EXPECT_GT(warned, 0) << prepared.Describe() << ", " << method;
       if (n == 0) EXPECT_EQ(warned, static_cast<int>(found.size())) << prepared.Describe() << ", " << method;
+      ofBoth.insert(ofBoth.end(), found.begin(), found.end());
     }
+    if (!drawn || ofBoth.empty()) continue;
+    // ... and the two drivers report the same crossing.
+    const auto [lo, hi] = std::minmax_element(ofBoth.begin(), ofBoth.end());
+    EXPECT_LE(*hi - *lo, kSameCrossing) << prepared.Describe() << ", both drivers: from " << *lo << " to " << *hi;
   }
   EXPECT_GE(several, 4);
 }
