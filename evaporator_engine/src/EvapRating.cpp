@@ -243,6 +243,12 @@ void EvapRating::AfterSearch() {
     constexpr vb::Long kCapacity = 41;
     sErrMsg = st::AddWarning(sErrMsg, "W0559", st::Figure(Qcur, 0), st::Figure(jumpOtherQ, 0), kCapacity);
   }
+  if (severalDewsMet && !noSearch) {
+    // The duty is met at more than one dew temperature: the highest is reported (PickTheHighestDew);
+    // the warning quotes it and a dew temperature, within a quarter kelvin, of another that meets it.
+    constexpr vb::Long kTemperature = 1;
+    sErrMsg = st::AddWarning(sErrMsg, "W0560", st::Figure(foundTdew), st::Figure(otherDewMet), kTemperature);
+  }
   // A search that ran its passes without meeting the duty (the last one may be a pass rated again,
   // the 27th); or (never met: a search pass is a function of its dew temperature) whose pass rated
   // again was refused.

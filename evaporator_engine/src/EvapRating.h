@@ -125,6 +125,17 @@ struct EvapRating : InsideRating {
   bool jumpEnded = false;
   bool jumpRerate = false;
   double jumpOtherQ = 0;
+  // One answer per duty (PickTheHighestDew): where the model's capacity rises and falls with the
+  // dew temperature (its boiling heat-flux factor grows with the temperature between -7 and
+  // -3.5 degC), a duty can be met at several dew temperatures, and the one a search meets depends
+  // on where it started. The first dew temperature met is checked once against a scan of the
+  // model's capacity (highestChecked); where it is met at more than one, the search goes on at the
+  // highest crossing (movedToHighest) and otherDewMet holds a dew temperature, the middle of a scan
+  // cell, near another that meets it, for W0560.
+  bool highestChecked = false;
+  bool movedToHighest = false;
+  double otherDewMet = 0;
+  bool severalDewsMet = false;
   // The freezing warnings of block A's own outlet and wall (FreezingChecksOfBlockA), kept for the
   // final list: the newer policy's search passes start a list of their own.
   std::string blockAFreezing;
@@ -173,6 +184,8 @@ struct EvapRating : InsideRating {
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the search
   bool EndsOnAJump();  // true: the search ends on this pass
+  double DeviationAt(double dew);
+  bool PickTheHighestDew(double met);  // true: the search goes on at another dew temperature
   bool VelocityOnlyMovesFurtherOut() const;
   bool OutsideTheVelocityRange() const;
   bool KeepDewInLimits();  // true: the search ends on the pass at the limit

@@ -830,6 +830,10 @@ bool EvapRating::EndOfSearchPass() {
   }
   if (pass > 1) FreezingChecks();
   if (pass == 1) tStart = tStartFirst;
+  if (met && !jumpRerate && !highestChecked) {
+    highestChecked = true;
+    if (PickTheHighestDew(Tdew)) return false;
+  }
   if (met || jumpRerate) {
     // (jumpRerate: the side of a jump that meets the duty, rated again: the state block B reports.)
     jumpEnded = jumpRerate;
@@ -1095,6 +1099,123 @@ void EvapRating::EstimateDewTemperature() {
   Check();
   const double k = vb::Div(Qcur, A * dtml);
   estimate = st::Get_TevapFromLMTD(Q / A, k, wTi, wTu, dewSide, startSide, false);
+}
+
+}  // namespace morvi
+
+namespace morvi {
+
+namespace {
+// The scan of the model's capacity over the dew temperature, K: points on a fixed grid of this
+// step (so that every start scans the same points), fine enough to part the crossings of the duty
+// that the heat-flux factor's band makes (its ends 3.5 K apart).
+constexpr double kScanStep = 0.5;
+}  // namespace
+
+// The capacity's deviation from the required duty, %, that a search pass at dew temperature `dew`
+// gives; not finite where the zones refuse it, the property tables do not hold its set, or the pass
+// stops. The pass is rated on a copy of the rating: the search's own state, its status pair and
+// the output are left as they were.
+double EvapRating::DeviationAt(double dew) {
+  const com::Array<vb::Single> out = a.sngOUT;
+  const vb::Long err = status.lngErr;
+  const std::string list = status.sErrMsg;
+  double deviation = std::numeric_limits<double>::quiet_NaN();
+  try {
+    EvapRating probe(*this);
+    probe.pass = 2;
+    probe.Tdew = probe.lastRatedDew = dew;
+    probe.jumpRerate = probe.flowRerate = false;
+    probe.StartPass();
+    if (probe.Tdew == dew && probe.RateSearchPass()) deviation = (probe.Qcur - Q) * 100 / Q;
+  } catch (const st::StatusStop&) {
+  } catch (const std::exception&) {
+  }
+  a.sngOUT = out;
+  status.lngErr = err;
+  status.sErrMsg = list;
+  return deviation;
+}
+
+// One answer per duty. The model's capacity falls as the dew temperature rises, except where its
+// boiling heat-flux factor rises with the temperature (between -7 and -3.5 degC on a small mass
+// flux, and more weakly between -20 and -10 degC) faster than the approach shrinks: there a duty can
+// be met at two or three dew temperatures, and the search, which follows its bracket, meets the one
+// nearest its start. The rule: the highest dew temperature that meets the duty, the smallest
+// temperature approach the model carries it with, the state the user expects (the model at its
+// warmest evaporation for the duty, where its capacity falls as the dew temperature rises, as it
+// does everywhere outside the band). `met` is the first dew temperature the search met. The
+// capacity is scanned on a fixed grid from the highest dew temperature the search may rate (the
+// approach limit, TdewMax) down to `met`: the highest point at or above the duty with the point
+// above it below the duty is the cell of the highest crossing (`met`'s own where no point above
+// it reaches the duty). Below that cell the grid is scanned down to TdewMin for a point below the
+// duty: there the duty is met again (severalDewsMet, W0560). Only then is the answer moved: the
+// crossing of the cell is halved from the cell's points alone, the same from every start, and the
+// search rates it (true). A duty met at one dew temperature keeps the search's own answer.
+bool EvapRating::PickTheHighestDew(double met) {
+  const double highest = std::min((counterCurrent ? wTi : wTu) - vb::Div(rDTsuph, FactorMaxDTsuph),
+                                  static_cast<double>(a.Limit(K::TdewMax)));
+  const double lowest = a.Limit(K::TdewMin);
+  // Above: from the top of the grid down to `met`. `upper` is the lowest point rated below the
+  // duty above the highest crossing, `lower` the point at or above the duty under it (NA: none).
+  double upper = NA, lower = NA;
+  bool above = false;  // the highest crossing lies above the cell of `met`
+  for (double g = std::floor(highest / kScanStep) * kScanStep; g > met + kDewResolution; g -= kScanStep) {
+    const double d = DeviationAt(g);
+    if (!std::isfinite(d)) continue;
+    if (d < 0) {
+      upper = g;
+      continue;
+    }
+    if (upper == NA) return false;  // the duty is met at or above the top of the grid: beyond the scan
+    lower = g;
+    above = true;
+    break;
+  }
+  if (upper == NA) return false;
+  if (!above) {
+    // `met` lies in the cell of the highest crossing: its lower point, at or above the duty.
+    lower = std::floor(met / kScanStep) * kScanStep;
+    if (lower > met - kDewResolution) lower -= kScanStep;
+    const double d = DeviationAt(lower);
+    if (!(std::isfinite(d) && d >= 0)) return false;
+  }
+  // Below: a point of the grid under the cell whose capacity lies below the duty: the duty is met
+  // there too. Below the heat-flux factor's band (-7 degC) the grid's step is 1 K: a capacity that
+  // turns there turns on the low-temperature factor's ramp (10 % over 10 K), slowly; and below
+  // -20 degC, where the factors no longer change but for ammonia's 0.15 %/K, the capacity rises
+  // steadily as the dew temperature falls: a point above the duty there ends the scan.
+  constexpr double kBandBottom = -7, kSteadyBelow = -20, kCoarseStep = 1;
+  double step = kScanStep, previous = lower;
+  for (double g = lower - kScanStep; g >= lowest; previous = g, g -= step) {
+    step = g > kBandBottom ? kScanStep : kCoarseStep;
+    const double d = DeviationAt(g);
+    if (std::isfinite(d) && d < 0) {
+      severalDewsMet = true;
+      otherDewMet = (g + previous) / 2;
+      break;
+    }
+    if (g < kSteadyBelow && std::isfinite(d)) break;
+  }
+  if (!severalDewsMet) return false;  // one crossing: the search's own answer stands
+  // The crossing of the cell, halved down to half the search's tolerance or to its resolution from
+  // the cell's points alone, so that every start reports the same dew temperature.
+  double lo = lower, hi = upper, mid = lower, dMid = NA;
+  constexpr int kMaxHalvings = 40;
+  for (int k = 0; k < kMaxHalvings; ++k) {
+    mid = (lo + hi) / 2;
+    dMid = DeviationAt(mid);
+    if (!std::isfinite(dMid) || std::abs(dMid) <= TolTdew / 2 || hi - lo <= kDewResolution) break;
+    (dMid > 0 ? lo : hi) = mid;
+  }
+  const double reported = std::isfinite(dMid) && std::abs(dMid) <= TolTdew ? mid : lo;
+  if (reported == met) return false;
+  movedToHighest = true;
+  // The passes rated so far may lie on the far side of the capacity's turn: the search goes on from
+  // the crossing found without them.
+  for (int k = 2; k <= pass; ++k) sDev(k) = std::numeric_limits<double>::infinity();
+  Tdew = reported;
+  return true;
 }
 
 }  // namespace morvi

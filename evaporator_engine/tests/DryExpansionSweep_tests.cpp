@@ -1563,3 +1563,94 @@ TEST_F(DryExpansionSweep, TheFirstPassSettlesForEveryRefrigerantOfTheChillers) {
 }
 
 }  // namespace
+
+// One answer per duty. Where the boiling heat-flux factor rises with the dew temperature (from -7 to
+// -3.5 degC on a small mass flux) faster than the approach shrinks, the model's capacity rises and
+// falls with the dew temperature, and a duty is met at two or three of them: the search met the one
+// nearest its start. R32 on water, 8.72 -> 5.36 degC at 5.19 l/s, 81,753.7 W, on the smooth bore:
+// the capacity rises from 79 kW at -7 degC to 86 kW at -3.5 degC and falls above; starts at -6.1 to
+// -3 degC met the duty at -3.0 degC, starts at -7, -2 and -1 degC at -7.5 to -8.0 degC. The random
+// sweep's duties that met it 4 to 11 K apart from another start, and the family: every refrigerant
+// of the evaporator's list on both shells, water and 30 % glycol, dew temperatures 2 to 4 K below
+// the band's top, the secondary fluid's duty. Every start of -8 to -1 degC and the entered one,
+// both drivers: the dew temperature reported is the same, the highest that meets the duty, and
+// where another dew temperature meets it too, W0560 says so on every rating that reports it.
+std::vector<SweepDuty> DutiesMetAtSeveralDewTemperatures() {
+  constexpr vb::Long kR515B = 5127, kR454B = 5152, kPropyleneGlycol = 15;
+  std::vector<SweepDuty> duties = {
+      SmallDutyOf(kPlainModel, kR32, kWater, 8.71664917, 5.36251359, 0.00519018206, -6.12380154, 0.000143469771,
+                  81753.6507, 3.93665689, 30.508467, 4.06259303),
+      SmallDutyOf(kPlainModel, kR407C, kWater, 10.4532386, 3, 0.00127317052, -0.483645495, 0.000170649595,
+                  34811.1692, 2.66203472, 28.8331532, 5.65192969),
+      SmallDutyOf(kPlainModel, kR515B, kWater, 15.0137613, 10.0268547, 0.000961888561, 4.6988028, 0.000109552284,
+                  17109.8145, 6.33988635, 20.3629748, 4.49641187),
+  };
+  SweepDuty pg = SmallDutyOf(kPlainModel, kR32, kPropyleneGlycol, 10.8487651, 6.13305669, 0.00556387171, 1.68030009,
+                             7.26914988e-05, 113258.724, 2.66879195, 39.3300465, 3.30487632);
+  pg.concentration = 31.4f;
+  duties.push_back(pg);
+  SweepDuty pg2 = SmallDutyOf(kPlainModel, kR454B, kPropyleneGlycol, 13.4170702, 7.37562463, 0.00524101655,
+                              -0.553102994, 6.68551226e-05, 120825.992, 7.73727062, 27.7769604, 7.33160739);
+  pg2.concentration = 39.8f;
+  duties.push_back(pg2);
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
+      for (const Stream& s : {kWaterStream, kGlycolStream}) {
+        const bool water = s.brine == kWater;
+        duties.push_back(DutyOf(model, refrigerant, s, water ? 5.5 : -2, 1.1, water ? 11.5 : 4, 0.00014));
+      }
+  return duties;
+}
+
+TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrivers) {
+  // The crossings of the duty lie 4 to 11 K apart. The capacity's scan picks the highest on a grid
+  // of 0.5 K; where the capacity near it lies within the search's tolerance of the duty at a point of
+  // the grid, the starts can take the cell on either side of that point (the model's mass-flux and
+  // low-temperature factors are taken at the entered dew temperature), so one crossing is reported
+  // within two cells.
+  constexpr double kSameCrossing = 1.0;  // K
+  const std::vector<SweepDuty> duties = DutiesMetAtSeveralDewTemperatures();
+  int several = 0;
+  for (std::size_t n = 0; n < duties.size(); ++n) {
+    const SweepDuty prepared = Prepared(duties[n]);
+    const bool drawn = n < 4;  // the repro and the sweep's duties met 4 to 11 K apart
+    std::vector<double> starts = {-8, -7, -6, -5, -4, -3, -2, -1, prepared.tdew};
+    std::vector<double> ofBoth;  // the dew temperatures both drivers reported
+    for (const char* method : {kNewer, kOlder}) {
+      std::vector<double> found;
+      int warned = 0;
+      for (double start : starts) {
+        SweepDuty d = prepared;
+        d.tdew = start;
+        Expect(d, {method, true, std::nullopt});
+        if (!last.Rated() || IsNA(out(O::rTdewMatch))) continue;
+        found.push_back(out(O::rTdewMatch));
+        if (!last.Has("W0560")) continue;
+        ++warned;
+        // The warning quotes the dew temperature reported and another that meets the duty, below it.
+        const std::size_t at = last.sErrMsg.find("W0560_");
+        ASSERT_NE(at, std::string::npos);
+        const double reported = std::stod(last.sErrMsg.substr(at + 6));
+        const std::size_t second = last.sErrMsg.find('_', at + 6);
+        const double other = std::stod(last.sErrMsg.substr(second + 1));
+        EXPECT_NEAR(reported, found.back(), 1e-4) << last.Describe();
+        EXPECT_LT(other, reported) << last.Describe();
+      }
+      if (warned > 0) ++several;
+      if (!drawn || found.empty()) continue;
+      const auto [lo, hi] = std::minmax_element(found.begin(), found.end());
+      EXPECT_LE(*hi - *lo, kSameCrossing) << prepared.Describe() << ", " << method << ": from " << *lo << " to "
+                                          << *hi << " degC";
+      // Each of them meets the duty at several dew temperatures: the ratings say so (the repro's every
+      // one: its crossings lie far from the grid's points).
+      EXPECT_GT(warned, 0) << prepared.Describe() << ", " << method;
+      if (n == 0) EXPECT_EQ(warned, static_cast<int>(found.size())) << prepared.Describe() << ", " << method;
+      ofBoth.insert(ofBoth.end(), found.begin(), found.end());
+    }
+    if (!drawn || ofBoth.empty()) continue;
+    // ... and the two drivers report the same crossing.
+    const auto [lo, hi] = std::minmax_element(ofBoth.begin(), ofBoth.end());
+    EXPECT_LE(*hi - *lo, kSameCrossing) << prepared.Describe() << ", both drivers: from " << *lo << " to " << *hi;
+  }
+  EXPECT_GE(several, 4);
+}

@@ -34,8 +34,9 @@ constexpr vb::Single kNoDewTemperature = -300.0f;
 // row whose outlet reached freezing shown clean. W0568/W0569 are the same two warnings for the dew
 // search's estimate of the fluid's temperature at the tube wall. W0559: the evaporator's dew search
 // ended on a jump of the model's capacity, within which the required capacity lies; the row reports
-// the side above it.
-constexpr std::array<const char*, 14> kInformationalCodes = {"W0559", "W0568", "W0569", "W0570", "W0571",
+// the side above it. W0560: the required capacity is met at more than one dew temperature, and the
+// row reports the highest.
+constexpr std::array<const char*, 15> kInformationalCodes = {"W0559", "W0560", "W0568", "W0569", "W0570", "W0571",
                                                              "W0574", "W0575", "W0576", "W0650", "W0651",
                                                              "W0652", "W0653", "W0654", "W0802"};
 // Codes the heat-pump condenser's ratings carry that count as warnings there as well: the design

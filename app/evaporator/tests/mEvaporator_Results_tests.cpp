@@ -170,6 +170,8 @@ TEST_F(EvaporatorResults, HeatPumpRowsCountTheirShownCodesAsWarnings) {
       // The dew search ended on a jump of the model's capacity: the row reports the side above the
       // required capacity, with the warning.
       {"W0559_102301_78498_41/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
+      // The required capacity is met at more than one dew temperature: the row reports the highest.
+      {"W0560_-2.984375_-5.75_1/", trelm::ErrLevel::Warning, trelm::ErrLevel::Warning},
   };
   trelm::SetWarnings();  // the program's own warning lists
   db::Recordset rs = ModelRecord("FENWAX3", "FX327_-20");

@@ -66,6 +66,9 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
   };
   const Case cases[] = {
       {"W0559_102301_78498_41/", "jumps from 102.3 kW to 78.5 kW"},
+      {"W0560_-2.984375_-5.75_1/", "more than one evaporating temperature meets the required capacity"},
+      {"W0560_-2.984375_-5.75_1/", "given at the highest, -2.98"},
+      {"W0560_-2.984375_-5.75_1/", "also met near -5.75"},
       {"W5538_61000_80000_41/", "below the minimum of this series: rated at the minimum, the model gives 61 kW, less"},
       {"W5539_99000_80000_41/", "above the maximum of this series: rated at the maximum, the model gives 99 kW, more"},
       {"W5541_610000_700000_41/", "above the maximum allowed for this series: rated at the maximum, the model gives 610 kW"},
