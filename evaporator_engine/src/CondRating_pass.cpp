@@ -510,7 +510,14 @@ double CondRating::DewOnThePassConductance() const {
 bool CondRating::EndOfSearchPass() {
   if (noSearch) return true;
   const double dev = (passDuty - Q) * 100 / Q;
-  if (std::abs(dev) <= TolTdew) return true;
+  // The search finds the dew temperature at which the model meets the duty with the secondary fluid
+  // leaving at the entered outlet. The first pass rates the outlet its own duty balances: it ends
+  // the search only where that outlet is the entered one within the outlet tolerance. Elsewhere its
+  // duty meeting the required one is a state at another outlet, which a search entered at another
+  // dew temperature would not find (it holds the entered outlet from its second pass on): the same
+  // duty rated a kelvin apart from two starts.
+  const bool passAtEnteredOutlet = pass > 1 || std::abs(tOut - wTu) <= std::max(TolwTu, 0.0);
+  if (std::abs(dev) <= TolTdew && passAtEnteredOutlet) return true;
   const double A = DZ(desup::Ad) + DZ(desup::Ac);
   const double Tbub = ref.Tbub;
   double d1 = counterCurrent ? Tdew - wTu : Tdew - wTi;

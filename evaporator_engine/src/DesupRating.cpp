@@ -245,6 +245,12 @@ void DesupRating::OutletIteration() {
   // Counter-current the secondary fluid leaves against the entering vapour, co-current beside the
   // cooled one.
   in.wTuMax = std::min(counterCurrent ? TvapIn : TvapOut, secondaryTop);
+  // The entered outlet is no part of the duty: the search starts from the middle of the range the
+  // outlet can take. Where the model's duty steps with the outlet (the shell-side coefficient
+  // changing its regime as the fluid's viscosity falls with its mean temperature), two outlets may
+  // balance; a search from the entered outlet found the one its start lay nearer, so that another
+  // start rated another state. From one start it finds one of them for every entry.
+  in.wTu = (wTi + in.wTuMax) / 2;
   const OutletLimit belowVapourOutlet = [&](double computed, double assumed) {
     // Co-current, the secondary fluid leaves beside the cooled vapour and cannot reach it.
     if (!counterCurrent && computed >= TvapOut) return TvapOut - std::abs(TvapOut - assumed) / 4;

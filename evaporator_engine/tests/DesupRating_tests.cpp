@@ -653,4 +653,83 @@ TEST_F(DesupRating, ASmallFlowAtTheEffectivenessLimitRatesItsBalance) {
   EXPECT_EQ(reported, 2) << "the reported duty rates at the limit on both shells";
 }
 
+// Where the shell-side coefficient changes its regime (the secondary fluid's viscosity falling with
+// its mean temperature), the model's duty steps up by some 4 % as the assumed outlet rises, and two
+// outlets balance: 30 % to 40 % propylene glycol heated from 13 to 21 degC by vapour from 87 to
+// 97 degC. A search from the entered outlet reached the balance its start lay nearer, so that the
+// same duty rated at outlets up to 0.9 K and capacities up to 2.5 % apart (R449A on the small
+// desuperheater: 49.45 or 48.57 degC, 8,482 or 8,273 W). Every start between the inlet and the
+// vapour inlet rates the same outlet and capacity within the tolerance, with the balances closed:
+// the two duties of the random sweep with their own figures, and a table of refrigerants, the three
+// models, water and glycols, and flows from a tenth to twice a model's.
+TEST_F(DesupRating, EveryStartBetweenTheInletAndTheVapourInletRatesOneState) {
+  constexpr vb::Long kR449A = 5134;
+  struct Case {
+    const Model* model;
+    vb::Long refrigerant;
+    Secondary secondary;
+    double wTi, flow, Q, tin, tout, PvapIn;  // degC, m3/s, W, degC, degC, Pa (0: the dew pressure at 43.5 degC)
+    vb::Single fouling;
+  };
+  std::vector<Case> cases{
+      {&kDesuperheater, kR449A, {"38.2 % propylene glycol", kPropyleneGlycol, 38.2f}, 13.4661239, 6.10164492e-05,
+       3200.33083, 86.6711801, 52.9288275, 1805201.73, 5.81327408e-05f},
+      {&kPlainShell, kR134a, {"34.3 % propylene glycol", kPropyleneGlycol, 34.3f}, 20.7494097, 0.000798468486,
+       5195.87702, 97.2152638, 55.453058, 1173066.55, 3.26324248e-06f}};
+  const Secondary secondaries[] = {kWaterIn, kGlycolIn, {"38.2 % propylene glycol", kPropyleneGlycol, 38.2f}};
+  for (const Model* m : kModels)
+    for (vb::Long r : {kR134a, kR407C, kR410A, kR449A})
+      for (const Secondary& s : secondaries)
+        for (double share : {0.07, 0.3, 1.0, 2.0})
+          cases.push_back({m, r, s, 15, share * m->wMV, 5000, 90, 55, 0, 0.00005f});
+  const double fractions[] = {0.02, 0.2, 0.4, 0.6, 0.8, 0.98};
+  const double tol = Checks()(K::TolwTu);
+  int rated = 0;
+  for (const Case& c : cases) {
+    const Vapour v{"", c.refrigerant, 0};
+    Fluids(v, c.secondary);
+    const double p = c.PvapIn > 0 ? c.PvapIn
+                                  : st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::SatPressure, 43.5,
+                                                    vb::NotAvailableDbl, st::kVapourState, kRefSide);
+    SCOPED_TRACE(std::string(c.model->name) + ", refrigerant " + std::to_string(c.refrigerant) + ", " +
+                 c.secondary.name + ", flow " + std::to_string(c.flow));
+    auto in = Inputs(*c.model, v, c.secondary);
+    in(I::PvapIn) = static_cast<vb::Single>(p);
+    in(I::TvapIn) = static_cast<vb::Single>(c.tin);
+    in(I::TvapOut) = static_cast<vb::Single>(c.tout);
+    in(I::wTi) = static_cast<vb::Single>(c.wTi);
+    in(I::wMV) = static_cast<vb::Single>(c.flow);
+    in(I::FoulingExt) = c.fouling;
+    in(I::Q) = static_cast<vb::Single>(c.Q);
+    vb::Long err0 = 0;
+    double wTu0 = 0, Q0 = 0;
+    for (double f : fractions) {
+      const bool first = f == fractions[0];
+      SCOPED_TRACE("start at " + std::to_string(f) + " of the way to the vapour inlet");
+      in(I::wTu) = static_cast<vb::Single>(c.wTi + f * (c.tin - c.wTi));
+      Rate(in);
+      ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
+      if (first) err0 = lngErr;
+      // (a stop is the duty's, not the start's: every start stops alike)
+      EXPECT_EQ(lngErr, err0) << sErrMsg;
+      if (lngErr != 0) continue;
+      ++rated;
+      const double Q = out(O::QCalc), wTu = out(O::wTuCalc);
+      const double heat = RhoCp((c.wTi + wTu) / 2) * in(I::wMV) * (wTu - c.wTi);
+      EXPECT_NEAR(heat, Q, 0.005 * Q + 1) << sErrMsg;
+      EXPECT_NEAR(Q, out(O::Res56) * out(O::Result7) * out(O::Res24), 1e-4 * Q) << sErrMsg;
+      EXPECT_GT(wTu, c.wTi);
+      EXPECT_LT(wTu, c.tin);
+      if (first) {
+        wTu0 = wTu, Q0 = Q;
+      } else {
+        // (each rating reports within its tolerance of a balance)
+        EXPECT_NEAR(wTu, wTu0, 2 * tol);
+        EXPECT_NEAR(Q, Q0, 2 * tol * RhoCp((c.wTi + wTu) / 2) * in(I::wMV) + 1e-3 * Q0);
+      }
+    }
+  }
+  EXPECT_GT(rated, 0);
+}
+
 }  // namespace

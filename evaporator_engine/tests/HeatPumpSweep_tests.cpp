@@ -704,4 +704,78 @@ TEST_F(HeatPumpSweep, EveryRefrigerantRatesAtTheLowestCondensingTemperature) {
   EXPECT_GE(ratedR744, 4) << "R744 rates at 20 degC on both shells, the search on and off";
 }
 
+// The search finds the dew temperature at which the model meets the required duty with the
+// secondary fluid leaving at the entered outlet. A first pass whose duty met the required one at the
+// outlet its own balance gave (not the entered one) ended the search there, a state another entered
+// dew temperature does not reach: the same duty rated with dew temperatures up to 1.2 K apart (the
+// random sweep's R600a, R32, R515B and R22 duties, the duty entered 0.8 to 1.07 times what the fluid
+// carries to the entered outlet). Every entered dew temperature, 3 to 12 K above the outlet, finds
+// the same one in both drivers, block B at the entered outlet meeting the duty and its refrigerant
+// carrying it: the sweep's duties with their own figures, and a table of refrigerants on both
+// shells with water and glycol, the duty 0.85 to 1.15 of what the fluid carries to the outlet.
+TEST_F(HeatPumpSweep, EveryEnteredDewTemperatureFindsOneAtTheEnteredOutlet) {
+  constexpr vb::Long kR600a = 58, kR32 = 62, kR515B = 5127, kR22 = 79;
+  struct Case {
+    CondDuty duty;
+    const char* model;
+    vb::Single fouling;
+  };
+  std::vector<Case> cases{
+      {{"R600a, water", kR600a, kWater, 0, 134778.069, 34.3545242, 44.0507199, 0.00393255473, 50.4997701,
+        19.7682568, 3.02556892},
+       kCondPlain, 2.79640491e-05f},
+      {{"R32, water", kR32, kWater, 0, 226653.415, 21.411374, 32.4155097, 0.00466959877, 37.8676029, 31.1973469,
+        2.52987738},
+       kCondMicrofin, 0.000119634579f},
+      {{"R515B, water", kR515B, kWater, 0, 105714.076, 41.6477809, 52.1827981, 0.00301373003, 62.7541052,
+        9.76928467, 5.12940031},
+       kCondPlain, 0.000178465563f},
+      {{"R22, 19.7 % propylene glycol", kR22, kPropyleneGlycol, 19.7f, 101922.546, 37.0517069, 48.0585364,
+        0.00213872121, 55.127724, 13.1082529, 3.95472667},
+       kCondMicrofin, 0.00019209853f}};
+  for (const CondDuty& base : {kCondR134aWater, kCondR407CWater, kCondR410AWater, kCondR134aGlycol})
+    for (const char* model : {kCondPlain, kCondMicrofin})
+      for (double share : {0.85, 1.0, 1.15}) {
+        CondDuty d = base;
+        Fluids(d);
+        d.Q = share * SecondaryDuty(d.wMV, d.wTu, d.wTi);
+        cases.push_back({d, model, 0.00005f});
+      }
+  const double approaches[] = {3, 5, 7, 9, 12};  // entered dew temperature above the outlet, K
+  const auto check = Checks();
+  const double tol = check(CK::TolTdew) / 100;
+  int compared = 0;
+  for (const Case& c : cases)
+    for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
+      SCOPED_TRACE(std::string(c.duty.name) + ", " + c.model + ", " + method + ", Q " + std::to_string(c.duty.Q));
+      bool first = true;
+      double dew0 = 0;
+      for (double approach : approaches) {
+        SCOPED_TRACE("entered dew temperature " + std::to_string(approach) + " K above the outlet");
+        CondDuty d = c.duty;
+        d.tdew = d.wTu + approach;
+        Fluids(d);
+        auto in = Inputs(c.model, d);
+        in(CI::FoulingExt) = c.fouling;
+        Rate(in, check, method);
+        ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
+        if (lngErr != 0 || CondIsNA(out(CO::QCalcMatch)) || CondHas(sErrMsg, "W0544")) continue;
+        const double qB = out(CO::QCalcMatch), dew = out(CO::rTdewMatch);
+        EXPECT_NEAR(out(CO::wTuCalcMatch), d.wTu, 1e-4);
+        EXPECT_NEAR(qB, d.Q, tol * d.Q);
+        EXPECT_NEAR(out(CO::rMFRMatch) * CondEnthalpyDrop(d.refrigerant, dew, d.superheat, d.subcooling), qB,
+                    0.01 * qB);
+        if (first) {
+          dew0 = dew;
+          first = false;
+          continue;
+        }
+        // (two passes each within the tolerance of the duty: a share of the driving difference apart)
+        EXPECT_NEAR(dew, dew0, std::max(0.05, 2 * tol * (dew0 - d.wTi)));
+        ++compared;
+      }
+    }
+  EXPECT_GT(compared, 0);
+}
+
 }  // namespace
