@@ -39,10 +39,10 @@ CondRating::CondRating(cSTEvapInside& engine, bool newer, const st::RatingArrays
     : InsideRating(engine, arrays, status),
       newer(newer),
       DZ(DesupZoneResult()),
-      sTdew(1, kMaxCondOuterPasses),
-      sDev(1, kMaxCondOuterPasses),
-      sEst(1, kMaxCondOuterPasses),
-      sQ(1, kMaxCondOuterPasses) {}
+      sTdew(1, kMaxCondOuterPasses + 1),
+      sDev(1, kMaxCondOuterPasses + 1),
+      sEst(1, kMaxCondOuterPasses + 1),
+      sQ(1, kMaxCondOuterPasses + 1) {}
 
 void CondRating::Run() {
   status.lngErr = 0;

@@ -73,6 +73,10 @@ struct CondRating : InsideRating {
   // dew temperature from the conductance of the last (DewOnThePassConductance).
   bool creeping = false;
   double lastAssumed = 0;                // assumed outlet temperature of the last evaluation
+  // The search's passes the dry zone refused (RefusedSearchPass): the dew temperature last rated, and
+  // whether the pass under way rates it again to end the search on it.
+  double lastRatedDew = 0;
+  bool dryRerate = false;
   // The stop the search ended on at a limit (a one-entry list), raised once block B reports the pass
   // it quotes; empty when the search did not end at a limit.
   std::string limitStop;
@@ -92,6 +96,8 @@ struct CondRating : InsideRating {
   void PrepareModel();
   void OuterPasses();
   bool StartPass();
+  bool IsDryZoneRefusal(const std::string& list) const;
+  bool RefusedSearchPass();  // true: leave the outer passes
   void EndPass(const OutletIterationResult& r);
   double Evaluate(double assumed);
   void CondensingZone(double assumed);

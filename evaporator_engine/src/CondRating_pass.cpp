@@ -67,12 +67,20 @@ void CondRating::OuterPasses() {
       EndPass(r);
       CheckVelocityOf(O::rVel);
     };
+    const vb::Long errBefore = status.lngErr;
+    const std::string listBefore = status.sErrMsg;
     try {
       EndPass(IterateOutletTemperature(engine, in, sec, status, evaluate, belowLiquid));
     } catch (const st::StatusStop&) {
       if (pass == 1) StopWhereNoOutletIsAState();
-      throw;
+      if (!IsDryZoneRefusal(status.sErrMsg)) throw;
+      // The pass is no state of the model: its stop and its warnings are undone.
+      status.lngErr = errBefore;
+      status.sErrMsg = listBefore;
+      if (RefusedSearchPass()) break;
+      continue;
     }
+    lastRatedDew = Tdew;
     if (EndOfSearchPass()) break;
   }
 }
@@ -89,6 +97,40 @@ void CondRating::StopWhereNoOutletIsAState() const {
   if (list.rfind("W5551_", 0) != 0 && list.rfind("W5530_", 0) != 0) return;
   constexpr vb::Long kCapacity = 41;
   BlockWith(st::AddWarning("", "W5584", st::Figure(Q, 0), vb::NotAvailable, kCapacity));
+}
+
+// A search pass whose dry zone would need a whole tube length (W5530) at the entered outlet: the
+// dry zone grows with the refrigerant flow of the required duty and with the approach of the
+// secondary fluid to the dew temperature, so that the refusal belongs to the pass's dew temperature,
+// not to the model. (The first pass's trials have their own refusals inside the outlet iteration.)
+bool CondRating::IsDryZoneRefusal(const std::string& list) const {
+  return pass > 1 && list.rfind("W5530_", 0) == 0;
+}
+
+// A search pass the dry zone refused. Its deviation counts as infinitely far, so that the
+// interpolation of later passes reads the rated passes alone, and the next pass rates halfway back
+// to the dew temperature last rated. Where that lies within kDewResolution of it, or no pass is left,
+// the duty needs a dew temperature at which the dry zone does not fit in the tubes: the search rates
+// the pass last rated once more (dryRerate) and ends on it, block B reporting it with W5586 quoting
+// the duty and that block's capacity (EndOfSearchPass). Where that pass is refused too (the entered
+// dew temperature, which the first pass rated at its balanced outlet, not the entered one), no pass of
+// the search is a state: the rating stops with W5586 quoting block A's capacity, block B not written.
+// True when the search ends here.
+bool CondRating::RefusedSearchPass() {
+  sTdew(pass) = Tdew;
+  sDev(pass) = std::numeric_limits<double>::infinity();
+  sEst(pass) = lastRatedDew;
+  sQ(pass) = NA;
+  constexpr vb::Long kCapacity = 41;
+  if (dryRerate) BlockWith(st::AddWarning("", "W5586", st::Figure(Q, 0), st::Figure(a.Out(O::QCalc), 0), kCapacity));
+  const double back = (Tdew + lastRatedDew) / 2;
+  if (std::abs(back - lastRatedDew) <= kDewResolution || pass >= kMaxCondOuterPasses) {
+    Tdew = lastRatedDew;
+    dryRerate = true;
+  } else {
+    Tdew = back;
+  }
+  return false;
 }
 
 // The pass's state from the last evaluation of its outlet iteration; block A after the first pass.
@@ -518,6 +560,12 @@ bool CondRating::EndOfSearchPass() {
   // duty rated a kelvin apart from two starts.
   const bool passAtEnteredOutlet = pass > 1 || std::abs(tOut - wTu) <= std::max(TolwTu, 0.0);
   if (std::abs(dev) <= TolTdew && passAtEnteredOutlet) return true;
+  if (dryRerate) {
+    // The pass last rated, rated again after the dry zone refused the way on (RefusedSearchPass).
+    constexpr vb::Long kCapacity = 41;
+    limitStop = st::AddWarning("", "W5586", st::Figure(Q, 0), st::Figure(passDuty, 0), kCapacity);
+    return true;
+  }
   const double A = DZ(desup::Ad) + DZ(desup::Ac);
   const double Tbub = ref.Tbub;
   double d1 = counterCurrent ? Tdew - wTu : Tdew - wTi;

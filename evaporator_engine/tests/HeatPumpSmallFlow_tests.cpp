@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HeatPumpSupport.h"
+#include "RatingSweep.h"
 
 namespace {
 
@@ -180,6 +181,91 @@ TEST_F(HeatPumpSmallFlow, ADutyTooSmallForTheShellRatesOrSaysSo) {
   EXPECT_GT(tooSmall, 0);
   EXPECT_GT(noMean, 0);
   EXPECT_GT(rated, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace morvi_test;
+namespace I = morvi::EvapRatingIn;
+namespace O = morvi::EvapRatingOut;
+
+class HeatPumpDryZoneSearch : public HeatPumpTest {};
+
+// A small generator of its own (the same draws on every platform): uniform in [lo, hi).
+struct Draws {
+  uint64_t state;
+  double Next(double lo, double hi) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return lo + (hi - lo) * static_cast<double>(state >> 11) / 9007199254740992.0;
+  }
+};
+
+// Where a pass of the dew-temperature search meets a dry zone of the entering vapour longer than a
+// tube (W5530) at the entered outlet, that pass is no state of the model: the search steps back
+// towards the dew temperature it rated last, and where the duty needs one at which the dry zone does
+// not fit, it ends on the pass last rated, block B reporting it, with W5586 quoting the duty and
+// that block's capacity (block A's where no search pass rated). No rating stops on a trial's dry
+// zone (W5530, W5551) in the words of a trial, and the heat pump's own stops about the dry zone
+// quote the duty and a capacity a written block holds. Drawn duties of every refrigerant of the
+// list on both shells, water and both glycols at 10 to 40 %, 1 to 200 % of the shell's duty, dew
+// temperatures 1 to 12 K above the outlet, superheats of 3 to 40 K, subcoolings of 0.5 to 8 K, clean
+// to fouled shells, the search on, both drivers; the velocity range and the flow limit opened, so
+// that the set-up's checks do not hide the search.
+TEST_F(HeatPumpDryZoneSearch, APassWhoseDryZoneNeedsTheWholeTubeIsRefused) {
+  const std::vector<vb::Long> list = HeatPumpRefrigerants();
+  Draws draw{20261217};
+  std::map<std::string, int> ends;
+  for (int k = 0; k < 6000; ++k) {
+    const vb::Long refrigerant = list[static_cast<size_t>(draw.Next(0, static_cast<double>(list.size())))];
+    const char* model = draw.Next(0, 1) < 0.5 ? kCondPlain : kCondMicrofin;
+    const double f = draw.Next(0, 3);
+    const vb::Long brine = f < 1 ? kWater : f < 2 ? 14 : kPropyleneGlycol;
+    const vb::Single conc = brine == kWater ? 0 : static_cast<vb::Single>(draw.Next(10, 40));
+    const double rhoCp = brine == kWater ? 995.0 * 4179.0 : 1030.0 * 3700.0;  // for the flow only
+    const double share = std::exp(draw.Next(std::log(0.01), std::log(2.0)));
+    const double wTi = draw.Next(15, 45), rise = draw.Next(3, 12), wTu = wTi + rise;
+    const double tdew = wTu + draw.Next(1, 12), superheat = draw.Next(3, 40), subcooling = draw.Next(0.5, 8);
+    const double wMV = share * 200000 / (rhoCp * rise);
+    const vb::Single fouling = static_cast<vb::Single>(draw.Next(0, 0.0002));
+    CondDuty d{"drawn", refrigerant, brine, conc, 0, wTi, wTu, wMV, tdew, superheat, subcooling};
+    Fluids(d);
+    d.Q = -sweep::SecondaryDuty(wMV, wTi, wTu);  // the duty the secondary fluid carries
+    for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
+      SCOPED_TRACE(std::string(model) + ", refrigerant " + std::to_string(refrigerant) + ", brine " +
+                   std::to_string(brine) + " " + std::to_string(conc) + " %, Q " + std::to_string(d.Q) + " W, " +
+                   std::to_string(wTi) + " -> " + std::to_string(wTu) + " degC at " + std::to_string(wMV) +
+                   " m3/s, dew " + std::to_string(tdew) + ", superheat " + std::to_string(superheat) +
+                   ", subcooling " + std::to_string(subcooling) + ", fouling " + std::to_string(fouling) + ", " +
+                   method);
+      auto in = Inputs(model, d);
+      in(I::FoulingExt) = fouling;
+      auto check = Checks();
+      check(CK::MinVapVel) = 0.01f, check(CK::MaxVapVel) = 100;
+      check(CK::WMAX) = 1;
+      Rate(in, check, method);
+      ASSERT_TRUE(lngErr == 0 || lngErr == 500000) << lngErr << " " << sErrMsg;
+      ++ends[lngErr == 0 ? std::string("rated") : sErrMsg.substr(0, 5)];
+      const bool blockA = !CondIsNA(out(O::QCalc)), blockB = !CondIsNA(out(O::QCalcMatch));
+      for (const char* trial : {"W5530", "W5551"}) EXPECT_EQ(sErrMsg.find(trial), std::string::npos) << sErrMsg;
+      if (lngErr == 0) {
+        EXPECT_TRUE(blockA && blockB) << sErrMsg;
+      } else if (sErrMsg.rfind("W5586_", 0) == 0) {
+        // The duty, and the capacity of the block the search ended on.
+        const size_t second = sErrMsg.find('_', 6) + 1;
+        EXPECT_NEAR(std::stod(sErrMsg.substr(6)), d.Q, 0.6) << sErrMsg;
+        const double quoted = std::stod(sErrMsg.substr(second));
+        EXPECT_NEAR(quoted, out(blockB ? O::QCalcMatch : O::QCalc), 0.6 + 1e-6 * quoted) << sErrMsg;
+        EXPECT_NE(sErrMsg.find("_41/"), std::string::npos) << "quoted as capacities: " << sErrMsg;
+      } else if (sErrMsg.rfind("W5584_", 0) == 0) {
+        EXPECT_NEAR(std::stod(sErrMsg.substr(6)), out(O::Q), 0.6) << sErrMsg;
+      }
+    }
+  }
+  // The draws reach ratings and the search's own stops (its limits, the small duty's W5584).
+  EXPECT_GT(ends["rated"], 1000);
+  EXPECT_GT(ends["W5584"], 0);
 }
 
 }  // namespace

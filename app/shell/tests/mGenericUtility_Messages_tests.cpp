@@ -85,6 +85,9 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
       {"W5583_501194_628190_41/", "The required capacity 501.2 kW needs an evaporating temperature at which the superheating"},
       {"W5584_2011_-1E+35_41/", "is too small for this model"},
       {"W5585_41.53_41.94_1/", "the refrigerant at 41.5"},
+      {"W5586_130000_112480_41/", "the required capacity 130 kW needs a condensing temperature at which the dry "
+                                  "zone of the entering vapour would need more than a whole tube length, so that "
+                                  "its superheat cannot be taken off: where it still can, the model gives 112.5 kW"},
       {"W5037_61168.92_48846.21_41/", "no longer allows the entered subcooling: rated at the lowest condensing "
                                       "temperature that allows it, the model gives 61.2 kW, more than the required 48.8 kW"},
       {"W5839_43.17_48.42_1/", "below its dew temperature"},
