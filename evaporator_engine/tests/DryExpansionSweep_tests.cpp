@@ -1500,9 +1500,13 @@ TEST_F(DryExpansionSweep, ATrialTheTubesCannotSuperheatIsRefused) {
         EXPECT_FALSE(last.Has("W5509")) << d.Describe() << ": " << last.Describe();
       }
   }
-  // The two drawn duties rate with the search: block B meets the duty.
+  // The two drawn duties rate with the search at the flow that carries them between the entered
+  // temperatures, as the form balances its entries: block B meets the duty. (As drawn, the first
+  // asks 13 % more than its fluid carries, a duty with no state: the rating ends on the final
+  // balance check, W5590, not on the trial's W5509.)
   for (const SweepDuty& duty : TrialsTheTubesCannotSuperheat()) {
-    const SweepDuty d = Prepared(duty);
+    SweepDuty d = Prepared(duty);
+    d.wMV *= d.Q / SecondaryDuty(d.wMV, d.wTi, d.wTu);
     Expect(d);
     EXPECT_TRUE(last.Rated()) << d.Describe() << ": " << last.Describe();
   }
@@ -1612,7 +1616,10 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
   const std::vector<SweepDuty> duties = DutiesMetAtSeveralDewTemperatures();
   int several = 0;
   for (std::size_t n = 0; n < duties.size(); ++n) {
-    const SweepDuty prepared = Prepared(duties[n]);
+    SweepDuty prepared = Prepared(duties[n]);
+    // The flow that carries the duty between the entered temperatures, as the form balances its
+    // entries: a duty the fluid does not carry has no state, and the rating stops (W5590).
+    prepared.wMV *= prepared.Q / SecondaryDuty(prepared.wMV, prepared.wTi, prepared.wTu);
     const bool drawn = n < 4;  // the repro and the sweep's duties met 4 to 11 K apart
     std::vector<double> starts = {-8, -7, -6, -5, -4, -3, -2, -1, prepared.tdew};
     std::vector<double> ofBoth;  // the dew temperatures both drivers reported
@@ -1641,9 +1648,10 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
       const auto [lo, hi] = std::minmax_element(found.begin(), found.end());
       EXPECT_LE(*hi - *lo, kSameCrossing) << prepared.Describe() << ", " << method << ": from " << *lo << " to "
                                           << *hi << " degC";
-      // Each of them meets the duty at several dew temperatures: the ratings say so (the repro's every
-      // one: its crossings lie far from the grid's points).
-      EXPECT_GT(warned, 0) << prepared.Describe() << ", " << method;
+      // Each of the first three meets the duty at several dew temperatures at the flow that carries it:
+      // the ratings say so (the repro's every one: its crossings lie far from the grid's points). The
+      // fourth, at that flow, meets it once.
+      if (n < 3) EXPECT_GT(warned, 0) << prepared.Describe() << ", " << method;
       if (n == 0) EXPECT_EQ(warned, static_cast<int>(found.size())) << prepared.Describe() << ", " << method;
       ofBoth.insert(ofBoth.end(), found.begin(), found.end());
     }
