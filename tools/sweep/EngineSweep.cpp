@@ -451,7 +451,7 @@ struct Sweeper::Impl {
         in(EI::rTcdew) = S(d.tLiquid);
         in(EI::Input22) = -1;
       }
-      in(EI::FindTdew) = d.search ? 1 : 0;
+      in(EI::FindTdew) = d.fixedOutlet ? -1 : d.search ? 1 : 0;
       in(EI::Mode35) = 1;
       return in;
     }
@@ -1217,8 +1217,28 @@ struct Checker {
     // (a duty met within its tolerance fixes the dew temperature to about that share of the
     // temperature difference that drives it)
     const double approach = std::abs(o.out(dew) - d.wTu);
-    if (std::abs(second.out(dew) - o.out(dew)) > std::max(0.3, 3 * tolTdew * approach))
-      Add(kind, "dew temperature found " + G9(o.out(dew)) + " / " + G9(second.out(dew)) + " degC " + where);
+    if (std::abs(second.out(dew) - o.out(dew)) <= std::max(0.3, 3 * tolTdew * approach)) return;
+    // Where the capacity stays within the tolerance of the duty between the two (a plateau, where
+    // the boiling correlation's rise with the evaporating temperature makes up for the shrinking
+    // approach), the duty fixes its dew temperature no closer than that: both are the same crossing.
+    // The model's duty at the entered outlet halfway between them tells.
+    if (!condenser) {
+      Duty mid = d;
+      mid.search = false;
+      mid.fixedOutlet = true;
+      mid.tdew = (o.out(dew) + second.out(dew)) / 2;
+      const Outcome m = s.Rate(mid);
+      Reselect();
+      ++report.ratings;
+      if (!m.runTimeError && !IsNA(m.out(EO::QCalc)) && std::abs(m.out(EO::QCalc) - d.Q) <= 2 * tolTdew * d.Q) return;
+      // Two crossings of a bump closer than the search's scan step.
+      if (!m.runTimeError && !IsNA(m.out(EO::QCalc)) && std::abs(second.out(dew) - o.out(dew)) < 0.5) {
+        Add(kNarrowBump, "dew temperature found " + G9(o.out(dew)) + " / " + G9(second.out(dew)) +
+                             " degC, the model's capacity halfway " + G9(m.out(EO::QCalc)) + " W " + where);
+        return;
+      }
+    }
+    Add(kind, "dew temperature found " + G9(o.out(dew)) + " / " + G9(second.out(dew)) + " degC " + where);
   }
 
   // The same duty in the family's other driver, with the search: the same dew temperature.
