@@ -11,11 +11,13 @@
 #include "engine_common/MORVI_mCheckRating.h"
 #include "engine_common/MORVI_mRPP.h"
 #include "engine_common/ST_mEffectiveness.h"
+#include "engine_common/ST_mWriteFailure.h"
 #include "engine_common/ST_mEngineSetup.h"
 #include "engine_common/ST_mFTE.h"
 #include "engine_common/ST_mUtility.h"
 #include "morvi/HeaterSlots.h"
 #include "vb/convert.h"
+#include "vb/filewrite.h"
 #include "vb/math.h"
 #include "vb/textfile.h"
 
@@ -417,6 +419,7 @@ void OilHeaterRating::WriteResults() {
 // "oilh_dati.csv" beside the engine library: one line per output slot, its number, the input of the
 // same slot ("999" beyond the input array) and the output, as Print # writes numbers; replaced whole,
 // its lines formatted first, the numbers straight into one buffer, and handed to the file in one write.
+// A failed write is reported with the file and the system's reason (RaiseFileNotWritten).
 void OilHeaterRating::WriteResultFile() const {
   const com::Array<vb::Single>& in = a.sngIN;
   const com::Array<vb::Single>& out = a.sngOUT;
@@ -431,11 +434,17 @@ void OilHeaterRating::WriteResultFile() const {
     vb::AppendPrintNumber(lines, out(i));
     lines += '\n';
   }
-  vb::ReplaceFile(engine.ResultFolder / "oilh_dati.csv", [&](const std::filesystem::path& temp) {
-    vb::ScopedFile file(temp, vb::OpenMode::Output);
-    vb::PrintText(file.Number(), lines);
-    file.Close();
-  });
+  const std::filesystem::path target = engine.ResultFolder / "oilh_dati.csv";
+  try {
+    vb::ReplaceFile(target, [&](const std::filesystem::path& temp) {
+      vb::ScopedFile file(temp, vb::OpenMode::Output);
+      vb::PrintText(file.Number(), lines);
+      file.Close();
+    });
+  } catch (const vb::FileWriteError& e) {
+    // The status text names the file and keeps the system's reason, for the caller to say in words.
+    st::RaiseFileNotWritten(e, target.string());
+  }
 }
 
 }  // namespace morvi

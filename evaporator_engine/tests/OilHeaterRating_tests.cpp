@@ -20,6 +20,7 @@
 #include "EvapTestSupport.h"
 #include "engine_common/ST_mEffectiveness.h"
 #include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mWriteFailure.h"
 #include "morvi/HeaterSlots.h"
 #include "vb/convert.h"
 #include "vb/textfile.h"
@@ -391,8 +392,9 @@ TEST_F(OilHeaterRating, TwoRatingsAtOnceLeaveOneWholeFile) {
   }
 }
 
-// A folder the rating may not write: the file error under the method's name, the output array
-// complete, the old file as it was and no temporary file beside it.
+// A folder the rating may not write: the file error under the method's name, with the file and the
+// system's reason for the caller to say in words, the output array complete, the old file as it was
+// and no temporary file beside it.
 TEST_F(OilHeaterRating, AFolderThatCannotBeWrittenKeepsTheOldFileAndTheWholeOutput) {
   Fluids(Heating::UserWater);
   { std::ofstream(ResultFile(), std::ios::binary) << "old\r\n"; }
@@ -406,6 +408,11 @@ TEST_F(OilHeaterRating, AFolderThatCannotBeWrittenKeepsTheOldFileAndTheWholeOutp
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(lngErr, 75) << sErrMsg;
   EXPECT_NE(sErrMsg.find("\r\nMakeOilHeaterRating"), std::string::npos) << sErrMsg;
+  st::EngineWriteFailure failure;
+  ASSERT_TRUE(st::EngineWriteFailureOf(lngErr, sErrMsg, failure)) << sErrMsg;
+  EXPECT_EQ(failure.file, ResultFile().string());
+  EXPECT_EQ(failure.error.Number(), 75);
+  EXPECT_EQ(vb::WriteFaultOf(failure.error), vb::WriteFault::NotWritable) << sErrMsg;
   EXPECT_FALSE(IsNA(out(O::Margin)));
   EXPECT_EQ(out(131), in(99));
   EXPECT_EQ(out(O::TubeDPMultiplier), in(I::TubeDPMultiplier));

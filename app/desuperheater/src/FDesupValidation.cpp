@@ -20,6 +20,7 @@
 #include "mGenericUtility.h"
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Messages.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "mPropertyDataRange.h"
 #include "mRunLog.h"
@@ -614,7 +615,15 @@ void FDesupValidation::Run(const std::string& resultPath) {
       WriteValidationLine(result, t, out, true, lngErr, sErrMsg);
     }
     closeAll();
-    saveResult();
+    try {
+      saveResult();
+    } catch (const vb::Error& e) {
+      // The tests were rated but their result could not be saved: said as every save of the
+      // program says it (the file, why, what to do; the earlier result kept), never as written.
+      Label2.SetCaption("");
+      ShowFileNotWritten(e, resultPath);
+      return;
+    }
     vb::MsgBox(summary.Text(resultPath), vb::mb::OKOnly);
     Label2.SetCaption("");
   } catch (const vb::Error& e) {

@@ -4,9 +4,11 @@
 // answer of the write layer, so that no disk needs to be filled and no folder locked, which the
 // tests' own user could write anyway), and each save says it in words: the file, what happened and
 // what to do, with no error number or routine; nothing is said to be written; the earlier file stays
-// as it was and nothing is left beside it.
+// as it was and nothing is left beside it. The engine's result file (the oil heater's) is said the
+// same way wherever the program shows the engine's failure.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,13 +24,20 @@
 
 #include "FCond.h"
 #include "FDesup.h"
+#include "FDesupValidation.h"
 #include "FEvap.h"
 #include "ProgramSessionSupport.h"
+#include "RatingFixtures.h"
+#include "com/object.h"
+#include "engine_common/ST_mObjectLoader.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
 #include "mDataCrpt.h"
 #include "mDatabase.h"
+#include "mGenericUtility_Messages.h"
 #include "mGenericUtility_Results.h"
+#include "mStartupData.h"
+#include "morvi/HeaterSlots.h"
 #include "mUserInfo.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/filewrite.h"
@@ -49,14 +58,29 @@ std::set<std::string> Listing(const fs::path& folder) {
   return names;
 }
 
+// The engine library carries a write layer of its own: its injector, as the library exports it.
+void SetEngineWriteFaultInjector(vb::WriteFaultInjector injector) {
+  void* library = ::dlopen((fs::path(TRELM_PROGRAM_DIR) / "libMorvi.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (!library) return;  // not loaded: nothing of it writes
+  using Set = void (*)(vb::WriteFaultInjector);
+  if (auto set = reinterpret_cast<Set>(::dlsym(library, "_ZN2vb21SetWriteFaultInjectorESt8functionIFiRKNSt10filesystem7__cxx114pathEEE")))
+    set(std::move(injector));
+  ::dlclose(library);
+}
+
 // The system answers the saves of one file with `systemError` while it lives; other files are saved.
 struct RefusedFile {
   RefusedFile(const fs::path& target, int systemError) {
-    vb::SetWriteFaultInjector([target, systemError](const fs::path& path) {
+    const vb::WriteFaultInjector refuse = [target, systemError](const fs::path& path) {
       return fs::weakly_canonical(path) == fs::weakly_canonical(target) ? systemError : 0;
-    });
+    };
+    vb::SetWriteFaultInjector(refuse);
+    SetEngineWriteFaultInjector(refuse);
   }
-  ~RefusedFile() { vb::SetWriteFaultInjector({}); }
+  ~RefusedFile() {
+    vb::SetWriteFaultInjector({});
+    SetEngineWriteFaultInjector({});
+  }
 };
 
 class FailedWritesTest : public ::testing::Test {
@@ -70,6 +94,7 @@ class FailedWritesTest : public ::testing::Test {
   }
   void TearDown() override {
     vb::SetWriteFaultInjector({});
+    SetEngineWriteFaultInjector({});
     for (const auto& f : forms::LoadedForms()) f->UnloadSilently();
     forms::DoEvents();
     programtest::EndProgramSession(root);
@@ -82,7 +107,67 @@ struct Writer {
   const char* what;
   fs::path target;
   std::function<void()> save;  // the save as the program makes it
+  const char* savedSays = nullptr;  // the one message of a save that goes through, if it says one
 };
+
+// The desuperheater validation run on the first shipped test, in a desuph folder of the session's
+// own (the run writes its result beside its inputs): its result file is `name`.csv there.
+fs::path ValidationFolder(const fs::path& root) {
+  const fs::path folder = root / "desuph";
+  fs::remove(folder);  // the session's link to the program's folder
+  fs::copy(fs::path(TRELM_PROGRAM_DIR) / "desuph", folder, fs::copy_options::recursive);
+  std::ifstream shipped(folder / trelm::ValidationTestsFile, std::ios::binary);
+  std::string line, kept;
+  for (int tests = -1; tests < 1 && std::getline(shipped, line);) {
+    kept += line + "\n";
+    if (line.empty() || line[0] != '#') ++tests;  // the heading, then the first test
+  }
+  shipped.close();
+  std::ofstream(folder / trelm::ValidationTestsFile, std::ios::binary) << kept;
+  trelm::GetCheckValues();
+  return folder;
+}
+
+// The oil heater of the engine's fixtures heating 0.0015 m3/s of an oil from 40 to 50 degC with hot
+// water from 80 to 75 degC, rated by the logarithmic mean, which writes its result file; a failure
+// is shown as the program shows an engine's (ReportEngineError).
+void RateOilHeater(const com::ObjectPtr& engine) {
+  namespace I = morvi::OilHeaterRatingIn;
+  static const auto models = rating_fixtures::LoadModels(MORVI_FIXTURES_DIR, "oil_heaters.csv");
+  const double duty = 870.0 * 2000 * 0.0015 * 10;
+  com::Array<vb::Single> in(0, I::kUpper);
+  for (const auto& [slot, value] : models.at("OH-205-100P-2")) in(slot) = static_cast<vb::Single>(value);
+  in(I::OilCode) = 9999;
+  in(I::UserFluidCp) = 2000;
+  in(I::UserFluidConductivity) = 0.13f;
+  in(I::UserFluidDensity) = 870;
+  in(I::UserFluidViscosity) = 0.05f;
+  in(I::UserFluidFreezing) = -30;
+  in(I::Q) = static_cast<vb::Single>(duty);
+  in(I::wTi) = 40;
+  in(I::wTu) = 50;
+  in(I::wMV) = 0.0015f;
+  in(I::FoulingPct) = 5;
+  in(I::FlowArrangement) = 1;
+  in(I::ReusePhysProp) = 0;
+  in(I::Carried10) = 300000;
+  in(I::Carried18) = 200000;
+  in(I::TubeFluidCode) = 9999;
+  in(I::TtIn) = 80;
+  in(I::TtOut) = 75;
+  in(I::TubeUserCp) = 4195;
+  in(I::TubeUserConductivity) = 0.668f;
+  in(I::TubeUserDensity) = 973;
+  in(I::TubeUserViscosity) = 3.6e-4f;
+  in(I::TubeUserFreezing) = 0;
+  in(I::TubeFlow) = static_cast<vb::Single>(duty / (973.0 * 4195 * 5));
+  auto check = rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "oil_heater_check_values.csv", 25);
+  com::Array<vb::Single> out(0, morvi::OilHeaterRatingOut::kUpper);
+  vb::Long e = -1;
+  std::string m;
+  com::Call(engine, "MakeOilHeaterRating", in, check, out, e, m);
+  trelm::ReportEngineError(e, m, true);
+}
 
 struct Refusal {
   int systemError;
@@ -95,6 +180,20 @@ TEST_F(FailedWritesTest, EverySaveTheDiskRefusesSaysWhichFileWhyAndWhatToDoAndKe
   auto cond = trelm::FCond::ShowNew();
   auto evap = trelm::FEvap::ShowNew();
   auto desup = trelm::FDesup::ShowNew();
+  const fs::path validation = ValidationFolder(root);
+  // The engine writes its result beside its own library, the program's (the session's folder only
+  // links to it); a first rating writes the earlier file.
+  const com::ObjectPtr oilHeater = st::CreateObjectFromDll((root / "Morvi.dll").string(), "cSTEvapInside");
+  {
+    vb::Long e = -1;
+    std::string m;
+    com::Call(oilHeater, "SetWorkingFolder_CAS", (root / "tavrin").string(), e, m);
+    ASSERT_EQ(e, 0) << m;
+  }
+  messages.presenter->Messages.clear();  // what the windows said as they opened
+  RateOilHeater(oilHeater);
+  ASSERT_TRUE(messages.presenter->Messages.empty()) << messages.presenter->Messages[0].Prompt;
+  const fs::path oilHeaterResult = fs::canonical(fs::path(TRELM_PROGRAM_DIR)) / "oilh_dati.csv";
   const std::vector<Writer> writers = {
       {"condenser job file", jobs / "duty.cal",
        [&] {
@@ -117,6 +216,14 @@ TEST_F(FailedWritesTest, EverySaveTheDiskRefusesSaysWhichFileWhyAndWhatToDoAndKe
        }},
       {"printout header", data / "myinfo.dat",
        [&] { trelm::WriteMyInfo((data / "myinfo.dat").string(), {"Company", "Street"}); }},
+      {"desuperheater validation result", validation / "validated.csv",
+       [&] {
+         auto run = trelm::FDesupValidation::ShowDefault();
+         run->txtFile.SetText("validated");
+         run->cmdCalculate.DoClick();
+       },
+       "done!"},
+      {"oil-heater result file", oilHeaterResult, [&] { RateOilHeater(oilHeater); }},
   };
   const std::vector<Refusal> refusals = {
       {ENOSPC, "There is no space left on the disk that holds it."},
@@ -152,7 +259,12 @@ TEST_F(FailedWritesTest, EverySaveTheDiskRefusesSaysWhichFileWhyAndWhatToDoAndKe
     // The same save goes through once the disk takes it again.
     messages.presenter->Messages.clear();
     w.save();
-    EXPECT_TRUE(messages.presenter->Messages.empty()) << messages.presenter->Messages[0].Prompt;
+    if (w.savedSays) {
+      ASSERT_EQ(messages.presenter->Messages.size(), 1u);
+      EXPECT_EQ(messages.presenter->Messages[0].Prompt.rfind(w.savedSays, 0), 0u) << messages.presenter->Messages[0].Prompt;
+    } else {
+      EXPECT_TRUE(messages.presenter->Messages.empty()) << messages.presenter->Messages[0].Prompt;
+    }
   }
 }
 

@@ -9,9 +9,11 @@
 
 #include "db/db.h"
 #include "engine_common/ST_mERROR.h"
+#include "engine_common/ST_mWriteFailure.h"
 #include "mGenericUtility.h"
 #include "mPropertyDataRange.h"
 #include "mRunLog.h"
+#include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -247,6 +249,10 @@ std::string OnOneLine(std::string text) {
 
 std::string EngineStopText(vb::Long errorNumber, const std::string& errorText, const std::string& subject) {
   if (IsPropertyDataFileError(errorNumber)) return PropertyDataFileText();
+  st::EngineWriteFailure failure;
+  // A result file the engine could not write: said as every save of the program says it.
+  if (st::EngineWriteFailureOf(errorNumber, errorText, failure))
+    return FileWriteErrorText(failure.error, failure.file);
   if (errorNumber == st::kPhysPropFluidNotSet)
     return subject +
            " stopped: the property data were asked before a refrigerant or secondary fluid was chosen. Choose the "

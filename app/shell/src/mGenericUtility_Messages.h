@@ -95,7 +95,8 @@ bool ReportEngineError(vb::Long errorNumber, const std::string& errorText, bool 
 // What a run-time stop of an engine or of the property component (errorNumber neither 0 nor the
 // warning list's 500000) means for the user, in words, beginning with subject ("The rating",
 // "The calculation"): a state beyond the property data, no fluid set, the property data file, or
-// a quantity of the calculation too large or undefined for the entries; and what to do. It never
+// a quantity of the calculation too large or undefined for the entries; a result file the engine
+// could not write (FileWriteErrorText: the file, why, what to do); and what to do. It never
 // carries the error number or the routine the engine names in errorText.
 std::string EngineStopText(vb::Long errorNumber, const std::string& errorText, const std::string& subject);
 

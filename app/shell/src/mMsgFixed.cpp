@@ -134,10 +134,6 @@ std::string FileWriteErrorText(const vb::Error& e, const std::string& file) {
   return "The file " + file + " has not been written." + kCrLf + why + kCrLf + "An earlier file of that name is kept as it was.";
 }
 
-std::string FileWriteErrorText(vb::Long number, const std::string& description, const std::string& file) {
-  return "Error " + std::to_string(number) + kCrLf + description + kCrLf + "The file " + file + " has not been written.";
-}
-
 void ShowFileNotWritten(const vb::Error& e, const std::string& file, const std::string& after) {
   ShowProgramMessage(msgkind::Notice, FileWriteErrorText(e, file) + (after.empty() ? "" : kCrLf + after), "Warning!");
 }

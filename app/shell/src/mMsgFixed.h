@@ -45,10 +45,6 @@ vb::Long ShowErrorReport(vb::Long number, const std::string& description, const 
 // kind, titled "Warning!", with the procedure's name on the routine line.
 void ReportError(vb::Integer kind, const vb::Error& e, const std::string& routine);
 
-// The text of an error that stopped a file from being written: "Error ", the number, CR LF, the
-// description, CR LF and which file was not written, so that the user knows where to look.
-std::string FileWriteErrorText(vb::Long number, const std::string& description, const std::string& file);
-
 // The confirmation of a save the user asked for, as job Export gives it: "The <what> <file> has been
 // written." (what: "job file", "datasheet", "pressure drop curves", ...), a notice under `title`.
 void ShowFileWritten(const std::string& what, const std::string& file, const std::string& title);
