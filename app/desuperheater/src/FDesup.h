@@ -289,6 +289,7 @@ class FDesup : public forms::DispatchForm<FDesup> {
   LimitBasis JobLimitBasis(const DesupJobValues& job) const;
   NumberLimits BrineLimits(vb::Integer index, const LimitBasis& basis) const;
   NumberLimits RefLimits(vb::Integer index, const LimitBasis& basis) const;
+  double RatedDew(const LimitBasis& basis) const;
   NumberLimits BrineLimits(vb::Integer index) const { return BrineLimits(index, ShownLimitBasis()); }
   NumberLimits RefLimits(vb::Integer index) const { return RefLimits(index, ShownLimitBasis()); }
   NumberLimits NozzleLimits(const forms::TextBox& box) const;

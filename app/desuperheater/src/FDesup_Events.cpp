@@ -314,6 +314,16 @@ FDesup::NumberLimits FDesup::BrineLimits(vb::Integer index, const LimitBasis& ba
   return l;
 }
 
+// The dew temperature (degC) the vapour limits are taken at: that of the inlet pressure the rating
+// uses. The dew box shows it rounded (0.1 K) and the end of the superheated data moves with it, so a
+// limit taken at the rounded one may lie beyond the data at the pressure rated. The pressure's dew
+// stands in only while the dew box shows it (within 0.06 K, half a step of the coarsest display).
+double FDesup::RatedDew(const LimitBasis& basis) const {
+  if (!basis.Dew || basis.Fluids.RefrigerantCode == 0 || !(CalcValues.Pin > 0)) return basis.Dew.value_or(0);
+  const std::optional<double> rated = DewTemperatureAt(basis.Fluids.RefrigerantCode, CalcValues.Pin);
+  return rated && std::fabs(*rated - *basis.Dew) < 0.06 ? *rated : *basis.Dew;
+}
+
 FDesup::NumberLimits FDesup::RefLimits(vb::Integer index, const LimitBasis& basis) const {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   vb::Integer flag = 0;
@@ -350,7 +360,7 @@ FDesup::NumberLimits FDesup::RefLimits(vb::Integer index, const LimitBasis& basi
       // Vapour superheated above its dew temperature, within the superheated data there.
       if (basis.Dew) {
         TightenMinimum(l, basis.DewDisplay, "S", "the dew temperature at the inlet pressure, " + basis.DewShown);
-        TightenToSuperheatedVapour(l, basis.Fluids, *basis.Dew, basis.DewShown);
+        TightenToSuperheatedVapour(l, basis.Fluids, RatedDew(basis), basis.DewShown);
       }
       break;
     case 4: l = {0.0, "S", conv(100, UnitQuantity::MassFlowRate), "L"}; break;

@@ -5,6 +5,9 @@
 // CALCULATE; the dew temperature is a box like the others, and typing it sets the pressure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -14,6 +17,7 @@
 #include "FDesupTestSupport.h"
 #include "RefusalPictureSupport.h"
 #include "mGenericUtility.h"
+#include "mGenericUtility_Results.h"
 
 namespace {
 
@@ -141,6 +145,82 @@ TEST_F(FDesupTest, AVersionMessageNamesTheEntryAndTheLimitItPassed) {
     }
     EXPECT_TRUE(said) << "the version message is shown";
   }
+}
+
+// The highest vapour inlet temperature the box quotes is one the rating computes at: for every
+// refrigerant of the list at dews across its range, each the dew of a pressure typed (the dew box
+// then shows it rounded; the water 15 K and 10 K below the dew, or from 1 degC, the vapour leaving
+// 10 K above it), the quoted limit typed is rated at CALCULATE without a stop at the property data,
+// and 0.01 K above it is refused by the box, naming it and the limit.
+TEST_F(FDesupTest, TheQuotedHighestVapourInletIsRatedForEveryRefrigerantAndDew) {
+  FDesup& f = Open();
+  f.Activate();
+  forms::DoEvents();
+  ASSERT_GT(f.cboModel.ListCount(), 1);
+  f.cboModel.SetListIndex(1);  // one model rated at a time
+  formtest::EntryDriver d(f, *messages.presenter, f.cmdCalculate, [&] { return f.lstResult.ItemCount() > 0; });
+  auto text = [](double v) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.2f", v);
+    return std::string(t);
+  };
+  int rated = 0, refusedBySeries = 0;
+  for (vb::Integer i = 0; i < f.cboRef.ListCount(); ++i) {
+    f.cboRef.SetListIndex(i);
+    SCOPED_TRACE(f.cboRef.Text());
+    // A tube material the refrigerant takes (ammonia no copper).
+    const vb::Single code = ProgramGlobals.DesupRefrigerants[static_cast<size_t>(i)].FluidCode;
+    for (vb::Integer m = 0; m < f.cboTubeMat.ListCount(); ++m) {
+      f.cboTubeMat.SetListIndex(m);
+      if (trelm::IsMaterialCompatible(f.cboTubeMat.Text(), code)) break;
+    }
+    ASSERT_TRUE(trelm::IsMaterialCompatible(f.cboTubeMat.Text(), code))
+        << "tubes: " << ::testing::PrintToString(Items(f.cboTubeMat));
+    if (f.cboModel.ListCount() > 1) f.cboModel.SetListIndex(1);
+    const auto highestDew = formtest::QuotedLimitOf(d, *messages.presenter, f.txtRef(1), "999");
+    ASSERT_TRUE(highestDew);
+    const double top = std::stod(highestDew->Text) - 1;
+    const double low = std::min(25.0, top - 10);
+    const int ratedBefore = rated;
+    bool notApproved = false;  // the series is not approved for the refrigerant at all
+    for (double dew : {std::max(low - 25, 0.0), low, 0.5 * (low + top), top}) {
+      SCOPED_TRACE("dew " + text(dew));
+      // The pressure typed, a whole kPa off the dew's: the dew box shows its dew rounded.
+      ASSERT_TRUE(d.Type(f.txtRef(1), text(dew)));
+      ASSERT_TRUE(d.Type(f.txtRef(0), text(std::floor(Num(f.txtRef(0))) + 0.7)));
+      ASSERT_TRUE(d.Type(f.txtRef(3), text(dew + 10)));
+      const double brineIn = std::max(dew - 15, 1.0);
+      ASSERT_TRUE(d.Type(f.txtBrine(3), text(brineIn)));
+      ASSERT_TRUE(d.Type(f.txtBrine(4), text(brineIn + 5)));
+      const auto limit = formtest::QuotedLimitOf(d, *messages.presenter, f.txtRef(2), "999");
+      ASSERT_TRUE(limit && limit->Inclusive);
+      const formtest::EntryOutcome at = d.Try(f.txtRef(2), limit->Text);
+      EXPECT_TRUE(at.Taken);
+      for (const std::string& m : at.Calculating)
+        EXPECT_EQ(m.find("beyond the property data"), std::string::npos) << "at " << limit->Text << ": " << m;
+      // Rated, unless the series refuses it by its own limits: its design limit of the vapour inlet
+      // (below the data's at the higher dews), or its approval temperature above the refrigerant's
+      // critical one (R744).
+      const bool seriesLimit =
+          at.Calculating.size() == 1 && (at.Calculating[0].rfind("Vapor inlet temperature must be lower than", 0) == 0 ||
+                                         at.Calculating[0].rfind("[W5830]", 0) == 0);
+      if (seriesLimit) ++refusedBySeries;
+      else ++rated;
+      if (seriesLimit && at.Calculating[0].rfind("[W5830]", 0) == 0) notApproved = true;
+      std::string said;
+      for (const std::string& m : at.Calculating) said += "\n" + m;
+      EXPECT_TRUE(at.Listed || seriesLimit) << "at " << limit->Text << said;
+      const std::string above = text(std::stod(limit->Text) + 0.01);
+      const formtest::EntryOutcome beyond = d.Try(f.txtRef(2), above);
+      EXPECT_FALSE(beyond.Taken) << above;
+      ASSERT_EQ(beyond.Typing.size(), 1u) << above;
+      EXPECT_TRUE(formtest::NamesBox(beyond.Typing[0], "Vapor inlet Temp.")) << beyond.Typing[0];
+      EXPECT_NE(beyond.Typing[0].find("lower than or equal to " + limit->Text), std::string::npos) << beyond.Typing[0];
+      d.Restore(f.txtRef(2), text(dew + 20));
+    }
+    if (!notApproved) EXPECT_GT(rated, ratedBefore) << "the limits of the data are rated, not only refused by the series";
+  }
+  std::cerr << rated << " rated at the quoted limit, " << refusedBySeries << " refused by the series' limits\n";
 }
 
 // A job file is judged by the fluids it names, not by those the window shows: the job of every
