@@ -46,7 +46,7 @@ TEST_P(EngineSweep, EveryDrawnDutyRatesBalancedOrStopsQuotingItsState) {
   // Every violation fails the seed, but the dew search's narrow bumps (kNarrowBump), still open,
   // which are printed.
   int open = 0;
-  for (const engine_sweep::Violation& v : r.violations) open += v.kind != engine_sweep::kNarrowBump;
+  for (const engine_sweep::Violation& v : r.violations) open += !v.kind.ends_with(engine_sweep::kNarrowBump);
   EXPECT_EQ(open, 0) << r.Text(5);
   if (!r.violations.empty() && open == 0) std::printf("%s", r.Text(5).c_str());
 }
