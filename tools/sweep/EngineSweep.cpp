@@ -189,6 +189,11 @@ struct Properties {
   // Enthalpy of the vapour entering at tdew + superheat less that of the liquid leaving subcooled,
   // at the dew pressure of tdew (the condensing set, without pressure drops).
   double CondensingDrop(vb::Long refrigerant, double tdew, double superheat, double subcooling) {
+    const st::FluidProperties r = CondensingSet(refrigerant, tdew, superheat, subcooling);
+    return r.HVapIn - r.HSubc;
+  }
+  // The condensing set of the engines at tdew, asked of the property component directly.
+  st::FluidProperties CondensingSet(vb::Long refrigerant, double tdew, double superheat, double subcooling) {
     st::FluidProperties r;
     r.lngCode = refrigerant;
     double t = tdew, ds = superheat, dsc = subcooling, pmax = 1e9, p1 = 0, p2 = 0;
@@ -197,7 +202,7 @@ struct Properties {
     std::string m;
     st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
     if (e != 0) throw std::runtime_error("the condensing set: " + m);
-    return r.HVapIn - r.HSubc;
+    return r;
   }
   // The same drop to the liquid a heat-pump block reports leaving: subcooled below the bubble
   // temperature of its outlet pressure, the inlet's (pInlet, Pa) less the block's tube-side pressure
@@ -205,14 +210,7 @@ struct Properties {
   // some 2 K, 1.5 % of the enthalpy drop), so the dew pressure alone would not balance the block.
   double CondensingDropToOutlet(vb::Long refrigerant, double tdew, double superheat, double subcooling,
                                 double pInlet, double dp) {
-    st::FluidProperties r;
-    r.lngCode = refrigerant;
-    double t = tdew, ds = superheat, dsc = subcooling, pmax = 1e9, p1 = 0, p2 = 0;
-    vb::Integer mode = 1;
-    vb::Long e = 0;
-    std::string m;
-    st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
-    if (e != 0) throw std::runtime_error("the condensing set: " + m);
+    const st::FluidProperties r = CondensingSet(refrigerant, tdew, superheat, subcooling);
     const double pOut = pInlet - dp;
     const double bubble = Ref(st::PhysPropCode::SatTemperature, NA, pOut, st::kLiquidState);
     return r.HVapIn - Ref(st::PhysPropCode::EnthalpyLiq, bubble - subcooling, pOut, st::kLiquidState);
