@@ -56,9 +56,8 @@ inline bool CondHas(const std::string& list, const char* code) {
   return list.find(std::string(code) + "_") != std::string::npos;
 }
 
-// Enthalpy of the vapour entering at tdew + superheat less that of the liquid leaving subcooled,
-// at the dew pressure of tdew, J/kg: the condensing set asked of the property component directly.
-inline double CondEnthalpyDrop(vb::Long refrigerant, double tdew, double superheat, double subcooling) {
+// The condensing set at tdew, asked of the property component directly.
+inline st::FluidProperties CondSet(vb::Long refrigerant, double tdew, double superheat, double subcooling) {
   st::FluidProperties r;
   r.lngCode = refrigerant;
   double t = tdew, ds = superheat, dsc = subcooling, pmax = 100000, p1 = 0, p2 = 0;
@@ -67,6 +66,12 @@ inline double CondEnthalpyDrop(vb::Long refrigerant, double tdew, double superhe
   std::string m;
   st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
   EXPECT_EQ(e, 0) << m;
+  return r;
+}
+// Enthalpy of the vapour entering at tdew + superheat less that of the liquid leaving subcooled,
+// at the dew pressure of tdew, J/kg.
+inline double CondEnthalpyDrop(vb::Long refrigerant, double tdew, double superheat, double subcooling) {
+  const st::FluidProperties r = CondSet(refrigerant, tdew, superheat, subcooling);
   return r.HVapIn - r.HSubc;
 }
 // The same drop to the liquid a block reports leaving: subcooled below the bubble temperature of
@@ -74,14 +79,7 @@ inline double CondEnthalpyDrop(vb::Long refrigerant, double tdew, double superhe
 // drop (dp, Pa), as the condensing zone's pressure drop lowers it, J/kg.
 inline double CondOutletEnthalpyDrop(vb::Long refrigerant, double tdew, double superheat, double subcooling,
                                      double pInlet, double dp) {
-  st::FluidProperties r;
-  r.lngCode = refrigerant;
-  double t = tdew, ds = superheat, dsc = subcooling, pmax = 100000, p1 = 0, p2 = 0;
-  vb::Integer mode = 1;
-  vb::Long e = 0;
-  std::string m;
-  st::CalculateRPP_CO(t, ds, dsc, pmax, p1, p2, r, e, m, mode);
-  EXPECT_EQ(e, 0) << m;
+  const st::FluidProperties r = CondSet(refrigerant, tdew, superheat, subcooling);
   auto& g = st::MorviGlobals();
   const double pOut = pInlet - dp;
   const double bubble = st::GetPhysProp(g, st::PhysPropCode::SatTemperature, vb::NotAvailableDbl, pOut,
