@@ -291,12 +291,26 @@ void CondRating::ShellSideStep() {
 }
 
 namespace {
-std::vector<FacingTemperatures> CondenserEnds(bool counterCurrent, double vapour, double liquid, double outlet,
-                                              double inlet) {
-  if (counterCurrent) return {{vapour, outlet, true}, {liquid, inlet, true}};
-  return {{vapour, inlet, true}};
+// The vapour end of a block: counter-current the vapour enters beside the secondary outlet,
+// co-current beside its inlet. (The liquid's end has its own check, LiquidBesideTheInlet.)
+std::vector<FacingTemperatures> CondenserEnds(bool counterCurrent, double vapour, double outlet, double inlet) {
+  return {{vapour, counterCurrent ? outlet : inlet, true}};
 }
 }  // namespace
+
+// Counter-current the subcooled liquid leaves beside the secondary inlet: the end of condensation at
+// the zones' outlet pressure (the block's slot rTstart) less the entered subcooling must lie above
+// it. The condensing zone's pressure drop lowers that end below the bubble point of the entered
+// condensing temperature (R245fa's by some 0.5 to 2 K), which the entries' check (W5011) and the
+// search's limit take, so an entry those accept can still leave its liquid colder than the fluid
+// that cools it. The rating then stops with W5593, quoting the block's end of condensation and the
+// secondary inlet, both written (the liquid's own temperature is in no slot).
+void CondRating::LiquidBesideTheInlet(bool blockB, double liquid) const {
+  if (!counterCurrent || liquid > wTi) return;
+  constexpr vb::Long kTemperature = 1;
+  const int off = blockB ? O::kMatchOffset : 0;
+  BlockWith(st::AddWarning("", "W5593", st::Figure(a.Out(O::rTstart + off)), st::Figure(wTi), kTemperature));
+}
 
 // The last check of each block: every block the rating reports is a state of the exchanger
 // (ReportedBalance.h), block A once its slots are written, block B at the end. Block A's outlet is
@@ -305,14 +319,15 @@ std::vector<FacingTemperatures> CondenserEnds(bool counterCurrent, double vapour
 // Block B holds the entered outlet: its capacity meets the required duty to the search's tolerance
 // (twice it after W0544), and the secondary fluid gives that duty over the entered temperatures to
 // kEntryShare. Counter-current the vapour enters beside the secondary outlet and the
-// subcooled liquid leaves beside its inlet; co-current the vapour enters beside the inlet (the
-// liquid beside the outlet has its own warning, W0546).
+// subcooled liquid leaves beside its inlet (LiquidBesideTheInlet); co-current the vapour enters
+// beside the inlet (the liquid beside the outlet has its own warning, W0546).
 void CondRating::CheckBlockA() {
   if (a.sngOUT(O::QCalc) == vb::NotAvailable) return;
   const double tol = HeatPerKelvin(false) * std::max(TolwTu, 0.0);
   const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalc));
   CheckReportedBlock(false, false, blockADrop, tol, 2 * tol + settle,
-                     CondenserEnds(counterCurrent, rTdew + rDTsuph, blockALiquid, a.Out(O::wTuCalc), wTi));
+                     CondenserEnds(counterCurrent, rTdew + rDTsuph, a.Out(O::wTuCalc), wTi));
+  LiquidBesideTheInlet(false, blockALiquid);
 }
 
 void CondRating::CheckBlockB() {
@@ -321,8 +336,8 @@ void CondRating::CheckBlockB() {
   const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
   const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalcMatch));
   CheckReportedBlock(true, false, blockBDrop, tol, tol + settle,
-                     CondenserEnds(counterCurrent, a.Out(O::rTdewMatch) + rDTsuph, blockBLiquid,
-                                   a.Out(O::wTuCalcMatch), wTi));
+                     CondenserEnds(counterCurrent, a.Out(O::rTdewMatch) + rDTsuph, a.Out(O::wTuCalcMatch), wTi));
+  LiquidBesideTheInlet(true, blockBLiquid);
 }
 
 }  // namespace morvi

@@ -114,6 +114,9 @@ struct CondRating : InsideRating {
   void ShellSideStep();
   void CheckBlockA();
   void CheckBlockB();
+  // Stops the rating with W5593 where the subcooled liquid of block A or B (`liquid`, degC) leaves
+  // counter-current no warmer than the secondary inlet beside it.
+  void LiquidBesideTheInlet(bool blockB, double liquid) const;
   // The enthalpy drop of the refrigerant of the last evaluation, J/kg (blockADrop, blockBDrop).
   double RefrigerantDrop();
 

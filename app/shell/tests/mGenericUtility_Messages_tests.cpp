@@ -127,6 +127,8 @@ TEST_F(MessagesTest, AResultThatIsNotAStateQuotesBothFiguresAndWhatToChange) {
        "Change the evaporating or condensing temperature"},
       {"W5592_-6.95_-7.13_1/", "the refrigerant at -6.95 °C and the secondary fluid at -7.13 °C beside it",
        "Change the evaporating or condensing temperature or the secondary-fluid temperatures"},
+      {"W5593_39.59_33.21_1/", "the end of condensation lies at 39.59 °C at the outlet pressure",
+       "Enter less subcooling, a higher condensing temperature or a lower secondary-fluid inlet temperature"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
