@@ -256,7 +256,11 @@ void EvapRating::AfterSearch() {
   const bool exhausted = pass >= kMaxOuterPasses && !jumpEnded && !flowLimitReached && !ratedAgainRefused;
   if (searchAsked && !noSearch && (exhausted || ratedAgainRefused)) {
     if (!exhausted || std::abs(sDev(pass)) > 2 * TolTdew) {
-      if (newer) BlockWith(st::AddWarning(sErrMsg, "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+      // The newer policy stops without block B, on W5545 alone (the passes came to an end; no
+      // limit is named before it): the list of the last pass would quote a trial no block reports
+      // (its tube-side Reynolds number, W0505, or its estimated wall, W0569), and block A's
+      // warnings before it would read as the limit that ended the search.
+      if (newer) BlockWith(st::AddWarning("", "W5545", vb::NotAvailable, vb::NotAvailable, kNoUnit));
       Warn("W5545", kNoUnit);
       dropBlockB = true;
     } else {
