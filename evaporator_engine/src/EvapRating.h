@@ -197,6 +197,7 @@ struct EvapRating : InsideRating {
   [[noreturn]] void StopWhereTheTubesCannotSuperheat() const;
   const char* FlowLimitCode() const;
   bool NoMeanDifference(double dew) const;
+  bool EstimateFormsAMean() const;
   void BisectWhereTheSearchStalls();
   void FreezingChecks();
   void EstimateDewTemperature();

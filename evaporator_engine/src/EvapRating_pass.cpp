@@ -98,6 +98,24 @@ bool EvapRating::RateSearchPass() {
     status.sErrMsg = before;
     return false;
   }
+  // The zones rated, but the whole model has no mean temperature difference: the pressure drop of
+  // the pass's flow takes the start of evaporation to or above the secondary outlet it faces (a
+  // low-pressure refrigerant such as R245fa, or R507 on glycol, 3 to 5 K above it). That is the
+  // zones' own refusal (W5577) seen over the model, and the pass is no state either: before, its
+  // W5503 stopped the rating from the search's freezing estimate (newer policy) or from block B's
+  // mean difference (older). A pass outside the velocity range short of the duty is kept: the
+  // velocity rule ends the search on it (EndOfSearchPass), and its velocity check stops the rating.
+  // The older policy's freezing estimate takes no mean of the pass: there a pass short of the duty
+  // whose estimate of the next dew temperature forms its own mean (EstimateFormsAMean) steers the
+  // search, as it did; one that meets the duty (block B's) or whose estimate has no mean either (its
+  // W5577 stopped the rating) is refused.
+  const bool met = !(std::abs(Qcur - Q) * 100 / Q > TolTdew);
+  if (NoMeanDifference(Tdew) && !(OutsideTheVelocityRange() && !met) && (newer || met || !EstimateFormsAMean())) {
+    superheatRefusal = false;
+    status.lngErr = errBefore;
+    status.sErrMsg = before;
+    return false;
+  }
   lastRatedDew = Tdew;
   lastRatedPass = pass;
   lastPassRefused = false;
@@ -1063,6 +1081,24 @@ void EvapRating::FreezingChecks() {
   Check();
   st::CheckFreezingPoint(Twall, brineCode, brineConc, sec.Tfreeze, 0, lngErr, sErrMsg, 0, 0);
   Check();
+}
+
+// Whether EstimateDewTemperature forms its mean difference on this pass, with the ends it takes
+// (CalculateDTML refuses ends of opposite signs with W5577).
+bool EvapRating::EstimateFormsAMean() const {
+  double dewSide = Tdew, startSide = tStart;
+  if (counterCurrent) {
+    if (falling || tStart >= Ttrial) dewSide = startSide = (tStart + Tdew) / 2;
+    const double d1 = wTi - dewSide;
+    double d2 = wTu - startSide;
+    if (!(d1 > 0 && d2 > 0)) d2 = Ttrial - startSide;
+    return !(d1 * d2 < 0);
+  }
+  if (tStart >= wTi) dewSide = startSide = (tStart + Tdew) / 2;
+  const double d1 = wTi - startSide;
+  double d2 = wTu - dewSide;
+  if (!(d1 > 0 && d2 > 0)) d2 = Ttrial - dewSide;
+  return !(d1 * d2 < 0);
 }
 
 // The dew temperature at which the model's K A of this pass would give the required duty.
