@@ -418,9 +418,15 @@ void EvapRating::CheckBlockB() {
   if (!writeBlockB || a.sngOUT(O::QCalcMatch) == vb::NotAvailable) return;
   const bool twice = status.sErrMsg.find("W0536_") != std::string::npos;
   const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
-  // Within a step of the model's capacity the stop is followed by the step's two capacities.
+  // Within a step of the model's capacity the stop is followed by the step's two capacities. Block
+  // B on the step's upper side is a state only where its capacity meets the duty to the search's
+  // own tolerance, as a pass that meets it does (R717's heat-flux step on glycol left it 0.54 %
+  // above the duty, inside the entries' share added here, and reported it as met): beyond that the
+  // secondary fluid at the entered outlet does not carry it, and the check stops on W5590.
   const char* const step[] = {"W0559"};
-  CheckReportedBlock(true, true, blockBRise, tol, tol,
+  const bool offTheStep =
+      jumpEnded && std::abs(a.Out(O::QCalcMatch) - Q) > TolTdew / 100 * (twice ? 2 : 1) * Q;
+  CheckReportedBlock(true, true, blockBRise, offTheStep ? 0.0 : tol, tol,
                      EvaporatorEnds(counterCurrent, blockBFace, foundTdew + rDTsuph, a.Out(O::wTuCalcMatch), wTi),
                      jumpEnded ? EntriesOf(status.sErrMsg, step) : std::string());
 }
