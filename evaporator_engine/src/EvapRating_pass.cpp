@@ -457,9 +457,13 @@ void EvapRating::BalanceSecondaryFluid(int i) {
   // outlet a false balance).
   double taken = Qzone;
   const double floor = std::max(FaceTemperature(), sec.Tfreeze < -275 ? -1e30 : 2 * sec.Tfreeze - tIn);
+  // (a zone's duty within a per cent below the share: the stale heat capacity can hold it short of
+  // the share while the fluid's own takes the mean past the freezing point)
+  bool nearTheShare = false;
   if (counterCurrent && tIn > floor) {
     const double most = 0.999 * static_cast<double>(ro) * cp * wMV * (tIn - floor);
     if (taken > most) taken = most;
+    nearTheShare = taken > 0.99 * most;
   }
   const std::string before = sErrMsg;
   double t = engine.BalanceBrineSide(outletCase, ro, cp, brineCode, vb::CSng(tIn), vb::NotAvailable,
@@ -467,9 +471,11 @@ void EvapRating::BalanceSecondaryFluid(int i) {
   // The share is held with the fluid's properties of the last balance: its heat capacity rises
   // towards its freezing point (water's by 0.4 % from 4 to 0 degC), so that 0.999 of that share can
   // still take the mean past it, where the component refuses the fluid (a blend at 1 to 2 % of the
-  // shell's duty on water). A refused balance of a held share is made again a per cent lower each
-  // time; the continuation below carries the rest of the zone's duty either way.
-  for (int n = 0; n < 5 && lngErr == st::kPhysPropInvalidProperty && taken < Qzone; ++n) {
+  // shell's duty on water). A refused balance of a held share, or of a zone's duty that lies within
+  // a per cent of the share (R407A on water at 1.2 % of the shell: 4,914 W against a share of
+  // 4,915 W), is made again a per cent lower each time; the continuation below carries the rest of
+  // the zone's duty either way.
+  for (int n = 0; n < 5 && lngErr == st::kPhysPropInvalidProperty && (taken < Qzone || nearTheShare); ++n) {
     lngErr = st::kEngineOk;
     sErrMsg = before;
     taken *= 0.99;
