@@ -1662,3 +1662,133 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
   }
   EXPECT_GE(several, 4);
 }
+
+// A stop's figures are figures of what the rating wrote: a slot of the output, an entry or a check
+// value, or a velocity limit at nominal conditions (a check value over or times 1.25), matched to
+// the digits a figure is written with (the whole watts of a capacity).
+bool WrittenFigure(double figure, const com::Array<vb::Single>& out, const com::Array<vb::Single>& in,
+                   const com::Array<vb::Single>& check) {
+  const auto near = [&](double v) {
+    return std::abs(figure - v) <= std::max({0.011, 2e-3 * std::abs(v), std::abs(v) >= 100 ? 0.6 : 0.0});
+  };
+  for (const auto* a : {&out, &in})
+    for (int k = a->LBound(); k <= a->UBound(); ++k)
+      if (!IsNA((*a)(k)) && near((*a)(k))) return true;
+  for (int k = check.LBound(); k <= check.UBound(); ++k)
+    if (near(check(k)) || near(check(k) / 1.25) || near(check(k) * 1.25)) return true;
+  return false;
+}
+
+// Duties of the wider random sweep that reported what is no state of the exchanger, each family at
+// its cause:
+//  - a search pass whose pressure drop takes the start of evaporation 3 to 5 K above the secondary
+//    outlet (R507 and R245fa on glycol on the microfin shell, R513A and R1234yf on water): the zones
+//    rated it, so it was taken for a state, and its W5503 (a mean difference with a negative end)
+//    stopped the rating from the newer driver's freezing estimate or the older's block B; such a
+//    pass is refused like the zones' own W5577;
+//  - the newer driver's search that ran its passes out at 1.4 % of the shell (R245fa, R452B on
+//    water): its W5545 followed the warnings of the last pass, a trial no block reports (W0505 its
+//    tube-side Reynolds number, W0569 its estimated wall); it now stands alone;
+//  - R407A on water at 1.2 % of the shell: the first pass's zone duty lay just short of the share
+//    the water gives down to where its mean freezes, with a stale heat capacity, and the component
+//    refused the water (its text and error 1020 reached the user);
+//  - R717 on glycol inside its heat-flux step: block B on the step's upper side, 0.54 % above the
+//    duty, was reported as met.
+// Every one of them, in both drivers with the search and without, rates with its balances closed
+// and its temperatures ordered (Expect's block checks) or stops with a check of its own whose
+// figures are written ones; none reports a failed iteration, the component's text or an error
+// number, and where block B on a step is reported it meets the duty to the search's tolerance.
+TEST_F(DryExpansionSweep, DutiesOfTheWiderSweepRateAsStatesOrStopQuotingThem) {
+  constexpr vb::Long kR507 = 1007, kR513A = 5117, kR1234yf = 52, kR452B = 5150, kR407A = 5133, kR717 = 48;
+  constexpr vb::Long kPG = 15;
+  const auto duty = [](const char* model, vb::Long refrigerant, vb::Long brine, vb::Single concentration, double wTi,
+                       double wTu, double wMV, double Q, double tdew, double superheat, double tLiquid,
+                       double subcooling, double fouling) {
+    SweepDuty d;
+    d.model = model;
+    d.refrigerant = refrigerant;
+    d.brine = brine;
+    d.concentration = concentration;
+    d.wTi = wTi, d.wTu = wTu, d.wMV = wMV, d.Q = Q, d.tdew = tdew;
+    d.superheat = superheat, d.tLiquid = tLiquid, d.subcooling = subcooling, d.fouling = fouling;
+    return d;
+  };
+  const SweepDuty duties[] = {
+      // the start of evaporation above the outlet
+      duty(kMicrofinModel, kR507, kEthyleneGlycol, 19.8f, 5.247724, -2.42148161, 0.00218016518, 66499.2706,
+           -10.7719283, 2.00217058, 46.940404, 7.37472704, 7.08956123e-05),
+      duty(kMicrofinModel, kR245fa, kEthyleneGlycol, 29.4f, -2.54699185, -10.4691469, 0.00179022273, 59440.0108,
+           -15.09037, 3.69972958, 41.6919188, 5.56327027, 0.000166472455),
+      duty(kMicrofinModel, kR245fa, kEthyleneGlycol, 17.4f, 12.8279902, 9.08435283, 0.00810214306, 141478.841,
+           -1.85799492, 3.57985109, 38.5248317, 5.00498526, 0.00012366997),
+      duty(kMicrofinModel, kR245fa, kEthyleneGlycol, 29.9f, 10.368543, 2.45876797, 0.00303087251, 105343.179,
+           -1.55537113, 5.02650764, 43.2803833, 0.945273242, 9.03163611e-05),
+      duty(kMicrofinModel, kR513A, kWater, 0, 11.2514916, 3.34989972, 0.00281733572, 93483.8781, -0.245010061,
+           2.12663915, 44.1662211, 5.2989058, 1.82374778e-05),
+      duty(kMicrofinModel, kR1234yf, kWater, 0, 11.1604814, 3.54435949, 0.00208674796, 66738.3798, 0.368084369,
+           2.43034743, 28.1235114, 6.67769799, 4.55816786e-05),
+      // the newer driver's search run out on a small duty
+      duty(kPlainModel, kR245fa, kWater, 0, 7.7712907, 4.3082306, 9.62336472e-05, 1400.44073, -3.81284042,
+           7.63226418, 41.9436745, 0.702767531, 0.00010972894),
+      duty(kPlainModel, kR452B, kWater, 0, 7.71862882, 3.22954387, 0.00405076883, 73822.2372, -3.88573575,
+           2.90040992, 26.9975056, 4.37485182, 0.000105983313),
+      // the water's share at 1.2 % of the shell
+      duty(kMicrofinModel, kR407A, kWater, 0, 7.02932886, 3.95707611, 9.17933738e-05, 1185.43733, -5.14973707,
+           9.52570675, 23.2855206, 1.79387201, 0.000157020792),
+      // R717's heat-flux step on glycol
+      duty(kMicrofinModel, kR717, kEthyleneGlycol, 19.3f, 1.59000934, -3.56331817, 0.00459139223, 94200.706,
+           -6.1317921, 3.36515416, 28.3575141, 2.0604905, 8.8833327e-05),
+      // the same families on the other shell and fluids
+      duty(kPlainModel, kR245fa, kPG, 30, -2.54699185, -10.4691469, 0.00179022273, 0, -15.09037, 3.69972958,
+           41.6919188, 5.56327027, 0.000166472455),
+      duty(kPlainModel, kR507, kEthyleneGlycol, 19.8f, 5.247724, -2.42148161, 0.00218016518, 0, -10.7719283,
+           2.00217058, 46.940404, 7.37472704, 7.08956123e-05),
+      duty(kPlainModel, kR407A, kWater, 0, 7.02932886, 3.95707611, 9.17933738e-05, 0, -5.14973707, 9.52570675,
+           23.2855206, 1.79387201, 0.000157020792),
+  };
+  int stops = 0, ratings = 0;
+  for (const SweepDuty& raw : duties) {
+    const SweepDuty d = Prepared(raw);
+    for (const char* method : {kNewer, kOlder})
+      for (bool search : {true, false}) {
+        SCOPED_TRACE(d.Describe() + ", " + method + (search ? ", search" : ", no search"));
+        auto in = SweepInputs(d);
+        in(I::FindTdew) = search ? 1.0f : 0.0f;
+        const auto check = Checks();
+        const Outcome r = Rate(in, check, method);
+        ASSERT_FALSE(r.runTimeError) << r.Describe();
+        ASSERT_TRUE(r.lngErr == 0 || r.lngErr == st::kBlockingCheck) << r.Describe();
+        EXPECT_EQ(r.sErrMsg.find('['), std::string::npos) << "the component's text: " << r.Describe();
+        for (const char* fault : kFaults) EXPECT_FALSE(r.Has(fault)) << r.Describe();
+        if (r.lngErr != 0) {
+          ++stops;
+          // The check's entry stands first; its figures are written ones (W5545 alone quotes none).
+          const std::string first = r.sErrMsg.substr(0, r.sErrMsg.find('/') + 1);
+          for (int field : {1, 2}) {
+            const double figure = QuotedValue(first, field);
+            if (figure <= -1e34) continue;
+            EXPECT_TRUE(WrittenFigure(figure, out, in, check)) << "figure " << field << ": " << r.Describe();
+          }
+          if (r.Has("W5545") && !r.Has("W0577") && !r.Has("W0578") && !r.Has("W0539")) {
+            EXPECT_EQ(r.sErrMsg, "W5545_-1E+35_-1E+35_18/") << "the passes ran out: W5545 alone";
+          }
+          if (r.Has("W0559")) {
+            EXPECT_EQ(r.sErrMsg.rfind("W5590_", 0), 0u) << r.Describe();
+          }
+          continue;
+        }
+        ++ratings;
+        if (!r.Has("W0557")) ExpectBlockA(d);
+        if (!search || IsNA(out(O::QCalcMatch))) continue;
+        // Block B at the entered outlet carries the duty to the search's tolerance (twice it after
+        // W0536), on a step as anywhere, and its refrigerant enters below that outlet.
+        const double tol = check(K::TolTdew) / 100 * (r.Has("W0536") ? 2 : 1);
+        EXPECT_NEAR(out(O::QCalcMatch), d.Q, tol * d.Q) << r.Describe();
+        ExpectRefrigerantOfBlockB(d);
+        EXPECT_GT(d.wTu, out(O::rTstartMatch)) << r.Describe();
+        EXPECT_LT(out(O::rTdewMatch) + d.superheat, d.wTi) << r.Describe();
+      }
+  }
+  EXPECT_GT(ratings, 0);
+  EXPECT_GT(stops, 0);
+}
