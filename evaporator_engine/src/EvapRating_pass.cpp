@@ -110,7 +110,10 @@ bool EvapRating::RateSearchPass() {
   // search, as it did; one that meets the duty (block B's) or whose estimate has no mean either (its
   // W5577 stopped the rating) is refused.
   const bool met = !(std::abs(Qcur - Q) * 100 / Q > TolTdew);
-  if (NoMeanDifference(Tdew) && !(OutsideTheVelocityRange() && !met) && (newer || met || !EstimateFormsAMean())) {
+  // (The capacity scan's probes keep their deviation there: the scan reads the capacity only, and
+  // a dew temperature it picks is rated by the search, which refuses it.)
+  if (!scanProbe && NoMeanDifference(Tdew) && !(OutsideTheVelocityRange() && !met) &&
+      (newer || met || !EstimateFormsAMean())) {
     superheatRefusal = false;
     status.lngErr = errBefore;
     status.sErrMsg = before;
@@ -1165,6 +1168,7 @@ double EvapRating::DeviationAt(double dew) {
   double deviation = std::numeric_limits<double>::quiet_NaN();
   try {
     EvapRating probe(*this);
+    probe.scanProbe = true;
     probe.pass = 2;
     probe.Tdew = probe.lastRatedDew = dew;
     probe.jumpRerate = probe.flowRerate = false;
