@@ -778,4 +778,78 @@ TEST_F(HeatPumpSweep, EveryEnteredDewTemperatureFindsOneAtTheEnteredOutlet) {
   EXPECT_GT(compared, 0);
 }
 
+// Counter-current the subcooled liquid leaves beside the secondary inlet, at the end of
+// condensation of the zones' outlet pressure less the entered subcooling. The condensing pressure
+// drop lowers that end below the bubble point of the entered condensing temperature (R245fa's and
+// R600's by 0.5 to 2 K), which the entries' check takes: entries whose liquid leaves a few tenths
+// of a kelvin above the inlet there are accepted, and the model's liquid can leave colder than the
+// fluid that cools it. Such a block is no state of the exchanger: the rating stops with W5593,
+// quoting the block's end of condensation (its slot rTstart) and the secondary inlet, both written
+// (W5592 quoted the liquid's temperature, which no slot holds). A table over low-pressure and
+// common refrigerants, both shells, water and both glycols, two subcoolings and two margins, both
+// drivers with the search and without: every rating that rates leaves its liquid above the inlet
+// in every block it writes and balances block A against the secondary fluid; every W5593 quotes a
+// written end of condensation whose liquid does not.
+TEST_F(HeatPumpSweep, ALiquidLeavingBelowTheInletStopsQuotingTheEndOfCondensation) {
+  constexpr vb::Long kR245fa = 5075, kR600 = 63, kR515B = 5127, kR513A = 5117;
+  struct Secondary {
+    vb::Long code;
+    vb::Single concentration;
+  };
+  const Secondary secondaries[] = {{kWater, 0}, {kEthyleneGlycol, 30}, {kPropyleneGlycol, 30}};
+  const auto check = Checks();
+  int rated = 0, crossed = 0;
+  for (const char* model : {kCondPlain, kCondMicrofin})
+    for (vb::Long refrigerant : {kR245fa, kR600, kR515B, kR513A, kR134a})
+      for (const Secondary& s : secondaries)
+        for (double subcooling : {6.0, 8.0})
+          for (double margin : {0.05, 0.3}) {
+            CondDuty d{"liquid beside the inlet", refrigerant, s.code, s.concentration, 0, 0, 0, 0.009, 32, 20,
+                       subcooling};
+            Fluids(d);
+            // The inlet `margin` below the entered bubble point less the subcooling; heated by 3.5 K.
+            d.wTi = CondSet(refrigerant, d.tdew, d.superheat, subcooling).Tbub - subcooling - margin;
+            d.wTu = d.wTi + 3.5;
+            d.Q = SecondaryDuty(d.wMV, d.wTu, d.wTi);
+            for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"})
+              for (bool search : {true, false}) {
+                SCOPED_TRACE(std::string(model) + ", refrigerant " + std::to_string(refrigerant) + ", fluid " +
+                             std::to_string(s.code) + ", subcooling " + std::to_string(subcooling) + ", margin " +
+                             std::to_string(margin) + ", " + method + (search ? ", search" : ", no search"));
+                auto in = Inputs(model, d);
+                in(CI::FindTdew) = search ? 1.0f : 0.0f;
+                Rate(in, check, method);
+                ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
+                EXPECT_EQ(sErrMsg.find('['), std::string::npos) << sErrMsg;
+                if (sErrMsg.rfind("W5593_", 0) == 0) {
+                  ++crossed;
+                  ASSERT_EQ(lngErr, st::kBlockingCheck) << sErrMsg;
+                  EXPECT_EQ(sErrMsg.find('/'), sErrMsg.size() - 1) << "one entry: " << sErrMsg;
+                  EXPECT_NE(sErrMsg.find("_1/"), std::string::npos) << "quoted as temperatures: " << sErrMsg;
+                  const double end = std::stod(sErrMsg.substr(6));
+                  const double inlet = std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1));
+                  const bool ofA = !CondIsNA(out(CO::rTstart)) && std::abs(end - out(CO::rTstart)) < 0.006;
+                  const bool ofB = !CondIsNA(out(CO::rTstartMatch)) && std::abs(end - out(CO::rTstartMatch)) < 0.006;
+                  EXPECT_TRUE(ofA || ofB) << "the end of condensation of a written block: " << sErrMsg;
+                  EXPECT_NEAR(inlet, d.wTi, 0.006) << sErrMsg;
+                  EXPECT_LE(end - subcooling, d.wTi + 0.006) << sErrMsg;
+                  // (the end of condensation itself lies above the inlet: the entries allowed it)
+                  EXPECT_GT(end, d.wTi) << sErrMsg;
+                  continue;
+                }
+                if (lngErr != 0) continue;  // another check of its own (the sweep's tables hold them)
+                ++rated;
+                const double qA = out(CO::QCalc), tOut = out(CO::wTuCalc);
+                const double perKelvin = std::abs(SecondaryDuty(d.wMV, d.wTi + 1, d.wTi));
+                EXPECT_NEAR(SecondaryDuty(d.wMV, tOut, d.wTi), qA, 0.005 * qA + perKelvin * check(CK::TolwTu));
+                EXPECT_GT(tOut, d.wTi);
+                EXPECT_GT(out(CO::rTstart) - subcooling, d.wTi) << "block A's liquid: " << sErrMsg;
+                if (!CondIsNA(out(CO::QCalcMatch)))
+                  EXPECT_GT(out(CO::rTstartMatch) - subcooling, d.wTi) << "block B's liquid: " << sErrMsg;
+              }
+          }
+  EXPECT_GT(rated, 0);
+  EXPECT_GT(crossed, 0) << "the table reaches the liquid's stop";
+}
+
 }  // namespace
