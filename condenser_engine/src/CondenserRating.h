@@ -51,7 +51,8 @@ struct CondenserRating : ShellRating {
 
   // ---- Property set and input checks ----------------------------------------------------------------
   double Tbub0 = 0;      // bubble temperature of the entered dew temperature
-  double FDTMLsuph = 1;  // superheat factor of the mean temperature difference
+  double FDTMLsuph = 1;  // superheat factor of the mean temperature difference (of the pass's set)
+  double FDTMLsuph0 = 1; // the same of the entered dew temperature's set
   double upper = 0;      // highest dew temperature allowed
   BrineFlowCheck flow;
   double Tz = 0;                       // brine temperature at the zone boundary
@@ -92,7 +93,7 @@ struct CondenserRating : ShellRating {
   void PrepareZones();
   void SearchDewTemperature();
   double LowestDewForSubcooling() const;
-  bool GlideSetFarFrom(double tdew) const;
+  bool OwnSetWanted(double tdew) const;
   bool SubcoolingLimitReached(double next);
   void RateZones();  // the brine-outlet iteration at the current dew temperature
   void RateSubcoolingZone();

@@ -33,9 +33,9 @@ constexpr vb::Long kCapacityUnit = 41;
 // Share of block B's capacity by which the fluid's heat to the entered outlet may differ from it
 // (see CheckBlockBBalance).
 constexpr double kFluidHeatShare = 0.005;
-// A set with a glide above kBlendGlide (K) is a blend's; a pass of the search more than
-// kGlideSetSpan (K) from its dew temperature is rated with a set of its own.
-constexpr double kBlendGlide = 0.5, kGlideSetSpan = 2;
+// A pass within this of its set's dew temperature (K) is rated with that set: the same state to the
+// digits the inputs carry.
+constexpr double kSameDew = 1e-6;
 }  // namespace
 
 // Passes of the search: the refrigerant states of the pass's dew temperature, the zones rated at it
@@ -45,9 +45,9 @@ void CondenserRating::SearchDewTemperature() {
   std::string& sErrMsg = status.sErrMsg;
   const double Q = x.Q, wTi = x.wTi, wTu = x.wTu;
   const std::string preLoop = sErrMsg;
-  // The set of the entered dew temperature, which the next rating on this thread may reuse: a blend's
-  // pass far from it rates with a set of its own (see GlideSetFarFrom), and the entered one is put
-  // back after the search.
+  // The set of the entered dew temperature, which the next rating on this thread may reuse: a pass
+  // at another dew temperature rates with a set of its own (see OwnSetWanted), and the entered one
+  // is put back after the search.
   struct PutBack {
     CondFluidProperties& set;
     const CondFluidProperties entered;
@@ -63,11 +63,13 @@ void CondenserRating::SearchDewTemperature() {
     if (G.dblReuseRPP < 0 && i > 1) {
       CalculateCondRPP(Tdew, rDTsubc, rDTsuph, x.limits.Pmax, G.CondPhysProp, lngErr, sErrMsg);
       status.Check();
-    } else if (i > 1 && GlideSetFarFrom(Tdew)) {
-      // A blend's glide and bubble temperature change with its pressure: a pass this far from the
-      // set's dew temperature is rated with the set of its own, so that the dew temperature found
-      // does not depend on the entered one (R455A: 0.6 K between entries 4 K apart).
-      // (where the component refuses a state of it, the pass keeps the set it has)
+    } else if (i > 1 && OwnSetWanted(Tdew)) {
+      // Every pass is rated with the refrigerant states of its own dew temperature: its pressure
+      // (which the condensing coefficient and the shell side read), its enthalpies (the flow), the
+      // condensate's properties and, with a blend, its glide. With the set of the entered dew
+      // temperature the model's capacity at one dew temperature depended on the entry, and so did
+      // the dew temperature found (R143a: 2.5 % of capacity and 0.39 K between entries 4 K apart;
+      // R455A: 0.6 K). Where the component refuses a state of it, the pass keeps the set it has.
       CondFluidProperties own;
       own.RefCode = G.CondPhysProp.RefCode;
       const std::string kept = sErrMsg;
@@ -82,6 +84,11 @@ void CondenserRating::SearchDewTemperature() {
       }
       lngErr = 0;
       sErrMsg = kept;
+    }
+    // (the superheat factor of the mean difference belongs to the pass's set too)
+    if (i > 1 && SuphTreated) {
+      FDTMLsuph = engine.CalculateFDTML(lngErr, sErrMsg);
+      status.Check();
     }
     if (newer && i > 1) {
       lngErr = 0;
@@ -150,12 +157,11 @@ void CondenserRating::SearchDewTemperature() {
   noBlockB = RateOnly || skipBlockB;
 }
 
-// Whether the property set is a blend's whose dew temperature lies more than kGlideSetSpan from
-// `tdew` (degC), below the highest dew temperature the fluid allows.
-bool CondenserRating::GlideSetFarFrom(double tdew) const {
+// Whether a pass at `tdew` (degC) wants a set of its own: the set's dew temperature is another one,
+// and `tdew` lies below the highest dew temperature the fluid allows.
+bool CondenserRating::OwnSetWanted(double tdew) const {
   const CondFluidProperties& set = G.CondPhysProp;
-  return set.Tdew - set.Tbub > kBlendGlide && std::abs(tdew - set.Tdew) > kGlideSetSpan &&
-         tdew < set.TdewPmax - kGlideSetSpan;
+  return std::abs(tdew - set.Tdew) > kSameDew && tdew < set.TdewPmax;
 }
 
 // The lowest dew temperature at which the approach at the subcooling end still allows the entered
