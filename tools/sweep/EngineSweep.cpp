@@ -1116,7 +1116,8 @@ struct Checker {
       const double hIn = s.props.HVap(d.tVapIn, d.pVapIn), hOut = s.props.HVap(rOut, pOut);
       Balance("rating", "vapour's heat", q, d.rMFR * (hIn - hOut), 0.01 * q + d.rMFR * 0.02 * Out(DO::VapOutCp));
       Order("rating", "vapour outlet below its inlet", rOut, d.tVapIn);
-      Order("rating", "dew temperature below the vapour outlet", Out(DO::rTdew), rOut);
+      // (a vapour leaving saturated, at its dew temperature, is the desuperheater's limit state)
+      if (!(Out(DO::rTdew) <= rOut)) Order("rating", "dew temperature below the vapour outlet", Out(DO::rTdew), rOut);
       Order("rating", "secondary inlet below its outlet", d.wTi, wOut);
       Order("rating", "secondary outlet below the vapour inlet", wOut, d.tVapIn);
       Order("rating", "secondary inlet below the vapour outlet", d.wTi, rOut);
