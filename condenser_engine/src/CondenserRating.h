@@ -80,7 +80,8 @@ struct CondenserRating : ShellRating {
   // ---- Outcome of the dew search --------------------------------------------------------------------
   bool skipBlockB = false, searchFailed = false, noBlockB = false;
   double foundTdew = 0;
-  // The stop of a search that ended at the subcooling's limit (a one-entry list), raised by the
+  // The stop of a search that ended at the subcooling's limit or at the fluid's highest dew
+  // temperature (a one-entry list), raised by the
   // newer driver once block B reports the pass it quotes; empty otherwise.
   std::string limitStop;
 
@@ -95,6 +96,8 @@ struct CondenserRating : ShellRating {
   double LowestDewForSubcooling() const;
   bool OwnSetWanted(double tdew) const;
   bool SubcoolingLimitReached(double next);
+  double HighestDewForSearch() const;
+  bool HighestDewReached(double next);
   void RateZones();  // the brine-outlet iteration at the current dew temperature
   void RateSubcoolingZone();
   void RateCondensingZone();

@@ -125,8 +125,8 @@ void CondenserRating::SearchDewTemperature() {
     hDew(i) = Tdew;
     hDewDev(i) = (Qcond + Qsc - Q) * 100 / Q;
     const double next = engine.NextDewTemperatureEstimate(static_cast<vb::Integer>(i), hDew, hDewDev, estimate);
-    if (SubcoolingLimitReached(next)) break;
-    Tdew = std::max(next, LowestDewForSubcooling());
+    if (SubcoolingLimitReached(next) || HighestDewReached(next)) break;
+    Tdew = std::min(std::max(next, LowestDewForSubcooling()), HighestDewForSearch());
     foundTdew = Tdew;
     if (i >= kMaxDewIterations) {
       exhausted = true;
@@ -161,7 +161,7 @@ void CondenserRating::SearchDewTemperature() {
 // and `tdew` lies below the highest dew temperature the fluid allows.
 bool CondenserRating::OwnSetWanted(double tdew) const {
   const CondFluidProperties& set = G.CondPhysProp;
-  return std::abs(tdew - set.Tdew) > kSameDew && tdew < set.TdewPmax;
+  return std::abs(tdew - set.Tdew) > kSameDew && tdew <= HighestDewForSearch();
 }
 
 // The lowest dew temperature at which the approach at the subcooling end still allows the entered
@@ -191,6 +191,32 @@ bool CondenserRating::SubcoolingLimitReached(double next) {
   foundTdew = Tdew;
   if (!newer) {
     status.sErrMsg = st::AddWarning(status.sErrMsg, "W5037", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
+    skipBlockB = true;
+  }
+  return true;
+}
+
+// The highest dew temperature a pass of the search rates: a thousandth of a kelvin below the one the
+// fluid allows (its critical temperature, or its dew temperature at the maximum pressure), where its
+// property set still exists. degC.
+double CondenserRating::HighestDewForSearch() const { return G.CondPhysProp.TdewPmax - kDewAtLimit; }
+
+// A search that wants a dew temperature above the highest the fluid allows (next, degC) rates the
+// model there once. Where it gives less than the required capacity there too, no dew temperature
+// carries the duty: the search ends on that pass, and W5039 quotes the capacity block B reports at
+// the limit and the required one (the newer driver stops with it after block B; the older one lists
+// it and rates without block B, as with W5037). Before, the search rated dew temperatures beyond
+// the fluid, with the set of the last one it had: the wall reached the secondary fluid's boiling
+// point, and the component's refusal ("invalid property") ended the older driver (R455A on glycol
+// at 1.5-1.7 times the model's size).
+bool CondenserRating::HighestDewReached(double next) {
+  const double highest = HighestDewForSearch();
+  const double rated = Qcond + Qsc;
+  if (!(next > highest) || i == 1 || std::abs(Tdew - highest) > kDewAtLimit || !(rated < x.Q)) return false;
+  limitStop = st::AddWarning("", "W5039", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
+  foundTdew = Tdew;
+  if (!newer) {
+    status.sErrMsg = st::AddWarning(status.sErrMsg, "W5039", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
     skipBlockB = true;
   }
   return true;
@@ -282,7 +308,6 @@ void CondenserRating::WriteBlockB() {
   if (SubcTreated) PutSubcooling(off);
   const double mFlowB = vb::Div(x.Q, Hin - Hout);
   ShellSide(mFlowB, "W0600", "W0601", "W0602");
-  CheckTFactor();
   a.Put(O::wTmeanMatch, (wTi + wTu) / 2);
   a.Put(O::DTMLcondMatch, DTMLcond);
   a.Put(O::TFactorMatch, F);
@@ -292,6 +317,8 @@ void CondenserRating::WriteBlockB() {
   a.Put(O::rTdewMatch, foundTdew);
   PutShellSide(off, mFlowB);
   PutOverall(off, foundTdew, wTu);
+  // (the T factor's check quotes the effectiveness of the temperatures just written)
+  CheckTFactor();
   if (newer) {
     CheckCondTdewFound(wTi, wTu, foundTdew, Tbub, rDTsubc, rDTsuph, TdewMin, upper, a.sngCheckValue,
                        BrineAtSubcEnd, lngErr, sErrMsg);
