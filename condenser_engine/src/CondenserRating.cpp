@@ -44,6 +44,9 @@ void CondenserRating::Run() {
   PrepareZones();
   SearchDewTemperature();
   if (!noBlockB) WriteBlockB();
+  // (block B's mean difference has the factor of the dew temperature found; the margin and the
+  // echo are of the entered one)
+  FDTMLsuph = FDTMLsuph0;
   if (newer) WriteCoefficientMargin();
   TubeSidePressureDrops();
   WriteEchoes();
@@ -143,6 +146,7 @@ void CondenserRating::ComputeProperties() {
     FDTMLsuph = engine.CalculateFDTML(status.lngErr, status.sErrMsg);
     status.Check();
   }
+  FDTMLsuph0 = FDTMLsuph;
 }
 
 // A property set the component refused (a temperature outside its tables) may come from entered

@@ -51,7 +51,8 @@ struct CondenserRating : ShellRating {
 
   // ---- Property set and input checks ----------------------------------------------------------------
   double Tbub0 = 0;      // bubble temperature of the entered dew temperature
-  double FDTMLsuph = 1;  // superheat factor of the mean temperature difference
+  double FDTMLsuph = 1;  // superheat factor of the mean temperature difference (of the pass's set)
+  double FDTMLsuph0 = 1; // the same of the entered dew temperature's set
   double upper = 0;      // highest dew temperature allowed
   BrineFlowCheck flow;
   double Tz = 0;                       // brine temperature at the zone boundary
@@ -79,7 +80,8 @@ struct CondenserRating : ShellRating {
   // ---- Outcome of the dew search --------------------------------------------------------------------
   bool skipBlockB = false, searchFailed = false, noBlockB = false;
   double foundTdew = 0;
-  // The stop of a search that ended at the subcooling's limit (a one-entry list), raised by the
+  // The stop of a search that ended at the subcooling's limit or at the fluid's highest dew
+  // temperature (a one-entry list), raised by the
   // newer driver once block B reports the pass it quotes; empty otherwise.
   std::string limitStop;
 
@@ -92,8 +94,10 @@ struct CondenserRating : ShellRating {
   void PrepareZones();
   void SearchDewTemperature();
   double LowestDewForSubcooling() const;
-  bool GlideSetFarFrom(double tdew) const;
+  bool OwnSetWanted(double tdew) const;
   bool SubcoolingLimitReached(double next);
+  double HighestDewForSearch() const;
+  bool HighestDewReached(double next);
   void RateZones();  // the brine-outlet iteration at the current dew temperature
   void RateSubcoolingZone();
   void RateCondensingZone();

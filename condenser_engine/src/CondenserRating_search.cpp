@@ -33,9 +33,9 @@ constexpr vb::Long kCapacityUnit = 41;
 // Share of block B's capacity by which the fluid's heat to the entered outlet may differ from it
 // (see CheckBlockBBalance).
 constexpr double kFluidHeatShare = 0.005;
-// A set with a glide above kBlendGlide (K) is a blend's; a pass of the search more than
-// kGlideSetSpan (K) from its dew temperature is rated with a set of its own.
-constexpr double kBlendGlide = 0.5, kGlideSetSpan = 2;
+// A pass within this of its set's dew temperature (K) is rated with that set: the same state to the
+// digits the inputs carry.
+constexpr double kSameDew = 1e-6;
 }  // namespace
 
 // Passes of the search: the refrigerant states of the pass's dew temperature, the zones rated at it
@@ -45,9 +45,9 @@ void CondenserRating::SearchDewTemperature() {
   std::string& sErrMsg = status.sErrMsg;
   const double Q = x.Q, wTi = x.wTi, wTu = x.wTu;
   const std::string preLoop = sErrMsg;
-  // The set of the entered dew temperature, which the next rating on this thread may reuse: a blend's
-  // pass far from it rates with a set of its own (see GlideSetFarFrom), and the entered one is put
-  // back after the search.
+  // The set of the entered dew temperature, which the next rating on this thread may reuse: a pass
+  // at another dew temperature rates with a set of its own (see OwnSetWanted), and the entered one
+  // is put back after the search.
   struct PutBack {
     CondFluidProperties& set;
     const CondFluidProperties entered;
@@ -63,11 +63,13 @@ void CondenserRating::SearchDewTemperature() {
     if (G.dblReuseRPP < 0 && i > 1) {
       CalculateCondRPP(Tdew, rDTsubc, rDTsuph, x.limits.Pmax, G.CondPhysProp, lngErr, sErrMsg);
       status.Check();
-    } else if (i > 1 && GlideSetFarFrom(Tdew)) {
-      // A blend's glide and bubble temperature change with its pressure: a pass this far from the
-      // set's dew temperature is rated with the set of its own, so that the dew temperature found
-      // does not depend on the entered one (R455A: 0.6 K between entries 4 K apart).
-      // (where the component refuses a state of it, the pass keeps the set it has)
+    } else if (i > 1 && OwnSetWanted(Tdew)) {
+      // Every pass is rated with the refrigerant states of its own dew temperature: its pressure
+      // (which the condensing coefficient and the shell side read), its enthalpies (the flow), the
+      // condensate's properties and, with a blend, its glide. With the set of the entered dew
+      // temperature the model's capacity at one dew temperature depended on the entry, and so did
+      // the dew temperature found (R143a: 2.5 % of capacity and 0.39 K between entries 4 K apart;
+      // R455A: 0.6 K). Where the component refuses a state of it, the pass keeps the set it has.
       CondFluidProperties own;
       own.RefCode = G.CondPhysProp.RefCode;
       const std::string kept = sErrMsg;
@@ -82,6 +84,11 @@ void CondenserRating::SearchDewTemperature() {
       }
       lngErr = 0;
       sErrMsg = kept;
+    }
+    // (the superheat factor of the mean difference belongs to the pass's set too)
+    if (i > 1 && SuphTreated) {
+      FDTMLsuph = engine.CalculateFDTML(lngErr, sErrMsg);
+      status.Check();
     }
     if (newer && i > 1) {
       lngErr = 0;
@@ -118,8 +125,8 @@ void CondenserRating::SearchDewTemperature() {
     hDew(i) = Tdew;
     hDewDev(i) = (Qcond + Qsc - Q) * 100 / Q;
     const double next = engine.NextDewTemperatureEstimate(static_cast<vb::Integer>(i), hDew, hDewDev, estimate);
-    if (SubcoolingLimitReached(next)) break;
-    Tdew = std::max(next, LowestDewForSubcooling());
+    if (SubcoolingLimitReached(next) || HighestDewReached(next)) break;
+    Tdew = std::min(std::max(next, LowestDewForSubcooling()), HighestDewForSearch());
     foundTdew = Tdew;
     if (i >= kMaxDewIterations) {
       exhausted = true;
@@ -150,12 +157,11 @@ void CondenserRating::SearchDewTemperature() {
   noBlockB = RateOnly || skipBlockB;
 }
 
-// Whether the property set is a blend's whose dew temperature lies more than kGlideSetSpan from
-// `tdew` (degC), below the highest dew temperature the fluid allows.
-bool CondenserRating::GlideSetFarFrom(double tdew) const {
+// Whether a pass at `tdew` (degC) wants a set of its own: the set's dew temperature is another one,
+// and `tdew` lies below the highest dew temperature the fluid allows.
+bool CondenserRating::OwnSetWanted(double tdew) const {
   const CondFluidProperties& set = G.CondPhysProp;
-  return set.Tdew - set.Tbub > kBlendGlide && std::abs(tdew - set.Tdew) > kGlideSetSpan &&
-         tdew < set.TdewPmax - kGlideSetSpan;
+  return std::abs(tdew - set.Tdew) > kSameDew && tdew <= HighestDewForSearch();
 }
 
 // The lowest dew temperature at which the approach at the subcooling end still allows the entered
@@ -185,6 +191,32 @@ bool CondenserRating::SubcoolingLimitReached(double next) {
   foundTdew = Tdew;
   if (!newer) {
     status.sErrMsg = st::AddWarning(status.sErrMsg, "W5037", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
+    skipBlockB = true;
+  }
+  return true;
+}
+
+// The highest dew temperature a pass of the search rates: a thousandth of a kelvin below the one the
+// fluid allows (its critical temperature, or its dew temperature at the maximum pressure), where its
+// property set still exists. degC.
+double CondenserRating::HighestDewForSearch() const { return G.CondPhysProp.TdewPmax - kDewAtLimit; }
+
+// A search that wants a dew temperature above the highest the fluid allows (next, degC) rates the
+// model there once. Where it gives less than the required capacity there too, no dew temperature
+// carries the duty: the search ends on that pass, and W5039 quotes the capacity block B reports at
+// the limit and the required one (the newer driver stops with it after block B; the older one lists
+// it and rates without block B, as with W5037). Before, the search rated dew temperatures beyond
+// the fluid, with the set of the last one it had: the wall reached the secondary fluid's boiling
+// point, and the component's refusal ("invalid property") ended the older driver (R455A on glycol
+// at 1.5-1.7 times the model's size).
+bool CondenserRating::HighestDewReached(double next) {
+  const double highest = HighestDewForSearch();
+  const double rated = Qcond + Qsc;
+  if (!(next > highest) || i == 1 || std::abs(Tdew - highest) > kDewAtLimit || !(rated < x.Q)) return false;
+  limitStop = st::AddWarning("", "W5039", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
+  foundTdew = Tdew;
+  if (!newer) {
+    status.sErrMsg = st::AddWarning(status.sErrMsg, "W5039", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
     skipBlockB = true;
   }
   return true;
@@ -276,7 +308,6 @@ void CondenserRating::WriteBlockB() {
   if (SubcTreated) PutSubcooling(off);
   const double mFlowB = vb::Div(x.Q, Hin - Hout);
   ShellSide(mFlowB, "W0600", "W0601", "W0602");
-  CheckTFactor();
   a.Put(O::wTmeanMatch, (wTi + wTu) / 2);
   a.Put(O::DTMLcondMatch, DTMLcond);
   a.Put(O::TFactorMatch, F);
@@ -286,6 +317,8 @@ void CondenserRating::WriteBlockB() {
   a.Put(O::rTdewMatch, foundTdew);
   PutShellSide(off, mFlowB);
   PutOverall(off, foundTdew, wTu);
+  // (the T factor's check quotes the effectiveness of the temperatures just written)
+  CheckTFactor();
   if (newer) {
     CheckCondTdewFound(wTi, wTu, foundTdew, Tbub, rDTsubc, rDTsuph, TdewMin, upper, a.sngCheckValue,
                        BrineAtSubcEnd, lngErr, sErrMsg);

@@ -256,13 +256,19 @@ struct DesuperheaterRating : ShellRating {
     const double wTi = x.wTi, wMV = x.wMV;
     WallResistance();
     Tm = (wTi + x.wTu) / 2;
-    double wOut = x.wTu, rOut = rTu, Pprev = rPin;
-    NtuSettling settling(a.In(D::ConvTol2), a.In(D::ConvTol1));
-    double eps = 0, NTU = 0, Cmin = 0, Cmax = 0, C = 0, Qcalc = 0, wNew = x.wTu;
-    // The vapour leaves at the outlet the pass assumes: its properties there (not at the entered
-    // outlet, which is only the first estimate, so that the answer does not depend on it), and never
-    // below the dew temperature of the inlet pressure, where the vapour would condense.
+    // The vapour leaves at the outlet the pass assumes: its properties there, and never below the
+    // dew temperature of the inlet pressure, where the vapour would condense.
     const double dewIn = vapour.Tdew;
+    // The first pass assumes outlets of the inlet temperatures alone: the vapour halfway to the
+    // fluid's inlet (not below its dew temperature), the fluid halfway to that. The entered outlets
+    // are no start: the model's tube-side coefficient steps where its correlation changes the
+    // exponent of the Prandtl number (Reynolds 10,000), and on a fluid whose flow lies there the model
+    // balances on both sides of the step, 1-2 % of capacity and 0.3 K of vapour outlet apart (R22,
+    // R227ea, R125 on propylene glycol); from the entered outlets the iteration settled on either,
+    // as the entry fell. From this start every entry gives the same state.
+    double rOut = std::max((rTi + wTi) / 2, dewIn), wOut = (wTi + rOut) / 2, Pprev = rPin;
+    NtuSettling settling(a.In(D::ConvTol2), a.In(D::ConvTol1));
+    double eps = 0, NTU = 0, Cmin = 0, Cmax = 0, C = 0, Qcalc = 0, wNew = wOut;
     for (int n = 1;; ++n) {
       const double tOutVap = std::max(rOut, dewIn);
       OutletPressure(Pprev, tOutVap);
@@ -306,6 +312,9 @@ struct DesuperheaterRating : ShellRating {
     // desuperheater. The rating stops, quoting the outlet it would reach and the dew temperature.
     if (rOut < dewIn - kBelowDew)
       status.Block(st::AddWarning("", "W5839", st::Figure(rOut), st::Figure(dewIn), 1));
+    // An outlet within that of the dew temperature is the saturated vapour the pass's properties
+    // were taken at (above): it is reported there, not a trace below the dew point.
+    rOut = std::max(rOut, dewIn);
     st::CheckTFactor(2, x.flags.FlowCode, wTi, wOut, rTi, rOut, status.lngErr, status.sErrMsg);
     status.Check();
     a.Put(DO::Result, Qcalc);

@@ -113,7 +113,7 @@ struct ModelCase {
 // Each capacity is the heat its water takes between the entered temperatures: block B is a state at
 // them (a capacity the water does not carry stops with W5038).
 const ModelCase kModels[] = {
-    {"PLOR-E27-3 2P", {218000, 0.0105}},  // plain copper tubes
+    {"PLOR-E27-3 2P", {200000, 0.0096}},  // plain copper tubes
     {"MJX263-4 1P", {400000, 0.0192}},    // low-fin tubes, one pass
     {"MJX263-4 2P", {200000, 0.0096}},
     {"MJX217-3 4P", {112400, 0.003, 24, 33}},  // a long water path: a large temperature rise

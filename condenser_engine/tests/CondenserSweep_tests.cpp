@@ -350,4 +350,173 @@ TEST_F(CondenserSweep, BlockBIsTheStateOfTheDewTemperatureFoundOrTheRatingStopsQ
   EXPECT_GT(unbalanced, 0);
 }
 
+// One duty, one dew temperature found, from every entered one and in both drivers. The passes of the
+// search rated their zones with the refrigerant set of the entered dew temperature (its pressure,
+// enthalpies and condensate), so the model's capacity at one dew temperature moved with the entry
+// (2.5 % for 4 K) and the dew temperatures found lay 0.3-0.5 K apart, both "within tolerance". The
+// sweep's duties (its repro lines: R143a, R290, R404A on ethylene glycol; R507, R22, R125, R1270 on
+// water), each entered at the two dew temperatures the sweep compared and 10 K above the outlet:
+// block B meets the required capacity, its refrigerant flow carries it between the vapour entering
+// and the liquid leaving at the dew temperature found, its temperatures are in order, and every
+// start finds the dew temperature within what the search's tolerance allows: a block B within
+// 2 TolTdew % of the duty (what the search accepts) fixes its dew temperature to about that share of
+// the difference that drives it, and two of them lie at most twice that apart.
+TEST_F(CondenserSweep, OneDutyFindsOneDewTemperatureFromEveryEnteredOneInBothDrivers) {
+  constexpr vb::Long kEthyleneGlycol = 14;
+  struct Case {
+    const char* model;
+    vb::Long refrigerant, brine;
+    double concentration, wTi, wTu, wMV, Q, dewA, dewB, superheat, subcooling, fouling, foulingTubes;
+  };
+  const Case cases[] = {
+      {"PLOR-E27-3 2P", 65, kEthyleneGlycol, 15.8, 27.5497774, 31.6888024, 0.00567610331, 94825.6592, 35.4830414,
+       39.4830414, 2.59844189, 2.09768084, 2.89450433e-05, 1.35495864e-05},
+      {"PLOR-E27-3 2P", 65, kEthyleneGlycol, 16.8, 22.4494901, 25.6929521, 0.00616048703, 80442.6823, 34.9458998,
+       30.9458998, 6.76812337, 2.10772059, 5.07693435e-05, 2.433871e-05},
+      {"MJX263-4 2P", 66, kEthyleneGlycol, 32.4, 21.8687594, 31.8495838, 0.00662266944, 253512.335, 40.7660443,
+       36.7660443, 3.76677395, 5.83084598, 1.43216156e-05, 1.1005592e-05},
+      {"PLOR-E27-3 2P", 1001, kEthyleneGlycol, 34.8, 26.6661408, 30.4755531, 0.00618856212, 89648.0558, 42.0918661,
+       38.0918661, 9.52068847, 2.98488169, 2.42349471e-05, 8.7156971e-06},
+      {"PLOR-E27-3 2P", 1007, kWater, 0, 13.8856254, 17.5392746, 0.00645590628, 98675.2324, 23.9944572, 27.9944572,
+       9.22740011, 4.42665946, 9.27846637e-06, 1.2540488e-06},
+      {"PLOR-E27-3 2P", 79, kWater, 0, 31.1658502, 38.1963224, 0.00385421491, 112580.212, 43.853969, 47.853969,
+       4.9737256, 4.78396146, 4.55154255e-05, 5.67639526e-06},
+      {"PLOR-E27-3 2P", 64, kWater, 0, 18.9283643, 24.2389795, 0.00458182868, 101562.975, 27.3117878, 31.3117878,
+       4.47295213, 2.99420556, 3.05661244e-05, 9.90226556e-05},
+      {"PLOR-E27-3 2P", 67, kWater, 0, 28.9741947, 33.7341651, 0.00564020112, 111673.057, 45.0727523, 41.0727523,
+       5.33611616, 5.51419756, 5.73079398e-06, 7.26829862e-05},
+  };
+  const ModelCase* plor = &kModels[0];
+  int compared = 0;
+  for (const Case& c : cases) {
+    vb::Integer side = 1;
+    com::Call(engine, "SetFluid_CAS", c.refrigerant, vb::Single(0), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    side = 2;
+    com::Call(engine, "SetFluid_CAS", c.brine, vb::Single(c.concentration), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    ModelCase m = *plor;
+    m.model = c.model;
+    std::vector<double> found;
+    for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+      for (const double dew : {c.dewA, c.dewB, c.wTu + 10}) {
+        SCOPED_TRACE(std::string(c.model) + ", refrigerant " + std::to_string(c.refrigerant) + ", dew entered " +
+                     std::to_string(dew) + ", " + method);
+        const Duty d{"repro", c.wTi, c.wTu, c.wMV, dew, c.superheat, c.subcooling, 1};
+        auto in = Input(m, d, c.refrigerant, c.brine, c.Q, true);
+        in(I::BrineConc) = static_cast<vb::Single>(c.concentration);
+        in(I::FoulingExt) = static_cast<vb::Single>(c.fouling);
+        in(I::FoulingInt) = static_cast<vb::Single>(c.foulingTubes);
+        com::Array<vb::Single> out(0, O::kUpper);
+        sErrMsg.clear();
+        lngErr = -1;
+        com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+        ASSERT_EQ(lngErr, 0) << sErrMsg;
+        const double tFound = out(O::rTdewMatch);
+        ASSERT_NE(tFound, NA) << sErrMsg;
+        EXPECT_NEAR(out(O::QcalcMatch), c.Q, 2 * check(K::TolTdew) / 100 * c.Q) << sErrMsg;
+        // The refrigerant's heat at the dew temperature found.
+        com::Array<vb::Single> res;
+        vb::Long err = 0;
+        std::string msg;
+        com::Call(engine, "CalculateCondensingFluidProperties", static_cast<vb::Single>(tFound),
+                  static_cast<vb::Single>(c.subcooling), static_cast<vb::Single>(c.superheat), check(K::Pmax), res,
+                  err, msg);
+        ASSERT_EQ(err, 0) << msg;
+        const double drop = res(CondFluidPropRes::VapIn + CondFluidPropRes::kEnthalpy) -
+                            res(CondFluidPropRes::LiqOut + CondFluidPropRes::kEnthalpy);
+        EXPECT_NEAR(out(O::rMFRMatch) * drop, c.Q, 1e-3 * c.Q);
+        // Temperatures: the vapour condenses above the fluid it heats, the bubble point below the dew
+        // point, the liquid leaves above the fluid entering (counter-current).
+        EXPECT_GT(tFound, c.wTu);
+        EXPECT_LE(out(O::Res46Match), tFound);
+        EXPECT_GT(out(O::Res48Match), c.wTi);
+        found.push_back(tFound);
+      }
+    }
+    for (const double t : found) {
+      ++compared;
+      EXPECT_NEAR(t, found.front(), 2 * (2 * check(K::TolTdew) / 100) * (found.front() - c.wTi))
+          << c.model << ", refrigerant " << c.refrigerant;
+    }
+  }
+  EXPECT_EQ(compared, 48);
+}
+
+// A duty the model carries at no dew temperature the refrigerant allows: the search once rated dew
+// temperatures beyond the fluid's highest (its critical temperature, or its dew temperature at the
+// maximum pressure) with the set of a lower one, the tube wall reached the glycol's boiling point,
+// and the older driver ended in the property component's text (R455A on glycol at 1.5-1.7 times the
+// model's size: "[VORTAX.DLL] You try to get an invalid property!", 1020). The search rates at most
+// at that limit; short of the capacity there, W5039 quotes what the model gives there and the required
+// capacity: the newer driver stops with it alone after writing block B there, the older lists it and
+// rates without block B. The sweep's three duties, and the first one for every refrigerant of the
+// list: each rates, or ends in a check of the program's own.
+TEST_F(CondenserSweep, ADutyBeyondTheHighestDewTemperatureEndsInItsOwnCheck) {
+  constexpr vb::Long kEthyleneGlycol = 14, kR455A = 5145;
+  struct Case {
+    vb::Long refrigerant, brine;
+    double concentration, wTi, wTu, wMV, Q, dew, superheat, subcooling, fouling, foulingTubes;
+  };
+  std::vector<Case> cases = {
+      {kR455A, kGlycol, 11.2, 33.5642487, 40.8952506, 0.0122602242, 367936.094, 49.4094632, 6.60281955,
+       3.60710447, 8.95020993e-05, 6.9886119e-05},
+      {kR455A, kEthyleneGlycol, 10.5, 29.8197964, 38.9660993, 0.00707453451, 263933.488, 43.1550256, 7.43735089,
+       1.86534812, 8.75726574e-05, 6.51188392e-05},
+      {kR455A, kEthyleneGlycol, 15, 34.9941955, 42.9221746, 0.0102469556, 328388.096, 49.5979797, 4.78188771,
+       1.58340358, 6.69749748e-05, 9.64768215e-07},
+  };
+  for (const vb::Long refrigerant : CondenserRefrigerants()) {
+    Case c = cases.front();
+    c.refrigerant = refrigerant;
+    cases.push_back(c);
+  }
+  int limited = 0;
+  for (const Case& c : cases) {
+    vb::Integer side = 1;
+    com::Call(engine, "SetFluid_CAS", c.refrigerant, vb::Single(0), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    side = 2;
+    com::Call(engine, "SetFluid_CAS", c.brine, vb::Single(c.concentration), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+      const bool newer = std::string(method) == "MakeRatingNEW";
+      SCOPED_TRACE("refrigerant " + std::to_string(c.refrigerant) + ", " + std::to_string(c.Q) + " W, " + method);
+      const Duty d{"beyond", c.wTi, c.wTu, c.wMV, c.dew, c.superheat, c.subcooling, 1};
+      auto in = Input(kModels[0], d, c.refrigerant, c.brine, c.Q, true);
+      in(I::BrineConc) = static_cast<vb::Single>(c.concentration);
+      in(I::FoulingExt) = static_cast<vb::Single>(c.fouling);
+      in(I::FoulingInt) = static_cast<vb::Single>(c.foulingTubes);
+      com::Array<vb::Single> out(0, O::kUpper);
+      sErrMsg.clear();
+      lngErr = -1;
+      com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+      ASSERT_TRUE(lngErr == 0 || lngErr == kBlocked) << lngErr << ": " << sErrMsg;
+      EXPECT_EQ(sErrMsg.find('['), std::string::npos) << "the component's text: " << sErrMsg;
+      EXPECT_EQ(sErrMsg.find('\n'), std::string::npos) << "the component's text: " << sErrMsg;
+      const std::string entry = Entry(sErrMsg, "W5039");
+      if (entry.empty()) continue;
+      ++limited;
+      const auto [rated, required] = Quoted(entry);
+      EXPECT_NEAR(required, c.Q, 1e-3 * c.Q);
+      EXPECT_LT(rated, required);
+      // Block A at the entered dew temperature is a state: the fluid takes what the zones transfer.
+      ASSERT_NE(out(O::Qcalc), NA);
+      EXPECT_NEAR(FluidHeat(c.wMV, c.wTi, out(O::wTuCalc)), out(O::Qcalc), 0.02 * out(O::Qcalc));
+      if (newer) {
+        EXPECT_EQ(lngErr, kBlocked);
+        EXPECT_EQ(sErrMsg, entry + "/") << "the stop alone";
+        // Block B reports the pass at the limit the stop quotes, above the entered dew temperature.
+        EXPECT_NEAR(out(O::QcalcMatch), rated, std::max(1.0, 1e-3 * rated));
+        EXPECT_GT(out(O::rTdewMatch), c.dew);
+        EXPECT_LE(out(O::Res46Match), out(O::rTdewMatch));
+      } else {
+        EXPECT_EQ(lngErr, 0);
+        EXPECT_EQ(out(O::QcalcMatch), NA);
+      }
+    }
+  }
+  EXPECT_GE(limited, 6);  // the three duties in both drivers
+}
+
 }  // namespace

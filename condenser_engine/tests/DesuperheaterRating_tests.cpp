@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -373,6 +374,91 @@ TEST_F(DesuperheaterRating, NtuPredictionIsOneStateFromEveryStartOrStopsBelowThe
   }
   EXPECT_GT(states, 0);
   EXPECT_GT(belowDew, 0);
+}
+
+// The same on glycol, where the ribbed tubes' coefficient steps: its correlation changes the Prandtl
+// number's exponent at a Reynolds number of 10,000 (some 15 % of the coefficient), and on a flow there
+// the model balances on both sides of the step. From the entered outlets the iteration settled on
+// either, as the entry fell (R22 on 37 % glycol: vapour outlet 54.42 / 54.68 degC; R227ea, R125:
+// 0.3 K); it starts from the inlet temperatures alone now. The sweep's duties, each from three
+// entered vapour outlets, and a table of flows around them for more refrigerants; every state closes
+// both balances (the fluid's heat and the vapour's enthalpy drop) and keeps its temperatures in order
+// (a vapour settled within the iteration's tolerance of its dew point leaves saturated, at it).
+TEST_F(DesuperheaterRating, NtuPredictionAtTheTubeSideStepIsOneStateFromEveryStart) {
+  constexpr vb::Long kPropyleneGlycol = 15;
+  struct Case {
+    vb::Long refrigerant, brine;
+    double concentration, wTi, wTu, wMV, Q, rTi, rTu, pin, rMFR, fouling, foulingTubes;
+  };
+  const Case cases[] = {
+      {79, kPropyleneGlycol, 37.4, 34.3074298, 40.0709109, 0.00241854416, 73610.5952, 81.0255401, 73.7827712,
+       1721526.41, 2.17352423, 9.29487014e-05, 7.3082243e-05},
+      {55, kPropyleneGlycol, 30.8, 34.7713395, 37.4163227, 0.00186700993, 38690.3766, 93.6381291, 56.1271854,
+       703439.418, 1.79848572, 7.81675292e-05, 2.59187073e-05},
+      {64, kPropyleneGlycol, 27.8, 24.8013958, 32.0492699, 0.00224234552, 81506.4518, 89.8358692, 79.5525171,
+       1933395.35, 2.09522054, 5.92154911e-05, 9.71066499e-05},
+      {65, kPropyleneGlycol, 25, 17.6935023, 26.2080476, 0.00176100461, 18568.2506, 56.5243422, 51.4536948,
+       1842940.49, 2.69923855, 2.17360715e-05, 8.77185593e-05},
+      {1004, kWater, 0, 31.2889984, 36.4949323, 0.00180873651, 23497.5457, 58.0171518, 47.7032273, 1660438.36,
+       1.80038709, 2.51480418e-05, 5.01487516e-05},
+  };
+  int states = 0, compared = 0;
+  for (const Case& c : cases) {
+    vb::Integer side = 1;
+    com::Call(engine, "SetFluid_CAS", c.refrigerant, vb::Single(0), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    side = 2;
+    com::Call(engine, "SetFluid_CAS", c.brine, vb::Single(c.concentration), side, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    // The duty's own flow, and flows 3 and 10 % either side.
+    for (const double flowShare : {1.0, 0.9, 0.97, 1.03, 1.1}) {
+      const double wMV = c.wMV * flowShare;
+      std::vector<com::Array<vb::Single>> outs;
+      double dew = NA;
+      for (const double start : {c.rTu, 0.3, 0.8}) {
+        SCOPED_TRACE("refrigerant " + std::to_string(c.refrigerant) + ", fluid " + std::to_string(wMV) +
+                     " m3/s, vapour outlet entered " + (start > 1 ? std::to_string(start) : "at share " +
+                                                                           std::to_string(start)));
+        auto in = Input();
+        in(I::BrineCode) = static_cast<vb::Single>(c.brine);
+        in(I::BrineConc) = static_cast<vb::Single>(c.concentration);
+        in(I::RefCode) = static_cast<vb::Single>(c.refrigerant);
+        in(I::Q) = static_cast<vb::Single>(c.Q);
+        in(I::wTi) = static_cast<vb::Single>(c.wTi);
+        in(I::wTu) = static_cast<vb::Single>(c.wTu);
+        in(I::wMV) = static_cast<vb::Single>(wMV);
+        in(I::FoulingExt) = static_cast<vb::Single>(c.fouling);
+        in(I::FoulingInt) = static_cast<vb::Single>(c.foulingTubes);
+        in(D::rPin) = static_cast<vb::Single>(c.pin);
+        in(D::rMFR) = static_cast<vb::Single>(c.rMFR);
+        in(D::rTi) = static_cast<vb::Single>(c.rTi);
+        // (a share of the way from the dew point to the inlet once the dew point is known)
+        in(D::rTu) = static_cast<vb::Single>(start > 1 ? start : dew + start * (c.rTi - dew));
+        const auto out = Rate(in, "MakeRatingDesuperheater_NTU");
+        ASSERT_TRUE(lngErr == 0 || lngErr == 500000) << lngErr << ": " << sErrMsg;
+        if (lngErr != 0) continue;
+        ++states;
+        dew = out(DO::rTdew);
+        const double q = out(DO::Result), rOut = out(DO::rTuCalc), wOut = out(DO::wTuCalc);
+        EXPECT_GE(rOut, out(DO::rTdew));
+        EXPECT_LT(rOut, c.rTi);
+        EXPECT_GT(wOut, c.wTi);
+        EXPECT_LT(wOut, c.rTi);
+        EXPECT_NEAR(out(O::wDensity) * out(O::wCp) * wMV * (wOut - c.wTi), q, 0.01 * q);
+        EXPECT_NEAR(c.rMFR * (out(DO::VapInH) - out(DO::VapOutH)), q, 0.01 * q);
+        outs.push_back(out);
+      }
+      for (size_t k = 1; k < outs.size(); ++k) {
+        ++compared;
+        // (each outlet settles within its tolerance, 0.01 K, of the iteration's balance)
+        EXPECT_NEAR(outs[0](DO::rTuCalc), outs[k](DO::rTuCalc), 0.03) << c.refrigerant << ", " << wMV << " m3/s";
+        EXPECT_NEAR(outs[0](DO::wTuCalc), outs[k](DO::wTuCalc), 0.03) << c.refrigerant << ", " << wMV << " m3/s";
+        EXPECT_NEAR(outs[0](DO::Result), outs[k](DO::Result), 2e-3 * outs[0](DO::Result));
+      }
+    }
+  }
+  EXPECT_GT(compared, 30);
+  std::printf("[   INFO   ] %d states, %d compared with another start\n", states, compared);
 }
 
 }  // namespace

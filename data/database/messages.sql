@@ -159,6 +159,7 @@ INSERT INTO Messages (Code, Message) VALUES
 ('W5036', 'Search of the condensing temperature for the required capacity did not converge; no result at the required capacity.'),
 ('W5037', 'The required capacity needs a condensing temperature so low that the temperature approach at the subcooling end (the bubble temperature against the secondary fluid) no longer allows the entered subcooling: rated at the lowest condensing temperature that allows it, the model gives %V, more than the required %V. Enter a smaller subcooling or choose a smaller model.'),
 ('W5038', 'At the condensing temperature found the model transfers %V, but the secondary fluid takes %V between the entered inlet and outlet temperatures at the entered flow: the required capacity is not what the fluid carries. Enter the outlet temperature (or the flow) that carries the required capacity, or the capacity the fluid carries.'),
+('W5039', 'The required capacity needs a condensing temperature above the highest the refrigerant allows (its critical temperature, or its dew temperature at the maximum pressure): rated there, the model gives %V, less than the required %V. Choose a larger model, or enter a smaller capacity or a colder secondary fluid.'),
 ('W5100', 'Tube layout code %V of this model is not known to the equivalent-diameter method.'),
 ('W5101', 'Shell-side pressure-drop method %V of this model is not known.'),
 -- Blocking checks of the evaporator

@@ -832,6 +832,19 @@ struct Checker {
       // limit, the dew temperature at the maximum pressure where that is below the series' maximum.
       if (!IsNA(Out(CO::rTdewMatch))) v.push_back(Out(CO::rTdewMatch) - d.wTu);
       if (!IsNA(Out(CO::Res48Match))) v.push_back(Out(CO::Res48Match) - d.wTu);
+      // The T-factor check of block B (W5802) quotes the effectiveness P of its condensing zone, from
+      // its written temperatures, and the largest P the pass arrangement allows at their ratio R (one
+      // shell with 2N tube passes, or two in series).
+      if (!IsNA(Out(CO::rTdewMatch)) && !IsNA(Out(CO::Res46Match))) {
+        const double T1 = Out(CO::rTdewMatch), T2 = Out(CO::Res46Match);
+        const double tz = IsNA(Out(CO::wTzoneMatch)) ? d.wTi : Out(CO::wTzoneMatch);
+        for (const auto& [t1, t2] : {std::pair{tz, d.wTu}, std::pair{d.wTi, tz}}) {
+          if (!(std::abs(t2 - t1) > 0) || !(std::abs(T1 - t1) > 0)) continue;
+          const double P = (t2 - t1) / (T1 - t1), R = (T1 - T2) / (t2 - t1), S = std::sqrt(R * R + 1);
+          const double Y = (S - R + 1) / (S + R - 1);
+          v.insert(v.end(), {P, 2 / (R + 1 + S), std::abs(R - 1) < 1e-9 ? 0.7387961250362586 : (Y * Y - 1) / (Y * Y - R)});
+        }
+      }
       try {
         v.push_back(s.props.DewTemperature(check(CK::Pmax)));
       } catch (...) {
@@ -1116,7 +1129,8 @@ struct Checker {
       const double hIn = s.props.HVap(d.tVapIn, d.pVapIn), hOut = s.props.HVap(rOut, pOut);
       Balance("rating", "vapour's heat", q, d.rMFR * (hIn - hOut), 0.01 * q + d.rMFR * 0.02 * Out(DO::VapOutCp));
       Order("rating", "vapour outlet below its inlet", rOut, d.tVapIn);
-      Order("rating", "dew temperature below the vapour outlet", Out(DO::rTdew), rOut);
+      // (a vapour leaving saturated, at its dew temperature, is the desuperheater's limit state)
+      if (!(Out(DO::rTdew) <= rOut)) Order("rating", "dew temperature below the vapour outlet", Out(DO::rTdew), rOut);
       Order("rating", "secondary inlet below its outlet", d.wTi, wOut);
       Order("rating", "secondary outlet below the vapour inlet", wOut, d.tVapIn);
       Order("rating", "secondary inlet below the vapour outlet", d.wTi, rOut);

@@ -1275,9 +1275,12 @@ TEST_F(FCondTest, AtMostSixModelsAreListed) {
 
 // The list's window, order and preselection go by the coefficient margin (slot 201), while its
 // Margin column shows the capacity margin (slot 68). At the defaults (100 kW of R134a, water 29.4 to
-// 35 degC, MJX) MJX217-13 gives +45.5 % of capacity, inside the window, but its coefficient margin
-// lies above +75 %: R&D mode lists it, the normal list leaves it out. The preselected row is the one
-// that meets the duty with the least surplus.
+// 35 degC, MJX) MJX217-13 gives +45.6 % of capacity, inside the window, but its coefficient margin
+// lies above it (+77.1 %): R&D mode lists it, the normal list leaves it out. The window's upper edge
+// is taken at +76.5 %, between MJX217-13 and MJX263-10 (+75.7 % since the dew search rates each pass
+// with the refrigerant set of its own dew temperature; 74.3 % before, with the entered one's), so
+// that the normal list holds a model. The preselected row is the one that meets the duty with the
+// least surplus.
 TEST_F(FCondTest, TheListWindowGoesByTheCoefficientMargin) {
   std::map<std::string, std::pair<float, float>> margins;  // model: capacity, coefficient
   for (const bool rd : {true, false}) {
@@ -1285,6 +1288,7 @@ TEST_F(FCondTest, TheListWindowGoesByTheCoefficientMargin) {
     ProgramGlobals.RDVersion = rd;
     FCond& f = Open();
     ASSERT_EQ(f.cboSeries.Text(), "MJX");
+    f.MarginMax = 76.5f;
     messages->Messages.clear();
     f.cmdCalculate.DoClick();
     ASSERT_GT(f.Results.UBound(), 0);
