@@ -128,7 +128,10 @@ void BM_IndependentRatings(benchmark::State& state, const char* caseName) {
     return;
   }
   rating_cases::Rating rating(*c);
-  rating.Prime(engines.Of(c->engine));
+  if (!rating.Prime(engines.Of(c->engine), why)) {
+    state.SkipWithError(("duty not balanced: " + why).c_str());
+    return;
+  }
   rating_cases::Result r;
   for (auto _ : state) {
     rating.Rate(engines.Of(c->engine), r);

@@ -1,7 +1,7 @@
 // Cost of one heat-pump condenser rating as the evaporator selection makes it with its application
 // switch on heating: MakeCondRatingNEW, and the older MakeCondRating, called by name on each model
 // fixture (R134a condensing at 45 degC entering 25 K superheated and leaving 3 K subcooled, water 30
-// to 40 degC, 130 kW, dew search on), with the heat-pump check values the program ships.
+// to 40 degC at the 128.8 kW it carries, dew search on), with the heat-pump check values the program ships.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -30,6 +30,12 @@ void Rate(benchmark::State& state, const char* method, const std::string& model)
   Setup& s = Prepared();
   if (!morvibench::EngineReady(state, s)) return;
   auto in = Inputs(model);
+  std::string why;
+  // the duty the water carries at the fixture's flow (the water is side 1)
+  if (!rating_cases::duties::BalanceRequiredDuty(s.engine, true, 1, false, in, why)) {
+    state.SkipWithError(("duty not balanced: " + why).c_str());
+    return;
+  }
   com::Array<vb::Single> out(0, EvapRatingOut::kUpper);
   morvibench::TimeRating(
       state, [&](vb::Long& err, std::string& msg) { com::Call(s.engine, method, in, s.check, out, err, msg); }, out,

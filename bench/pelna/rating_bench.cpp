@@ -1,6 +1,6 @@
 // Cost of one condenser rating as the condenser selection makes it: MakeRatingNEW called by name on
-// the plain-tube model PLOR-E27-3 2P (R134a condensing at 40 degC, water 30 to 35 degC, dew search
-// on). Target: below 120 us per rating. Two cases: the refrigerant property set computed in every
+// the plain-tube model PLOR-E27-3 2P (R134a condensing at 40 degC, water 30 to 35 degC at the duty
+// the water carries, dew search on). Target: below 120 us per rating. Two cases: the refrigerant property set computed in every
 // call, and reused from the previous call (the selection computes it once per duty and reuses it
 // for every further model).
 #include <benchmark/benchmark.h>
@@ -32,6 +32,11 @@ Setup& Prepared() {
     s.error = prepared.error;
     if (!s.error.empty()) return s;
     s.in = rating_cases::duties::CondenserInputs("PLOR-E27-3 2P", 0);
+    // the duty the water carries at the fixture's flow (the water is side 2)
+    if (!rating_cases::duties::BalanceRequiredDuty(s.engine, false, 2, false, s.in, s.error)) {
+      s.error = "duty not balanced: " + s.error;
+      return s;
+    }
     s.check = rating_fixtures::LoadChecks(PELNA_FIXTURES_DIR, "check_values.csv", CondRatingCheck::kUpper);
     s.out = com::Array<vb::Single>(0, CondRatingOut::kUpper);
     return s;

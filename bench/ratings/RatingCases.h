@@ -46,6 +46,11 @@ struct Case {
   // The ReusePhysProp slot of a case that reuses the refrigerant set: a rating with 0 in that slot
   // goes first and leaves the set (-1: the case computes its own).
   int reuseSlot = -1;
+  // The side of the secondary fluid whose heat the required duty is made, as the rating forms make it
+  // from the fluid's flow and both temperatures (0: the duty is rated as entered), and whether that
+  // fluid is cooled (the evaporator) or heated (the condenser and the heat pump).
+  vb::Integer balanceSide = 0;
+  bool cooled = false;
 };
 
 // A rating's status pair and output array.
@@ -78,7 +83,9 @@ inline Singles ModelInputs(const std::string& dir, const std::string& file, cons
   return in;
 }
 
-// The condenser: R134a condensing at 40 degC, water 30 to 35 degC (wMV m3/s), dew search on.
+// The condenser: R134a condensing at 40 degC, water 30 to 35 degC (wMV m3/s), dew search on. The
+// 120 kW entered is not what the water carries at every flow: the cases rate the water's heat
+// (BalanceRequiredDuty).
 inline Singles CondenserInputs(const std::string& model, float reuse, vb::Single wMV = 0.0105f) {
   namespace I = pelna::CondRatingIn;
   Singles in = ModelInputs(PELNA_FIXTURES_DIR, "condenser_models.csv", model, I::kUpper);
@@ -154,7 +161,8 @@ inline Singles EvaporatorInputs(const std::string& model, const EvapDuty& d) {
 }
 
 // A heating duty of the same shells as heat-pump condensers: water 30 to 40 degC, 130 kW, the
-// refrigerant condensing at 45 degC entering 25 K superheated, leaving 3 K subcooled.
+// refrigerant condensing at 45 degC entering 25 K superheated, leaving 3 K subcooled. The water
+// carries 128.8 kW at this flow: the cases rate that heat (BalanceRequiredDuty).
 inline Singles HeatPumpInputs(const std::string& model, vb::Long refrigerant) {
   namespace I = morvi::EvapRatingIn;
   Singles in = ModelInputs(MORVI_FIXTURES_DIR, "evaporator_models.csv", model, I::kUpper);
@@ -253,6 +261,37 @@ inline Singles OilHeaterInputs(bool steam) {
   return in;
 }
 
+// The required duty a rating form enters with the secondary fluid's flow and both its temperatures:
+// the fluid's heat, flow x density x cp (at the mean temperature) x its rise or fall, from the
+// engine's own BalanceBrineSide (its case 4, the duty from the other three), so that the duty rated
+// is one the fluid carries and the rating can close its balance. The slots Q, wTi, wTu, wMV and
+// BrineCode are the same in both engines' inputs; the fluid must be selected on `side` first.
+// False with the engine's text in `why` where the balance fails.
+inline bool BalanceRequiredDuty(const com::ObjectPtr& engine, bool morviEngine, vb::Integer side, bool cooled,
+                                Singles& in, std::string& why) {
+  namespace I = morvi::EvapRatingIn;
+  static_assert(I::Q == pelna::CondRatingIn::Q && I::wTi == pelna::CondRatingIn::wTi &&
+                I::wTu == pelna::CondRatingIn::wTu && I::wMV == pelna::CondRatingIn::wMV &&
+                I::BrineCode == pelna::CondRatingIn::BrineCode);
+  vb::Integer heatCase = 4;  // the duty from the flow and both temperatures
+  vb::Single ro = vb::NotAvailable, cp = vb::NotAvailable;
+  const vb::Long code = static_cast<vb::Long>(in(I::BrineCode));
+  vb::Long err = 0;
+  why.clear();
+  double q = 0;
+  if (morviEngine)
+    q = com::Call(engine, "BalanceBrineSide", heatCase, ro, cp, code, in(I::wTi), in(I::wTu), in(I::wMV), in(I::Q),
+                  side, cooled, err, why)
+            .ToDouble();
+  else
+    q = com::Call(engine, "BalanceBrineSide", heatCase, ro, cp, code, in(I::wTi), in(I::wTu), in(I::wMV), in(I::Q),
+                  side, err, why)
+            .ToDouble();
+  if (err != 0 || !(q > 0)) return false;
+  in(I::Q) = static_cast<vb::Single>(q);
+  return true;
+}
+
 inline std::function<Singles()> Checks(const char* dir, const char* file, int upper) {
   return [=] { return rating_fixtures::LoadChecks(dir, file, upper); };
 }
@@ -275,9 +314,12 @@ inline std::vector<Case> AllCases() {
   const auto condChecks = Checks(PELNA_FIXTURES_DIR, "check_values.csv", pelna::CondRatingCheck::kUpper);
   const auto evapChecks = Checks(MORVI_FIXTURES_DIR, "check_values.csv", MO::EvapRatingCheck::kUpper);
   const int condOut = pelna::CondRatingOut::kUpper, evapOut = MO::EvapRatingOut::kUpper;
+  // The secondary fluid's side of each engine (the fluids of side1 and side2 below): the condenser's
+  // water is its side 2, the shells' water or glycol their side 1, as evaporators and heat pumps.
+  constexpr vb::Integer kCondenserBrineSide = 2, kEvaporatorBrineSide = 1;
   std::vector<Case> cases;
 
-  // The multi-pass models at a flow their tube velocity allows.
+  // The multi-pass models at a flow their tube velocity allows, each at the duty its water carries.
   const std::pair<const char*, vb::Single> condensers[] = {{"PLOR-E27-3 2P", 0.0105f},
                                                            {"MJX263-4 1P", 0.0105f},
                                                            {"MJX263-4 2P", 0.006f},
@@ -287,25 +329,33 @@ inline std::vector<Case> AllCases() {
     cases.push_back(Plain(
         std::string("condenser MakeRatingNEW ") + model, Engine::Pelna, "MakeRatingNEW", r134a, water,
         [=] { return CondenserInputs(model, 0, wMV); }, condChecks, condOut));
+  for (Case& c : cases) c.balanceSide = kCondenserBrineSide;
   cases.push_back(Plain(
       "condenser MakeRatingNEW PLOR-E27-3 2P reused properties", Engine::Pelna, "MakeRatingNEW", r134a, water,
       [] { return CondenserInputs("PLOR-E27-3 2P", 1); }, condChecks, condOut));
   cases.back().reuseSlot = pelna::CondRatingIn::ReusePhysProp;
+  cases.back().balanceSide = kCondenserBrineSide;
   cases.push_back(Plain(
       "condenser MakeRating PLOR-E27-3 2P", Engine::Pelna, "MakeRating", r134a, water,
       [] { return CondenserInputs("PLOR-E27-3 2P", 0); }, condChecks, condOut));
+  cases.back().balanceSide = kCondenserBrineSide;
   for (const char* method : {"MakeRatingDesuperheater", "MakeRatingDesuperheater_NTU"})
     cases.push_back(Plain(std::string("condenser ") + method + " DS154-2 2P", Engine::Pelna, method, r134a, water,
                           PelnaDesuperheaterInputs, condChecks, pelna::DesupRatingOut::kUpper));
 
+  // The evaporator duty of 100 kW is the heat of its water (100,044 W: within the balance's
+  // tolerance) and is rated as entered, so that the water cases stay comparable with earlier builds;
+  // 30 % glycol carries 91.6 kW between the same temperatures at the same flow, and its duty is made
+  // that heat.
   struct EvapVariant {
     const char* label;
     SideFluid refrigerant;
     EvapDuty duty;
+    bool balanced = false;
   };
   const EvapVariant evapVariants[] = {{"R134a water", r134a, {}},
                                       {"R407C water", r407c, {kR407C, water, 0, 0}},
-                                      {"R134a glycol", r134a, {kR134a, glycol, 0, 0}},
+                                      {"R134a glycol", r134a, {kR134a, glycol, 0, 0}, true},
                                       {"R134a water 1 % oil", r134a, {kR134a, water, 1, 0}}};
   for (const char* method : {"MakeEvapRatingNEW", "MakeEvapRating"})
     for (const char* model : {"EVP-205-100P", "EVP-205-100M"})
@@ -315,6 +365,9 @@ inline std::vector<Case> AllCases() {
         cases.push_back(Plain(
             std::string("evaporator ") + method + " " + model + " " + v.label, Engine::Morvi, method, brine,
             v.refrigerant, [=] { return EvaporatorInputs(model, duty); }, evapChecks, evapOut));
+        if (!v.balanced) continue;
+        cases.back().balanceSide = kEvaporatorBrineSide;
+        cases.back().cooled = true;
       }
   for (const char* model : {"EVP-205-100P", "EVP-205-100M"}) {
     EvapDuty reuse;
@@ -327,10 +380,12 @@ inline std::vector<Case> AllCases() {
 
   for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"})
     for (const char* model : {"EVP-205-100P", "EVP-205-100M"})
-      for (const SideFluid& r : {r134a, r407c})
+      for (const SideFluid& r : {r134a, r407c}) {
         cases.push_back(Plain(
             std::string("heat pump ") + method + " " + model + (r.code == kR134a ? " R134a" : " R407C"), Engine::Morvi,
             method, water, r, [=] { return HeatPumpInputs(model, r.code); }, HeatPumpChecks, evapOut));
+        cases.back().balanceSide = kEvaporatorBrineSide;
+      }
 
   cases.push_back(Plain(
       "evaporator MakeDesupRating DSH-100-30P", Engine::Morvi, "MakeDesupRating", water, r134a,
@@ -414,11 +469,18 @@ class Rating {
     }
   }
 
-  // The rating that leaves the refrigerant set a reusing case takes (nothing for the others).
-  void Prime(const com::ObjectPtr& engine) {
-    if (case_.reuseSlot < 0) return;
+  // Before the first rating, with the case's fluids selected on `engine`: the required duty made the
+  // secondary fluid's heat where the case asks for it, then the rating that leaves the refrigerant set
+  // a reusing case takes (nothing for the others). False with the engine's text in `why` where the
+  // duty cannot be balanced.
+  bool Prime(const com::ObjectPtr& engine, std::string& why) {
+    if (case_.balanceSide != 0 &&
+        !duties::BalanceRequiredDuty(engine, case_.engine == Engine::Morvi, case_.balanceSide, case_.cooled, in_, why))
+      return false;
+    if (case_.reuseSlot < 0) return true;
     Result r;
     Rate(engine, r, 0);
+    return true;
   }
 
   // One rating on `engine` (its fluids already selected) into `r`.

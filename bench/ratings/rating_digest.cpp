@@ -66,7 +66,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove(resultFile, ec);
     rating_cases::Rating rating(c);
-    rating.Prime(engines.Of(c.engine));
+    if (!rating.Prime(engines.Of(c.engine), why)) {
+      std::printf("  duty not balanced: %s\n", OneLine(why).c_str());
+      continue;
+    }
     rating_cases::Result r;
     for (int k = 0; k < times; ++k) rating.Rate(engines.Of(c.engine), r);
     std::printf("  lngErr %" PRId32 " sErrMsg \"%s\"\n", r.lngErr, OneLine(r.sErrMsg).c_str());

@@ -70,7 +70,10 @@ void TimeCase(benchmark::State& state, const rating_cases::Case& c) {
     return;
   }
   rating_cases::Rating rating(c);
-  rating.Prime(engines.Of(c.engine));
+  if (!rating.Prime(engines.Of(c.engine), why)) {
+    state.SkipWithError(("duty not balanced: " + why).c_str());
+    return;
+  }
   rating_cases::Result r;
   for (auto _ : state) {
     rating.Rate(engines.Of(c.engine), r);

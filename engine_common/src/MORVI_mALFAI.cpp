@@ -167,6 +167,12 @@ double RippledCavalliniAt(RippledCavalliniTerms& t, double G, double x, double q
 
 // ---- Evaporation ----------------------------------------------------------------------------------
 
+namespace {
+double ZoneMeanAlfaVap(double G, double xin, double xout, double xde, double N, double q, double S,
+                       const ModelFlags& flags, const FluidProperties& fp, const TubeGeometry& tube, double w,
+                       double muOil, double L, bool zone, vb::Long& lngErr, std::string& sErrMsg);
+}  // namespace
+
 double Calculate_ALFAIvap(double G, double xin, double x, double N, double q, double S, const TubeGeometry& tube,
                           const ModelFlags& flags, const FluidProperties& fp, double w, double muOil, double L,
                           double& k, vb::Long& lngErr, std::string& sErrMsg) {
@@ -181,7 +187,7 @@ double Calculate_ALFAIvap(double G, double xin, double x, double N, double q, do
       Get_DryOutQuality_MoriYoshida(G, fp.MuVap, fp.RhoVap, fp.RhoLiq, fp.Sigma, fp.Hlv, q, d0,
                                     flags.IntSurfaceFlag, xdi, xde, Rev, Bo, We, Fr, lngErr, sErrMsg);
       if (lngErr > 0) return;
-      alpha = Get_AverageAlfaVap(G, xin, xdi, xde, N, q, S, flags, fp, tube, w, muOil, L, lngErr, sErrMsg);
+      alpha = ZoneMeanAlfaVap(G, xin, xdi, xde, N, q, S, flags, fp, tube, w, muOil, L, true, lngErr, sErrMsg);
     }
     if (lngErr <= 0) {
       if (!(k > 0)) k = 1;
@@ -194,6 +200,21 @@ double Calculate_ALFAIvap(double G, double xin, double x, double N, double q, do
 double Get_AverageAlfaVap(double G, double xin, double xout, double xde, double N, double q, double S,
                           const ModelFlags& flags, const FluidProperties& fp, const TubeGeometry& tube, double w,
                           double muOil, double L, vb::Long& lngErr, std::string& sErrMsg) {
+  return ZoneMeanAlfaVap(G, xin, xout, xde, N, q, S, flags, fp, tube, w, muOil, L, false, lngErr, sErrMsg);
+}
+
+namespace {
+
+// Get_AverageAlfaVap: the zone mean, or the local value at the first step's quality where the step
+// rounds to 0 at three decimals (the call for a local value, xin = xout). With `zone` always the
+// mean: the zone of an evaporator (Calculate_ALFAIvap) is a mean however close its start lies to
+// the dry-out inception, and where the two-phase part shrinks to nothing the mean goes over into the
+// post-dry-out part, which the local value of the two-phase correlation is not (taken on a zone
+// starting within N x 0.0005 of the inception, it gave a coefficient and a duty half as large again
+// as the mean just outside that band).
+double ZoneMeanAlfaVap(double G, double xin, double xout, double xde, double N, double q, double S,
+                       const ModelFlags& flags, const FluidProperties& fp, const TubeGeometry& tube, double w,
+                       double muOil, double L, bool zone, vb::Long& lngErr, std::string& sErrMsg) {
   double result = 0;
   ErrorFrame("Get_AverageAlfaVap", lngErr, sErrMsg, [&] {
     xde = std::min(xde, 1.0);
@@ -201,7 +222,7 @@ double Get_AverageAlfaVap(double G, double xin, double xout, double xde, double 
     const double glideOverHlv = Dv(glide, fp.Hlv);
     const double pr = Dv(fp.Pdew, fp.CriticalPressure);
     const double step = Dv(Dv(xout - xin, N), 1 + w);
-    const bool single = vb::Round(step, 3) == 0;
+    const bool single = !zone && vb::Round(step, 3) == 0;
     if (!single) RequireStepCount(N);
 
     double alphaGas = 0;
@@ -259,6 +280,8 @@ double Get_AverageAlfaVap(double G, double xin, double xout, double xde, double 
   });
   return result;
 }
+
+}  // namespace
 
 double Get_ALFAI_Smooth_GungorWinterton(double G, double rhoV, double rhoL, double cpL, double lambdaL, double muL,
                                         double hlv, double d, double q, double x, vb::Long& lngErr,

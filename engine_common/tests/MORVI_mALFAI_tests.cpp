@@ -240,6 +240,42 @@ TEST_F(Evaporation, ZoneMeanIntegratesToDryOutAndFallsToTheVapour) {
   }
 }
 
+// A zone whose evaporation starts just below the dry-out inception is still a mean over the rest of
+// the evaporation: as its start rises to the inception the two-phase part shrinks to nothing and
+// the mean goes over into the post-dry-out part, continuously. (The mean was taken as the
+// two-phase correlation's local value wherever the start lay within N x 0.0005 of the inception,
+// half as large again as the mean just outside that band.) Both correlations, two fluids, starts
+// from 0.02 below the inception to 0.01 above it in steps of 0.0002.
+TEST_F(Evaporation, ZoneMeanIsContinuousAsItsStartReachesTheDryOutInception) {
+  for (double correlation : {0.0, 1.0})
+    for (const Saturated* s : {&kR134a_0, &kR410A_0}) {
+      const FluidProperties f = Evaporating(*s);
+      const TubeGeometry t = correlation == 0 ? SmoothTube(0.010) : MicrofinTube();
+      ModelFlags m;
+      m.FlagALFAI = correlation;
+      m.IntSurfaceFlag = correlation;
+      const double G = 100, N = 10;
+      double xdi = 0, xde = 0, Rev = 0, Bo = 0, We = 0, Fr = 0;
+      const double d0 = st::Get_RippledTubeDiameter(2, m.IntSurfaceFlag, t.DItip, t.DIbase);
+      st::Get_DryOutQuality_MoriYoshida(G, f.MuVap, f.RhoVap, f.RhoLiq, f.Sigma, f.Hlv, q, d0, m.IntSurfaceFlag, xdi,
+                                        xde, Rev, Bo, We, Fr, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      double previous = 0;
+      for (int k = -100; k <= 50; ++k) {
+        const double xin = xdi + 0.0002 * k;
+        const double mean = Mean(f, t, m, G, xin, N);
+        ASSERT_EQ(lngErr, 0) << sErrMsg;
+        if (k > -100)
+          EXPECT_NEAR(mean, previous, 0.01 * previous)
+              << s->name << " correlation " << correlation << ": the zone starting at " << xin
+              << " with the inception at " << xdi;
+        previous = mean;
+      }
+      // Starting at the inception the zone is all post-dry-out: below the two-phase value there.
+      EXPECT_LT(Mean(f, t, m, G, xdi, N), 0.9 * Local(f, t, m, G, xdi, kPi * t.DItip)) << s->name;
+    }
+}
+
 // The zone mean is, to the bit, the mean written out from the values the single-point coefficient gives
 // at the same qualities, for both correlations and for means that follow one another at other mass
 // fluxes and property sets: what a mean keeps of its terms belongs to it and to its own arguments.

@@ -696,6 +696,70 @@ TEST_F(DryExpansionSweep, DrawnDutiesOnceReportedWithABalanceOpenRateBalancedOrS
   EXPECT_GT(stopped["W5590"] + stopped["W5591"] + stopped["W5592"], 0);
 }
 
+// A small flow of glycol on the smooth bore with the liquid before the valve hot (54.6 degC, so that
+// evaporation starts at a quality near 0.58 at -21 degC) and a refrigerant mass flux of 7 kg/(m2 s),
+// whose dry-out inception lies a few thousandths of quality above that start. The evaporation
+// coefficient of such a zone was taken at a single point of the two-phase correlation, without the
+// post-dry-out part of the zone's mean, wherever the inception lay within 0.005 of the start: the
+// coefficient jumped by half (59 -> 90 W/(m2 K)) and the model's duty by 1,150 W between trial
+// outlets 0.004 K apart (R455A, 36 % ethylene glycol -2.59 -> -12.50 degC at 0.000284 m3/s, dew
+// -21.2 degC), and the first pass closed block A on that jump, open by 25 %. For every refrigerant of
+// the list on both glycols, the model's duty at the entered dew temperature, rated at outlets 0.01 K
+// apart from the inlet down to the entered outlet, moves from one outlet to the next by less than 1 %
+// and the fluid's own change over that step; and each duty, at the heat its fluid carries, rates with its balances closed or stops with a
+// check of its own, in both drivers, with the search and without.
+TEST_F(DryExpansionSweep, TheModelsDutyIsContinuousWhereEvaporationStartsAtTheDryOutInception) {
+  constexpr vb::Long kR455A = 5145, kPG = 15;
+  const SweepDuty drawn = SmallDutyOf(kPlainModel, kR455A, kEthyleneGlycol, -2.58915134, -12.5049552, 0.00028381388,
+                                      -21.1995554, 0.000136348822, 0, 5.80080971, 54.5679313, 0.871893419);
+  const auto check = Checks();
+  int scanned = 0, compared = 0;
+  for (vb::Long refrigerant : EvaporatorRefrigerants())
+    for (const auto& [brine, concentration] : {std::pair<vb::Long, vb::Single>{kEthyleneGlycol, 36}, {kPG, 30}}) {
+      SweepDuty d = drawn;
+      d.refrigerant = refrigerant;
+      d.brine = brine;
+      d.concentration = concentration;
+      d = Prepared(d);
+      SCOPED_TRACE(d.Describe());
+      // The model's duty at each outlet held (FindTdew < 0), with the refrigerant flow of the heat
+      // the fluid gives down to it: the duty of the first pass's trial at that outlet.
+      std::optional<double> before;
+      double tBefore = 0;
+      for (int k = 1; d.wTi - 0.01 * k >= d.wTu; ++k) {
+        SweepDuty at = d;
+        at.wTu = d.wTi - 0.01 * k;
+        at.Q = SecondaryDuty(at.wMV, at.wTi, at.wTu);
+        auto in = SweepInputs(at);
+        in(I::FindTdew) = -1;
+        const Outcome r = Rate(in, check);
+        ASSERT_FALSE(r.runTimeError) << r.Describe();
+        const double duty = out(O::QCalc);
+        if (IsNA(duty) || !(duty > 0)) {
+          before.reset();
+          continue;
+        }
+        if (before) {
+          // (next to the inlet a duty of a few hundred watts moves by a per cent in 0.01 K with the
+          // fluid's heat itself: the step allowed is a per cent of the duty and the fluid's change)
+          ++compared;
+          const double fluidStep = SecondaryDuty(at.wMV, tBefore, at.wTu);
+          EXPECT_LT(std::abs(duty - *before), 0.01 * std::max(duty, *before) + fluidStep)
+              << "the model's duty moves from " << *before << " W at " << tBefore << " degC to " << duty << " W at "
+              << at.wTu << " degC";
+        }
+        before = duty;
+        tBefore = at.wTu;
+      }
+      ++scanned;
+      d.Q = SecondaryDuty(d.wMV, d.wTi, d.wTu);
+      for (const char* method : {kNewer, kOlder})
+        for (bool search : {true, false}) Expect(d, {method, search, std::nullopt});
+    }
+  EXPECT_GT(scanned, 20);
+  EXPECT_GT(compared, 10000);
+}
+
 // Water on a small flow at dew temperatures down to the lowest its entry check takes (the mean of
 // the water's and the dew temperature above 0 degC), on the microfin shell, whose model takes far
 // more than the water gives: the first pass's line of residuals sent a trial outlet to -7.5 degC,

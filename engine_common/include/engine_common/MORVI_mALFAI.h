@@ -56,9 +56,10 @@ struct ModelFlags {
 // Evaporation coefficient referred to the internal surface, W/(m2 K). x >= 0: the local value at
 // quality x (xin and N not needed); x < 0: the mean over the zone from xin to complete evaporation,
 // the two-phase part integrated over N steps up to the Mori-Yoshida dry-out inception and the
-// post-dry-out part falling to the vapour coefficient. w oil mass fraction (0 none), muOil oil
-// viscosity Pa s, L the length of the Gnielinski entry term. k is a correction factor applied to the
-// result; a k not above 0 is set to 1. NotAvailable (widened) when the computation failed.
+// post-dry-out part falling to the vapour coefficient (a mean however close xin lies to the
+// inception: the two-phase part's share shrinks with it to nothing). w oil mass fraction (0 none),
+// muOil oil viscosity Pa s, L the length of the Gnielinski entry term. k is a correction factor
+// applied to the result; a k not above 0 is set to 1. NotAvailable (widened) when the computation failed.
 // Frame "Calculate_ALFAIvap".
 double Calculate_ALFAIvap(double G, double xin, double x, double N, double q, double S, const TubeGeometry& tube,
                           const ModelFlags& flags, const FluidProperties& fp, double w, double muOil, double L,
