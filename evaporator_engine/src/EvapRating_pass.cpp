@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "DewSearch.h"
 #include "EvapRating.h"
@@ -1110,6 +1111,30 @@ namespace {
 // step (so that every start scans the same points), fine enough to part the crossings of the duty
 // that the heat-flux factor's band makes (its ends 3.5 K apart).
 constexpr double kScanStep = 0.5;
+// Where the capacity can turn (rise with the dew temperature). It is K A times the mean temperature
+// difference; the difference shrinks by about 1 K for each kelvin the dew temperature rises, so
+// the capacity falls by 1 / (mean difference), 3 %/K and more on these shells, unless K rises
+// faster. Of K's factors only the boiling heat-flux factor (Get_CorrHeatFlux) rises that fast: from
+// y (as little as 0.28) to 1 between -7 and -3.5 degC, up to 75 %/K, on a small mass flux (and
+// ammonia's own factor, which rises by 30 % at -7 degC and 0.3 to 3.5 %/K between -20 and -7 degC).
+// The others rise more slowly than the difference shrinks: the heat-flux factor's ramp below
+// -10 degC 1 %/K, the boiling coefficient's pressure dependence and the secondary fluid's wall
+// viscosity well under 1 %/K; the mass-flux and low-temperature factors are taken at the entered
+// dew temperature and do not move in the search. (Measured over 12,000 drawn duties on a 0.05 K
+// scan, every turn near the duty lay between -7.1 and -3.4 degC, but for turns at the top of the
+// range, where the refrigerant's start of evaporation, raised by the pressure drop, lies above the
+// secondary outlet and the mean difference is taken another way: there the capacity at the top
+// of the range is at or above the duty, which the scan sees at its first point. R515B turns so.)
+// The scan therefore rates its grid's points between these two only (the band's ends and one grid
+// point beyond each), the top of the range, and the cells around the crossing met; ammonia's
+// from -20 degC up.
+constexpr double kTurnTop = -3.0, kTurnBottom = -7.5, kAmmoniaTurnBottom = -20.0;
+constexpr vb::Long kAmmonia = 48;
+// A crossing within this of the search's own answer (K) is that answer: starts from either side
+// report dew temperatures closer than this. Where the search's answer lies further from the
+// crossing of its grid cell (a plateau, where the capacity stays within the tolerance of the duty
+// over a wide span of dew temperatures), the crossing is halved from the cell's points alone.
+constexpr double kSameDew = 0.1;
 }  // namespace
 
 // The capacity's deviation from the required duty, %, that a search pass at dew temperature `dew`
@@ -1139,65 +1164,131 @@ double EvapRating::DeviationAt(double dew) {
 
 // One answer per duty. The model's capacity falls as the dew temperature rises, except where its
 // boiling heat-flux factor rises with the temperature (between -7 and -3.5 degC on a small mass
-// flux, and more weakly between -20 and -10 degC) faster than the approach shrinks: there a duty can
-// be met at two or three dew temperatures, and the search, which follows its bracket, meets the one
-// nearest its start. The rule: the highest dew temperature that meets the duty, the smallest
-// temperature approach the model carries it with, the state the user expects (the model at its
-// warmest evaporation for the duty, where its capacity falls as the dew temperature rises, as it
-// does everywhere outside the band). `met` is the first dew temperature the search met. The
-// capacity is scanned on a fixed grid from the highest dew temperature the search may rate (the
-// approach limit, TdewMax) down to `met`: the highest point at or above the duty with the point
-// above it below the duty is the cell of the highest crossing (`met`'s own where no point above
-// it reaches the duty). Below that cell the grid is scanned down to TdewMin for a point below the
-// duty: there the duty is met again (severalDewsMet, W0560). Only then is the answer moved: the
-// crossing of the cell is halved from the cell's points alone, the same from every start, and the
-// search rates it (true). A duty met at one dew temperature keeps the search's own answer.
+// flux) faster than the approach shrinks: there a duty can be met at two or three dew
+// temperatures, and the search, which follows its bracket, meets the one nearest its start. The
+// rule: the highest dew temperature that meets the duty, the smallest temperature approach the
+// model carries it with, the state the user expects (the model at its warmest evaporation for the
+// duty, where its capacity falls as the dew temperature rises, as it does everywhere outside the
+// band). `met` is the first dew temperature the search met.
+//
+// The capacity is rated on a fixed grid (kScanStep): the top of the range (the approach limit,
+// TdewMax), then the grid's points above `met` where the capacity can turn (kTurnTop to
+// kTurnBottom) and the point just above `met`. The highest point at or above the duty with the
+// point above it below the duty is the cell of the highest crossing (`met`'s own where no point
+// above it reaches the duty). Where the capacity is at or above the duty at the top, the crossing
+// lies beyond the scan and the search's answer stands; where a point meets the duty whose point
+// above was not rated and lies outside the band, the whole grid above `met` is rated (the scan
+// that the band's argument (kTurnTop) spares). Below that cell the grid is rated down to
+// kTurnBottom (ammonia: -20 degC) for a point below the duty: there the duty is met again
+// (severalDewsMet, W0560). The crossing of the cell is then halved from the cell's points alone,
+// the same from every start, and the search rates it (true), where the duty is met again, or
+// where the search's answer lies further than kSameDew from the cell's crossing (a plateau). Any
+// other duty keeps the search's own answer.
 bool EvapRating::PickTheHighestDew(double met) {
   const double highest = std::min((counterCurrent ? wTi : wTu) - vb::Div(rDTsuph, FactorMaxDTsuph),
                                   static_cast<double>(a.Limit(K::TdewMax)));
   const double lowest = a.Limit(K::TdewMin);
-  // Above: from the top of the grid down to `met`. `upper` is the lowest point rated below the
-  // duty above the highest crossing, `lower` the point at or above the duty under it (NA: none).
+  // Each grid point is rated once (the cells share their points).
+  std::map<long long, double> rated;
+  const auto at = [&](double g) {
+    const long long key = std::llround(g / kScanStep * 2);
+    const auto it = rated.find(key);
+    if (it != rated.end()) return it->second;
+    const double d = DeviationAt(g);
+    rated.emplace(key, d);
+    return d;
+  };
+  const double top = std::floor(highest / kScanStep) * kScanStep;
+  // Above: `upper` is the lowest point rated below the duty above the highest crossing, `lower`
+  // the point at or above the duty under it (NA: none).
   double upper = NA, lower = NA;
   bool above = false;  // the highest crossing lies above the cell of `met`
-  for (double g = std::floor(highest / kScanStep) * kScanStep; g > met + kDewResolution; g -= kScanStep) {
-    const double d = DeviationAt(g);
-    if (!std::isfinite(d)) continue;
-    if (d < 0) {
-      upper = g;
-      continue;
+  // The grid from `from` down to `met`: false where its first finite point meets the duty (beyond
+  // the scan), or a point meets it whose point above was not rated (`partial`).
+  bool unsure = false;
+  const auto scanDown = [&](double from, double to, bool partial) {
+    for (double g = from; g > to + 1e-9 && g > met + kDewResolution; g -= kScanStep) {
+      const double d = at(g);
+      if (!std::isfinite(d)) continue;
+      if (d < 0) {
+        upper = g;
+        continue;
+      }
+      if (partial && upper != g + kScanStep) {
+        unsure = true;
+        return;
+      }
+      if (upper == NA) return;
+      lower = g;
+      above = true;
+      return;
     }
-    if (upper == NA) return false;  // the duty is met at or above the top of the grid: beyond the scan
-    lower = g;
-    above = true;
-    break;
+  };
+  if (!(top > met + kDewResolution)) return false;
+  const double dTop = at(top);
+  if (!std::isfinite(dTop)) {
+    scanDown(top, met, false);
+  } else {
+    if (dTop >= 0) return false;  // the duty is met at or above the top of the grid: beyond the scan
+    upper = top;
+    const double bandTop = std::min(top - kScanStep, kTurnTop);
+    const double bandBottom = refCode == kAmmonia ? kAmmoniaTurnBottom : kTurnBottom;
+    scanDown(bandTop, bandBottom - kScanStep / 2, true);
+    // The point just above `met`, whose cell holds `met`'s crossing.
+    const double justAbove = std::floor(met / kScanStep) * kScanStep + kScanStep;
+    if (!above && !unsure && justAbove > met + kDewResolution && justAbove < top - 1e-9) {
+      const double d = at(justAbove);
+      if (std::isfinite(d) && d >= 0) unsure = true;
+      if (std::isfinite(d) && d < 0) upper = justAbove;
+    }
+    if (unsure) {  // the whole grid above `met`
+      upper = lower = NA;
+      above = unsure = false;
+      scanDown(top, met, false);
+    }
   }
   if (upper == NA) return false;
   if (!above) {
-    // `met` lies in the cell of the highest crossing: its lower point, at or above the duty.
+    // `met` lies in the cell of the highest crossing: its lower point, at or above the duty; or,
+    // where `met` lies on a plateau above the crossing (below the duty within its tolerance), the
+    // point under it.
     lower = std::floor(met / kScanStep) * kScanStep;
     if (lower > met - kDewResolution) lower -= kScanStep;
-    const double d = DeviationAt(lower);
+    double d = at(lower);
+    if (std::isfinite(d) && d < 0) {
+      upper = lower;
+      lower -= kScanStep;
+      d = at(lower);
+    }
     if (!(std::isfinite(d) && d >= 0)) return false;
   }
+  // One grid cell: where `upper` lies more than a step above `lower` (a point between them not
+  // rated or not finite), the point above `lower` parts it.
+  if (upper - lower > kScanStep + 1e-9) {
+    const double d = at(lower + kScanStep);
+    if (std::isfinite(d)) (d < 0 ? upper : lower) = lower + kScanStep;
+  }
   // Below: a point of the grid under the cell whose capacity lies below the duty: the duty is met
-  // there too. Below the heat-flux factor's band (-7 degC) the grid's step is 1 K: a capacity that
-  // turns there turns on the low-temperature factor's ramp (10 % over 10 K), slowly; and below
-  // -20 degC, where the factors no longer change but for ammonia's 0.15 %/K, the capacity rises
-  // steadily as the dew temperature falls: a point above the duty there ends the scan.
+  // there too. Below the heat-flux factor's band (-7 degC) the grid's step is 1 K; the scan ends
+  // one point below kTurnBottom, where the capacity no longer turns (ammonia: below -20 degC,
+  // where the factors no longer change but for its 0.15 %/K, at the first point rated).
   constexpr double kBandBottom = -7, kSteadyBelow = -20, kCoarseStep = 1;
+  const double scanEnd = refCode == kAmmonia ? kSteadyBelow : kTurnBottom;
   double step = kScanStep, previous = lower;
   for (double g = lower - kScanStep; g >= lowest; previous = g, g -= step) {
     step = g > kBandBottom ? kScanStep : kCoarseStep;
-    const double d = DeviationAt(g);
+    const double d = at(g);
     if (std::isfinite(d) && d < 0) {
       severalDewsMet = true;
       otherDewMet = (g + previous) / 2;
       break;
     }
-    if (g < kSteadyBelow && std::isfinite(d)) break;
+    if (g < scanEnd && std::isfinite(d)) break;
   }
-  if (!severalDewsMet) return false;  // one crossing: the search's own answer stands
+  const double dLower = at(lower), dUpper = at(upper);
+  const double estimate = lower + (upper - lower) * dLower / (dLower - dUpper);
+  // One crossing, and the search's answer next to it: it stands.
+  if (!severalDewsMet && std::abs(met - estimate) <= kSameDew) return false;
   // The crossing of the cell, halved down to half the search's tolerance or to its resolution from
   // the cell's points alone, so that every start reports the same dew temperature.
   double lo = lower, hi = upper, mid = lower, dMid = NA;
