@@ -1231,7 +1231,7 @@ bool EvapRating::PickTheHighestDew(double met) {
       continue;
     }
     if (d >= 0) {
-      if (upper == NA) return false;  // the duty is met at or above the top of the grid: beyond the scan
+      if (upper == NA) return false;  // the duty is met at the top of the grid: beyond the scan
       lower = grid[i];
       above = true;
       break;
@@ -1242,9 +1242,11 @@ bool EvapRating::PickTheHighestDew(double met) {
     // rated downwards for the first that does).
     std::size_t next = i + 1;
     const double target = -std::log(1 + d / 100);
+    const bool far = d <= -100 * kFarFromDuty / (100 + kFarFromDuty);
+    const double longest = (far ? kLongestFarStep : kLongestStep) - 1e-9;
     if (std::isfinite(deff) && deff > 0)
       while (next + 1 < grid.size() && !inBand(grid[next]) && !inBand(grid[next - 1]) &&
-             grid[i] - grid[next] < (d <= -100 * kFarFromDuty / (100 + kFarFromDuty) ? kLongestFarStep : kLongestStep) - 1e-9) {
+             grid[i] - grid[next] < longest) {
         const double h = grid[i] - grid[next];
         if (std::log(1 + kDeffGrowth * h / deff) + kRiseAsDewFalls * h >= target) break;
         ++next;
@@ -1303,8 +1305,9 @@ bool EvapRating::PickTheHighestDew(double met) {
     std::size_t next = i + 1;
     if (std::isfinite(d)) {
       const double target = std::log(1 + d / 100);
+      const double longest = (d >= kFarFromDuty ? kLongestFarStep : kLongestStep) - 1e-9;
       while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1]) &&
-             !(below[next] < kSteadyBelow) && g - below[next] < (d >= kFarFromDuty ? kLongestFarStep : kLongestStep) - 1e-9) {
+             !(below[next] < kSteadyBelow) && g - below[next] < longest) {
         const double h = g - below[next];
         if (kFallElsewhere * h >= target) break;
         ++next;
@@ -1323,8 +1326,8 @@ bool EvapRating::PickTheHighestDew(double met) {
   // share TolTdew of the approach), or within kSameDew.
   const double span = TolTdew / 100 * std::abs(estimate - wTu);
   // (a cell wider than the grid's step, its points between not finite, tells no plateau)
-  if (!severalDewsMet && (std::abs(met - estimate) <= std::max(kSameDew, span) || upper - lower > kScanStep + 1e-9))
-    return false;
+  const bool nextToIt = std::abs(met - estimate) <= std::max(kSameDew, span);
+  if (!severalDewsMet && (nextToIt || upper - lower > kScanStep + 1e-9)) return false;
   // The crossing of the cell, halved down to half the search's tolerance or to its resolution from
   // the cell's points alone, so that every start reports the same dew temperature.
   double lo = lower, hi = upper, mid = lower, dMid = NA;
