@@ -187,7 +187,7 @@ struct EvapRating : InsideRating {
   void WriteBlockA();
   bool EndOfSearchPass();  // true: leave the search
   bool EndsOnAJump();  // true: the search ends on this pass
-  double DeviationAt(double dew);
+  double DeviationAt(double dew, double* meanDifference = nullptr);
   bool PickTheHighestDew(double met);  // true: the search goes on at another dew temperature
   bool VelocityOnlyMovesFurtherOut() const;
   bool OutsideTheVelocityRange() const;

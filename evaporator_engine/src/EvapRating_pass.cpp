@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "DewSearch.h"
 #include "EvapRating.h"
@@ -1155,13 +1157,47 @@ namespace {
 // step (so that every start scans the same points), fine enough to part the crossings of the duty
 // that the heat-flux factor's band makes (its ends 3.5 K apart).
 constexpr double kScanStep = 0.5;
+// How far the scan may step over its grid where the capacity lies far from the duty. The capacity
+// is K A times the mean temperature difference Deff. As the dew temperature falls by h, Deff grows
+// by no more than kDeffGrowth h (it grows by about 1 K per kelvin: both ends of the refrigerant
+// side fall with the dew temperature) and K A by no more than the factor exp(kRiseAsDewFalls h)
+// (the boiling coefficient's pressure dependence, the evaporation zone's share of the surface, the
+// secondary fluid's wall viscosity: each well under 10 %/K; the heat-flux factors fall as the dew
+// temperature falls). So from a point below the duty by d the capacity cannot reach the duty
+// within the h where (1 + kDeffGrowth h / Deff) exp(kRiseAsDewFalls h) = 1 / (1 - d); the points
+// of the grid there are not rated. The other way, where the capacity can fall as the dew
+// temperature falls (the boiling heat-flux factor from 1 at -3.5 degC to as little as 0.28 at
+// -7 degC, up to 75 %/K; elsewhere the pressure drop's rise of the start of evaporation on
+// low-pressure fluids, and the low-temperature ramp below -10 degC), the capacity at or above the
+// duty by d keeps above it within the h where exp(-kFallElsewhere h) = 1 / (1 + d), outside the
+// band and a kelvin beyond it (-8 to -2.5 degC), where every point of the grid is rated (the
+// heat-flux factor's fall is too steep to step over, and ammonia's factor steps at -7 degC). A
+// point rated after a step that finds the other side of the duty has the points stepped over
+// rated in order, so that the cells found are those of the whole grid.
+constexpr double kDeffGrowth = 1.5;
+constexpr double kRiseAsDewFalls = 0.1;       // 1/K
+constexpr double kFallElsewhere = 0.2;        // 1/K
+constexpr double kBandTop = -2.5, kBandFoot = -8.0;  // degC
+// The longest step over the grid, K. The model's capacity also steps where its correlations change
+// regime (one drawn duty on glycol: 25 % up at -14.1 degC and back at -15.4 degC), which no bound
+// of its rate covers; a bump a kelvin wide or wider holds a point of every step of this length.
+constexpr double kLongestStep = 1.0;
+// Far from the duty (the capacity above it by this share, %, or below it by a third, the share the
+// largest of those regime steps does not bridge) the scan steps up to kLongestFarStep at a time.
+constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
+// A crossing within this of the search's own answer (K), or within the span the tolerance leaves
+// where the capacity falls as the approach shrinks, is that answer. Where the search's
+// answer lies further from the crossing of its grid cell (a plateau, where the capacity stays
+// within the tolerance of the duty over a wide span of dew temperatures, so that two starts meet
+// it at either end), the crossing is halved from the cell's points alone.
+constexpr double kSameDew = 0.1;
 }  // namespace
 
 // The capacity's deviation from the required duty, %, that a search pass at dew temperature `dew`
 // gives; not finite where the zones refuse it, the property tables do not hold its set, or the pass
 // stops. The pass is rated on a copy of the rating: the search's own state, its status pair and
 // the output are left as they were.
-double EvapRating::DeviationAt(double dew) {
+double EvapRating::DeviationAt(double dew, double* meanDifference) {
   const com::Array<vb::Single> out = a.sngOUT;
   const vb::Long err = status.lngErr;
   const std::string list = status.sErrMsg;
@@ -1173,7 +1209,10 @@ double EvapRating::DeviationAt(double dew) {
     probe.Tdew = probe.lastRatedDew = dew;
     probe.jumpRerate = probe.flowRerate = false;
     probe.StartPass();
-    if (probe.Tdew == dew && probe.RateSearchPass()) deviation = (probe.Qcur - Q) * 100 / Q;
+    if (probe.Tdew == dew && probe.RateSearchPass()) {
+      deviation = (probe.Qcur - Q) * 100 / Q;
+      if (meanDifference) *meanDifference = probe.Deff;
+    }
   } catch (const st::StatusStop&) {
   } catch (const std::exception&) {
   }
@@ -1185,46 +1224,105 @@ double EvapRating::DeviationAt(double dew) {
 
 // One answer per duty. The model's capacity falls as the dew temperature rises, except where its
 // boiling heat-flux factor rises with the temperature (between -7 and -3.5 degC on a small mass
-// flux, and more weakly between -20 and -10 degC) faster than the approach shrinks: there a duty can
-// be met at two or three dew temperatures, and the search, which follows its bracket, meets the one
-// nearest its start. The rule: the highest dew temperature that meets the duty, the smallest
-// temperature approach the model carries it with, the state the user expects (the model at its
-// warmest evaporation for the duty, where its capacity falls as the dew temperature rises, as it
-// does everywhere outside the band). `met` is the first dew temperature the search met. The
-// capacity is scanned on a fixed grid from the highest dew temperature the search may rate (the
-// approach limit, TdewMax) down to `met`: the highest point at or above the duty with the point
-// above it below the duty is the cell of the highest crossing (`met`'s own where no point above
-// it reaches the duty). Below that cell the grid is scanned down to TdewMin for a point below the
-// duty: there the duty is met again (severalDewsMet, W0560). Only then is the answer moved: the
-// crossing of the cell is halved from the cell's points alone, the same from every start, and the
-// search rates it (true). A duty met at one dew temperature keeps the search's own answer.
+// flux) faster than the approach shrinks, where the pressure drop raises the start of evaporation
+// of a low-pressure fluid more the colder it is, or where a correlation changes regime: there a
+// duty can be met at two or three dew temperatures, and the search, which follows its bracket,
+// meets the one nearest its start. The rule: the highest dew temperature that meets the duty, the
+// smallest temperature approach the model carries it with, the state the user expects (the model
+// at its warmest evaporation for the duty, where its capacity falls as the dew temperature rises,
+// as it does almost everywhere). `met` is the first dew temperature the search met.
+//
+// The capacity is scanned on a fixed grid (kScanStep) from the highest dew temperature the search
+// may rate (the approach limit, TdewMax) down to `met`: the highest point at or above the duty with
+// the point above it below the duty is the cell of the highest crossing (`met`'s own where no point
+// above it reaches the duty; the cell under `met` where `met` lies on a plateau above the crossing,
+// below the duty within its tolerance). Below that cell the grid is scanned down to TdewMin (or the
+// first point below -20 degC) for a point below the duty: there the duty is met again
+// (severalDewsMet, W0560). Outside the heat-flux factor's band the scan steps over the points the
+// capacity cannot cross the duty at (kDeffGrowth, kRiseAsDewFalls, kFallElsewhere), at most
+// kLongestStep at a time, and rates the points stepped over where the next point it rates lies on
+// the other side. The crossing of the cell is then halved from the cell's points alone, the same
+// from every start, and the search rates it (true), where the duty is met again, or where the
+// search's answer lies further than kSameDew (and the tolerance's span) from the cell's
+// crossing: a plateau, which two starts would meet at either end. Any other duty keeps the
+// search's own answer.
 bool EvapRating::PickTheHighestDew(double met) {
   const double highest = std::min((counterCurrent ? wTi : wTu) - vb::Div(rDTsuph, FactorMaxDTsuph),
                                   static_cast<double>(a.Limit(K::TdewMax)));
   const double lowest = a.Limit(K::TdewMin);
-  // Above: from the top of the grid down to `met`. `upper` is the lowest point rated below the
-  // duty above the highest crossing, `lower` the point at or above the duty under it (NA: none).
+  // Each grid point is rated once (the cells share their points), with its mean difference.
+  std::map<long long, std::pair<double, double>> rated;
+  const auto at = [&](double g) -> const std::pair<double, double>& {
+    const long long key = std::llround(g * 1000);
+    auto it = rated.find(key);
+    if (it == rated.end()) {
+      double deff = NA;
+      const double d = DeviationAt(g, &deff);
+      it = rated.emplace(key, std::make_pair(d, deff)).first;
+    }
+    return it->second;
+  };
+  const auto inBand = [&](double g) { return g >= kBandFoot - 1e-9 && g <= kBandTop + 1e-9; };
+  // Above: the grid from its top down to `met`. `upper` is the lowest point rated below the duty
+  // above the highest crossing, `lower` the point at or above the duty under it (NA: none).
+  std::vector<double> grid;
+  for (double g = std::floor(highest / kScanStep) * kScanStep; g > met + kDewResolution; g -= kScanStep)
+    grid.push_back(g);
   double upper = NA, lower = NA;
   bool above = false;  // the highest crossing lies above the cell of `met`
-  for (double g = std::floor(highest / kScanStep) * kScanStep; g > met + kDewResolution; g -= kScanStep) {
-    const double d = DeviationAt(g);
-    if (!std::isfinite(d)) continue;
-    if (d < 0) {
-      upper = g;
+  for (std::size_t i = 0; i < grid.size();) {
+    const auto [d, deff] = at(grid[i]);
+    if (!std::isfinite(d)) {
+      ++i;
       continue;
     }
-    if (upper == NA) return false;  // the duty is met at or above the top of the grid: beyond the scan
-    lower = g;
-    above = true;
-    break;
+    if (d >= 0) {
+      if (upper == NA) return false;  // the duty is met at the top of the grid: beyond the scan
+      lower = grid[i];
+      above = true;
+      break;
+    }
+    upper = grid[i];
+    // The points the capacity cannot reach the duty at (the first that it can is rated, and the
+    // point just above `met` always; where it meets the duty, the points stepped over above it are
+    // rated downwards for the first that does).
+    std::size_t next = i + 1;
+    const double target = -std::log(1 + d / 100);
+    const bool far = d <= -100 * kFarFromDuty / (100 + kFarFromDuty);
+    const double longest = (far ? kLongestFarStep : kLongestStep) - 1e-9;
+    if (std::isfinite(deff) && deff > 0)
+      while (next + 1 < grid.size() && !inBand(grid[next]) && !inBand(grid[next - 1]) &&
+             grid[i] - grid[next] < longest) {
+        const double h = grid[i] - grid[next];
+        if (std::log(1 + kDeffGrowth * h / deff) + kRiseAsDewFalls * h >= target) break;
+        ++next;
+      }
+    if (next > i + 1 && next < grid.size()) {
+      const auto [dn, unused] = at(grid[next]);
+      if (std::isfinite(dn) && dn >= 0) next = i + 1;  // back-fill the skipped points
+    }
+    i = next;
   }
   if (upper == NA) return false;
   if (!above) {
-    // `met` lies in the cell of the highest crossing: its lower point, at or above the duty.
+    // `met` lies in the cell of the highest crossing: its lower point, at or above the duty; or,
+    // where `met` lies on a plateau above the crossing (below the duty within its tolerance), the
+    // point under it.
     lower = std::floor(met / kScanStep) * kScanStep;
     if (lower > met - kDewResolution) lower -= kScanStep;
-    const double d = DeviationAt(lower);
+    double d = at(lower).first;
+    if (std::isfinite(d) && d < 0) {
+      upper = lower;
+      lower -= kScanStep;
+      d = at(lower).first;
+    }
     if (!(std::isfinite(d) && d >= 0)) return false;
+  }
+  // One grid cell: where `upper` lies more than a step above `lower` (a point between them not
+  // rated or not finite), the point above `lower` parts it.
+  if (upper - lower > kScanStep + 1e-9) {
+    const double d = at(lower + kScanStep).first;
+    if (std::isfinite(d)) (d < 0 ? upper : lower) = lower + kScanStep;
   }
   // Below: a point of the grid under the cell whose capacity lies below the duty: the duty is met
   // there too. Below the heat-flux factor's band (-7 degC) the grid's step is 1 K: a capacity that
@@ -1232,18 +1330,50 @@ bool EvapRating::PickTheHighestDew(double met) {
   // -20 degC, where the factors no longer change but for ammonia's 0.15 %/K, the capacity rises
   // steadily as the dew temperature falls: a point above the duty there ends the scan.
   constexpr double kBandBottom = -7, kSteadyBelow = -20, kCoarseStep = 1;
-  double step = kScanStep, previous = lower;
-  for (double g = lower - kScanStep; g >= lowest; previous = g, g -= step) {
-    step = g > kBandBottom ? kScanStep : kCoarseStep;
-    const double d = DeviationAt(g);
+  std::vector<double> below;
+  {
+    double step = kScanStep;
+    for (double g = lower - kScanStep; g >= lowest; g -= step) {
+      below.push_back(g);
+      step = g > kBandBottom ? kScanStep : kCoarseStep;
+    }
+  }
+  const auto previousOf = [&](std::size_t k) { return k == 0 ? lower : below[k - 1]; };
+  for (std::size_t i = 0; i < below.size();) {
+    const double g = below[i];
+    const double d = at(g).first;
     if (std::isfinite(d) && d < 0) {
       severalDewsMet = true;
-      otherDewMet = (g + previous) / 2;
+      otherDewMet = (g + previousOf(i)) / 2;
       break;
     }
     if (g < kSteadyBelow && std::isfinite(d)) break;
+    std::size_t next = i + 1;
+    if (std::isfinite(d)) {
+      const double target = std::log(1 + d / 100);
+      const double longest = (d >= kFarFromDuty ? kLongestFarStep : kLongestStep) - 1e-9;
+      while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1]) &&
+             !(below[next] < kSteadyBelow) && g - below[next] < longest) {
+        const double h = g - below[next];
+        if (kFallElsewhere * h >= target) break;
+        ++next;
+      }
+      if (next > i + 1 && next < below.size()) {
+        const double dn = at(below[next]).first;
+        if (std::isfinite(dn) && dn < 0) next = i + 1;  // back-fill the skipped points
+      }
+    }
+    i = next;
   }
-  if (!severalDewsMet) return false;  // one crossing: the search's own answer stands
+  const double dLower = at(lower).first, dUpper = at(upper).first;
+  const double estimate = lower + (upper - lower) * dLower / (dLower - dUpper);
+  // One crossing, and the search's answer next to it: it stands. Next to it means within the span
+  // a duty met within the tolerance fixes where the capacity falls as the approach shrinks (its
+  // share TolTdew of the approach), or within kSameDew.
+  const double span = TolTdew / 100 * std::abs(estimate - wTu);
+  // (a cell wider than the grid's step, its points between not finite, tells no plateau)
+  const bool nextToIt = std::abs(met - estimate) <= std::max(kSameDew, span);
+  if (!severalDewsMet && (nextToIt || upper - lower > kScanStep + 1e-9)) return false;
   // The crossing of the cell, halved down to half the search's tolerance or to its resolution from
   // the cell's points alone, so that every start reports the same dew temperature.
   double lo = lower, hi = upper, mid = lower, dMid = NA;

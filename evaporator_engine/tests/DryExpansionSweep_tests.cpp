@@ -1856,3 +1856,63 @@ TEST_F(DryExpansionSweep, DutiesOfTheWiderSweepRateAsStatesOrStopQuotingThem) {
   EXPECT_GT(ratings, 0);
   EXPECT_GT(stops, 0);
 }
+
+namespace {
+
+// Plateaus and crossings of the highest-crossing rule, drawn by the random sweep: where the model's
+// capacity stays within the search's tolerance of the duty over a span wider than the scan's cell
+// (the heat-flux factor's rise nearly makes up for the shrinking approach), the search met the duty
+// at either end of the span, 0.3 to 0.5 K apart, from two starts. R448A on 21.3 % propylene glycol
+// (met at -6.02 and -6.52 degC, the crossing at -6.24 degC) and R454B on 39.8 % (met at -6.67 and
+// -6.99 degC, the crossing at -7.01 degC), and the R32 repro whose duty is met at three dew
+// temperatures.
+struct CrossingCase {
+  SweepDuty duty;
+  bool severalCrossings;  // W0560 on every rating
+};
+
+std::vector<CrossingCase> CrossingCases() {
+  constexpr vb::Long kR454B = 5152, kPropyleneGlycol = 15;
+  SweepDuty r448a = SmallDutyOf(kPlainModel, kR448A, kPropyleneGlycol, 9.76409834, 3.12645968, 0.00307615176,
+                                -0.595414251, 0.000159442841, 81929.0649, 2.19384214, 40.3982877, 7.01256664);
+  r448a.concentration = 21.3f;
+  SweepDuty r454b = SmallDutyOf(kPlainModel, kR454B, kPropyleneGlycol, 13.4170702, 7.37562463, 0.00524101655,
+                                -0.553102994, 6.68551226e-05, 120825.992, 7.73727062, 27.7769604, 7.33160739);
+  r454b.concentration = 39.8f;
+  const SweepDuty r32 = SmallDutyOf(kPlainModel, kR32, kWater, 8.71664917, 5.36251359, 0.00519018206, -6.12380154,
+                                    0.000143469771, 81753.6507, 3.93665689, 30.508467, 4.06259303);
+  return {{r448a, false}, {r454b, false}, {r32, true}};
+}
+
+}  // namespace
+
+TEST_F(DryExpansionSweep, APlateauOfTheCapacityGivesOneDewTemperatureFromEveryStart) {
+  // Starts from either end of each plateau report the crossing of its grid cell, or an answer
+  // within 0.1 K of it (the search's own, kept): within 0.2 K of one another, where before they
+  // lay 0.3 to 0.5 K apart. (The
+  // starts are entered dew temperatures of -5 degC and above: below it the low-temperature factor,
+  // taken at the entered dew temperature, makes another model, whose crossings lie elsewhere.)
+  constexpr double kSameDewFound = 0.2;  // K
+  for (const CrossingCase& c : CrossingCases()) {
+    SweepDuty prepared = Prepared(c.duty);
+    // The flow that carries the duty between the entered temperatures.
+    prepared.wMV *= prepared.Q / SecondaryDuty(prepared.wMV, prepared.wTi, prepared.wTu);
+    for (const char* method : {kNewer, kOlder}) {
+      std::vector<double> found;
+      for (double start : {-5.0, -4.0, -3.0, -2.0, -1.0, 0.0, prepared.tdew}) {
+        if (start < -5) continue;
+        SweepDuty d = prepared;
+        d.tdew = start;
+        // (the balances of the blocks reported, the order of their temperatures)
+        Expect(d, {method, true, std::nullopt});
+        if (!last.Rated() || IsNA(out(O::rTdewMatch))) continue;
+        found.push_back(out(O::rTdewMatch));
+        EXPECT_EQ(last.Has("W0560"), c.severalCrossings) << last.Describe();
+      }
+      ASSERT_GE(found.size(), 3u) << prepared.Describe() << ", " << method;
+      const auto [lo, hi] = std::minmax_element(found.begin(), found.end());
+      EXPECT_LE(*hi - *lo, kSameDewFound) << prepared.Describe() << ", " << method << ": from " << *lo << " to "
+                                          << *hi << " degC";
+    }
+  }
+}

@@ -86,11 +86,10 @@ struct Violation {
   std::string repro;
 };
 
-// The one kind still open in the dry-expansion dew search: the model's capacity at the entered
-// outlet rises above the duty and falls back within less than the search's scan step (0.5 K), so
-// that the duty is met at two dew temperatures a few tenths of a kelvin apart which the scan for
-// several crossings does not see, and two starts find one each (without the warning that says so).
-// The tool reports it under this kind; the test's seeds list it without failing on it.
+// A kind of the dry-expansion dew search: two starts report dew temperatures a few tenths of a
+// kelvin apart, closer than the search's scan step (0.5 K), with the model's capacity halfway off
+// the duty (a bump, or a plateau the search met at either end of its tolerance), and no warning
+// that the duty is met twice. It fails like every other kind.
 inline constexpr const char* kNarrowBump =
     "another start finds the other crossing of a bump narrower than the search's scan";
 

@@ -3,7 +3,6 @@
 // a check of their own quoting a state the rating writes; none reports an iteration that failed, the
 // property component's text or an error number, and another start gives the same answer. A failure
 // lists each violation with the line that rates its duty again in the sweep tool.
-#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -43,12 +42,8 @@ TEST_P(EngineSweep, EveryDrawnDutyRatesBalancedOrStopsQuotingItsState) {
   // The draws reach both ways out.
   EXPECT_GT(r.rated, c.count / 10) << r.Text(3);
   EXPECT_LT(r.skippedDraws, c.count / 20) << r.Text(3);
-  // Every violation fails the seed, but the dew search's narrow bumps (kNarrowBump), still open,
-  // which are printed.
-  int open = 0;
-  for (const engine_sweep::Violation& v : r.violations) open += !v.kind.ends_with(engine_sweep::kNarrowBump);
-  EXPECT_EQ(open, 0) << r.Text(5);
-  if (!r.violations.empty() && open == 0) std::printf("%s", r.Text(5).c_str());
+  // Every violation fails the seed, the dew search's narrow bumps (kNarrowBump) too.
+  EXPECT_TRUE(r.violations.empty()) << r.Text(5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EngineSweep, ::testing::ValuesIn(Cases()), [](const auto& info) {
