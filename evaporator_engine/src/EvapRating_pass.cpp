@@ -198,7 +198,10 @@ void EvapRating::StartPass() {
     Check();
     TakeRefrigerantValues();
     vb::Single unusedFactor = 1;
-    lowTCorr = st::Get_CorrLowTemp(shell.Nt, tube.LT, pitch.Ds, rTdew, vb::CSng(a.Limit(K::ExclLowTCorr)),
+    // The low-temperature factor belongs to the dew temperature this pass rates, not to the one
+    // entered: taken at the entry, the model's capacity at one dew temperature would depend on where
+    // the search started, and two entries below -5 C would find two answers for one duty.
+    lowTCorr = st::Get_CorrLowTemp(shell.Nt, tube.LT, pitch.Ds, Tdew, vb::CSng(a.Limit(K::ExclLowTCorr)),
                                    unusedFactor);
     if (newer) {  // the warnings of the first pass give way to those of the search
       status.lngErr = 0;
@@ -412,7 +415,7 @@ void EvapRating::WallIteration() {
   do {
     ++it;
     if (newer && onePass) {
-      const double tMean = (rTdew + wTu) / 2;
+      const double tMean = (Tdew + wTu) / 2;  // the pass's own dew temperature, as the factor above
       KeepingEarlierWarnings([&] {
         corr = st::Get_CorrMassFlux(SH(suph::G), tMean, 0, vb::CSng(a.Limit(K::ExclLowTCorr)), lngErr, sErrMsg);
       });

@@ -1673,9 +1673,8 @@ std::vector<SweepDuty> DutiesMetAtSeveralDewTemperatures() {
 TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrivers) {
   // The crossings of the duty lie 4 to 11 K apart. The capacity's scan picks the highest on a grid
   // of 0.5 K; where the capacity near it lies within the search's tolerance of the duty at a point of
-  // the grid, the starts can take the cell on either side of that point (the model's mass-flux and
-  // low-temperature factors are taken at the entered dew temperature), so one crossing is reported
-  // within two cells.
+  // the grid, the starts can take the cell on either side of that point, so one crossing is
+  // reported within two cells.
   constexpr double kSameCrossing = 1.0;  // K
   const std::vector<SweepDuty> duties = DutiesMetAtSeveralDewTemperatures();
   int several = 0;
@@ -1725,6 +1724,43 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
     EXPECT_LE(*hi - *lo, kSameCrossing) << prepared.Describe() << ", both drivers: from " << *lo << " to " << *hi;
   }
   EXPECT_GE(several, 4);
+}
+
+// Below -5 degC the overall coefficient takes a low-temperature factor of the dew temperature (and,
+// on one refrigerant pass, a mass-flux factor of the mean of dew and outlet). Each search pass takes
+// them at the dew temperature it rates: taken at the entered one, the model's capacity at one dew
+// temperature moved with the entry, and entries 3 K apart found dew temperatures up to 0.4 K apart
+// for one duty. Every refrigerant of the list, both shells, glycol at two flows and two approaches,
+// entered from four dew temperatures below -5 degC: one answer to the search's tolerance, in both
+// drivers.
+TEST_F(DryExpansionSweep, EntriesBelowTheLowTemperatureLimitFindOneDewTemperature) {
+  const std::vector<double> starts = {-14, -11, -8, -5.5};
+  int compared = 0;
+  for (const char* model : {kPlainModel, kMicrofinModel})
+    for (vb::Long refrigerant : EvaporatorRefrigerants())
+      for (double flow : {0.6, 1.2})
+        for (double approach : {4.5, 7.0}) {
+          const SweepDuty prepared = Prepared(DutyOf(model, refrigerant, kGlycolStream, -4, flow, approach, 0.00014));
+          for (const char* method : {kNewer, kOlder}) {
+            std::vector<double> found, capacity;
+            for (double start : starts) {
+              SweepDuty d = prepared;
+              d.tdew = start;
+              Expect(d, {method, true, std::nullopt});
+              if (!last.Rated() || IsNA(out(O::rTdewMatch))) continue;
+              found.push_back(out(O::rTdewMatch));
+            }
+            if (found.size() < 2) continue;
+            ++compared;
+            const auto [lo, hi] = std::minmax_element(found.begin(), found.end());
+            // The search ends within TolTdew (0.5 %) of the duty, and the capacity moves 4 to 8 %
+            // per kelvin here: the answers of one duty lie within 0.15 K (0.7 to 1.2 K apart when
+            // the factors were taken at the entry).
+            EXPECT_LE(*hi - *lo, 0.15) << prepared.Describe() << ", " << method << ": from " << *lo << " to " << *hi
+                                       << " degC";
+          }
+        }
+  EXPECT_GT(compared, 40);
 }
 
 // A stop's figures are figures of what the rating wrote: a slot of the output, an entry or a check
@@ -1826,11 +1862,15 @@ TEST_F(DryExpansionSweep, DutiesOfTheWiderSweepRateAsStatesOrStopQuotingThem) {
         for (const char* fault : kFaults) EXPECT_FALSE(r.Has(fault)) << r.Describe();
         if (r.lngErr != 0) {
           ++stops;
-          // The check's entry stands first; its figures are written ones (W5545 alone quotes none).
+          // The check's entry stands first; its figures are written ones (W5545 alone quotes none),
+          // or, for the final balance checks, a written capacity and the heat of the block's fluids.
           const std::string first = r.sErrMsg.substr(0, r.sErrMsg.find('/') + 1);
+          const std::string code = first.substr(0, 5);
+          const bool balance = code == "W5590" || code == "W5591" || code == "W5592";
+          if (balance) ExpectBalanceStopOfTheReportedState(d, r, check);
           for (int field : {1, 2}) {
             const double figure = QuotedValue(first, field);
-            if (figure <= -1e34) continue;
+            if (balance || figure <= -1e34) continue;
             EXPECT_TRUE(WrittenFigure(figure, out, in, check)) << "figure " << field << ": " << r.Describe();
           }
           if (r.Has("W5545") && !r.Has("W0577") && !r.Has("W0578") && !r.Has("W0539")) {

@@ -232,11 +232,15 @@ TEST_F(EvaporatorRating, FoundDewTemperatureFallsWhenTheRequiredDutyRises) {
 // the water side lies below its freezing point. The shell-side coefficient then takes the wall
 // viscosity just above the freezing point, and the rating ends with the freezing warning of the
 // wall rather than a property error; the duty is met at a dew temperature far below the water.
+// The low-temperature correction is left out: on a third of the tube length it lifts the model's
+// capacity below -5 degC so far that the duty is met with the wall 1.7 K above freezing.
 TEST_F(EvaporatorRating, AnOverloadedModelWarnsOfAFreezingWall) {
   Fluids(kR134aWater);
   auto in = Inputs(kMicrofin, kR134aWater);
   in(I::LT) = 1.0f;  // the 100 kW duty on a third of the model's surface
-  Rate(in);
+  auto check = Checks();
+  check(K::ExclLowTCorr) = 0;
+  Rate(in, check);
   ASSERT_EQ(lngErr, 0) << sErrMsg;
   EXPECT_NE(sErrMsg.find("W0571"), std::string::npos) << sErrMsg;
   EXPECT_LT(out(O::Res26Match), 0);
