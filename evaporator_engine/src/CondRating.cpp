@@ -325,8 +325,12 @@ void CondRating::CheckBlockA() {
   if (a.sngOUT(O::QCalc) == vb::NotAvailable) return;
   const double tol = HeatPerKelvin(false) * std::max(TolwTu, 0.0);
   const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalc));
+  // Where the outlet iteration ended on a jump of the model's duty (W0562), a stop on the open
+  // balance is followed by the jump's two duties.
+  const char* const step[] = {"W0562"};
   CheckReportedBlock(false, false, blockADrop, tol, 2 * tol + settle,
-                     CondenserEnds(counterCurrent, rTdew + rDTsuph, a.Out(O::wTuCalc), wTi));
+                     CondenserEnds(counterCurrent, rTdew + rDTsuph, a.Out(O::wTuCalc), wTi),
+                     EntriesOf(status.sErrMsg, step));
   LiquidBesideTheInlet(false, blockALiquid);
 }
 

@@ -59,9 +59,10 @@ void CondRating::OuterPasses() {
     // secondary fluid past the dew temperature by the latent heat alone, W5531, or leave no dry zone
     // more than 1 K above the dew temperature, W5551): the search refuses it and looks below it.
     const OutletEvaluation evaluate = [&](int, double assumed) -> std::optional<double> { return Evaluate(assumed); };
-    // Where no outlet balances (the model's duty jumps across the balance by more than twice the
-    // tolerance) the rating stops; block A reports the last evaluation first, and the checks of that
-    // state (its vapour velocity) stop it before W5555 does.
+    // Where the model's duty jumps across the balance, block A reports the side of the jump nearer
+    // its balance (W0562) and its final check judges it. Where no outlet balances otherwise (the
+    // evaluations run out) the rating stops; block A reports the last evaluation first, and the
+    // checks of that state (its vapour velocity) stop it before W5555 does.
     in.reportUnsettled = [&](const OutletIterationResult& r) {
       if (pass != 1) return;
       EndPass(r);

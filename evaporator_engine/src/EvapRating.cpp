@@ -32,21 +32,6 @@ constexpr vb::Long kGlycolCodes[] = {14, 15};
 constexpr vb::Long kNoUnit = 18;
 // The warnings of the older policy that drop block B.
 constexpr const char* kDropCodes[] = {"W0539", "W5545", "W5552", "W5583", "W0577", "W0578"};
-// The entries of a warning list whose code is one of `codes`, in their order.
-template <size_t N>
-std::string EntriesOf(const std::string& list, const char* const (&codes)[N]) {
-  std::string kept;
-  size_t start = 0;
-  while (start < list.size()) {
-    size_t end = list.find('/', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string entry = list.substr(start, end - start);
-    for (const char* code : codes)
-      if (entry.rfind(std::string(code) + "_", 0) == 0) kept += entry + "/";
-    start = end + 1;
-  }
-  return kept;
-}
 }  // namespace
 
 EvapRating::EvapRating(cSTEvapInside& engine, bool newer, const st::RatingArrays& arrays,

@@ -8,6 +8,7 @@
 // Steps throw st::StatusStop with the status pair set when a check or a called procedure ends the
 // rating (ST_mRatingRecord.h). A run-time fault (an arithmetic fault of the checked arithmetic, a slot
 // outside the caller's arrays) is not caught here: the rating drivers have no error trap.
+#include <cstddef>
 #include <string>
 
 #include "EvapRatingRecords.h"
@@ -24,6 +25,22 @@
 namespace morvi {
 
 class cSTEvapInside;
+
+// The entries of a warning list whose code is one of `codes`, in their order.
+template <size_t N>
+std::string EntriesOf(const std::string& list, const char* const (&codes)[N]) {
+  std::string kept;
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t end = list.find('/', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string entry = list.substr(start, end - start);
+    for (const char* code : codes)
+      if (entry.rfind(std::string(code) + "_", 0) == 0) kept += entry + "/";
+    start = end + 1;
+  }
+  return kept;
+}
 
 struct InsideRating : st::RatingRecord {
   InsideRating(cSTEvapInside& engine, const st::RatingArrays& arrays, const st::EngineStatus& status);

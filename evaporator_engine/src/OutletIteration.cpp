@@ -16,6 +16,7 @@ namespace morvi {
 namespace {
 
 constexpr vb::Long kNoUnit = 18;
+constexpr vb::Long kCapacity = 41;
 
 bool Inside(double t, double lo, double hi) { return t > lo && t < hi; }
 
@@ -116,12 +117,13 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
   // The list holds the warnings of the evaluation reported, not those of every trial.
   const vb::Long errBefore = status.lngErr;
   const std::string listBefore = status.sErrMsg;
-  while (k < kMaxOutletEvaluations) {
-    ++k;
+  // The zones at one assumed outlet: the duty they give, or nothing where the model refuses it (its
+  // stop left in the status pair).
+  const auto dutyAt = [&](int evaluation, double t) -> std::optional<double> {
     status.sErrMsg = listBefore;
     std::optional<double> duty;
     try {
-      duty = evaluate(k, assumed);
+      duty = evaluate(evaluation, t);
     } catch (const st::StatusStop&) {
       // A check that stops the trial refuses its outlet; a fault, or a stop where the outlet is held,
       // ends the rating.
@@ -130,9 +132,32 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
     if (duty && !(*duty > 0)) {
       // The secondary fluid is heated: a duty that is not positive is no state of the model.
       status.lngErr = st::kBlockingCheck;
-      status.sErrMsg = st::AddWarning("", "W5558", st::Figure(assumed), vb::NotAvailable, 1);
+      status.sErrMsg = st::AddWarning("", "W5558", st::Figure(t), vb::NotAvailable, 1);
       duty.reset();
     }
+    return duty;
+  };
+  // The computed outlet of a duty at the assumed outlet t.
+  const auto computedAt = [&](double duty, double t) {
+    double computed = in.wTu;
+    if (in.balance) {
+      vb::Integer outletCase = 2, side = 1;
+      bool cooled = false;
+      vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
+      computed = engine.BalanceBrineSide(outletCase, ro, cp, in.brineCode, vb::CSng(in.wTi), vb::NotAvailable,
+                                         vb::CSng(in.wMV), vb::CSng(BalancedDuty(in, duty, ro, cp)), side, cooled,
+                                         status.lngErr, status.sErrMsg);
+      status.Check();
+      if (limit) computed = limit(computed, t);
+    }
+    return computed;
+  };
+  // The evaluations at the ends of the bracket, where they are evaluations (not the range's ends or
+  // a refused trial), with their duties.
+  std::optional<std::pair<OutletPoint, double>> atLo, atHi;
+  while (k < kMaxOutletEvaluations) {
+    ++k;
+    std::optional<double> duty = dutyAt(k, assumed);
     if (!duty) {
       // The trial's stop is kept for the case the bracket closes on it, and undone.
       refusedErr = status.lngErr;
@@ -146,21 +171,13 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
       continue;
     }
     lastRefused = false;
-    double computed = in.wTu;
-    if (in.balance) {
-      vb::Integer outletCase = 2, side = 1;
-      bool cooled = false;
-      vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
-      computed = engine.BalanceBrineSide(outletCase, ro, cp, in.brineCode, vb::CSng(in.wTi), vb::NotAvailable,
-                                         vb::CSng(in.wMV), vb::CSng(BalancedDuty(in, *duty, ro, cp)), side, cooled,
-                                         status.lngErr, status.sErrMsg);
-      status.Check();
-      if (limit) computed = limit(computed, assumed);
-    }
+    const double computed = computedAt(*duty, assumed);
     const OutletPoint p{assumed, computed, computed - assumed};
     lastDev = (*duty - in.Q) * 100 / in.Q;
     if (seen.empty()) firstDev = lastDev;
     seen.push_back(p);
+    if (p.r > 0 && p.t > br.lo) atLo = {p, *duty};
+    if (p.r < 0 && p.t < br.hi) atHi = {p, *duty};
     br.Take(p);
     r.duty = *duty;
     r.computed = computed;
@@ -178,6 +195,31 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
   }
   r.evaluations = k;
   if (settled) return r;
+  // The bracket closed between two evaluations whose residuals have opposite signs: the model's duty
+  // jumps across one outlet (a step of a correlation, such as the friction law of the condensing
+  // drop between laminar and turbulent liquid), and the balance lies within the jump. Of the two
+  // sides the one nearer its balance is reported (rated again where it was not the last
+  // evaluation), with W0562 quoting the duties on both sides. Its outlet, the mean of the assumed
+  // and the computed one, lies within half its residual of the balance: the final check of the
+  // block rates it where that is within the tolerance, and stops on the open balance where not.
+  // (A tolerance of zero or below is met nowhere: no side is a state, and the end rule stops.)
+  if (in.endRule == OutletEndRule::StopUnlessSettled && in.TolwTu > 0 && br.Closed(in.TolwTu) && !br.hiRefused &&
+      atLo && atHi && atLo->first.t == br.lo && atHi->first.t == br.hi) {
+    const bool loNearer = atLo->first.r <= -atHi->first.r;
+    const auto& [side, sideDuty] = loNearer ? *atLo : *atHi;
+    const double otherDuty = loNearer ? atHi->second : atLo->second;
+    if (side.t != seen.back().t) {
+      const std::optional<double> again = dutyAt(++k, side.t);
+      if (!again) throw st::StatusStop{};  // the model refused an outlet it rated: no state to report
+      r.duty = *again;
+      r.computed = computedAt(*again, side.t);
+      r.assumed = (side.t + r.computed) / 2;
+    }
+    r.evaluations = k;
+    status.sErrMsg = st::AddWarning(status.sErrMsg, "W0562", st::Figure(sideDuty, 0), st::Figure(otherDuty, 0),
+                                    kCapacity);
+    return r;
+  }
   // No outlet balances. Where the model refuses every outlet at and above the bracket's upper end,
   // the balance lies beyond what it can pass: that refusal is the rating's answer.
   if (lastRefused || br.hiRefused || seen.empty()) {

@@ -54,11 +54,14 @@ inline constexpr int kMaxOutletEvaluations = 51;
 enum class OutletEndRule {
   // The last evaluation appends W0545 and the rating goes on with it.
   WarnAtLimit,
-  // The last evaluation stops the rating with W5555 (one-entry list) when its residual is above twice
-  // the tolerance or its duty deviates from the required one with the other sign than the first
-  // evaluation's; otherwise it appends W0545 and the rating goes on. Before that stop the caller's
-  // reportUnsettled receives the last evaluation: the rating reports that state, and a check of its
-  // own on it (a velocity out of range) stops the rating first.
+  // Where the bracket closed between two evaluations (a jump of the model's duty across one outlet),
+  // the side nearer its balance is the result, with W0562 quoting the duties of both sides (rated
+  // again where it was not the last evaluation): the caller's final check of the block decides
+  // whether that is a state. Otherwise the last evaluation stops the rating with W5555 (one-entry
+  // list) when its residual is above twice the tolerance or its duty deviates from the required one
+  // with the other sign than the first evaluation's; else it appends W0545 and the rating goes on.
+  // Before that stop the caller's reportUnsettled receives the last evaluation: the rating reports
+  // that state, and a check of its own on it (a velocity out of range) stops the rating first.
   StopUnlessSettled,
 };
 

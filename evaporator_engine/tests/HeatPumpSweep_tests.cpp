@@ -12,6 +12,8 @@
 // the required duty within the search's tolerance.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -850,6 +852,79 @@ TEST_F(HeatPumpSweep, ALiquidLeavingBelowTheInletStopsQuotingTheEndOfCondensatio
           }
   EXPECT_GT(rated, 0);
   EXPECT_GT(crossed, 0) << "the table reaches the liquid's stop";
+}
+
+// The condensing zone's friction steps where the liquid's Reynolds number of a quality step crosses
+// the laminar limit, so that the model's duty jumps across one secondary-fluid outlet (R245fa at a
+// third of the shell's duty: by 0.5 %, 0.05 K of outlet, its residuals on both sides 2.1 and 2.4
+// times the tolerance) and the outlet iteration's bracket closes on the jump. The rating reports the
+// side of the jump nearer its balance with W0562 quoting both duties; its final check rates it
+// where that side is a state within the tolerance, and stops on W5590 followed by W0562 where not
+// (it stopped with W5555, "did not converge", quoting nothing). The sweep's duties that met it, in
+// both drivers with the search and without, from entered outlets across the range: never W5555 or
+// W0545, the same block A from every start, block A balanced where the rating goes on.
+TEST_F(HeatPumpSweep, AJumpOfTheDutyAcrossTheOutletReportsTheSideNearerItsBalance) {
+  constexpr vb::Long kR245fa = 5075;
+  struct Case {
+    CondDuty duty;
+    vb::Single fouling;
+  };
+  const Case cases[] = {
+      {{"R245fa, 13.1 % ethylene glycol", kR245fa, kEthyleneGlycol, 13.1f, 44288.8317, 20.649371, 31.5566342,
+        0.00118503555, 39.9299367, 31.4831243, 2.91247201},
+       0.000159381358f},
+      {{"R245fa, water", kR245fa, kWater, 0, 45877.7479, 22.0158784, 27.9447269, 0.002034231, 35.5691895, 33.4216683,
+        1.45432455},
+       0.000106666261f},
+  };
+  const auto check = Checks();
+  const double tol = check(CK::TolwTu);
+  int jumps = 0;
+  for (const Case& c : cases)
+    for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"})
+      for (bool search : {false, true}) {
+        std::optional<double> outletA;
+        for (double start : {c.duty.wTu, c.duty.wTi + 0.5, (c.duty.wTi + c.duty.tdew) / 2, c.duty.tdew + 5}) {
+          SCOPED_TRACE(std::string(c.duty.name) + ", " + method + (search ? ", search" : ", no search") +
+                       ", entered outlet " + std::to_string(start));
+          CondDuty d = c.duty;
+          d.wTu = start;
+          Fluids(d);
+          auto in = Inputs(kCondPlain, d);
+          in(CI::FoulingExt) = c.fouling;
+          in(CI::FindTdew) = search ? 1.0f : 0.0f;
+          // The search holds the entered outlet in its passes: it is rated at the duty's own outlet.
+          if (search) in(CI::wTu) = static_cast<vb::Single>(c.duty.wTu);
+          Rate(in, check, method);
+          ASSERT_TRUE(lngErr == 0 || lngErr == st::kBlockingCheck) << lngErr << ": " << sErrMsg;
+          for (const char* code : {"W5555", "W0545", "W5537"}) EXPECT_FALSE(CondHas(sErrMsg, code)) << sErrMsg;
+          if (!CondHas(sErrMsg, "W0562")) continue;
+          ++jumps;
+          ASSERT_FALSE(CondIsNA(out(CO::QCalc))) << sErrMsg;
+          const double qA = out(CO::QCalc), tA = out(CO::wTuCalc);
+          if (!search) {
+            if (!outletA) outletA = tA;
+            EXPECT_NEAR(tA, *outletA, 1e-3) << "one block A from every start";
+          }
+          // W0562 quotes block A's capacity as the side reported, and the other side's.
+          const size_t at = sErrMsg.find("W0562_");
+          const double side = std::stod(sErrMsg.substr(at + 6));
+          EXPECT_NEAR(side, qA, 0.6) << sErrMsg;
+          const double other = std::stod(sErrMsg.substr(sErrMsg.find('_', at + 6) + 1));
+          EXPECT_GT(std::abs(other - side), 0) << sErrMsg;
+          const double perKelvin = std::abs(SecondaryDuty(d.wMV, d.wTi + 1, d.wTi));
+          const double heat = SecondaryDuty(d.wMV, tA, d.wTi);
+          if (lngErr == 0) {
+            EXPECT_NEAR(heat, qA, perKelvin * tol + 0.001 * qA) << "block A a state: " << sErrMsg;
+            EXPECT_GT(tA, d.wTi);
+            EXPECT_LT(tA, out(CO::rXi));
+          } else {
+            ASSERT_EQ(sErrMsg.rfind("W5590_", 0), 0u) << sErrMsg;
+            ExpectBalanceStop(d, check);
+          }
+        }
+      }
+  EXPECT_GT(jumps, 0) << "the table reaches the jump";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "EvapTestSupport.h"
 #include "OutletIteration.h"
+#include "engine_common/ST_mERROR.h"
 
 namespace {
 
@@ -231,52 +232,54 @@ TEST_F(OutletIteration, TheListHoldsTheWarningsOfTheEvaluationReported) {
 }
 
 // Zones whose duty jumps across the balance have no outlet that balances: the bracket closes on the
-// jump and the end rule decides, with the last evaluation reported.
-TEST_F(OutletIteration, WhereNoOutletBalancesTheEndRuleDecides) {
+// jump (at 41 degC here), and the end rule decides. The heat-pump rule reports the side of the jump
+// nearer its balance, rated again where the last evaluation lay on the other side, with W0562
+// quoting the duties of that side and of the other: the same state from every start, and no stop
+// (whether it is a state the caller's final check judges from its residual). The desuperheater's
+// rule reports the last evaluation with W0545.
+TEST_F(OutletIteration, WhereTheDutyJumpsAcrossTheBalanceTheEndRuleDecides) {
   struct Case {
     const char* name;
     OutletEndRule rule;
-    double jump;  // K of computed outlet on either side of 41 degC
-    bool stop;
+    double below, above;  // K of computed outlet above 41 degC below the jump, and below it above
   };
   const Case cases[] = {
-      {"a residual beyond twice the tolerance stops", OutletEndRule::StopUnlessSettled, 2, true},
-      {"within twice the tolerance the rating goes on", OutletEndRule::StopUnlessSettled, 0.015, false},
-      {"the warning rule always goes on", OutletEndRule::WarnAtLimit, 2, false},
+      {"the side below the jump nearer its balance", OutletEndRule::StopUnlessSettled, 0.012, 0.03},
+      {"the side above the jump nearer its balance", OutletEndRule::StopUnlessSettled, 0.03, 0.012},
+      {"a jump of kelvins", OutletEndRule::StopUnlessSettled, 2.5, 2},
+      {"the warning rule reports the last evaluation", OutletEndRule::WarnAtLimit, 2, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
     in.endRule = c.rule;
-    const auto r = Iterate([&](double t) { return kCapacityRate * (11 + (t < 41 ? c.jump : -c.jump)); });
-    EXPECT_LE(trials.size(), static_cast<size_t>(morvi::kMaxOutletEvaluations));
-    EXPECT_NEAR(trials.back(), 41, 1e-4);
-    EXPECT_EQ(stopped, c.stop);
-    if (c.stop) {
-      EXPECT_EQ(lngErr, 500000);
-      EXPECT_EQ(sErrMsg, "W5555_-1E+35_-1E+35_18/");
-      continue;
+    const auto duty = [&](double t) { return kCapacityRate * (11 + (t < 41 ? c.below : -c.above)); };
+    std::optional<double> first;
+    for (double start : {31.0, 40.99, 41.01, 47.0, 59.0}) {
+      SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(start));
+      in.wTu = start;
+      const auto r = Iterate(duty);
+      ASSERT_FALSE(stopped) << sErrMsg;
+      EXPECT_EQ(lngErr, 0);
+      EXPECT_LE(trials.size(), static_cast<size_t>(morvi::kMaxOutletEvaluations) + 1);
+      EXPECT_EQ(r.evaluations, static_cast<int>(trials.size()));
+      EXPECT_NEAR(trials.back(), 41, 1e-4);
+      // The state reported is the last evaluation's: its duty carries the fluid to its computed outlet.
+      EXPECT_EQ(r.duty, duty(trials.back()));
+      EXPECT_NEAR(r.duty, kCapacityRate * (r.computed - kInlet), 1e-3 * r.duty);
+      EXPECT_NEAR(r.assumed, (trials.back() + r.computed) / 2, 1e-9);
+      if (c.rule == OutletEndRule::WarnAtLimit) {
+        EXPECT_EQ(sErrMsg, "W0545_-1E+35_-1E+35_18/");
+        continue;
+      }
+      const bool belowNearer = c.below <= c.above;
+      EXPECT_EQ(trials.back() < 41, belowNearer);
+      EXPECT_NEAR(r.computed, belowNearer ? 41 + c.below : 41 - c.above, 1e-3);
+      const double near = kCapacityRate * (11 + (belowNearer ? c.below : -c.above));
+      const double other = kCapacityRate * (11 + (belowNearer ? -c.above : c.below));
+      EXPECT_EQ(sErrMsg, "W0562_" + st::Figure(near, 0) + "_" + st::Figure(other, 0) + "_41/");
+      // One state from every start.
+      if (!first) first = r.assumed;
+      EXPECT_NEAR(r.assumed, *first, 1e-4);
     }
-    EXPECT_EQ(lngErr, 0);
-    EXPECT_EQ(sErrMsg, "W0545_-1E+35_-1E+35_18/");
-    EXPECT_NEAR(r.duty, kCapacityRate * (r.computed - kInlet), 1e-3 * r.duty);
-    EXPECT_EQ(r.evaluations, static_cast<int>(trials.size()));
-  }
-  // Before the stop the caller receives the last evaluation, the state it reports; a check of its own
-  // on that state stops the rating first, with its own entry.
-  in.endRule = OutletEndRule::StopUnlessSettled;
-  for (bool checkStops : {false, true}) {
-    SCOPED_TRACE(checkStops ? "the caller's check stops" : "the caller's check passes");
-    morvi::OutletIterationResult reported;
-    in.reportUnsettled = [&](const morvi::OutletIterationResult& last) {
-      reported = last;
-      if (checkStops) st::EngineStatus{lngErr, sErrMsg}.Block("W5534_0.62_1_16/");
-    };
-    Iterate([&](double t) { return kCapacityRate * (11 + (t < 41 ? 2 : -2)); });
-    EXPECT_TRUE(stopped);
-    EXPECT_EQ(sErrMsg, checkStops ? "W5534_0.62_1_16/" : "W5555_-1E+35_-1E+35_18/");
-    EXPECT_NEAR(reported.assumed, (trials.back() + reported.computed) / 2, 1e-9);
-    EXPECT_EQ(reported.evaluations, static_cast<int>(trials.size()));
-    EXPECT_NEAR(reported.duty, kCapacityRate * (reported.computed - kInlet), 1e-3 * reported.duty);
   }
 }
 

@@ -35,9 +35,10 @@ constexpr vb::Single kNoDewTemperature = -300.0f;
 // search's estimate of the fluid's temperature at the tube wall. W0559: the evaporator's dew search
 // ended on a jump of the model's capacity, within which the required capacity lies; the row reports
 // the side above it. W0560: the required capacity is met at more than one dew temperature, and the
-// row reports the highest.
-constexpr std::array<const char*, 15> kInformationalCodes = {"W0559", "W0560", "W0568", "W0569", "W0570", "W0571",
-                                                             "W0574", "W0575", "W0576", "W0650", "W0651",
+// row reports the highest. W0562: the heat-pump condenser's outlet balance ended on a jump of the
+// model's duty; the row reports the side nearer its balance.
+constexpr std::array<const char*, 16> kInformationalCodes = {"W0559", "W0560", "W0562", "W0568", "W0569", "W0570",
+                                                             "W0571", "W0574", "W0575", "W0576", "W0650", "W0651",
                                                              "W0652", "W0653", "W0654", "W0802"};
 // Codes the heat-pump condenser's ratings carry that count as warnings there as well: the design
 // version (W0045 high pressure or a blend of large glide, W0046 high temperature), which the
