@@ -20,9 +20,11 @@
 // search that meets the approach limit, does not converge or runs outside the velocity range by
 // dropping block B instead of blocking the rating.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "InsideRating.h"
+#include "OutletBalance.h"
 #include "com/array.h"
 
 namespace morvi {
@@ -78,6 +80,7 @@ struct EvapRating : InsideRating {
   double enthalpyRatio = 0;
   bool falling = false;     // the refrigerant temperature falls along the evaporation zone
   bool stepConverged = false;
+  int probeStep = 0;  // the step of pass 1 that probed a flat balance for a band of outlets colder (OnAFlatBalance)
   int fallingRetries = 0;
   com::Array<double> hTrial, hBal, hQ, hDev, hDiff;  // balance history of pass 1
   com::Array<double> hShare;                         // ... and the residual share of each step
@@ -174,6 +177,11 @@ struct EvapRating : InsideRating {
   void WallIteration();
   void BalanceSecondaryFluid(int i);
   void NextTrial(int i);
+  std::optional<double> ResidualSlopeAbout(int i) const;
+  // What the first pass does at a step that settles where the balance may be flat: settle, go on with
+  // the steps, or probe it colder for a band of outlets.
+  enum class FlatBalance { Settled, NotYet, Probe };
+  FlatBalance OnAFlatBalance(int i, const OutletBracket& bracket, double tolerance) const;
   bool RunningUpToTheInlet(int i) const;
   double RefrigerantBound() const;
   double FaceTemperature() const;

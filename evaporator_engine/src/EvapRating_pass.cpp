@@ -48,6 +48,16 @@ constexpr double kRunUpShare = 0.1;
 constexpr int kScanAfterSteps = 12;
 constexpr int kScanPoints = 8;
 constexpr int kRefineSteps = 3;
+// Further trials of the refinement where its smallest residual lies within the tolerance.
+constexpr int kNearRefineSteps = 10;
+// The first pass takes a balance whose residual falls by less than kFlatResidual K per K of trial,
+// measured over kFlatBaseline to kFlatWindow of trial (K), as flat: it settles there on a bracket
+// about the sign change, and probes it kBandProbe colder (K) for a band of outlets the zones take
+// more of than the fluid gives (OnAFlatBalance).
+constexpr double kFlatResidual = -0.5;
+constexpr double kFlatBaseline = 0.1;
+constexpr double kFlatWindow = 2.0;
+constexpr double kBandProbe = 0.25;
 
 // The zones of a trial (the first pass's balance) or of a search pass cannot pass the refrigerant
 // flow of the duty they carry: the pressure drop of that flow takes the dew point
@@ -532,11 +542,24 @@ void EvapRating::NextTrial(int i) {
   const double tolerance = vb::Round(TolwTu, 3);
   const OutletBracket closing = BracketOf(history);
   const bool onAStep = closing.Closed() && closing.above - closing.below < tolerance / 100;
-  if (!hRefused[i] && DistanceToBalance(history, slope) < tolerance &&
+  // (The probe of a flat balance is no trial of it: where the probe finds no band, the steps rate the
+  // balance again.)
+  const bool probe = probeStep == i;
+  if (!probe && !hRefused[i] && DistanceToBalance(history, slope) < tolerance &&
       (std::abs(hDiff(i)) < tolerance || onAStep)) {
-    stepConverged = true;
-    Ttrial = slope < 0 ? BalanceOnSlope(history, slope) : (Ttrial + Tbal) / 2;
-    return;
+    const FlatBalance flat = OnAFlatBalance(i, closing, tolerance);
+    if (flat == FlatBalance::Settled) {
+      stepConverged = true;
+      Ttrial = slope < 0 ? BalanceOnSlope(history, slope) : (Ttrial + Tbal) / 2;
+      return;
+    }
+    if (flat == FlatBalance::Probe) {
+      probeStep = i + 1;
+      Ttrial = hTrial(i) - kBandProbe;
+      Qcur = SecondaryDutyAt(Ttrial);
+      return;
+    }
+    // (not settled yet: the steps go on)
   }
   const OutletBracket& bracket = closing;
   if (bracket.Closed()) {
@@ -560,6 +583,45 @@ void EvapRating::NextTrial(int i) {
     }
   }
   Qcur = SecondaryDutyAt(Ttrial);
+}
+
+// The slope of the residual about trial i (K per K of trial), through the nearest other trial the
+// zones rated between kFlatBaseline and kFlatWindow away from it: far enough that the residual's
+// scatter at the thousandth of a kelvin does not make it, near enough that its curvature does not.
+// Nothing where no trial lies there.
+std::optional<double> EvapRating::ResidualSlopeAbout(int i) const {
+  int nearest = 0;
+  double distance = std::numeric_limits<double>::infinity();
+  for (int k = 1; k < i; ++k) {
+    const double d = std::abs(hTrial(k) - hTrial(i));
+    if (!hRefused[k] && d >= kFlatBaseline && d <= kFlatWindow && d < distance) nearest = k, distance = d;
+  }
+  if (nearest == 0) return std::nullopt;
+  return (hDiff(i) - hDiff(nearest)) / (hTrial(i) - hTrial(nearest));
+}
+
+// A balance is flat where the residual about it falls by less than kFlatResidual per kelvin of trial
+// (or its slope is not known yet): the zones' duty falls with the outlet nearly as steeply as the
+// fluid's, and the residual stays within the tolerance over a span of outlets wider than it. The
+// line through the last two steps, bent by the residual's curvature there or made by its scatter,
+// misses the balance by more than the tolerance (R449A on 14 % glycol settled at 2.61 degC from one
+// start and at 2.78 degC from another, the residual between them +0.003 K falling to 0, the duties
+// 8 % apart), and the balance may be the warmer, unstable end of a band of outlets over which the
+// zones take more than the fluid gives, whose residual is as small as at a stable one (R134a on 28 %
+// glycol settled at -0.89 degC from an entered -0.87 degC, at -1.92 degC from -3.33 degC, the band
+// lying between). There the pass settles only on a bracket closed to within the tolerance about the
+// sign change, or on a residual below a hundredth of the tolerance (a balance the residual touches);
+// and once a pass it first probes the balance kBandProbe colder: a negative share there closes the
+// bracket on the band's colder end, the stable balance, which the steps then find; a positive one
+// leaves the balance as it was, which the steps settle on again. A balance whose residual falls
+// steeply is settled on as before.
+EvapRating::FlatBalance EvapRating::OnAFlatBalance(int i, const OutletBracket& bracket, double tolerance) const {
+  const std::optional<double> about = ResidualSlopeAbout(i);
+  if (about && *about < kFlatResidual) return FlatBalance::Settled;
+  if (std::abs(hDiff(i)) >= tolerance / 100 && !(bracket.Closed() && bracket.above - bracket.below < tolerance))
+    return FlatBalance::NotYet;
+  if (probeStep > 0 || !(hTrial(i) - kBandProbe > RefrigerantBound())) return FlatBalance::Settled;
+  return FlatBalance::Probe;
 }
 
 // The coldest outlet a trial may take: the refrigerant temperature the secondary outlet faces and
@@ -626,7 +688,8 @@ bool EvapRating::RunningUpToTheInlet(int i) const {
 // The scan of the outlet's whole range, from the refrigerant temperature it faces up to the inlet
 // (the same range whatever the start): first kScanPoints outlets evenly spread over it, then trials
 // at the vertex of the parabola through the smallest share the scan met and the scan's trials on
-// either side of it (or halfway to the nearer trial where it has none). A scan that closes no bracket
+// either side of it (or halfway to the nearer trial where it has none), kNearRefineSteps more where
+// the smallest residual is within the tolerance. A scan that closes no bracket and settles nowhere
 // leaves pass 1 without a balanced state.
 void EvapRating::NextScanTrial(int i) {
   if (scanCount == 0) {
@@ -638,15 +701,19 @@ void EvapRating::NextScanTrial(int i) {
     Ttrial = scanLow + (scanHigh - scanLow) * scanCount / (kScanPoints + 1);
     return;
   }
-  if (scanCount >= kScanPoints + kRefineSteps) {
-    unbalanced = true;
-    return;
-  }
-  ++scanCount;
   const auto share = [&](int k) { return hShare(k); };
   int best = scanFrom + 1;
   for (int k = scanFrom + 1; k <= i; ++k)
     if (share(k) < share(best)) best = k;
+  // A smallest residual within the tolerance is a balance the residual touches or dips below over a
+  // few hundredths of a kelvin (R449A and R1234yf on glycol: +0.009 K after the refinement, 0 at
+  // the balance 0.17 K away that every other start settled on): the refinement goes on to it.
+  const bool nearABalance = std::abs(hDiff(best)) < vb::Round(TolwTu, 3);
+  if (scanCount >= kScanPoints + kRefineSteps + (nearABalance ? kNearRefineSteps : 0)) {
+    unbalanced = true;
+    return;
+  }
+  ++scanCount;
   const double tb = hTrial(best), rb = share(best);
   double left = scanLow, right = scanHigh, rl = 0, rr = 0;
   bool hasLeft = false, hasRight = false;

@@ -26,7 +26,6 @@ namespace I = morvi::EvapRatingIn;
 namespace K = morvi::EvapRatingCheck;
 namespace O = morvi::EvapRatingOut;
 
-constexpr vb::Long kPropyleneGlycol = 15;
 
 struct Vapour {
   const char* name;

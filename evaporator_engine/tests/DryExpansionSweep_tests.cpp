@@ -1347,7 +1347,8 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
     }
     const bool balanced = err == 0;
     // Without the scan of the outlet's range the pass settles in a few steps.
-    if (rating.scanFrom == 0) EXPECT_LE(rating.firstPassSteps, 10);
+    // (A flat balance is probed once colder and rated again: two steps more.)
+    if (rating.scanFrom == 0) EXPECT_LE(rating.firstPassSteps, rating.probeStep > 0 ? 12 : 10);
     // Once two trials enclose the balance, the bracket of the steps rated halves at least every third
     // step: a line through two steps on one side of the balance approaches it from that side, and
     // the far end would stay where it is (the steps settle on the line's distance, not on the
@@ -1357,8 +1358,13 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
         const morvi::OutletBracket b = morvi::BracketOf(morvi::OutletHistory{rating.hTrial, rating.hDiff, k});
         return b.Closed() ? b.above - b.below : std::numeric_limits<double>::infinity();
       };
+      // (the probe of a flat balance lies outside the bracket by design, and the steps after it rate
+      // the balance again)
+      const auto aroundTheProbe = [&](int k) {
+        return rating.probeStep > 0 && k <= rating.probeStep && rating.probeStep <= k + 3;
+      };
       for (int k = 1; k + 3 <= rating.firstPassSteps; ++k)
-        if (std::isfinite(width(k)))
+        if (std::isfinite(width(k)) && !aroundTheProbe(k))
           EXPECT_LE(width(k + 3), 0.5 * width(k) + 1e-9) << "steps " << k << " to " << k + 3 << " of "
                                                          << rating.firstPassSteps;
     }
@@ -1483,6 +1489,69 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtTheSameOutletFromEveryStart) {
     SCOPED_TRACE("start " + vb::Format(start, "0.00"));
     EXPECT_NEAR(outletFrom(d), -0.994, 0.01);
   }
+}
+
+// Where the zones' duty falls with the outlet nearly as steeply as the fluid's (glycol on a model
+// whose boiling gains with the mass flux), the residual stays within the tolerance over a span of
+// outlets wider than it: the line through two steps missed the balance by up to 0.2 K, or the pass
+// settled at the warmer, unstable end of a band of outlets over which the zones take more than the
+// fluid gives, and the outlet and duty block A reported depended on the outlet entered (up to 1 K and
+// 28 % apart); from a start near the inlet the scan of the outlet's range ended its refinement short
+// of a balance the residual only touches, and reported none (W5557). The sweep's duties of that kind,
+// each from five entered outlets across the range and in both drivers without the search: one block
+// A within the tolerance, balanced against the fluid and the refrigerant.
+TEST_F(DryExpansionSweep, AFlatBalanceIsTheSameFromEveryStart) {
+  struct Row {
+    SweepDuty duty;
+    const char* method;
+  };
+  const Row rows[] = {
+      {{kPlainModel, kR134a, kEthyleneGlycol, 28.3f, 2.80833915, -3.32836393, 0.00336498344, -13.1372376,
+        5.63629343e-05, 5.82204626, 34.4044842, 2.50761445, 79502.9515},
+       kOlder},
+      {{kPlainModel, 52, kPropyleneGlycol, 32.3f, -1.47209814, -8.5542138, 0.00537735001, -14.4085813, 9.68617961e-05,
+        4.60781788, 20.3425444, 3.58885921, 148074.356},
+       kNewer},
+      {{kPlainModel, 5134, kEthyleneGlycol, 13.8f, 4.87525671, 0.418285956, 0.00658446458, -5.28024804, 1.8434018e-05,
+        6.20702523, 43.6611375, 1.36157597, 118876.685},
+       kOlder},
+      {{kPlainModel, 80, kPropyleneGlycol, 36, 2.64752044, -2.59097095, 0.00590319385, -10.9696489, 9.4687412e-06,
+        2.24921894, 26.5943334, 1.23951697, 98360.5672},
+       kNewer},
+      {{kPlainModel, 5152, kPropyleneGlycol, 23.6f, 8.5163199, 2.50398279, 0.00440153397, -7.72062702, 0.000150798441,
+        4.30370028, 42.5591504, 5.41449464, 105649.807},
+       kOlder},
+      {{kPlainModel, 66, kEthyleneGlycol, 15.1f, 8.86776824, 2.04484124, 0.00334714847, -8.69348656, 6.04860191e-06,
+        3.85803311, 21.4497493, 5.1607213, 107633.415},
+       kNewer},
+      {{kPlainModel, 5145, kPropyleneGlycol, 29.4f, 0.0112515549, -3.15737772, 0.00726676407, -11.2598127,
+        0.000179838489, 2.45699576, 28.9516888, 6.41800503, 90409.0307},
+       kOlder},
+  };
+  const auto check = Checks();
+  const double tol = check(K::TolwTu);
+  for (const Row& row : rows)
+    for (const char* method : {row.method, std::string(row.method) == kNewer ? kOlder : kNewer}) {
+      const SweepDuty entered = Prepared(row.duty);
+      std::optional<double> outlet, capacity;
+      for (double share : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+        // (entered outlets from the inlet down to 3 K above the dew temperature, which the entries allow)
+        SweepDuty d = entered;
+        d.wTu = d.wTi - share * (entered.wTi - entered.tdew - 3);
+        SCOPED_TRACE(d.Describe() + ", " + method);
+        auto in = SweepInputs(d);
+        in(I::FindTdew) = 0;
+        const Outcome r = Rate(in, check, method);
+        ASSERT_TRUE(r.Rated()) << r.Describe();
+        const double q = out(O::QCalc), t = out(O::wTuCalc);
+        const double perKelvin = VolumetricHeat((d.wTi + t) / 2) * d.wMV;
+        EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, t), q, 0.002 * q + perKelvin * tol);
+        EXPECT_NEAR(out(O::rMFR) * EvaporatorEnthalpyRise(d.tdew, d.superheat, d.tLiquid, d.subcooling), q, 0.01 * q);
+        if (!outlet) outlet = t, capacity = q;
+        EXPECT_NEAR(t, *outlet, 2 * tol) << "one block A from every start";
+        EXPECT_NEAR(q, *capacity, 2 * tol * perKelvin + 0.002 * q) << "one block A from every start";
+      }
+    }
 }
 
 // A trial of the first pass (or a pass of the search) whose superheating zone would need the whole

@@ -28,6 +28,7 @@ constexpr vb::Long kR407C = 1004;
 constexpr vb::Long kR410A = 80;
 constexpr vb::Long kWater = 46;
 constexpr vb::Long kEthyleneGlycol = 14;
+constexpr vb::Long kPropyleneGlycol = 15;
 constexpr vb::Integer kBrineSide = 1;
 constexpr vb::Integer kRefSide = 2;
 constexpr vb::Single NA = vb::NotAvailable;

@@ -25,7 +25,6 @@ namespace CO = morvi::EvapRatingOut;
 
 inline constexpr const char* kCondPlain = "EVP-205-100P";
 inline constexpr const char* kCondMicrofin = "EVP-205-100M";
-inline constexpr vb::Long kPropyleneGlycol = 15;
 inline constexpr vb::Long kR448A = 5131;
 // The highest water flow of the fixtures' 205 mm shell, m3/s.
 inline constexpr vb::Single kShellWMAX = 0.012f;
