@@ -85,12 +85,15 @@ class CondenserSweep : public ::testing::Test {
     check = rating_fixtures::LoadChecks(PELNA_FIXTURES_DIR, "check_values.csv", K::kUpper);
   }
 
-  bool SelectFluids(vb::Long refrigerant, vb::Long brine) {
+  // The refrigerant and the secondary fluid at `concentration` % (the glycol at 30 % where none is
+  // given, the other fluids at none).
+  bool SelectFluids(vb::Long refrigerant, vb::Long brine, vb::Single concentration = -1) {
     vb::Integer side = 1;
     com::Call(engine, "SetFluid_CAS", refrigerant, vb::Single(0), side, lngErr, sErrMsg);
     if (lngErr != 0) return false;
     side = 2;
-    com::Call(engine, "SetFluid_CAS", brine, vb::Single(brine == kGlycol ? 30 : 0), side, lngErr, sErrMsg);
+    if (concentration < 0) concentration = brine == kGlycol ? 30 : 0;
+    com::Call(engine, "SetFluid_CAS", brine, concentration, side, lngErr, sErrMsg);
     return lngErr == 0;
   }
 
@@ -389,12 +392,7 @@ TEST_F(CondenserSweep, OneDutyFindsOneDewTemperatureFromEveryEnteredOneInBothDri
   const ModelCase* plor = &kModels[0];
   int compared = 0;
   for (const Case& c : cases) {
-    vb::Integer side = 1;
-    com::Call(engine, "SetFluid_CAS", c.refrigerant, vb::Single(0), side, lngErr, sErrMsg);
-    ASSERT_EQ(lngErr, 0) << sErrMsg;
-    side = 2;
-    com::Call(engine, "SetFluid_CAS", c.brine, vb::Single(c.concentration), side, lngErr, sErrMsg);
-    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    ASSERT_TRUE(SelectFluids(c.refrigerant, c.brine, vb::Single(c.concentration))) << sErrMsg;
     ModelCase m = *plor;
     m.model = c.model;
     std::vector<double> found;
@@ -473,12 +471,7 @@ TEST_F(CondenserSweep, ADutyBeyondTheHighestDewTemperatureEndsInItsOwnCheck) {
   }
   int limited = 0;
   for (const Case& c : cases) {
-    vb::Integer side = 1;
-    com::Call(engine, "SetFluid_CAS", c.refrigerant, vb::Single(0), side, lngErr, sErrMsg);
-    ASSERT_EQ(lngErr, 0) << sErrMsg;
-    side = 2;
-    com::Call(engine, "SetFluid_CAS", c.brine, vb::Single(c.concentration), side, lngErr, sErrMsg);
-    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    ASSERT_TRUE(SelectFluids(c.refrigerant, c.brine, vb::Single(c.concentration))) << sErrMsg;
     for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
       const bool newer = std::string(method) == "MakeRatingNEW";
       SCOPED_TRACE("refrigerant " + std::to_string(c.refrigerant) + ", " + std::to_string(c.Q) + " W, " + method);
