@@ -31,7 +31,7 @@ Setup& Prepared() {
     s.engine = prepared.engine;
     s.error = prepared.error;
     if (!s.error.empty()) return s;
-    s.in = rating_cases::duties::CondenserInputs("PLOR-E27-3 2P", 0);
+    s.in = rating_cases::duties::CondenserInputs("PLOR-E27-3 2P", 0, rating_cases::duties::kPlorFlow);
     // the duty the water carries at the fixture's flow (the water is side 2)
     if (!rating_cases::duties::BalanceRequiredDuty(s.engine, false, 2, false, s.in, s.error)) {
       s.error = "duty not balanced: " + s.error;

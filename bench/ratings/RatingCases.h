@@ -86,6 +86,10 @@ inline Singles ModelInputs(const std::string& dir, const std::string& file, cons
 // The condenser: R134a condensing at 40 degC, water 30 to 35 degC (wMV m3/s), dew search on. The
 // 120 kW entered is not what the water carries at every flow: the cases rate the water's heat
 // (BalanceRequiredDuty).
+// The water flow of the plain-tube model PLOR-E27-3 2P's cases, m3/s: the 200 kW it carries from 30 to
+// 35 degC the model condenses at 58.2 degC, inside the series' 60 degC (at 0.0105 m3/s its 218 kW
+// needed 62 degC, and the rating ended on that limit, W5805).
+inline constexpr vb::Single kPlorFlow = 0.0096f;
 inline Singles CondenserInputs(const std::string& model, float reuse, vb::Single wMV = 0.0105f) {
   namespace I = pelna::CondRatingIn;
   Singles in = ModelInputs(PELNA_FIXTURES_DIR, "condenser_models.csv", model, I::kUpper);
@@ -320,7 +324,7 @@ inline std::vector<Case> AllCases() {
   std::vector<Case> cases;
 
   // The multi-pass models at a flow their tube velocity allows, each at the duty its water carries.
-  const std::pair<const char*, vb::Single> condensers[] = {{"PLOR-E27-3 2P", 0.0105f},
+  const std::pair<const char*, vb::Single> condensers[] = {{"PLOR-E27-3 2P", kPlorFlow},
                                                            {"MJX263-4 1P", 0.0105f},
                                                            {"MJX263-4 2P", 0.006f},
                                                            {"MJX263-4 4P", 0.0045f},
@@ -332,12 +336,12 @@ inline std::vector<Case> AllCases() {
   for (Case& c : cases) c.balanceSide = kCondenserBrineSide;
   cases.push_back(Plain(
       "condenser MakeRatingNEW PLOR-E27-3 2P reused properties", Engine::Pelna, "MakeRatingNEW", r134a, water,
-      [] { return CondenserInputs("PLOR-E27-3 2P", 1); }, condChecks, condOut));
+      [] { return CondenserInputs("PLOR-E27-3 2P", 1, kPlorFlow); }, condChecks, condOut));
   cases.back().reuseSlot = pelna::CondRatingIn::ReusePhysProp;
   cases.back().balanceSide = kCondenserBrineSide;
   cases.push_back(Plain(
       "condenser MakeRating PLOR-E27-3 2P", Engine::Pelna, "MakeRating", r134a, water,
-      [] { return CondenserInputs("PLOR-E27-3 2P", 0); }, condChecks, condOut));
+      [] { return CondenserInputs("PLOR-E27-3 2P", 0, kPlorFlow); }, condChecks, condOut));
   cases.back().balanceSide = kCondenserBrineSide;
   for (const char* method : {"MakeRatingDesuperheater", "MakeRatingDesuperheater_NTU"})
     cases.push_back(Plain(std::string("condenser ") + method + " DS154-2 2P", Engine::Pelna, method, r134a, water,
