@@ -1374,16 +1374,27 @@ bool EvapRating::PickTheHighestDew(double met) {
     i = next;
   }
   if (upper == NA) return false;
+  // Below the heat-flux factor's band (-7 degC) the grid's step is 1 K: a capacity that turns there
+  // turns on the low-temperature factor's ramp (10 % over 10 K), slowly; and below -20 degC, where
+  // the factors no longer change but for ammonia's 0.15 %/K, the capacity rises steadily as the dew
+  // temperature falls.
+  constexpr double kBandBottom = -7, kSteadyBelow = -20, kCoarseStep = 1;
   if (!above) {
     // `met` lies in the cell of the highest crossing: its lower point, at or above the duty; or,
     // where `met` lies on a plateau above the crossing (below the duty within its tolerance), the
-    // point under it.
+    // points under it down to the first at or above the duty. A plateau may end kelvins above the
+    // crossing: R455A on 39 % propylene glycol came within 0.22 % of the duty between -4.3 and
+    // -3.5 degC, 1 to 2 % below it down to -7 degC, and crossed it at -7.3 degC; a start that met
+    // the duty on the plateau within the tolerance kept -4.2 degC, one that met the crossing kept
+    // -7.3 degC. Every start now reports the crossing.
     lower = std::floor(met / kScanStep) * kScanStep;
     if (lower > met - kDewResolution) lower -= kScanStep;
     double d = at(lower).first;
-    if (std::isfinite(d) && d < 0) {
+    while (std::isfinite(d) && d < 0) {
+      const double step = lower > kBandBottom ? kScanStep : kCoarseStep;
+      if (lower - step < lowest) return false;
       upper = lower;
-      lower -= kScanStep;
+      lower -= step;
       d = at(lower).first;
     }
     if (!(std::isfinite(d) && d >= 0)) return false;
@@ -1395,11 +1406,7 @@ bool EvapRating::PickTheHighestDew(double met) {
     if (std::isfinite(d)) (d < 0 ? upper : lower) = lower + kScanStep;
   }
   // Below: a point of the grid under the cell whose capacity lies below the duty: the duty is met
-  // there too. Below the heat-flux factor's band (-7 degC) the grid's step is 1 K: a capacity that
-  // turns there turns on the low-temperature factor's ramp (10 % over 10 K), slowly; and below
-  // -20 degC, where the factors no longer change but for ammonia's 0.15 %/K, the capacity rises
-  // steadily as the dew temperature falls: a point above the duty there ends the scan.
-  constexpr double kBandBottom = -7, kSteadyBelow = -20, kCoarseStep = 1;
+  // there too (below -20 degC a point above the duty ends the scan).
   std::vector<double> below;
   {
     double step = kScanStep;

@@ -1973,8 +1973,10 @@ namespace {
 // (the heat-flux factor's rise nearly makes up for the shrinking approach), the search met the duty
 // at either end of the span, 0.3 to 0.5 K apart, from two starts. R448A on 21.3 % propylene glycol
 // (met at -6.02 and -6.52 degC, the crossing at -6.24 degC) and R454B on 39.8 % (met at -6.67 and
-// -6.99 degC, the crossing at -7.01 degC), and the R32 repro whose duty is met at three dew
-// temperatures.
+// -6.99 degC, the crossing at -7.01 degC), R455A on 39.2 % propylene glycol, whose capacity comes
+// within 0.22 % of the duty between -4.3 and -3.5 degC and crosses it only at -7.3 degC, 1 to 2 %
+// below it between (met at -4.21 degC from one start, at -7.33 degC from another), and the R32
+// repro whose duty is met at three dew temperatures.
 struct CrossingCase {
   SweepDuty duty;
   bool severalCrossings;  // W0560 on every rating
@@ -1988,9 +1990,13 @@ std::vector<CrossingCase> CrossingCases() {
   SweepDuty r454b = SmallDutyOf(kPlainModel, kR454B, kPropyleneGlycol, 13.4170702, 7.37562463, 0.00524101655,
                                 -0.553102994, 6.68551226e-05, 120825.992, 7.73727062, 27.7769604, 7.33160739);
   r454b.concentration = 39.8f;
+  constexpr vb::Long kR455A = 5145;
+  SweepDuty r455a = SmallDutyOf(kPlainModel, kR455A, kPropyleneGlycol, 11.8950813, 4.2577119, 0.00220914723,
+                                -0.120991898, 0.000175875367, 64467.5605, 4.34338404, 32.3512119, 3.22946838);
+  r455a.concentration = 39.2f;
   const SweepDuty r32 = SmallDutyOf(kPlainModel, kR32, kWater, 8.71664917, 5.36251359, 0.00519018206, -6.12380154,
                                     0.000143469771, 81753.6507, 3.93665689, 30.508467, 4.06259303);
-  return {{r448a, false}, {r454b, false}, {r32, true}};
+  return {{r448a, false}, {r454b, false}, {r455a, false}, {r32, true}};
 }
 
 }  // namespace
