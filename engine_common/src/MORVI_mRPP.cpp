@@ -197,6 +197,15 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
     r.Xi = dblXi;
   } else {
     r.Xi = vb::Div(r.Hin - r.Hliq, r.Hvap - r.Hliq);
+    // The liquid before the valve colder than the evaporating refrigerant's bubble point (a
+    // subcooling that takes it below the evaporating temperature): the expansion would leave it
+    // liquid, no evaporator state, and the component refuses the saturation temperature of a
+    // negative quality. W5832 quotes the liquid's temperature and the bubble point.
+    if (r.Xi < 0) {
+      lngErr = kBlockingCheck;
+      sErrMsg = AddWarning("", "W5832", st::Figure(dblTCbub - dblDTsubc), st::Figure(r.Tbub), 1);
+      return;
+    }
   }
   r.Tin = P(C::SatTemperature, NA, r.Pdew, r.Xi);
 

@@ -14,9 +14,11 @@
 #include "engine_common/MORVI_mRPP.h"
 #include "engine_common/ST_mEngineSetup.h"
 #include "engine_common/ST_mFTE.h"
+#include "engine_common/ST_mPhysProp.h"
 #include "engine_common/ST_mUtility.h"
 #include "morvi/EvapSlots.h"
 #include "vb/convert.h"
+#include "vb/error.h"
 #include "vb/format.h"
 #include "vb/math.h"
 
@@ -24,6 +26,7 @@ namespace morvi {
 
 namespace {
 constexpr double NA = vb::NotAvailableDbl;
+constexpr vb::Integer kRefSide = 2;
 namespace I = EvapRatingIn;
 namespace K = EvapRatingCheck;
 namespace O = EvapRatingOut;
@@ -31,7 +34,7 @@ namespace O = EvapRatingOut;
 constexpr vb::Long kGlycolCodes[] = {14, 15};
 constexpr vb::Long kNoUnit = 18;
 // The warnings of the older policy that drop block B.
-constexpr const char* kDropCodes[] = {"W0539", "W5545", "W5552", "W5583", "W0577", "W0578"};
+constexpr const char* kDropCodes[] = {"W0539", "W5545", "W5552", "W5583", "W0577", "W0578", "W0587"};
 }  // namespace
 
 EvapRating::EvapRating(cSTEvapInside& engine, bool newer, const st::RatingArrays& arrays,
@@ -208,7 +211,29 @@ void EvapRating::PrepareModel() {
   refData.NPRef = NPRef;
   secData = {wTi, wTu, wMV, brineCode, brineConc, 0, 0, NPBRINE};
   Tdew = lastRatedDew = rTdew;
+  liquidDewLimit = LiquidDewLimit();
   setupWarnings = status.sErrMsg;
+}
+
+// The highest dew temperature at which the liquid before the valve still flashes as it expands: the
+// evaporating refrigerant's bubble point there is the liquid's temperature (its condensing
+// temperature less the subcooling), less kLiquidMargin, which keeps the set of a pass rated at the
+// limit clear of the property data's rounding at a quality of 0. Above it the liquid would stay
+// liquid (W5832), no state of the evaporator: the search holds below it as below TdewMax. No limit
+// where the inlet quality is entered, or where the data hold no saturated liquid at that temperature
+// (the entered set refuses such a liquid first).
+double EvapRating::LiquidDewLimit() const {
+  constexpr double kLiquidMargin = 0.02;  // K
+  if (Input22 >= 0) return std::numeric_limits<double>::infinity();
+  const double liquid = rTcdew - rDTsubc;
+  try {
+    const double p = st::GetPhysProp(G, st::PhysPropCode::SatPressure, vb::CSng(liquid), NA, st::kLiquidState,
+                                     kRefSide);
+    const double dew = st::GetPhysProp(G, st::PhysPropCode::SatTemperature, NA, p, st::kVapourState, kRefSide);
+    return std::isfinite(dew) ? dew - kLiquidMargin : std::numeric_limits<double>::infinity();
+  } catch (const vb::Error&) {
+    return std::numeric_limits<double>::infinity();
+  }
 }
 
 // The checks of the search's result and block B.

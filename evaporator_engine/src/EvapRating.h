@@ -20,6 +20,7 @@
 // search that meets the approach limit, does not converge or runs outside the velocity range by
 // dropping block B instead of blocking the rating.
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -119,6 +120,10 @@ struct EvapRating : InsideRating {
   bool atDewLimit = false;  // the current search pass rates a dew-temperature limit
   // The search ended on the pass at a dew-temperature limit: -1 the lower (TdewMin), 1 the upper.
   int dewLimitReached = 0;
+  // The highest dew temperature at which the liquid before the valve flashes (LiquidDewLimit), and
+  // whether the search ended on it.
+  double liquidDewLimit = std::numeric_limits<double>::infinity();
+  bool liquidLimitReached = false;
   bool approachLimitReached = false;  // the search ended on the pass at the approach limit
   bool velocityEnded = false;  // the search ended on a pass whose velocity only moves further out
   // The search's bracket closed on a jump of the model's capacity (DewSearch.h): the duty lies
@@ -177,6 +182,8 @@ struct EvapRating : InsideRating {
   void WallIteration();
   void BalanceSecondaryFluid(int i);
   void NextTrial(int i);
+  double LiquidDewLimit() const;
+  bool KeepDewBelowTheLiquidsLimit();
   std::optional<double> ResidualSlopeAbout(int i) const;
   // What the first pass does at a step that settles where the balance may be flat: settle, go on with
   // the steps, or probe it colder for a band of outlets.

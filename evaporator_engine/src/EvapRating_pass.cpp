@@ -46,6 +46,8 @@ constexpr double kSweepMove = 0.2;
 // negative share, and the bracket it closes is then balanced.
 constexpr double kRunUpShare = 0.1;
 constexpr int kScanAfterSteps = 12;
+// A search pass within this of the liquid's dew limit was rated at the limit, K.
+constexpr double kDewAtLimit = 1e-3;
 constexpr int kScanPoints = 8;
 constexpr int kRefineSteps = 3;
 // Further trials of the refinement where its smallest residual lies within the tolerance.
@@ -182,15 +184,17 @@ void EvapRating::StartPass() {
   if (pass == 1 && !fixedOutlet) Qcur = SecondaryDutyAt(Ttrial);
   if (pass > 1) {
     // A dew temperature whose set lies beyond the refrigerant's tables (the older policy's search
-    // keeps to no limit of its own, and its estimate may go down to -50 degC) is no pass of the
-    // model: the search rates halfway back to the dew temperature last rated until the tables
-    // hold the set.
+    // keeps to no limit of its own, and its estimate may go down to -50 degC), or at which the
+    // liquid before the valve would stay liquid (W5832: its bubble point above the liquid), is no
+    // pass of the model: the search rates halfway back to the dew temperature last rated until the
+    // set holds.
     const vb::Long errBefore = status.lngErr;
     const std::string listBefore = status.sErrMsg;
     const auto setAt = [&](double tdew) {
       double t = tdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
       st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, ref, status.lngErr, status.sErrMsg, searchMode);
-      if (status.lngErr != st::kPhysPropInvalidProperty) return true;
+      const bool liquidStaysLiquid = status.lngErr == st::kBlockingCheck && status.sErrMsg.rfind("W5832_", 0) == 0;
+      if (status.lngErr != st::kPhysPropInvalidProperty && !liquidStaysLiquid) return true;
       status.lngErr = errBefore;
       status.sErrMsg = listBefore;
       return false;
@@ -976,7 +980,27 @@ bool EvapRating::EndOfSearchPass() {
     return true;
   }
   if (newer && KeepDewInLimits()) return true;
+  if (!newer && KeepDewBelowTheLiquidsLimit()) return true;
   return pass >= kMaxOuterPasses;
+}
+
+// The older policy keeps to no limit of the check values, but a dew temperature above the liquid's
+// limit (LiquidDewLimit) has no evaporator state: the search rates the limit once, and where the pass
+// rated there still asks for more it ends on block A alone with W0587 quoting the liquid's
+// temperature and the limit (block B, which the older drops, would have been the pass there), as it
+// keeps the approach's W0539 (true). Without it the passes above the limit were refused down to the
+// last one rated and the rating stopped on the refusal of a pass no block reports.
+bool EvapRating::KeepDewBelowTheLiquidsLimit() {
+  if (!(Tdew > liquidDewLimit)) return false;
+  if (sTdew(pass) >= liquidDewLimit - kDewAtLimit) {
+    constexpr vb::Long kTemperature = 1;
+    status.sErrMsg = st::AddWarning(status.sErrMsg, "W0587", st::Figure(rTcdew - rDTsubc),
+                                    st::Figure(liquidDewLimit), kTemperature);
+    dropBlockB = true;
+    return true;
+  }
+  Tdew = liquidDewLimit;
+  return false;
 }
 
 // The search's bracket closed on a jump of the model's capacity (DewSearch.h): no dew temperature
@@ -1041,7 +1065,9 @@ void EvapRating::StopAtApproachLimit() const {
 // capacity (StopAtDewLimit), never with the temperature the search would have gone on to, which no
 // pass rated.
 bool EvapRating::KeepDewInLimits() {
-  const double lowest = a.Limit(K::TdewMin), highest = a.Limit(K::TdewMax);
+  const double lowest = a.Limit(K::TdewMin), highest = std::min<double>(a.Limit(K::TdewMax), liquidDewLimit);
+  // (a liquid limit below the lowest dew temperature leaves the range to TdewMin)
+  if (highest < lowest) return false;
   const double kept = std::clamp(Tdew, lowest, highest);
   if (kept == Tdew) {
     atDewLimit = false;
@@ -1055,6 +1081,7 @@ bool EvapRating::KeepDewInLimits() {
   const bool ratedAtLimit = Tdew < lowest ? !(rated > lowest) : !(rated < highest);
   if (atDewLimit && ratedAtLimit) {
     dewLimitReached = Tdew < lowest ? -1 : 1;
+    liquidLimitReached = dewLimitReached > 0 && liquidDewLimit < a.Limit(K::TdewMax);
     Tdew = rated;
     return true;
   }
@@ -1089,10 +1116,12 @@ void EvapRating::StopWhereTheTubesCannotSuperheat() const {
 // (the duty asks for a dew temperature below TdewMin, the model giving less there) or W5539 (above
 // TdewMax, the model giving more), quoting the capacity block B reports and the duty: the two that
 // show why. (W5560 and W5561 stay the entered dew temperature's: outside the range, quoted with it.)
+// Above, the limit may be the liquid's (LiquidDewLimit): W5587, with the same two capacities.
 void EvapRating::StopAtDewLimit() const {
   const bool below = dewLimitReached < 0;
   constexpr vb::Long kCapacity = 41;
-  BlockWith(st::AddWarning("", below ? "W5538" : "W5539", st::Figure(Qcur, 0), st::Figure(Q, 0), kCapacity));
+  const char* code = below ? "W5538" : liquidLimitReached ? "W5587" : "W5539";
+  BlockWith(st::AddWarning("", code, st::Figure(Qcur, 0), st::Figure(Q, 0), kCapacity));
 }
 
 // With the search ended on a pass whose velocity only moves further out of the range, block B can
@@ -1317,8 +1346,8 @@ double EvapRating::DeviationAt(double dew, double* meanDifference) {
 // crossing: a plateau, which two starts would meet at either end. Any other duty keeps the
 // search's own answer.
 bool EvapRating::PickTheHighestDew(double met) {
-  const double highest = std::min((counterCurrent ? wTi : wTu) - vb::Div(rDTsuph, FactorMaxDTsuph),
-                                  static_cast<double>(a.Limit(K::TdewMax)));
+  const double highest = std::min({(counterCurrent ? wTi : wTu) - vb::Div(rDTsuph, FactorMaxDTsuph),
+                                   static_cast<double>(a.Limit(K::TdewMax)), liquidDewLimit});
   const double lowest = a.Limit(K::TdewMin);
   // Each grid point is rated once (the cells share their points), with its mean difference.
   std::map<long long, std::pair<double, double>> rated;
@@ -1340,6 +1369,7 @@ bool EvapRating::PickTheHighestDew(double met) {
     grid.push_back(g);
   double upper = NA, lower = NA;
   bool above = false;  // the highest crossing lies above the cell of `met`
+  bool walkedDown = false;  // the crossing lies further under a plateau than the cell under `met`
   for (std::size_t i = 0; i < grid.size();) {
     const auto [d, deff] = at(grid[i]);
     if (!std::isfinite(d)) {
@@ -1396,6 +1426,7 @@ bool EvapRating::PickTheHighestDew(double met) {
       upper = lower;
       lower -= step;
       d = at(lower).first;
+      walkedDown = walkedDown || met - upper > kScanStep + kDewResolution;
     }
     if (!(std::isfinite(d) && d >= 0)) return false;
   }
@@ -1461,7 +1492,12 @@ bool EvapRating::PickTheHighestDew(double met) {
     if (!std::isfinite(dMid) || std::abs(dMid) <= TolTdew / 2 || hi - lo <= kDewResolution) break;
     (dMid > 0 ? lo : hi) = mid;
   }
-  const double reported = std::isfinite(dMid) && std::abs(dMid) <= TolTdew ? mid : lo;
+  const bool crossingMet = std::isfinite(dMid) && std::abs(dMid) <= TolTdew;
+  // A crossing walked down to from a plateau that the halving does not meet within the tolerance
+  // (a step of the capacity across it) would end the search off the duty, where the plateau meets it
+  // within the tolerance: the search's own answer stands.
+  if (walkedDown && !crossingMet) return false;
+  const double reported = crossingMet ? mid : lo;
   if (reported == met) return false;
   movedToHighest = true;
   // The passes rated so far may lie on the far side of the capacity's turn: the search goes on from

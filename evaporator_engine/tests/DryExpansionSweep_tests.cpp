@@ -37,23 +37,6 @@ namespace O = morvi::EvapRatingOut;
 constexpr vb::Long kR32 = 62;
 constexpr vb::Long kR448A = 5131;
 
-// The refrigerants of the evaporator's selection list (the program's fluid list of the dry-expansion
-// and heat-pump applications), by fluid code, in the order of the list.
-const std::vector<vb::Long>& EvaporatorRefrigerants() {
-  static const std::vector<vb::Long> codes = [] {
-    std::vector<vb::Long> list;
-    std::ifstream f(EVAPORATOR_REFRIGERANT_LIST);
-    std::string line;
-    while (std::getline(f, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty() || line[0] == '#') continue;
-      list.push_back(std::stol(line));
-    }
-    return list;
-  }();
-  return codes;
-}
-
 // The low-pressure refrigerants the catalogue's single-pass chillers are built for and the
 // evaporator form offers for them beyond the application's list (its notice names them): R600 and
 // R245fa, whose reduced pressure at -10 degC is 0.01 to 0.02, so that a large duty's vapour runs

@@ -8,6 +8,10 @@
 // - blends on water at 1 to 2 % of the shell's duty: the first pass held the share of a trial that
 //   cooled the water towards freezing with the water's heat capacity of the last balance, and the
 //   balance took the water's mean just below 0 degC.
+// - a liquid before the valve subcooled below the evaporating refrigerant's bubble point: the
+//   expansion left it liquid, at a negative inlet quality whose saturation temperature the
+//   component refused. The entry is refused before the rating with W5832 quoting the liquid's
+//   temperature and that bubble point.
 // Each now rates or stops with a check of its own; no component text, no error number.
 #include <gtest/gtest.h>
 
@@ -139,6 +143,99 @@ TEST_F(PropertyRefusalEntries, BlendsOnWaterAtASmallShareOfTheShellsDutyRateOrSt
       for (double wMV : {6e-5, 9.8e-5, 1.5e-4})
         for (double tdew : {2.6, -1.0, -3.2}) ExpectRatedOrOwnCheck(BlendOnWater(blend, model, wMV, tdew));
   EXPECT_GT(ratings, 0);
+}
+
+// The sweep's duty (R134a on water at 16 degC, evaporating at 13.7 degC, its liquid 21.2 degC less
+// 7.9 K of subcooling), and every refrigerant of the evaporator's list on both shells, evaporating
+// at 2 and -8 degC, with its liquid 0.5 K below and above the evaporating refrigerant's bubble
+// point: below, every driver and mode stops with W5832 alone, quoting the liquid and the bubble
+// point; above, no W5832, and a search whose duty asks for an evaporating temperature above the
+// liquid's limit ends on the pass rated there with W5587 (the older policy on block A with W0587)
+// where it ended in the component's text, or in W5832 quoting the bubble point of a pass no block
+// reports. Never the component's text or an error number.
+// The evaporating refrigerant's bubble point at dew temperature tdew (the component's fluid).
+double BubbleAt(double tdew) {
+  const double NA = vb::NotAvailableDbl;
+  const double pDew = st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::SatPressure, vb::CSng(tdew), NA,
+                                      st::kVapourState, kRefSide);
+  return st::GetPhysProp(st::MorviGlobals(), st::PhysPropCode::SatTemperature, NA, pDew, st::kLiquidState, kRefSide);
+}
+
+TEST_F(PropertyRefusalEntries, ALiquidColderThanTheEvaporatingRefrigerantIsRefusedWithBoth) {
+  SweepDuty repro;
+  repro.model = kPlainModel;
+  repro.refrigerant = kR134a;
+  repro.brine = kWater;
+  repro.wTi = 19.7724225, repro.wTu = 16.2361232, repro.wMV = 0.000331172135, repro.Q = 4894.80999;
+  repro.tdew = 13.6849955, repro.superheat = 2.15217761, repro.tLiquid = 21.1677469, repro.subcooling = 7.85675932;
+  repro.fouling = 0.000160698664;
+  std::vector<std::pair<SweepDuty, bool>> duties{{repro, true}};
+  for (vb::Long refrigerant : EvaporatorRefrigerants())
+    for (const char* model : {kPlainModel, kMicrofinModel})
+      for (double tdew : {2.0, -8.0}) {
+        UseComponent(refrigerant, kWater, 0);
+        const double bubble = BubbleAt(tdew);
+        for (bool below : {true, false}) {
+          SweepDuty d;
+          d.model = model;
+          d.refrigerant = refrigerant;
+          d.brine = kWater;
+          d.wTi = 12, d.wTu = 7, d.wMV = 0.00477, d.Q = SecondaryDuty(d.wMV, d.wTi, d.wTu);
+          d.tdew = tdew, d.superheat = 5;
+          d.tLiquid = tdew + 8;
+          d.subcooling = d.tLiquid - (below ? bubble - 0.5 : bubble + 0.5);
+          duties.push_back({d, below});
+        }
+      }
+  int refused = 0, limited = 0;
+  for (const auto& [d, below] : duties)
+    for (const char* method : {"MakeEvapRatingNEW", "MakeEvapRating"})
+      for (double mode : {1.0, 0.0, -1.0}) {
+        UseComponent(d.refrigerant, d.brine, d.concentration);
+        auto in = SweepInputs(d);
+        in(SI::FindTdew) = static_cast<vb::Single>(mode);
+        out = com::Array<vb::Single>(0, O::kUpper);
+        const Outcome r = RateByName(*engine, method, in, Checks(), out);
+        SCOPED_TRACE(d.Describe() + ", liquid " + std::to_string(d.tLiquid) + " less " + std::to_string(d.subcooling) +
+                     " K, " + method + " mode " + std::to_string(mode) + ": " + r.Describe());
+        ASSERT_FALSE(r.runTimeError);
+        EXPECT_TRUE(r.lngErr == 0 || r.lngErr == st::kBlockingCheck);
+        EXPECT_EQ(r.sErrMsg.find("VORTAX"), std::string::npos);
+        if (!below) {
+          EXPECT_EQ(r.sErrMsg.find("W5832"), std::string::npos);
+          // A search that needs an evaporating temperature at which the liquid would stay liquid ends
+          // on the pass rated at that limit, quoting its capacity and the duty.
+          // (the older policy keeps block A alone, with W0587 quoting the liquid and the limit)
+          const double liquid = d.tLiquid - d.subcooling;
+          if (r.sErrMsg.rfind("W5587_", 0) == 0) {
+            ++limited;
+            EXPECT_EQ(mode, 1.0);
+            ASSERT_NE(out(O::QCalcMatch), vb::NotAvailable);
+            EXPECT_NEAR(std::stod(r.sErrMsg.substr(6)), out(O::QCalcMatch), 0.6);
+            EXPECT_GT(out(O::QCalcMatch), d.Q);
+            EXPECT_LE(BubbleAt(out(O::rTdewMatch)), liquid + 0.01) << "block B's liquid flashes";
+          }
+          const size_t older = r.sErrMsg.find("W0587_");
+          if (older != std::string::npos) {
+            ++limited;
+            EXPECT_EQ(r.lngErr, 0);
+            EXPECT_NEAR(std::stod(r.sErrMsg.substr(older + 6)), liquid, 0.01);
+            EXPECT_EQ(out(O::QCalcMatch), vb::NotAvailable);
+          }
+          continue;
+        }
+        ++refused;
+        ASSERT_EQ(r.sErrMsg.rfind("W5832_", 0), 0u);
+        EXPECT_EQ(r.sErrMsg.find('/'), r.sErrMsg.size() - 1) << "one entry";
+        EXPECT_EQ(r.sErrMsg.substr(r.sErrMsg.size() - 3), "_1/") << "quoted as temperatures";
+        const size_t second = r.sErrMsg.find('_', 6);
+        const double liquid = std::stod(r.sErrMsg.substr(6)), bubble = std::stod(r.sErrMsg.substr(second + 1));
+        EXPECT_NEAR(liquid, d.tLiquid - d.subcooling, 0.01);
+        EXPECT_LT(liquid, bubble);
+        EXPECT_LE(bubble, d.tdew + 0.01);
+      }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(limited, 0) << "the table reaches the search's liquid limit";
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 // Temperatures degC, flows m3/s, duties W, enthalpies J/kg.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../../engine_common/tests/RatingFixtures.h"
 #include "EvapTestSupport.h"
@@ -23,6 +25,23 @@ namespace SI = morvi::EvapRatingIn;
 
 inline constexpr const char* kPlainModel = "EVP-205-100P";
 inline constexpr const char* kMicrofinModel = "EVP-205-100M";
+
+// The refrigerants of the evaporator's selection list (the program's fluid list of the dry-expansion
+// and heat-pump applications), by fluid code, in the order of the list.
+inline const std::vector<vb::Long>& EvaporatorRefrigerants() {
+  static const std::vector<vb::Long> codes = [] {
+    std::vector<vb::Long> list;
+    std::ifstream f(EVAPORATOR_REFRIGERANT_LIST);
+    std::string line;
+    while (std::getline(f, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      list.push_back(std::stol(line));
+    }
+    return list;
+  }();
+  return codes;
+}
 
 // One duty of a sweep: the model and fluids, the secondary fluid's temperatures and flow, the
 // entered dew temperature, the shell-side fouling, and the refrigerant states around it.

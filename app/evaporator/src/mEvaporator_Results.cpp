@@ -36,24 +36,29 @@ constexpr vb::Single kNoDewTemperature = -300.0f;
 // ended on a jump of the model's capacity, within which the required capacity lies; the row reports
 // the side above it. W0560: the required capacity is met at more than one dew temperature, and the
 // row reports the highest. W0562: the heat-pump condenser's outlet balance ended on a jump of the
-// model's duty; the row reports the side nearer its balance.
-constexpr std::array<const char*, 16> kInformationalCodes = {"W0559", "W0560", "W0562", "W0568", "W0569", "W0570",
-                                                             "W0571", "W0574", "W0575", "W0576", "W0650", "W0651",
-                                                             "W0652", "W0653", "W0654", "W0802"};
+// model's duty; the row reports the side nearer its balance. W0587: the older policy's search ended
+// at the highest evaporating temperature at which the liquid before the valve flashes; the row
+// reports the entered one.
+constexpr std::array<const char*, 17> kInformationalCodes = {"W0559", "W0560", "W0562", "W0568", "W0569", "W0570",
+                                                             "W0571", "W0574", "W0575", "W0576", "W0587", "W0650",
+                                                             "W0651", "W0652", "W0653", "W0654", "W0802"};
 // Codes the heat-pump condenser's ratings carry that count as warnings there as well: the design
 // version (W0045 high pressure or a blend of large glide, W0046 high temperature), which the
 // warnings button shows in every mode, and the velocities through the connections above the
 // recommended (W0820 inlet, W0821 outlet).
 constexpr std::array<const char*, 4> kHeatPumpCodes = {"W0045", "W0046", "W0820", "W0821"};
-// Codes of a stopped rating that make it fatal for the run (W5010 is listed twice, as it always was).
+// Codes of a stopped rating that make it fatal for the run (W5010 is listed twice, as it always was;
+// W5832, the liquid before the valve colder than the evaporating refrigerant, is the entries' for
+// every model).
 // The stops of the engine's searches for the duty's dew or condensing temperature are the model's
 // own and block it alone (not listed): at a limit of the series after rating the model there
 // (W5538, W5539; heat pump W5541, W5543, W5544, W5546, W5547, W5553), where the tubes cannot pass the
 // required capacity's flow (W5552).
-constexpr std::array<const char*, 34> kFatalCodes = {
+constexpr std::array<const char*, 35> kFatalCodes = {
     "W5500", "W5501", "W5505", "W5506", "W5507", "W5508", "W5517", "W5518", "W5524", "W5525", "W5532",
     "W5542", "W5010", "W5560", "W5561", "W5562", "W5563", "W5564", "W5565", "W5566", "W5567", "W5015",
-    "W5016", "W5021", "W5010", "W5008", "W5011", "W5570", "W5548", "W5576", "W5830", "W5836", "W5837", "W5838"};
+    "W5016", "W5021", "W5010", "W5008", "W5011", "W5570", "W5548", "W5576", "W5830", "W5832", "W5836",
+    "W5837", "W5838"};
 
 constexpr const char* kConfigStandard = "STD";
 constexpr const char* kConfigLowTemperature = "LT";
