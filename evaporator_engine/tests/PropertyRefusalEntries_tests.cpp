@@ -36,9 +36,11 @@ class PropertyRefusalEntries : public EngineTest {
   com::Array<vb::Single> Checks() {
     return rating_fixtures::LoadChecks(MORVI_FIXTURES_DIR, "check_values.csv", K::kUpper);
   }
-  // Every driver and mode: the newer and the older driver with the dew search on, off and at a fixed
-  // outlet.
-  void ExpectRatedOrOwnCheck(const SweepDuty& d, const std::string& stop = "") {
+  // Rates d in every driver and mode (the newer and the older driver with the dew search on, off and
+  // at a fixed outlet) and hands each outcome to look(mode, outcome), after what every rating must
+  // meet: no run-time error, a rating or a check of its own, no component text.
+  template <class Look>
+  void RateInEveryMode(const SweepDuty& d, Look look) {
     for (const char* method : {"MakeEvapRatingNEW", "MakeEvapRating"})
       for (double mode : {1.0, 0.0, -1.0}) {
         UseComponent(d.refrigerant, d.brine, d.concentration);
@@ -46,16 +48,23 @@ class PropertyRefusalEntries : public EngineTest {
         in(SI::FindTdew) = static_cast<vb::Single>(mode);
         out = com::Array<vb::Single>(0, O::kUpper);
         const Outcome r = RateByName(*engine, method, in, Checks(), out);
-        SCOPED_TRACE(d.Describe() + ", liquid " + std::to_string(d.tLiquid) + " / " + std::to_string(d.subcooling) +
+        SCOPED_TRACE(d.Describe() + ", liquid " + std::to_string(d.tLiquid) + " less " + std::to_string(d.subcooling) +
                      " K, " + method + " mode " + std::to_string(mode) + ": " + r.Describe());
         ASSERT_FALSE(r.runTimeError);
         EXPECT_TRUE(r.lngErr == 0 || r.lngErr == st::kBlockingCheck);
         EXPECT_EQ(r.sErrMsg.find("VORTAX"), std::string::npos);
         EXPECT_EQ(r.sErrMsg.find('\n'), std::string::npos);  // no routine name after an error text
-        if (!stop.empty()) EXPECT_EQ(r.sErrMsg, stop);
-        ++ratings;
-        if (r.Rated()) ++rated;
+        look(mode, r);
       }
+  }
+  void ExpectRatedOrOwnCheck(const SweepDuty& d, const std::string& stop = "") {
+    RateInEveryMode(d, [&](double, const Outcome& r) {
+      if (!stop.empty()) {
+        EXPECT_EQ(r.sErrMsg, stop);
+      }
+      ++ratings;
+      if (r.Rated()) ++rated;
+    });
   }
   com::Array<vb::Single> out;
   int ratings = 0, rated = 0;
@@ -189,51 +198,40 @@ TEST_F(PropertyRefusalEntries, ALiquidColderThanTheEvaporatingRefrigerantIsRefus
       }
   int refused = 0, limited = 0;
   for (const auto& [d, below] : duties)
-    for (const char* method : {"MakeEvapRatingNEW", "MakeEvapRating"})
-      for (double mode : {1.0, 0.0, -1.0}) {
-        UseComponent(d.refrigerant, d.brine, d.concentration);
-        auto in = SweepInputs(d);
-        in(SI::FindTdew) = static_cast<vb::Single>(mode);
-        out = com::Array<vb::Single>(0, O::kUpper);
-        const Outcome r = RateByName(*engine, method, in, Checks(), out);
-        SCOPED_TRACE(d.Describe() + ", liquid " + std::to_string(d.tLiquid) + " less " + std::to_string(d.subcooling) +
-                     " K, " + method + " mode " + std::to_string(mode) + ": " + r.Describe());
-        ASSERT_FALSE(r.runTimeError);
-        EXPECT_TRUE(r.lngErr == 0 || r.lngErr == st::kBlockingCheck);
-        EXPECT_EQ(r.sErrMsg.find("VORTAX"), std::string::npos);
-        if (!below) {
-          EXPECT_EQ(r.sErrMsg.find("W5832"), std::string::npos);
-          // A search that needs an evaporating temperature at which the liquid would stay liquid ends
-          // on the pass rated at that limit, quoting its capacity and the duty.
-          // (the older policy keeps block A alone, with W0587 quoting the liquid and the limit)
-          const double liquid = d.tLiquid - d.subcooling;
-          if (r.sErrMsg.rfind("W5587_", 0) == 0) {
-            ++limited;
-            EXPECT_EQ(mode, 1.0);
-            ASSERT_NE(out(O::QCalcMatch), vb::NotAvailable);
-            EXPECT_NEAR(std::stod(r.sErrMsg.substr(6)), out(O::QCalcMatch), 0.6);
-            EXPECT_GT(out(O::QCalcMatch), d.Q);
-            EXPECT_LE(BubbleAt(out(O::rTdewMatch)), liquid + 0.01) << "block B's liquid flashes";
-          }
-          const size_t older = r.sErrMsg.find("W0587_");
-          if (older != std::string::npos) {
-            ++limited;
-            EXPECT_EQ(r.lngErr, 0);
-            EXPECT_NEAR(std::stod(r.sErrMsg.substr(older + 6)), liquid, 0.01);
-            EXPECT_EQ(out(O::QCalcMatch), vb::NotAvailable);
-          }
-          continue;
+    RateInEveryMode(d, [&](double mode, const Outcome& r) {
+      if (!below) {
+        EXPECT_EQ(r.sErrMsg.find("W5832"), std::string::npos);
+        // A search that needs an evaporating temperature at which the liquid would stay liquid ends
+        // on the pass rated at that limit, quoting its capacity and the duty.
+        // (the older policy keeps block A alone, with W0587 quoting the liquid and the limit)
+        const double liquid = d.tLiquid - d.subcooling;
+        if (r.sErrMsg.rfind("W5587_", 0) == 0) {
+          ++limited;
+          EXPECT_EQ(mode, 1.0);
+          ASSERT_NE(out(O::QCalcMatch), vb::NotAvailable);
+          EXPECT_NEAR(std::stod(r.sErrMsg.substr(6)), out(O::QCalcMatch), 0.6);
+          EXPECT_GT(out(O::QCalcMatch), d.Q);
+          EXPECT_LE(BubbleAt(out(O::rTdewMatch)), liquid + 0.01) << "block B's liquid flashes";
         }
-        ++refused;
-        ASSERT_EQ(r.sErrMsg.rfind("W5832_", 0), 0u);
-        EXPECT_EQ(r.sErrMsg.find('/'), r.sErrMsg.size() - 1) << "one entry";
-        EXPECT_EQ(r.sErrMsg.substr(r.sErrMsg.size() - 3), "_1/") << "quoted as temperatures";
-        const size_t second = r.sErrMsg.find('_', 6);
-        const double liquid = std::stod(r.sErrMsg.substr(6)), bubble = std::stod(r.sErrMsg.substr(second + 1));
-        EXPECT_NEAR(liquid, d.tLiquid - d.subcooling, 0.01);
-        EXPECT_LT(liquid, bubble);
-        EXPECT_LE(bubble, d.tdew + 0.01);
+        const size_t older = r.sErrMsg.find("W0587_");
+        if (older != std::string::npos) {
+          ++limited;
+          EXPECT_EQ(r.lngErr, 0);
+          EXPECT_NEAR(std::stod(r.sErrMsg.substr(older + 6)), liquid, 0.01);
+          EXPECT_EQ(out(O::QCalcMatch), vb::NotAvailable);
+        }
+        return;
       }
+      ++refused;
+      ASSERT_EQ(r.sErrMsg.rfind("W5832_", 0), 0u);
+      EXPECT_EQ(r.sErrMsg.find('/'), r.sErrMsg.size() - 1) << "one entry";
+      EXPECT_EQ(r.sErrMsg.substr(r.sErrMsg.size() - 3), "_1/") << "quoted as temperatures";
+      const size_t second = r.sErrMsg.find('_', 6);
+      const double liquid = std::stod(r.sErrMsg.substr(6)), bubble = std::stod(r.sErrMsg.substr(second + 1));
+      EXPECT_NEAR(liquid, d.tLiquid - d.subcooling, 0.01);
+      EXPECT_LT(liquid, bubble);
+      EXPECT_LE(bubble, d.tdew + 0.01);
+    });
   EXPECT_GT(refused, 0);
   EXPECT_GT(limited, 0) << "the table reaches the search's liquid limit";
 }
