@@ -93,6 +93,14 @@ TEST_F(MessagesTest, TheEngineSearchesOwnEndsSayWhatHappenedAndQuoteTheCapacitie
       {"W5839_43.17_48.42_1/", "below its dew temperature"},
       {"W5038_236365_218090_41/", "the model transfers 236.4 kW, but the secondary fluid takes 218.1 kW between the "
                                   "entered inlet and outlet temperatures"},
+      {"W5039_96100_120000_41/", "rated there, the model gives 96.1 kW, less than the required 120 kW"},
+      {"W0562_130210_128050_41/", "the duty of the model jumps from 130.2 kW to 128.1 kW across one secondary-fluid "
+                                  "outlet temperature"},
+      {"W5587_52310_48000_41/", "the model gives 52.3 kW, more than the required 48 kW, already at the highest "
+                                "evaporating temperature at which the liquid"},
+      {"W0587_13.31_13.29_1/", "at 13.31 °C, flashes as it expands only up to the evaporating temperature 13.29 °C"},
+      {"W5832_13.31_13.70_1/", "The liquid before the expansion valve, at 13.31 °C (its condensing temperature less "
+                               "the subcooling), is colder than the evaporating refrigerant at its bubble point, 13.7 °C"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
