@@ -98,6 +98,7 @@ struct CondenserRating : ShellRating {
   bool SubcoolingLimitReached(double next);
   double HighestDewForSearch() const;
   bool HighestDewReached(double next);
+  void EndOnTheLimitPass(const char* code);
   void RateZones();  // the brine-outlet iteration at the current dew temperature
   void RateSubcoolingZone();
   void RateCondensingZone();

@@ -185,14 +185,8 @@ double CondenserRating::LowestDewForSubcooling() const {
 // outlet, not the entered one the search holds, and is never that pass.
 bool CondenserRating::SubcoolingLimitReached(double next) {
   const double lowest = LowestDewForSubcooling();
-  const double rated = Qcond + Qsc;
-  if (!(next < lowest) || i == 1 || std::abs(Tdew - lowest) > kDewAtLimit || !(rated > x.Q)) return false;
-  limitStop = st::AddWarning("", "W5037", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
-  foundTdew = Tdew;
-  if (!newer) {
-    status.sErrMsg = st::AddWarning(status.sErrMsg, "W5037", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
-    skipBlockB = true;
-  }
+  if (!(next < lowest) || i == 1 || std::abs(Tdew - lowest) > kDewAtLimit || !(Qcond + Qsc > x.Q)) return false;
+  EndOnTheLimitPass("W5037");
   return true;
 }
 
@@ -211,15 +205,22 @@ double CondenserRating::HighestDewForSearch() const { return G.CondPhysProp.Tdew
 // at 1.5-1.7 times the model's size).
 bool CondenserRating::HighestDewReached(double next) {
   const double highest = HighestDewForSearch();
+  if (!(next > highest) || i == 1 || std::abs(Tdew - highest) > kDewAtLimit || !(Qcond + Qsc < x.Q)) return false;
+  EndOnTheLimitPass("W5039");
+  return true;
+}
+
+// The search ends on this pass, rated at one of its limits: `code` quotes the capacity the pass gives
+// (block B reports it) and the required one. The newer driver stops with it once block B is written
+// (limitStop); the older one lists it and rates without block B.
+void CondenserRating::EndOnTheLimitPass(const char* code) {
   const double rated = Qcond + Qsc;
-  if (!(next > highest) || i == 1 || std::abs(Tdew - highest) > kDewAtLimit || !(rated < x.Q)) return false;
-  limitStop = st::AddWarning("", "W5039", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
+  limitStop = st::AddWarning("", code, st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
   foundTdew = Tdew;
   if (!newer) {
-    status.sErrMsg = st::AddWarning(status.sErrMsg, "W5039", st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
+    status.sErrMsg = st::AddWarning(status.sErrMsg, code, st::Figure(rated, 0), st::Figure(x.Q, 0), kCapacityUnit);
     skipBlockB = true;
   }
-  return true;
 }
 
 // The T-factor check of the current pass's zone temperatures.
