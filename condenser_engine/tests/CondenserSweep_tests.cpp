@@ -132,6 +132,23 @@ class CondenserSweep : public ::testing::Test {
     return in;
   }
 
+  // A drawn duty `c` (its fluids selected, at its concentration and its fouling on both sides)
+  // rated on model m by `method` with the search on, entered at dew temperature `dew`; the status
+  // pair is left in lngErr and sErrMsg. C holds the sweep line's figures by name.
+  template <class C>
+  com::Array<vb::Single> RateDrawn(const ModelCase& m, const char* method, const C& c, double dew) {
+    const Duty d{"drawn", c.wTi, c.wTu, c.wMV, dew, c.superheat, c.subcooling, 1};
+    auto in = Input(m, d, c.refrigerant, c.brine, c.Q, true);
+    in(I::BrineConc) = static_cast<vb::Single>(c.concentration);
+    in(I::FoulingExt) = static_cast<vb::Single>(c.fouling);
+    in(I::FoulingInt) = static_cast<vb::Single>(c.foulingTubes);
+    com::Array<vb::Single> out(0, O::kUpper);
+    sErrMsg.clear();
+    lngErr = -1;
+    com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+    return out;
+  }
+
   com::ObjectPtr engine;
   std::map<std::string, std::map<int, double>> models;
   com::Array<vb::Single> check;
@@ -400,15 +417,7 @@ TEST_F(CondenserSweep, OneDutyFindsOneDewTemperatureFromEveryEnteredOneInBothDri
       for (const double dew : {c.dewA, c.dewB, c.wTu + 10}) {
         SCOPED_TRACE(std::string(c.model) + ", refrigerant " + std::to_string(c.refrigerant) + ", dew entered " +
                      std::to_string(dew) + ", " + method);
-        const Duty d{"repro", c.wTi, c.wTu, c.wMV, dew, c.superheat, c.subcooling, 1};
-        auto in = Input(m, d, c.refrigerant, c.brine, c.Q, true);
-        in(I::BrineConc) = static_cast<vb::Single>(c.concentration);
-        in(I::FoulingExt) = static_cast<vb::Single>(c.fouling);
-        in(I::FoulingInt) = static_cast<vb::Single>(c.foulingTubes);
-        com::Array<vb::Single> out(0, O::kUpper);
-        sErrMsg.clear();
-        lngErr = -1;
-        com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+        const com::Array<vb::Single> out = RateDrawn(m, method, c, dew);
         ASSERT_EQ(lngErr, 0) << sErrMsg;
         const double tFound = out(O::rTdewMatch);
         ASSERT_NE(tFound, NA) << sErrMsg;
@@ -475,15 +484,7 @@ TEST_F(CondenserSweep, ADutyBeyondTheHighestDewTemperatureEndsInItsOwnCheck) {
     for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
       const bool newer = std::string(method) == "MakeRatingNEW";
       SCOPED_TRACE("refrigerant " + std::to_string(c.refrigerant) + ", " + std::to_string(c.Q) + " W, " + method);
-      const Duty d{"beyond", c.wTi, c.wTu, c.wMV, c.dew, c.superheat, c.subcooling, 1};
-      auto in = Input(kModels[0], d, c.refrigerant, c.brine, c.Q, true);
-      in(I::BrineConc) = static_cast<vb::Single>(c.concentration);
-      in(I::FoulingExt) = static_cast<vb::Single>(c.fouling);
-      in(I::FoulingInt) = static_cast<vb::Single>(c.foulingTubes);
-      com::Array<vb::Single> out(0, O::kUpper);
-      sErrMsg.clear();
-      lngErr = -1;
-      com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+      const com::Array<vb::Single> out = RateDrawn(kModels[0], method, c, c.dew);
       ASSERT_TRUE(lngErr == 0 || lngErr == kBlocked) << lngErr << ": " << sErrMsg;
       EXPECT_EQ(sErrMsg.find('['), std::string::npos) << "the component's text: " << sErrMsg;
       EXPECT_EQ(sErrMsg.find('\n'), std::string::npos) << "the component's text: " << sErrMsg;

@@ -514,6 +514,23 @@ class DryExpansionSweep : public EngineTest {
     }
     EXPECT_GT(std::abs(quoted - capacity), apart) << "a balance within its tolerances: " << r.Describe();
   }
+  // The dew temperatures block B reports for duty d entered at each of `starts` by `method` with the
+  // search on (every rating checked by Expect); look() sees each rating that reports one, in `last`
+  // and `out`.
+  template <class Look>
+  std::vector<double> DewsFoundFrom(const SweepDuty& d, const char* method, const std::vector<double>& starts,
+                                    Look look) {
+    std::vector<double> found;
+    for (double start : starts) {
+      SweepDuty entered = d;
+      entered.tdew = start;
+      Expect(entered, {method, true, std::nullopt});
+      if (!last.Rated() || IsNA(out(O::rTdewMatch))) continue;
+      found.push_back(out(O::rTdewMatch));
+      look();
+    }
+    return found;
+  }
   int rated = 0, unbalanced = 0, jumps = 0;
   std::map<std::string, int> stopped;  // the stops met, by code
   com::Array<vb::Single> out;
@@ -1739,15 +1756,9 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
     std::vector<double> starts = {-8, -7, -6, -5, -4, -3, -2, -1, prepared.tdew};
     std::vector<double> ofBoth;  // the dew temperatures both drivers reported
     for (const char* method : {kNewer, kOlder}) {
-      std::vector<double> found;
       int warned = 0;
-      for (double start : starts) {
-        SweepDuty d = prepared;
-        d.tdew = start;
-        Expect(d, {method, true, std::nullopt});
-        if (!last.Rated() || IsNA(out(O::rTdewMatch))) continue;
-        found.push_back(out(O::rTdewMatch));
-        if (!last.Has("W0560")) continue;
+      const std::vector<double> found = DewsFoundFrom(prepared, method, starts, [&] {
+        if (!last.Has("W0560")) return;
         ++warned;
         // The warning quotes the dew temperature reported and another that meets the duty, below it.
         const std::size_t at = last.sErrMsg.find("W0560_");
@@ -1755,9 +1766,9 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
         const double reported = std::stod(last.sErrMsg.substr(at + 6));
         const std::size_t second = last.sErrMsg.find('_', at + 6);
         const double other = std::stod(last.sErrMsg.substr(second + 1));
-        EXPECT_NEAR(reported, found.back(), 1e-4) << last.Describe();
+        EXPECT_NEAR(reported, out(O::rTdewMatch), 1e-4) << last.Describe();
         EXPECT_LT(other, reported) << last.Describe();
-      }
+      });
       if (warned > 0) ++several;
       if (!drawn || found.empty()) continue;
       const auto [lo, hi] = std::minmax_element(found.begin(), found.end());
@@ -1794,14 +1805,7 @@ TEST_F(DryExpansionSweep, EntriesBelowTheLowTemperatureLimitFindOneDewTemperatur
         for (double approach : {4.5, 7.0}) {
           const SweepDuty prepared = Prepared(DutyOf(model, refrigerant, kGlycolStream, -4, flow, approach, 0.00014));
           for (const char* method : {kNewer, kOlder}) {
-            std::vector<double> found, capacity;
-            for (double start : starts) {
-              SweepDuty d = prepared;
-              d.tdew = start;
-              Expect(d, {method, true, std::nullopt});
-              if (!last.Rated() || IsNA(out(O::rTdewMatch))) continue;
-              found.push_back(out(O::rTdewMatch));
-            }
+            const std::vector<double> found = DewsFoundFrom(prepared, method, starts, [] {});
             if (found.size() < 2) continue;
             ++compared;
             const auto [lo, hi] = std::minmax_element(found.begin(), found.end());
@@ -1996,17 +2000,12 @@ TEST_F(DryExpansionSweep, APlateauOfTheCapacityGivesOneDewTemperatureFromEverySt
     // The flow that carries the duty between the entered temperatures.
     prepared.wMV *= prepared.Q / SecondaryDuty(prepared.wMV, prepared.wTi, prepared.wTu);
     for (const char* method : {kNewer, kOlder}) {
-      std::vector<double> found;
-      for (double start : {-5.0, -4.0, -3.0, -2.0, -1.0, 0.0, prepared.tdew}) {
-        if (start < -5) continue;
-        SweepDuty d = prepared;
-        d.tdew = start;
-        // (the balances of the blocks reported, the order of their temperatures)
-        Expect(d, {method, true, std::nullopt});
-        if (!last.Rated() || IsNA(out(O::rTdewMatch))) continue;
-        found.push_back(out(O::rTdewMatch));
+      std::vector<double> starts = {-5.0, -4.0, -3.0, -2.0, -1.0, 0.0};
+      if (!(prepared.tdew < -5)) starts.push_back(prepared.tdew);
+      // (the balances of the blocks reported, the order of their temperatures)
+      const std::vector<double> found = DewsFoundFrom(prepared, method, starts, [&] {
         EXPECT_EQ(last.Has("W0560"), c.severalCrossings) << last.Describe();
-      }
+      });
       ASSERT_GE(found.size(), 3u) << prepared.Describe() << ", " << method;
       const auto [lo, hi] = std::minmax_element(found.begin(), found.end());
       EXPECT_LE(*hi - *lo, kSameDewFound) << prepared.Describe() << ", " << method << ": from " << *lo << " to "

@@ -12,10 +12,9 @@
 // the required duty within the search's tolerance.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "HeatPumpSupport.h"

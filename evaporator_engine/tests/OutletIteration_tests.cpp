@@ -283,6 +283,27 @@ TEST_F(OutletIteration, WhereTheDutyJumpsAcrossTheBalanceTheEndRuleDecides) {
   }
 }
 
+// Where no side of a jump is a state (a tolerance of zero is met nowhere), the evaluations run out
+// and the heat-pump rule stops with W5555. Before the stop the caller receives the last evaluation,
+// the state it reports; a check of its own on that state stops the rating first, with its own entry.
+TEST_F(OutletIteration, WhereNoSideIsAStateTheCallerReportsTheLastEvaluationBeforeTheStop) {
+  in.TolwTu = 0;
+  for (bool checkStops : {false, true}) {
+    SCOPED_TRACE(checkStops ? "the caller's check stops" : "the caller's check passes");
+    morvi::OutletIterationResult reported;
+    in.reportUnsettled = [&](const morvi::OutletIterationResult& last) {
+      reported = last;
+      if (checkStops) st::EngineStatus{lngErr, sErrMsg}.Block("W5534_0.62_1_16/");
+    };
+    Iterate([&](double t) { return kCapacityRate * (11 + (t < 41 ? 2 : -2)); });
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(sErrMsg, checkStops ? "W5534_0.62_1_16/" : "W5555_-1E+35_-1E+35_18/");
+    EXPECT_NEAR(reported.assumed, (trials.back() + reported.computed) / 2, 1e-9);
+    EXPECT_EQ(reported.evaluations, static_cast<int>(trials.size()));
+    EXPECT_NEAR(reported.duty, kCapacityRate * (reported.computed - kInlet), 1e-3 * reported.duty);
+  }
+}
+
 // The rule for an entered start, between an inlet at 30 and a bound at 50 (or none).
 TEST(OutletStartRange, AStartOutsideTakesTheMiddleOfTheRange) {
   constexpr double kNone = std::numeric_limits<double>::infinity();
