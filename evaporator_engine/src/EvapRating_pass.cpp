@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DewSearch.h"
+#include "EvaporatingSets.h"
 #include "EvapRating.h"
 #include "OutletBalance.h"
 #include "cSTEvapInside.h"
@@ -191,8 +192,7 @@ void EvapRating::StartPass() {
     const vb::Long errBefore = status.lngErr;
     const std::string listBefore = status.sErrMsg;
     const auto setAt = [&](double tdew) {
-      double t = tdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
-      st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, ref, status.lngErr, status.sErrMsg, searchMode);
+      EvaporatingSetAt(tdew, rDTsuph, rTcdew, rDTsubc, Input22, 0, 0, ref, status.lngErr, status.sErrMsg, searchMode);
       const bool liquidStaysLiquid = status.lngErr == st::kBlockingCheck && status.sErrMsg.rfind("W5832_", 0) == 0;
       if (status.lngErr != st::kPhysPropInvalidProperty && !liquidStaysLiquid) return true;
       status.lngErr = errBefore;
@@ -205,10 +205,8 @@ void EvapRating::StartPass() {
       Tdew = (Tdew + lastRatedDew) / 2;
       held = setAt(Tdew);
     }
-    if (!held) {  // (the dew temperature last rated was held: not reached)
-      double t = Tdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
-      st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, ref, status.lngErr, status.sErrMsg, searchMode);
-    }
+    if (!held)  // (the dew temperature last rated was held: not reached)
+      EvaporatingSetAt(Tdew, rDTsuph, rTcdew, rDTsubc, Input22, 0, 0, ref, status.lngErr, status.sErrMsg, searchMode);
     Check();
     TakeRefrigerantValues();
     vb::Single unusedFactor = 1;
