@@ -12,10 +12,10 @@
 // least over the iterations) over the duties rated to the end, and how many stopped on a check.
 // --list prints each duty's outcome.
 //
-// Instructions: run under callgrind with --instructions (random_duty_instructions.sh does): every
-// duty is rated once to warm up and once between a zero and a dump of callgrind's counters, so that
-// each dump holds one rating's instructions; the script prints their median, 90th percentile and
-// the dearest.
+// Instructions: run under callgrind with --instructions (random_duty_instructions.sh does): after
+// one rating that warms the engines up, every duty is rated once between a zero and a dump of
+// callgrind's counters, so that each dump holds one rating's instructions; the script prints their
+// median, 90th percentile and the dearest.
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
@@ -208,17 +208,22 @@ void RateFamily(benchmark::State& state, bool evaporator) {
   state.counters["dearest_us"] = Quantile(rated, 1.0);
 }
 
-// Under callgrind: one dump of the counters per duty, of its second rating alone.
+// Under callgrind: one dump of the counters per duty, of its first rating alone (the sets the
+// thread keeps from the duties before it are kept, as in a selection or a catalogue run).
 int DumpInstructions() {
   for (bool evaporator : {true, false}) {
     const std::vector<rating_cases::Case> cases = Family(evaporator);
     std::vector<Prepared> ready = PrepareFamily(cases);
     rating_cases::Engines& engines = TheEngines();
     rating_cases::Result r;
+    if (!ready.empty()) {  // the engine's one-time work, before the first duty's dump
+      std::string why;
+      engines.Select(*ready.back().c, why);
+      ready.back().rating.Rate(engines.Of(ready.back().c->engine), r);
+    }
     for (Prepared& p : ready) {
       std::string why;
       engines.Select(*p.c, why);
-      p.rating.Rate(engines.Of(p.c->engine), r);
       CALLGRIND_ZERO_STATS;
       p.rating.Rate(engines.Of(p.c->engine), r);
       // (a stopped duty's dump is named apart: the figures are of the duties rated to the end)

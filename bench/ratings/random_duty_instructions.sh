@@ -1,7 +1,7 @@
 #!/bin/sh
 # Instructions per rating over the random balanced duties of random_duty_bench: one callgrind run
-# that dumps its counters after each duty's second rating (the first warms the duty's one-time
-# work), then per family the median, the 90th percentile and the dearest duty.
+# that dumps its counters after each duty's rating, then per family the median, the 90th
+# percentile and the dearest duty (of the duties rated to the end).
 #   bench/ratings/random_duty_instructions.sh build/bench/random_duty_bench
 set -eu
 bench=$1
