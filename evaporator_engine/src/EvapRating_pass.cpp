@@ -1490,12 +1490,19 @@ bool EvapRating::PickTheHighestDew(double met) {
     if (std::isfinite(d)) {
       const double target = std::log(1 + d / 100);
       const double longest = (d >= kFarFromDuty ? kLongestFarStep : kLongestStep) - 1e-9;
-      while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1]) &&
-             !(below[next] < kSteadyBelow) && g - below[next] < longest) {
+      // (where the bound reaches the first point below kSteadyBelow, that point lies at or above the
+      // duty and the capacity rises steadily beyond it: the scan ends there without rating it)
+      bool steadyBeyond = false;
+      while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1]) && g - below[next] < longest) {
         const double h = g - below[next];
         if (kFallElsewhere * h + bandFall * inFactorBand(below[next], g) >= target) break;
+        if (below[next] < kSteadyBelow) {
+          steadyBeyond = true;
+          break;
+        }
         ++next;
       }
+      if (steadyBeyond) break;
       if (next > i + 1 && next < below.size()) {
         const double dn = at(below[next]).first;
         if (std::isfinite(dn) && dn < 0) next = i + 1;  // back-fill the skipped points
