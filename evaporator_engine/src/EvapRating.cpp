@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "EvaporatingSets.h"
+#include "RefrigerantSets.h"
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mCheck.h"
 #include "engine_common/MORVI_mCheckRating.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DewSearch.h"
-#include "EvaporatingSets.h"
+#include "RefrigerantSets.h"
 #include "EvapRating.h"
 #include "OutletBalance.h"
 #include "cSTEvapInside.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "EvaporatingSets.h"
+#include "RefrigerantSets.h"
 #include "com/module.h"
 #include "com/server.h"
 #include "engine_common/MORVI_mDeclare.h"
@@ -80,17 +80,17 @@ void cSTEvapInside::WriteArrayToCSV(com::Array<vb::Single>& sngOUT, std::string&
 
 void cSTEvapInside::SetFluid_CAS(vb::Long lngFluidCode, vb::Single sngConcentration, vb::Integer& iSide,
                                  vb::Long& lngErr, std::string& sErrMsg) {
-  // The kept evaporating sets belong to the fluid they were computed for.
+  // The kept refrigerant sets belong to the fluid they were computed for.
   thread_local vb::Long lastCode = 0;
   thread_local vb::Single lastConcentration = 0;
-  if (iSide == 2 && (lngFluidCode != lastCode || sngConcentration != lastConcentration)) ForgetEvaporatingSets();
+  if (iSide == 2 && (lngFluidCode != lastCode || sngConcentration != lastConcentration)) ForgetRefrigerantSets();
   if (iSide == 2) lastCode = lngFluidCode, lastConcentration = sngConcentration;
   st::SetFluid_CAS(st::MorviGlobals(), lngFluidCode, sngConcentration, iSide, lngErr, sErrMsg);
 }
 
 void cSTEvapInside::SetWorkingFolder_CAS(std::string sPath, vb::Long& lngErr, std::string& sErrMsg,
                                          std::optional<std::string> sDrive) {
-  ForgetEvaporatingSets();  // another folder may hold other data
+  ForgetRefrigerantSets();  // another folder may hold other data
   st::SetWorkingFolder_CAS(st::MorviGlobals(), std::move(sPath), lngErr, sErrMsg, sDrive);
 }
 

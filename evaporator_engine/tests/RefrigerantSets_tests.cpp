@@ -1,4 +1,4 @@
-// The evaporating sets kept on the thread: a set asked again is the set computed, to the bit, in
+// The refrigerant sets kept on the thread: a set asked again is the set computed, to the bit, in
 // every field it writes; a record's other fields stay its own; a set that warns or refuses is never
 // kept; another fluid, another folder or another property component is never answered from them.
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "EvapTestSupport.h"
-#include "EvaporatingSets.h"
+#include "RefrigerantSets.h"
 #include "engine_common/MORVI_mRPP.h"
 
 namespace {
@@ -28,7 +28,7 @@ struct Request {
   double tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph;
 };
 
-class EvaporatingSets : public EngineTest {
+class RefrigerantSets : public EngineTest {
  protected:
   st::FluidProperties Computed(vb::Long code, const Request& q, vb::Long& err, std::string& msg) {
     st::FluidProperties r = Marked(code);
@@ -52,7 +52,7 @@ const Request kRequests[] = {
     {"with both pressure drops", -12.5, 4, 35, 2, -1, 15000, 8000},
 };
 
-TEST_F(EvaporatingSets, AskedAgainGivesTheComputedSetToTheBitAndWritesNoOtherField) {
+TEST_F(RefrigerantSets, AskedAgainGivesTheComputedSetToTheBitAndWritesNoOtherField) {
   for (const vb::Long code : {kR134a, kR407C}) {
     UseComponent(code);
     for (const Request& q : kRequests) {
@@ -61,16 +61,16 @@ TEST_F(EvaporatingSets, AskedAgainGivesTheComputedSetToTheBitAndWritesNoOtherFie
       std::string m0, m1, m2;
       const st::FluidProperties fresh = Computed(code, q, e0, m0);
       ASSERT_EQ(e0, 0) << m0;
-      const std::size_t reusedBefore = morvi::EvaporatingSetsReused();
+      const std::size_t reusedBefore = morvi::RefrigerantSetsReused();
       const st::FluidProperties first = Kept(code, q, e1, m1);
       const st::FluidProperties again = Kept(code, q, e2, m2);
-      EXPECT_EQ(morvi::EvaporatingSetsReused(), reusedBefore + 1) << "the second request is answered from the kept set";
+      EXPECT_EQ(morvi::RefrigerantSetsReused(), reusedBefore + 1) << "the second request is answered from the kept set";
       EXPECT_EQ(e2, 0);
       EXPECT_EQ(m2, "");
       const st::FluidProperties marked = Marked(code);
       for (int n = 1; n <= st::FluidProperties::kFieldCount; ++n) {
         // What the set writes is exactly the fields the computation changed on a marked record ...
-        EXPECT_EQ(morvi::EvaporatingSetWrites(n), fresh.Field(n) != marked.Field(n)) << "field " << n;
+        EXPECT_EQ(morvi::SetWrites(morvi::SetKind::Evaporating, n), fresh.Field(n) != marked.Field(n)) << "field " << n;
         // ... and the kept answer is the computed one, bit for bit.
         EXPECT_EQ(std::bit_cast<uint64_t>(first.Field(n)), std::bit_cast<uint64_t>(fresh.Field(n))) << "field " << n;
         EXPECT_EQ(std::bit_cast<uint64_t>(again.Field(n)), std::bit_cast<uint64_t>(fresh.Field(n))) << "field " << n;
@@ -79,7 +79,59 @@ TEST_F(EvaporatingSets, AskedAgainGivesTheComputedSetToTheBitAndWritesNoOtherFie
   }
 }
 
-TEST_F(EvaporatingSets, ARefusedSetIsNeverKeptAndAnotherFluidIsNeverAnsweredFromThem) {
+// The condensing sets: at two dew temperatures, with and without the zones' pressure drops.
+struct CondensingRequest {
+  const char* name;
+  double tdew, dtsuph, dtsubc, pmax, dpsuph, dpcon;
+};
+const CondensingRequest kCondensing[] = {
+    {"no pressure drops", 45, 25, 3, 1e5, 0, 0},
+    {"with both pressure drops", 38.5, 15, 5, 1e5, 12000, 20000},
+};
+
+TEST_F(RefrigerantSets, ACondensingSetAskedAgainIsTheComputedOneToTheBit) {
+  for (const vb::Long code : {kR134a, kR407C}) {
+    UseComponent(code);
+    for (const CondensingRequest& q : kCondensing) {
+      SCOPED_TRACE(std::string(q.name) + ", fluid " + std::to_string(code));
+      const auto computed = [&](vb::Long& err, std::string& msg) {
+        st::FluidProperties r = Marked(code);
+        double t = q.tdew, dts = q.dtsuph, dtsc = q.dtsubc, p = q.pmax, dps = q.dpsuph, dpc = q.dpcon;
+        vb::Integer mode = 1;
+        st::CalculateRPP_CO(t, dts, dtsc, p, dps, dpc, r, err, msg, mode);
+        return r;
+      };
+      const auto kept = [&](vb::Long& err, std::string& msg) {
+        st::FluidProperties r = Marked(code);
+        morvi::CondensingSetAt(q.tdew, q.dtsuph, q.dtsubc, q.pmax, q.dpsuph, q.dpcon, r, err, msg, 1);
+        return r;
+      };
+      vb::Long e0 = 0, e1 = 0, e2 = 0;
+      std::string m0, m1, m2;
+      const st::FluidProperties fresh = computed(e0, m0);
+      ASSERT_EQ(e0, 0) << m0;
+      const std::size_t reusedBefore = morvi::RefrigerantSetsReused();
+      const st::FluidProperties first = kept(e1, m1);
+      const st::FluidProperties again = kept(e2, m2);
+      EXPECT_EQ(morvi::RefrigerantSetsReused(), reusedBefore + 1);
+      EXPECT_EQ(e2, 0);
+      const st::FluidProperties marked = Marked(code);
+      for (int n = 1; n <= st::FluidProperties::kFieldCount; ++n) {
+        EXPECT_EQ(morvi::SetWrites(morvi::SetKind::Condensing, n), fresh.Field(n) != marked.Field(n)) << "field " << n;
+        EXPECT_EQ(std::bit_cast<uint64_t>(first.Field(n)), std::bit_cast<uint64_t>(fresh.Field(n))) << "field " << n;
+        EXPECT_EQ(std::bit_cast<uint64_t>(again.Field(n)), std::bit_cast<uint64_t>(fresh.Field(n))) << "field " << n;
+      }
+      // An evaporating set of the same numbers is another set.
+      vb::Long e3 = 0;
+      std::string m3;
+      st::FluidProperties evaporating = Marked(code);
+      morvi::EvaporatingSetAt(q.tdew, q.dtsuph, q.dtsubc, q.pmax, q.dpsuph, q.dpcon, 0, evaporating, e3, m3, 1);
+      EXPECT_EQ(morvi::RefrigerantSetsReused(), reusedBefore + 1);
+    }
+  }
+}
+
+TEST_F(RefrigerantSets, ARefusedSetIsNeverKeptAndAnotherFluidIsNeverAnsweredFromThem) {
   UseComponent(kR134a);
   // Liquid before the valve colder than the evaporating refrigerant (W5832): refused every time.
   const Request liquidStaysLiquid{"subcooled below the dew temperature", 10, 5, 12, 5, -1, 0, 0};
@@ -96,7 +148,7 @@ TEST_F(EvaporatingSets, ARefusedSetIsNeverKeptAndAnotherFluidIsNeverAnsweredFrom
   const st::FluidProperties r134a = Kept(kR134a, kRequests[0], e, m);
   ASSERT_EQ(e, 0) << m;
   SetFluid(kRefSide, kR407C);
-  EXPECT_EQ(morvi::KeptEvaporatingSets(), 0u);
+  EXPECT_EQ(morvi::KeptRefrigerantSets(), 0u);
   const st::FluidProperties kept407C = Kept(kR407C, kRequests[0], e, m);
   const st::FluidProperties fresh407C = Computed(kR407C, kRequests[0], e, m);
   ASSERT_EQ(e, 0) << m;
@@ -106,11 +158,11 @@ TEST_F(EvaporatingSets, ARefusedSetIsNeverKeptAndAnotherFluidIsNeverAnsweredFrom
   // Another property component (a stand-in) is never answered from the real one's sets.
   Kept(kR407C, kRequests[0], e, m);
   UseStandIn([](st::PhysPropCode, vb::Single, vb::Single, vb::Single, vb::Integer) { return 1.0; });
-  const std::size_t reused = morvi::EvaporatingSetsReused();
+  const std::size_t reused = morvi::RefrigerantSetsReused();
   vb::Long e2 = 0;
   std::string m2;
   Kept(kR407C, kRequests[0], e2, m2);
-  EXPECT_EQ(morvi::EvaporatingSetsReused(), reused);
+  EXPECT_EQ(morvi::RefrigerantSetsReused(), reused);
   EXPECT_EQ(standIn->calls.empty(), false) << "the stand-in is asked";
 }
 
