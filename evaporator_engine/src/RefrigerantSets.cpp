@@ -4,8 +4,10 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mPhysProp.h"
 
 namespace morvi {
 
@@ -17,6 +19,9 @@ struct SetKey {
   SetKind kind = SetKind::Evaporating;
   vb::Long code = 0;
   bool cas = true;
+  // The fluid the component holds on the refrigerant's side, by its molar mass and critical point:
+  // the selections are the thread's, and another engine on the thread may have changed them.
+  std::array<uint64_t, 3> fluid{};
   std::array<uint64_t, 7> inputs{};
   auto operator<=>(const SetKey&) const = default;
 };
@@ -51,9 +56,28 @@ void CopyWritten(SetKind kind, const st::FluidProperties& from, st::FluidPropert
     if (!Untouched(kind, n)) to.Field(n) = from.Field(n);
 }
 
+// The fluid on the refrigerant's side as the component answers for it now; nothing where it does
+// not answer (the set is then computed, and its refusal reported, as before).
+std::optional<std::array<uint64_t, 3>> FluidOnTheTubeSide() {
+  using C = st::PhysPropCode;
+  try {
+    auto& g = st::MorviGlobals();
+    const auto at = [&](C code) {
+      return std::bit_cast<uint64_t>(st::GetPhysProp(g, code, vb::NotAvailableDbl, vb::NotAvailableDbl,
+                                                      st::kLiquidState, st::kTubeSide));
+    };
+    return std::array<uint64_t, 3>{at(C::MolarMass), at(C::CriticalTemperature), at(C::CriticalPressure)};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 // The set of `key` into rec: the kept one, or computed (and kept where it says nothing).
 template <class Compute>
-void SetAt(const SetKey& key, st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, Compute&& compute) {
+void SetAt(SetKey key, st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, Compute&& compute) {
+  const auto fluid = FluidOnTheTubeSide();
+  if (!fluid) return compute();
+  key.fluid = *fluid;
   KeptSets& kept = Kept();
   if (kept.component != st::MorviGlobals().oPhysPropCalculator) {
     kept.sets.clear();
@@ -89,7 +113,7 @@ void EvaporatingSetAt(double tdew, double dtsuph, double tcbub, double dtsubc, d
   };
   // (A status already above 0 makes the set stop at its first step: computed as it stands.)
   if (mode != 1 || lngErr > 0) return compute();
-  const SetKey key{SetKind::Evaporating, rec.lngCode, st::MorviGlobals().boCASFluid,
+  const SetKey key{SetKind::Evaporating, rec.lngCode, st::MorviGlobals().boCASFluid, {},
                    Bits(tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph)};
   SetAt(key, rec, lngErr, sErrMsg, compute);
 }
@@ -101,7 +125,7 @@ void CondensingSetAt(double tdew, double dtsuph, double dtsubc, double pmax, dou
     st::CalculateRPP_CO(t, dts, dtsc, p, dps, dpc, rec, lngErr, sErrMsg, mode);
   };
   if (mode != 1 || lngErr > 0) return compute();
-  const SetKey key{SetKind::Condensing, rec.lngCode, st::MorviGlobals().boCASFluid,
+  const SetKey key{SetKind::Condensing, rec.lngCode, st::MorviGlobals().boCASFluid, {},
                    Bits(tdew, dtsuph, dtsubc, pmax, dpsuph, dpcon, 0.0)};
   SetAt(key, rec, lngErr, sErrMsg, compute);
 }

@@ -11,9 +11,10 @@
 //
 // Kept are the sets that succeed without a word in the status pair (no refusal, no warning); any
 // other request is computed as before. A set written into a record keeps the record's other fields
-// (those no set of its kind writes), as the computation itself does. The kept sets are forgotten
-// when the thread selects another refrigerant or another data folder, when another property
-// component answers, and when they reach kMaxKeptSets.
+// (those no set of its kind writes), as the computation itself does. A set is kept for the fluid the
+// component holds on the refrigerant's side when it is asked (its molar mass and critical point),
+// whoever selected it. The kept sets are forgotten when the thread selects another refrigerant or
+// another data folder, when another property component answers, and when they reach kMaxKeptSets.
 #include <string>
 
 #include "engine_common/MORVI_mDeclare.h"

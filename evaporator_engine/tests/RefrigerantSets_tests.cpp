@@ -10,6 +10,7 @@
 #include "EvapTestSupport.h"
 #include "RefrigerantSets.h"
 #include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mEngineSetup.h"
 
 namespace {
 
@@ -155,6 +156,18 @@ TEST_F(RefrigerantSets, ARefusedSetIsNeverKeptAndAnotherFluidIsNeverAnsweredFrom
   EXPECT_NE(kept407C.Pdew, r134a.Pdew);
   EXPECT_EQ(kept407C.Pdew, fresh407C.Pdew);
   EXPECT_EQ(kept407C.Hvap, fresh407C.Hvap);
+  // The component's selection changed by another engine on the thread (not through this engine's
+  // SetFluid_CAS): the set is that of the fluid the component now holds, as a computed one is.
+  Kept(kR407C, kRequests[0], e, m);
+  vb::Integer side = kRefSide;
+  st::SetFluid_CAS(st::MorviGlobals(), kR134a, 0, side, e, m);
+  ASSERT_EQ(e, 0) << m;
+  const st::FluidProperties keptAfter = Kept(kR407C, kRequests[0], e, m);
+  const st::FluidProperties freshAfter = Computed(kR407C, kRequests[0], e, m);
+  ASSERT_EQ(e, 0) << m;
+  EXPECT_EQ(keptAfter.Pdew, freshAfter.Pdew);
+  EXPECT_EQ(keptAfter.Pdew, r134a.Pdew);
+  SetFluid(kRefSide, kR407C);
   // Another property component (a stand-in) is never answered from the real one's sets.
   Kept(kR407C, kRequests[0], e, m);
   UseStandIn([](st::PhysPropCode, vb::Single, vb::Single, vb::Single, vb::Integer) { return 1.0; });
