@@ -6,7 +6,8 @@
 // speed-up of at least 0.8 x the threads up to 8 cores (the counter "s_per_model" gives the cost per
 // model). The evaporator catalogue fit is measured the same way with the same targets: the 14 duty
 // lines of the sample FENWAX3_fit_IN.csv with "0" in their model field, each fitting the seven
-// FENWAX3 models (98 fits of up to 34 ratings), through the evaporator batch form.
+// FENWAX3 models (98 fits of up to 34 ratings), through the evaporator batch form. Beside them the
+// catalogue runs of each engine in Rating mode (BM_CondenserCatalogueRun, BM_EvaporatorCatalogueRun).
 //
 // The reference in the same run: threads that each rate a fixture model again and again with engines
 // of their own, nothing shared (BM_IndependentRatings, 1 to 8 threads). Its speed-up at n threads is
@@ -73,6 +74,8 @@ struct Session {
   fs::path root;
   std::shared_ptr<trelm::FCondNerio> form;
   std::shared_ptr<trelm::FEvapNerio> evapForm;
+  std::shared_ptr<trelm::FCondNerio> condRun;  // the catalogue runs' forms
+  std::shared_ptr<trelm::FEvapNerio> evapRun;
 };
 Session& S() {
   static Session s;
@@ -115,6 +118,54 @@ void BM_EvaporatorCatalogueFit(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EvaporatorCatalogueFit)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A catalogue run in Rating mode: the sample rating file's header and its data lines repeated to
+// kRunLines lines, each repeat's capacity scaled by 0.8 to 1.2 so that no two lines rate one duty
+// (the lines of one run ask the same fluids at the same temperatures, as a catalogue's do). The
+// counter lines_per_s is the run's rate. Its lines go to a form of their own.
+constexpr int kRunLines = 240;
+void WriteRatingRun(const fs::path& sample, const fs::path& into, int headerLines) {
+  std::ifstream in(sample, std::ios::binary);
+  std::vector<std::string> header, data;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    (static_cast<int>(header.size()) < headerLines ? header : data).push_back(line);
+  }
+  std::ofstream out(into, std::ios::binary);
+  for (const std::string& h : header) out << h << "\r\n";
+  for (int k = 0; k < kRunLines && !data.empty(); ++k) {
+    const std::string& d = data[static_cast<std::size_t>(k) % data.size()];
+    // Field 3 is the capacity, kW (-999: given by the flow instead).
+    const std::size_t a = d.find(','), b = d.find(',', a + 1), c = d.find(',', b + 1);
+    const double capacity = std::stod(d.substr(b + 1, c - b - 1));
+    const double scale = 0.8 + 0.4 * k / kRunLines;
+    out << d.substr(0, b + 1) << (capacity > 0 ? std::to_string(capacity * scale) : d.substr(b + 1, c - b - 1))
+        << d.substr(c) << "\r\n";
+  }
+}
+
+template <class Form>
+void CatalogueRun(benchmark::State& state, Form& f, const fs::path& out) {
+  const int threads = static_cast<int>(state.range(0));
+  setenv("TRELM_BATCH_THREADS", std::to_string(threads).c_str(), 1);
+  f.cmdCalculate.DoClick();  // the worker threads start and read their property data once
+  for (auto _ : state) {
+    BetweenRuns(state, out);
+    f.cmdCalculate.DoClick();
+  }
+  if (!fs::exists(out) || !f.Results.IsAllocated()) state.SkipWithError("the run wrote no result file");
+  state.counters["threads"] = threads;
+  state.counters["lines_per_s"] = benchmark::Counter(double(kRunLines) * state.iterations(), benchmark::Counter::kIsRate);
+}
+void BM_CondenserCatalogueRun(benchmark::State& state) {
+  CatalogueRun(state, *S().condRun, S().root / "jobs" / "c_cat" / "TQ_2P_run_OUT.csv");
+}
+void BM_EvaporatorCatalogueRun(benchmark::State& state) {
+  CatalogueRun(state, *S().evapRun, S().root / "jobs" / "e_cat" / "FENWAX_E_run_OUT.csv");
+}
+BENCHMARK(BM_CondenserCatalogueRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EvaporatorCatalogueRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Threads each rating one fixture model with engines of their own; items_per_second counts the
 // ratings of all threads together.
@@ -216,9 +267,24 @@ int main(int argc, char** argv) {
                       kEvapLines);
   S().evapForm = trelm::FEvapNerio::ShowNew();
   S().evapForm->ChooseInputFile((evapSamples / "FENWAX3_all_IN.csv").string());
+  WriteRatingRun(fs::path(TRELM_BATCH_SAMPLES) / "TQ_2P_rating_IN.csv", samples / "TQ_2P_run_IN.csv", 9);
+  S().condRun = trelm::FCondNerio::ShowNew();
+  S().condRun->optInclude.SetValue(true);
+  S().condRun->optRating.SetValue(true);
+  S().condRun->ChooseInputFile((samples / "TQ_2P_run_IN.csv").string());
+  WriteRatingRun(fs::path(TRELM_BATCH_DATA) / "e_cat" / "FENWAX_E_R134a_rating_IN.csv",
+                 evapSamples / "FENWAX_E_run_IN.csv", 9);
+  S().evapRun = trelm::FEvapNerio::ShowNew();
+  S().evapRun->optInclude.SetValue(true);
+  S().evapRun->optRating.SetValue(true);
+  S().evapRun->ChooseInputFile((evapSamples / "FENWAX_E_run_IN.csv").string());
   ScalingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  S().evapRun->UnloadSilently();
+  S().evapRun.reset();
+  S().condRun->UnloadSilently();
+  S().condRun.reset();
   S().evapForm->UnloadSilently();
   S().evapForm.reset();
   S().form->UnloadSilently();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RefrigerantSets.h"
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mCheck.h"
 #include "engine_common/MORVI_mCheckRating.h"
@@ -78,9 +79,7 @@ void CondRating::TakePropertySet() {
       st::CondensingSetRecord(refCode, G.boCASFluid, rTdew, rDTsuph, rDTsubc, kCondReferencePressure, 0, 0, 1);
   st::TakeKeptRefrigerantSet(G, request, G.dblReuseRPP, status.lngErr, [&](st::FluidProperties& rec) {
     rec.lngCode = refCode;
-    double t = rTdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
-    vb::Integer mode = 1;
-    st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, rec, status.lngErr, status.sErrMsg, mode);
+    CondensingSetAt(rTdew, rDTsuph, rDTsubc, kCondReferencePressure, 0, 0, rec, status.lngErr, status.sErrMsg, 1);
   });
   if (status.lngErr > 0 && status.lngErr != st::kBlockingCheck) EnteredTemperaturesBlocked();
   if (status.lngErr == st::kPhysPropInvalidProperty) BeyondTheTables();

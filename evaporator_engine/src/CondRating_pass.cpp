@@ -7,6 +7,7 @@
 
 #include "CondRating.h"
 #include "DewSearch.h"
+#include "RefrigerantSets.h"
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mALFAE.h"
 #include "engine_common/MORVI_mALFAIcon.h"
@@ -153,8 +154,8 @@ bool CondRating::StartPass() {
   const std::string before = status.sErrMsg;
   const st::FluidProperties ratedSet = ref;
   const auto setAt = [&](double tdew) {
-    double t = tdew, dts = rDTsuph, dtsc = rDTsubc, pmax = kCondReferencePressure, dpSuph = 0, dpCon = 0;
-    st::CalculateRPP_CO(t, dts, dtsc, pmax, dpSuph, dpCon, ref, status.lngErr, status.sErrMsg, searchMode);
+    CondensingSetAt(tdew, rDTsuph, rDTsubc, kCondReferencePressure, 0, 0, ref, status.lngErr, status.sErrMsg,
+                    searchMode);
     if (status.lngErr != st::kPhysPropInvalidProperty) return true;
     status.lngErr = 0;
     status.sErrMsg = before;

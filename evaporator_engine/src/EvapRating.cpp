@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "RefrigerantSets.h"
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mCheck.h"
 #include "engine_common/MORVI_mCheckRating.h"
@@ -97,9 +98,7 @@ void EvapRating::TakePropertySet() {
                                                 0, 1);
   st::TakeKeptRefrigerantSet(G, request, G.dblReuseRPP, status.lngErr, [&](st::FluidProperties& rec) {
     rec.lngCode = refCode;
-    double t = rTdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
-    vb::Integer mode = 1;
-    st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, rec, status.lngErr, status.sErrMsg, mode);
+    EvaporatingSetAt(rTdew, rDTsuph, rTcdew, rDTsubc, Input22, 0, 0, rec, status.lngErr, status.sErrMsg, 1);
   });
   if (status.lngErr > 0 && status.lngErr != st::kBlockingCheck) EnteredTemperaturesBlocked();
   Check();

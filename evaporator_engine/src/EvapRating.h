@@ -204,6 +204,7 @@ struct EvapRating : InsideRating {
   bool EndsOnAJump();  // true: the search ends on this pass
   double DeviationAt(double dew, double* meanDifference = nullptr);
   bool PickTheHighestDew(double met);  // true: the search goes on at another dew temperature
+  double HeatFluxBandFall() const;
   bool VelocityOnlyMovesFurtherOut() const;
   bool OutsideTheVelocityRange() const;
   bool KeepDewInLimits();  // true: the search ends on the pass at the limit

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DewSearch.h"
+#include "RefrigerantSets.h"
 #include "EvapRating.h"
 #include "OutletBalance.h"
 #include "cSTEvapInside.h"
@@ -191,8 +192,7 @@ void EvapRating::StartPass() {
     const vb::Long errBefore = status.lngErr;
     const std::string listBefore = status.sErrMsg;
     const auto setAt = [&](double tdew) {
-      double t = tdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
-      st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, ref, status.lngErr, status.sErrMsg, searchMode);
+      EvaporatingSetAt(tdew, rDTsuph, rTcdew, rDTsubc, Input22, 0, 0, ref, status.lngErr, status.sErrMsg, searchMode);
       const bool liquidStaysLiquid = status.lngErr == st::kBlockingCheck && status.sErrMsg.rfind("W5832_", 0) == 0;
       if (status.lngErr != st::kPhysPropInvalidProperty && !liquidStaysLiquid) return true;
       status.lngErr = errBefore;
@@ -205,10 +205,8 @@ void EvapRating::StartPass() {
       Tdew = (Tdew + lastRatedDew) / 2;
       held = setAt(Tdew);
     }
-    if (!held) {  // (the dew temperature last rated was held: not reached)
-      double t = Tdew, dts = rDTsuph, tc = rTcdew, dtsc = rDTsubc, xi = Input22, dpVap = 0, dpSuph = 0;
-      st::CalculateRPP(t, dts, tc, dtsc, xi, dpVap, dpSuph, ref, status.lngErr, status.sErrMsg, searchMode);
-    }
+    if (!held)  // (the dew temperature last rated was held: not reached)
+      EvaporatingSetAt(Tdew, rDTsuph, rTcdew, rDTsubc, Input22, 0, 0, ref, status.lngErr, status.sErrMsg, searchMode);
     Check();
     TakeRefrigerantValues();
     vb::Single unusedFactor = 1;
@@ -1268,15 +1266,26 @@ constexpr double kScanStep = 0.5;
 // temperature falls (the boiling heat-flux factor from 1 at -3.5 degC to as little as 0.28 at
 // -7 degC, up to 75 %/K; elsewhere the pressure drop's rise of the start of evaporation on
 // low-pressure fluids, and the low-temperature ramp below -10 degC), the capacity at or above the
-// duty by d keeps above it within the h where exp(-kFallElsewhere h) = 1 / (1 + d), outside the
-// band and a kelvin beyond it (-8 to -2.5 degC), where every point of the grid is rated (the
-// heat-flux factor's fall is too steep to step over, and ammonia's factor steps at -7 degC). A
-// point rated after a step that finds the other side of the duty has the points stepped over
-// rated in order, so that the cells found are those of the whole grid.
+// duty by d keeps above it within the h where exp(-kFallElsewhere h - b o) = 1 / (1 + d), o the
+// part of the step inside the heat-flux factor's band (-7 to -3.5 degC) and b the factor's own
+// steepest fall there for this rating's mass flux (HeatFluxBandFall: from 1 at -3.5 degC to
+// y(G r) at -7 degC, at most (1 - y) / (3.5 y) per kelvin; 75 %/K at the smallest y, a few %/K on
+// the mass fluxes the fixture shells run). The factor falls as the dew temperature falls, so it
+// never speeds the capacity's rise towards the duty from below. Ammonia's factor steps up by 30 %
+// as the dew temperature falls past -7 degC: for ammonia every point of the band and a kelvin
+// beyond it (-8 to -2.5 degC) is rated. A point rated after a step that finds the other side of
+// the duty has the points stepped over rated in order, so that the cells found are those of the
+// whole grid.
 constexpr double kDeffGrowth = 1.5;
 constexpr double kRiseAsDewFalls = 0.1;       // 1/K
 constexpr double kFallElsewhere = 0.2;        // 1/K
 constexpr double kBandTop = -2.5, kBandFoot = -8.0;  // degC
+constexpr double kFactorTop = -3.5, kFactorFoot = -7.0;  // degC, where the heat-flux factor changes
+// G r at another dew temperature of the scan lies above this share of the pass's own: the mass flow
+// of the duty grows as the vapour's enthalpy falls with the dew temperature, some 0.3 %/K, and G r
+// with it.
+constexpr double kBandMassFlux = 0.7;
+constexpr vb::Long kAmmonia = 48;
 // The longest step over the grid, K. The model's capacity also steps where its correlations change
 // regime (one drawn duty on glycol: 25 % up at -14.1 degC and back at -15.4 degC), which no bound
 // of its rate covers; a bump a kelvin wide or wider holds a point of every step of this length.
@@ -1321,6 +1330,19 @@ double EvapRating::DeviationAt(double dew, double* meanDifference) {
   return deviation;
 }
 
+// The heat-flux factor's steepest fall, relative, per kelvin of dew temperature, inside its band
+// (-7 to -3.5 degC) for this rating (1/K): from 1 at -3.5 degC it falls linearly to y at -7 degC,
+// y from G r of the pass (kBandMassFlux of it), so its logarithm falls by at most (1 - y) / (3.5 y)
+// per kelvin. 0 where the rating takes the mass-flux factor in its place (the newer policy's
+// single pass) or y is 1 (G r of 165 kg/(m2 s) and above); infinite where G r is not known, so
+// that no point of the band is stepped over.
+double EvapRating::HeatFluxBandFall() const {
+  if (newer && NPRef == 1) return 0;
+  const double y = st::Get_CorrHeatFlux(kBandMassFlux * SH(suph::G) * enthalpyRatio, 1, kFactorFoot, refCode);
+  if (!(y > 0)) return std::numeric_limits<double>::infinity();
+  return y >= 1 ? 0 : (1 - y) / ((kFactorTop - kFactorFoot) * y);
+}
+
 // One answer per duty. The model's capacity falls as the dew temperature rises, except where its
 // boiling heat-flux factor rises with the temperature (between -7 and -3.5 degC on a small mass
 // flux) faster than the approach shrinks, where the pressure drop raises the start of evaporation
@@ -1337,8 +1359,8 @@ double EvapRating::DeviationAt(double dew, double* meanDifference) {
 // above it reaches the duty; the cell under `met` where `met` lies on a plateau above the crossing,
 // below the duty within its tolerance). Below that cell the grid is scanned down to TdewMin (or the
 // first point below -20 degC) for a point below the duty: there the duty is met again
-// (severalDewsMet, W0560). Outside the heat-flux factor's band the scan steps over the points the
-// capacity cannot cross the duty at (kDeffGrowth, kRiseAsDewFalls, kFallElsewhere), at most
+// (severalDewsMet, W0560). The scan steps over the points the capacity cannot cross the duty at
+// (kDeffGrowth, kRiseAsDewFalls, kFallElsewhere and the heat-flux factor's own fall), at most
 // kLongestStep at a time, and rates the points stepped over where the next point it rates lies on
 // the other side. The crossing of the cell is then halved from the cell's points alone, the same
 // from every start, and the search rates it (true), where the duty is met again, or where the
@@ -1361,7 +1383,15 @@ bool EvapRating::PickTheHighestDew(double met) {
     }
     return it->second;
   };
-  const auto inBand = [&](double g) { return g >= kBandFoot - 1e-9 && g <= kBandTop + 1e-9; };
+  // (every point of the band rated: ammonia's factor steps inside it)
+  const auto inBand = [&](double g) {
+    return refCode == kAmmonia && g >= kBandFoot - 1e-9 && g <= kBandTop + 1e-9;
+  };
+  const double bandFall = HeatFluxBandFall();
+  // The part of [lo, hi] inside the heat-flux factor's band, K.
+  const auto inFactorBand = [](double lo, double hi) {
+    return std::max(0.0, std::min(hi, kFactorTop) - std::max(lo, kFactorFoot));
+  };
   // Above: the grid from its top down to `met`. `upper` is the lowest point rated below the duty
   // above the highest crossing, `lower` the point at or above the duty under it (NA: none).
   std::vector<double> grid;
@@ -1460,12 +1490,19 @@ bool EvapRating::PickTheHighestDew(double met) {
     if (std::isfinite(d)) {
       const double target = std::log(1 + d / 100);
       const double longest = (d >= kFarFromDuty ? kLongestFarStep : kLongestStep) - 1e-9;
-      while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1]) &&
-             !(below[next] < kSteadyBelow) && g - below[next] < longest) {
+      // (where the bound reaches the first point below kSteadyBelow, that point lies at or above the
+      // duty and the capacity rises steadily beyond it: the scan ends there without rating it)
+      bool steadyBeyond = false;
+      while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1]) && g - below[next] < longest) {
         const double h = g - below[next];
-        if (kFallElsewhere * h >= target) break;
+        if (kFallElsewhere * h + bandFall * inFactorBand(below[next], g) >= target) break;
+        if (below[next] < kSteadyBelow) {
+          steadyBeyond = true;
+          break;
+        }
         ++next;
       }
+      if (steadyBeyond) break;
       if (next > i + 1 && next < below.size()) {
         const double dn = at(below[next]).first;
         if (std::isfinite(dn) && dn < 0) next = i + 1;  // back-fill the skipped points

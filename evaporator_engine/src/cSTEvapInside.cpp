@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "RefrigerantSets.h"
 #include "com/module.h"
 #include "com/server.h"
 #include "engine_common/MORVI_mDeclare.h"
@@ -79,11 +80,17 @@ void cSTEvapInside::WriteArrayToCSV(com::Array<vb::Single>& sngOUT, std::string&
 
 void cSTEvapInside::SetFluid_CAS(vb::Long lngFluidCode, vb::Single sngConcentration, vb::Integer& iSide,
                                  vb::Long& lngErr, std::string& sErrMsg) {
+  // The kept refrigerant sets belong to the fluid they were computed for.
+  thread_local vb::Long lastCode = 0;
+  thread_local vb::Single lastConcentration = 0;
+  if (iSide == 2 && (lngFluidCode != lastCode || sngConcentration != lastConcentration)) ForgetRefrigerantSets();
+  if (iSide == 2) lastCode = lngFluidCode, lastConcentration = sngConcentration;
   st::SetFluid_CAS(st::MorviGlobals(), lngFluidCode, sngConcentration, iSide, lngErr, sErrMsg);
 }
 
 void cSTEvapInside::SetWorkingFolder_CAS(std::string sPath, vb::Long& lngErr, std::string& sErrMsg,
                                          std::optional<std::string> sDrive) {
+  ForgetRefrigerantSets();  // another folder may hold other data
   st::SetWorkingFolder_CAS(st::MorviGlobals(), std::move(sPath), lngErr, sErrMsg, sDrive);
 }
 

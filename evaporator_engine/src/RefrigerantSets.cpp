@@ -1,0 +1,138 @@
+#include "RefrigerantSets.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mPhysProp.h"
+
+namespace morvi {
+
+namespace {
+
+// What a set is asked with, compared bit for bit (a dew temperature that differs in its last bit
+// is another set).
+struct SetKey {
+  SetKind kind = SetKind::Evaporating;
+  vb::Long code = 0;
+  bool cas = true;
+  // The fluid the component holds on the refrigerant's side, by its molar mass and critical point:
+  // the selections are the thread's, and another engine on the thread may have changed them.
+  std::array<uint64_t, 3> fluid{};
+  std::array<uint64_t, 7> inputs{};
+  auto operator<=>(const SetKey&) const = default;
+};
+
+struct KeptSets {
+  // The property component that answered them (held, so that another one never takes its place
+  // unnoticed).
+  com::ObjectPtr component;
+  std::map<SetKey, st::FluidProperties> sets;
+  std::size_t reused = 0;
+};
+
+KeptSets& Kept() {
+  thread_local KeptSets kept;
+  return kept;
+}
+
+// The fields of the record that a full set of each kind leaves alone (field numbers of
+// FluidProperties). Evaporating: TdewPmax, Pcond, PinVap, HVapIn, the condensing outlet and
+// subcooled liquid (52 to 65), the secondary fluid (67 to 70), the spare value and the single-phase
+// vapour (71 to 75). Condensing: the evaporating states (Pdew to Hin, 22 to 28, and Tout, 31), the
+// liquid at the evaporator inlet (37 to 41), the vapour at the evaporator outlet pressure (47 to
+// 51), the secondary fluid, the spare value and the single-phase vapour.
+constexpr bool Untouched(SetKind kind, int n) {
+  if (kind == SetKind::Evaporating)
+    return n == 6 || n == 20 || n == 21 || n == 36 || (n >= 52 && n <= 65) || n >= 67;
+  return (n >= 22 && n <= 28) || n == 31 || (n >= 37 && n <= 41) || (n >= 47 && n <= 51) || n >= 67;
+}
+
+void CopyWritten(SetKind kind, const st::FluidProperties& from, st::FluidProperties& to) {
+  for (int n = 1; n <= st::FluidProperties::kFieldCount; ++n)
+    if (!Untouched(kind, n)) to.Field(n) = from.Field(n);
+}
+
+// The fluid on the refrigerant's side as the component answers for it now; nothing where it does
+// not answer (the set is then computed, and its refusal reported, as before).
+std::optional<std::array<uint64_t, 3>> FluidOnTheTubeSide() {
+  using C = st::PhysPropCode;
+  try {
+    auto& g = st::MorviGlobals();
+    const auto at = [&](C code) {
+      return std::bit_cast<uint64_t>(st::GetPhysProp(g, code, vb::NotAvailableDbl, vb::NotAvailableDbl,
+                                                      st::kLiquidState, st::kTubeSide));
+    };
+    return std::array<uint64_t, 3>{at(C::MolarMass), at(C::CriticalTemperature), at(C::CriticalPressure)};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The set of `key` into rec: the kept one, or computed (and kept where it says nothing).
+template <class Compute>
+void SetAt(SetKey key, st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, Compute&& compute) {
+  const auto fluid = FluidOnTheTubeSide();
+  if (!fluid) return compute();
+  key.fluid = *fluid;
+  KeptSets& kept = Kept();
+  if (kept.component != st::MorviGlobals().oPhysPropCalculator) {
+    kept.sets.clear();
+    kept.component = st::MorviGlobals().oPhysPropCalculator;
+  }
+  if (const auto it = kept.sets.find(key); it != kept.sets.end()) {
+    CopyWritten(key.kind, it->second, rec);
+    ++kept.reused;
+    return;
+  }
+  const vb::Long errBefore = lngErr;
+  const std::string listBefore = sErrMsg;
+  compute();
+  if (lngErr != errBefore || sErrMsg != listBefore) return;
+  if (kept.sets.size() >= kMaxKeptSets) kept.sets.clear();
+  kept.sets.emplace(key, rec);
+}
+
+template <class... D>
+std::array<uint64_t, 7> Bits(D... v) {
+  return {std::bit_cast<uint64_t>(static_cast<double>(v))...};
+}
+
+}  // namespace
+
+bool SetWrites(SetKind kind, int n) { return n >= 1 && n <= st::FluidProperties::kFieldCount && !Untouched(kind, n); }
+
+void EvaporatingSetAt(double tdew, double dtsuph, double tcbub, double dtsubc, double xi, double dpvap, double dpsuph,
+                      st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, vb::Integer mode) {
+  const auto compute = [&] {
+    double t = tdew, dts = dtsuph, tc = tcbub, dtsc = dtsubc, x = xi, dpv = dpvap, dps = dpsuph;
+    st::CalculateRPP(t, dts, tc, dtsc, x, dpv, dps, rec, lngErr, sErrMsg, mode);
+  };
+  // (A status already above 0 makes the set stop at its first step: computed as it stands.)
+  if (mode != 1 || lngErr > 0) return compute();
+  const SetKey key{SetKind::Evaporating, rec.lngCode, st::MorviGlobals().boCASFluid, {},
+                   Bits(tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph)};
+  SetAt(key, rec, lngErr, sErrMsg, compute);
+}
+
+void CondensingSetAt(double tdew, double dtsuph, double dtsubc, double pmax, double dpsuph, double dpcon,
+                     st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, vb::Integer mode) {
+  const auto compute = [&] {
+    double t = tdew, dts = dtsuph, dtsc = dtsubc, p = pmax, dps = dpsuph, dpc = dpcon;
+    st::CalculateRPP_CO(t, dts, dtsc, p, dps, dpc, rec, lngErr, sErrMsg, mode);
+  };
+  if (mode != 1 || lngErr > 0) return compute();
+  const SetKey key{SetKind::Condensing, rec.lngCode, st::MorviGlobals().boCASFluid, {},
+                   Bits(tdew, dtsuph, dtsubc, pmax, dpsuph, dpcon, 0.0)};
+  SetAt(key, rec, lngErr, sErrMsg, compute);
+}
+
+void ForgetRefrigerantSets() { Kept().sets.clear(); }
+
+std::size_t KeptRefrigerantSets() { return Kept().sets.size(); }
+std::size_t RefrigerantSetsReused() { return Kept().reused; }
+
+}  // namespace morvi

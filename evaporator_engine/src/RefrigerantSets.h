@@ -1,0 +1,48 @@
+#pragma once
+// The refrigerant's property sets kept on the thread. A full set (mode 1) is a function of the
+// fluid, the saturation source (boCASFluid) and its inputs alone: an evaporating set (CalculateRPP)
+// of the dew temperature, the outlet superheat, the liquid line's bubble temperature and
+// subcooling, the inlet quality and the two pressure drops; a condensing set (CalculateRPP_CO) of the
+// dew temperature, the entering vapour's superheat, the subcooling, the maximum pressure and the two
+// pressure drops. A rating asks its set at many dew temperatures (the search's passes, the capacity
+// scan's grid points), and the ratings of one selection or catalogue line ask the same fluid at the
+// same grid points: each set is computed once and kept, so that asking it again costs a look-up and
+// a copy of the fields the set writes.
+//
+// Kept are the sets that succeed without a word in the status pair (no refusal, no warning); any
+// other request is computed as before. A set written into a record keeps the record's other fields
+// (those no set of its kind writes), as the computation itself does. A set is kept for the fluid the
+// component holds on the refrigerant's side when it is asked (its molar mass and critical point),
+// whoever selected it. The kept sets are forgotten when the thread selects another refrigerant or
+// another data folder, when another property component answers, and when they reach kMaxKeptSets.
+#include <string>
+
+#include "engine_common/MORVI_mDeclare.h"
+#include "vb/types.h"
+
+namespace morvi {
+
+inline constexpr std::size_t kMaxKeptSets = 4096;
+
+enum class SetKind { Evaporating, Condensing };
+
+// The full evaporating set of the fluid rec.lngCode at these inputs into `rec`, through the status
+// pair as CalculateRPP reports. Any mode but 1 is computed every time.
+void EvaporatingSetAt(double tdew, double dtsuph, double tcbub, double dtsubc, double xi, double dpvap, double dpsuph,
+                      st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, vb::Integer mode);
+
+// The full condensing set, as CalculateRPP_CO reports it.
+void CondensingSetAt(double tdew, double dtsuph, double dtsubc, double pmax, double dpsuph, double dpcon,
+                     st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, vb::Integer mode);
+
+// Whether field n (1..FluidProperties::kFieldCount) belongs to what a full set of `kind` writes.
+bool SetWrites(SetKind kind, int n);
+
+// Forgets this thread's kept sets (another fluid or data folder selected).
+void ForgetRefrigerantSets();
+
+// How many sets this thread keeps, and how many requests a kept set answered (for tests).
+std::size_t KeptRefrigerantSets();
+std::size_t RefrigerantSetsReused();
+
+}  // namespace morvi

@@ -1,0 +1,182 @@
+// The refrigerant sets kept on the thread: a set asked again is the set computed, to the bit, in
+// every field it writes; a record's other fields stay its own; a set that warns or refuses is never
+// kept; another fluid, another folder or another property component is never answered from them.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "EvapTestSupport.h"
+#include "RefrigerantSets.h"
+#include "engine_common/MORVI_mRPP.h"
+#include "engine_common/ST_mEngineSetup.h"
+
+namespace {
+
+using namespace morvi_test;
+
+// A record whose every field holds a value no set computes.
+st::FluidProperties Marked(vb::Long code) {
+  st::FluidProperties r;
+  r.lngCode = code;
+  for (int n = 1; n <= st::FluidProperties::kFieldCount; ++n) r.Field(n) = -4711.0 - n;
+  return r;
+}
+
+struct Request {
+  const char* name;
+  double tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph;
+};
+
+class RefrigerantSets : public EngineTest {
+ protected:
+  st::FluidProperties Computed(vb::Long code, const Request& q, vb::Long& err, std::string& msg) {
+    st::FluidProperties r = Marked(code);
+    double t = q.tdew, dts = q.dtsuph, tc = q.tcbub, dtsc = q.dtsubc, x = q.xi, dpv = q.dpvap, dps = q.dpsuph;
+    vb::Integer mode = 1;
+    st::CalculateRPP(t, dts, tc, dtsc, x, dpv, dps, r, err, msg, mode);
+    return r;
+  }
+  st::FluidProperties Kept(vb::Long code, const Request& q, vb::Long& err, std::string& msg) {
+    st::FluidProperties r = Marked(code);
+    morvi::EvaporatingSetAt(q.tdew, q.dtsuph, q.tcbub, q.dtsubc, q.xi, q.dpvap, q.dpsuph, r, err, msg, 1);
+    return r;
+  }
+};
+
+// The paths of a set: the inlet quality from the valve or given, with and without the zones' pressure
+// drops, a zeotropic blend (glide) and a pure fluid.
+const Request kRequests[] = {
+    {"quality from the valve", -5, 6, 40, 3, -1, 0, 0},
+    {"quality given", 2, 5, 40, 3, 0.25, 0, 0},
+    {"with both pressure drops", -12.5, 4, 35, 2, -1, 15000, 8000},
+};
+
+TEST_F(RefrigerantSets, AskedAgainGivesTheComputedSetToTheBitAndWritesNoOtherField) {
+  for (const vb::Long code : {kR134a, kR407C}) {
+    UseComponent(code);
+    for (const Request& q : kRequests) {
+      SCOPED_TRACE(std::string(q.name) + ", fluid " + std::to_string(code));
+      vb::Long e0 = 0, e1 = 0, e2 = 0;
+      std::string m0, m1, m2;
+      const st::FluidProperties fresh = Computed(code, q, e0, m0);
+      ASSERT_EQ(e0, 0) << m0;
+      const std::size_t reusedBefore = morvi::RefrigerantSetsReused();
+      const st::FluidProperties first = Kept(code, q, e1, m1);
+      const st::FluidProperties again = Kept(code, q, e2, m2);
+      EXPECT_EQ(morvi::RefrigerantSetsReused(), reusedBefore + 1) << "the second request is answered from the kept set";
+      EXPECT_EQ(e2, 0);
+      EXPECT_EQ(m2, "");
+      const st::FluidProperties marked = Marked(code);
+      for (int n = 1; n <= st::FluidProperties::kFieldCount; ++n) {
+        // What the set writes is exactly the fields the computation changed on a marked record ...
+        EXPECT_EQ(morvi::SetWrites(morvi::SetKind::Evaporating, n), fresh.Field(n) != marked.Field(n)) << "field " << n;
+        // ... and the kept answer is the computed one, bit for bit.
+        EXPECT_EQ(std::bit_cast<uint64_t>(first.Field(n)), std::bit_cast<uint64_t>(fresh.Field(n))) << "field " << n;
+        EXPECT_EQ(std::bit_cast<uint64_t>(again.Field(n)), std::bit_cast<uint64_t>(fresh.Field(n))) << "field " << n;
+      }
+    }
+  }
+}
+
+// The condensing sets: at two dew temperatures, with and without the zones' pressure drops.
+struct CondensingRequest {
+  const char* name;
+  double tdew, dtsuph, dtsubc, pmax, dpsuph, dpcon;
+};
+const CondensingRequest kCondensing[] = {
+    {"no pressure drops", 45, 25, 3, 1e5, 0, 0},
+    {"with both pressure drops", 38.5, 15, 5, 1e5, 12000, 20000},
+};
+
+TEST_F(RefrigerantSets, ACondensingSetAskedAgainIsTheComputedOneToTheBit) {
+  for (const vb::Long code : {kR134a, kR407C}) {
+    UseComponent(code);
+    for (const CondensingRequest& q : kCondensing) {
+      SCOPED_TRACE(std::string(q.name) + ", fluid " + std::to_string(code));
+      const auto computed = [&](vb::Long& err, std::string& msg) {
+        st::FluidProperties r = Marked(code);
+        double t = q.tdew, dts = q.dtsuph, dtsc = q.dtsubc, p = q.pmax, dps = q.dpsuph, dpc = q.dpcon;
+        vb::Integer mode = 1;
+        st::CalculateRPP_CO(t, dts, dtsc, p, dps, dpc, r, err, msg, mode);
+        return r;
+      };
+      const auto kept = [&](vb::Long& err, std::string& msg) {
+        st::FluidProperties r = Marked(code);
+        morvi::CondensingSetAt(q.tdew, q.dtsuph, q.dtsubc, q.pmax, q.dpsuph, q.dpcon, r, err, msg, 1);
+        return r;
+      };
+      vb::Long e0 = 0, e1 = 0, e2 = 0;
+      std::string m0, m1, m2;
+      const st::FluidProperties fresh = computed(e0, m0);
+      ASSERT_EQ(e0, 0) << m0;
+      const std::size_t reusedBefore = morvi::RefrigerantSetsReused();
+      const st::FluidProperties first = kept(e1, m1);
+      const st::FluidProperties again = kept(e2, m2);
+      EXPECT_EQ(morvi::RefrigerantSetsReused(), reusedBefore + 1);
+      EXPECT_EQ(e2, 0);
+      const st::FluidProperties marked = Marked(code);
+      for (int n = 1; n <= st::FluidProperties::kFieldCount; ++n) {
+        EXPECT_EQ(morvi::SetWrites(morvi::SetKind::Condensing, n), fresh.Field(n) != marked.Field(n)) << "field " << n;
+        EXPECT_EQ(std::bit_cast<uint64_t>(first.Field(n)), std::bit_cast<uint64_t>(fresh.Field(n))) << "field " << n;
+        EXPECT_EQ(std::bit_cast<uint64_t>(again.Field(n)), std::bit_cast<uint64_t>(fresh.Field(n))) << "field " << n;
+      }
+      // An evaporating set of the same numbers is another set.
+      vb::Long e3 = 0;
+      std::string m3;
+      st::FluidProperties evaporating = Marked(code);
+      morvi::EvaporatingSetAt(q.tdew, q.dtsuph, q.dtsubc, q.pmax, q.dpsuph, q.dpcon, 0, evaporating, e3, m3, 1);
+      EXPECT_EQ(morvi::RefrigerantSetsReused(), reusedBefore + 1);
+    }
+  }
+}
+
+TEST_F(RefrigerantSets, ARefusedSetIsNeverKeptAndAnotherFluidIsNeverAnsweredFromThem) {
+  UseComponent(kR134a);
+  // Liquid before the valve colder than the evaporating refrigerant (W5832): refused every time.
+  const Request liquidStaysLiquid{"subcooled below the dew temperature", 10, 5, 12, 5, -1, 0, 0};
+  for (int k = 0; k < 2; ++k) {
+    vb::Long e = 0;
+    std::string m;
+    Kept(kR134a, liquidStaysLiquid, e, m);
+    EXPECT_GT(e, 0);
+    EXPECT_EQ(m.rfind("W5832_", 0), 0u) << m;
+  }
+  // A set kept for R134a; R407C selected, the same request computes R407C's own set.
+  vb::Long e = 0;
+  std::string m;
+  const st::FluidProperties r134a = Kept(kR134a, kRequests[0], e, m);
+  ASSERT_EQ(e, 0) << m;
+  SetFluid(kRefSide, kR407C);
+  EXPECT_EQ(morvi::KeptRefrigerantSets(), 0u);
+  const st::FluidProperties kept407C = Kept(kR407C, kRequests[0], e, m);
+  const st::FluidProperties fresh407C = Computed(kR407C, kRequests[0], e, m);
+  ASSERT_EQ(e, 0) << m;
+  EXPECT_NE(kept407C.Pdew, r134a.Pdew);
+  EXPECT_EQ(kept407C.Pdew, fresh407C.Pdew);
+  EXPECT_EQ(kept407C.Hvap, fresh407C.Hvap);
+  // The component's selection changed by another engine on the thread (not through this engine's
+  // SetFluid_CAS): the set is that of the fluid the component now holds, as a computed one is.
+  Kept(kR407C, kRequests[0], e, m);
+  vb::Integer side = kRefSide;
+  st::SetFluid_CAS(st::MorviGlobals(), kR134a, 0, side, e, m);
+  ASSERT_EQ(e, 0) << m;
+  const st::FluidProperties keptAfter = Kept(kR407C, kRequests[0], e, m);
+  const st::FluidProperties freshAfter = Computed(kR407C, kRequests[0], e, m);
+  ASSERT_EQ(e, 0) << m;
+  EXPECT_EQ(keptAfter.Pdew, freshAfter.Pdew);
+  EXPECT_EQ(keptAfter.Pdew, r134a.Pdew);
+  SetFluid(kRefSide, kR407C);
+  // Another property component (a stand-in) is never answered from the real one's sets.
+  Kept(kR407C, kRequests[0], e, m);
+  UseStandIn([](st::PhysPropCode, vb::Single, vb::Single, vb::Single, vb::Integer) { return 1.0; });
+  const std::size_t reused = morvi::RefrigerantSetsReused();
+  vb::Long e2 = 0;
+  std::string m2;
+  Kept(kR407C, kRequests[0], e2, m2);
+  EXPECT_EQ(morvi::RefrigerantSetsReused(), reused);
+  EXPECT_EQ(standIn->calls.empty(), false) << "the stand-in is asked";
+}
+
+}  // namespace
