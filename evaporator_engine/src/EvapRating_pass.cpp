@@ -840,8 +840,17 @@ void EvapRating::CheckTFactorAt(vb::Integer level) {
   });
 }
 
-// Block A: the rating at the entered dew temperature.
+// Block A: the rating at the entered dew temperature. Where the newer policy searches the dew
+// temperature and the state the first pass ended on is no state of the exchanger (its final check,
+// CheckBlockA: the pass settled on a step of the model's duty across the outlet, reporting the
+// step's outlet with the capacity of one side, R507 on the microfin shell at twice the flow 6 %
+// open; or its refrigerant starts evaporating above the outlet it faces), block A reports none, as
+// where the pass finds no balance (NoBalancedStateA, W0557), and the search goes on to block B: the
+// state at the entered dew temperature does not stop a rating whose search reports another.
 void EvapRating::WriteBlockA() {
+  const com::Array<vb::Single> unwritten = a.sngOUT;
+  const vb::Long errBefore = status.lngErr;
+  const std::string listBefore = status.sErrMsg;
   if (!(counterCurrent && falling)) CheckTFactorAt(1);
   Qcur = Qzone + SH(suph::Qsuph);
   PutZones(0);
@@ -863,12 +872,26 @@ void EvapRating::WriteBlockA() {
   VelocityWarnings(v);
   a.Put(O::Pdew, ref.Pdew);
   blockARise = ref.HSuph1 - ref.Hin;
-  blockAFace = FaceTemperature();
-  CheckBlockA();
+  // The vapour velocity's range comes first: it judges the duty the entries ask of the tubes (a small
+  // duty's vapour too slow to carry the oil back) whatever the balance that state closes to.
+  if (noSearch || !newer) CheckVelocityOfBlockA(v);
+  if (newer && !noSearch) {
+    try {
+      CheckBlockA();
+    } catch (const st::StatusStop&) {
+      a.sngOUT = unwritten;
+      status.lngErr = errBefore;
+      status.sErrMsg = listBefore;
+      unbalanced = true;
+      NoBalancedStateA();
+      return;
+    }
+  } else {
+    CheckBlockA();
+  }
   st::CheckRefrigerantMassVelocity(SH(suph::G), kMassVelLimit, refCode, status.lngErr, status.sErrMsg);
   Check();
   FreezingChecksOfBlockA();
-  if (noSearch || !newer) CheckVelocityOfBlockA(v);
   blockAWarnings = status.sErrMsg;
 }
 

@@ -174,7 +174,12 @@ class HeatPumpSweep : public HeatPumpTest {
     const double perKelvin = std::abs(SecondaryDuty(d.wMV, d.wTi + 1, d.wTi));
     if (code == "W5590") {
       EXPECT_NEAR(heat, SecondaryDuty(d.wMV, outlet, d.wTi), 0.005 * std::abs(heat) + 1) << sErrMsg;
-      const double apart = blockB ? (check(CK::TolTdew) / 100 + 0.001) * d.Q : perKelvin * check(CK::TolwTu);
+      // (block B: the entered duty off the fluid's heat over the entered temperatures by more than the
+      // search's tolerance and the entries' tenth of a per cent, or the capacity by more than that and
+      // the share it met the duty to)
+      const double entries = check(CK::TolTdew) / 100 + 0.001;
+      if (blockB && std::abs(std::abs(SecondaryDuty(d.wMV, d.wTu, d.wTi)) - d.Q) > entries * d.Q) return;
+      const double apart = blockB ? (entries + check(CK::TolTdew) / 100) * d.Q : perKelvin * check(CK::TolwTu);
       EXPECT_GT(std::abs(heat - capacity), apart) << "a balance within its tolerances: " << sErrMsg;
     } else {
       const double tdew = out(blockB ? CO::rTdewMatch : CO::rTdew);
@@ -924,6 +929,79 @@ TEST_F(HeatPumpSweep, AJumpOfTheDutyAcrossTheOutletReportsTheSideNearerItsBalanc
         }
       }
   EXPECT_GT(jumps, 0) << "the table reaches the jump";
+}
+
+}  // namespace
+
+namespace {
+
+// The final check of the heat pump's blocks (ReportedBalance.h), each tolerance derived from the
+// tolerances beneath it, so that a block the search accepted passes from every start and one whose
+// entries no state carries stops from every start:
+// - block B's refrigerant carries the required duty to the settling of its desuperheating zone:
+//   R404A near its critical point (condensing at 62 degC, 10 K below it) on 30 % propylene glycol
+//   at twice the shell's flow, whose liquid's enthalpy still moves by 0.37 % of the drop once the
+//   outlet pressure settled to its 0.5 %: block B 0.44 % under the duty and its refrigerant's heat
+//   0.37 % over it (the check's 0.2 % for that settling stopped it on W5591 from every start);
+// - the secondary fluid's heat over the entered temperatures carries the entered duty to the
+//   search's tolerance and a tenth of a per cent: 0.5 % off rates from every start, 0.7 % off stops
+//   on W5590 from every start, quoting block B's capacity;
+// - every boundary in order: the secondary fluid below the vapour entering beside it and below the
+//   dew temperature where condensation starts, at the boundary of the two zones.
+TEST_F(HeatPumpSweep, TheFinalCheckHoldsWhatTheSearchAcceptedFromEveryStart) {
+  constexpr vb::Long kR404A = 1001;
+  struct Row {
+    CondDuty duty;
+    double share;  // the entered duty off the secondary fluid's heat over the entered temperatures
+    std::vector<double> starts;
+  };
+  const CondDuty nearCritical{"R404A, 30 % propylene glycol at twice the flow", kR404A, kPropyleneGlycol, 30, 319276.6,
+                              30, 43, 0.0062, 55, 25, 3};
+  const Row rows[] = {
+      {nearCritical, 0, {54.5, 55, 55.5, 56, 56.5, 57}},
+      {kCondR134aWater, -0.007, {45, 48, 52}},
+      {kCondR134aWater, -0.005, {45, 48, 52}},
+      {kCondR134aWater, 0.005, {45, 48, 52}},
+      {kCondR134aWater, 0.007, {45, 48, 52}},
+  };
+  const auto check = Checks();
+  const double search = check(CK::TolTdew) / 100;
+  for (const Row& row : rows)
+    for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
+      CondDuty d = row.duty;
+      Fluids(d);
+      const double fluid = SecondaryDuty(d.wMV, d.wTu, d.wTi);
+      if (row.share != 0) d.Q = fluid * (1 + row.share);
+      const bool carried = std::abs(d.Q - fluid) <= (search + 0.001) * d.Q;
+      std::vector<double> dews;
+      for (double start : row.starts) {
+        SCOPED_TRACE(std::string(d.name) + ", " + method + ", entered " + vb::Format(row.share * 100, "0.0") +
+                     " % off the fluid's heat, from " + vb::Format(start, "0.0") + " degC");
+        d.tdew = start;
+        auto in = Inputs(kCondPlain, d);
+        Rate(in, check, method);
+        if (!carried) {
+          ASSERT_EQ(sErrMsg.rfind("W5590_", 0), 0u) << sErrMsg;
+          EXPECT_NEAR(std::stod(sErrMsg.substr(6)), out(CO::QCalcMatch), 0.6) << sErrMsg;
+          continue;
+        }
+        ASSERT_EQ(lngErr, 0) << sErrMsg;
+        const double qB = out(CO::QCalcMatch), tdewB = out(CO::rTdewMatch);
+        EXPECT_NEAR(qB, d.Q, search * d.Q);
+        dews.push_back(tdewB);
+        // The secondary fluid heated past the boundary of the zones, below the refrigerant there.
+        EXPECT_LT(out(CO::Res19Match), out(CO::rXiMatch));
+        EXPECT_LT(d.wTu, tdewB + d.superheat);
+        // The refrigerant carries the duty, to the settling of its zone (apart from the engine, at
+        // the outlet state the block reports).
+        const double drop = CondOutletEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling,
+                                                   out(CO::PdewMatch), out(CO::rDPMatch));
+        EXPECT_NEAR(out(CO::rMFRMatch) * drop, d.Q, 0.006 * d.Q);
+      }
+      if (!dews.empty())
+        EXPECT_LE(*std::max_element(dews.begin(), dews.end()) - *std::min_element(dews.begin(), dews.end()), 0.05)
+            << d.name << ", " << method;
+    }
 }
 
 }  // namespace
