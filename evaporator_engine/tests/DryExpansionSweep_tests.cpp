@@ -2115,3 +2115,38 @@ TEST_F(DryExpansionSweep, ASmallDutysVelocityStopsBeforeItsBalanceIsJudged) {
       EXPECT_NEAR(QuotedValue(last.sErrMsg), out(O::rVel), 1e-3);
     }
 }
+
+// R600 on 17 % propylene glycol at 40 % of the microfin shell's size: its capacity falls through the
+// duty at -7.39 degC, rises with the boiling's heat-flux factor from -7 degC and falls through it
+// again at -1.30 degC, 0.17 K under the approach limit (-1.13 degC) and above the top point of the
+// capacity scan's grid (-1.5 degC). Every start reports the highest crossing with W0560 naming a dew
+// temperature near the other; a start below -7 degC met -7.39 degC and kept it, since the scan's
+// top point already exceeded the duty and the cell above it was not rated.
+TEST_F(DryExpansionSweep, TheHighestCrossingUnderTheApproachLimitIsMetFromEveryStart) {
+  SweepDuty d;
+  d.model = kMicrofinModel;
+  d.refrigerant = kR600;
+  d.brine = kPropyleneGlycol;
+  d.concentration = 17.3f;
+  d.wTi = 9.87527351;
+  d.wTu = 2.29471509;
+  d.wMV = 0.00134405519;
+  d.Q = 41324.0174;
+  d.superheat = 8.80092559;
+  d.tLiquid = 49.8089787;
+  d.subcooling = 4.57625521;
+  d.fouling = 4.11602659e-05;
+  UseComponent(d.refrigerant, d.brine, d.concentration);
+  for (const char* method : {kNewer, kOlder}) {
+    std::vector<double> dews;
+    for (double start : {-8.32926887, -6.0, -4.32926887, -2.0}) {
+      SweepDuty entered = d;
+      entered.tdew = start;
+      Expect(entered, {method, true, std::nullopt});
+      ASSERT_TRUE(last.Rated()) << method << " from " << start << ": " << last.Describe();
+      dews.push_back(out(O::rTdewMatch));
+      EXPECT_TRUE(last.Has("W0560_")) << last.Describe();
+    }
+    for (double dew : dews) EXPECT_NEAR(dew, -1.30, 0.02) << method;
+  }
+}
