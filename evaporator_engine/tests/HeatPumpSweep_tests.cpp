@@ -128,11 +128,21 @@ class HeatPumpSweep : public HeatPumpTest {
     } else {
       EXPECT_GT(qB, d.Q) << sErrMsg;
     }
-    if (code == "W5541") EXPECT_NEAR(tdewB, check(CK::TdewMax), 0.002) << sErrMsg;
-    if (code == "W5543") EXPECT_NEAR(tdewB, check(CK::TdewMin), 0.002) << sErrMsg;
-    if (code == "W5544") EXPECT_NEAR(tdewB + d.superheat, check(CK::WallTempLT), 0.002) << sErrMsg;
-    if (code == "W5546") EXPECT_NEAR(tdewB - d.wTu, check(CK::MaxDiffTu), 0.002) << sErrMsg;
-    if (code == "W5547") EXPECT_GT(tdewB - d.subcooling, d.wTu) << sErrMsg;
+    if (code == "W5541") {
+      EXPECT_NEAR(tdewB, check(CK::TdewMax), 0.002) << sErrMsg;
+    }
+    if (code == "W5543") {
+      EXPECT_NEAR(tdewB, check(CK::TdewMin), 0.002) << sErrMsg;
+    }
+    if (code == "W5544") {
+      EXPECT_NEAR(tdewB + d.superheat, check(CK::WallTempLT), 0.002) << sErrMsg;
+    }
+    if (code == "W5546") {
+      EXPECT_NEAR(tdewB - d.wTu, check(CK::MaxDiffTu), 0.002) << sErrMsg;
+    }
+    if (code == "W5547") {
+      EXPECT_GT(tdewB - d.subcooling, d.wTu) << sErrMsg;
+    }
     if (code == "W5553") {
       // The subcooled liquid of block B's set leaves just above the secondary inlet.
       CondDuty atB = d;
@@ -317,7 +327,9 @@ TEST_F(HeatPumpSweep, StartsWhoseTrialStoppedEndAsFromAnyOtherStart) {
     EXPECT_FALSE(CondHas(sErrMsg, "W5551")) << sErrMsg;
     EXPECT_EQ(lngErr, err) << sErrMsg;
     EXPECT_EQ(sErrMsg.substr(0, 5), first) << sErrMsg;
-    if (err == 0) EXPECT_NEAR(out(CO::wTuCalc), wTu, Checks()(CK::TolwTu));
+    if (err == 0) {
+      EXPECT_NEAR(out(CO::wTuCalc), wTu, Checks()(CK::TolwTu));
+    }
   }
 }
 
@@ -694,8 +706,9 @@ TEST_F(HeatPumpSweep, EveryRefrigerantRatesAtTheLowestCondensingTemperature) {
     if (CondIsNA(out(CO::QCalc))) {
       // (The older driver's set-up check of the entered vapour's velocity may stop R744, whose
       // vapour at 57 bar is dense and slow, before the model is rated.)
-      if (refrigerant == kR744)
+      if (refrigerant == kR744) {
         EXPECT_TRUE(std::string(method) == "MakeCondRating" && sErrMsg.rfind("W5534_", 0) == 0) << sErrMsg;
+      }
       continue;
     }
     // Block A balances the water at its outlet, and the refrigerant flow carries that duty from
@@ -850,8 +863,9 @@ TEST_F(HeatPumpSweep, ALiquidLeavingBelowTheInletStopsQuotingTheEndOfCondensatio
                 EXPECT_NEAR(SecondaryDuty(d.wMV, tOut, d.wTi), qA, 0.005 * qA + perKelvin * check(CK::TolwTu));
                 EXPECT_GT(tOut, d.wTi);
                 EXPECT_GT(out(CO::rTstart) - subcooling, d.wTi) << "block A's liquid: " << sErrMsg;
-                if (!CondIsNA(out(CO::QCalcMatch)))
+                if (!CondIsNA(out(CO::QCalcMatch))) {
                   EXPECT_GT(out(CO::rTstartMatch) - subcooling, d.wTi) << "block B's liquid: " << sErrMsg;
+                }
               }
           }
   EXPECT_GT(rated, 0);
@@ -998,9 +1012,10 @@ TEST_F(HeatPumpSweep, TheFinalCheckHoldsWhatTheSearchAcceptedFromEveryStart) {
                                                    out(CO::PdewMatch), out(CO::rDPMatch));
         EXPECT_NEAR(out(CO::rMFRMatch) * drop, d.Q, 0.006 * d.Q);
       }
-      if (!dews.empty())
+      if (!dews.empty()) {
         EXPECT_LE(*std::max_element(dews.begin(), dews.end()) - *std::min_element(dews.begin(), dews.end()), 0.05)
             << d.name << ", " << method;
+      }
     }
 }
 
