@@ -27,10 +27,6 @@ namespace I = EvapRatingIn;
 namespace K = EvapRatingCheck;
 namespace O = EvapRatingOut;
 constexpr vb::Long kNoUnit = 18;
-// The desuperheating zone finds its refrigerant flow with the liquid's enthalpy at the outlet
-// pressure of its last trial but one; the pressure settles to 0.5 %, which moves that enthalpy, and
-// the refrigerant's heat with it, by up to 0.2 % of the duty.
-constexpr double kOutletPressureShare = 0.002;
 // Refrigerants rated with a reduced property model in this build: the rating warns with W0045.
 constexpr vb::Long kReducedModelCodes[] = {145, 1005, 5131, 5143, 5145};
 }  // namespace
@@ -257,6 +253,7 @@ void CondRating::WriteBlockB() {
   a.Put(O::rVelMatch, vb::Div(DZ(desup::G), ref.RhoVap));
   a.Put(O::PdewMatch, ref.Pcond);
   blockBDrop = RefrigerantDrop();
+  blockBFlowGap = FlowGap(a.Out(O::wTuCalcMatch), blockBDrop, true);
   blockBLiquid = refData.ToutLiq;
 }
 
@@ -290,10 +287,14 @@ void CondRating::ShellSideStep() {
 }
 
 namespace {
-// The vapour end of a block: counter-current the vapour enters beside the secondary outlet,
-// co-current beside its inlet. (The liquid's end has its own check, LiquidBesideTheInlet.)
-std::vector<FacingTemperatures> CondenserEnds(bool counterCurrent, double vapour, double outlet, double inlet) {
-  return {{vapour, counterCurrent ? outlet : inlet, true}};
+// The vapour end of a block and the boundary between its desuperheating and condensing zones, degC:
+// counter-current the vapour enters beside the secondary outlet, co-current beside its inlet; where
+// condensation starts (the dew temperature at the pressure after the desuperheating zone, slot 59)
+// the secondary fluid has the boundary's temperature (slot 19). (The liquid's end has its own check,
+// LiquidBesideTheInlet.)
+std::vector<FacingTemperatures> CondenserEnds(bool counterCurrent, double vapour, double outlet, double inlet,
+                                              double condensationStart, double secondaryAtBoundary) {
+  return {{vapour, counterCurrent ? outlet : inlet, true}, {condensationStart, secondaryAtBoundary, true}};
 }
 }  // namespace
 
@@ -313,22 +314,25 @@ void CondRating::LiquidBesideTheInlet(bool blockB, double liquid) const {
 
 // The last check of each block: every block the rating reports is a state of the exchanger
 // (ReportedBalance.h), block A once its slots are written, block B at the end. Block A's outlet is
-// balanced to TolwTu; its refrigerant carries the duty of the last evaluation,
-// whose outlet lies within TolwTu of the one reported (so within twice TolwTu of the capacity).
-// Block B holds the entered outlet: its capacity meets the required duty to the search's tolerance
-// (twice it after W0544), and the secondary fluid gives that duty over the entered temperatures to
-// kEntryShare. Counter-current the vapour enters beside the secondary outlet and the
-// subcooled liquid leaves beside its inlet (LiquidBesideTheInlet); co-current the vapour enters
-// beside the inlet (the liquid beside the outlet has its own warning, W0546).
+// balanced to TolwTu; its refrigerant carries the fluid's heat to the outlet of the last evaluation,
+// to that outlet's distance from the one reported and the settling of the desuperheating zone
+// (FlowGap): within that and TolwTu of the capacity. Block B holds the entered outlet: its capacity
+// meets the required duty to the search's tolerance (twice it after W0544), its refrigerant flow
+// carries that duty to its zone's settling, and the secondary fluid's heat over the entered
+// temperatures is judged against the duty and the capacity to the tolerances of block B
+// (HeldBlockShare).
+// Counter-current the vapour enters beside the secondary outlet and the subcooled liquid leaves
+// beside its inlet (LiquidBesideTheInlet); co-current the vapour enters beside the inlet (the liquid
+// beside the outlet has its own warning, W0546).
 void CondRating::CheckBlockA() {
   if (a.sngOUT(O::QCalc) == vb::NotAvailable) return;
   const double tol = HeatPerKelvin(false) * std::max(TolwTu, 0.0);
-  const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalc));
   // Where the outlet iteration ended on a jump of the model's duty (W0562), a stop on the open
   // balance is followed by the jump's two duties.
   const char* const step[] = {"W0562"};
-  CheckReportedBlock(false, false, blockADrop, tol, 2 * tol + settle,
-                     CondenserEnds(counterCurrent, rTdew + rDTsuph, a.Out(O::wTuCalc), wTi),
+  CheckReportedBlock(false, false, blockADrop, {tol, tol + blockAFlowGap},
+                     CondenserEnds(counterCurrent, rTdew + rDTsuph, a.Out(O::wTuCalc), wTi, a.Out(O::rXi),
+                                   a.Out(O::Res19)),
                      EntriesOf(status.sErrMsg, step));
   LiquidBesideTheInlet(false, blockALiquid);
 }
@@ -336,10 +340,17 @@ void CondRating::CheckBlockA() {
 void CondRating::CheckBlockB() {
   if (noSearch || a.sngOUT(O::QCalcMatch) == vb::NotAvailable) return;
   const bool twice = status.sErrMsg.find("W0544_") != std::string::npos;
-  const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
-  const double settle = kOutletPressureShare * std::abs(a.Out(O::QCalcMatch));
-  CheckReportedBlock(true, false, blockBDrop, tol, tol + settle,
-                     CondenserEnds(counterCurrent, a.Out(O::rTdewMatch) + rDTsuph, a.Out(O::wTuCalcMatch), wTi));
+  const double search = TolTdew / 100, met = search * (twice ? 2 : 1);
+  BlockTolerances tolerances;
+  tolerances.secondary = HeldBlockShare(search, met) * Q;
+  // (A search that ended in its first pass reports that pass, whose flow carries the fluid's heat
+  // to its assumed outlet, as block A's does.)
+  const double flowDuty = pass > 1 ? met * Q : HeatPerKelvin(true) * std::max(TolwTu, 0.0);
+  tolerances.refrigerant = flowDuty + blockBFlowGap;
+  tolerances.duty = EnteredDutyShare(search) * Q;
+  CheckReportedBlock(true, false, blockBDrop, tolerances,
+                     CondenserEnds(counterCurrent, a.Out(O::rTdewMatch) + rDTsuph, a.Out(O::wTuCalcMatch), wTi,
+                                   a.Out(O::rXiMatch), a.Out(O::Res19Match)));
   LiquidBesideTheInlet(true, blockBLiquid);
 }
 

@@ -84,6 +84,9 @@ struct CondRating : InsideRating {
   // entering to the liquid leaving at the outlet state its zone reports (J/kg), and that liquid's
   // temperature (degC).
   double blockADrop = 0, blockBDrop = 0, blockALiquid = 0, blockBLiquid = 0;
+  // ... and how far its refrigerant's heat may stand from its secondary fluid's heat (FlowGap), W.
+  double blockAFlowGap = 0, blockBFlowGap = 0;
+  double lastDutyEstimate = 0;  // the duty the last evaluation found the refrigerant flow for, W
 
   // ---- Steps ----------------------------------------------------------------------------------------
   void ReadInputs();
@@ -119,6 +122,7 @@ struct CondRating : InsideRating {
   void LiquidBesideTheInlet(bool blockB, double liquid) const;
   // The enthalpy drop of the refrigerant of the last evaluation, J/kg (blockADrop, blockBDrop).
   double RefrigerantDrop();
+  double FlowGap(double outlet, double drop, bool blockB);
 
   // ---- Pieces of the steps --------------------------------------------------------------------------
   void TakeRefrigerantValues();

@@ -202,6 +202,7 @@ double CondRating::Evaluate(double assumed) {
                         finned, tube, pitch, shell, baffles, factors, status.lngErr, status.sErrMsg);
   Check();
   const double dutyEstimate = pass == 1 ? sec.RhoSec * wMV * sec.CpSec * (assumed - wTi) : Q;
+  lastDutyEstimate = dutyEstimate;
   // Wall, shell-side film and the fouling above the clean minimum, per external surface.
   Ke = vb::Div(1, vb::Div(tube.SextM, kTwoPi * tube.Conductivity) * vb::Log(vb::Div(tube.Do, fin.DItip)) +
                       vb::Div(1, alfaE) + foulingExcess);
@@ -384,6 +385,7 @@ void CondRating::WriteBlockA() {
   a.Put(O::rVel, vb::Div(DZ(desup::G), ref.RhoVap));
   a.Put(O::Pdew, ref.Pcond);
   blockADrop = RefrigerantDrop();
+  blockAFlowGap = FlowGap(a.Out(O::wTuCalc), blockADrop, false);
   blockALiquid = refData.ToutLiq;
   // Co-current, the secondary fluid leaves beside the subcooled liquid: warn when it is not colder.
   const double liquid = DZ(desup::TbubOut) - rDTsubc;
@@ -593,6 +595,22 @@ bool CondRating::EndOfSearchPass() {
 // The vapour entering less the liquid leaving at the outlet temperature and pressure the
 // desuperheating zone of the last evaluation wrote back, J/kg: the enthalpies its refrigerant flow
 // was found with (the liquid from the fluid's own fit where it has one, as the zone takes it).
+// How far the refrigerant's heat of the last evaluation, its flow times the enthalpy drop `drop`
+// (J/kg) at the outlet state the desuperheating zone settled on, may stand from the secondary
+// fluid's heat to the block's `outlet` (degC), W. The zone found that flow for a duty estimate (the
+// fluid's heat to the evaluation's assumed outlet in the first pass, the required duty in the
+// search), with the liquid's enthalpy at the outlet pressure of its trial but one, and stopped once
+// the pressure settled to its tolerance: near the critical point a settled pressure still moves the
+// liquid's enthalpy by some tenths of a per cent of the drop (the zone's settling, measured here).
+// In the first pass the estimate lies the fluid's heat between the assumed and the reported outlet
+// from the heat the balance judges (within TolwTu of it where the outlet settled; on a jump of the
+// model's duty, W0562, the residual of the side reported); in the search the estimate is the duty.
+double CondRating::FlowGap(double outlet, double drop, bool blockB) {
+  const double settling = std::abs(DZ(desup::mRef) * drop - lastDutyEstimate);
+  if (pass > 1) return settling;
+  return HeatPerKelvin(blockB) * std::abs(outlet - lastAssumed) + settling;
+}
+
 double CondRating::RefrigerantDrop() {
   double hLiquid = 0;
   if (G.boCASFluid) {

@@ -368,7 +368,6 @@ void EvapRating::WriteBlockB() {
   if (newer) VelocityWarnings(v);
   a.Put(O::PdewMatch, ref.Pdew);
   blockBRise = ref.HSuph1 - ref.Hin;
-  blockBFace = FaceTemperature();
 }
 
 // The shell-side pressure drop of block A and, with block B, of block B, on the geometry of the
@@ -394,49 +393,67 @@ void EvapRating::ShellSidePressureDrops() {
 }
 
 namespace {
-// The refrigerant temperatures and the secondary-fluid temperatures beside them at the ends of a
-// block: counter-current the start of evaporation (face) at the outlet and the vapour at the inlet,
-// co-current the vapour at the outlet.
-std::vector<FacingTemperatures> EvaporatorEnds(bool counterCurrent, double face, double vapour, double outlet,
-                                               double inlet) {
-  if (counterCurrent) return {{face, outlet}, {vapour, inlet}};
-  return {{vapour, outlet}};
+// The refrigerant temperatures and the secondary-fluid temperatures beside them at every boundary
+// the block reports (degC): where evaporation starts, where it ends at the dew point (the dew
+// temperature at the pressure there against the secondary fluid's temperature there), and where
+// the superheated vapour leaves. Counter-current evaporation starts beside the secondary outlet and
+// the vapour leaves beside its inlet; co-current the other way round. The start is judged itself,
+// also where its pressure drop makes the refrigerant's temperature fall along the zone (the zone is
+// rated on the mean of its start and its dew point): no refrigerant the block reports may stand
+// warmer than the secondary fluid it cools.
+struct EvaporatorBoundaries {
+  double start, dewPoint, secondaryAtDewPoint, vapour, outlet, inlet;
+};
+std::vector<FacingTemperatures> EvaporatorEnds(bool counterCurrent, const EvaporatorBoundaries& b) {
+  const FacingTemperatures dew{b.dewPoint, b.secondaryAtDewPoint};
+  if (counterCurrent) return {{b.start, b.outlet}, dew, {b.vapour, b.inlet}};
+  return {{b.start, b.inlet}, dew, {b.vapour, b.outlet}};
 }
 }  // namespace
 
 // The last check of each block: every block the rating reports is a state of the exchanger
-// (ReportedBalance.h). Block A's outlet is balanced to TolwTu; its refrigerant carries the duty of
-// the last trial, whose outlet lies within TolwTu of the one reported (so within twice TolwTu of
-// the capacity); it is checked once its slots are written, before any check quotes them. Block B
+// (ReportedBalance.h). Block A's outlet is balanced to TolwTu: the first pass settles on a trial
+// whose own residual (the outlet its capacity balances, less the trial) lies within TolwTu and
+// reports the balance of the residual's line through it, within TolwTu of the trial, so that the
+// capacity balances an outlet within twice TolwTu of the one reported; its refrigerant carries the
+// duty of the last trial, within that of the capacity too. It is checked once its slots are
+// written, before any check quotes them, after the velocity's range (WriteBlockA). Block B
 // holds the entered outlet and its refrigerant the required duty, which its capacity meets to the
-// search's tolerance (twice it after W0536) and which the secondary fluid gives over the entered
-// temperatures to kEntryShare (the form balances the three entries so). Held at a fixed
-// outlet, block A reports the model's duty there, not a balance: only its temperatures are checked.
-// Counter-current the secondary outlet faces the start of evaporation (FaceTemperature).
+// search's tolerance (twice it after W0536); the secondary fluid's heat over the entered
+// temperatures is judged against the duty and the capacity to the tolerances of block B
+// (HeldBlockShare). Held at a fixed outlet, block A reports the model's duty there, not a balance:
+// only its temperatures are checked. The temperatures are judged at every boundary the block
+// reports (EvaporatorEnds).
 
 void EvapRating::CheckBlockA() {
   if (a.sngOUT(O::QCalc) == vb::NotAvailable) return;
   const double held = std::numeric_limits<double>::infinity();
   const double step = HeatPerKelvin(false) * std::max(TolwTu, 0.0);
-  CheckReportedBlock(false, true, blockARise, fixedOutlet ? held : step, fixedOutlet ? held : 2 * step,
-                     EvaporatorEnds(counterCurrent, blockAFace, rTdew + rDTsuph, a.Out(O::wTuCalc), wTi));
+  CheckReportedBlock(false, true, blockARise, {fixedOutlet ? held : 2 * step, fixedOutlet ? held : 2 * step},
+                     EvaporatorEnds(counterCurrent, {a.Out(O::rTstart), a.Out(O::Result204), a.Out(O::Res19),
+                                                     rTdew + rDTsuph, a.Out(O::wTuCalc), wTi}));
 }
 
 // Block B, at the end of the rating: the search's own stops at its limits come first.
 void EvapRating::CheckBlockB() {
   if (!writeBlockB || a.sngOUT(O::QCalcMatch) == vb::NotAvailable) return;
   const bool twice = status.sErrMsg.find("W0536_") != std::string::npos;
-  const double tol = (TolTdew / 100 * (twice ? 2 : 1) + kEntryShare) * Q;
+  const double search = TolTdew / 100, met = search * (twice ? 2 : 1);
   // Within a step of the model's capacity the stop is followed by the step's two capacities. Block
   // B on the step's upper side is a state only where its capacity meets the duty to the search's
   // own tolerance, as a pass that meets it does (R717's heat-flux step on glycol left it 0.54 %
-  // above the duty, inside the entries' share added here, and reported it as met): beyond that the
-  // secondary fluid at the entered outlet does not carry it, and the check stops on W5590.
+  // above the duty and reported it as met): beyond that the secondary fluid at the entered outlet
+  // does not carry it, and the check stops on W5590.
   const char* const step[] = {"W0559"};
-  const bool offTheStep =
-      jumpEnded && std::abs(a.Out(O::QCalcMatch) - Q) > TolTdew / 100 * (twice ? 2 : 1) * Q;
-  CheckReportedBlock(true, true, blockBRise, offTheStep ? 0.0 : tol, tol,
-                     EvaporatorEnds(counterCurrent, blockBFace, foundTdew + rDTsuph, a.Out(O::wTuCalcMatch), wTi),
+  const bool offTheStep = jumpEnded && std::abs(a.Out(O::QCalcMatch) - Q) > met * Q;
+  BlockTolerances tolerances;
+  tolerances.secondary = offTheStep ? 0.0 : HeldBlockShare(search, met) * Q;
+  tolerances.refrigerant = (met + kEntryShare) * Q;
+  tolerances.duty = EnteredDutyShare(search) * Q;
+  CheckReportedBlock(true, true, blockBRise, tolerances,
+                     EvaporatorEnds(counterCurrent, {a.Out(O::rTstartMatch), a.Out(O::Result205),
+                                                     a.Out(O::Res19Match), foundTdew + rDTsuph,
+                                                     a.Out(O::wTuCalcMatch), wTi}),
                      jumpEnded ? EntriesOf(status.sErrMsg, step) : std::string());
 }
 

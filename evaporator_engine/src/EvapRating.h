@@ -160,8 +160,8 @@ struct EvapRating : InsideRating {
   bool dropBlockB = false;   // the older policy's search ended without a usable result
   bool writeBlockB = false;
   // The last check (ReportedBalance.h): each block's refrigerant enthalpy rise, of the set it was
-  // rated with (J/kg), and the refrigerant temperature its secondary outlet faces (degC).
-  double blockARise = 0, blockBRise = 0, blockAFace = 0, blockBFace = 0;
+  // rated with (J/kg).
+  double blockARise = 0, blockBRise = 0;
 
   // ---- Steps ----------------------------------------------------------------------------------------
   void ReadInputs();

@@ -838,8 +838,17 @@ void EvapRating::CheckTFactorAt(vb::Integer level) {
   });
 }
 
-// Block A: the rating at the entered dew temperature.
+// Block A: the rating at the entered dew temperature. Where the newer policy searches the dew
+// temperature and the state the first pass ended on is no state of the exchanger (its final check,
+// CheckBlockA: the pass settled on a step of the model's duty across the outlet, reporting the
+// step's outlet with the capacity of one side, R507 on the microfin shell at twice the flow 6 %
+// open; or its refrigerant starts evaporating above the outlet it faces), block A reports none, as
+// where the pass finds no balance (NoBalancedStateA, W0557), and the search goes on to block B: the
+// state at the entered dew temperature does not stop a rating whose search reports another.
 void EvapRating::WriteBlockA() {
+  const com::Array<vb::Single> unwritten = a.sngOUT;
+  const vb::Long errBefore = status.lngErr;
+  const std::string listBefore = status.sErrMsg;
   if (!(counterCurrent && falling)) CheckTFactorAt(1);
   Qcur = Qzone + SH(suph::Qsuph);
   PutZones(0);
@@ -861,12 +870,26 @@ void EvapRating::WriteBlockA() {
   VelocityWarnings(v);
   a.Put(O::Pdew, ref.Pdew);
   blockARise = ref.HSuph1 - ref.Hin;
-  blockAFace = FaceTemperature();
-  CheckBlockA();
+  // The vapour velocity's range comes first: it judges the duty the entries ask of the tubes (a small
+  // duty's vapour too slow to carry the oil back) whatever the balance that state closes to.
+  if (noSearch || !newer) CheckVelocityOfBlockA(v);
+  if (newer && !noSearch) {
+    try {
+      CheckBlockA();
+    } catch (const st::StatusStop&) {
+      a.sngOUT = unwritten;
+      status.lngErr = errBefore;
+      status.sErrMsg = listBefore;
+      unbalanced = true;
+      NoBalancedStateA();
+      return;
+    }
+  } else {
+    CheckBlockA();
+  }
   st::CheckRefrigerantMassVelocity(SH(suph::G), kMassVelLimit, refCode, status.lngErr, status.sErrMsg);
   Check();
   FreezingChecksOfBlockA();
-  if (noSearch || !newer) CheckVelocityOfBlockA(v);
   blockAWarnings = status.sErrMsg;
 }
 
@@ -1395,8 +1418,14 @@ bool EvapRating::PickTheHighestDew(double met) {
   // Above: the grid from its top down to `met`. `upper` is the lowest point rated below the duty
   // above the highest crossing, `lower` the point at or above the duty under it (NA: none).
   std::vector<double> grid;
-  for (double g = std::floor(highest / kScanStep) * kScanStep; g > met + kDewResolution; g -= kScanStep)
-    grid.push_back(g);
+  // The grid's top cell reaches up to the highest dew temperature the search may rate: a crossing
+  // between it and the grid point under it is the highest crossing too (R600 on propylene glycol met
+  // its duty at -1.31 degC, under an approach limit of -1.13 degC and above the grid's -1.5 degC,
+  // where the capacity already exceeds the duty; a start at -8.3 degC kept the crossing at
+  // -7.39 degC, one at -4.3 degC met -1.31 degC).
+  const double gridTop = std::floor(highest / kScanStep) * kScanStep;
+  if (highest > met + kDewResolution && highest > gridTop + kDewResolution) grid.push_back(highest);
+  for (double g = gridTop; g > met + kDewResolution; g -= kScanStep) grid.push_back(g);
   double upper = NA, lower = NA;
   bool above = false;  // the highest crossing lies above the cell of `met`
   bool walkedDown = false;  // the crossing lies further under a plateau than the cell under `met`

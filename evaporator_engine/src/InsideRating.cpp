@@ -216,16 +216,21 @@ double InsideRating::HeatPerKelvin(bool blockB) const {
          a.Out(blockB ? O::UserFluidCp2 : O::UserFluidCp);
 }
 
-void InsideRating::CheckReportedBlock(bool blockB, bool cooled, double enthalpyChange, double secondaryTolerance,
-                                      double refrigerantTolerance, const std::vector<FacingTemperatures>& ends,
+void InsideRating::CheckReportedBlock(bool blockB, bool cooled, double enthalpyChange,
+                                      const BlockTolerances& tolerances, const std::vector<FacingTemperatures>& ends,
                                       const std::string& cause) {
   ReportedBlockFigures figures;
   figures.capacity = a.Out(blockB ? O::QCalcMatch : O::QCalc);
   const double rise = a.Out(blockB ? O::wTuCalcMatch : O::wTuCalc) - wTi;
   figures.secondaryHeat = HeatPerKelvin(blockB) * (cooled ? -rise : rise);
   figures.refrigerantHeat = a.Out(blockB ? O::rMFRMatch : O::rMFR) * enthalpyChange;
-  figures.secondaryTolerance = secondaryTolerance;
-  figures.refrigerantTolerance = refrigerantTolerance;
+  figures.secondaryTolerance = tolerances.secondary;
+  figures.refrigerantTolerance = tolerances.refrigerant;
+  if (tolerances.duty > 0) {
+    figures.duty = Q;
+    figures.enteredHeat = HeatPerKelvin(blockB) * (cooled ? wTi - wTu : wTu - wTi);
+    figures.dutyTolerance = tolerances.duty;
+  }
   const std::string stop = ReportedBlockStop(figures, ends);
   if (!stop.empty()) status.Block(st::MergeWarnings(stop, cause));
 }

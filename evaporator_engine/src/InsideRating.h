@@ -102,15 +102,20 @@ struct InsideRating : st::RatingRecord {
   // The pressure-drop slots of one block (offset 0 block A, EvapRatingOut::kMatchOffset block B).
   void PutShellPressureDrop(int off);
 
+  // How far the figures of a block may stand apart, W: the secondary fluid's heat and the
+  // refrigerant's from the capacity, and (block B, rated for the required duty Q) the secondary
+  // fluid's heat over the entered temperatures from Q; 0 there: no duty held.
+  struct BlockTolerances {
+    double secondary = 0, refrigerant = 0, duty = 0;
+  };
   // The last check of a block (ReportedBalance.h), block A or block B as written in the output: its
   // capacity against the heat the secondary fluid carries between its inlet and the block's outlet
   // (`cooled`: the fluid gives it up), with the density and specific heat the block reports, and
   // against the block's refrigerant flow times `enthalpyChange` (J/kg); then the temperatures at its
   // ends. Stops the rating with the check's entry where the block is not a state of the exchanger,
   // followed by `cause` (the entries that tell why, when the driver knows it).
-  void CheckReportedBlock(bool blockB, bool cooled, double enthalpyChange, double secondaryTolerance,
-                          double refrigerantTolerance, const std::vector<FacingTemperatures>& ends,
-                          const std::string& cause = "");
+  void CheckReportedBlock(bool blockB, bool cooled, double enthalpyChange, const BlockTolerances& tolerances,
+                          const std::vector<FacingTemperatures>& ends, const std::string& cause = "");
   // The heat the secondary fluid carries per kelvin with the properties block A or B reports, W/K.
   double HeatPerKelvin(bool blockB) const;
 

@@ -20,7 +20,8 @@ std::string ReportedBlockStop(const ReportedBlockFigures& b, const std::vector<F
   const auto apart = [&](double x, double y, double tolerance) {
     return !(std::abs(x - y) <= std::max(tolerance, kSingleShare * std::abs(b.capacity)));
   };
-  if (apart(b.secondaryHeat, b.capacity, b.secondaryTolerance))
+  if (apart(b.secondaryHeat, b.capacity, b.secondaryTolerance) ||
+      (b.duty != 0 && apart(b.enteredHeat, b.duty, b.dutyTolerance)))
     return st::AddWarning("", "W5590", st::Figure(b.capacity, 0), st::Figure(b.secondaryHeat, 0), kCapacity);
   if (apart(b.refrigerantHeat, b.capacity, b.refrigerantTolerance))
     return st::AddWarning("", "W5591", st::Figure(b.capacity, 0), st::Figure(b.refrigerantHeat, 0), kCapacity);

@@ -287,7 +287,8 @@ TEST_F(Balance, RefrigerantMassFlowOfACondenser) {
 namespace {
 
 // The last check of the tube-side ratings judges a block by its figures: the secondary fluid's heat
-// first, then the refrigerant's, each against the capacity within its tolerance, then the facing
+// first (against the capacity and, for block B, the fluid's heat over the entered temperatures
+// against the entered duty), then the refrigerant's, each within its tolerance, then the facing
 // temperatures in order; the entry quotes the two figures that disagree (a heat that is not a
 // number never agrees).
 TEST(ReportedBlock, StopsOnTheFirstFigureThatDisagreesAndQuotesBoth) {
@@ -313,6 +314,18 @@ TEST(ReportedBlock, StopsOnTheFirstFigureThatDisagreesAndQuotesBoth) {
       {"a condensing vapour colder than the outlet", {40000, 40000, 40000, 200, 200},
        {{39.5, 40.0, true}, {35.0, 30.0, true}}, "W5592_39.50_40.00_1/"},
       {"a condenser in order", {40000, 40000, 40000, 200, 200}, {{72.5, 40.0, true}, {44.5, 30.0, true}}, ""},
+      // Block B, held at the entered outlet: the fluid's heat over the entered temperatures carries
+      // the entered duty to its own tolerance, whichever side of the duty the capacity landed on.
+      {"the entered duty carried to just within its tolerance", {40100, 40150, 40100, 450, 450, 40390, 40150, 240},
+       evaporator, ""},
+      {"the entered duty carried to just beyond it", {40100, 40150, 40100, 450, 450, 40391, 40150, 240}, evaporator,
+       "W5590_40100_40150_41/"},
+      {"the entered duty beyond it below the fluid's heat", {39900, 40150, 39900, 450, 450, 39909, 40150, 240},
+       evaporator, "W5590_39900_40150_41/"},
+      {"the entered duty just within it below", {39900, 40150, 39900, 450, 450, 39911, 40150, 240}, evaporator, ""},
+      // (the capacity met within its tolerance, the entries not: the entries decide)
+      {"a capacity near the fluid's heat for an entered duty beyond it", {40140, 40150, 40140, 450, 450, 40500, 40150, 240},
+       evaporator, "W5590_40140_40150_41/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

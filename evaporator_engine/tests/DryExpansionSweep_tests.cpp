@@ -311,13 +311,13 @@ class DryExpansionSweep : public EngineTest {
     EXPECT_NEAR(out(O::rMFR) * EvaporatorEnthalpyRise(d.tdew, d.superheat, d.tLiquid, d.subcooling), qA,
                 0.01 * qA + perKelvin * Checks()(K::TolwTu));
     // Counter-current: the secondary fluid cools past the dew point to its outlet, above the
-    // refrigerant entering below it (where the refrigerant's pressure drop raises its start of
-    // evaporation above its dew point, so that its temperature falls along the zone, above the mean
-    // of the two, on which the zone is rated); the vapour leaves below the secondary inlet.
+    // refrigerant entering below it (also where the refrigerant's pressure drop raises its start of
+    // evaporation above its dew point, so that its temperature falls along the zone) and above the
+    // refrigerant's dew point where the two zones meet; the vapour leaves below the secondary inlet.
     EXPECT_GT(d.wTi, out(O::Res19));
     EXPECT_GT(out(O::Res19), out(O::wTuCalc));
-    const double start = out(O::rTstart), dewPoint = out(O::Result204);
-    EXPECT_GT(out(O::wTuCalc), start >= dewPoint ? (start + dewPoint) / 2 : start);
+    EXPECT_GT(out(O::wTuCalc), out(O::rTstart));
+    EXPECT_GT(out(O::Res19), out(O::Result204));
     EXPECT_LT(d.tdew + d.superheat, d.wTi);
   }
 
@@ -333,6 +333,7 @@ class DryExpansionSweep : public EngineTest {
     }
     ExpectRefrigerantOfBlockB(d);
     EXPECT_GT(d.wTu, out(O::rTstartMatch));
+    EXPECT_GT(out(O::Res19Match), out(O::Result205));
     EXPECT_LT(out(O::rTdewMatch) + d.superheat, d.wTi);
   }
 
@@ -367,9 +368,10 @@ class DryExpansionSweep : public EngineTest {
   }
 
   // A velocity stop quotes the velocity of the state whose slots it leaves (block A without the
-  // search and in the older driver, block B after the newer's search), and that state's balances
-  // close. The newer's search could not have met the duty inside the velocity range: with the
-  // range opened the same duty rates with block B outside the entered one.
+  // search and in the older driver, block B after the newer's search); block B's refrigerant
+  // carries the duty. Block A's velocity is judged before its balance (the range judges the duty the
+  // entries ask of the tubes). The newer's search could not have met the duty inside the velocity
+  // range: with the range opened the same duty rates with block B outside the entered one.
   void ExpectVelocityStopOfTheReportedState(const SweepDuty& d, const Outcome& r, const Driver& how,
                                             const com::Array<vb::Single>& check) {
     const std::string code = r.sErrMsg.substr(0, 5);
@@ -379,11 +381,7 @@ class DryExpansionSweep : public EngineTest {
     const vb::Single slot = out(afterSearch ? O::rVelMatch : O::rVel);
     ASSERT_FALSE(IsNA(slot)) << "the stop quotes a velocity no block reports: " << r.Describe();
     EXPECT_NEAR(quoted, slot, 0.01 * slot + 0.005) << r.Describe();
-    if (afterSearch) {
-      ExpectRefrigerantOfBlockB(d);
-    } else {
-      ExpectBlockA(d);
-    }
+    if (afterSearch) ExpectRefrigerantOfBlockB(d);
     if (!how.Newer() || !how.search) return;
     auto open = check;
     open(K::MinVapVel) = 0.01f;
@@ -495,18 +493,24 @@ class DryExpansionSweep : public EngineTest {
       EXPECT_NE(r.sErrMsg.find("_1/"), std::string::npos) << "quoted as temperatures: " << r.Describe();
       const double refrigerant = QuotedValue(r.sErrMsg), secondary = QuotedValue(r.sErrMsg, 2);
       EXPECT_GE(refrigerant, secondary) << r.Describe();
-      EXPECT_TRUE(std::abs(secondary - outlet) < 1e-3 || std::abs(secondary - d.wTi) < 1e-3) << r.Describe();
+      const double atDewPoint = out(blockB ? O::Res19Match : O::Res19);
+      EXPECT_TRUE(std::abs(secondary - outlet) < 1e-3 || std::abs(secondary - d.wTi) < 1e-3 ||
+                  std::abs(secondary - atDewPoint) < 1e-3)
+          << r.Describe();
       return;
     }
     EXPECT_NE(r.sErrMsg.find("_41/"), std::string::npos) << "quoted as capacities: " << r.Describe();
     EXPECT_NEAR(QuotedValue(r.sErrMsg), capacity, 0.6) << r.Describe();
     const double quoted = QuotedValue(r.sErrMsg, 2);
     const double perKelvin = VolumetricHeat((d.wTi + outlet) / 2) * d.wMV;
-    // (block A's within TolwTu of its outlet, block B's at the entered outlet the search's tolerance
-    // and the agreement of the entries, a tenth of a per cent, away)
-    const double apart = blockB ? (check(K::TolTdew) / 100 + 0.001) * d.Q : perKelvin * check(K::TolwTu);
+    // (block A's within twice TolwTu of its outlet; block B's entered duty off the fluid's heat over the
+    // entered temperatures by more than the search's tolerance and the agreement of the entries, a
+    // tenth of a per cent, or its capacity by more than that and the share it met the duty to)
+    const double entries = check(K::TolTdew) / 100 + 0.001;
+    const double apart = blockB ? (entries + check(K::TolTdew) / 100) * d.Q : 2 * perKelvin * check(K::TolwTu);
     if (code == "W5590") {
       EXPECT_NEAR(quoted, SecondaryDuty(d.wMV, d.wTi, outlet), 0.005 * quoted) << r.Describe();
+      if (blockB && std::abs(SecondaryDuty(d.wMV, d.wTi, d.wTu) - d.Q) > entries * d.Q) return;
     } else {
       const double dew = out(blockB ? O::rTdewMatch : O::rTdew);
       const double rise = EvaporatorEnthalpyRise(dew, d.superheat, d.tLiquid, d.subcooling);
@@ -724,7 +728,8 @@ TEST_F(DryExpansionSweep, TheModelsDutyIsContinuousWhereEvaporationStartsAtTheDr
       SCOPED_TRACE(d.Describe());
       // The model's duty at each outlet held (FindTdew < 0), with the refrigerant flow of the heat
       // the fluid gives down to it: the duty of the first pass's trial at that outlet.
-      std::optional<double> before;
+      // (NaN: no duty at the outlet before)
+      double before = std::numeric_limits<double>::quiet_NaN();
       double tBefore = 0;
       for (int k = 1; d.wTi - 0.01 * k >= d.wTu; ++k) {
         SweepDuty at = d;
@@ -736,16 +741,16 @@ TEST_F(DryExpansionSweep, TheModelsDutyIsContinuousWhereEvaporationStartsAtTheDr
         ASSERT_FALSE(r.runTimeError) << r.Describe();
         const double duty = out(O::QCalc);
         if (IsNA(duty) || !(duty > 0)) {
-          before.reset();
+          before = std::numeric_limits<double>::quiet_NaN();
           continue;
         }
-        if (before) {
+        if (!std::isnan(before)) {
           // (next to the inlet a duty of a few hundred watts moves by a per cent in 0.01 K with the
           // fluid's heat itself: the step allowed is a per cent of the duty and the fluid's change)
           ++compared;
           const double fluidStep = SecondaryDuty(at.wMV, tBefore, at.wTu);
-          EXPECT_LT(std::abs(duty - *before), 0.01 * std::max(duty, *before) + fluidStep)
-              << "the model's duty moves from " << *before << " W at " << tBefore << " degC to " << duty << " W at "
+          EXPECT_LT(std::abs(duty - before), 0.01 * std::max(duty, before) + fluidStep)
+              << "the model's duty moves from " << before << " W at " << tBefore << " degC to " << duty << " W at "
               << at.wTu << " degC";
         }
         before = duty;
@@ -1348,7 +1353,9 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
     const bool balanced = err == 0;
     // Without the scan of the outlet's range the pass settles in a few steps.
     // (A flat balance is probed once colder and rated again: two steps more.)
-    if (rating.scanFrom == 0) EXPECT_LE(rating.firstPassSteps, rating.probeStep > 0 ? 12 : 10);
+    if (rating.scanFrom == 0) {
+      EXPECT_LE(rating.firstPassSteps, rating.probeStep > 0 ? 12 : 10);
+    }
     // Once two trials enclose the balance, the bracket of the steps rated halves at least every third
     // step: a line through two steps on one side of the balance approaches it from that side, and
     // the far end would stay where it is (the steps settle on the line's distance, not on the
@@ -1364,9 +1371,10 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
         return rating.probeStep > 0 && k <= rating.probeStep && rating.probeStep <= k + 3;
       };
       for (int k = 1; k + 3 <= rating.firstPassSteps; ++k)
-        if (std::isfinite(width(k)) && !aroundTheProbe(k))
+        if (std::isfinite(width(k)) && !aroundTheProbe(k)) {
           EXPECT_LE(width(k + 3), 0.5 * width(k) + 1e-9) << "steps " << k << " to " << k + 3 << " of "
                                                          << rating.firstPassSteps;
+        }
     }
     if (!balanced) {
       ASSERT_EQ(msg.rfind("W5557_", 0), 0u) << msg;
@@ -1383,7 +1391,10 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
       fixed(I::Q) = static_cast<vb::Single>(given);
       const Outcome r = Rate(fixed, open);
       if (r.Rated()) return given - out(O::QCalc);
-      EXPECT_TRUE(r.Has("W5577") || r.Has("W5533")) << t << ": " << r.Describe();
+      // (or the outlet lies below the refrigerant's start of evaporation, which its pressure drop
+      // raises above its dew point: no state, W5592)
+      const bool belowTheStart = r.sErrMsg.rfind("W5592_", 0) == 0 && out(O::rTstart) >= t - 1e-4;
+      EXPECT_TRUE(r.Has("W5577") || r.Has("W5533") || belowTheStart) << t << ": " << r.Describe();
       return given;
     };
     // The excess over the outlet's range, from the refrigerant's start temperature to the inlet.
@@ -1777,8 +1788,12 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
       // Each of the first three meets the duty at several dew temperatures at the flow that carries it:
       // the ratings say so (the repro's every one: its crossings lie far from the grid's points). The
       // fourth, at that flow, meets it once.
-      if (n < 3) EXPECT_GT(warned, 0) << prepared.Describe() << ", " << method;
-      if (n == 0) EXPECT_EQ(warned, static_cast<int>(found.size())) << prepared.Describe() << ", " << method;
+      if (n < 3) {
+        EXPECT_GT(warned, 0) << prepared.Describe() << ", " << method;
+      }
+      if (n == 0) {
+        EXPECT_EQ(warned, static_cast<int>(found.size())) << prepared.Describe() << ", " << method;
+      }
       ofBoth.insert(ofBoth.end(), found.begin(), found.end());
     }
     if (!drawn || ofBoth.empty()) continue;
@@ -2011,5 +2026,135 @@ TEST_F(DryExpansionSweep, APlateauOfTheCapacityGivesOneDewTemperatureFromEverySt
       EXPECT_LE(*hi - *lo, kSameDewFound) << prepared.Describe() << ", " << method << ": from " << *lo << " to "
                                           << *hi << " degC";
     }
+  }
+}
+
+// Where the state the first pass ends on at the entered dew temperature is no state of the
+// exchanger, the final check of block A judges it: R507 on the microfin shell at twice the water
+// flow, whose duty steps by 6.5 % across one outlet (the pass settled on the step and reported its
+// outlet with the capacity of one side: 272,163 W where the water gives 289,295 W); R227ea at the
+// fixture's flow, whose pressure drop starts its evaporation at 5.76 degC, above the 5.62 degC the
+// water leaves at (the zone is rated on the mean of the start and the dew point, and only the mean
+// was held below the outlet). With the newer driver's search the rating goes on to block B, which
+// meets the duty at one dew temperature from every start, and block A reports none (W0557 quoting
+// the entered dew temperature). Without the search and in the older driver, block A is the state
+// reported: its vapour velocity's range, the check of what the entries ask of the tubes, stops it
+// first (the balance after it would quote a state that no velocity check judged).
+TEST_F(DryExpansionSweep, ABlockAThatIsNoStateGivesWayToTheSearchsBlockB) {
+  constexpr vb::Long kR507 = 1007, kR227ea = 55;
+  struct Row {
+    const char* why;
+    vb::Long refrigerant;
+    double flow, tdew;
+  };
+  const Row rows[] = {{"a step of the duty across the outlet", kR507, 2, -7.5},
+                      {"evaporation starting above the outlet", kR227ea, 1, -8.5}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    const SweepDuty entered = Prepared(DutyOf(kMicrofinModel, row.refrigerant, kWaterStream, 7, row.flow,
+                                              7 - row.tdew, 0.000017));
+    std::vector<double> dews;
+    for (double start : {row.tdew, -3.0, 2.0}) {
+      SweepDuty d = entered;
+      d.tdew = start;
+      Expect(d);
+      ASSERT_TRUE(last.Rated()) << last.Describe();
+      dews.push_back(out(O::rTdewMatch));
+      if (start != row.tdew) continue;
+      EXPECT_EQ(last.sErrMsg.rfind("W0557_" + st::Figure(row.tdew) + "_", 0), 0u) << last.Describe();
+      EXPECT_TRUE(IsNA(out(O::QCalc)));
+    }
+    EXPECT_LE(*std::max_element(dews.begin(), dews.end()) - *std::min_element(dews.begin(), dews.end()), 0.05);
+    for (const char* method : {kNewer, kOlder})
+      for (bool search : {false, true}) {
+        if (std::string(method) == kNewer && search) continue;
+        Expect(entered, {method, search, std::nullopt});
+        EXPECT_EQ(last.sErrMsg.rfind("W5575_", 0), 0u) << method << (search ? ", search: " : ": ") << last.Describe();
+      }
+  }
+}
+
+// Block B holds the entered outlet and meets the required duty to the search's tolerance; the
+// secondary fluid carries the entered duty over the entered temperatures, a duty the form balanced
+// or one that is itself a rating's result, to the search's tolerance and a tenth of a per cent
+// (EnteredDutyShare). The final check decides on those entries, not on where in its band the search
+// ended: a duty entered 0.5 % off the water's heat rates from every start (the check at the search's
+// tolerance and a tenth of a per cent on the capacity stopped it from a start whose block B landed
+// on the far side of the duty), one entered 0.7 % off stops on W5590 from every start, quoting
+// block B's capacity and the water's heat to its outlet.
+TEST_F(DryExpansionSweep, BlockBsFinalCheckDecidesOnTheEnteredDutyFromEveryStart) {
+  const double search = Checks()(K::TolTdew) / 100;
+  for (const char* method : {kNewer, kOlder})
+    for (double share : {-0.007, -0.005, 0.0, 0.005, 0.007}) {
+      SweepDuty base = Prepared(DutyOf(kMicrofinModel, kR134a, kWaterStream, 7, 1, 5, 0.000017));
+      const double fluid = base.Q;
+      base.Q = fluid * (1 + share);
+      const bool carried = std::abs(share) < search + 0.001;
+      for (double start : {-3.0, 0.0, 1.0, 2.0, 4.0}) {
+        SweepDuty d = base;
+        d.tdew = start;
+        SCOPED_TRACE(std::string(method) + ", entered " + vb::Format(share * 100, "0.0") + " % off the water's heat, from " +
+                     vb::Format(start, "0.0") + " degC");
+        Expect(d, {method, true, std::nullopt});
+        if (carried) {
+          ASSERT_TRUE(last.Rated()) << last.Describe();
+          EXPECT_NEAR(out(O::QCalcMatch), d.Q, search * d.Q);
+        } else {
+          ASSERT_EQ(last.sErrMsg.rfind("W5590_", 0), 0u) << last.Describe();
+          EXPECT_NEAR(QuotedValue(last.sErrMsg), out(O::QCalcMatch), 0.6);
+        }
+      }
+    }
+}
+
+// The vapour velocity's range judges block A before its balance does: small duties whose vapour is
+// too slow to carry the oil back stop on W5574 quoting block A's velocity, whatever their balance
+// closes to (the microfin shell with R449A at 4 % of its water flow: its balance 8.2 W open
+// against 8.0 W, and the final check stopped it first with W5590).
+TEST_F(DryExpansionSweep, ASmallDutysVelocityStopsBeforeItsBalanceIsJudged) {
+  constexpr vb::Long kR449A = 5134;
+  const SweepDuty d = Prepared(DutyOf(kMicrofinModel, kR449A, kWaterStream, 7, 0.04, 6, 0.000017));
+  for (const char* method : {kNewer, kOlder})
+    for (bool search : {false, true}) {
+      if (std::string(method) == kNewer && search) continue;
+      SCOPED_TRACE(std::string(method) + (search ? ", search" : ", no search"));
+      Expect(d, {method, search, std::nullopt});
+      ASSERT_EQ(last.sErrMsg.rfind("W5574_", 0), 0u) << last.Describe();
+      EXPECT_NEAR(QuotedValue(last.sErrMsg), out(O::rVel), 1e-3);
+    }
+}
+
+// R600 on 17 % propylene glycol at 40 % of the microfin shell's size: its capacity falls through the
+// duty at -7.39 degC, rises with the boiling's heat-flux factor from -7 degC and falls through it
+// again at -1.30 degC, 0.17 K under the approach limit (-1.13 degC) and above the top point of the
+// capacity scan's grid (-1.5 degC). Every start reports the highest crossing with W0560 naming a dew
+// temperature near the other; a start below -7 degC met -7.39 degC and kept it, since the scan's
+// top point already exceeded the duty and the cell above it was not rated.
+TEST_F(DryExpansionSweep, TheHighestCrossingUnderTheApproachLimitIsMetFromEveryStart) {
+  SweepDuty d;
+  d.model = kMicrofinModel;
+  d.refrigerant = kR600;
+  d.brine = kPropyleneGlycol;
+  d.concentration = 17.3f;
+  d.wTi = 9.87527351;
+  d.wTu = 2.29471509;
+  d.wMV = 0.00134405519;
+  d.Q = 41324.0174;
+  d.superheat = 8.80092559;
+  d.tLiquid = 49.8089787;
+  d.subcooling = 4.57625521;
+  d.fouling = 4.11602659e-05;
+  UseComponent(d.refrigerant, d.brine, d.concentration);
+  for (const char* method : {kNewer, kOlder}) {
+    std::vector<double> dews;
+    for (double start : {-8.32926887, -6.0, -4.32926887, -2.0}) {
+      SweepDuty entered = d;
+      entered.tdew = start;
+      Expect(entered, {method, true, std::nullopt});
+      ASSERT_TRUE(last.Rated()) << method << " from " << start << ": " << last.Describe();
+      dews.push_back(out(O::rTdewMatch));
+      EXPECT_TRUE(last.Has("W0560_")) << last.Describe();
+    }
+    for (double dew : dews) EXPECT_NEAR(dew, -1.30, 0.02) << method;
   }
 }

@@ -128,11 +128,21 @@ class HeatPumpSweep : public HeatPumpTest {
     } else {
       EXPECT_GT(qB, d.Q) << sErrMsg;
     }
-    if (code == "W5541") EXPECT_NEAR(tdewB, check(CK::TdewMax), 0.002) << sErrMsg;
-    if (code == "W5543") EXPECT_NEAR(tdewB, check(CK::TdewMin), 0.002) << sErrMsg;
-    if (code == "W5544") EXPECT_NEAR(tdewB + d.superheat, check(CK::WallTempLT), 0.002) << sErrMsg;
-    if (code == "W5546") EXPECT_NEAR(tdewB - d.wTu, check(CK::MaxDiffTu), 0.002) << sErrMsg;
-    if (code == "W5547") EXPECT_GT(tdewB - d.subcooling, d.wTu) << sErrMsg;
+    if (code == "W5541") {
+      EXPECT_NEAR(tdewB, check(CK::TdewMax), 0.002) << sErrMsg;
+    }
+    if (code == "W5543") {
+      EXPECT_NEAR(tdewB, check(CK::TdewMin), 0.002) << sErrMsg;
+    }
+    if (code == "W5544") {
+      EXPECT_NEAR(tdewB + d.superheat, check(CK::WallTempLT), 0.002) << sErrMsg;
+    }
+    if (code == "W5546") {
+      EXPECT_NEAR(tdewB - d.wTu, check(CK::MaxDiffTu), 0.002) << sErrMsg;
+    }
+    if (code == "W5547") {
+      EXPECT_GT(tdewB - d.subcooling, d.wTu) << sErrMsg;
+    }
     if (code == "W5553") {
       // The subcooled liquid of block B's set leaves just above the secondary inlet.
       CondDuty atB = d;
@@ -174,7 +184,12 @@ class HeatPumpSweep : public HeatPumpTest {
     const double perKelvin = std::abs(SecondaryDuty(d.wMV, d.wTi + 1, d.wTi));
     if (code == "W5590") {
       EXPECT_NEAR(heat, SecondaryDuty(d.wMV, outlet, d.wTi), 0.005 * std::abs(heat) + 1) << sErrMsg;
-      const double apart = blockB ? (check(CK::TolTdew) / 100 + 0.001) * d.Q : perKelvin * check(CK::TolwTu);
+      // (block B: the entered duty off the fluid's heat over the entered temperatures by more than the
+      // search's tolerance and the entries' tenth of a per cent, or the capacity by more than that and
+      // the share it met the duty to)
+      const double entries = check(CK::TolTdew) / 100 + 0.001;
+      if (blockB && std::abs(std::abs(SecondaryDuty(d.wMV, d.wTu, d.wTi)) - d.Q) > entries * d.Q) return;
+      const double apart = blockB ? (entries + check(CK::TolTdew) / 100) * d.Q : perKelvin * check(CK::TolwTu);
       EXPECT_GT(std::abs(heat - capacity), apart) << "a balance within its tolerances: " << sErrMsg;
     } else {
       const double tdew = out(blockB ? CO::rTdewMatch : CO::rTdew);
@@ -312,7 +327,9 @@ TEST_F(HeatPumpSweep, StartsWhoseTrialStoppedEndAsFromAnyOtherStart) {
     EXPECT_FALSE(CondHas(sErrMsg, "W5551")) << sErrMsg;
     EXPECT_EQ(lngErr, err) << sErrMsg;
     EXPECT_EQ(sErrMsg.substr(0, 5), first) << sErrMsg;
-    if (err == 0) EXPECT_NEAR(out(CO::wTuCalc), wTu, Checks()(CK::TolwTu));
+    if (err == 0) {
+      EXPECT_NEAR(out(CO::wTuCalc), wTu, Checks()(CK::TolwTu));
+    }
   }
 }
 
@@ -689,8 +706,9 @@ TEST_F(HeatPumpSweep, EveryRefrigerantRatesAtTheLowestCondensingTemperature) {
     if (CondIsNA(out(CO::QCalc))) {
       // (The older driver's set-up check of the entered vapour's velocity may stop R744, whose
       // vapour at 57 bar is dense and slow, before the model is rated.)
-      if (refrigerant == kR744)
+      if (refrigerant == kR744) {
         EXPECT_TRUE(std::string(method) == "MakeCondRating" && sErrMsg.rfind("W5534_", 0) == 0) << sErrMsg;
+      }
       continue;
     }
     // Block A balances the water at its outlet, and the refrigerant flow carries that duty from
@@ -845,8 +863,9 @@ TEST_F(HeatPumpSweep, ALiquidLeavingBelowTheInletStopsQuotingTheEndOfCondensatio
                 EXPECT_NEAR(SecondaryDuty(d.wMV, tOut, d.wTi), qA, 0.005 * qA + perKelvin * check(CK::TolwTu));
                 EXPECT_GT(tOut, d.wTi);
                 EXPECT_GT(out(CO::rTstart) - subcooling, d.wTi) << "block A's liquid: " << sErrMsg;
-                if (!CondIsNA(out(CO::QCalcMatch)))
+                if (!CondIsNA(out(CO::QCalcMatch))) {
                   EXPECT_GT(out(CO::rTstartMatch) - subcooling, d.wTi) << "block B's liquid: " << sErrMsg;
+                }
               }
           }
   EXPECT_GT(rated, 0);
@@ -924,6 +943,80 @@ TEST_F(HeatPumpSweep, AJumpOfTheDutyAcrossTheOutletReportsTheSideNearerItsBalanc
         }
       }
   EXPECT_GT(jumps, 0) << "the table reaches the jump";
+}
+
+}  // namespace
+
+namespace {
+
+// The final check of the heat pump's blocks (ReportedBalance.h), each tolerance derived from the
+// tolerances beneath it, so that a block the search accepted passes from every start and one whose
+// entries no state carries stops from every start:
+// - block B's refrigerant carries the required duty to the settling of its desuperheating zone:
+//   R404A near its critical point (condensing at 62 degC, 10 K below it) on 30 % propylene glycol
+//   at twice the shell's flow, whose liquid's enthalpy still moves by 0.37 % of the drop once the
+//   outlet pressure settled to its 0.5 %: block B 0.44 % under the duty and its refrigerant's heat
+//   0.37 % over it (the check's 0.2 % for that settling stopped it on W5591 from every start);
+// - the secondary fluid's heat over the entered temperatures carries the entered duty to the
+//   search's tolerance and a tenth of a per cent: 0.5 % off rates from every start, 0.7 % off stops
+//   on W5590 from every start, quoting block B's capacity;
+// - every boundary in order: the secondary fluid below the vapour entering beside it and below the
+//   dew temperature where condensation starts, at the boundary of the two zones.
+TEST_F(HeatPumpSweep, TheFinalCheckHoldsWhatTheSearchAcceptedFromEveryStart) {
+  constexpr vb::Long kR404A = 1001;
+  struct Row {
+    CondDuty duty;
+    double share;  // the entered duty off the secondary fluid's heat over the entered temperatures
+    std::vector<double> starts;
+  };
+  const CondDuty nearCritical{"R404A, 30 % propylene glycol at twice the flow", kR404A, kPropyleneGlycol, 30, 319276.6,
+                              30, 43, 0.0062, 55, 25, 3};
+  const Row rows[] = {
+      {nearCritical, 0, {54.5, 55, 55.5, 56, 56.5, 57}},
+      {kCondR134aWater, -0.007, {45, 48, 52}},
+      {kCondR134aWater, -0.005, {45, 48, 52}},
+      {kCondR134aWater, 0.005, {45, 48, 52}},
+      {kCondR134aWater, 0.007, {45, 48, 52}},
+  };
+  const auto check = Checks();
+  const double search = check(CK::TolTdew) / 100;
+  for (const Row& row : rows)
+    for (const char* method : {"MakeCondRatingNEW", "MakeCondRating"}) {
+      CondDuty d = row.duty;
+      Fluids(d);
+      const double fluid = SecondaryDuty(d.wMV, d.wTu, d.wTi);
+      if (row.share != 0) d.Q = fluid * (1 + row.share);
+      const bool carried = std::abs(d.Q - fluid) <= (search + 0.001) * d.Q;
+      std::vector<double> dews;
+      for (double start : row.starts) {
+        SCOPED_TRACE(std::string(d.name) + ", " + method + ", entered " + vb::Format(row.share * 100, "0.0") +
+                     " % off the fluid's heat, from " + vb::Format(start, "0.0") + " degC");
+        d.tdew = start;
+        auto in = Inputs(kCondPlain, d);
+        Rate(in, check, method);
+        if (!carried) {
+          ASSERT_EQ(sErrMsg.rfind("W5590_", 0), 0u) << sErrMsg;
+          EXPECT_NEAR(std::stod(sErrMsg.substr(6)), out(CO::QCalcMatch), 0.6) << sErrMsg;
+          continue;
+        }
+        ASSERT_EQ(lngErr, 0) << sErrMsg;
+        const double qB = out(CO::QCalcMatch), tdewB = out(CO::rTdewMatch);
+        EXPECT_NEAR(qB, d.Q, search * d.Q);
+        dews.push_back(tdewB);
+        // The secondary fluid heated past the boundary of the zones, below the refrigerant there.
+        EXPECT_LT(out(CO::Res19Match), out(CO::rXiMatch));
+        EXPECT_LT(d.wTu, tdewB + d.superheat);
+        // The refrigerant carries the duty, to the settling of its zone (apart from the engine, at
+        // the outlet state the block reports).
+        const double drop = CondOutletEnthalpyDrop(d.refrigerant, tdewB, d.superheat, d.subcooling,
+                                                   out(CO::PdewMatch), out(CO::rDPMatch));
+        EXPECT_NEAR(out(CO::rMFRMatch) * drop, d.Q, 0.006 * d.Q);
+      }
+      if (!dews.empty()) {
+        EXPECT_LE(*std::max_element(dews.begin(), dews.end()) - *std::min_element(dews.begin(), dews.end()), 0.05)
+            << d.name << ", " << method;
+      }
+    }
 }
 
 }  // namespace

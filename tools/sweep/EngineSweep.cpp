@@ -238,9 +238,12 @@ struct Sweeper::Impl {
     d.brine = k < 1 ? kWater : k < 2 ? kEthyleneGlycol : kPropyleneGlycol;
     d.concentration = d.brine == kWater ? 0 : std::round(r.Uniform(10, 40) * 10) / 10;
   }
-  // The required duty: the fluid's heat between the entered temperatures, or 0.8 to 1.2 times it.
+  // The required duty: the fluid's heat between the entered temperatures, or 0.8 to 1.2 times it,
+  // or (a tenth of the draws) within 1.2 % of it, about the edge of what the final checks take as
+  // a duty the fluid carries (the search's tolerance and a tenth of a per cent).
   static void DrawShare(Draws& r, Duty& d, double fluidHeat) {
-    d.fluidShare = r.Chance(0.5) ? 1.0 : r.Uniform(0.8, 1.2);
+    const double k = r.Uniform(0, 1);
+    d.fluidShare = k < 0.5 ? 1.0 : k < 0.6 ? 1 + r.Uniform(-0.012, 0.012) : r.Uniform(0.8, 1.2);
     d.Q = d.fluidShare * fluidHeat;
   }
 
@@ -266,6 +269,11 @@ struct Sweeper::Impl {
     // The liquid before the valve below the fluid's highest saturation temperature (R744's critical
     // point is 31 degC: up to 1 K below it).
     d.tLiquid = std::min(d.tLiquid, props.Highest() - r.Uniform(1, 8));
+    // Now and then a liquid before the valve about as cold as the evaporating refrigerant (from 3 K
+    // below its dew temperature to 1 K above it): below its bubble point it stays liquid through the
+    // valve, no state of an evaporator (its entry check, W5832); above it, a search that needs a
+    // higher dew temperature holds below the one at which the liquid still flashes (W5587, W0587).
+    if (r.Chance(0.05)) d.tLiquid = d.tdew + d.subcooling + r.Uniform(-3, 1);
     // 100 kW of water cooled 12 -> 7 degC is the fixture shells' size.
     d.wMV = d.sizeShare * 100000 / (props.RhoCp((d.wTi + d.wTu) / 2) * cooling);
     DrawShare(r, d, props.Heat(d.wMV, d.wTi, d.wTu));
@@ -889,6 +897,35 @@ struct Checker {
     }
   }
 
+  // A block B whose capacity met the duty, held at an entered outlet where the fluid carries the
+  // entered duty to the search's tolerance `tolTdew` (a share) and a tenth of a per cent, is a state
+  // the final check passes from every start: a stop of it on the fluid's heat (W5590 quoting block
+  // B's capacity) is a stop inside what the search accepts. (The engine takes the fluid's heat with
+  // the properties its block reports, which lie some tenths of a per cent from those at the mean:
+  // the entries judged here lie within 0.2 % less.)
+  // Likewise a stop of such a block B on the refrigerant's heat (W5591) that quotes a refrigerant's
+  // heat within half a per cent of the duty: the search's passes find the flow for the required duty,
+  // and the settled outlet pressure of the zones moves the liquid's enthalpy by a few tenths of a per
+  // cent of the drop at most.
+  void CarriedDutyNotStopped(bool blockB, int capacitySlot, double tolTdew) {
+    if (!blockB || Has(o.sErrMsg, "W0559") || Has(o.sErrMsg, "W0562")) return;
+    const bool secondary = o.sErrMsg.rfind("W5590_", 0) == 0, refrigerant = o.sErrMsg.rfind("W5591_", 0) == 0;
+    if (!secondary && !refrigerant) return;
+    const auto entries = Entries(o.sErrMsg);
+    if (entries.empty() || entries.front().fields.size() < 2) return;
+    const auto quoted = Number(entries.front().fields[0]), other = Number(entries.front().fields[1]);
+    if (!quoted || !other || std::abs(*quoted - Out(capacitySlot)) > 0.6) return;  // block A's stop
+    if (std::abs(Out(capacitySlot) - d.Q) > tolTdew * d.Q) return;
+    if (secondary && std::abs(d.fluidShare - 1) <= tolTdew + 0.001 - 0.002)
+      Add("B: stopped on the fluid's heat where the fluid carries the entered duty",
+          "entered x" + G4(d.fluidShare) + " of the fluid's heat, block B " + G9(Out(capacitySlot)) + " W, duty " +
+              G9(d.Q) + " W");
+    if (refrigerant && std::abs(*other - d.Q) <= 0.005 * d.Q)
+      Add("B: stopped on the refrigerant's heat where its flow carries the duty",
+          "block B " + G9(Out(capacitySlot)) + " W, the refrigerant's heat " + G9(*other) + " W, duty " + G9(d.Q) +
+              " W");
+  }
+
   // ---- the dry-expansion evaporator ----
 
   // Per kelvin of the secondary fluid's outlet, W/K, at the mean to `tOut`.
@@ -934,6 +971,7 @@ struct Checker {
       for (const char* trial : {"W5509", "W5503", "W5551"})
         if (o.sErrMsg.rfind(trial, 0) == 0 && !blockA && !blockB)
           Add(std::string("stop ") + trial + " with no block written", "");
+      CarriedDutyNotStopped(blockB, EO::QCalcMatch, tolTdew);
       return;
     }
     Guard("block A", [&] {
@@ -949,9 +987,10 @@ struct Checker {
       Balance("A", "sum of the zones", q, Out(EO::Res58) + Out(EO::Res14), 0.001 * q);
       Order("A", "secondary outlet below its temperature at the dew point", tOut, Out(EO::Res19));
       Order("A", "secondary fluid at the dew point below its inlet", Out(EO::Res19), d.wTi);
-      const double start = Out(EO::rTstart), dewPoint = Out(EO::Result204);
-      Order("A", "refrigerant start of evaporation below the secondary outlet",
-            start >= dewPoint ? (start + dewPoint) / 2 : start, tOut);
+      // (every boundary the block reports: the start of evaporation itself, also where the
+      // refrigerant's pressure drop makes its temperature fall along the zone, and the dew point)
+      Order("A", "refrigerant start of evaporation below the secondary outlet", Out(EO::rTstart), tOut);
+      Order("A", "dew point below the secondary fluid there", Out(EO::Result204), Out(EO::Res19));
       Order("A", "vapour outlet below the secondary inlet", d.tdew + d.superheat, d.wTi);
     });
     if (!d.search) {
@@ -977,6 +1016,7 @@ struct Checker {
               ", at the dew temperature found " + G9(tdewB) + " degC");
       Balance("B", "sum of the zones", q, Out(EO::Res58Match) + Out(EO::Res14Match), 0.001 * q);
       Order("B", "start of evaporation below the secondary outlet", Out(EO::rTstartMatch), tOut);
+      Order("B", "dew point below the secondary fluid there", Out(EO::Result205), Out(EO::Res19Match));
       Order("B", "vapour outlet below the secondary inlet", tdewB + d.superheat, d.wTi);
     });
     if (meets) Restart(), OtherDriver();
@@ -996,6 +1036,7 @@ struct Checker {
       for (const char* trial : {"W5551", "W5530", "W5503", "W5509"})
         if (o.sErrMsg.rfind(trial, 0) == 0 && !blockA && !blockB)
           Add(std::string("stop ") + trial + " with no block written", "");
+      CarriedDutyNotStopped(blockB, EO::QCalcMatch, tolTdew / 100);
       return;
     }
     Guard("block A", [&] {
@@ -1011,6 +1052,9 @@ struct Checker {
               0.01 * q + perK * tolwTu);
       Order("A", "secondary inlet below its outlet", d.wTi, tOut);
       Order("A", "secondary outlet below the condensing refrigerant", tOut, d.tdew);
+      // (the boundary of the desuperheating and condensing zones: the secondary fluid there, slot 19,
+      // below the dew temperature where condensation starts, slot 59)
+      Order("A", "secondary fluid below the start of condensation", Out(EO::Res19), Out(EO::rXi));
     });
     if (!d.search) {
       Restart();
@@ -1034,6 +1078,7 @@ struct Checker {
               0.01 * q,
               ", at the dew temperature found " + G9(tdewB) + " degC");
       Order("B", "secondary outlet below the dew temperature found", d.wTu, tdewB);
+      Order("B", "secondary fluid below the start of condensation", Out(EO::Res19Match), Out(EO::rXiMatch));
     });
     if (meets) Restart(), OtherDriver();
   }
@@ -1163,9 +1208,9 @@ struct Checker {
       const double approach = std::abs(d.tdew - d.wTu);
       const double other = approach > 6.5 ? approach - 4 : approach + 4;
       again.tdew = evaporating ? d.wTu - other : d.wTu + other;
-      // (The evaporator's low-temperature factor is taken at the entered dew temperature below
-      // -5 degC: there the entered one is part of the model, not a start.)
-      if (evaporating && std::min(d.tdew, again.tdew) < -5) return;
+      // (Every pass of the evaporator's search takes the low-temperature factor at the dew
+      // temperature it rates: below -5 degC, where the factor applies, the entered one is a start
+      // like any other.)
       if (!evaporating) {
         try {
           if (again.tdew > s.props.Highest() - 3) return;
@@ -1214,6 +1259,20 @@ struct Checker {
     }
     // The search: the dew temperature that meets the duty.
     SameDewFound(second, "another start gives another answer", where);
+    // A third start 3 K above the dew temperature found below -3.5 degC, inside the band of the
+    // boiling's heat-flux factor, where the capacity can stay within the tolerance below the duty over
+    // kelvins (a plateau): a search met there walks down to the crossing under it.
+    if (evaporating && !IsNA(o.out(EO::rTdewMatch)) && o.out(EO::rTdewMatch) < -3.5) {
+      Duty third = d;
+      third.tdew = o.out(EO::rTdewMatch) + 3;
+      const Outcome r3 = s.Rate(third);
+      Reselect();
+      ++report.ratings;
+      ++report.restarts;
+      if (r3.runTimeError || r3.lngErr != 0) return;
+      SameDewFound(r3, "another start gives another answer",
+                   "from another start (" + third.Repro().substr(third.Repro().find('#') + 2) + ")");
+    }
   }
 
   // Both searches met the duty (block B within the search's tolerance, off any step of the model's
@@ -1263,9 +1322,6 @@ struct Checker {
                                                              {"MakeRating", "MakeRatingNEW"}};
     const auto it = other.find(d.method);
     if (!d.search || it == other.end()) return;
-    // (the evaporator's low-temperature factor below -5 degC is taken at the entered dew
-    // temperature in both drivers, but the older driver rates its search passes without it)
-    if (d.family == Family::DryExpansion && d.tdew < -5) return;
     Duty again = d;
     again.method = it->second;
     const Outcome second = s.Rate(again);
