@@ -104,7 +104,10 @@ struct CondenserRating : ShellRating {
   void RateCondensingZone();
   void CondensingWall(double TmCond);
   void BalanceBrine();
-  double StartOutlet();  // the first pass's assumed brine outlet, degC
+  void StartFirstPass();        // the first pass's assumed brine outlet and refrigerant flow
+  double OutletCeiling() const;  // degC
+  static bool IsTrialRefusal(const std::string& list);
+  void RefuseTrial(int rated);
   void WriteBlockA();
   void WriteBlockB();
   void CheckBlockBBalance();

@@ -386,8 +386,8 @@ TEST_F(CondenserRating, IterationsThatCannotMeetTheirToleranceEndWithTheirMessag
     check = saved;
     check(c.slot) = c.value;
     const auto out = Rate(Input("MJX263-4 1P", kModels[1].duty));
-    // (the outlet iteration starts at the outlet of the entered capacity, here the balanced one: its
-    // 41st pass may end within twice the tolerance of it, which warns, W0034, and rates)
+    // (the outlet iteration's 41st pass may end within twice the tolerance of its balance, which
+    // warns, W0034, and rates)
     if (c.slot == K::TolwTu && lngErr == 0) {
       EXPECT_NE(sErrMsg.find("W0034_-1E+35_-1E+35_18/"), std::string::npos) << sErrMsg;
       EXPECT_NE(out(O::Qcalc), NA);
