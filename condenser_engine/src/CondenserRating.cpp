@@ -33,7 +33,8 @@ CondenserRating::CondenserRating(cSTCondOutside& engine, bool newer, const st::R
       hDev(1, kMaxOutletIterations),
       hDiff(1, kMaxOutletIterations),
       hDew(1, kMaxDewIterations),
-      hDewDev(1, kMaxDewIterations) {}
+      hDewDev(1, kMaxDewIterations),
+      hDewEstimate(1, kMaxDewIterations) {}
 
 void CondenserRating::Run() {
   status.lngErr = 0;

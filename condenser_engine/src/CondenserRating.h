@@ -74,7 +74,7 @@ struct CondenserRating : ShellRating {
   double ToutA = 0, ToutC = 0;
   com::Array<double> hAssumed, hCalc, hQ, hDev, hDiff;
   // Histories of the dew search.
-  com::Array<double> hDew, hDewDev;
+  com::Array<double> hDew, hDewDev, hDewEstimate;
   double Pout = 0;  // refrigerant outlet pressure of the block being written
 
   // ---- Outcome of the dew search --------------------------------------------------------------------
@@ -93,6 +93,7 @@ struct CondenserRating : ShellRating {
   void CheckInputs();
   void PrepareZones();
   void SearchDewTemperature();
+  double NextDewTemperature(double estimate);
   double LowestDewForSubcooling() const;
   bool OwnSetWanted(double tdew) const;
   bool SubcoolingLimitReached(double next);

@@ -124,7 +124,8 @@ void CondenserRating::SearchDewTemperature() {
     const double estimate = st::Get_TcondFromLMTD(flux, Kq, wTi, wTu, Tdew, Tbub, BrineAtSubcEnd);
     hDew(i) = Tdew;
     hDewDev(i) = (Qcond + Qsc - Q) * 100 / Q;
-    const double next = engine.NextDewTemperatureEstimate(static_cast<vb::Integer>(i), hDew, hDewDev, estimate);
+    hDewEstimate(i) = estimate;
+    const double next = NextDewTemperature(estimate);
     if (SubcoolingLimitReached(next) || HighestDewReached(next)) break;
     Tdew = std::min(std::max(next, LowestDewForSubcooling()), HighestDewForSearch());
     foundTdew = Tdew;
@@ -155,6 +156,33 @@ void CondenserRating::SearchDewTemperature() {
   }
   if (newer) sErrMsg = st::MergeWarnings(sErrMsg, preLoop);
   noBlockB = RateOnly || skipBlockB;
+}
+
+// The dew temperature of the next pass, degC: the interpolation to the capacity once the passes from
+// the second on bracket it (NextDewTemperatureEstimate). Before, every pass from the second on lies
+// on one side of it, and halving the step to the estimate (the dew temperature whose mean difference
+// gives the capacity with the last pass's coefficient) crept up on the capacity from that side, a
+// third nearer each pass: 12-13 passes, each with a refrigerant set of its own, for a dew
+// temperature 15-18 K from the entered one. The estimate of a pass is off the dew temperature that
+// meets the capacity only by the change of the coefficient between them, which is smooth: its
+// distance to the pass that gave it, against that pass's dew temperature, is nearly a straight line,
+// whose zero (the secant through the last two passes) is the next dew temperature; with one pass,
+// or where that line does not fall, the estimate itself. (A secant through the capacities instead
+// overshoots near the approach, where the mean difference falls steeply.)
+double CondenserRating::NextDewTemperature(double estimate) {
+  const double next = engine.NextDewTemperatureEstimate(static_cast<vb::Integer>(i), hDew, hDewDev, estimate);
+  if (i < 2) return next;
+  for (int k = 3; k <= i; ++k)
+    if ((hDewDev(k) < 0) != (hDewDev(2) < 0)) return next;  // bracketed
+  if (i >= 3) {
+    const double run = hDew(i) - hDew(i - 1);
+    const double gap = estimate - hDew(i), gapBefore = hDewEstimate(i - 1) - hDew(i - 1);
+    if (run != 0) {
+      const double slope = (gap - gapBefore) / run;
+      if (slope < 0) return hDew(i) - gap / slope;
+    }
+  }
+  return estimate;
 }
 
 // Whether a pass at `tdew` (degC) wants a set of its own: the set's dew temperature is another one,
