@@ -140,6 +140,7 @@ void CondenserRating::ComputeProperties() {
       if (!EnteredTemperaturesBlocked()) throw;
     }
     status.Check();
+    ownFluidSet = G.CondPhysProp;
   }
   Tbub0 = G.CondPhysProp.Tbub;
   FDTMLsuph = 1;

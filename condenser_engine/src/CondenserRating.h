@@ -14,6 +14,8 @@
 // `newer` is MakeRatingNEW's policy; the older MakeRating leaves out the later checks (nozzle and
 // flow limits, series factors, tube counts per pass, brine freezing and boiling, the found dew
 // temperature, the coefficient margin) and keeps the warnings of every iteration of the dew search.
+#include <deque>
+#include <optional>
 #include <string>
 
 #include "PELNA_mDeclare.h"
@@ -50,6 +52,10 @@ struct CondenserRating : ShellRating {
   bool BrineAtSubcEnd = false;                      // counter-current: brine enters at the subcooling end
 
   // ---- Property set and input checks ----------------------------------------------------------------
+  // The refrigerant sets this rating made: the one of the entered dew temperature (not where the
+  // rating reuses an earlier one), and those of the passes of the dew search (see PassSet).
+  std::optional<CondFluidProperties> ownFluidSet;
+  std::deque<CondFluidProperties> passSets;
   double Tbub0 = 0;      // bubble temperature of the entered dew temperature
   double FDTMLsuph = 1;  // superheat factor of the mean temperature difference (of the pass's set)
   double FDTMLsuph0 = 1; // the same of the entered dew temperature's set
@@ -96,6 +102,7 @@ struct CondenserRating : ShellRating {
   double NextDewTemperature(double estimate);
   double LowestDewForSubcooling() const;
   bool OwnSetWanted(double tdew) const;
+  const CondFluidProperties* PassSet(double tdew);
   bool SubcoolingLimitReached(double next);
   double HighestDewForSearch() const;
   bool HighestDewReached(double next);

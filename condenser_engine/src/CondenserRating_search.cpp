@@ -70,13 +70,10 @@ void CondenserRating::SearchDewTemperature() {
       // temperature the model's capacity at one dew temperature depended on the entry, and so did
       // the dew temperature found (R143a: 2.5 % of capacity and 0.39 K between entries 4 K apart;
       // R455A: 0.6 K). Where the component refuses a state of it, the pass keeps the set it has.
-      CondFluidProperties own;
-      own.RefCode = G.CondPhysProp.RefCode;
       const std::string kept = sErrMsg;
       try {
-        CalculateCondRPP(Tdew, rDTsubc, rDTsuph, x.limits.Pmax, own, lngErr, sErrMsg);
-        if (lngErr == 0) {
-          G.CondPhysProp = own;
+        if (const CondFluidProperties* own = PassSet(Tdew)) {
+          G.CondPhysProp = *own;
           putBack.own = true;
         }
       } catch (const vb::Error& e) {
@@ -183,6 +180,26 @@ double CondenserRating::NextDewTemperature(double estimate) {
     }
   }
   return estimate;
+}
+
+// The refrigerant set of a pass at `tdew` (degC), made once in the rating: a pass, and block B at
+// the dew temperature found, ask the set of the dew temperature they have exactly and get the one
+// made first. Its constants come from the set the rating made at the entered dew temperature (the
+// first one made here where the rating reuses an earlier one). Null, with the status pair set,
+// where the set blocks (W5830); a refusal of the component is raised.
+const CondFluidProperties* CondenserRating::PassSet(double tdew) {
+  for (const CondFluidProperties& set : passSets)
+    if (set.Tdew == tdew) return &set;
+  CondFluidProperties set;
+  set.RefCode = x.refCode;
+  if (ownFluidSet)
+    CalculateCondPassRPP(tdew, rDTsubc, rDTsuph, *ownFluidSet, set, status.lngErr, status.sErrMsg);
+  else
+    CalculateCondRPP(tdew, rDTsubc, rDTsuph, x.limits.Pmax, set, status.lngErr, status.sErrMsg);
+  if (status.lngErr != 0) return nullptr;
+  if (!ownFluidSet) ownFluidSet = set;
+  passSets.push_back(set);
+  return &passSets.back();
 }
 
 // Whether a pass at `tdew` (degC) wants a set of its own: the set's dew temperature is another one,
@@ -308,11 +325,11 @@ void CondenserRating::WriteBlockB() {
   const double wTi = x.wTi, wTu = x.wTu;
   const double highest = G.CondPhysProp.TdewPmax;
   bool beyondFluid = vb::Round(foundTdew - highest, 4) > 0;
-  CondFluidProperties found;
+  const CondFluidProperties* found = nullptr;
   if (!beyondFluid && foundTdew != G.CondPhysProp.Tdew) {
-    found.RefCode = G.CondPhysProp.RefCode;
     try {
-      CalculateCondRPP(foundTdew, rDTsubc, rDTsuph, x.limits.Pmax, found, lngErr, sErrMsg);
+      // (the set of the search's pass at the dew temperature found, kept from it)
+      found = PassSet(foundTdew);
     } catch (const vb::Error& e) {
       // (a saturation state the component's tables refuse just below the fluid's limit)
       if (!st::IsPropertyRefusal(e)) throw;
@@ -328,10 +345,10 @@ void CondenserRating::WriteBlockB() {
     noBlockB = true;
     return;
   }
-  if (!beyondFluid && foundTdew != G.CondPhysProp.Tdew) {
-    Pin = found.Pdew;
-    Hin = found.Hin;
-    Hout = found.Hout;
+  if (found) {
+    Pin = found->Pdew;
+    Hin = found->Hin;
+    Hout = found->Hout;
   }
   constexpr int off = O::kMatchOffset;
   if (SubcTreated) PutSubcooling(off);

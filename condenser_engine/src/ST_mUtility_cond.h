@@ -31,6 +31,15 @@ inline double GetProp(st::PhysPropCode code, double t, double p, double state, v
 void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double dblPmax, CondFluidProperties& rec,
                       vb::Long& lngErr, std::string& sErrMsg);
 
+// The condensing set at dblTdew of a pass of the dew-temperature search, for the refrigerant and the
+// maximum pressure of `fluid` (a set CalculateCondRPP made in the same rating): the fluid's constants
+// and its dew temperature at the maximum pressure are taken from it (they depend on neither the dew
+// temperature nor the pressure), and the inlet vapour's transport properties, which only the shell
+// side's pressure drop of a block reads, are left NotAvailable. A dew temperature above that
+// maximum blocks with W5830 as in CalculateCondRPP. No handler.
+void CalculateCondPassRPP(double dblTdew, double dblDTsubc, double dblDTsuph, const CondFluidProperties& fluid,
+                          CondFluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg);
+
 // The superheated-vapour set of a desuperheater: inlet vapour at (dblTin, dblPin), outlet vapour at
 // (dblTout, dblPout), Hlv = Hin - Hout, and the dew temperature at dblPmax. An inlet pressure beyond
 // the refrigerant's dew line (the end of a blend's table) blocks with W5831 and ends the set;
