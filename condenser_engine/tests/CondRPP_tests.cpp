@@ -63,6 +63,55 @@ TEST_F(CondensingSet, StatesAreOrderedAndConsistentWithTheFluid) {
   EXPECT_EQ(fluid->calls[0].state, 1);
 }
 
+// A pass of the dew search takes the set of its own dew temperature with the fluid's constants and
+// its dew temperature at the maximum pressure from the set of the rating's entered one, and leaves
+// out the inlet vapour's transport properties: every other field is the full set's at that dew
+// temperature, to the bit, for two thirds of its calls (a pure fluid and a blend, dew temperatures
+// below, at and above the entered one and at the maximum pressure's limit); above that limit it
+// blocks as the full set does (W5830 with the limit).
+TEST_F(CondensingSet, APassSetIsTheFullSetOfItsDewTemperatureButTheInletVapour) {
+  const double tAtPmax = CondModelFluid::DewT(vb::CSng(2e6));
+  for (const double glide : {0.0, 5.0}) {
+    fluid->glide = glide;
+    CondFluidProperties entered;
+    lngErr = 0;
+    CalculateCondRPP(40, 3, 10, 2e6, entered, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    for (const double tdew : {25.0, 40.0, 47.5, tAtPmax}) {
+      SCOPED_TRACE(std::to_string(glide) + " K glide at " + std::to_string(tdew));
+      CondFluidProperties full, pass;
+      CalculateCondRPP(tdew, 3, 10, 2e6, full, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      fluid->calls.clear();
+      CalculateCondPassRPP(tdew, 3, 10, entered, pass, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      EXPECT_EQ(fluid->calls.size(), 21u);
+      for (double* f : {&pass.RhoVapIn, &pass.MuVapIn, &pass.CpVapIn, &pass.LambdaVapIn}) {
+        EXPECT_EQ(*f, NA);
+        *f = 0;
+      }
+      full.RhoVapIn = full.MuVapIn = full.CpVapIn = full.LambdaVapIn = 0;
+      const double CondFluidProperties::*fields[] = {
+          &CondFluidProperties::TemperatureGlide, &CondFluidProperties::Tfreeze, &CondFluidProperties::MolarMass,
+          &CondFluidProperties::CriticalPressure, &CondFluidProperties::Code18Value, &CondFluidProperties::Tdew,
+          &CondFluidProperties::Tbub, &CondFluidProperties::Pdew, &CondFluidProperties::Pout,
+          &CondFluidProperties::Psat, &CondFluidProperties::Hin, &CondFluidProperties::HvapDew,
+          &CondFluidProperties::HliqBub, &CondFluidProperties::Hout, &CondFluidProperties::TdewPmax,
+          &CondFluidProperties::RhoVap, &CondFluidProperties::MuVap, &CondFluidProperties::CpVap,
+          &CondFluidProperties::LambdaVap, &CondFluidProperties::Hlv, &CondFluidProperties::RhoLiq,
+          &CondFluidProperties::MuLiq, &CondFluidProperties::LambdaLiq, &CondFluidProperties::CpLiq,
+          &CondFluidProperties::Sigma, &CondFluidProperties::RhoLiqOut, &CondFluidProperties::MuLiqOut,
+          &CondFluidProperties::CpLiqOut, &CondFluidProperties::LambdaLiqOut};
+      for (const auto field : fields) EXPECT_EQ(pass.*field, full.*field);
+    }
+    CondFluidProperties beyond;
+    sErrMsg.clear();
+    CalculateCondPassRPP(tAtPmax + 0.01, 3, 10, entered, beyond, lngErr, sErrMsg);
+    EXPECT_EQ(lngErr, 500000);
+    EXPECT_EQ(sErrMsg, "W5830_" + st::Figure(tAtPmax + 0.01) + "_" + st::Figure(tAtPmax) + "_1/");
+  }
+}
+
 TEST_F(CondensingSet, MaximumPressureLimitsTheDewTemperature) {
   CondFluidProperties r;
   const double tAtPmax = CondModelFluid::DewT(vb::CSng(2e6));
@@ -94,7 +143,9 @@ TEST_F(CondensingSet, MaximumPressureLimitsTheDewTemperature) {
       EXPECT_EQ(sErrMsg, "W5830_" + st::Figure(c.tdew) + "_" +
                              st::Figure(std::min(tAtPmax, c.tLimit)) + "_1/");
       EXPECT_EQ(r.TdewPmax, std::min(tAtPmax, c.tLimit));
-      if (c.tdew < c.tLimit) EXPECT_EQ(fluid->calls.size(), 7u);  // the set ends after the constants
+      if (c.tdew < c.tLimit) {
+        EXPECT_EQ(fluid->calls.size(), 7u);  // the set ends after the constants
+      }
     }
   }
 }
