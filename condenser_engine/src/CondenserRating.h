@@ -59,6 +59,7 @@ struct CondenserRating : ShellRating {
   double Tbub0 = 0;      // bubble temperature of the entered dew temperature
   double FDTMLsuph = 1;  // superheat factor of the mean temperature difference (of the pass's set)
   double FDTMLsuph0 = 1; // the same of the entered dew temperature's set
+  double FDTMLsuphReported = 1;  // the one of the block reported (block B where the search wrote it)
   double upper = 0;      // highest dew temperature allowed
   BrineFlowCheck flow;
   double Tz = 0;                       // brine temperature at the zone boundary

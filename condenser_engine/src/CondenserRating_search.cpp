@@ -109,7 +109,11 @@ void CondenserRating::SearchDewTemperature() {
 
     const double dev = std::abs(Qcond + Qsc - Q) * 100 / Q;
     lastDev = dev;
-    if (!(dev > TolTdew)) {
+    // The first pass rated the model at the outlet it balances (block A), not at the entered one
+    // block B reports: where it meets the capacity, the next pass rates the same dew temperature at
+    // the entered outlet, so that block B's mean differences and its temperatures are one pass's.
+    const bool met = !(dev > TolTdew);
+    if (met && i > 1) {
       foundTdew = Tdew;
       break;
     }
@@ -122,7 +126,7 @@ void CondenserRating::SearchDewTemperature() {
     hDew(i) = Tdew;
     hDewDev(i) = (Qcond + Qsc - Q) * 100 / Q;
     hDewEstimate(i) = estimate;
-    const double next = NextDewTemperature(estimate);
+    const double next = met ? Tdew : NextDewTemperature(estimate);
     if (SubcoolingLimitReached(next) || HighestDewReached(next)) break;
     Tdew = std::min(std::max(next, LowestDewForSubcooling()), HighestDewForSearch());
     foundTdew = Tdew;
@@ -303,6 +307,7 @@ void CondenserRating::WriteBlockA() {
   a.Put(O::wTuCalc, ToutC);
   a.Put(O::wTmean, (wTi + ToutC) / 2);
   a.Put(O::DTMLcond, DTMLcond);
+  a.Put(O::TFactorDTML, FDTMLsuph);  // (block B's, where it follows)
   a.Put(O::TFactor, F);
   a.Put(O::Res26, dTe);
   a.Put(O::Res27, dTi);
@@ -356,6 +361,7 @@ void CondenserRating::WriteBlockB() {
   ShellSide(mFlowB, "W0600", "W0601", "W0602");
   a.Put(O::wTmeanMatch, (wTi + wTu) / 2);
   a.Put(O::DTMLcondMatch, DTMLcond);
+  a.Put(O::TFactorDTML, FDTMLsuph);  // the superheat factor of the mean differences written here
   a.Put(O::TFactorMatch, F);
   a.Put(O::Res26Match, dTe);
   a.Put(O::Res27Match, dTi);

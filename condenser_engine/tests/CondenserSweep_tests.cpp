@@ -579,6 +579,62 @@ TEST_F(CondenserSweep, ATrialTheZonesRefuseIsNoStop) {
   }
 }
 
+// Block B's condensing mean difference is the product of its own slots: its correction factor, the
+// logarithmic mean of its terminal differences (its bubble temperature less the zone boundary, its
+// dew temperature less the brine where it leaves the condensing zone) and the superheat factor the
+// rating reports. The passes of the search rate with the superheat factor of their own dew
+// temperature, and the rating reported the entered one's: R410A entered at 50 degC on MJX263-4 1P
+// at its flow and twice it, and on 2P at twice it, rebuilt 15.895 K where 16.149 K was reported.
+// Every refrigerant of the list, water and glycol, every model (the one-pass model co-current too),
+// both drivers, the dew temperature entered 12 K above the one the duty needs and 4 K below it.
+TEST_F(CondenserSweep, BlockBsMeanDifferenceIsTheProductOfItsOwnSlots) {
+  const std::vector<vb::Long> refrigerants = CondenserRefrigerants();
+  check(K::Pmax) = 4.5e6f;  // (R410A condenses at 50 degC)
+  int compared = 0;
+  double worst = 0;
+  for (const vb::Long brine : {kWater, kGlycol}) {
+    for (const vb::Long refrigerant : refrigerants) {
+      if (!SelectFluids(refrigerant, brine)) {
+        ADD_FAILURE() << "refrigerant " << refrigerant << ": " << sErrMsg;
+        continue;
+      }
+      for (const ModelCase& m : kModels) {
+        const bool counterCurrent = m.flowArrangement == 1 || std::string(m.model).find("1P") == std::string::npos;
+        const Duty duties[] = {{"dew 50 degC entered", 30, 35, m.wMV, 50, 5, 3, 1},
+                               {"twice the flow, dew 50 degC entered", 30, 35, 2 * m.wMV, 50, 5, 3, 1},
+                               {"dew 36 degC entered", 30, 35, m.wMV, 36, 12, 3, 1}};
+        for (const Duty& d : duties) {
+          const double Q = FluidHeat(d.wMV, d.wTi, d.wTu);
+          for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+            SCOPED_TRACE(std::string(m.model) + (counterCurrent ? "" : " co-current") + ", refrigerant " +
+                         std::to_string(refrigerant) + (brine == kWater ? " on water, " : " on glycol, ") + d.what +
+                         ", " + method);
+            auto in = Input(m, d, refrigerant, brine, Q, true);
+            in(I::FoulingExt) = 0.0002f;
+            com::Array<vb::Single> out(0, O::kUpper);
+            sErrMsg.clear();
+            lngErr = -1;
+            com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+            ASSERT_TRUE(lngErr == 0 || lngErr == kBlocked) << lngErr << ": " << sErrMsg;
+            if (out(O::DTMLcondMatch) == NA) continue;
+            const double tz = out(O::wTzoneMatch) != NA ? out(O::wTzoneMatch) : counterCurrent ? d.wTi : d.wTu;
+            const double a = out(O::Res46Match) - tz;
+            const double b = out(O::rTdewMatch) - (counterCurrent ? d.wTu : d.wTi);
+            const double lmtd = std::abs(a - b) <= 0.01 ? a : (a - b) / std::log(a / b);
+            const double rebuilt = out(O::TFactorMatch) * lmtd * out(O::TFactorDTML);
+            const double reported = out(O::DTMLcondMatch);
+            ++compared;
+            worst = std::max(worst, std::abs(reported - rebuilt) / rebuilt);
+            EXPECT_NEAR(reported, rebuilt, 1e-4 * rebuilt) << sErrMsg;
+          }
+        }
+      }
+    }
+  }
+  std::printf("[   INFO   ] %d blocks B compared, largest difference %.2g of the rebuilt mean\n", compared, worst);
+  EXPECT_GT(compared, 0);
+}
+
 // A duty the model carries at no dew temperature the refrigerant allows: the search once rated dew
 // temperatures beyond the fluid's highest (its critical temperature, or its dew temperature at the
 // maximum pressure) with the set of a lower one, the tube wall reached the glycol's boiling point,
