@@ -47,6 +47,14 @@ void CalculateCondPassRPP(double dblTdew, double dblDTsubc, double dblDTsuph, co
 void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
                        CondFluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg);
 
+// The same set for another outlet state of the same inlet vapour: `inlet` is a set CalculateDesupRPP
+// made at (dblTin, dblPin, dblPmax), whose inlet states (the dew temperature of the inlet pressure,
+// the fluid's constants, the inlet vapour) are taken as they are; only the outlet vapour at
+// (dblTout, dblPout) is asked. The same fields to the bit, for 5 of the 18 calls. No handler.
+void CalculateDesupOutletRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
+                             const CondFluidProperties& inlet, CondFluidProperties& rec, vb::Long& lngErr,
+                             std::string& sErrMsg);
+
 // The brine at dblT against its freezing temperature (the user's value for fluid 9999, else the
 // component's): at or below it blocks with W5835, less than 1 K above appends W0835. A freezing
 // temperature below -275 (unknown) or iCheck 0 checks nothing. No handler.

@@ -187,6 +187,34 @@ void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblP
   }
 }
 
+void CalculateDesupOutletRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
+                             const CondFluidProperties& inlet, CondFluidProperties& rec, vb::Long& lngErr,
+                             std::string& sErrMsg) {
+  // (an inlet enthalpy the set raised to 1.2 times the saturated vapour's has lost the value the
+  // latent heat is formed from: the whole set is made again)
+  if (inlet.Hin == 1.2 * inlet.HvapDew) {
+    CalculateDesupRPP(dblTin, dblTout, dblPin, dblPout, dblPmax, rec, lngErr, sErrMsg);
+    return;
+  }
+  rec = inlet;
+  try {
+    rec.Pout = dblPout;
+    rec.Hout = Ref(C::EnthalpyVap, dblTout, rec.Pout, kVapour);
+    rec.Hlv = rec.Hin - rec.Hout;
+    rec.RhoVap = Ref(C::DensityVap, dblTout, rec.Pout, kVapour);
+    rec.MuVap = RefMu(C::ViscosityVap, dblTout, rec.Pout, kVapour);
+    rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);
+    rec.LambdaVap = Ref(C::ConductivityVap, dblTout, rec.Pout, kVapour);
+  } catch (const vb::Error& e) {
+    if (!st::IsPropertyRefusal(e)) throw;
+    const std::string beyond =
+        st::DesuperheaterVapourBeyondTheTables(Engine(), kRefrigerant, rec.Tdew, dblPin, dblTin, dblTout, dblPout);
+    if (beyond.empty()) throw;
+    lngErr = st::kBlockingCheck;
+    sErrMsg = beyond;
+  }
+}
+
 void CheckBrineFreezingPoint(double dblT, vb::Long lngBrineCode, double dblTfreezeUser, vb::Integer iCheck,
                              vb::Long& lngErr, std::string& sErrMsg) {
   const vb::Single tFreeze = lngBrineCode == kUserFluidCode

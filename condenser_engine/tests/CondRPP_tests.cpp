@@ -222,6 +222,37 @@ TEST_F(CondensingSet, DesuperheaterSet) {
   EXPECT_EQ(fluid->calls.size(), 18u);
 }
 
+// The NTU desuperheater's passes ask the set again at each outlet they assume; the inlet vapour's
+// states are those of its first set. Every field is the whole set's at that outlet, to the bit, for
+// 5 of its 18 calls; an inlet below the dew point (its enthalpy raised after the latent heat was
+// formed) is made whole again, and keeps the uncorrected difference.
+TEST_F(CondensingSet, ADesuperheaterOutletSetIsTheWholeSetOfItsOutlet) {
+  const double pin = 1.5e6, tdew = CondModelFluid::DewT(pin);
+  struct Case {
+    double tin, tout, pout;
+    size_t calls;
+  };
+  const Case cases[] = {{90, 60, 1.45e6, 5}, {90, 75, 1.5e6, 5}, {tdew - 10, tdew - 20, 1.5e6, 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tin) + " -> " + std::to_string(c.tout));
+    CondFluidProperties first, whole, outlet;
+    CalculateDesupRPP(c.tin, c.tin - 1, pin, pin, 3e6, first, lngErr, sErrMsg);
+    CalculateDesupRPP(c.tin, c.tout, pin, c.pout, 3e6, whole, lngErr, sErrMsg);
+    fluid->calls.clear();
+    CalculateDesupOutletRPP(c.tin, c.tout, pin, c.pout, 3e6, first, outlet, lngErr, sErrMsg);
+    EXPECT_EQ(fluid->calls.size(), c.calls);
+    const double CondFluidProperties::*fields[] = {
+        &CondFluidProperties::TemperatureGlide, &CondFluidProperties::Tfreeze, &CondFluidProperties::MolarMass,
+        &CondFluidProperties::CriticalPressure, &CondFluidProperties::Code18Value, &CondFluidProperties::Tdew,
+        &CondFluidProperties::Pdew, &CondFluidProperties::Pout, &CondFluidProperties::Hin,
+        &CondFluidProperties::HvapDew, &CondFluidProperties::Hout, &CondFluidProperties::TdewPmax,
+        &CondFluidProperties::Hlv, &CondFluidProperties::RhoVapIn, &CondFluidProperties::MuVapIn,
+        &CondFluidProperties::CpVapIn, &CondFluidProperties::LambdaVapIn, &CondFluidProperties::RhoVap,
+        &CondFluidProperties::MuVap, &CondFluidProperties::CpVap, &CondFluidProperties::LambdaVap};
+    for (const auto field : fields) EXPECT_EQ(outlet.*field, whole.*field);
+  }
+}
+
 TEST_F(CondensingSet, DesuperheaterLatentHeatKeepsTheUncorrectedDifference) {
   CondFluidProperties r;
   const double pin = 1.5e6;
