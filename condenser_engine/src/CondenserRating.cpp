@@ -33,7 +33,8 @@ CondenserRating::CondenserRating(cSTCondOutside& engine, bool newer, const st::R
       hDev(1, kMaxOutletIterations),
       hDiff(1, kMaxOutletIterations),
       hDew(1, kMaxDewIterations),
-      hDewDev(1, kMaxDewIterations) {}
+      hDewDev(1, kMaxDewIterations),
+      hDewEstimate(1, kMaxDewIterations) {}
 
 void CondenserRating::Run() {
   status.lngErr = 0;
@@ -44,8 +45,10 @@ void CondenserRating::Run() {
   PrepareZones();
   SearchDewTemperature();
   if (!noBlockB) WriteBlockB();
-  // (block B's mean difference has the factor of the dew temperature found; the margin and the
-  // echo are of the entered one)
+  // Block B's mean differences have the superheat factor of the dew temperature found, and its echo
+  // is that one where block B is reported, so that the block's mean differences are the products of
+  // its own slots; the coefficient margin is of the entered dew temperature.
+  FDTMLsuphReported = noBlockB ? FDTMLsuph0 : FDTMLsuph;
   FDTMLsuph = FDTMLsuph0;
   if (newer) WriteCoefficientMargin();
   TubeSidePressureDrops();
@@ -139,6 +142,7 @@ void CondenserRating::ComputeProperties() {
       if (!EnteredTemperaturesBlocked()) throw;
     }
     status.Check();
+    ownFluidSet = G.CondPhysProp;
   }
   Tbub0 = G.CondPhysProp.Tbub;
   FDTMLsuph = 1;
@@ -232,7 +236,7 @@ void CondenserRating::PutTubeSide(int off, double tMean) {
 void CondenserRating::WriteEchoes() {
   const auto in = [&](int s) { return a.In(s); };
   const auto put = [&](int s, double v) { a.Put(s, v); };
-  put(O::TFactorDTML, FDTMLsuph);
+  put(O::TFactorDTML, FDTMLsuphReported);
   put(O::FindTdew, in(I::FindTdew));
   put(O::FlowArrangement, in(I::FlowArrangement));
   put(O::ReusePhysProp, G.dblReuseRPP);

@@ -14,6 +14,8 @@
 // `newer` is MakeRatingNEW's policy; the older MakeRating leaves out the later checks (nozzle and
 // flow limits, series factors, tube counts per pass, brine freezing and boiling, the found dew
 // temperature, the coefficient margin) and keeps the warnings of every iteration of the dew search.
+#include <deque>
+#include <optional>
 #include <string>
 
 #include "PELNA_mDeclare.h"
@@ -50,9 +52,14 @@ struct CondenserRating : ShellRating {
   bool BrineAtSubcEnd = false;                      // counter-current: brine enters at the subcooling end
 
   // ---- Property set and input checks ----------------------------------------------------------------
+  // The refrigerant sets this rating made: the one of the entered dew temperature (not where the
+  // rating reuses an earlier one), and those of the passes of the dew search (see PassSet).
+  std::optional<CondFluidProperties> ownFluidSet;
+  std::deque<CondFluidProperties> passSets;
   double Tbub0 = 0;      // bubble temperature of the entered dew temperature
   double FDTMLsuph = 1;  // superheat factor of the mean temperature difference (of the pass's set)
   double FDTMLsuph0 = 1; // the same of the entered dew temperature's set
+  double FDTMLsuphReported = 1;  // the one of the block reported (block B where the search wrote it)
   double upper = 0;      // highest dew temperature allowed
   BrineFlowCheck flow;
   double Tz = 0;                       // brine temperature at the zone boundary
@@ -74,7 +81,7 @@ struct CondenserRating : ShellRating {
   double ToutA = 0, ToutC = 0;
   com::Array<double> hAssumed, hCalc, hQ, hDev, hDiff;
   // Histories of the dew search.
-  com::Array<double> hDew, hDewDev;
+  com::Array<double> hDew, hDewDev, hDewEstimate;
   double Pout = 0;  // refrigerant outlet pressure of the block being written
 
   // ---- Outcome of the dew search --------------------------------------------------------------------
@@ -93,8 +100,10 @@ struct CondenserRating : ShellRating {
   void CheckInputs();
   void PrepareZones();
   void SearchDewTemperature();
+  double NextDewTemperature(double estimate);
   double LowestDewForSubcooling() const;
   bool OwnSetWanted(double tdew) const;
+  const CondFluidProperties* PassSet(double tdew);
   bool SubcoolingLimitReached(double next);
   double HighestDewForSearch() const;
   bool HighestDewReached(double next);
@@ -104,7 +113,10 @@ struct CondenserRating : ShellRating {
   void RateCondensingZone();
   void CondensingWall(double TmCond);
   void BalanceBrine();
-  double StartOutlet();  // the first pass's assumed brine outlet, degC
+  void StartFirstPass();        // the first pass's assumed brine outlet and refrigerant flow
+  double OutletCeiling() const;  // degC
+  static bool IsTrialRefusal(const std::string& list);
+  void RefuseTrial(int rated);
   void WriteBlockA();
   void WriteBlockB();
   void CheckBlockBBalance();

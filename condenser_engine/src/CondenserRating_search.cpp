@@ -70,13 +70,10 @@ void CondenserRating::SearchDewTemperature() {
       // temperature the model's capacity at one dew temperature depended on the entry, and so did
       // the dew temperature found (R143a: 2.5 % of capacity and 0.39 K between entries 4 K apart;
       // R455A: 0.6 K). Where the component refuses a state of it, the pass keeps the set it has.
-      CondFluidProperties own;
-      own.RefCode = G.CondPhysProp.RefCode;
       const std::string kept = sErrMsg;
       try {
-        CalculateCondRPP(Tdew, rDTsubc, rDTsuph, x.limits.Pmax, own, lngErr, sErrMsg);
-        if (lngErr == 0) {
-          G.CondPhysProp = own;
+        if (const CondFluidProperties* own = PassSet(Tdew)) {
+          G.CondPhysProp = *own;
           putBack.own = true;
         }
       } catch (const vb::Error& e) {
@@ -112,7 +109,11 @@ void CondenserRating::SearchDewTemperature() {
 
     const double dev = std::abs(Qcond + Qsc - Q) * 100 / Q;
     lastDev = dev;
-    if (!(dev > TolTdew)) {
+    // The first pass rated the model at the outlet it balances (block A), not at the entered one
+    // block B reports: where it meets the capacity, the next pass rates the same dew temperature at
+    // the entered outlet, so that block B's mean differences and its temperatures are one pass's.
+    const bool met = !(dev > TolTdew);
+    if (met && i > 1) {
       foundTdew = Tdew;
       break;
     }
@@ -124,7 +125,8 @@ void CondenserRating::SearchDewTemperature() {
     const double estimate = st::Get_TcondFromLMTD(flux, Kq, wTi, wTu, Tdew, Tbub, BrineAtSubcEnd);
     hDew(i) = Tdew;
     hDewDev(i) = (Qcond + Qsc - Q) * 100 / Q;
-    const double next = engine.NextDewTemperatureEstimate(static_cast<vb::Integer>(i), hDew, hDewDev, estimate);
+    hDewEstimate(i) = estimate;
+    const double next = met ? Tdew : NextDewTemperature(estimate);
     if (SubcoolingLimitReached(next) || HighestDewReached(next)) break;
     Tdew = std::min(std::max(next, LowestDewForSubcooling()), HighestDewForSearch());
     foundTdew = Tdew;
@@ -155,6 +157,53 @@ void CondenserRating::SearchDewTemperature() {
   }
   if (newer) sErrMsg = st::MergeWarnings(sErrMsg, preLoop);
   noBlockB = RateOnly || skipBlockB;
+}
+
+// The dew temperature of the next pass, degC: the interpolation to the capacity once the passes from
+// the second on bracket it (NextDewTemperatureEstimate). Before, every pass from the second on lies
+// on one side of it, and halving the step to the estimate (the dew temperature whose mean difference
+// gives the capacity with the last pass's coefficient) crept up on the capacity from that side, a
+// third nearer each pass: 12-13 passes, each with a refrigerant set of its own, for a dew
+// temperature 15-18 K from the entered one. The estimate of a pass is off the dew temperature that
+// meets the capacity only by the change of the coefficient between them, which is smooth: its
+// distance to the pass that gave it, against that pass's dew temperature, is nearly a straight line,
+// whose zero (the secant through the last two passes) is the next dew temperature; with one pass,
+// or where that line does not fall, the estimate itself. (A secant through the capacities instead
+// overshoots near the approach, where the mean difference falls steeply.)
+double CondenserRating::NextDewTemperature(double estimate) {
+  const double next = engine.NextDewTemperatureEstimate(static_cast<vb::Integer>(i), hDew, hDewDev, estimate);
+  if (i < 2) return next;
+  for (int k = 3; k <= i; ++k)
+    if ((hDewDev(k) < 0) != (hDewDev(2) < 0)) return next;  // bracketed
+  if (i >= 3) {
+    const double run = hDew(i) - hDew(i - 1);
+    const double gap = estimate - hDew(i), gapBefore = hDewEstimate(i - 1) - hDew(i - 1);
+    if (run != 0) {
+      const double slope = (gap - gapBefore) / run;
+      if (slope < 0) return hDew(i) - gap / slope;
+    }
+  }
+  return estimate;
+}
+
+// The refrigerant set of a pass at `tdew` (degC), made once in the rating: a pass, and block B at
+// the dew temperature found, ask the set of the dew temperature they have exactly and get the one
+// made first. Its constants come from the set the rating made at the entered dew temperature (the
+// first one made here where the rating reuses an earlier one). Null, with the status pair set,
+// where the set blocks (W5830); a refusal of the component is raised.
+const CondFluidProperties* CondenserRating::PassSet(double tdew) {
+  for (const CondFluidProperties& set : passSets)
+    if (set.Tdew == tdew) return &set;
+  CondFluidProperties set;
+  set.RefCode = x.refCode;
+  if (ownFluidSet)
+    CalculateCondPassRPP(tdew, rDTsubc, rDTsuph, *ownFluidSet, set, status.lngErr, status.sErrMsg);
+  else
+    CalculateCondRPP(tdew, rDTsubc, rDTsuph, x.limits.Pmax, set, status.lngErr, status.sErrMsg);
+  if (status.lngErr != 0) return nullptr;
+  if (!ownFluidSet) ownFluidSet = set;
+  passSets.push_back(set);
+  return &passSets.back();
 }
 
 // Whether a pass at `tdew` (degC) wants a set of its own: the set's dew temperature is another one,
@@ -258,6 +307,7 @@ void CondenserRating::WriteBlockA() {
   a.Put(O::wTuCalc, ToutC);
   a.Put(O::wTmean, (wTi + ToutC) / 2);
   a.Put(O::DTMLcond, DTMLcond);
+  a.Put(O::TFactorDTML, FDTMLsuph);  // (block B's, where it follows)
   a.Put(O::TFactor, F);
   a.Put(O::Res26, dTe);
   a.Put(O::Res27, dTi);
@@ -280,11 +330,11 @@ void CondenserRating::WriteBlockB() {
   const double wTi = x.wTi, wTu = x.wTu;
   const double highest = G.CondPhysProp.TdewPmax;
   bool beyondFluid = vb::Round(foundTdew - highest, 4) > 0;
-  CondFluidProperties found;
+  const CondFluidProperties* found = nullptr;
   if (!beyondFluid && foundTdew != G.CondPhysProp.Tdew) {
-    found.RefCode = G.CondPhysProp.RefCode;
     try {
-      CalculateCondRPP(foundTdew, rDTsubc, rDTsuph, x.limits.Pmax, found, lngErr, sErrMsg);
+      // (the set of the search's pass at the dew temperature found, kept from it)
+      found = PassSet(foundTdew);
     } catch (const vb::Error& e) {
       // (a saturation state the component's tables refuse just below the fluid's limit)
       if (!st::IsPropertyRefusal(e)) throw;
@@ -300,10 +350,10 @@ void CondenserRating::WriteBlockB() {
     noBlockB = true;
     return;
   }
-  if (!beyondFluid && foundTdew != G.CondPhysProp.Tdew) {
-    Pin = found.Pdew;
-    Hin = found.Hin;
-    Hout = found.Hout;
+  if (found) {
+    Pin = found->Pdew;
+    Hin = found->Hin;
+    Hout = found->Hout;
   }
   constexpr int off = O::kMatchOffset;
   if (SubcTreated) PutSubcooling(off);
@@ -311,6 +361,7 @@ void CondenserRating::WriteBlockB() {
   ShellSide(mFlowB, "W0600", "W0601", "W0602");
   a.Put(O::wTmeanMatch, (wTi + wTu) / 2);
   a.Put(O::DTMLcondMatch, DTMLcond);
+  a.Put(O::TFactorDTML, FDTMLsuph);  // the superheat factor of the mean differences written here
   a.Put(O::TFactorMatch, F);
   a.Put(O::Res26Match, dTe);
   a.Put(O::Res27Match, dTi);

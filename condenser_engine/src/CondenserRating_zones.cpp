@@ -32,6 +32,10 @@ constexpr vb::Long kErrSubcNotConverged = 17;
 // Starts of the brine-outlet iteration again from the outlet met, with the subcooling zone rated at
 // its flow (see RateZones).
 constexpr int kMaxOutletRestarts = 2;
+// Trials of the brine-outlet iteration the zones may refuse before the refusal stands as the
+// rating's stop: each one halves the distance from the last trial rated (or the inlet), so 20 of
+// them leave a millionth of the span.
+constexpr int kMaxOutletRefusals = 20;
 
 }  // namespace
 
@@ -43,33 +47,47 @@ double CondenserRating::Overall(double alfaI, double alfaE) const {
 // holds) until the calculated outlet meets the assumed one.
 void CondenserRating::RateZones() {
   const double wTi = x.wTi, Q = x.Q;
-  // The first pass rates the refrigerant flow of the entered capacity; it starts from the outlet
-  // that capacity gives the fluid (the entered outlet where the two were balanced), so that the
-  // outlet met does not depend on the entered one. Where the model's balance has a flat family of
-  // outlets (a condensing coefficient rising with the flow on a large flow), every entered outlet
-  // met another of them, up to 0.5 K apart.
-  ToutA = ToutC = i == 1 ? StartOutlet() : x.wTu;
+  // The first pass starts from a state of the model alone (see StartFirstPass): the outlet met
+  // depends on neither the entered outlet nor the entered capacity. Started from the outlet the
+  // entered capacity gives the fluid, a start past the liquid leaving co-current stopped the
+  // rating on that trial's negative temperature difference, and the outlet met (with the flooded
+  // tubes rated at the flows of the first passes) moved with the capacity entered.
+  if (i == 1)
+    StartFirstPass();
+  else
+    ToutA = ToutC = x.wTu;
   int j = 0;
   bool converged = false;
   // The refrigerant flow the subcooling zone was last rated with, and whether the next pass rates it
   // again (see below).
   double mSc = 0;
-  int restarts = 0;
+  int restarts = 0, refusals = 0;
   do {
     ++j;
-    if (SubcTreated && (G.dblReuseRPP < 0 || j <= 2)) {
-      RateSubcoolingZone();
-      mSc = mRef;
-    } else if (!BrineAtSubcEnd) {
-      // Co-current the brine leaves through the subcooling zone: the zone boundary lies the zone's
-      // rise below the assumed outlet (at it without the zone). The zone kept from an earlier pass
-      // keeps its rise, not its boundary; with the boundary held the condensing zone's difference
-      // and heat would not follow the assumed outlet, and the calculated outlet would stay the same
-      // distance from every assumed one.
-      Tz = ToutA - riseSc;
+    const std::string listBefore = status.sErrMsg;
+    try {
+      if (SubcTreated && (G.dblReuseRPP < 0 || j <= 2)) {
+        RateSubcoolingZone();
+        mSc = mRef;
+      } else if (!BrineAtSubcEnd) {
+        // Co-current the brine leaves through the subcooling zone: the zone boundary lies the zone's
+        // rise below the assumed outlet (at it without the zone). The zone kept from an earlier pass
+        // keeps its rise, not its boundary; with the boundary held the condensing zone's difference
+        // and heat would not follow the assumed outlet, and the calculated outlet would stay the same
+        // distance from every assumed one.
+        Tz = ToutA - riseSc;
+      }
+      RateCondensingZone();
+      if (i == 1) BalanceBrine();
+    } catch (const st::StatusStop&) {
+      // A trial the zones refuse is no state: the iteration goes on from a trial nearer the inlet.
+      if (i != 1 || ++refusals > kMaxOutletRefusals || !IsTrialRefusal(status.sErrMsg)) throw;
+      status.lngErr = 0;
+      status.sErrMsg = listBefore;
+      --j;
+      RefuseTrial(j);
+      continue;
     }
-    RateCondensingZone();
-    if (i == 1) BalanceBrine();
     const double Qc = QcondK + Qsc;
     if (i == 1) {
       hAssumed(j) = ToutA;
@@ -240,17 +258,40 @@ void CondenserRating::CondensingWall(double TmCond) {
   if (k >= kMaxWallIterations) Warn("W0035", 18);
 }
 
-// Brine balance of the first pass: the outlet at which the brine takes the condensing zone's heat
-// (from the zone boundary counter-current, from the inlet co-current), held below the refrigerant.
-double CondenserRating::StartOutlet() {
-  vb::Integer iCase = 2, iSide = 2;
-  vb::Single ro = vb::CSng(x.brine.RhoLiq), cp = vb::CSng(x.brine.CpLiq);
-  const double tOut = engine.BalanceBrineSide(iCase, ro, cp, x.brineCode, vb::CSng(x.wTi), vb::NotAvailable,
-                                              vb::CSng(x.wMV), vb::CSng(x.Q), iSide, status.lngErr, status.sErrMsg);
-  status.Check();
-  // (a capacity the fluid could only take above the refrigerant: halfway from the inlet to it)
-  const double limit = BrineAtSubcEnd ? Tdew : Tbub;
-  return tOut < limit ? tOut : (x.wTi + limit) / 2;
+// The first pass's assumed outlet and refrigerant flow, from the model's temperatures alone: halfway
+// from the inlet to the refrigerant temperature the brine cannot pass at the end where it leaves
+// (the dew point counter-current; co-current the liquid leaving the subcooling zone, or the bubble
+// point without that zone), with the refrigerant flow that carries the heat the brine takes to it.
+void CondenserRating::StartFirstPass() {
+  const double wTi = x.wTi;
+  ToutA = ToutC = (wTi + OutletCeiling()) / 2;
+  const double perK = engine.GetBrineCapacityRate(st::kTubeSide, x.wMV, (wTi + ToutA) / 2, x.brine);
+  mRef = vb::Div(perK * (ToutA - wTi), Hin - Hout);
+}
+
+// The refrigerant temperature the brine outlet stays below, degC (see StartFirstPass).
+double CondenserRating::OutletCeiling() const {
+  if (BrineAtSubcEnd) return Tdew;
+  return SubcTreated ? Tliq : Tbub;
+}
+
+// Whether a trial's stop is one the zones give an assumed outlet beyond what the model can reach: a
+// terminal temperature difference of a zone that is not positive (W5004, W5005), or more flooded
+// tubes than the lines hold at the trial's refrigerant flow (W5014).
+bool CondenserRating::IsTrialRefusal(const std::string& list) {
+  for (const char* code : {"W5004_", "W5005_", "W5014_"})
+    if (list.rfind(code, 0) == 0) return true;
+  return false;
+}
+
+// The next trial after a refused one: halfway back to the last trial the zones rated (to the inlet
+// before any), with the refrigerant flow scaled to the heat the brine takes to it. `rated` is the
+// count of trials rated.
+void CondenserRating::RefuseTrial(int rated) {
+  const double wTi = x.wTi, refused = ToutA;
+  const double back = rated >= 1 ? hAssumed(rated) : wTi;
+  ToutA = (back + refused) / 2;
+  mRef *= vb::Div(ToutA - wTi, refused - wTi);
 }
 
 void CondenserRating::BalanceBrine() {

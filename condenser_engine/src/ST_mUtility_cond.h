@@ -31,12 +31,29 @@ inline double GetProp(st::PhysPropCode code, double t, double p, double state, v
 void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double dblPmax, CondFluidProperties& rec,
                       vb::Long& lngErr, std::string& sErrMsg);
 
+// The condensing set at dblTdew of a pass of the dew-temperature search, for the refrigerant and the
+// maximum pressure of `fluid` (a set CalculateCondRPP made in the same rating): the fluid's constants
+// and its dew temperature at the maximum pressure are taken from it (they depend on neither the dew
+// temperature nor the pressure), and the inlet vapour's transport properties, which only the shell
+// side's pressure drop of a block reads, are left NotAvailable. A dew temperature above that
+// maximum blocks with W5830 as in CalculateCondRPP. No handler.
+void CalculateCondPassRPP(double dblTdew, double dblDTsubc, double dblDTsuph, const CondFluidProperties& fluid,
+                          CondFluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg);
+
 // The superheated-vapour set of a desuperheater: inlet vapour at (dblTin, dblPin), outlet vapour at
 // (dblTout, dblPout), Hlv = Hin - Hout, and the dew temperature at dblPmax. An inlet pressure beyond
 // the refrigerant's dew line (the end of a blend's table) blocks with W5831 and ends the set;
 // otherwise it never touches the status pair. No handler.
 void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
                        CondFluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg);
+
+// The same set for another outlet state of the same inlet vapour: `inlet` is a set CalculateDesupRPP
+// made at (dblTin, dblPin, dblPmax), whose inlet states (the dew temperature of the inlet pressure,
+// the fluid's constants, the inlet vapour) are taken as they are; only the outlet vapour at
+// (dblTout, dblPout) is asked. The same fields to the bit, for 5 of the 18 calls. No handler.
+void CalculateDesupOutletRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
+                             const CondFluidProperties& inlet, CondFluidProperties& rec, vb::Long& lngErr,
+                             std::string& sErrMsg);
 
 // The brine at dblT against its freezing temperature (the user's value for fluid 9999, else the
 // component's): at or below it blocks with W5835, less than 1 K above appends W0835. A freezing

@@ -36,6 +36,55 @@ void ReportAboveLimit(double tdew, double limit, vb::Long& lngErr, std::string& 
 
 }  // namespace
 
+namespace {
+
+// The states of the condensing set at dblTdew, its dew pressure already in rec.Pdew: the inlet
+// vapour (its transport properties only `withInletVapour`), the saturated vapour and liquid and the
+// outlet liquid.
+void CondensingStates(double dblTdew, double dblDTsubc, double dblDTsuph, bool withInletVapour,
+                      CondFluidProperties& rec) {
+  rec.Pout = rec.Pdew;
+  rec.Psat = rec.Pdew;
+  const double tIn = dblTdew + dblDTsuph;
+  rec.Hin = Ref(C::EnthalpyVap, tIn, rec.Pdew, kVapour);
+  rec.Tbub = Ref(C::SatTemperature, NA, rec.Pdew, kLiquid);
+  const double tOut = rec.Tbub - dblDTsubc;
+  rec.Hout = Ref(C::EnthalpyLiq, tOut, rec.Pdew, kLiquid);
+  rec.HvapDew = Ref(C::EnthalpyVap, NA, rec.Pdew, kVapour);
+  rec.HliqBub = Ref(C::EnthalpyLiq, NA, rec.Pdew, kLiquid);
+  rec.Hlv = Ref(C::Code10, rec.Tbub, NA, NA);
+  // An inlet enthalpy below saturation (no superheat, or a component answering on the wet side)
+  // would make the superheat share negative; take a vapour clearly superheated instead.
+  if (rec.Hin < rec.HvapDew) rec.Hin = 1.2 * rec.HvapDew;
+
+  if (withInletVapour) {
+    rec.RhoVapIn = Ref(C::DensityVap, tIn, rec.Pdew, kVapour);
+    rec.MuVapIn = RefMu(C::ViscosityVap, tIn, rec.Pdew, kVapour);
+    rec.CpVapIn = Ref(C::CpVap, tIn, rec.Pdew, kVapour);
+    rec.LambdaVapIn = Ref(C::ConductivityVap, tIn, rec.Pdew, kVapour);
+  } else {
+    rec.RhoVapIn = rec.MuVapIn = rec.CpVapIn = rec.LambdaVapIn = NA;
+  }
+
+  rec.RhoVap = Ref(C::DensityVap, NA, rec.Psat, kVapour);
+  rec.MuVap = RefMu(C::ViscosityVap, NA, rec.Psat, kVapour);
+  rec.CpVap = Ref(C::CpVap, NA, rec.Psat, kVapour);
+  rec.LambdaVap = Ref(C::ConductivityVap, NA, rec.Psat, kVapour);
+
+  rec.RhoLiq = Ref(C::DensityLiq, NA, rec.Psat, kLiquid);
+  rec.MuLiq = RefMu(C::ViscosityLiq, NA, rec.Psat, kLiquid);
+  rec.LambdaLiq = Ref(C::ConductivityLiq, NA, rec.Psat, kLiquid);
+  rec.CpLiq = Ref(C::CpLiq, NA, rec.Psat, kLiquid);
+  rec.Sigma = Ref(C::SurfaceTension, NA, rec.Psat, kLiquid);
+
+  rec.RhoLiqOut = Ref(C::DensityLiq, tOut, rec.Psat, kLiquid);
+  rec.MuLiqOut = RefMu(C::ViscosityLiq, tOut, rec.Psat, kLiquid);
+  rec.LambdaLiqOut = Ref(C::ConductivityLiq, tOut, rec.Psat, kLiquid);
+  rec.CpLiqOut = Ref(C::CpLiq, tOut, rec.Psat, kLiquid);
+}
+
+}  // namespace
+
 void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double dblPmax, CondFluidProperties& rec,
                       vb::Long& lngErr, std::string& sErrMsg) {
   rec.TdewPmax = st::DewTemperatureAtMaximumPressure(Engine(), dblPmax, kRefrigerant);
@@ -67,41 +116,25 @@ void CalculateCondRPP(double dblTdew, double dblDTsubc, double dblDTsuph, double
     ReportAboveLimit(rec.Tdew, rec.TdewPmax, lngErr, sErrMsg);
     return;
   }
+  CondensingStates(dblTdew, dblDTsubc, dblDTsuph, true, rec);
+}
 
-  rec.Pout = rec.Pdew;
-  rec.Psat = rec.Pdew;
-  const double tIn = dblTdew + dblDTsuph;
-  rec.Hin = Ref(C::EnthalpyVap, tIn, rec.Pdew, kVapour);
-  rec.Tbub = Ref(C::SatTemperature, NA, rec.Pdew, kLiquid);
-  const double tOut = rec.Tbub - dblDTsubc;
-  rec.Hout = Ref(C::EnthalpyLiq, tOut, rec.Pdew, kLiquid);
-  rec.HvapDew = Ref(C::EnthalpyVap, NA, rec.Pdew, kVapour);
-  rec.HliqBub = Ref(C::EnthalpyLiq, NA, rec.Pdew, kLiquid);
-  rec.Hlv = Ref(C::Code10, rec.Tbub, NA, NA);
-  // An inlet enthalpy below saturation (no superheat, or a component answering on the wet side)
-  // would make the superheat share negative; take a vapour clearly superheated instead.
-  if (rec.Hin < rec.HvapDew) rec.Hin = 1.2 * rec.HvapDew;
-
-  rec.RhoVapIn = Ref(C::DensityVap, tIn, rec.Pdew, kVapour);
-  rec.MuVapIn = RefMu(C::ViscosityVap, tIn, rec.Pdew, kVapour);
-  rec.CpVapIn = Ref(C::CpVap, tIn, rec.Pdew, kVapour);
-  rec.LambdaVapIn = Ref(C::ConductivityVap, tIn, rec.Pdew, kVapour);
-
-  rec.RhoVap = Ref(C::DensityVap, NA, rec.Psat, kVapour);
-  rec.MuVap = RefMu(C::ViscosityVap, NA, rec.Psat, kVapour);
-  rec.CpVap = Ref(C::CpVap, NA, rec.Psat, kVapour);
-  rec.LambdaVap = Ref(C::ConductivityVap, NA, rec.Psat, kVapour);
-
-  rec.RhoLiq = Ref(C::DensityLiq, NA, rec.Psat, kLiquid);
-  rec.MuLiq = RefMu(C::ViscosityLiq, NA, rec.Psat, kLiquid);
-  rec.LambdaLiq = Ref(C::ConductivityLiq, NA, rec.Psat, kLiquid);
-  rec.CpLiq = Ref(C::CpLiq, NA, rec.Psat, kLiquid);
-  rec.Sigma = Ref(C::SurfaceTension, NA, rec.Psat, kLiquid);
-
-  rec.RhoLiqOut = Ref(C::DensityLiq, tOut, rec.Psat, kLiquid);
-  rec.MuLiqOut = RefMu(C::ViscosityLiq, tOut, rec.Psat, kLiquid);
-  rec.LambdaLiqOut = Ref(C::ConductivityLiq, tOut, rec.Psat, kLiquid);
-  rec.CpLiqOut = Ref(C::CpLiq, tOut, rec.Psat, kLiquid);
+void CalculateCondPassRPP(double dblTdew, double dblDTsubc, double dblDTsuph, const CondFluidProperties& fluid,
+                          CondFluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg) {
+  rec.RefCode = fluid.RefCode;
+  rec.Tfreeze = fluid.Tfreeze;
+  rec.MolarMass = fluid.MolarMass;
+  rec.Code18Value = fluid.Code18Value;
+  rec.CriticalPressure = fluid.CriticalPressure;
+  rec.TdewPmax = fluid.TdewPmax;
+  rec.Tdew = dblTdew;
+  if (vb::Round(dblTdew - rec.TdewPmax, 4) > 0) {
+    ReportAboveLimit(rec.Tdew, rec.TdewPmax, lngErr, sErrMsg);
+    return;
+  }
+  rec.Pdew = Ref(C::SatPressure, dblTdew, NA, kVapour);
+  rec.TemperatureGlide = Ref(C::TemperatureGlide, NA, rec.Pdew, NA);
+  CondensingStates(dblTdew, dblDTsubc, dblDTsuph, false, rec);
 }
 
 void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
@@ -140,6 +173,34 @@ void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblP
     rec.CpVapIn = Ref(C::CpVap, dblTin, rec.Pdew, kVapour);
     rec.LambdaVapIn = Ref(C::ConductivityVap, dblTin, rec.Pdew, kVapour);
 
+    rec.RhoVap = Ref(C::DensityVap, dblTout, rec.Pout, kVapour);
+    rec.MuVap = RefMu(C::ViscosityVap, dblTout, rec.Pout, kVapour);
+    rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);
+    rec.LambdaVap = Ref(C::ConductivityVap, dblTout, rec.Pout, kVapour);
+  } catch (const vb::Error& e) {
+    if (!st::IsPropertyRefusal(e)) throw;
+    const std::string beyond =
+        st::DesuperheaterVapourBeyondTheTables(Engine(), kRefrigerant, rec.Tdew, dblPin, dblTin, dblTout, dblPout);
+    if (beyond.empty()) throw;
+    lngErr = st::kBlockingCheck;
+    sErrMsg = beyond;
+  }
+}
+
+void CalculateDesupOutletRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
+                             const CondFluidProperties& inlet, CondFluidProperties& rec, vb::Long& lngErr,
+                             std::string& sErrMsg) {
+  // (an inlet enthalpy the set raised to 1.2 times the saturated vapour's has lost the value the
+  // latent heat is formed from: the whole set is made again)
+  if (inlet.Hin == 1.2 * inlet.HvapDew) {
+    CalculateDesupRPP(dblTin, dblTout, dblPin, dblPout, dblPmax, rec, lngErr, sErrMsg);
+    return;
+  }
+  rec = inlet;
+  try {
+    rec.Pout = dblPout;
+    rec.Hout = Ref(C::EnthalpyVap, dblTout, rec.Pout, kVapour);
+    rec.Hlv = rec.Hin - rec.Hout;
     rec.RhoVap = Ref(C::DensityVap, dblTout, rec.Pout, kVapour);
     rec.MuVap = RefMu(C::ViscosityVap, dblTout, rec.Pout, kVapour);
     rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);

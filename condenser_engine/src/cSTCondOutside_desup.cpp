@@ -69,6 +69,7 @@ struct DesuperheaterRating : ShellRating {
   double SR = 0, Sext = 0, Rw = 0;               // surface ratio, outside surface m2, wall resistance
   bool cc = false;                               // counter-current
   CondFluidProperties vapour;
+  CondFluidProperties inletSet;  // the NTU method's first set, whose inlet states every later one shares
   BrineFlowCheck flow;
 
   // State of the rating.
@@ -124,6 +125,7 @@ struct DesuperheaterRating : ShellRating {
       vapour.RefCode = x.refCode;
       CalculateDesupRPP(rTi, rTu, rPin, rPin, Pmax, vapour, status.lngErr, status.sErrMsg);
       status.Check();
+      inletSet = vapour;
     } else {
       G.CondPhysProp.RefCode = x.refCode;
       if (!(vb::Round(G.dblReuseRPP, 3) > 0)) {
@@ -240,7 +242,9 @@ struct DesuperheaterRating : ShellRating {
     do {
       ++p;
       ShellDrop();
-      CalculateDesupRPP(rTi, tOut, rPin, Pout, x.limits.Pmax, vapour, status.lngErr, status.sErrMsg);
+      // (the inlet vapour's states are those of the set made first)
+      CalculateDesupOutletRPP(rTi, tOut, rPin, Pout, x.limits.Pmax, inletSet, vapour, status.lngErr,
+                              status.sErrMsg);
       status.Check();
       pressureSettled = std::abs(Pout - Pprev) / Pprev < 0.001;
       Pprev = Pout;

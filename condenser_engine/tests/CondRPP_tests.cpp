@@ -63,6 +63,55 @@ TEST_F(CondensingSet, StatesAreOrderedAndConsistentWithTheFluid) {
   EXPECT_EQ(fluid->calls[0].state, 1);
 }
 
+// A pass of the dew search takes the set of its own dew temperature with the fluid's constants and
+// its dew temperature at the maximum pressure from the set of the rating's entered one, and leaves
+// out the inlet vapour's transport properties: every other field is the full set's at that dew
+// temperature, to the bit, for two thirds of its calls (a pure fluid and a blend, dew temperatures
+// below, at and above the entered one and at the maximum pressure's limit); above that limit it
+// blocks as the full set does (W5830 with the limit).
+TEST_F(CondensingSet, APassSetIsTheFullSetOfItsDewTemperatureButTheInletVapour) {
+  const double tAtPmax = CondModelFluid::DewT(vb::CSng(2e6));
+  for (const double glide : {0.0, 5.0}) {
+    fluid->glide = glide;
+    CondFluidProperties entered;
+    lngErr = 0;
+    CalculateCondRPP(40, 3, 10, 2e6, entered, lngErr, sErrMsg);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    for (const double tdew : {25.0, 40.0, 47.5, tAtPmax}) {
+      SCOPED_TRACE(std::to_string(glide) + " K glide at " + std::to_string(tdew));
+      CondFluidProperties full, pass;
+      CalculateCondRPP(tdew, 3, 10, 2e6, full, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      fluid->calls.clear();
+      CalculateCondPassRPP(tdew, 3, 10, entered, pass, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      EXPECT_EQ(fluid->calls.size(), 21u);
+      for (double* f : {&pass.RhoVapIn, &pass.MuVapIn, &pass.CpVapIn, &pass.LambdaVapIn}) {
+        EXPECT_EQ(*f, NA);
+        *f = 0;
+      }
+      full.RhoVapIn = full.MuVapIn = full.CpVapIn = full.LambdaVapIn = 0;
+      const double CondFluidProperties::*fields[] = {
+          &CondFluidProperties::TemperatureGlide, &CondFluidProperties::Tfreeze, &CondFluidProperties::MolarMass,
+          &CondFluidProperties::CriticalPressure, &CondFluidProperties::Code18Value, &CondFluidProperties::Tdew,
+          &CondFluidProperties::Tbub, &CondFluidProperties::Pdew, &CondFluidProperties::Pout,
+          &CondFluidProperties::Psat, &CondFluidProperties::Hin, &CondFluidProperties::HvapDew,
+          &CondFluidProperties::HliqBub, &CondFluidProperties::Hout, &CondFluidProperties::TdewPmax,
+          &CondFluidProperties::RhoVap, &CondFluidProperties::MuVap, &CondFluidProperties::CpVap,
+          &CondFluidProperties::LambdaVap, &CondFluidProperties::Hlv, &CondFluidProperties::RhoLiq,
+          &CondFluidProperties::MuLiq, &CondFluidProperties::LambdaLiq, &CondFluidProperties::CpLiq,
+          &CondFluidProperties::Sigma, &CondFluidProperties::RhoLiqOut, &CondFluidProperties::MuLiqOut,
+          &CondFluidProperties::CpLiqOut, &CondFluidProperties::LambdaLiqOut};
+      for (const auto field : fields) EXPECT_EQ(pass.*field, full.*field);
+    }
+    CondFluidProperties beyond;
+    sErrMsg.clear();
+    CalculateCondPassRPP(tAtPmax + 0.01, 3, 10, entered, beyond, lngErr, sErrMsg);
+    EXPECT_EQ(lngErr, 500000);
+    EXPECT_EQ(sErrMsg, "W5830_" + st::Figure(tAtPmax + 0.01) + "_" + st::Figure(tAtPmax) + "_1/");
+  }
+}
+
 TEST_F(CondensingSet, MaximumPressureLimitsTheDewTemperature) {
   CondFluidProperties r;
   const double tAtPmax = CondModelFluid::DewT(vb::CSng(2e6));
@@ -94,7 +143,9 @@ TEST_F(CondensingSet, MaximumPressureLimitsTheDewTemperature) {
       EXPECT_EQ(sErrMsg, "W5830_" + st::Figure(c.tdew) + "_" +
                              st::Figure(std::min(tAtPmax, c.tLimit)) + "_1/");
       EXPECT_EQ(r.TdewPmax, std::min(tAtPmax, c.tLimit));
-      if (c.tdew < c.tLimit) EXPECT_EQ(fluid->calls.size(), 7u);  // the set ends after the constants
+      if (c.tdew < c.tLimit) {
+        EXPECT_EQ(fluid->calls.size(), 7u);  // the set ends after the constants
+      }
     }
   }
 }
@@ -169,6 +220,37 @@ TEST_F(CondensingSet, DesuperheaterSet) {
   EXPECT_NEAR(r.CpVapIn, 990, 1e-3);
   EXPECT_NEAR(r.CpVap, 960, 1e-3);
   EXPECT_EQ(fluid->calls.size(), 18u);
+}
+
+// The NTU desuperheater's passes ask the set again at each outlet they assume; the inlet vapour's
+// states are those of its first set. Every field is the whole set's at that outlet, to the bit, for
+// 5 of its 18 calls; an inlet below the dew point (its enthalpy raised after the latent heat was
+// formed) is made whole again, and keeps the uncorrected difference.
+TEST_F(CondensingSet, ADesuperheaterOutletSetIsTheWholeSetOfItsOutlet) {
+  const double pin = 1.5e6, tdew = CondModelFluid::DewT(pin);
+  struct Case {
+    double tin, tout, pout;
+    size_t calls;
+  };
+  const Case cases[] = {{90, 60, 1.45e6, 5}, {90, 75, 1.5e6, 5}, {tdew - 10, tdew - 20, 1.5e6, 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tin) + " -> " + std::to_string(c.tout));
+    CondFluidProperties first, whole, outlet;
+    CalculateDesupRPP(c.tin, c.tin - 1, pin, pin, 3e6, first, lngErr, sErrMsg);
+    CalculateDesupRPP(c.tin, c.tout, pin, c.pout, 3e6, whole, lngErr, sErrMsg);
+    fluid->calls.clear();
+    CalculateDesupOutletRPP(c.tin, c.tout, pin, c.pout, 3e6, first, outlet, lngErr, sErrMsg);
+    EXPECT_EQ(fluid->calls.size(), c.calls);
+    const double CondFluidProperties::*fields[] = {
+        &CondFluidProperties::TemperatureGlide, &CondFluidProperties::Tfreeze, &CondFluidProperties::MolarMass,
+        &CondFluidProperties::CriticalPressure, &CondFluidProperties::Code18Value, &CondFluidProperties::Tdew,
+        &CondFluidProperties::Pdew, &CondFluidProperties::Pout, &CondFluidProperties::Hin,
+        &CondFluidProperties::HvapDew, &CondFluidProperties::Hout, &CondFluidProperties::TdewPmax,
+        &CondFluidProperties::Hlv, &CondFluidProperties::RhoVapIn, &CondFluidProperties::MuVapIn,
+        &CondFluidProperties::CpVapIn, &CondFluidProperties::LambdaVapIn, &CondFluidProperties::RhoVap,
+        &CondFluidProperties::MuVap, &CondFluidProperties::CpVap, &CondFluidProperties::LambdaVap};
+    for (const auto field : fields) EXPECT_EQ(outlet.*field, whole.*field);
+  }
 }
 
 TEST_F(CondensingSet, DesuperheaterLatentHeatKeepsTheUncorrectedDifference) {

@@ -386,8 +386,8 @@ TEST_F(CondenserRating, IterationsThatCannotMeetTheirToleranceEndWithTheirMessag
     check = saved;
     check(c.slot) = c.value;
     const auto out = Rate(Input("MJX263-4 1P", kModels[1].duty));
-    // (the outlet iteration starts at the outlet of the entered capacity, here the balanced one: its
-    // 41st pass may end within twice the tolerance of it, which warns, W0034, and rates)
+    // (the outlet iteration's 41st pass may end within twice the tolerance of its balance, which
+    // warns, W0034, and rates)
     if (c.slot == K::TolwTu && lngErr == 0) {
       EXPECT_NE(sErrMsg.find("W0034_-1E+35_-1E+35_18/"), std::string::npos) << sErrMsg;
       EXPECT_NE(out(O::Qcalc), NA);
@@ -404,13 +404,13 @@ TEST_F(CondenserRating, IterationsThatCannotMeetTheirToleranceEndWithTheirMessag
 }
 
 TEST_F(CondenserRating, ADewSearchAtTheLimitOfPrecisionEndsByItsLastDeviation) {
-  // Capacity tolerances near the rounding noise of the properties (1E-8 to 1E-7 %): the search either
+  // Capacity tolerances near the rounding noise of the properties (1E-15 to 1E-10 %): the search either
   // meets the tolerance, or uses up its 41 iterations and then ends by its last deviation: within
   // twice the tolerance it warns (W0036) and reports block B, beyond that it stops (W5036). Block B
   // is one state: the dew temperature found is the one its last iteration rated (the vapour inlet it
   // reports less the superheat), not an estimate after it.
   int met = 0, warned = 0, stopped = 0;
-  for (double tol : {1e-8, 2e-8, 3e-8, 5e-8, 1e-7}) {
+  for (double tol : {1e-15, 3e-15, 1e-14, 3e-14, 1e-13, 1e-12, 1e-11, 1e-10}) {
     for (const ModelCase& c : kModels) {
       SCOPED_TRACE(std::string(c.model) + " " + std::to_string(tol));
       check(K::TolTdew) = static_cast<vb::Single>(tol);
@@ -433,6 +433,7 @@ TEST_F(CondenserRating, ADewSearchAtTheLimitOfPrecisionEndsByItsLastDeviation) {
       }
     }
   }
+  std::printf("[   INFO   ] %d met, %d warned, %d stopped\n", met, warned, stopped);
   EXPECT_GT(met, 0);
   EXPECT_GT(warned, 0);
   EXPECT_GT(stopped, 0);

@@ -450,6 +450,191 @@ TEST_F(CondenserSweep, OneDutyFindsOneDewTemperatureFromEveryEnteredOneInBothDri
   EXPECT_EQ(compared, 48);
 }
 
+// Block A is the model at the entered dew temperature: the capacity entered is no part of it, and a
+// rating without the search does not depend on it. The outlet iteration's first pass started at the
+// outlet the entered capacity gives the fluid: co-current, a capacity the fluid takes only above
+// the liquid leaving the subcooling zone started it beyond that liquid, and the rating stopped on
+// the trial's negative temperature difference (R22 on MJX263-4 1P co-current: 327,662.58 W entered
+// stopped with W5005 quoting -0.91 K, 280,029.1 W rated); elsewhere the outlet met, and the
+// flooded tubes rated at the flows of the first passes, moved with the capacity entered (R407C on
+// MJX263-4 2P at twice its flow: block A 0.2 % apart). Every refrigerant of the list, water and
+// glycol, every model (the one-pass model co-current too), both drivers, the search on and off,
+// each duty entered at 0.6, 1 and 1.25 times the fluid's heat: one ending (rated, or the same
+// check), and one block A, the same to the bit.
+TEST_F(CondenserSweep, BlockAIsTheSameFromEveryEnteredCapacity) {
+  const std::vector<vb::Long> refrigerants = CondenserRefrigerants();
+  // The co-current duty of the first-pass stop, for every refrigerant at its own temperatures.
+  const ModelCase coCurrent{"MJX263-4 1P", 0, 0.00801816883};
+  const Duty stopDuty{"co-current, 1 K subcooling", 10.3764324, 18.7208834, 0.00801816883, 20.2732336,
+                      12.1991984, 1.04431043, 1};
+  int compared = 0, rated = 0, stopped = 0;
+  for (const vb::Long brine : {kWater, kGlycol}) {
+    for (const vb::Long refrigerant : refrigerants) {
+      if (!SelectFluids(refrigerant, brine)) {
+        ADD_FAILURE() << "refrigerant " << refrigerant << ": " << sErrMsg;
+        continue;
+      }
+      std::vector<std::pair<ModelCase, Duty>> rows = {{coCurrent, stopDuty}};
+      for (const ModelCase& m : kModels) rows.push_back({m, {"5 K rise", 30, 35, m.wMV, 40, 5, 3, 1}});
+      rows.push_back({kModels[3], {"twice the flow", 20, 25, 2 * kModels[3].wMV, 30, 5, 3, 1}});
+      for (const auto& [m, d] : rows) {
+        const double fluid = FluidHeat(d.wMV, d.wTi, d.wTu);
+        for (const bool search : {false, true}) {
+          for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+            SCOPED_TRACE(std::string(m.model) + (m.flowArrangement == 1 ? "" : " co-current") + ", refrigerant " +
+                         std::to_string(refrigerant) + (brine == kWater ? " on water, " : " on glycol, ") + d.what +
+                         (search ? ", search, " : ", no search, ") + method);
+            std::string firstEnding;
+            com::Array<vb::Single> first;
+            for (const double share : {1.0, 0.6, 1.25}) {
+              auto in = Input(m, d, refrigerant, brine, share * fluid, search);
+              in(I::FoulingExt) = 0.0001f;
+              com::Array<vb::Single> out(0, O::kUpper);
+              sErrMsg.clear();
+              lngErr = -1;
+              com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+              ASSERT_TRUE(lngErr == 0 || lngErr == kBlocked) << lngErr << ": " << sErrMsg;
+              const bool blockA = out(O::Qcalc) != NA;
+              // (with the search, block B and its checks belong to the capacity entered)
+              const std::string ending = search ? (blockA ? "block A" : sErrMsg.substr(0, 5))
+                                                : (lngErr == 0 ? "rated" : sErrMsg.substr(0, 5));
+              if (share == 1.0) {
+                firstEnding = ending;
+                first = out;
+                (lngErr == 0 ? rated : stopped) += 1;
+                continue;
+              }
+              ++compared;
+              EXPECT_EQ(ending, firstEnding) << "at " << share << " x the fluid's heat: " << sErrMsg;
+              if (!blockA || first(O::Qcalc) == NA) continue;
+              for (int slot : {O::Qcalc, O::wTuCalc, O::Qsc, O::Qcond, O::rMFR, O::DTMLcond, O::Kcond})
+                EXPECT_EQ(out(slot), first(slot)) << "slot " << slot << " at " << share << " x the fluid's heat";
+            }
+          }
+        }
+      }
+    }
+  }
+  std::printf("[   INFO   ] %d ratings compared with the fluid's heat entered (%d rated, %d stopped)\n", compared,
+              rated, stopped);
+  EXPECT_GT(rated, 0);
+  EXPECT_GT(stopped, 0);
+}
+
+// A trial the zones refuse is no state and no stop: a co-current outlet iteration whose trial lay
+// beyond the liquid leaving the subcooling zone (a terminal difference of the zone that is not
+// positive, W5005) or needed more flooded tubes than the lines hold at the trial's refrigerant flow
+// (W5014) stopped the rating with that trial's figures. The sweep's duties (one-pass model
+// co-current, large subcoolings, both drivers, the search on and off): each rates, or stops with
+// a check of the state the iteration met (the approach of its outlet to the liquid, W5025), never
+// with a trial's.
+TEST_F(CondenserSweep, ATrialTheZonesRefuseIsNoStop) {
+  struct Case {
+    const char* method;
+    bool search;
+    vb::Long refrigerant, brine;
+    double concentration, wTi, wTu, wMV, Q, tdew, superheat, subcooling, fouling, foulingTubes;
+  };
+  const Case cases[] = {
+      {"MakeRatingNEW", true, 48, 46, 0, 30.5085855, 35.3752068, 0.0153216319, 255475.018, 43.2269413, 2.0107797,
+       5.65496839, 9.33064977e-05, 1.07677828e-05},
+      {"MakeRating", false, 67, 14, 11.3, 29.7366084, 37.4219373, 0.00732441984, 229286.391, 44.4842524, 8.6238944,
+       4.33417766, 2.41639095e-05, 1.43962091e-05},
+      {"MakeRating", true, 5118, 46, 0, 20.0857931, 23.1610618, 0.0119667537, 153604.821, 33.1887321, 8.20624615,
+       6.38748696, 1.45868877e-05, 4.03419244e-05},
+      {"MakeRatingNEW", true, 81, 14, 26.6, 13.8619701, 18.6033413, 0.0110376467, 227741.358, 27.9281792,
+       2.36787848, 7.1351451, 9.9735042e-06, 1.2163925e-05},
+      {"MakeRatingNEW", false, 81, 14, 10.2, 25.4932389, 29.9542419, 0.00794269859, 149037.183, 40.2074377,
+       6.14780188, 7.20954186, 3.45108335e-05, 6.39841402e-05},
+      {"MakeRatingNEW", false, 52, 14, 17.2, 22.3342091, 25.9233488, 0.00772388418, 111495.478, 33.4513935,
+       5.38255357, 4.96752291, 7.13768373e-05, 6.42611701e-05},
+      {"MakeRating", false, 1007, 15, 16.6, 13.1043922, 17.856914, 0.00630006202, 121445.011, 27.3618063, 7.98369958,
+       6.18026032, 8.97705148e-05, 2.45927891e-05},
+      {"MakeRatingNEW", false, 5127, 46, 0, 32.8137129, 42.0370834, 0.00850637576, 266376.915, 53.1783868,
+       3.10554577, 7.64922416, 9.37352765e-05, 1.12230767e-05},
+      {"MakeRating", true, 79, 14, 39.9, 20.1601309, 25.969998, 0.00567902844, 112749.334, 36.5653798, 9.2696017,
+       7.35434758, 9.05921705e-06, 9.55951261e-05},
+      {"MakeRatingNEW", true, 58, 46, 0, 18.7370258, 24.5339749, 0.00640945908, 144925.85, 34.3070683, 7.13114966,
+       7.03806113, 1.85999961e-05, 7.84092556e-05},
+  };
+  const ModelCase coCurrent{"MJX263-4 1P", 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + (c.search ? " search" : "") + ", refrigerant " +
+                 std::to_string(c.refrigerant) + ", Q " + std::to_string(c.Q));
+    ASSERT_TRUE(SelectFluids(c.refrigerant, c.brine, vb::Single(c.concentration))) << sErrMsg;
+    const Duty d{"drawn", c.wTi, c.wTu, c.wMV, c.tdew, c.superheat, c.subcooling, 1};
+    auto in = Input(coCurrent, d, c.refrigerant, c.brine, c.Q, c.search);
+    in(I::BrineConc) = static_cast<vb::Single>(c.concentration);
+    in(I::FoulingExt) = static_cast<vb::Single>(c.fouling);
+    in(I::FoulingInt) = static_cast<vb::Single>(c.foulingTubes);
+    com::Array<vb::Single> out(0, O::kUpper);
+    sErrMsg.clear();
+    lngErr = -1;
+    com::Call(engine, c.method, in, check, out, lngErr, sErrMsg);
+    ASSERT_TRUE(lngErr == 0 || lngErr == kBlocked) << lngErr << ": " << sErrMsg;
+    for (const char* trial : {"W5004", "W5005", "W5014"}) EXPECT_EQ(Entry(sErrMsg, trial), "") << sErrMsg;
+    if (lngErr == kBlocked && out(O::Qcalc) == NA) {
+      EXPECT_EQ(sErrMsg, "W5025_0.50_-1E+35_0/");
+    }
+  }
+}
+
+// Block B's condensing mean difference is the product of its own slots: its correction factor, the
+// logarithmic mean of its terminal differences (its bubble temperature less the zone boundary, its
+// dew temperature less the brine where it leaves the condensing zone) and the superheat factor the
+// rating reports. The passes of the search rate with the superheat factor of their own dew
+// temperature, and the rating reported the entered one's: R410A entered at 50 degC on MJX263-4 1P
+// at its flow and twice it, and on 2P at twice it, rebuilt 15.895 K where 16.149 K was reported.
+// Every refrigerant of the list, water and glycol, every model (the one-pass model co-current too),
+// both drivers, the dew temperature entered 12 K above the one the duty needs and 4 K below it.
+TEST_F(CondenserSweep, BlockBsMeanDifferenceIsTheProductOfItsOwnSlots) {
+  const std::vector<vb::Long> refrigerants = CondenserRefrigerants();
+  check(K::Pmax) = 4.5e6f;  // (R410A condenses at 50 degC)
+  int compared = 0;
+  double worst = 0;
+  for (const vb::Long brine : {kWater, kGlycol}) {
+    for (const vb::Long refrigerant : refrigerants) {
+      if (!SelectFluids(refrigerant, brine)) {
+        ADD_FAILURE() << "refrigerant " << refrigerant << ": " << sErrMsg;
+        continue;
+      }
+      for (const ModelCase& m : kModels) {
+        const bool counterCurrent = m.flowArrangement == 1 || std::string(m.model).find("1P") == std::string::npos;
+        const Duty duties[] = {{"dew 50 degC entered", 30, 35, m.wMV, 50, 5, 3, 1},
+                               {"twice the flow, dew 50 degC entered", 30, 35, 2 * m.wMV, 50, 5, 3, 1},
+                               {"dew 36 degC entered", 30, 35, m.wMV, 36, 12, 3, 1}};
+        for (const Duty& d : duties) {
+          const double Q = FluidHeat(d.wMV, d.wTi, d.wTu);
+          for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+            SCOPED_TRACE(std::string(m.model) + (counterCurrent ? "" : " co-current") + ", refrigerant " +
+                         std::to_string(refrigerant) + (brine == kWater ? " on water, " : " on glycol, ") + d.what +
+                         ", " + method);
+            auto in = Input(m, d, refrigerant, brine, Q, true);
+            in(I::FoulingExt) = 0.0002f;
+            com::Array<vb::Single> out(0, O::kUpper);
+            sErrMsg.clear();
+            lngErr = -1;
+            com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+            ASSERT_TRUE(lngErr == 0 || lngErr == kBlocked) << lngErr << ": " << sErrMsg;
+            if (out(O::DTMLcondMatch) == NA) continue;
+            const double tz = out(O::wTzoneMatch) != NA ? out(O::wTzoneMatch) : counterCurrent ? d.wTi : d.wTu;
+            const double a = out(O::Res46Match) - tz;
+            const double b = out(O::rTdewMatch) - (counterCurrent ? d.wTu : d.wTi);
+            const double lmtd = std::abs(a - b) <= 0.01 ? a : (a - b) / std::log(a / b);
+            const double rebuilt = out(O::TFactorMatch) * lmtd * out(O::TFactorDTML);
+            const double reported = out(O::DTMLcondMatch);
+            ++compared;
+            worst = std::max(worst, std::abs(reported - rebuilt) / rebuilt);
+            EXPECT_NEAR(reported, rebuilt, 1e-4 * rebuilt) << sErrMsg;
+          }
+        }
+      }
+    }
+  }
+  std::printf("[   INFO   ] %d blocks B compared, largest difference %.2g of the rebuilt mean\n", compared, worst);
+  EXPECT_GT(compared, 0);
+}
+
 // A duty the model carries at no dew temperature the refrigerant allows: the search once rated dew
 // temperatures beyond the fluid's highest (its critical temperature, or its dew temperature at the
 // maximum pressure) with the set of a lower one, the tube wall reached the glycol's boiling point,

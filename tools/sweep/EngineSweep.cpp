@@ -757,6 +757,7 @@ struct Checker {
         break;
     }
     if (stopped) StopQuotesAWrittenState();
+    if (d.family == Family::Condenser && d.method != "MakeRatingDesuperheater_NTU" && !d.search) OtherCapacity();
   }
 
   // The status is a rating or a check of its own: no run-time error, no error number, no text of
@@ -1186,6 +1187,37 @@ struct Checker {
   }
 
   // ---- the same answer from another start ----
+
+  // A condenser rated without the search is block A, the model at the entered dew temperature: the
+  // capacity entered is no part of it. Entered at another capacity (the fluid's heat a quarter above
+  // or below the one drawn), it ends the same way (rated, or stopped by the same check) and rates the
+  // same block A: its outlet within the outlet iteration's tolerance, its capacity within the heat
+  // the fluid takes over that tolerance.
+  void OtherCapacity() {
+    Duty again = d;
+    again.fluidShare = d.fluidShare * (d.fluidShare > 1 ? 0.75 : 1.25);
+    again.Q = d.Q / d.fluidShare * again.fluidShare;
+    const Outcome second = s.Rate(again);
+    Reselect();
+    ++report.ratings;
+    ++report.restarts;
+    const std::string where = "at another entered capacity (" + G9(again.Q) + " W)";
+    const auto ending = [](const Outcome& x) {
+      if (x.runTimeError) return std::string("a run-time error");
+      return x.lngErr == 0 ? std::string("rated") : "stopped " + x.sErrMsg.substr(0, 5);
+    };
+    if (ending(o) != ending(second)) {
+      Add("another entered capacity ends another way", ending(o) + " / " + ending(second) + " " + where);
+      return;
+    }
+    if (o.lngErr != 0 || o.runTimeError) return;
+    const double tolwTu = s.Checks(d)(CK::TolwTu);
+    const double qa = o.out(CO::Qcalc), qb = second.out(CO::Qcalc);
+    const double ta = o.out(CO::wTuCalc), tb = second.out(CO::wTuCalc);
+    if (std::abs(ta - tb) > tolwTu + 1e-5 || std::abs(qa - qb) > PerKelvin(ta) * tolwTu + 1e-5 * qa)
+      Add("another entered capacity gives another block A",
+          "outlet " + G9(ta) + " / " + G9(tb) + " degC, capacity " + G9(qa) + " / " + G9(qb) + " W " + where);
+  }
 
   // Another start: without the search (or for the desuperheaters) another start outlet, whose block A
   // (the rating) must be the same within the outlet tolerance; with the search another entered dew

@@ -23,7 +23,8 @@
 //     iteration failed;
 //   - no text of the property component, no error number, no run-time error in the status;
 //   - the same answer from another start (another start outlet without the search, another start
-//     dew temperature with it).
+//     dew temperature with it), and a condenser without the search the same from another entered
+//     capacity.
 // Temperatures degC, flows m3/s, duties W, pressures Pa, enthalpies J/kg.
 #include <cstdint>
 #include <map>

@@ -173,7 +173,7 @@
   X(21, Res21, None, "not written") \
   X(22, wTuCalc, Temperature, "calculated brine outlet temperature") \
   X(23, wTmean, Temperature, "mean brine temperature: (wTi + calculated outlet) / 2") \
-  X(24, DTMLcond, TemperatureDifference, "effective mean temperature difference of the condensing zone: correction factor x logarithmic mean difference x superheat factor (slot 141)") \
+  X(24, DTMLcond, TemperatureDifference, "effective mean temperature difference of the condensing zone: correction factor x logarithmic mean difference x superheat factor of the entered dew temperature (slot 141 without block B)") \
   X(25, TFactor, None, "correction factor F of the condensing zone") \
   X(26, Res26, TemperatureDifference, "temperature drop across the shell-side film of the condensing zone (slot 24 x slot 62 / slot 60)") \
   X(27, Res27, TemperatureDifference, "temperature drop across the tube-side film (slot 24 x slot 62 x SextM / SintM / slot 61)") \
@@ -290,7 +290,7 @@
   X(138, wConductivityMatch, Conductivity, "brine thermal conductivity at the found dew temperature") \
   X(139, wDensityMatch, Density, "brine density at the found dew temperature") \
   X(140, wViscosityMatch, Viscosity, "brine dynamic viscosity at the found dew temperature") \
-  X(141, TFactorDTML, None, "superheat factor of the mean temperature difference: 1, or the result of CalculateFDTML when SuphTreated is 1 after rounding to 3 decimals") \
+  X(141, TFactorDTML, None, "superheat factor of the mean temperature differences of the block reported (block B's, at the found dew temperature, where block B is written; block A's, at the entered one, otherwise): 1, or the result of CalculateFDTML when SuphTreated is 1 after rounding to 3 decimals") \
   X(142, FindTdew, None, "input FindTdew") \
   X(143, FlowArrangement, None, "input FlowArrangement") \
   X(144, ReusePhysProp, None, "the value kept in the module state (dblReuseRPP)") \
