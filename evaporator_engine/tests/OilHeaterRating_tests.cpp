@@ -347,11 +347,13 @@ TEST_F(OilHeaterRating, ResultFileListsEverySlotAsTheLinePrintingWritesIt) {
   EXPECT_NE(file.find("\r\n 220 ,999,-1E+35 \r\n"), std::string::npos);
   for (const auto& e : fs::directory_iterator(folder)) EXPECT_EQ(e.path(), ResultFile());
 
-  // The decimal separator is the user's setting.
+  // The numbers keep the point where the user's separator is a comma: the file's items are
+  // separated by commas.
   vb::SetDecimalSeparator(',');
   Rate(in);
   ASSERT_EQ(lngErr, 0) << sErrMsg;
-  EXPECT_NE(Bytes(ResultFile()).find("\r\n 4 , 0,13 , 26100 \r\n"), std::string::npos);
+  EXPECT_EQ(Bytes(ResultFile()), file);
+  EXPECT_NE(Bytes(ResultFile()).find("\r\n 4 , 0.13 , 26100 \r\n"), std::string::npos);
 }
 
 // Two ratings that end at once on two threads leave the whole file of one of them.

@@ -21,6 +21,7 @@
 #include "engine_common/ST_mPhysProp.h"
 #include "morvi/EvapSlots.h"
 #include "pelna/CondSlots.h"
+#include "vb/convert.h"
 #include "vb/error.h"
 
 namespace engine_sweep {
@@ -684,14 +685,7 @@ bool IsWarningEntry(const Entry& e) {
          e.fields.size() == 3;
 }
 std::optional<double> Number(const std::string& s) {
-  try {
-    size_t used = 0;
-    const double v = std::stod(s, &used);
-    if (used != s.size()) return std::nullopt;
-    return v;
-  } catch (...) {
-    return std::nullopt;
-  }
+  return vb::ReadPointNumber(s);
 }
 bool Has(const std::string& list, const char* code) { return list.find(std::string(code) + "_") != std::string::npos; }
 std::string Lower(std::string s) {

@@ -751,7 +751,7 @@ void BatchResultLine::Plain(vb::Integer v) { Text(vb::CStr(v)); }
 std::string BatchResultLine::Finish(const com::Array<std::string>& messages, bool emptyLastField) {
   if (!emptyLastField && !line_.empty()) line_.pop_back();
   if (messages.IsAllocated())
-    for (int k = messages.LBound(); k <= messages.UBound(); ++k) line_ += "," + AsOneLine(messages(k));
+    for (int k = messages.LBound(); k <= messages.UBound(); ++k) line_ += "," + WithFilePoint(AsOneLine(messages(k)));
   return std::move(line_);
 }
 
@@ -808,7 +808,7 @@ std::vector<std::string> BatchResultLines(const BatchRun& run, const BatchLineFo
   // it, then why nothing was rated, so that the file has a row for every line it was given.
   const auto notesBefore = [&](int line) {
     for (; note < run.NoteLines.size() && note < run.Notes.size() && run.NoteLines[note].first < line; ++note)
-      lines.push_back(run.NoteLines[note].second + "," + AsOneLine(run.Notes[note]));
+      lines.push_back(run.NoteLines[note].second + "," + WithFilePoint(AsOneLine(run.Notes[note])));
   };
   for (int k = 0; k < run.Count(); ++k) {
     notesBefore(run.ResultLines[static_cast<size_t>(k)]);
@@ -840,8 +840,8 @@ std::vector<std::string> BatchResultFrame(const std::vector<std::string>& inputL
   for (int k = 0; k < kBatchHeaderLines; ++k) lines.push_back(inputLines.at(k));
   lines.insert(lines.end(), std::make_move_iterator(resultLines.begin()), std::make_move_iterator(resultLines.end()));
   lines.emplace_back();
-  lines.push_back("Tolerance on capacity (%) = " + tolQText);
-  lines.push_back("Tolerance on brine DP (%) = " + tolDPText);
+  lines.push_back("Tolerance on capacity (%) = " + WithFilePoint(tolQText));
+  lines.push_back("Tolerance on brine DP (%) = " + WithFilePoint(tolDPText));
   return lines;
 }
 

@@ -478,9 +478,12 @@ TEST(BatchResultFile, NotAvailableKeepsItsColumnFormAndMessagesStayOnTheirLine) 
   r.Messages = com::Array<std::string>::Of(0, {"", "Error 6\r\nOverflow", "[W0031]Velocity 0,8 m/s"});
   run.ResultLines = {9};
   std::vector<std::string> input = CondenserFile({kGood});
+  // The user's decimal comma, in the message and the typed tolerance.
   vb::SetDecimalSeparator(',');
+  trelm::ProgramGlobals.DecimalSeparator = ",";
   const std::vector<std::string> lines = trelm::CondenserBatchResultLines(input, run, "0,1", "0.2");
   vb::SetDecimalSeparator('.');
+  trelm::ProgramGlobals.DecimalSeparator = ".";
   ASSERT_EQ(lines.size(), 1u + 9 + 1 + 3);
   const std::vector<std::string> fields = trelm::SplitText(lines[10], ",");
   // The inputs the engine did not echo stand in their own fields as the line gives them, with the
@@ -496,10 +499,10 @@ TEST(BatchResultFile, NotAvailableKeepsItsColumnFormAndMessagesStayOnTheirLine) 
             (std::vector<std::string>{"0.00", "0.00", "0.00", "0"}))
       << "the record's volumes and shell";
   for (int k = 75; k < 79; ++k) EXPECT_EQ(fields[k], "") << "field " << k + 1;
-  // The empty field 79, the empty first message, the error text on one line, the message with its
-  // comma as it stands.
-  EXPECT_TRUE(lines[10].ends_with(",,,Error 6 Overflow,[W0031]Velocity 0,8 m/s")) << lines[10];
-  EXPECT_EQ(lines[12], "Tolerance on capacity (%) = 0,1") << "the boxes as typed";
+  // The empty field 79, the empty first message, the error text on one line, the message with the
+  // point in its number (the file's "," separates fields only).
+  EXPECT_TRUE(lines[10].ends_with(",,,Error 6 Overflow,[W0031]Velocity 0.8 m/s")) << lines[10];
+  EXPECT_EQ(lines[12], "Tolerance on capacity (%) = 0.1") << "the boxes' values, with the point";
 }
 
 }  // namespace

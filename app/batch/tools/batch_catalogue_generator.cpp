@@ -10,6 +10,7 @@
 //                             <output _IN.csv> <factor Q> <factor DP>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "mGenericUtility.h"
 #include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
+#include "vb/convert.h"
 #include "vb/format.h"
 
 namespace {
@@ -33,6 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 namespace out = pelna::CondRatingOut;
 using trelm::ProgramGlobals;
+
+// A factor as SQL text: six decimals and "." as the decimal point, whatever the locale.
+std::string SqlNumber(double v) {
+  char buf[64];
+  return {buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr};
+}
 
 // The file's evaporator series built with the given factors: one row for all refrigerants per model
 // (no commercial factor) for both applications, and the pressure-drop factor in the model records.
@@ -42,9 +50,9 @@ void SetEvaporatorSeriesFactors(const std::string& series, double factorQ, doubl
   for (const char* table : {"E_CORRECTIVE_FACTORS_E", "E_CORRECTIVE_FACTORS_C"})
     script += std::string("DELETE FROM ") + table + " WHERE SERIES = " + s + ";\n" + "INSERT INTO " + table +
               " (SERIES, MODEL, REFCODE, \"ALL\", Factor, Comm_CF, RowOrder) SELECT Series, Model, '-1', 1, " +
-              std::to_string(factorQ) + ", 1, 900000 + MIN(\"Index\") FROM E_Models WHERE Series = " + s +
+              SqlNumber(factorQ) + ", 1, 900000 + MIN(\"Index\") FROM E_Models WHERE Series = " + s +
               " GROUP BY Series, Model;\n";
-  script += "UPDATE E_Models SET CorrDPBRINE = " + std::to_string(factorDP) + " WHERE Series = " + s + ";\n";
+  script += "UPDATE E_Models SET CorrDPBRINE = " + SqlNumber(factorDP) + " WHERE Series = " + s + ";\n";
   db::ExecuteScript(*ProgramGlobals.DbConnection, script);
 }
 
@@ -55,9 +63,9 @@ void SetSeriesFactors(const std::string& series, double factorQ, double factorDP
   std::string script = "DELETE FROM C_CORRECTIVE_FACTORS WHERE SERIES = " + s + ";\n";
   for (const char* family : {"M", "T", "C"})
     script += std::string("INSERT INTO C_CORRECTIVE_FACTORS (Family, SERIES, MODEL, REFCODE, \"ALL\", Factor, RowOrder) "
-                          "SELECT '") + family + "', Series, Model, '0', 1, " + std::to_string(factorQ) +
+                          "SELECT '") + family + "', Series, Model, '0', 1, " + SqlNumber(factorQ) +
               ", 900000 + MIN(\"Index\") FROM C_Models WHERE Series = " + s + " GROUP BY Series, Model;\n";
-  script += "UPDATE C_Models SET CorrDP = " + std::to_string(factorDP) + ", CommCorrDP = 1 WHERE Series = " + s + ";\n";
+  script += "UPDATE C_Models SET CorrDP = " + SqlNumber(factorDP) + ", CommCorrDP = 1 WHERE Series = " + s + ";\n";
   db::ExecuteScript(*ProgramGlobals.DbConnection, script);
 }
 
@@ -107,8 +115,9 @@ int main(int argc, char** argv) {
     status = 1;
   } else {
     const std::string series = *trelm::BatchField(file.Lines[0], 1);
-    if (condenser) SetSeriesFactors(series, std::atof(argv[4]), std::atof(argv[5]));
-    else SetEvaporatorSeriesFactors(series, std::atof(argv[4]), std::atof(argv[5]));
+    const double factorQ = vb::ReadPointNumber(argv[4]).value_or(0), factorDP = vb::ReadPointNumber(argv[5]).value_or(0);
+    if (condenser) SetSeriesFactors(series, factorQ, factorDP);
+    else SetEvaporatorSeriesFactors(series, factorQ, factorDP);
     std::string folder = ProgramGlobals.AppPath;
     folder.pop_back();
     vb::Long err = 0;

@@ -398,7 +398,7 @@ std::string FBrinePP::CsvTitle() {
 std::vector<std::string> FBrinePP::CsvLines() {
   std::vector<std::string> lines;
   for (const vb::Integer r : {5, 0, 1, 2, 3, 4})
-    lines.push_back(Label1(r).Caption() + "," + txtRes(r).Text() + "," + LabUMout(r).Caption());
+    lines.push_back(Label1(r).Caption() + "," + WithFilePoint(txtRes(r).Text()) + "," + LabUMout(r).Caption());
   return lines;
 }
 

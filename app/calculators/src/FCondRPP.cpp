@@ -266,13 +266,13 @@ void FCondRPP::ShowValues(vb::Integer from, vb::Integer to) {
 std::vector<std::string> FCondRPP::CsvLines() {
   std::vector<std::string> lines{"INPUT DATA"};
   for (vb::Integer i = 0; i <= 3; ++i)
-    lines.push_back(labIN(i).Caption() + "," + LabUMin(i).Caption() + "," + txtIN(i).Text());
+    lines.push_back(labIN(i).Caption() + "," + LabUMin(i).Caption() + "," + WithFilePoint(txtIN(i).Text()));
   lines.push_back("");
   lines.push_back("OUTPUT DATA");
   lines.push_back(",,Liq out,Liq BUBBLE,Vap DEW,Vap in");
   for (vb::Integer r = 0; r <= 5; ++r)
-    lines.push_back(Label1(r).Caption() + "," + LabUMout(r).Caption() + "," + txtLiq(r).Text() + "," +
-                    txtBub(r).Text() + "," + txtDew(r).Text() + "," + txtVap(r).Text());
+    lines.push_back(Label1(r).Caption() + "," + LabUMout(r).Caption() + "," + WithFilePoint(txtLiq(r).Text()) + "," +
+                    WithFilePoint(txtBub(r).Text()) + "," + WithFilePoint(txtDew(r).Text()) + "," + WithFilePoint(txtVap(r).Text()));
   return lines;
 }
 

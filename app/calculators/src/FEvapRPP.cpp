@@ -440,18 +440,18 @@ void FEvapRPP::ShowValues(vb::Integer from, vb::Integer to) {
 
 std::vector<std::string> FEvapRPP::CsvLines() {
   std::vector<std::string> lines{"INPUT DATA"};
-  lines.push_back(cboIN.Text() + "," + LabUMin(0).Caption() + "," + txtIN(0).Text());
+  lines.push_back(cboIN.Text() + "," + LabUMin(0).Caption() + "," + WithFilePoint(txtIN(0).Text()));
   for (vb::Integer i = labIN.LBound(); i <= labIN.UBound(); ++i)
-    lines.push_back(labIN(i).Caption() + "," + LabUMin(i).Caption() + "," + txtIN(i).Text());
+    lines.push_back(labIN(i).Caption() + "," + LabUMin(i).Caption() + "," + WithFilePoint(txtIN(i).Text()));
   lines.push_back("");
   lines.push_back("OUTPUT DATA");
   lines.push_back(",,Liq IN,Sat Vap DEW,Suph Vap OUT");
   for (vb::Integer r = Label1.LBound(); r <= Label1.UBound(); ++r)
-    lines.push_back(Label1(r).Caption() + "," + LabUMout(r).Caption() + "," + txtBub(r).Text() + "," +
-                    txtDew(r).Text() + "," + txtVap(r).Text());
+    lines.push_back(Label1(r).Caption() + "," + LabUMout(r).Caption() + "," + WithFilePoint(txtBub(r).Text()) + "," +
+                    WithFilePoint(txtDew(r).Text()) + "," + WithFilePoint(txtVap(r).Text()));
   lines.push_back("");
   for (vb::Integer i = labRin.LBound(); i <= labRin.UBound(); ++i)
-    lines.push_back(labRin(i).Caption() + "," + LabUMRin(i).Caption() + "," + txtRin(i).Text());
+    lines.push_back(labRin(i).Caption() + "," + LabUMRin(i).Caption() + "," + WithFilePoint(txtRin(i).Text()));
   return lines;
 }
 

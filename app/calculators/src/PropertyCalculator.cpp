@@ -288,7 +288,7 @@ bool PropertyCalculator::SavePropertiesToCSV(const std::string& title, const std
     // file, and an existing target as it was.
     vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
       vb::ScopedFile f(temp, vb::OpenMode::Output);
-      vb::PrintLine(f.Number(), title);
+      vb::PrintLine(f.Number(), WithFilePoint(title));
       for (const std::string& line : lines) vb::PrintLine(f.Number(), line);
       f.Close();
     });

@@ -188,7 +188,7 @@ std::string CurvesCsvText(const std::vector<DPCurveResult>& curves, bool velocit
              c.Pattern);
   };
   for (const DPCurveResult& curve : curves) {
-    const std::string head = curve.Brine + "," + F(curve.Temperature, "0.00") + "," + F(curve.Density, "0.00") + "," +
+    const std::string head = WithFilePoint(curve.Brine) + "," + F(curve.Temperature, "0.00") + "," + F(curve.Density, "0.00") + "," +
                              F(curve.Viscosity, "0.00") + "," + curve.Series + "," + curve.Model + "," + curve.CFG;
     const std::string fit = vb::CStr(curve.Fit[1]) + "," + vb::CStr(curve.Fit[2]) + "," + vb::CStr(curve.Fit[3]) + "," +
                             vb::CStr(curve.Fit[0]);

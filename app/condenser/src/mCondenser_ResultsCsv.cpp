@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
 #include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
@@ -95,12 +96,12 @@ bool SaveResultsToCSV_C(const ModelResults& results, const std::string& path) {
     file << names << kCrLf << Ansi(units) << kCrLf;
     for (vb::Integer i = results.LBound(); i <= results.UBound(); ++i) {
       const ModelResult& r = results(i);
-      std::string line = vb::CStr(i) + "," + r.Model + "," + r.CFG + "," + vb::CStr(r.ErrLevel) + "," + r.MarginText;
+      std::string line = vb::CStr(i) + "," + r.Model + "," + r.CFG + "," + vb::CStr(r.ErrLevel) + "," + WithFilePoint(r.MarginText);
       for (const NamedColumn& c : kNamed)
         if (c.Slot >= 0) line += "," + vb::CStr(r.Out(c.Slot));
       if (r.Out.IsAllocated())
         for (int k = 1; k <= r.Out.UBound(); ++k) line += "," + vb::CStr(r.Out(k));
-      line += "," + r.MsgCodes;
+      line += "," + WithFilePoint(r.MsgCodes);
       file << line << kCrLf;
     }
   });

@@ -393,6 +393,8 @@ std::string FDesupValidation::ValidationHeading() {
 
 void FDesupValidation::WriteValidationLine(std::ostream& file, const Fields& t, const com::Array<vb::Single>& out,
                                            bool rated, vb::Long err, const std::string& msg) {
+  // The result's numbers with "." whatever the user's separator: its fields are separated by ",".
+  const vb::ThreadDecimalSeparator point('.');
   std::vector<std::string> col;
   col.reserve(38);
   for (size_t i = 0; i <= test::Wwds; ++i) col.push_back(t.at(i));
@@ -426,7 +428,7 @@ void FDesupValidation::WriteValidationLine(std::ostream& file, const Fields& t, 
   col.push_back(slot(DO::rPin) == vb::NotAvailable ? std::string() : vb::CStr(static_cast<double>(slot(DO::rPin)) / 100000.0));
   col.push_back(vb::CStr(err));
   // The line is never quoted: a "," of the message would open a column of its own.
-  std::string said = msg;
+  std::string said = WithFilePoint(msg);
   std::replace(said.begin(), said.end(), ',', ';');
   col.push_back(said);
   std::string line;

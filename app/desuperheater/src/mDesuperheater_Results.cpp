@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "db/db.h"
+#include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
@@ -93,9 +94,9 @@ bool WriteResultHeader_D(const std::string& /*fluidText*/, const std::string& /*
     if (!results.IsAllocated()) return;
     for (vb::Integer i = results.LBound(); i <= results.UBound(); ++i) {
       const ModelResult& r = results(i);
-      std::string line = vb::CStr(i) + "," + r.Model + "," + vb::CStr(r.ErrLevel) + "," + r.MarginText;
+      std::string line = vb::CStr(i) + "," + r.Model + "," + vb::CStr(r.ErrLevel) + "," + WithFilePoint(r.MarginText);
       for (vb::Long k = 1; k <= LastSlot(r); ++k) line += "," + vb::CStr(r.Out(k));
-      line += "," + r.MsgCodes;
+      line += "," + WithFilePoint(r.MsgCodes);
       file << line << kCrLf;
     }
   });

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mEvaporator.h"
+#include "mGenericUtility.h"
 #include "mGenericUtility_Results.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -47,10 +48,10 @@ bool WriteResultHeader_E(bool boEvap, const std::string& /*brine*/, const std::s
     file << "-,-,-,%," << units << ",-" << kCrLf;
     for (vb::Integer i = results.LBound(); i <= results.UBound(); ++i) {
       const ModelResult& r = results(i);
-      std::string line = vb::CStr(i) + "," + r.Model + "," + vb::CStr(r.ErrLevel) + "," + r.MarginText;
+      std::string line = vb::CStr(i) + "," + r.Model + "," + vb::CStr(r.ErrLevel) + "," + WithFilePoint(r.MarginText);
       if (r.Out.IsAllocated())
         for (vb::Long k = 1; k <= r.Out.UBound(); ++k) line += "," + vb::CStr(r.Out(k));
-      line += "," + r.MsgCodes;
+      line += "," + WithFilePoint(r.MsgCodes);
       file << line << kCrLf;
     }
   });

@@ -64,8 +64,9 @@ std::string Join(const std::vector<std::string>& entries, size_t count, const ch
 // The automatic pattern for a number whose general text is t.
 std::string AutomaticPattern(const std::string& t) {
   if (t.find('E') != std::string::npos) return "0.00E+00";
-  const char sep = ProgramGlobals.DecimalSeparator.empty() ? vb::DecimalSeparator() : ProgramGlobals.DecimalSeparator[0];
-  const size_t at = t.find(sep);
+  // A general text has no thousands separator: its one "." or "," is the decimal separator, the
+  // user's or, in a file's line, the point.
+  const size_t at = t.find_first_of(".,");
   std::string integerPart = t.substr(0, at);
   const std::string fraction = at == std::string::npos ? std::string() : t.substr(at + 1);
   if (integerPart.empty()) integerPart = "0";
@@ -132,6 +133,15 @@ vb::Integer CountLeadingZeros(std::string_view digits) {
   while (n < digits.size() && digits[n] == '0') ++n;
   if (n == digits.size()) return 0;  // empty, or zeros only
   return static_cast<vb::Integer>(n);
+}
+
+std::string WithFilePoint(std::string shown) {
+  const char sep = ProgramGlobals.DecimalSeparator.size() == 1 ? ProgramGlobals.DecimalSeparator[0] : '.';
+  if (sep == '.') return shown;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t i = 1; i + 1 < shown.size(); ++i)
+    if (shown[i] == sep && digit(shown[i - 1]) && digit(shown[i + 1])) shown[i] = '.';
+  return shown;
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {

@@ -30,6 +30,12 @@ vb::Single UnitCoversion(vb::Single value, vb::Integer fromSystem, vb::Integer t
 std::string FormatForDisplay(vb::Single value, const std::string& pattern);
 std::string FormatForDisplay(double value, const std::string& pattern);
 
+// A text made for the user (a box's text, a margin, a warning list, a message) as a file holds it:
+// every one of the user's decimal separators that stands between two digits becomes ".", so that
+// the file is the same whatever the user's locale and its "," separates fields only. Unchanged where
+// the user's separator is the point.
+std::string WithFilePoint(std::string shown);
+
 // The number of "0" characters at the start of digits before the first other character; 0 when
 // digits is empty, starts with another character or holds nothing but zeros.
 vb::Integer CountLeadingZeros(std::string_view digits);

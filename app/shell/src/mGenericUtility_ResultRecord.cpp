@@ -102,6 +102,9 @@ bool WriteResultFile(const std::string& path, const std::string& routine,
     vb::ReplaceFile(path, [&](const std::filesystem::path& temp) {
       std::ofstream file(temp, std::ios::binary | std::ios::trunc);
       if (!file) vb::Raise(75, "Path/File access error");
+      // The numbers of a result file with "." whatever the user's separator: its fields are
+      // separated by ",".
+      const vb::ThreadDecimalSeparator point('.');
       write(file);
       file.close();
       if (!file) vb::Raise(61, "Disk full");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "mGenericUtility.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
 #include "vb/filewrite.h"
@@ -31,7 +32,8 @@ void OpenCloseLogFile(const std::string& mode) {
 
 void WriteLogLine(const std::string& context, const std::string& text) {
   if (ProgramGlobals.LogFileNumber <= 0 || !vb::IsOpen(ProgramGlobals.LogFileNumber)) return;
-  vb::PrintLine(ProgramGlobals.LogFileNumber, context + "," + text);
+  // The log reads the same whatever the user's decimal separator.
+  vb::PrintLine(ProgramGlobals.LogFileNumber, context + "," + WithFilePoint(text));
 }
 
 }  // namespace trelm

@@ -17,6 +17,7 @@
 // environment variables the program reads), so the files always match the program that reads them.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <fstream>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "CrptCodec.h"
+#include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/textfile.h"
 
@@ -78,7 +80,9 @@ std::vector<std::string> FluidListLines(const std::vector<std::string>& codes, c
     }
     const std::vector<std::string> f = SplitComma(row);
     if (f.size() < 5) continue;
-    const bool hasConcentration = !(std::stod(f[3]) == 0.0 && std::stod(f[4]) == 0.0);
+    const std::optional<double> low = vb::ReadPointNumber(Trim(f[3])), high = vb::ReadPointNumber(Trim(f[4]));
+    if (!low || !high) throw std::runtime_error(table.string() + ": the concentration range of \"" + row + "\" is no number");
+    const bool hasConcentration = !(*low == 0.0 && *high == 0.0);
     lineOfCode[Trim(f[0])] = f[1] + "," + f[0] + "," + (hasConcentration ? "1" : "0") + "," + f[3] + "," + f[4];
   }
   std::vector<std::string> lines;

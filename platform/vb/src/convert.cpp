@@ -4,10 +4,8 @@
 #include <array>
 #include <charconv>
 #include <atomic>
-#include <cerrno>
 #include <cfenv>
 #include <cfloat>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -208,6 +206,56 @@ std::string GeneralText(double value, int significant, char sep) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// What a decimal text in the C notation ([sign] digits [. digits] [e [sign] digits], "." as the
+// decimal point) reads as.
+enum class Decimal { Number, TooLarge, NotANumber };
+
+// Reads the whole of `text` in that notation into `value`, whatever the C library's numeric locale
+// (which the windowing library sets from the user's environment): std::from_chars knows no locale.
+// A magnitude beyond the Double range is TooLarge; one below its smallest subnormal reads as zero of
+// its sign, as the run time reads it.
+Decimal ReadDecimal(std::string_view text, double& value) {
+  std::string_view t = text;
+  if (t.size() > 1 && t[0] == '+' && t[1] != '+' && t[1] != '-') t.remove_prefix(1);
+  const char* const end = t.data() + t.size();
+  const std::from_chars_result r = std::from_chars(t.data(), end, value, std::chars_format::general);
+  if (r.ptr != end || t.empty()) return Decimal::NotANumber;
+  if (r.ec == std::errc()) return std::isfinite(value) ? Decimal::Number : Decimal::NotANumber;
+  if (r.ec != std::errc::result_out_of_range) return Decimal::NotANumber;
+  // Out of range: too large when the first significant digit stands at 10^0 or above.
+  const bool negative = t[0] == '-';
+  size_t i = negative ? 1 : 0;
+  long long place = 0;  // the power of ten of the first significant digit, before the exponent
+  bool seenPoint = false, significant = false;
+  for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+    if (t[i] == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (!significant && t[i] == '0') {
+      if (seenPoint) --place;
+      continue;
+    }
+    if (!significant) {
+      significant = true;
+      if (seenPoint) --place;
+    } else if (!seenPoint) {
+      ++place;
+    }
+  }
+  long long exponent = 0;
+  if (i < t.size()) {
+    size_t j = i + 1;
+    const bool down = j < t.size() && t[j] == '-';
+    if (j < t.size() && (t[j] == '-' || t[j] == '+')) ++j;
+    for (; j < t.size(); ++j) exponent = std::min(exponent * 10 + (t[j] - '0'), 1'000'000'000LL);
+    if (down) exponent = -exponent;
+  }
+  if (significant && place + exponent >= 0) return Decimal::TooLarge;
+  value = negative ? -0.0 : 0.0;
+  return Decimal::Number;
+}
+
 }  // namespace
 
 namespace {
@@ -275,17 +323,22 @@ double CDbl(std::string_view text) {
     if (c == sep) c = '.';
     else if (c == 'D' || c == 'd') c = 'E';
   }
-  // Only digits, one point, a sign and an exponent are numbers; strtod's "inf", "nan" and hex
-  // forms are not.
+  // Only digits, one point, a sign and an exponent are numbers; "inf", "nan" and hex forms are
+  // not.
   for (char c : s)
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == 'E' ||
           c == 'e'))
       Raise(err::TypeMismatch);
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end == s.c_str() || *end) Raise(err::TypeMismatch);
-  if (errno == ERANGE && std::isinf(v)) Raise(err::Overflow);
+  double v = 0;
+  const Decimal read = ReadDecimal(s, v);
+  if (read == Decimal::TooLarge) Raise(err::Overflow);
+  if (read != Decimal::Number) Raise(err::TypeMismatch);
+  return v;
+}
+
+std::optional<double> ReadPointNumber(std::string_view text) {
+  double v = 0;
+  if (ReadDecimal(text, v) != Decimal::Number) return std::nullopt;
   return v;
 }
 
@@ -319,8 +372,8 @@ double Val(std::string_view text) {
     while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ex += s[j++], ed = true;
     if (ed) num += ex;
   }
-  const double v = std::strtod(num.c_str(), nullptr);
-  if (std::isinf(v)) Raise(err::Overflow);
+  double v = 0;
+  if (ReadDecimal(num, v) == Decimal::TooLarge) Raise(err::Overflow);
   return v;
 }
 
@@ -330,6 +383,7 @@ std::string CStr(Single x) {
   return out;
 }
 void AppendCStr(std::string& out, Single x) { AppendSingleText(out, x, DecimalSeparator()); }
+void AppendFileText(std::string& out, Single x) { AppendSingleText(out, x, '.'); }
 std::string CStr(double x) { return GeneralText(x, 15, DecimalSeparator()); }
 std::string CStr(Integer x) { return std::to_string(x); }
 std::string CStr(Long x) { return std::to_string(x); }

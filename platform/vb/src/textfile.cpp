@@ -415,7 +415,7 @@ class FolderLock {
 // A blank unless the value is negative, its text, a blank.
 void AppendPrintNumber(std::string& out, Single x) {
   if (!(x < 0)) out += ' ';
-  AppendCStr(out, x);
+  AppendFileText(out, x);
   out += ' ';
 }
 

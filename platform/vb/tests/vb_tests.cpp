@@ -82,15 +82,15 @@ TEST(VbText, SingleShowsSevenSignificantDigits) {
 
 // A number as Print # writes it, made as its own text or appended to a line that has text already:
 // the same characters, the line's text kept, whatever the exponent (tiny and subnormal values as well), the rounding of the seventh
-// digit or the decimal separator.
+// digit; with "." even where the user's separator is a comma.
 TEST(VbText, PrintNumberAppendedToALineIsItsOwnText) {
   struct Case { float x; const char* text; };
   const Case singles[] = {
-      {0.0f, " 0 "},         {-1e35f, "-1E+35 "},      {9999999.0f, " 9999999 "}, {9.999999e-5f, " 9,999999E-05 "},
-      {1e-12f, " 1E-12 "},   {3.4028235e38f, " 3,402823E+38 "}, {0.00099999f, " 0,00099999 "},
-      {-123.45f, "-123,45 "}, {1234567.5f, " 1234568 "}, {100000.0f, " 100000 "},  {2.5f, " 2,5 "},
+      {0.0f, " 0 "},         {-1e35f, "-1E+35 "},      {9999999.0f, " 9999999 "}, {9.999999e-5f, " 9.999999E-05 "},
+      {1e-12f, " 1E-12 "},   {3.4028235e38f, " 3.402823E+38 "}, {0.00099999f, " 0.00099999 "},
+      {-123.45f, "-123.45 "}, {1234567.5f, " 1234568 "}, {100000.0f, " 100000 "},  {2.5f, " 2.5 "},
       // 0.01 is held as 0.0099999998: its seven digits round up into the next decade.
-      {0.01f, " 0,01 "},     {1e-30f, " 1E-30 "},      {1.401298e-45f, " 1,401298E-45 "},
+      {0.01f, " 0.01 "},     {1e-30f, " 1E-30 "},      {1.401298e-45f, " 1.401298E-45 "},
   };
   const vb::ThreadDecimalSeparator comma(',');
   for (const auto& c : singles) {

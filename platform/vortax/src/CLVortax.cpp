@@ -5,6 +5,7 @@
 // for a side belongs to the thread that chose it and is seen by every calculator on that thread.
 #include <sys/stat.h>
 
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,6 +29,12 @@ namespace {
 
 constexpr const char* kDataFileName = "Fl_data.bnr";
 constexpr int32_t kUserDefinedFluid = 9999;
+
+// A Single's shortest text with "." whatever the C library's numeric locale (for the run log).
+std::string PointText(float v) {
+  char buf[32];
+  return {buf, std::to_chars(buf, buf + sizeof buf, v).ptr};
+}
 
 // ---- process-wide: the working folder and the data files read so far
 // A data file as it was when it was read: read again when its modification time or size differ.
@@ -161,7 +168,7 @@ class CPhysPropGlobalSetting : public com::Dispatch<CPhysPropGlobalSetting> {
       const Fluid* f = db.Find(code);
       if (!f) Fail(Fault::InvalidProperty, "fluid code " + std::to_string(code) + " unknown");
       if (!AcceptsConcentration(*f, concentration))
-        Fail(Fault::InvalidProperty, f->name + ": concentration " + std::to_string(concentration) +
+        Fail(Fault::InvalidProperty, f->name + ": concentration " + PointText(concentration) +
                                          " % outside the table");
       s.set = true;
       s.code = code;

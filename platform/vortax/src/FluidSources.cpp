@@ -6,8 +6,11 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "vb/convert.h"
 
 namespace vortax {
 
@@ -16,15 +19,9 @@ namespace {
 [[noreturn]] void Bad(const std::string& what) { throw std::runtime_error(what); }
 
 double ToNumber(const std::string& s, const std::string& where) {
-  size_t used = 0;
-  double v = 0;
-  try {
-    v = std::stod(s, &used);
-  } catch (const std::exception&) {
-    Bad("not a number: \"" + s + "\" in " + where);
-  }
-  if (used != s.size() || !std::isfinite(v)) Bad("not a number: \"" + s + "\" in " + where);
-  return v;
+  const std::optional<double> v = vb::ReadPointNumber(s);
+  if (!v) Bad("not a number: \"" + s + "\" in " + where);
+  return *v;
 }
 
 std::string Trim(const std::string& s) {

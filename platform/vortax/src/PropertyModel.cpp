@@ -1,6 +1,7 @@
 #include "vortax/PropertyModel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -21,9 +22,9 @@ constexpr double kSnap = 2e-5;  // K
 constexpr double kStandardAtmosphere = 101325.0;
 
 std::string Num(double v) {
+  // Six significant digits and "." whatever the C library's numeric locale.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
+  return {buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr};
 }
 
 [[noreturn]] void Invalid(const Fluid& f, const std::string& what) {

@@ -1,6 +1,7 @@
 #pragma once
 // Rounding and conversions with the run time's rules: ties go to the even integer, and a value
 // outside the target type's range is error 6.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ Single CSng(double x);
 // Conversion of text to numbers as CDbl does: leading and trailing blanks allowed, the decimal
 // separator of the user's setting or "."; anything else is error 13.
 double CDbl(std::string_view text);
+
+// The whole of a text as a number in the notation of data files ([sign] digits [. digits]
+// [e [sign] digits], "." as the decimal point), whatever the C library's numeric locale; nothing
+// for any other text, for "inf" and "nan", and for a magnitude beyond the Double range. CDbl and Val
+// read through it.
+std::optional<double> ReadPointNumber(std::string_view text);
 
 // Truncation toward minus infinity (Int) and toward zero (Fix).
 double Int(double x);
@@ -39,6 +46,8 @@ std::string CStr(Long x);
 std::string CStr(bool x);  // "True" / "False"
 // CStr of a Single appended to `out` (no text of its own is made: for files of many numbers).
 void AppendCStr(std::string& out, Single x);
+// The same text with "." whatever the setting: a number as the program's files hold it.
+void AppendFileText(std::string& out, Single x);
 
 // Str: as CStr but with "." always and a leading blank for values that are not negative.
 std::string Str(Single x);

@@ -72,7 +72,8 @@ Integer InputInteger(Integer fileNumber);
 Long InputLong(Integer fileNumber);
 
 // A number as Print # writes it among the items of a line: a blank before it when it is not
-// negative, its general text (CStr, with the decimal separator of the setting) and one blank after.
+// negative, its general text (CStr, but with "." whatever the decimal separator setting: a file reads
+// the same in every locale, and its "," separates items) and one blank after.
 std::string PrintNumber(Single x);
 std::string PrintNumber(Integer x);
 // The same text appended to `out`, for lines of many numbers built without a text for each.
