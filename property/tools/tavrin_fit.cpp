@@ -645,7 +645,7 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             double s_prev = interp(T, sv, tdew), h_prev = interp(T, hv, tdew), T_prev = tdew;
             std::size_t j = i;
             Point last{};
-            double cp_last = 0;
+            double cp_last = 0, cp_before = 0, T_before = 0;
             for (; j < Td.size() && Td[j] == Td[i]; ++j) {
                 const double t = Tg[j] + kelvin;
                 const double s = s_prev + (hg[j] - h_prev) / (0.5 * (t + T_prev));
@@ -653,14 +653,25 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                 grid.push_back(last);
                 s_prev = s;
                 h_prev = hg[j];
+                T_before = T_prev;
                 T_prev = t;
+                cp_before = cp_last;
                 cp_last = cpg[j];
             }
+            // The heat capacity runs on with the slope of the isobar's last two states, as a vapour
+            // far from its dew line rises with the temperature like the ideal gas; where it still
+            // falls from its peak at the dew line (the isobars close to the critical point), it is
+            // held. Held everywhere, the continuation of an isobar that ends short of the table's
+            // highest superheat lay 0.3 % below the neighbouring isobars' enthalpies 40 K beyond
+            // it (R245fa, whose table lacks some of its 80 and 100 K states).
+            const double dcp = j - i >= 2 ? std::max(0.0, (cp_last - cp_before) / (last.T - T_before)) : 0.0;
             const double Z_last = last.p * last.v / (R * last.T);
             for (double t = last.T + 10.0; t <= T_top + 1e-9; t += 10.0) {
                 const double Z = 1 - (1 - Z_last) * std::pow(last.T / t, 3);
-                grid.push_back(Point{t, Z * R * t / last.p, last.p, last.h + cp_last * (t - last.T),
-                                     last.s + cp_last * std::log(t / last.T), 0, 0, false});
+                const double c0 = cp_last - dcp * last.T;  // cp = c0 + dcp t along the continuation
+                grid.push_back(Point{t, Z * R * t / last.p, last.p,
+                                     last.h + c0 * (t - last.T) + 0.5 * dcp * (t * t - last.T * last.T),
+                                     last.s + c0 * std::log(t / last.T) + dcp * (t - last.T), 0, 0, false});
             }
             i = j;
         }
@@ -897,7 +908,7 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         const double p_top = *std::max_element(isobars.begin(), isobars.end());
         double p_low = 1e300;
         for (const auto& g : grid) p_low = std::min(p_low, g.p);
-        std::vector<double> x, y, zp, zh, zs, w, xm, ym, zmu, zk, wm;
+        std::vector<double> x, y, zp, zh, zs, w, xm, ym, zmu, zk, wm, pm, vm;
         for (std::size_t gi = 0; gi < grid.size(); ++gi) {
             const Point& g = grid[gi];
             x.push_back(g.T);
@@ -912,6 +923,8 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                 zmu.push_back(std::log(g.mu));
                 zk.push_back(std::log(g.k));
                 wm.push_back(1.0);
+                pm.push_back(g.p);
+                vm.push_back(g.v);
             }
         }
         auto state = [&](const std::vector<double>& z, int nx, int ny, bool log_z, const std::vector<double>& xs,
@@ -973,7 +986,49 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         const auto P = state(zp, 12, 12, true, x, y, w);
         const auto H = state(zh, 12, 12, false, x, y, w);
         const auto S = state(zs, 12, 12, false, x, y, w);
-        const auto MU = state(zmu, 12, 8, true, xm, ym, wm);
+        // The blends mixed from their components take their vapour viscosity from a mixing rule
+        // with seams inside the table: a component that would condense at the blend's pressure is
+        // taken as its saturated vapour (a kink where it reaches its dew line), and one passing its
+        // own critical temperature above its critical pressure jumps (R454B's R1234yf at 95 degC
+        // and 3.96 MPa, 40 % above its neighbours). A series of 12 x 8 terms misses the states
+        // beside the seams by up to 7 % (R454B) and rings between them: R454B's answered 0.48 Pa s
+        // at 154 degC on its 3.55 MPa isobar, 25,000 times its table's states 6 K either side. The
+        // pure fluids' viscosity it meets within 0.011 % and follows smoothly between the states.
+        // Where it misses a state by more than 0.02 %, the viscosity is a smooth series of 6 x 4
+        // terms, which cannot ring, with its residuals at the table's states, interpolated
+        // between them: it meets every state it was fitted to, and between them runs as the
+        // table's neighbouring states do.
+        auto MU = state(zmu, 12, 8, true, xm, ym, wm);
+        auto residual_rows = [&](const TAVRIN::Chebyshev& series, double& worst) {
+            Eigen::MatrixXd rows(static_cast<Eigen::Index>(xm.size()), 4);
+            worst = 0;
+            for (std::size_t i = 0; i < xm.size(); ++i) {
+                const auto r = static_cast<Eigen::Index>(i);
+                double mu = 0;
+                series.evaluate(xm[i], vm[i], mu);
+                rows(r, 0) = pm[i];
+                rows(r, 1) = xm[i];
+                rows(r, 2) = vm[i];
+                rows(r, 3) = zmu[i] - std::log(mu);
+                worst = std::max(worst, std::fabs(rows(r, 3)));
+            }
+            return rows;
+        };
+        {
+            double worst = 0;
+            residual_rows(MU, worst);
+            std::cout << "  vapour viscosity: series max rel error " << worst;
+            if (worst > 2e-4) {
+                MU = state(zmu, 6, 4, true, xm, ym, wm);
+                const Eigen::MatrixXd rows = residual_rows(MU, worst);
+                const std::string problem = MU.setIsobarResiduals(rows);
+                if (!problem.empty()) throw std::runtime_error("vapour viscosity residuals: " + problem);
+                double left = 0;
+                residual_rows(MU, left);
+                std::cout << "; smooth series " << worst << ", with its residuals " << left;
+            }
+            std::cout << "\n";
+        }
         const auto K = state(zk, 12, 8, true, xm, ym, wm);
         double ep = 0, eh = 0;
         for (const auto& g : grid) {
