@@ -1320,10 +1320,10 @@ TEST_P(ShippedFluid, VapourAnswersEveryFittedStateAndRefusesBeyond) {
 }
 
 // Between two neighbouring states of an isobar (halfway in T and in ln v) the vapour viscosity
-// runs as the two states do: within 2.5 % of the mean of their logarithms (the pure fluids within
-// 0.6 %, the mixed blends beside their seams within 1.7 %). A series of many terms fitted through
-// the blends' seams rang between the states: R454B's answered 0.48 Pa s at 154 degC on its
-// 3.55 MPa isobar, between states of 1.9e-5 Pa s, every mixed blend 14 % off or more somewhere.
+// runs as the two states do: within 1 % of the mean of their logarithms (within 0.3 % in every
+// fluid but R454B, 0.72 % beside its jump at 95 degC). A series of many terms fitted through the
+// blends' seams rang between the states: R454B's answered 0.48 Pa s at 154 degC on its 3.55 MPa
+// isobar, between states of 1.9e-5 Pa s, every mixed blend 14 % off or more somewhere.
 TEST_P(ShippedFluid, VapourViscosityRunsBetweenTheStatesAsTheTableDoes) {
     const Table sh = superheated();
     // Halfway on the highest isobar the state may lie above it, beyond the fit, and is refused.
@@ -1336,7 +1336,46 @@ TEST_P(ShippedFluid, VapourViscosityRunsBetweenTheStatesAsTheTableDoes) {
         const double v = 1 / std::sqrt(sh.get(i, "rho_kg_m3") * sh.get(i + 1, "rho_kg_m3"));
         mid.add(value(visc_V_Tv, fluid(), T, v), std::sqrt(sh.get(i, "mu_Pa_s") * sh.get(i + 1, "mu_Pa_s")), T);
     }
-    EXPECT_LT(mid.error, 2.5e-2) << "vapour viscosity between the states at " << mid.at - kelvin << " degC";
+    EXPECT_LT(mid.error, 1e-2) << "vapour viscosity between the states at " << mid.at - kelvin << " degC";
+}
+
+// Beyond the superheated table's states, on its first isobar and below it, up to its highest
+// temperature, the vapour is a dilute gas: its viscosity and conductivity rise with the
+// temperature from the isobar's last state, as powers of it between T^0.3 and T^1.5 (T^2.5 for
+// the conductivity). The transport series, fitted to the table's states alone, ran off where no
+// state held them: R134a's viscosity 0.008 Pa s at 29 kPa and 104 degC, 4e10 Pa s at 120 degC,
+// infinite from 150 degC.
+TEST_P(ShippedFluid, DiluteVapourTransportRunsOnBeyondTheTable) {
+    const Table sh = superheated();
+    double T_top = 0, p_first = sh.get(0, "P_Pa"), T_last = 0, mu_last = 0, k_last = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        T_top = std::max(T_top, sh.get(i, "T_C") + kelvin);
+        if (sh.get(i, "P_Pa") != p_first) continue;
+        T_last = sh.get(i, "T_C") + kelvin;
+        mu_last = sh.get(i, "mu_Pa_s");
+        k_last = sh.get(i, "k_W_mK");
+    }
+    // Below the first isobar where the saturated table holds a dew state below it (carbon
+    // dioxide's table begins at its triple point, 0.76 of its first isobar's pressure).
+    const double p_low = saturated().get(0, "P_dew_Pa");
+    for (const double p : {p_first, 0.6 * p_first}) {
+        if (p < p_low) continue;
+        double mu_prev = 0, k_prev = 0;
+        for (double T = T_last; T <= T_top; T += 5.0) {
+            const std::string at = std::to_string(p) + " Pa, " + std::to_string(T - kelvin) + " degC";
+            const double v = value(v_V_Tp, fluid(), T, p);
+            const double mu = value(visc_V_Tv, fluid(), T, v), k = value(cond_V_Tv, fluid(), T, v);
+            const double r = T / T_last;
+            EXPECT_GT(mu, mu_last * std::pow(r, 0.3) * 0.98) << at;
+            EXPECT_LT(mu, mu_last * std::pow(r, 1.5) * 1.02) << at;
+            EXPECT_GT(k, k_last * std::pow(r, 0.3) * 0.98) << at;
+            EXPECT_LT(k, k_last * std::pow(r, 2.5) * 1.02) << at;
+            EXPECT_GT(mu, mu_prev) << at;
+            EXPECT_GT(k, k_prev) << at;
+            mu_prev = mu;
+            k_prev = k;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fluids, ShippedFluid,
