@@ -90,8 +90,8 @@ BENCHMARK(BM_v_L_Tp);
 
 }  // namespace
 
-// The vapour viscosity by (T, v): R134a's a series alone, R454B's (a blend mixed from its
-// components) a series with its residuals at the table's states, interpolated between them.
+// The vapour viscosity by (T, v): a series with its residuals at the grid's states, interpolated
+// between them (R454B, a blend mixed from its components, with the seams of its mixing rule).
 void BM_visc_V_Tv(benchmark::State& state, const char* name) {
     double mu = 0;
     // Both ends of the sweep are vapour states of both fluids (their dew at 0.04 m3/kg: 297 K, 285 K).

@@ -27,8 +27,9 @@ std::string IsobarResiduals::check(const Eigen::MatrixXd& rows) const {
 
 void IsobarResiduals::along(const std::vector<Node>& isobar, double x, double& y, double& r) {
     // Segment of x, the end segments continued beyond the isobar's ends.
-    std::size_t k = 0;
-    while (k + 2 < isobar.size() && x > isobar[k + 1].x) ++k;
+    const auto above = std::upper_bound(isobar.begin() + 1, isobar.end() - 1, x,
+                                        [](double value, const Node& node) { return value < node.x; });
+    const auto k = static_cast<std::size_t>(above - isobar.begin()) - 1;
     const Node& a = isobar[k];
     const Node& b = isobar[k + 1];
     const double f = (x - a.x) / (b.x - a.x);
