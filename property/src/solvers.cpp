@@ -532,17 +532,27 @@ int liquid_flash(const Equations* record, FlashKind kind, double first, double s
         const TavrinEquation* Q_B =
             kind == FlashKind::hp ? record->bnd_h_T_B.get() : record->bnd_s_T_B.get();
         // The enthalpy or entropy at the critical point tells a target on the liquid side from one
-        // beyond it. The fluid's own critical isochore holds it where it reaches T_crit; the
-        // vapour equation of state, fitted to the superheated states, is continued to the
-        // critical volume and misses it there by up to a fifth of the latent heat (the
-        // blends mixed from their components).
+        // beyond it. The fluid's own critical isochore holds it where it reaches T_crit; else the
+        // mean of the bubble and dew values at the top of the saturation lines stands for it
+        // (the lines close in on the critical value from either side, and every liquid state of
+        // the lines' range lies below it). The vapour equation of state, fitted to the
+        // superheated states, would only be continued to the critical volume, and misses the
+        // critical value there by up to a fifth of the latent heat (the blends mixed from their
+        // components; R455A's critical entropy came out on either side of its liquid's at 50 to
+        // 70 degC with the continuation of its superheated isobars).
         const TavrinEquation* Q_C =
             kind == FlashKind::hp ? record->bnd_h_T_C.get() : record->bnd_s_T_C.get();
+        const TavrinEquation* Q_D =
+            kind == FlashKind::hp ? record->bnd_h_T_D.get() : record->bnd_s_T_D.get();
         double qc = nan_value;
-        const int qc_status = Q_C && record->bnd_p_T_C && !outside_critical_range(*record, Tc)
-                                  ? Q_C->evaluate(Tc, qc)
-                              : kind == FlashKind::hp ? record->eos->enthalpy(Tc, vc, qc)
-                                                      : record->eos->entropy(Tc, vc, qc);
+        int qc_status = error;
+        if (Q_C && record->bnd_p_T_C && !outside_critical_range(*record, Tc)) {
+            qc_status = Q_C->evaluate(Tc, qc);
+        } else if (Q_B && Q_D) {
+            double qB = nan_value, qD = nan_value;
+            qc_status = Q_B->evaluate(record->T_max, qB) == 0 && Q_D->evaluate(record->T_max, qD) == 0 ? noError : error;
+            qc = 0.5 * (qB + qD);
+        }
         double T_cand = 0.0, v_cand = 100000.0;
         if (qc_status != 0) {
             T_cand = 0.0;

@@ -1240,14 +1240,16 @@ TEST_P(ShippedFluid, VapourBeyondItsDataIsRefused) {
 // temperature lies far below it), and the dew line's states above the highest isobar up to the
 // table's last row. Beyond the fit, above the highest isobar warmer than the dew line, every query
 // is refused: 0.5 to 2 K above the dew temperature the equations answered up to 0.45 % off (R410A).
-// The vapour transport fits leave out the critical enhancement: the viscosity is held to its
-// tolerance on the isobars whose dew temperature is at least 25 K below the critical temperature.
-// The blends mixed from their components take their vapour viscosity from a mixing rule with a
-// kink wherever a component's state changes (as its saturated vapour where it would condense at
-// the blend's pressure), which the smooth series follows within 1.5 % (R454B 1.2 %).
+// The viscosity too, on every isobar up to the highest: the blends mixed from their components
+// take theirs from a mixing rule with seams inside the table (a kink where a component would
+// condense at the blend's pressure, a jump where one passes its own critical temperature), which
+// their smooth series missed by up to 7 % (R454B) and meets with its residuals at the table's
+// states. The enthalpy of R245fa, whose table lacks some of its 80 and 100 K states, was 0.094 %
+// off at the corner of its grid (-40 degC dew, 100 K of superheat), where the isobars that end
+// short of it had been continued at their last heat capacity.
 TEST_P(ShippedFluid, VapourAnswersEveryFittedStateAndRefusesBeyond) {
     const Table sat = saturated(), sh = superheated();
-    const double tolerance = 5e-4, mu_mixed = 1.5e-2;
+    const double tolerance = 5e-4;
     double p_top = 0, T_top_dew = 0;
     for (std::size_t i = 0; i < sh.rows.size(); ++i) {
         if (sh.get(i, "P_Pa") <= p_top) continue;
@@ -1271,8 +1273,7 @@ TEST_P(ShippedFluid, VapourAnswersEveryFittedStateAndRefusesBeyond) {
         if (pi == p_top) v_own.add(answer("v_V_Tp", v_V_Tp, Ti, value(p_D_T, fluid(), T_dew), at), vi, Ti);
         p.add(answer("p_V_Tv", p_V_Tv, Ti, vi, at), pi, Ti);
         h.add(answer("h_V_Tv", h_V_Tv, Ti, vi, at), sh.get(i, "h_J_kg"), Ti);
-        const double mu_i = answer("visc_V_Tv", visc_V_Tv, Ti, vi, at);
-        if (T_dew <= sat.T_crit - 25.0) mu.add(mu_i, sh.get(i, "mu_Pa_s"), Ti);
+        mu.add(answer("visc_V_Tv", visc_V_Tv, Ti, vi, at), sh.get(i, "mu_Pa_s"), Ti);
         T.add(answer("T_V_pv", T_V_pv, pi, vi, at), Ti, Ti);
     }
     // The dew line above the highest isobar, at the table's computed rows (not those it filled in
@@ -1310,14 +1311,71 @@ TEST_P(ShippedFluid, VapourAnswersEveryFittedStateAndRefusesBeyond) {
     EXPECT_LT(v.error, tolerance) << "v_V_Tp at " << v.at - kelvin << " degC";
     EXPECT_LT(v_own.error, tolerance) << "v_V_Tp at the file's dew pressure of the highest isobar, " << v_own.at - kelvin << " degC";
     EXPECT_LT(p.error, tolerance) << "p_V_Tv at " << p.at - kelvin << " degC";
-    // R245fa's enthalpy misses its table by 0.094 % at one state, the corner of its grid at the
-    // lowest isobar (-40 degC dew) and 100 K of superheat; elsewhere within 0.05 %.
-    EXPECT_LT(h.error, std::string(fluid()) == "R245fa" ? 1e-3 : tolerance) << "h_V_Tv at " << h.at - kelvin << " degC";
-    EXPECT_LT(mu.error, sat.mixed ? mu_mixed : tolerance) << "visc_V_Tv at " << mu.at - kelvin << " degC";
+    EXPECT_LT(h.error, tolerance) << "h_V_Tv at " << h.at - kelvin << " degC";
+    EXPECT_LT(mu.error, tolerance) << "visc_V_Tv at " << mu.at - kelvin << " degC";
     EXPECT_LT(T.error, tolerance) << "T_V_pv at " << T.at - kelvin << " degC";
     EXPECT_LT(dew_v.error, tolerance) << "v_V_Tp on the dew line at " << dew_v.at - kelvin << " degC";
     EXPECT_LT(dew_p.error, tolerance) << "p_V_Tv on the dew line at " << dew_p.at - kelvin << " degC";
     EXPECT_LT(dew_T.error, tolerance) << "T_V_pv on the dew line at " << dew_T.at - kelvin << " degC";
+}
+
+// Between two neighbouring states of an isobar (halfway in T and in ln v) the vapour viscosity
+// runs as the two states do: within 1 % of the mean of their logarithms (within 0.3 % in every
+// fluid but R454B, 0.72 % beside its jump at 95 degC). A series of many terms fitted through the
+// blends' seams rang between the states: R454B's answered 0.48 Pa s at 154 degC on its 3.55 MPa
+// isobar, between states of 1.9e-5 Pa s, every mixed blend 14 % off or more somewhere.
+TEST_P(ShippedFluid, VapourViscosityRunsBetweenTheStatesAsTheTableDoes) {
+    const Table sh = superheated();
+    // Halfway on the highest isobar the state may lie above it, beyond the fit, and is refused.
+    double p_top = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) p_top = std::max(p_top, sh.get(i, "P_Pa"));
+    Worst mid;
+    for (std::size_t i = 0; i + 1 < sh.rows.size(); ++i) {
+        if (sh.get(i, "T_dew_C") != sh.get(i + 1, "T_dew_C") || sh.get(i, "P_Pa") == p_top) continue;
+        const double T = 0.5 * (sh.get(i, "T_C") + sh.get(i + 1, "T_C")) + kelvin;
+        const double v = 1 / std::sqrt(sh.get(i, "rho_kg_m3") * sh.get(i + 1, "rho_kg_m3"));
+        mid.add(value(visc_V_Tv, fluid(), T, v), std::sqrt(sh.get(i, "mu_Pa_s") * sh.get(i + 1, "mu_Pa_s")), T);
+    }
+    EXPECT_LT(mid.error, 1e-2) << "vapour viscosity between the states at " << mid.at - kelvin << " degC";
+}
+
+// Beyond the superheated table's states, on its first isobar and below it, up to its highest
+// temperature, the vapour is a dilute gas: its viscosity and conductivity rise with the
+// temperature from the isobar's last state, as powers of it between T^0.3 and T^1.5 (T^2.5 for
+// the conductivity). The transport series, fitted to the table's states alone, ran off where no
+// state held them: R134a's viscosity 0.008 Pa s at 29 kPa and 104 degC, 4e10 Pa s at 120 degC,
+// infinite from 150 degC.
+TEST_P(ShippedFluid, DiluteVapourTransportRunsOnBeyondTheTable) {
+    const Table sh = superheated();
+    double T_top = 0, p_first = sh.get(0, "P_Pa"), T_last = 0, mu_last = 0, k_last = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        T_top = std::max(T_top, sh.get(i, "T_C") + kelvin);
+        if (sh.get(i, "P_Pa") != p_first) continue;
+        T_last = sh.get(i, "T_C") + kelvin;
+        mu_last = sh.get(i, "mu_Pa_s");
+        k_last = sh.get(i, "k_W_mK");
+    }
+    // Below the first isobar where the saturated table holds a dew state below it (carbon
+    // dioxide's table begins at its triple point, 0.76 of its first isobar's pressure).
+    const double p_low = saturated().get(0, "P_dew_Pa");
+    for (const double p : {p_first, 0.6 * p_first}) {
+        if (p < p_low) continue;
+        double mu_prev = 0, k_prev = 0;
+        for (double T = T_last; T <= T_top; T += 5.0) {
+            const std::string at = std::to_string(p) + " Pa, " + std::to_string(T - kelvin) + " degC";
+            const double v = value(v_V_Tp, fluid(), T, p);
+            const double mu = value(visc_V_Tv, fluid(), T, v), k = value(cond_V_Tv, fluid(), T, v);
+            const double r = T / T_last;
+            EXPECT_GT(mu, mu_last * std::pow(r, 0.3) * 0.98) << at;
+            EXPECT_LT(mu, mu_last * std::pow(r, 1.5) * 1.02) << at;
+            EXPECT_GT(k, k_last * std::pow(r, 0.3) * 0.98) << at;
+            EXPECT_LT(k, k_last * std::pow(r, 2.5) * 1.02) << at;
+            EXPECT_GT(mu, mu_prev) << at;
+            EXPECT_GT(k, k_prev) << at;
+            mu_prev = mu;
+            k_prev = k;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fluids, ShippedFluid,
