@@ -102,6 +102,7 @@ struct CondenserRating : ShellRating {
   void SearchDewTemperature();
   double NextDewTemperature(double estimate);
   double LowestDewForSubcooling() const;
+  double LowestDewWithItsGlide(double near);
   bool OwnSetWanted(double tdew) const;
   const CondFluidProperties* PassSet(double tdew);
   bool SubcoolingLimitReached(double next);

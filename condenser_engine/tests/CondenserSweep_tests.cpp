@@ -635,6 +635,45 @@ TEST_F(CondenserSweep, BlockBsMeanDifferenceIsTheProductOfItsOwnSlots) {
   EXPECT_GT(compared, 0);
 }
 
+// A blend's search held at the lowest dew temperature whose subcooling the approach allows: that
+// limit was taken with the glide of the pass before, kelvins away, and a blend's glide changes with
+// its pressure, so the search rated, and reported, a dew temperature a few hundredths of a kelvin
+// below it, and the rating stopped after block B on the found dew temperature's subcooling check
+// (W5022, R407A and R407F, the sweep's duties). Both drivers: no W5022, and block B's subcooling
+// within what the approach at its bubble temperature allows.
+TEST_F(CondenserSweep, ABlendsSearchStaysAtTheSubcoolingLimitOfItsOwnGlide) {
+  constexpr vb::Long kEthyleneGlycol = 14;
+  struct Case {
+    const char* model;
+    vb::Long refrigerant, brine;
+    double concentration, wTi, wTu, wMV, Q, dew, superheat, subcooling, fouling, foulingTubes;
+  };
+  const Case cases[] = {
+      {"MJX263-4 1P", 5133, kGlycol, 16.1, 17.5369998, 22.6294052, 0.0114771388, 191735.784, 33.8077028, 8.09973149,
+       7.08038776, 3.72302241e-06, 1.63534181e-05},
+      {"MJX217-3 4P", 5133, kEthyleneGlycol, 25.9, 33.2550819, 38.853238, 0.000923689992, 20330.6673, 45.5930893,
+       2.46366987, 4.74595617, 6.32266575e-05, 7.06862889e-05},
+      {"MJX217-3 4P", 5137, kWater, 0, 23.7397783, 31.0830165, 0.00138848554, 49261.3677, 39.8488963, 5.23863634,
+       7.02590868, 8.12760802e-06, 8.51703132e-05},
+  };
+  int atLimit = 0;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SelectFluids(c.refrigerant, c.brine, vb::Single(c.concentration))) << sErrMsg;
+    ModelCase m = kModels[1];
+    m.model = c.model;
+    for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+      SCOPED_TRACE(std::string(c.model) + ", refrigerant " + std::to_string(c.refrigerant) + ", " + method);
+      const com::Array<vb::Single> out = RateDrawn(m, method, c, c.dew);
+      ASSERT_TRUE(lngErr == 0 || lngErr == kBlocked) << lngErr << ": " << sErrMsg;
+      EXPECT_EQ(Entry(sErrMsg, "W5022"), "") << sErrMsg;
+      if (out(O::Res46Match) == NA) continue;
+      ++atLimit;
+      EXPECT_GE(check(K::DTsubcMaxFactor) * (out(O::Res46Match) - c.wTi), c.subcooling - 1e-4) << sErrMsg;
+    }
+  }
+  EXPECT_GT(atLimit, 0);
+}
+
 // A duty the model carries at no dew temperature the refrigerant allows: the search once rated dew
 // temperatures beyond the fluid's highest (its critical temperature, or its dew temperature at the
 // maximum pressure) with the set of a lower one, the tube wall reached the glycol's boiling point,
