@@ -99,7 +99,10 @@ void CondenserRating::SearchDewTemperature() {
       rhoSc = x.brine.RhoLiq;
       cpSc = x.brine.CpLiq;
     } else {
-      const double t = vb::CSng(BrineAtSubcEnd ? wTi : wTu);
+      // (co-current the brine leaves through the zone: at the entered outlet in the passes of the
+      // search, at the first pass's start in the first, which rates the model alone)
+      const double tOut = i == 1 ? (wTi + OutletCeiling()) / 2 : wTu;
+      const double t = vb::CSng(BrineAtSubcEnd ? wTi : tOut);
       rhoSc = GetProp(C::DensityLiq, t, NA, 0, st::kTubeSide);
       cpSc = GetProp(C::CpLiq, t, NA, 0, st::kTubeSide);
     }

@@ -197,7 +197,7 @@ void CondenserRating::RateSubcoolingZone() {
 void CondenserRating::RateCondensingZone() {
   vb::Long& lngErr = status.lngErr;
   std::string& sErrMsg = status.sErrMsg;
-  const double wTi = x.wTi, wTu = x.wTu;
+  const double wTi = x.wTi;
   NTcond = x.shell.NTUBES - NTsc;
   Scon = x.Surface(NTcond);
   if (BrineAtSubcEnd) {
@@ -212,7 +212,10 @@ void CondenserRating::RateCondensingZone() {
     F = st::Get_TFactor(x.flags.FlowCode, wTi, Tz, Tdew, Tbub, lngErr, sErrMsg);
   }
   status.Check();
-  const double QCmax = engine.GetQCmax(BrineAtSubcEnd, x.wMV, Tliq, Tdew, Tz, wTi, (wTi + wTu) / 2, x.brineCode,
+  // (the brine's properties at the mean to the outlet the pass assumes: the entered one in the passes
+  // of the search; in the first, which rates the model alone, not the entered one, whose mean moved
+  // block A within a flat balance co-current by 0.07 K)
+  const double QCmax = engine.GetQCmax(BrineAtSubcEnd, x.wMV, Tliq, Tdew, Tz, wTi, (wTi + ToutA) / 2, x.brineCode,
                                        x.brine, lngErr, sErrMsg);
   status.Check();
   DTMLcond = F * DTML * FDTMLsuph;

@@ -521,6 +521,39 @@ TEST_F(CondenserSweep, BlockAIsTheSameFromEveryEnteredCapacity) {
   EXPECT_GT(stopped, 0);
 }
 
+// Nor does block A depend on the outlet entered: the largest heat the brine can take in the first
+// pass was formed with its properties at the mean to the entered outlet, and co-current, on a flat
+// balance, that moved block A 0.07 K (the sweep's duty: R290 on MJX263-4 1P co-current, water at
+// 7.35 l/s entered to 34.24 and to 30.79 degC). Both drivers, the outlets entered 30.79 to 36 degC:
+// one block A, to the bit.
+TEST_F(CondenserSweep, BlockAIsTheSameFromEveryEnteredOutlet) {
+  ASSERT_TRUE(SelectFluids(66, kWater));
+  const ModelCase coCurrent{"MJX263-4 1P", 0, 0};
+  for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+    com::Array<vb::Single> first;
+    bool rated = false;
+    for (const double wTu : {34.2445752, 30.7890293, 36.0}) {
+      SCOPED_TRACE(std::string(method) + ", outlet entered " + std::to_string(wTu));
+      const Duty d{"drawn", 25.6057105, wTu, 0.00735380396, 44.6376063, 8.39742384, 4.78196272, 1};
+      auto in = Input(coCurrent, d, 66, kWater, 264384.167, false);
+      in(I::FoulingExt) = 6.22059005e-05f;
+      in(I::FoulingInt) = 1.20422791e-05f;
+      com::Array<vb::Single> out(0, O::kUpper);
+      sErrMsg.clear();
+      lngErr = -1;
+      com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      if (!rated) {
+        first = out;
+        rated = true;
+        continue;
+      }
+      for (int slot : {O::Qcalc, O::wTuCalc, O::Qsc, O::Qcond, O::rMFR, O::DTMLcond, O::Kcond})
+        EXPECT_EQ(out(slot), first(slot)) << "slot " << slot;
+    }
+  }
+}
+
 // A trial the zones refuse is no state and no stop: a co-current outlet iteration whose trial lay
 // beyond the liquid leaving the subcooling zone (a terminal difference of the zone that is not
 // positive, W5005) or needed more flooded tubes than the lines hold at the trial's refrigerant flow
