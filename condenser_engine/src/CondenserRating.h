@@ -79,6 +79,7 @@ struct CondenserRating : ShellRating {
   double Kcond = 0, QcondK = 0, Qcond = 0, RBell = 0, rowFactor = 0;
   // Brine outlet: assumed and calculated; histories of the outlet iteration (first dew pass).
   double ToutA = 0, ToutC = 0;
+  double firstStart = 0;  // the first pass's start outlet, degC (see StartFirstPass)
   com::Array<double> hAssumed, hCalc, hQ, hDev, hDiff;
   // Histories of the dew search.
   com::Array<double> hDew, hDewDev, hDewEstimate;
@@ -102,6 +103,7 @@ struct CondenserRating : ShellRating {
   void SearchDewTemperature();
   double NextDewTemperature(double estimate);
   double LowestDewForSubcooling() const;
+  double LowestDewWithItsGlide(double near);
   bool OwnSetWanted(double tdew) const;
   const CondFluidProperties* PassSet(double tdew);
   bool SubcoolingLimitReached(double next);

@@ -99,7 +99,11 @@ void CondenserRating::SearchDewTemperature() {
       rhoSc = x.brine.RhoLiq;
       cpSc = x.brine.CpLiq;
     } else {
-      const double t = vb::CSng(BrineAtSubcEnd ? wTi : wTu);
+      // (co-current the brine leaves through the zone: at the entered outlet in the passes of the
+      // search, at the first pass's start in the first, which rates the model alone)
+      firstStart = (wTi + OutletCeiling()) / 2;
+      const double tOut = i == 1 ? firstStart : wTu;
+      const double t = vb::CSng(BrineAtSubcEnd ? wTi : tOut);
       rhoSc = GetProp(C::DensityLiq, t, NA, 0, st::kTubeSide);
       cpSc = GetProp(C::CpLiq, t, NA, 0, st::kTubeSide);
     }
@@ -128,7 +132,10 @@ void CondenserRating::SearchDewTemperature() {
     hDewEstimate(i) = estimate;
     const double next = met ? Tdew : NextDewTemperature(estimate);
     if (SubcoolingLimitReached(next) || HighestDewReached(next)) break;
-    Tdew = std::min(std::max(next, LowestDewForSubcooling()), HighestDewForSearch());
+    const double lowest = LowestDewForSubcooling();
+    Tdew = std::min(std::max(next, lowest), HighestDewForSearch());
+    // (a blend's glide at the limit is not the pass's: the limit is taken again with its own)
+    if (next < lowest) Tdew = std::min(std::max(Tdew, LowestDewWithItsGlide(Tdew)), HighestDewForSearch());
     foundTdew = Tdew;
     if (i >= kMaxDewIterations) {
       exhausted = true;
@@ -224,6 +231,27 @@ double CondenserRating::LowestDewForSubcooling() const {
   if (!(factor > 0)) return -std::numeric_limits<double>::infinity();
   const double glide = Tdew - Tbub;
   return (BrineAtSubcEnd ? x.wTi : x.wTu) + rDTsubc / factor + glide + kDewAtLimit;
+}
+
+// The same limit with the glide of the set at `near` (degC), a first value of it: a blend's glide
+// changes with its pressure, and the limit taken with the glide of a pass kelvins away let the
+// search rate, and report, a dew temperature a few hundredths of a kelvin below it (R407A, R407F,
+// W5022 after block B). The limit itself where that set cannot be made.
+double CondenserRating::LowestDewWithItsGlide(double near) {
+  const double factor = a.Limit(K::DTsubcMaxFactor);
+  if (!(factor > 0)) return -std::numeric_limits<double>::infinity();
+  const vb::Long err = status.lngErr;
+  const std::string list = status.sErrMsg;
+  const CondFluidProperties* set = nullptr;
+  try {
+    set = PassSet(near);
+  } catch (const vb::Error& e) {
+    if (!st::IsPropertyRefusal(e)) throw;
+  }
+  status.lngErr = err;
+  status.sErrMsg = list;
+  if (!set) return near;
+  return (BrineAtSubcEnd ? x.wTi : x.wTu) + rDTsubc / factor + (set->Tdew - set->Tbub) + kDewAtLimit;
 }
 
 // A search that wants a dew temperature below the subcooling's limit (next, degC) rates the model

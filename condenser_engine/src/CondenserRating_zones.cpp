@@ -197,7 +197,7 @@ void CondenserRating::RateSubcoolingZone() {
 void CondenserRating::RateCondensingZone() {
   vb::Long& lngErr = status.lngErr;
   std::string& sErrMsg = status.sErrMsg;
-  const double wTi = x.wTi, wTu = x.wTu;
+  const double wTi = x.wTi;
   NTcond = x.shell.NTUBES - NTsc;
   Scon = x.Surface(NTcond);
   if (BrineAtSubcEnd) {
@@ -212,8 +212,12 @@ void CondenserRating::RateCondensingZone() {
     F = st::Get_TFactor(x.flags.FlowCode, wTi, Tz, Tdew, Tbub, lngErr, sErrMsg);
   }
   status.Check();
-  const double QCmax = engine.GetQCmax(BrineAtSubcEnd, x.wMV, Tliq, Tdew, Tz, wTi, (wTi + wTu) / 2, x.brineCode,
-                                       x.brine, lngErr, sErrMsg);
+  // (the brine's properties at the mean to the entered outlet in the passes of the search; in the
+  // first, which rates the model alone, at the mean to its start: with the entered one's they moved
+  // block A within a flat balance co-current by 0.07 K)
+  const double tProp = (wTi + (i == 1 ? firstStart : x.wTu)) / 2;
+  const double QCmax = engine.GetQCmax(BrineAtSubcEnd, x.wMV, Tliq, Tdew, Tz, wTi, tProp, x.brineCode, x.brine,
+                                       lngErr, sErrMsg);
   status.Check();
   DTMLcond = F * DTML * FDTMLsuph;
   dTe = dTi = DTMLcond / 2;
@@ -264,7 +268,7 @@ void CondenserRating::CondensingWall(double TmCond) {
 // point without that zone), with the refrigerant flow that carries the heat the brine takes to it.
 void CondenserRating::StartFirstPass() {
   const double wTi = x.wTi;
-  ToutA = ToutC = (wTi + OutletCeiling()) / 2;
+  firstStart = ToutA = ToutC = (wTi + OutletCeiling()) / 2;
   const double perK = engine.GetBrineCapacityRate(st::kTubeSide, x.wMV, (wTi + ToutA) / 2, x.brine);
   mRef = vb::Div(perK * (ToutA - wTi), Hin - Hout);
 }

@@ -521,6 +521,39 @@ TEST_F(CondenserSweep, BlockAIsTheSameFromEveryEnteredCapacity) {
   EXPECT_GT(stopped, 0);
 }
 
+// Nor does block A depend on the outlet entered: the largest heat the brine can take in the first
+// pass was formed with its properties at the mean to the entered outlet, and co-current, on a flat
+// balance, that moved block A 0.07 K (the sweep's duty: R290 on MJX263-4 1P co-current, water at
+// 7.35 l/s entered to 34.24 and to 30.79 degC). Both drivers, the outlets entered 30.79 to 36 degC:
+// one block A, to the bit.
+TEST_F(CondenserSweep, BlockAIsTheSameFromEveryEnteredOutlet) {
+  ASSERT_TRUE(SelectFluids(66, kWater));
+  const ModelCase coCurrent{"MJX263-4 1P", 0, 0};
+  for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+    com::Array<vb::Single> first;
+    bool rated = false;
+    for (const double wTu : {34.2445752, 30.7890293, 36.0}) {
+      SCOPED_TRACE(std::string(method) + ", outlet entered " + std::to_string(wTu));
+      const Duty d{"drawn", 25.6057105, wTu, 0.00735380396, 44.6376063, 8.39742384, 4.78196272, 1};
+      auto in = Input(coCurrent, d, 66, kWater, 264384.167, false);
+      in(I::FoulingExt) = 6.22059005e-05f;
+      in(I::FoulingInt) = 1.20422791e-05f;
+      com::Array<vb::Single> out(0, O::kUpper);
+      sErrMsg.clear();
+      lngErr = -1;
+      com::Call(engine, method, in, check, out, lngErr, sErrMsg);
+      ASSERT_EQ(lngErr, 0) << sErrMsg;
+      if (!rated) {
+        first = out;
+        rated = true;
+        continue;
+      }
+      for (int slot : {O::Qcalc, O::wTuCalc, O::Qsc, O::Qcond, O::rMFR, O::DTMLcond, O::Kcond})
+        EXPECT_EQ(out(slot), first(slot)) << "slot " << slot;
+    }
+  }
+}
+
 // A trial the zones refuse is no state and no stop: a co-current outlet iteration whose trial lay
 // beyond the liquid leaving the subcooling zone (a terminal difference of the zone that is not
 // positive, W5005) or needed more flooded tubes than the lines hold at the trial's refrigerant flow
@@ -633,6 +666,45 @@ TEST_F(CondenserSweep, BlockBsMeanDifferenceIsTheProductOfItsOwnSlots) {
   }
   std::printf("[   INFO   ] %d blocks B compared, largest difference %.2g of the rebuilt mean\n", compared, worst);
   EXPECT_GT(compared, 0);
+}
+
+// A blend's search held at the lowest dew temperature whose subcooling the approach allows: that
+// limit was taken with the glide of the pass before, kelvins away, and a blend's glide changes with
+// its pressure, so the search rated, and reported, a dew temperature a few hundredths of a kelvin
+// below it, and the rating stopped after block B on the found dew temperature's subcooling check
+// (W5022, R407A and R407F, the sweep's duties). Both drivers: no W5022, and block B's subcooling
+// within what the approach at its bubble temperature allows.
+TEST_F(CondenserSweep, ABlendsSearchStaysAtTheSubcoolingLimitOfItsOwnGlide) {
+  constexpr vb::Long kEthyleneGlycol = 14;
+  struct Case {
+    const char* model;
+    vb::Long refrigerant, brine;
+    double concentration, wTi, wTu, wMV, Q, dew, superheat, subcooling, fouling, foulingTubes;
+  };
+  const Case cases[] = {
+      {"MJX263-4 1P", 5133, kGlycol, 16.1, 17.5369998, 22.6294052, 0.0114771388, 191735.784, 33.8077028, 8.09973149,
+       7.08038776, 3.72302241e-06, 1.63534181e-05},
+      {"MJX217-3 4P", 5133, kEthyleneGlycol, 25.9, 33.2550819, 38.853238, 0.000923689992, 20330.6673, 45.5930893,
+       2.46366987, 4.74595617, 6.32266575e-05, 7.06862889e-05},
+      {"MJX217-3 4P", 5137, kWater, 0, 23.7397783, 31.0830165, 0.00138848554, 49261.3677, 39.8488963, 5.23863634,
+       7.02590868, 8.12760802e-06, 8.51703132e-05},
+  };
+  int atLimit = 0;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SelectFluids(c.refrigerant, c.brine, vb::Single(c.concentration))) << sErrMsg;
+    ModelCase m = kModels[1];
+    m.model = c.model;
+    for (const char* method : {"MakeRatingNEW", "MakeRating"}) {
+      SCOPED_TRACE(std::string(c.model) + ", refrigerant " + std::to_string(c.refrigerant) + ", " + method);
+      const com::Array<vb::Single> out = RateDrawn(m, method, c, c.dew);
+      ASSERT_TRUE(lngErr == 0 || lngErr == kBlocked) << lngErr << ": " << sErrMsg;
+      EXPECT_EQ(Entry(sErrMsg, "W5022"), "") << sErrMsg;
+      if (out(O::Res46Match) == NA) continue;
+      ++atLimit;
+      EXPECT_GE(check(K::DTsubcMaxFactor) * (out(O::Res46Match) - c.wTi), c.subcooling - 1e-4) << sErrMsg;
+    }
+  }
+  EXPECT_GT(atLimit, 0);
 }
 
 // A duty the model carries at no dew temperature the refrigerant allows: the search once rated dew
