@@ -1,6 +1,6 @@
 // Cost of one call of the main TAVRIN32 queries on R134a: a saturation line, the vapour volume
-// solver, the (h, p) flash of the vapour and the liquid's bracketed searches (its temperature at
-// (p, v), its volume at (T, p)).
+// and temperature solvers, the (h, p) flash of the vapour and the liquid's bracketed searches
+// (its temperature at (p, v), its volume at (T, p)); and the vapour viscosity of R134a and R454B.
 #include <benchmark/benchmark.h>
 
 #include "tavrin32.h"
@@ -38,6 +38,21 @@ void BM_v_V_Tp(benchmark::State& state) {
 }
 BENCHMARK(BM_v_V_Tp);
 
+// The vapour's temperature at (p, v): a dense vapour 10 K above its dew line at 2 MPa, where the
+// iteration starts from the dew temperature at p.
+void BM_T_V_pv(benchmark::State& state) {
+    if (!ready()) state.SkipWithError("fluid R134a not available");
+    const double p = 2e6;
+    double T_dew = 0, v = 0, T = 0;
+    T_D_p(fluid, p, &T_dew);
+    v_V_Tp(fluid, T_dew + 10.0, p, &v);
+    for (auto _ : state) {
+        T_V_pv(fluid, p, v, &T);
+        benchmark::DoNotOptimize(T);
+    }
+}
+BENCHMARK(BM_T_V_pv);
+
 void BM_Tv_V_hp(benchmark::State& state) {
     if (!ready()) state.SkipWithError("fluid R134a not available");
     double T = 0, v = 0;
@@ -74,5 +89,23 @@ void BM_v_L_Tp(benchmark::State& state) {
 BENCHMARK(BM_v_L_Tp);
 
 }  // namespace
+
+// The vapour viscosity by (T, v): a series with its residuals at the grid's states, interpolated
+// between them (R454B, a blend mixed from its components, with the seams of its mixing rule).
+void BM_visc_V_Tv(benchmark::State& state, const char* name) {
+    double mu = 0;
+    // Both ends of the sweep are vapour states of both fluids (their dew at 0.04 m3/kg: 297 K, 285 K).
+    if (set_fluid_path(TRELM_PROGRAM_DIR "/tavrin") != 0 || visc_V_Tv(name, 310.0, 0.04, &mu) != 0 ||
+        visc_V_Tv(name, 350.0, 0.04, &mu) != 0)
+        state.SkipWithError("fluid not available");
+    double T = 310.0;
+    for (auto _ : state) {
+        visc_V_Tv(name, T, 0.04, &mu);
+        benchmark::DoNotOptimize(mu);
+        T = T < 350.0 ? T + 0.1 : 310.0;
+    }
+}
+BENCHMARK_CAPTURE(BM_visc_V_Tv, R134a, "R134a");
+BENCHMARK_CAPTURE(BM_visc_V_Tv, R454B, "R454B");
 
 BENCHMARK_MAIN();

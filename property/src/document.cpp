@@ -146,9 +146,38 @@ std::shared_ptr<TavrinEquation> fixed_size(const QPX::Chebyshev& series) {
     return fixed;
 }
 
-// A plain Chebyshev equation of one of four sizes is replaced by its fixed-size class.
+void warn(const std::shared_ptr<spdlog::logger>& logger, int line, const char* message,
+          const std::string& argument) {
+    log_located(logger, spdlog::level::warn, __FILE__, line, message, argument);
+}
+
+// The optional member "isobar_residuals" of a Chebyshev object (rows of p, T, v and the series'
+// residual at the tabulated states it was fitted to; see isobar_residuals.hpp). Documents
+// written before it have none: the series answers alone. Rows that are no such table are
+// ignored with a warning, and the series answers alone as well.
+void read_isobar_residuals(Archive& ar, Chebyshev& e, const std::string& key) {
+    Eigen::MatrixXd rows;
+    try {
+        Node node(ar, key.c_str());
+        rows = read_matrix(ar, "isobar_residuals");
+    } catch (const std::exception& failure) {
+        // Absent: the reader names the member it did not find. Anything else is a damaged table.
+        if (std::string(failure.what()).find("(isobar_residuals) not found") == std::string::npos)
+            warn(library_logger(), __LINE__, "The residual table of equation \"{}\" is ignored.",
+                 key + ": " + failure.what());
+        return;
+    }
+    const std::string problem = e.setIsobarResiduals(rows);
+    if (!problem.empty())
+        warn(library_logger(), __LINE__, "The residual table of equation \"{}\" is ignored.",
+             key + ": " + problem);
+}
+
+// A plain Chebyshev equation of one of four sizes is replaced by its fixed-size class; one that
+// carries residuals is kept whole.
 std::shared_ptr<TavrinEquation> fixed_size_replacement(const Chebyshev& c) {
     auto is_one = [](double n) { return nearlyEqual(n, 1.0, double_epsilon); };
+    if (!c.isobarResiduals().empty()) return nullptr;
     if (c.log_x || c.log_y || c.log_z || !is_one(c.nrm_x) || !is_one(c.nrm_y) || !is_one(c.nrm_z))
         return nullptr;
     Eigen::MatrixXd m;
@@ -159,11 +188,6 @@ std::shared_ptr<TavrinEquation> fixed_size_replacement(const Chebyshev& c) {
     if (m.rows() == 16 && m.cols() == 16) return fixed_size<16, 16>(series);
     if (m.rows() == 21 && m.cols() == 21) return fixed_size<21, 21>(series);
     return nullptr;
-}
-
-void warn(const std::shared_ptr<spdlog::logger>& logger, int line, const char* message,
-          const std::string& argument) {
-    log_located(logger, spdlog::level::warn, __FILE__, line, message, argument);
 }
 
 }  // namespace
@@ -204,6 +228,7 @@ bool load_equation(Archive& ar, std::shared_ptr<TavrinEquation>& out, const std:
                 e->function->setYRange(y_start, y_end);
                 e->function->coeffs = read_matrix(ar, "coeffs");
             }
+            read_isobar_residuals(ar, *e, key);
             if (auto fixed = fixed_size_replacement(*e)) {
                 out = fixed;
             } else {

@@ -168,6 +168,7 @@ void DocumentBuilder::setEquation(const std::string& key, const Chebyshev& e) {
     cheb.AddMember("y_end", e.function->y_end, a);
     cheb.AddMember("coeffs", matrixValue(e.function->coeffs), a);
     o.AddMember("cheb", cheb, a);
+    if (!e.isobarResiduals().empty()) o.AddMember("isobar_residuals", matrixValue(e.isobarResiduals().rows()), a);
     setType(key, CHEBYSHEV_EQUATION);
     put(equations(), key, std::move(o));
 }

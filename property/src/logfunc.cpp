@@ -53,6 +53,7 @@ int LogFunc<T>::evaluate(const double& x, const double& y, double& out) const {
         out = nan_value;
         return error;
     }
+    r += seriesCorrection(X, Y);
     out = back(r, log_z, nrm_z) * sign;
     return noError;
 }
@@ -106,6 +107,7 @@ int LogFunc<T>::evaluate(const Eigen::VectorXd& X, const Eigen::VectorXd& Y,
         OUT.setConstant(X.size(), nan_value);
         return error;
     }
+    for (Eigen::Index k = 0; k < OUT.size(); ++k) OUT(k) += seriesCorrection(Xt(k), Yt(k));
     OUT = OUT.unaryExpr([this](double r) { return back(r, log_z, nrm_z); });
     return noError;
 }
@@ -230,7 +232,16 @@ bool Polynomial::equals(const Polynomial& other) const {
 bool Chebyshev::equals(const Chebyshev& other) const {
     if (PropertyEquation::notEquals(static_cast<const PropertyEquation&>(other))) return false;
     if (Base::notEquals(static_cast<const Base&>(other))) return false;
+    const Eigen::MatrixXd &mine = residuals.rows(), &theirs = other.residuals.rows();
+    if (mine.rows() != theirs.rows() || mine.cols() != theirs.cols() || mine != theirs) return false;
     return type() == other.type();
+}
+
+std::string Chebyshev::setIsobarResiduals(const Eigen::MatrixXd& rows) {
+    // The states' T and v on the series' input axes, as evaluate maps its arguments.
+    return residuals.set(
+        rows, [this](double T) { return forward(T, log_x, nrm_x); },
+        [this](double v) { return forward(v, log_y, nrm_y); });
 }
 
 }  // namespace TAVRIN

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "equation.hpp"
+#include "isobar_residuals.hpp"
 #include "qpx_chebyshev.hpp"
 #include "qpx_polynomial.hpp"
 
@@ -64,6 +65,10 @@ public:
     }
 
 protected:
+    // Correction added to the series' value at (X, Y) in its own axes, before the output is mapped
+    // back; none unless a derived equation carries one.
+    virtual double seriesCorrection(double /*X*/, double /*Y*/) const { return 0.0; }
+
     static double forward(double t, bool flag, double n) {
         const bool normalising = isNormalising(n);
         if (flag && normalising) return std::log(t) / std::log(n);
@@ -123,12 +128,25 @@ public:
     int type() const override { return CHEBYSHEV_EQUATION; }
 
     std::string expression() const override { return "Chebyshev function " + Base::expression(); }
+
+    // The series' residuals at the tabulated states it was fitted to (rows of p, T, v and the
+    // residual in the output axis), added back between them (see isobar_residuals.hpp). Gives an
+    // empty text when taken, else why the rows were refused (the series then stands alone).
+    std::string setIsobarResiduals(const Eigen::MatrixXd& rows);
+    const IsobarResiduals& isobarResiduals() const { return residuals; }
+
     virtual bool equals(const Chebyshev& other) const;
     virtual bool notEquals(const Chebyshev& other) const { return !equals(other); }
     using Base::equals;
     using Base::notEquals;
     using PropertyEquation::equals;
     using PropertyEquation::notEquals;
+
+protected:
+    double seriesCorrection(double X, double Y) const override { return residuals.at(X, Y); }
+
+private:
+    IsobarResiduals residuals;
 };
 
 extern template class LogFunc<QPX::Polynomial<double>>;

@@ -580,3 +580,103 @@ TEST(ChebyshevEos, MembersAndEquality) {
     EXPECT_TRUE(eos.equals(other));
     EXPECT_EQ(eos.type(), CHEBYSHEV_EOS);
 }
+
+namespace {
+
+// A vapour viscosity series as the fitting tool writes it, ln mu over (T, ln v), here the
+// constant ln(1e-5), with residuals on two isobars: 1 MPa at 300, 320 and 360 K, 2 MPa at 320
+// and 360 K. The volumes fall with the pressure at one temperature, as a vapour's do.
+Chebyshev viscosity_with_residuals() {
+    Chebyshev c;
+    c.function->setXRange(250.0, 400.0);
+    c.function->setYRange(std::log(0.005), std::log(0.1));
+    c.setCoefficients(Eigen::MatrixXd::Constant(1, 1, std::log(1e-5)));
+    c.log_y = true;
+    c.log_z = true;
+    Eigen::MatrixXd rows(5, 4);
+    rows << 1e6, 300, 0.040, 0.010,  //
+        1e6, 320, 0.044, 0.020,      //
+        1e6, 360, 0.050, -0.010,     //
+        2e6, 320, 0.020, 0.050,      //
+        2e6, 360, 0.024, 0.030;
+    EXPECT_EQ(c.setIsobarResiduals(rows), "");
+    return c;
+}
+
+double viscosity(const Chebyshev& c, double T, double v) {
+    double out = nan_;
+    EXPECT_EQ(c.evaluate(T, v, out), 0) << T << " K, " << v << " m3/kg";
+    return out;
+}
+
+}  // namespace
+
+// The residuals at the tabulated states are added back to the series in its output axis (here
+// ln mu): at a state the answer is the table's, between the states of an isobar the residual is
+// linear in T, across the isobars linear in ln v, and beyond the table it is held at the nearest
+// end and the outer isobar.
+TEST(IsobarResidualsOfASeries, MeetTheStatesAndInterpolateBetweenThem) {
+    const Chebyshev c = viscosity_with_residuals();
+    struct Case {
+        const char* where;
+        double T, v, residual;
+    };
+    const double mid_320 = std::sqrt(0.044 * 0.020);  // halfway in ln v between the isobars at 320 K
+    const Case cases[] = {
+        {"a state of the first isobar", 300, 0.040, 0.010},
+        {"a state of the first isobar", 360, 0.050, -0.010},
+        {"a state of the second isobar", 320, 0.020, 0.050},
+        {"on the first isobar between its states", 340, 0.047, 0.005},
+        {"halfway between the isobars at 320 K", 320, mid_320, 0.035},
+        {"a quarter of the way from the first isobar at 320 K", 320, 0.044 * std::pow(0.020 / 0.044, 0.25), 0.0275},
+        {"beyond the first isobar (larger volume)", 320, 0.080, 0.020},
+        {"beyond the second isobar (smaller volume)", 320, 0.010, 0.050},
+        // On the first isobar's end segments continued beyond its ends.
+        {"below the first isobar's first state", 290, 0.040 * std::sqrt(0.040 / 0.044), 0.010},
+        {"above the first isobar's last state", 380, 0.050 * std::sqrt(0.050 / 0.044), -0.010},
+        {"above both isobars' last states, between them", 380, std::sqrt(0.050 * std::sqrt(0.050 / 0.044) * 0.024 * std::sqrt(0.024 / 0.020)), 0.010},
+    };
+    for (const auto& k : cases)
+        EXPECT_NEAR(viscosity(c, k.T, k.v), 1e-5 * std::exp(k.residual), 1e-5 * 1e-12) << k.where;
+    // The series alone where no table is given.
+    Chebyshev plain = viscosity_with_residuals();
+    EXPECT_EQ(plain.setIsobarResiduals(Eigen::MatrixXd()), "");
+    EXPECT_TRUE(plain.isobarResiduals().empty());
+    EXPECT_NEAR(viscosity(plain, 320, 0.044), 1e-5, 1e-17);
+    // Continuous: no step across an isobar, a state's temperature or the ends of an isobar.
+    for (const auto& [T, v] : {std::pair{320.0, 0.044}, std::pair{320.0, 0.020}, std::pair{300.0, 0.040},
+                               std::pair{360.0, 0.050}, std::pair{340.0, 0.022}})
+        for (const auto& [dT, dv] : {std::pair{1e-7, 0.0}, std::pair{0.0, 1e-9}})
+            EXPECT_NEAR(viscosity(c, T - dT, v - dv), viscosity(c, T + dT, v + dv), 1e-5 * 1e-6) << T << ", " << v;
+    // Equal equations carry equal tables.
+    EXPECT_TRUE(c.equals(viscosity_with_residuals()));
+    EXPECT_FALSE(c.equals(plain));
+}
+
+// Rows that are no table of isobars are refused with the reason, and the series answers alone.
+TEST(IsobarResidualsOfASeries, RefuseRowsThatAreNoTable) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> rows;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"three values a row", {{1e6, 300, 0.04}, {1e6, 320, 0.044}}, "four values"},
+        {"a volume of zero", {{1e6, 300, 0.0, 0.01}, {1e6, 320, 0.044, 0.02}}, "not a state"},
+        {"a residual not a number", {{1e6, 300, 0.04, nan_}, {1e6, 320, 0.044, 0.02}}, "not a state"},
+        {"a falling pressure", {{2e6, 300, 0.02, 0.01}, {2e6, 320, 0.022, 0.02}, {1e6, 320, 0.044, 0.0}, {1e6, 340, 0.047, 0.0}}, "rising pressure"},
+        {"a falling temperature", {{1e6, 320, 0.044, 0.01}, {1e6, 300, 0.04, 0.02}}, "rising temperature"},
+        {"an isobar of one state", {{1e6, 300, 0.04, 0.01}, {2e6, 320, 0.02, 0.02}, {2e6, 340, 0.022, 0.0}}, "two states"},
+        {"a last isobar of one state", {{1e6, 300, 0.04, 0.01}, {1e6, 320, 0.044, 0.02}, {2e6, 320, 0.02, 0.0}}, "two states"},
+    };
+    for (const auto& k : cases) {
+        Chebyshev c = viscosity_with_residuals();
+        Eigen::MatrixXd m(static_cast<Eigen::Index>(k.rows.size()), static_cast<Eigen::Index>(k.rows[0].size()));
+        for (std::size_t i = 0; i < k.rows.size(); ++i)
+            for (std::size_t j = 0; j < k.rows[i].size(); ++j)
+                m(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)) = k.rows[i][j];
+        EXPECT_NE(c.setIsobarResiduals(m).find(k.reason), std::string::npos) << k.what;
+        EXPECT_TRUE(c.isobarResiduals().empty()) << k.what;
+        EXPECT_NEAR(viscosity(c, 300, 0.040), 1e-5, 1e-17) << k.what;
+    }
+}

@@ -88,6 +88,7 @@ struct Worst {
     double error = 0;
     double at = 0;
     void add(double actual, double expected, double where) {
+        if (std::isnan(error)) return;  // a missing answer stays the worst
         const double e = std::fabs(actual / expected - 1);
         if (!(e <= error)) {
             error = e;
@@ -666,11 +667,14 @@ TEST_P(ShippedFluid, SuperheatedVapourMatchesTheTables) {
 // miss of the vapour's pressure at the dew volume becomes a large one of the volume at the dew
 // pressure (a pressure 0.004 % off put R600a's volume 0.12 % beside its line at the table's end).
 // Just off the line the vapour is continuous with it: at the dew pressure and 0.05 to 2 K warmer
-// the volume rises with the temperature from the dew volume, and the superheated table's states of
-// up to 3 K superheat are met within 0.05 %.
+// the volume rises with the temperature from the dew volume (up to the highest isobar: above it the
+// equations hold the dew line alone), and the superheated table's states of up to 3 K superheat
+// are met within 0.05 %.
 TEST_P(ShippedFluid, SuperheatedVapourMeetsTheDewLine) {
     const Table sat = saturated(), sh = superheated();
     const double tolerance = 5e-4;
+    double p_top = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) p_top = std::max(p_top, sh.get(i, "P_Pa"));
     Worst line, near;
     for (std::size_t i = 0; i < sat.rows.size(); ++i) {
         const double T_row = sat.get(i, "T_C") + kelvin;
@@ -680,6 +684,7 @@ TEST_P(ShippedFluid, SuperheatedVapourMeetsTheDewLine) {
             const double T = T_row + f * step;
             const double p = value(p_D_T, fluid(), T), v_dew = value(v_D_T, fluid(), T);
             line.add(value(v_V_Tp, fluid(), T, p), v_dew, T - kelvin);
+            if (p > p_top) continue;
             double previous = v_dew;
             for (const double warmer : {0.05, 0.5, 1.0, 2.0}) {
                 const double v = value(v_V_Tp, fluid(), T + warmer, p);
@@ -1022,8 +1027,9 @@ TEST_P(ShippedFluid, VapourBelowTheFirstIsobarFollowsTheVirialForm) {
             // 1 - Z against its value at the pressure of a dew 5 K lower (1 K apart, the steps of
             // 1 - Z are no larger than the equation's ripple in it, 0.05 % of Z).
             departure.push_back(1 - p * v_lib / (R * T));
-            if (departure.size() > 5)
+            if (departure.size() > 5) {
                 EXPECT_GT(departure.back(), departure[departure.size() - 6]) << a.T << " degC, " << p << " Pa";
+            }
         }
     }
     EXPECT_GT(isotherms, 0) << "the first isobar shares no temperature range with the second";
@@ -1133,6 +1139,9 @@ TEST_P(ShippedFluid, VapourBeyondItsDataIsRefused) {
     ASSERT_EQ(pmax(fluid(), &p_max), 0);
     ASSERT_EQ(Tmax(fluid(), &T_max), 0);
     const double p_held = std::min(p_top, p_max);
+    // The edges of the range, known to the fit's error in pressure (a few parts in 1e5) and, on the
+    // dew line above the highest isobar, to the temperature that error moves (below 5e-4 T).
+    const double dew_fit = 5e-4;
     // At the ends: the highest isobar's states and the dew line's top.
     Worst top;
     for (std::size_t i = 0; i < sh.rows.size(); ++i) {
@@ -1180,39 +1189,192 @@ TEST_P(ShippedFluid, VapourBeyondItsDataIsRefused) {
         // volume of the held state at the highest pressure held (at the hottest temperature held
         // where b.T lies above), scaled to b.p. Every (T, v) query answers as the pressure does, and
         // an answered pressure is one the equations hold (the vapour of a state so compressed may
-        // lie at the dew line, within its 2 K band); so is the temperature T_V_pv answers at b.p.
+        // lie at the dew line, to the fit's error); so is the temperature T_V_pv answers at b.p.
         double v_held = 0;
         ASSERT_EQ(v_V_Tp(fluid(), std::min(b.T, T_hot), p_held, &v_held), 0);
         const double v = 0.7 * v_held * p_held / b.p;
         const auto held = [&](double T, double p) {
-            if (p > p_max * (1 + 5e-4)) return false;
-            if (p <= p_top) return true;
+            if (p > p_max * (1 + dew_fit)) return false;
+            if (p <= p_top * (1 + dew_fit)) return true;
             double T_dew = 0;
-            return T_D_p(fluid(), std::min(p, p_max), &T_dew) == 0 && T <= T_dew + 2.01;
+            return T_D_p(fluid(), std::min(p, p_max), &T_dew) == 0 && T <= T_dew + dew_fit * T;
         };
         double p = 0;
         const bool answered = p_V_Tv(fluid(), b.T, v, &p) == 0;
-        if (answered) EXPECT_TRUE(held(b.T, p)) << "p_V_Tv answers " << p << " Pa";
+        if (answered) {
+            EXPECT_TRUE(held(b.T, p)) << "p_V_Tv answers " << p << " Pa";
+        }
         for (const auto& [name, f] : by_Tv) {
             double out = 0;
             EXPECT_EQ(f(fluid(), b.T, v, &out) == 0, answered) << name;
         }
         double T = 0, v2 = 0;
-        if (b.p > p_held && T_V_pv(fluid(), b.p, v, &T) == 0) EXPECT_TRUE(held(T, b.p)) << "T_V_pv answers " << T;
+        if (b.p > p_held && T_V_pv(fluid(), b.p, v, &T) == 0) {
+            EXPECT_TRUE(held(T, b.p)) << "T_V_pv answers " << T;
+        }
         // A flash to an enthalpy the vapour has 5 K above the dew line at the highest isobar's pressure,
         // at the pressure beyond.
         double h = 0;
         ASSERT_EQ(ZUL_h_V(fluid(), T_top_dew + 5, p_held, &h), 0);
-        if (b.p > p_held) EXPECT_NE(Tv_V_hp(fluid(), h, b.p, &T, &v2), 0) << "Tv_V_hp";
+        if (b.p > p_held) {
+            EXPECT_NE(Tv_V_hp(fluid(), h, b.p, &T, &v2), 0) << "Tv_V_hp";
+        }
     }
-    // Above the highest isobar the equations hold the vapour along the dew line, to the table's last
-    // row: at its pressure 1 K above a dew temperature between that isobar's and Tmax it answers,
+    // Above the highest isobar the equations hold the vapour on the dew line, to the table's last
+    // row: at its pressure at a dew temperature between that isobar's and Tmax it answers, 1 K and
     // 5 K above it it is refused.
     if (T_max > T_top_dew + 1) {
         const double T = 0.5 * (T_top_dew + T_max), p = value(p_D_T, fluid(), T);
         double v = 0;
-        EXPECT_EQ(v_V_Tp(fluid(), T + 1, p, &v), 0);
+        EXPECT_EQ(v_V_Tp(fluid(), T, p, &v), 0);
+        EXPECT_NE(v_V_Tp(fluid(), T + 1, p, &v), 0);
         EXPECT_NE(v_V_Tp(fluid(), T + 5, p, &v), 0);
+    }
+}
+
+// Every state the vapour equations were fitted to is answered, each within 0.05 % of its table:
+// every state of the superheated table at every isobar by (T, p) (v_V_Tp, with the table's
+// pressure and, on the highest isobar, with the file's own dew pressure of its dew temperature,
+// up to 1.4e-7 above the table's seven digits), by (T, v) (p_V_Tv, h_V_Tv, visc_V_Tv, the
+// pressure a fit error off the table's) and by (p, v) (T_V_pv, a dense vapour whose ideal-gas
+// temperature lies far below it), and the dew line's states above the highest isobar up to the
+// table's last row. Beyond the fit, above the highest isobar warmer than the dew line, every query
+// is refused: 0.5 to 2 K above the dew temperature the equations answered up to 0.45 % off (R410A).
+// The viscosity too, on every isobar up to the highest: the blends mixed from their components
+// take theirs from a mixing rule with seams inside the table (a kink where a component would
+// condense at the blend's pressure, a jump where one passes its own critical temperature), which
+// their smooth series missed by up to 7 % (R454B) and meets with its residuals at the table's
+// states. The enthalpy of R245fa, whose table lacks some of its 80 and 100 K states, was 0.094 %
+// off at the corner of its grid (-40 degC dew, 100 K of superheat), where the isobars that end
+// short of it had been continued at their last heat capacity.
+TEST_P(ShippedFluid, VapourAnswersEveryFittedStateAndRefusesBeyond) {
+    const Table sat = saturated(), sh = superheated();
+    const double tolerance = 5e-4;
+    double p_top = 0, T_top_dew = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        if (sh.get(i, "P_Pa") <= p_top) continue;
+        p_top = sh.get(i, "P_Pa");
+        T_top_dew = sh.get(i, "T_dew_C") + kelvin;
+    }
+    double T_max = 0;
+    ASSERT_EQ(Tmax(fluid(), &T_max), 0);
+    const auto answer = [&](const char* name, PairExport f, double x, double y, const std::string& where) {
+        double out = std::nan("");
+        const int status = f(fluid(), x, y, &out);
+        EXPECT_EQ(status, 0) << name << " at " << x << ", " << y << " (" << where << ")";
+        return status == 0 ? out : std::nan("");
+    };
+    Worst v, v_own, p, h, mu, T, dew_v, dew_p, dew_T;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        const double Ti = sh.get(i, "T_C") + kelvin, pi = sh.get(i, "P_Pa"), vi = 1 / sh.get(i, "rho_kg_m3");
+        const double T_dew = sh.get(i, "T_dew_C") + kelvin;
+        const std::string at = std::to_string(T_dew - kelvin) + " degC dew, " + std::to_string(Ti - kelvin) + " degC";
+        v.add(answer("v_V_Tp", v_V_Tp, Ti, pi, at), vi, Ti);
+        if (pi == p_top) v_own.add(answer("v_V_Tp", v_V_Tp, Ti, value(p_D_T, fluid(), T_dew), at), vi, Ti);
+        p.add(answer("p_V_Tv", p_V_Tv, Ti, vi, at), pi, Ti);
+        h.add(answer("h_V_Tv", h_V_Tv, Ti, vi, at), sh.get(i, "h_J_kg"), Ti);
+        mu.add(answer("visc_V_Tv", visc_V_Tv, Ti, vi, at), sh.get(i, "mu_Pa_s"), Ti);
+        T.add(answer("T_V_pv", T_V_pv, pi, vi, at), Ti, Ti);
+    }
+    // The dew line above the highest isobar, at the table's computed rows (not those it filled in
+    // from their neighbours, to which nothing was fitted), by the file's own dew pressure and volume
+    // and by the table's.
+    for (std::size_t i = 0; i < sat.rows.size(); ++i) {
+        const double Ti = sat.get(i, "T_C") + kelvin;
+        if (Ti <= T_top_dew || Ti > T_max) continue;
+        const double pi = value(p_D_T, fluid(), Ti), vi = value(v_D_T, fluid(), Ti);
+        const std::string at = "dew line at " + std::to_string(Ti - kelvin) + " degC";
+        if (!filled_in(sat, i, "h_vap_J_kg", "cp_vap_J_kgK")) {
+            const double p_table = sat.get(i, "P_dew_Pa"), v_table = 1 / sat.get(i, "rho_vap_kg_m3");
+            for (const auto& [p_dew, v_dew] : {std::pair{pi, vi}, std::pair{p_table, v_table}}) {
+                dew_v.add(answer("v_V_Tp", v_V_Tp, Ti, p_dew, at), v_table, Ti);
+                dew_p.add(answer("p_V_Tv", p_V_Tv, Ti, v_dew, at), p_table, Ti);
+                dew_T.add(answer("T_V_pv", T_V_pv, p_dew, v_dew, at), Ti, Ti);
+                double out = 0;
+                EXPECT_EQ(h_V_Tv(fluid(), Ti, v_dew, &out), 0) << at;
+                EXPECT_EQ(visc_V_Tv(fluid(), Ti, v_dew, &out), 0) << at;
+            }
+        }
+        double out = 0;
+        // Beyond the fit: warmer than the dew line at its pressure, and, for (p, v), a volume 2 %
+        // larger than the dew volume at the dew pressure.
+        if (!(pi > p_top * 1.001)) continue;
+        for (const double warmer : {0.5, 1.0, 2.0}) {
+            EXPECT_NE(v_V_Tp(fluid(), Ti + warmer, pi, &out), 0) << at << ", " << warmer << " K warmer";
+            EXPECT_NE(ZUL_h_V(fluid(), Ti + warmer, pi, &out), 0) << at << ", " << warmer << " K warmer";
+            EXPECT_NE(p_V_Tv(fluid(), Ti + warmer, vi, &out), 0) << at << ", " << warmer << " K warmer at its volume";
+            EXPECT_NE(h_V_Tv(fluid(), Ti + warmer, vi, &out), 0) << at << ", " << warmer << " K warmer at its volume";
+            EXPECT_NE(visc_V_Tv(fluid(), Ti + warmer, vi, &out), 0) << at << ", " << warmer << " K warmer at its volume";
+        }
+        EXPECT_NE(T_V_pv(fluid(), pi, vi * 1.02, &out), 0) << at << ", 2 % larger volume";
+    }
+    EXPECT_LT(v.error, tolerance) << "v_V_Tp at " << v.at - kelvin << " degC";
+    EXPECT_LT(v_own.error, tolerance) << "v_V_Tp at the file's dew pressure of the highest isobar, " << v_own.at - kelvin << " degC";
+    EXPECT_LT(p.error, tolerance) << "p_V_Tv at " << p.at - kelvin << " degC";
+    EXPECT_LT(h.error, tolerance) << "h_V_Tv at " << h.at - kelvin << " degC";
+    EXPECT_LT(mu.error, tolerance) << "visc_V_Tv at " << mu.at - kelvin << " degC";
+    EXPECT_LT(T.error, tolerance) << "T_V_pv at " << T.at - kelvin << " degC";
+    EXPECT_LT(dew_v.error, tolerance) << "v_V_Tp on the dew line at " << dew_v.at - kelvin << " degC";
+    EXPECT_LT(dew_p.error, tolerance) << "p_V_Tv on the dew line at " << dew_p.at - kelvin << " degC";
+    EXPECT_LT(dew_T.error, tolerance) << "T_V_pv on the dew line at " << dew_T.at - kelvin << " degC";
+}
+
+// Between two neighbouring states of an isobar (halfway in T and in ln v) the vapour viscosity
+// runs as the two states do: within 1 % of the mean of their logarithms (within 0.3 % in every
+// fluid but R454B, 0.72 % beside its jump at 95 degC). A series of many terms fitted through the
+// blends' seams rang between the states: R454B's answered 0.48 Pa s at 154 degC on its 3.55 MPa
+// isobar, between states of 1.9e-5 Pa s, every mixed blend 14 % off or more somewhere.
+TEST_P(ShippedFluid, VapourViscosityRunsBetweenTheStatesAsTheTableDoes) {
+    const Table sh = superheated();
+    // Halfway on the highest isobar the state may lie above it, beyond the fit, and is refused.
+    double p_top = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) p_top = std::max(p_top, sh.get(i, "P_Pa"));
+    Worst mid;
+    for (std::size_t i = 0; i + 1 < sh.rows.size(); ++i) {
+        if (sh.get(i, "T_dew_C") != sh.get(i + 1, "T_dew_C") || sh.get(i, "P_Pa") == p_top) continue;
+        const double T = 0.5 * (sh.get(i, "T_C") + sh.get(i + 1, "T_C")) + kelvin;
+        const double v = 1 / std::sqrt(sh.get(i, "rho_kg_m3") * sh.get(i + 1, "rho_kg_m3"));
+        mid.add(value(visc_V_Tv, fluid(), T, v), std::sqrt(sh.get(i, "mu_Pa_s") * sh.get(i + 1, "mu_Pa_s")), T);
+    }
+    EXPECT_LT(mid.error, 1e-2) << "vapour viscosity between the states at " << mid.at - kelvin << " degC";
+}
+
+// Beyond the superheated table's states, on its first isobar and below it, up to its highest
+// temperature, the vapour is a dilute gas: its viscosity and conductivity rise with the
+// temperature from the isobar's last state, as powers of it between T^0.3 and T^1.5 (T^2.5 for
+// the conductivity). The transport series, fitted to the table's states alone, ran off where no
+// state held them: R134a's viscosity 0.008 Pa s at 29 kPa and 104 degC, 4e10 Pa s at 120 degC,
+// infinite from 150 degC.
+TEST_P(ShippedFluid, DiluteVapourTransportRunsOnBeyondTheTable) {
+    const Table sh = superheated();
+    double T_top = 0, p_first = sh.get(0, "P_Pa"), T_last = 0, mu_last = 0, k_last = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        T_top = std::max(T_top, sh.get(i, "T_C") + kelvin);
+        if (sh.get(i, "P_Pa") != p_first) continue;
+        T_last = sh.get(i, "T_C") + kelvin;
+        mu_last = sh.get(i, "mu_Pa_s");
+        k_last = sh.get(i, "k_W_mK");
+    }
+    // Below the first isobar where the saturated table holds a dew state below it (carbon
+    // dioxide's table begins at its triple point, 0.76 of its first isobar's pressure).
+    const double p_low = saturated().get(0, "P_dew_Pa");
+    for (const double p : {p_first, 0.6 * p_first}) {
+        if (p < p_low) continue;
+        double mu_prev = 0, k_prev = 0;
+        for (double T = T_last; T <= T_top; T += 5.0) {
+            const std::string at = std::to_string(p) + " Pa, " + std::to_string(T - kelvin) + " degC";
+            const double v = value(v_V_Tp, fluid(), T, p);
+            const double mu = value(visc_V_Tv, fluid(), T, v), k = value(cond_V_Tv, fluid(), T, v);
+            const double r = T / T_last;
+            EXPECT_GT(mu, mu_last * std::pow(r, 0.3) * 0.98) << at;
+            EXPECT_LT(mu, mu_last * std::pow(r, 1.5) * 1.02) << at;
+            EXPECT_GT(k, k_last * std::pow(r, 0.3) * 0.98) << at;
+            EXPECT_LT(k, k_last * std::pow(r, 2.5) * 1.02) << at;
+            EXPECT_GT(mu, mu_prev) << at;
+            EXPECT_GT(k, k_prev) << at;
+            mu_prev = mu;
+            k_prev = k;
+        }
     }
 }
 

@@ -578,3 +578,62 @@ TEST_F(FluidLoader, FolderUpdates) {
     // The record a caller still holds stays usable.
     EXPECT_EQ(held->fluid->name, "R999");
 }
+
+// The residual table of a Chebyshev equation ("isobar_residuals", rows of p, T, v and the
+// residual) is written and read with it; a document without it (as every file written before
+// it) reads the series alone, and one with a damaged table loads with the series alone and says
+// which equation's table it ignored.
+TEST(FluidDocument, IsobarResidualsOfAChebyshevEquation) {
+    Chebyshev viscosity = chebyshev(6, 4);
+    viscosity.log_y = true;
+    viscosity.log_z = true;
+    viscosity.function->setYRange(std::log(0.005), std::log(0.1));
+    Eigen::MatrixXd rows(4, 4);
+    rows << 1e6, 300, 0.040, 0.010,  //
+        1e6, 320, 0.044, 0.020,      //
+        2e6, 320, 0.020, 0.050,      //
+        2e6, 360, 0.024, 0.030;
+    ASSERT_EQ(viscosity.setIsobarResiduals(rows), "");
+    Chebyshev series = viscosity;
+    ASSERT_EQ(series.setIsobarResiduals(Eigen::MatrixXd()), "");
+    auto doc = full_document();
+    doc.setEquation("visc_Tv_V", viscosity);
+    doc.setEquation("cond_Tv_V", series);
+    const std::string text = doc.text();
+    EXPECT_EQ(text.find("isobar_residuals"), text.rfind("isobar_residuals")) << "the series alone writes no table";
+
+    const Equations r = read_text(text);
+    const auto read = std::dynamic_pointer_cast<Chebyshev>(r.visc_Tv_V);
+    const auto plain = std::dynamic_pointer_cast<Chebyshev>(r.cond_Tv_V);
+    ASSERT_TRUE(read && plain);
+    EXPECT_TRUE(read->equals(viscosity));
+    EXPECT_EQ(read->isobarResiduals().rows(), rows);
+    EXPECT_TRUE(plain->isobarResiduals().empty());
+    for (const auto& [T, v] : {std::pair{300.0, 0.040}, std::pair{320.0, 0.020}, std::pair{330.0, 0.03}}) {
+        double a = 0, b = 0, c = 0;
+        ASSERT_EQ(read->evaluate(T, v, a), 0);
+        ASSERT_EQ(viscosity.evaluate(T, v, b), 0);
+        ASSERT_EQ(plain->evaluate(T, v, c), 0);
+        EXPECT_EQ(a, b);
+        EXPECT_NE(a, c);
+    }
+
+    // Damaged: the isobars out of order, or no matrix record at all.
+    for (const char* damage : {"rows", "kind"}) {
+        auto damaged = full_document();
+        damaged.setEquation("visc_Tv_V", viscosity);
+        auto& member = damaged.document()["equations"]["visc_Tv_V"]["isobar_residuals"];
+        if (std::string(damage) == "rows")
+            member["data"][0][0].SetDouble(3e6);
+        else
+            member.SetInt(5);
+        LogCapture log;
+        const Equations d = read_text(damaged.text());
+        const auto e = std::dynamic_pointer_cast<Chebyshev>(d.visc_Tv_V);
+        ASSERT_TRUE(e) << damage;
+        EXPECT_TRUE(e->isobarResiduals().empty()) << damage;
+        EXPECT_TRUE(e->equals(series)) << damage;
+        EXPECT_TRUE(log.contains("The residual table of equation \"visc_Tv_V")) << damage;
+        EXPECT_TRUE(d.p_Tv_L) << damage << ": the rest of the document is read";
+    }
+}

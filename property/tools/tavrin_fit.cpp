@@ -24,7 +24,8 @@
 //    rising along every isochore up to the critical point, and the enthalpy and entropy slopes
 //    that give the line's heat capacity along the isobar through the bubble state;
 //  - transport properties: liquid ones from the bubble line, vapour ones as series in
-//    T and ln v fitted to the superheated grid;
+//    T and ln v fitted to the superheated grid and its continuations, with their residuals at
+//    the grid's states;
 //  - where critical_<fluid>.csv is present (states at the critical density from just above the
 //    critical temperature up to 100 K above it), the critical-isochore equations bnd_*_T_C as
 //    series in T over that range, and the critical volume of the fluid data from its density.
@@ -639,13 +640,21 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         auto Td = sh.column("T_dew_C"), Tg = sh.column("T_C"), pg = sh.column("P_Pa"), rho = sh.column("rho_kg_m3"),
              hg = sh.column("h_J_kg"), cpg = sh.column("cp_J_kgK"), mug = sh.column("mu_Pa_s"), kg = sh.column("k_W_mK");
         const double T_top = *std::max_element(Tg.begin(), Tg.end()) + kelvin;
+        // Temperatures of an isobar's continuation: every 10 K from `from`, and the grid's highest
+        // temperature itself (else the last 5 to 10 K below it were held by no state).
+        auto continuation = [T_top](double from) {
+            std::vector<double> ts;
+            for (double t = from; t <= T_top + 1e-9; t += 10.0) ts.push_back(t);
+            if (from <= T_top && (ts.empty() || ts.back() < T_top - 1e-9)) ts.push_back(T_top);
+            return ts;
+        };
         std::size_t i = 0;
         while (i < Td.size()) {
             const double tdew = Td[i] + kelvin;
             double s_prev = interp(T, sv, tdew), h_prev = interp(T, hv, tdew), T_prev = tdew;
             std::size_t j = i;
             Point last{};
-            double cp_last = 0;
+            double cp_last = 0, cp_before = 0, T_before = 0, mu_before = 0, k_before = 0;
             for (; j < Td.size() && Td[j] == Td[i]; ++j) {
                 const double t = Tg[j] + kelvin;
                 const double s = s_prev + (hg[j] - h_prev) / (0.5 * (t + T_prev));
@@ -653,14 +662,36 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                 grid.push_back(last);
                 s_prev = s;
                 h_prev = hg[j];
+                T_before = T_prev;
                 T_prev = t;
+                cp_before = cp_last;
                 cp_last = cpg[j];
+                if (j > i) mu_before = mug[j - 1], k_before = kg[j - 1];
             }
+            // The heat capacity runs on with the slope of the isobar's last two states, as a vapour
+            // far from its dew line rises with the temperature like the ideal gas; where it still
+            // falls from its peak at the dew line (the isobars close to the critical point), it is
+            // held. Held everywhere, the continuation of an isobar that ends short of the table's
+            // highest superheat lay 0.3 % below the neighbouring isobars' enthalpies 40 K beyond
+            // it (R245fa, whose table lacks some of its 80 and 100 K states).
+            const double dcp = j - i >= 2 ? std::max(0.0, (cp_last - cp_before) / (last.T - T_before)) : 0.0;
+            // The transport properties run on as powers of the temperature, with the exponents of
+            // the isobar's last two states (a dilute gas's viscosity rises as T^0.6 to T^1, its
+            // conductivity faster), within the range gases show.
+            const auto exponent = [&](double last_value, double before, double low, double high, double fallback) {
+                if (j - i < 2 || !(before > 0)) return fallback;
+                return std::clamp(std::log(last_value / before) / std::log(last.T / T_before), low, high);
+            };
+            const double n_mu = exponent(last.mu, mu_before, 0.3, 1.5, 0.8);
+            const double n_k = exponent(last.k, k_before, 0.3, 2.5, 1.3);
             const double Z_last = last.p * last.v / (R * last.T);
-            for (double t = last.T + 10.0; t <= T_top + 1e-9; t += 10.0) {
+            for (double t : continuation(last.T + 10.0)) {
                 const double Z = 1 - (1 - Z_last) * std::pow(last.T / t, 3);
-                grid.push_back(Point{t, Z * R * t / last.p, last.p, last.h + cp_last * (t - last.T),
-                                     last.s + cp_last * std::log(t / last.T), 0, 0, false});
+                const double c0 = cp_last - dcp * last.T;  // cp = c0 + dcp t along the continuation
+                grid.push_back(Point{t, Z * R * t / last.p, last.p,
+                                     last.h + c0 * (t - last.T) + 0.5 * dcp * (t * t - last.T * last.T),
+                                     last.s + c0 * std::log(t / last.T) + dcp * (t - last.T),
+                                     last.mu * std::pow(t / last.T, n_mu), last.k * std::pow(t / last.T, n_k), false});
             }
             i = j;
         }
@@ -684,7 +715,7 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                 b_value.push_back((1 - pd[r] * vv[r] / (R * T[r])) / pd[r]);
             }
         // The first isobar's states, its continuation to the grid's highest temperature included.
-        std::vector<double> first_T, first_h, first_s;
+        std::vector<double> first_T, first_h, first_s, first_ln_mu, first_ln_k;
         for (const auto& g : grid)
             if (std::fabs(g.p - pg.front()) <= 1e-9 * g.p) {
                 b_T.push_back(g.T);
@@ -692,7 +723,14 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
                 first_T.push_back(g.T);
                 first_h.push_back(g.h);
                 first_s.push_back(g.s);
+                first_ln_mu.push_back(std::log(g.mu));
+                first_ln_k.push_back(std::log(g.k));
             }
+        // The viscosity and conductivity of the vapour below the first isobar's pressure are those
+        // of the first isobar at the same temperature (a dilute gas's do not depend on its
+        // pressure), continued in their logarithms below its first state.
+        auto mu_below = [&](double t) { return std::exp(interp(first_T, first_ln_mu, t)); };
+        auto k_below = [&](double t) { return std::exp(interp(first_T, first_ln_k, t)); };
         // Where the second isobar holds the temperature too, Z is continued in the pressure
         // through both isobars (the third virial coefficient as well).
         std::vector<double> second_T, second_Z;
@@ -727,7 +765,7 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             for (double t = T[r] + 5.0; t <= T[r] + 30.0 + 1e-9; t += 5.0) {
                 const double Z = dilute ? Z_below(t, pd[r]) : 1 - (1 - Z_dew) * std::pow(T[r] / t, 3);
                 grid.push_back(Point{t, Z * R * t / pd[r], pd[r], hv[r] + cpv[r] * (t - T[r]),
-                                     sv[r] + cpv[r] * std::log(t / T[r]), 0, 0, false});
+                                     sv[r] + cpv[r] * std::log(t / T[r]), mu_below(t), k_below(t), false});
             }
             // Beyond the 30 K the isobar runs on to the grid's highest temperature, as the table's
             // isobars are continued: its volume in the virial form, and its enthalpy and entropy
@@ -737,14 +775,14 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             // R134a's volume at 16 to 20 kPa (its table's lowest dew pressures) and -10 degC came
             // out 0.3 to 0.9 % off the virial form.
             if (!dilute) continue;
-            for (double t = T[r] + 40.0; t <= T_top + 1e-9; t += 10.0) {
+            for (double t : continuation(T[r] + 40.0)) {
                 if (t < first_T.front()) continue;
                 const double p = pd[r], dp = p - p_first;
                 const double b = interp(b_T, b_value, t);
                 const double b1 = (interp(b_T, b_value, t + 1.0) - interp(b_T, b_value, t - 1.0)) / 2.0;
                 grid.push_back(Point{t, Z_below(t, p) * R * t / p, p, interp(first_T, first_h, t) + R * t * t * b1 * dp,
                                      interp(first_T, first_s, t) - R * std::log(p / p_first) + R * (b + t * b1) * dp,
-                                     0, 0, false});
+                                     mu_below(t), k_below(t), false});
             }
         }
     }
@@ -897,7 +935,8 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         const double p_top = *std::max_element(isobars.begin(), isobars.end());
         double p_low = 1e300;
         for (const auto& g : grid) p_low = std::min(p_low, g.p);
-        std::vector<double> x, y, zp, zh, zs, w, xm, ym, zmu, zk, wm;
+        std::vector<double> x, y, zp, zh, zs, w, xm, ym, zmu, zk, wm, pm, vm;
+        std::vector<bool> mm;
         for (std::size_t gi = 0; gi < grid.size(); ++gi) {
             const Point& g = grid[gi];
             x.push_back(g.T);
@@ -906,12 +945,19 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
             zh.push_back(g.h);
             zs.push_back(g.s);
             w.push_back(g.measured ? 1.0 : 0.3);
-            if (g.measured && gi < first_dew_state) {
+            // The transport properties: the superheated table's states and their continuations
+            // (without these the series of the viscosity ran off in the corner of high temperature
+            // and low pressure that no state holds: R134a's 0.008 Pa s at 29 kPa and 104 degC,
+            // 4e10 Pa s at 120 degC).
+            if (gi < first_dew_state) {
                 xm.push_back(g.T);
                 ym.push_back(std::log(g.v));
                 zmu.push_back(std::log(g.mu));
                 zk.push_back(std::log(g.k));
-                wm.push_back(1.0);
+                wm.push_back(g.measured ? 1.0 : 0.3);
+                pm.push_back(g.p);
+                vm.push_back(g.v);
+                mm.push_back(g.measured);
             }
         }
         auto state = [&](const std::vector<double>& z, int nx, int ny, bool log_z, const std::vector<double>& xs,
@@ -973,8 +1019,55 @@ void fit_fluid(const std::string& source, const std::string& output, const std::
         const auto P = state(zp, 12, 12, true, x, y, w);
         const auto H = state(zh, 12, 12, false, x, y, w);
         const auto S = state(zs, 12, 12, false, x, y, w);
-        const auto MU = state(zmu, 12, 8, true, xm, ym, wm);
-        const auto K = state(zk, 12, 8, true, xm, ym, wm);
+        // The blends mixed from their components take their vapour transport properties from a
+        // mixing rule with seams inside the table: a component that would condense at the blend's
+        // pressure is taken as its saturated vapour (a kink where it reaches its dew line), and
+        // one passing its own critical temperature above its critical pressure jumps (R454B's
+        // R1234yf at 95 degC and 3.96 MPa, its viscosity 40 % above its neighbours). A series of
+        // 12 x 8 terms missed the states beside the seams by up to 7 % (R454B) and rang between
+        // them: R454B's viscosity 0.48 Pa s at 154 degC on its 3.55 MPa isobar, 25,000 times its
+        // table's states 6 K either side. Every fluid's viscosity and conductivity are therefore
+        // a smooth series of 6 x 4 terms, which cannot ring, with its residuals at the states of
+        // the grid (the table's and their continuations, in the order of rising pressure and, on
+        // an isobar, temperature), interpolated between them: they meet every state they were
+        // fitted to, between the states run as their neighbours do, and beyond the table as its
+        // continuations.
+        std::vector<std::size_t> order(xm.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) {
+            return pm[l] != pm[r] ? pm[l] < pm[r] : xm[l] < xm[r];
+        });
+        auto transport = [&](const char* what, const std::vector<double>& z) {
+            auto residual_rows = [&](const TAVRIN::Chebyshev& series, double& worst, double& worst_measured) {
+                Eigen::MatrixXd rows(static_cast<Eigen::Index>(order.size()), 4);
+                worst = worst_measured = 0;
+                Eigen::Index r = 0;
+                for (std::size_t i : order) {
+                    double value = 0;
+                    series.evaluate(xm[i], vm[i], value);
+                    rows(r, 0) = pm[i];
+                    rows(r, 1) = xm[i];
+                    rows(r, 2) = vm[i];
+                    rows(r, 3) = z[i] - std::log(value);
+                    worst = std::max(worst, std::fabs(rows(r, 3)));
+                    if (mm[i]) worst_measured = std::max(worst_measured, std::fabs(rows(r, 3)));
+                    ++r;
+                }
+                return rows;
+            };
+            auto e = state(z, 6, 4, true, xm, ym, wm);
+            double worst = 0, worst_measured = 0;
+            const Eigen::MatrixXd rows = residual_rows(e, worst, worst_measured);
+            const std::string problem = e.setIsobarResiduals(rows);
+            if (!problem.empty()) throw std::runtime_error(std::string("vapour ") + what + " residuals: " + problem);
+            double left = 0, left_measured = 0;
+            residual_rows(e, left, left_measured);
+            std::cout << "  vapour " << what << ": smooth series max rel error " << worst_measured << " (table), " << worst
+                      << " (continued), with its residuals " << left << "\n";
+            return e;
+        };
+        const auto MU = transport("viscosity", zmu);
+        const auto K = transport("conductivity", zk);
         double ep = 0, eh = 0;
         for (const auto& g : grid) {
             if (!g.measured) continue;
