@@ -1418,15 +1418,19 @@ bool EvapRating::PickTheHighestDew(double met) {
   // Above: the grid from its top down to `met`. `upper` is the lowest point rated below the duty
   // above the highest crossing, `lower` the point at or above the duty under it (NA: none).
   std::vector<double> grid;
-  // The grid's top cell reaches up to the highest dew temperature the search may rate: a crossing
-  // between it and the grid point under it is the highest crossing too (R600 on propylene glycol met
-  // its duty at -1.31 degC, under an approach limit of -1.13 degC and above the grid's -1.5 degC,
-  // where the capacity already exceeds the duty; a start at -8.3 degC kept the crossing at
-  // -7.39 degC, one at -4.3 degC met -1.31 degC).
   const double gridTop = std::floor(highest / kScanStep) * kScanStep;
-  if (highest > met + kDewResolution && highest > gridTop + kDewResolution) grid.push_back(highest);
   for (double g = gridTop; g > met + kDewResolution; g -= kScanStep) grid.push_back(g);
   double upper = NA, lower = NA;
+  // The grid's top cell reaches up to the highest dew temperature the search may rate: where the
+  // capacity there lies below the duty, a crossing between it and the grid's top point is the highest
+  // crossing (R600 on propylene glycol met its duty at -1.31 degC, under an approach limit of
+  // -1.13 degC and above the grid's -1.5 degC, where the capacity already exceeds the duty; a start
+  // at -8.3 degC kept the crossing at -7.39 degC, one at -4.3 degC met -1.31 degC). A capacity at
+  // the limit at or above the duty tells nothing of the cell: the grid decides as without it.
+  if (highest > met + kDewResolution && highest > gridTop + kDewResolution) {
+    const double d = at(highest).first;
+    if (std::isfinite(d) && d < 0) upper = highest;
+  }
   bool above = false;  // the highest crossing lies above the cell of `met`
   bool walkedDown = false;  // the crossing lies further under a plateau than the cell under `met`
   for (std::size_t i = 0; i < grid.size();) {

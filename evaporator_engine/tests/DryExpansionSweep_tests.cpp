@@ -2124,37 +2124,53 @@ TEST_F(DryExpansionSweep, ASmallDutysVelocityStopsBeforeItsBalanceIsJudged) {
     }
 }
 
-// R600 on 17 % propylene glycol at 40 % of the microfin shell's size: its capacity falls through the
-// duty at -7.39 degC, rises with the boiling's heat-flux factor from -7 degC and falls through it
-// again at -1.30 degC, 0.17 K under the approach limit (-1.13 degC) and above the top point of the
-// capacity scan's grid (-1.5 degC). Every start reports the highest crossing with W0560 naming a dew
-// temperature near the other; a start below -7 degC met -7.39 degC and kept it, since the scan's
-// top point already exceeded the duty and the cell above it was not rated.
+// R600 on glycol: its capacity falls through the duty, rises with the boiling's heat-flux factor
+// from -7 degC and falls through it again higher up. On 17 % propylene glycol at 40 % of the
+// microfin shell's size the higher crossing, -1.30 degC, lies 0.17 K under the approach limit
+// (-1.13 degC) and above the top point of the capacity scan's grid (-1.5 degC): a start below
+// -7 degC met -7.39 degC and kept it, as the scan's top point already exceeded the duty and the cell
+// above it was not rated. On 37 % at 7 % of the size the capacity at the approach limit (-1.70 degC)
+// lies above the duty again, and the crossing under the grid's top, -3.53 degC, is the one to report
+// (taken as a crossing beyond the scan, the limit's point lost it). Every start reports the highest
+// crossing with W0560 naming a dew temperature near the other.
 TEST_F(DryExpansionSweep, TheHighestCrossingUnderTheApproachLimitIsMetFromEveryStart) {
-  SweepDuty d;
-  d.model = kMicrofinModel;
-  d.refrigerant = kR600;
-  d.brine = kPropyleneGlycol;
-  d.concentration = 17.3f;
-  d.wTi = 9.87527351;
-  d.wTu = 2.29471509;
-  d.wMV = 0.00134405519;
-  d.Q = 41324.0174;
-  d.superheat = 8.80092559;
-  d.tLiquid = 49.8089787;
-  d.subcooling = 4.57625521;
-  d.fouling = 4.11602659e-05;
-  UseComponent(d.refrigerant, d.brine, d.concentration);
-  for (const char* method : {kNewer, kOlder}) {
-    std::vector<double> dews;
-    for (double start : {-8.32926887, -6.0, -4.32926887, -2.0}) {
-      SweepDuty entered = d;
-      entered.tdew = start;
-      Expect(entered, {method, true, std::nullopt});
-      ASSERT_TRUE(last.Rated()) << method << " from " << start << ": " << last.Describe();
-      dews.push_back(out(O::rTdewMatch));
-      EXPECT_TRUE(last.Has("W0560_")) << last.Describe();
-    }
-    for (double dew : dews) EXPECT_NEAR(dew, -1.30, 0.02) << method;
+  struct Row {
+    vb::Single concentration;
+    double wTi, wTu, wMV, Q, superheat, tLiquid, subcooling, fouling;
+    std::vector<double> starts;
+    double highest;
+    bool older;  // the older driver too (it keeps block A, at the entered dew temperature, to the velocity range)
+  };
+  const Row rows[] = {
+      {17.3f, 9.87527351, 2.29471509, 0.00134405519, 41324.0174, 8.80092559, 49.8089787, 4.57625521, 4.11602659e-05,
+       {-8.32926887, -6.0, -4.32926887, -2.0}, -1.30, true},
+      {36.9f, 4.27406044, -2.69490352, 0.000278082685, 7443.32674, 4.77811334, 26.1726131, 4.1910401, 0.000166962013,
+       {-8.95281887, -6.92752364, -5.95281887}, -3.53, false},
+  };
+  for (const Row& row : rows) {
+    SweepDuty d;
+    d.model = kMicrofinModel;
+    d.refrigerant = kR600;
+    d.brine = kPropyleneGlycol;
+    d.concentration = row.concentration;
+    d.wTi = row.wTi;
+    d.wTu = row.wTu;
+    d.wMV = row.wMV;
+    d.Q = row.Q;
+    d.superheat = row.superheat;
+    d.tLiquid = row.tLiquid;
+    d.subcooling = row.subcooling;
+    d.fouling = row.fouling;
+    UseComponent(d.refrigerant, d.brine, d.concentration);
+    for (const char* method : {kNewer, kOlder})
+      for (double start : row.starts) {
+        if (std::string(method) == kOlder && !row.older) continue;
+        SweepDuty entered = d;
+        entered.tdew = start;
+        Expect(entered, {method, true, std::nullopt});
+        ASSERT_TRUE(last.Rated()) << method << " from " << start << ": " << last.Describe();
+        EXPECT_NEAR(out(O::rTdewMatch), row.highest, 0.02) << method << " from " << start;
+        EXPECT_TRUE(last.Has("W0560_")) << last.Describe();
+      }
   }
 }
