@@ -415,12 +415,14 @@ bool CheckBoxText(forms::TextBox& box, const std::string& dataKind, std::optiona
       return false;
     }
 
-    const std::string caption = NameOf(box, limits);
+    // The box is named only in a refusal: an accepted value costs no search for its caption.
     switch (RefusedLimit(v, whole, limits)) {
       case Limit::Minimum:
-        return ShowRangeMessage(limits.MinMode, "min", QuotedLimitText(limits, true), caption, limits.Unit, limits.MinReason);
+        return ShowRangeMessage(limits.MinMode, "min", QuotedLimitText(limits, true), NameOf(box, limits), limits.Unit,
+                                limits.MinReason);
       case Limit::Maximum:
-        return ShowRangeMessage(limits.MaxMode, "max", QuotedLimitText(limits, false), caption, limits.Unit, limits.MaxReason);
+        return ShowRangeMessage(limits.MaxMode, "max", QuotedLimitText(limits, false), NameOf(box, limits), limits.Unit,
+                                limits.MaxReason);
       case Limit::None: break;
     }
     return true;
