@@ -399,6 +399,9 @@ class FEvap : public forms::DispatchForm<FEvap> {
   static const std::vector<vb::Single>& CheckValuesOf(bool evaporator);
   bool CheckNumberBox(forms::TextBox& box, const NumberLimits& limits);
   static bool IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& limits);
+  // The number of the fouling box (times 10000, display units) when the box takes it, 0 for an
+  // empty box; none for a text the box refuses.
+  std::optional<double> AcceptedFouling() const;
   // The check values of the current application as loaded at start-up.
   const std::vector<vb::Single>& ApplicationCheckValues() const;
 };
