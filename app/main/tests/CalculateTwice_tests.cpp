@@ -178,6 +178,9 @@ TEST_F(CalculateTwiceTest, TwoCalculatesWithNothingChangedGiveOneAnswer) {
         const std::vector<std::string> first = Calculate(w);
         const std::vector<std::string> second = Calculate(w);
         EXPECT_EQ(first, second);
+        // No entry is beyond the property data: a stop that says so would blame the user's entries
+        // for what the program asked (the approval pressure of R744 above its critical point).
+        for (const std::string& s : first) EXPECT_EQ(s.find("beyond the property data"), std::string::npos) << s;
         bool listed = false;
         for (const std::string& s : first) listed = listed || s.rfind("model: ", 0) == 0;
         if (rd) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "FEvap.h"
 #include "FEvapRPP.h"
 #include "MenuWindowsSupport.h"
+#include "RefusalPictureSupport.h"
 #include "ProgramSessionSupport.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
@@ -187,6 +189,19 @@ TEST_F(ProgramFilesTest, TheIntactFolderOpensEveryWindow) {
   messages->Messages.clear();
   main->mnuApplicationCondChk.DoClick();
   EXPECT_EQ(Count<trelm::FCondChk>(), 1u);
+}
+
+// What the user sees: the main window with the refusal over it (saved only when asked for).
+TEST_F(ProgramFilesTest, RefusalPicture) {
+  const char* folder = std::getenv("TRELM_REFUSAL_PICTURES");
+  if (folder == nullptr) GTEST_SKIP() << "TRELM_REFUSAL_PICTURES not set";
+  Damage("libPelna.so", "missing");
+  main->Activate();
+  forms::ProcessEventsFor(200);
+  EXPECT_TRUE(formtest::SaveRefusalPicture(
+      *main, [&] { main->mnuApplicationCondRating.DoClick(); },
+      (fs::path(folder) / "program_files_refusal.png").string()));
+  EXPECT_TRUE(menutest::OpenWindows<trelm::FCond>().empty());
 }
 
 }  // namespace
