@@ -324,6 +324,9 @@ class FCond : public forms::DispatchForm<FCond> {
   bool CheckNumberBox(forms::TextBox& box, const NumberLimits& limits);
   // The same decision without message or beep.
   static bool IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& limits);
+  // The number of the fouling box (times 10000, display units) when the box takes it, 0 for an
+  // empty box; none for a text the box refuses.
+  std::optional<double> AcceptedFouling() const;
   void ValidateNozzleBox(forms::TextBox& box, bool& cancel);
   // The form variable behind a value box, nullptr for the boxes without one.
   vb::Single* BrineVariable(vb::Integer index);

@@ -189,9 +189,13 @@ void FCond::cboBrine_Click() {
   }
   // A job file brings its own fouling factor with its fluid.
   if (ApplyingJobFile) return;
+  // A fouling factor its box refuses (left there when the list was reached past the box) suggests
+  // nothing: the recheck above has said what is wrong with it.
+  const std::optional<double> shown = AcceptedFouling();
+  if (!shown) return;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   vb::Single proposed = 0;
-  const vb::Single current = txtBrine(5).Text().empty() ? vb::Single(0) : vb::CSng(BoxValue(txtBrine(5)) / 10000.0);
+  const vb::Single current = vb::CSng(*shown / 10000.0);
   if (CheckFoulingFactor(fluid.FluidCode, current,
                          UnitCoversion(0.000043f, -1, active, UnitQuantity::FoulingFactor, UnitError),
                          UnitCoversion(0.000086f, -1, active, UnitQuantity::FoulingFactor, UnitError), proposed))
@@ -344,6 +348,14 @@ bool FCond::IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& l) {
   return IsWithinBoxLimits(box.Text(), l);
 }
 
+std::optional<double> FCond::AcceptedFouling() const {
+  const forms::TextBox& box = txtBrine(5);
+  if (box.Text().empty()) return 0.0;
+  const std::optional<double> entered = EnteredNumber(box);
+  if (!entered || !IsAcceptedNumber(box, BrineLimits(5))) return std::nullopt;
+  return entered;
+}
+
 void FCond::txtBrine_Validate(vb::Integer index, bool& cancel) {
   forms::TextBox& box = txtBrine(index);
   if (!CheckNumberBox(box, BrineLimits(index))) {
@@ -354,8 +366,10 @@ void FCond::txtBrine_Validate(vb::Integer index, bool& cancel) {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   auto conv = [&](vb::Single v, vb::Integer q) -> double { return UnitCoversion(v, -1, active, q, UnitError); };
   vb::Single suggested = 0;
-  const vb::Single shownFouling = txtBrine(5).Text().empty() ? vb::Single(0) : BoxValue(txtBrine(5));
-  if (SuggestFoulingByOutletTemp(index, box.Text(), shownFouling,
+  // The suggestion compares the fouling factor the box holds: none while the box refuses its text.
+  const std::optional<double> shownFouling = AcceptedFouling();
+  if (!shownFouling) return;
+  if (SuggestFoulingByOutletTemp(index, box.Text(), vb::CSng(*shownFouling),
                                  vb::CSng(conv(60, UnitQuantity::Temperature)),
                                  vb::CSng(conv(0.000043f, UnitQuantity::FoulingFactor)),
                                  vb::CSng(conv(0.000065f, UnitQuantity::FoulingFactor)), suggested))

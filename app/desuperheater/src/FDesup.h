@@ -225,6 +225,10 @@ class FDesup : public forms::DispatchForm<FDesup> {
 
   // Event handlers (public so that tests drive them as the user does).
   void cmdCalculate_Click();
+  // Every box the run takes a value from checked as its Validate checks it, whatever put the value
+  // there (typing, a job file, the defaults): False, with the message and the focus in the first
+  // refused box. CALCULATE's first check.
+  bool CheckEveryBox();
   void lstResult_ItemClick(vb::Long item);
   void cmdMsg_Click();
   void cmdPrint_Click();
@@ -293,15 +297,11 @@ class FDesup : public forms::DispatchForm<FDesup> {
   NumberLimits BrineLimits(vb::Integer index) const { return BrineLimits(index, ShownLimitBasis()); }
   NumberLimits RefLimits(vb::Integer index) const { return RefLimits(index, ShownLimitBasis()); }
   NumberLimits NozzleLimits(const forms::TextBox& box) const;
-  // Every box the run takes a value from checked as its Validate checks it, whatever put the value
-  // there (typing, a job file, the defaults): False, with the message and the focus in the first
-  // refused box.
   // What decided a series version other than the standard one, in words (the entry, its value and
   // the design limit it passed); empty when none of these did.
   std::string VersionReason(vb::Single vapourInlet, vb::Single pressure, vb::Single brineOutlet);
   std::string WithVersionReason(const std::string& message, vb::Single vapourInlet, vb::Single pressure,
                                 vb::Single brineOutlet);
-  bool CheckEveryBox();
   // The text of a box for value (display units) in format, or in the general form when the box
   // would not take the rounded text (a value at a limit the data set).
   static std::string TextTheBoxTakes(double value, const std::string& format, const NumberLimits& limits);

@@ -188,6 +188,15 @@ void FDesup::cboBrine_Click() {
   ResetResults();
   UpdateCaption();
   if (Loading) return;
+  if (!Importing) {
+    // The secondary fluid's range moves the limits of its temperature boxes: a value the new fluid
+    // refuses is said now, not when CALCULATE is pressed.
+    const LimitBasis basis = ShownLimitBasis();
+    std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
+    for (forms::TextBox* b : txtBrine.Elements())
+      if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, BrineLimits(b->Index(), basis));
+    RecheckSwitchedBoxes(boxes);
+  }
   FillComboTubeMaterials_C(CfgCode, code, cboTubeMat, cboSeries, cboModel);
   if (code > 10000) {
     const vb::Integer marine = FindExactItem(cboSeries, "MJZ");

@@ -17,6 +17,7 @@
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
+#include "mPropertyDataRange.h"
 #include "mRunLog.h"
 #include "morvi/EvapSlots.h"
 #include "shell/ProgramGlobals.h"
@@ -383,6 +384,11 @@ vb::Single FEvap::GetAppPresRef(vb::Single t, vb::Single x, vb::Long& err, std::
   vb::Single conc = 0;
   SetRefrigerant(code, conc, err, errText);
   if (ReportEngineError(err, errText, true)) return NA;
+  // Above the critical temperature there is no saturation pressure to judge the approval by
+  // (carbon dioxide at the 45 degC of a summer standstill): none, as beyond the critical point, and
+  // the data are not asked for a state they do not hold.
+  const PropertyDataRange range = RefrigerantDataRange(code);
+  if (range.Known() && range.CriticalTemperature != vb::NotAvailableDbl && t > range.CriticalTemperature) return NA;
   vb::Single value = NA;
   com::Call(Engine, "CalculateTPref", t, NA, x, value, err, errText);
   if (ReportEngineError(err, errText, true)) return NA;

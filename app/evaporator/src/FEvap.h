@@ -279,6 +279,10 @@ class FEvap : public forms::DispatchForm<FEvap> {
   void txtOil_LostFocus(vb::Integer index);
   void txtOil_Validate(vb::Integer index, bool& cancel);
   void cmdCalculate_Click();
+  // Every box the run takes a value from checked as its Validate checks it, whatever put the value
+  // there (typing, a job file, the defaults): False, with the message and the focus in the first
+  // refused box. CALCULATE's first check.
+  bool CheckEveryBox();
   void cmdHP_Click();
   void cmdMsg_Click();
   void cmdPrint_Click();
@@ -394,11 +398,10 @@ class FEvap : public forms::DispatchForm<FEvap> {
   // The check values of an application as loaded at start-up.
   static const std::vector<vb::Single>& CheckValuesOf(bool evaporator);
   bool CheckNumberBox(forms::TextBox& box, const NumberLimits& limits);
-  // Every box the run takes a value from checked as its Validate checks it, whatever put the value
-  // there (typing, a job file, the defaults): False, with the message and the focus in the first
-  // refused box.
-  bool CheckEveryBox();
   static bool IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& limits);
+  // The number of the fouling box (times 10000, display units) when the box takes it, 0 for an
+  // empty box; none for a text the box refuses.
+  std::optional<double> AcceptedFouling() const;
   // The check values of the current application as loaded at start-up.
   const std::vector<vb::Single>& ApplicationCheckValues() const;
 };

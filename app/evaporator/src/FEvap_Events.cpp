@@ -258,12 +258,23 @@ void FEvap::cboBrine_Click() {
   ResetResult();
   UpdateCaption();
   EvapResultKept = false;
-  // A job file (or the defaults file) brings its own fouling factor with its fluid.
+  // A job file (or the defaults file) brings its own fouling factor with its fluid, and its boxes
+  // are judged with its own fluids.
   if (Loading || Importing) return;
+  // The secondary fluid's range moves the limits of its temperature boxes (and the concentration's):
+  // a value the new fluid refuses is said now, not when CALCULATE is pressed.
+  const LimitBasis basis = ShownLimitBasis();
+  std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
+  for (forms::TextBox* b : txtBrine.Elements())
+    if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, BrineLimits(b->Index(), basis));
+  RecheckSwitchedBoxes(boxes);
+  // A fouling factor its box refuses (left there when the list was reached past the box) suggests
+  // nothing: the recheck has said what is wrong with it.
+  const std::optional<double> shown = AcceptedFouling();
+  if (!shown) return;
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   vb::Single proposed = 0;
-  const vb::Single current =
-      txtBrine(5).Text().empty() ? vb::Single(0) : vb::CSng(vb::CDbl(txtBrine(5).Text()) / 10000.0);
+  const vb::Single current = vb::CSng(*shown / 10000.0);
   if (CheckFoulingFactor(fluid.FluidCode, current,
                          UnitCoversion(0.000043f, -1, active, UnitQuantity::FoulingFactor, UnitError),
                          UnitCoversion(0.000086f, -1, active, UnitQuantity::FoulingFactor, UnitError), proposed))
@@ -429,6 +440,14 @@ bool FEvap::IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& l) {
   return IsWithinBoxLimits(box.Text(), l);
 }
 
+std::optional<double> FEvap::AcceptedFouling() const {
+  const forms::TextBox& box = txtBrine(5);
+  if (box.Text().empty()) return 0.0;
+  const std::optional<double> entered = EnteredNumber(box);
+  if (!entered || !IsAcceptedNumber(box, BrineLimits(5))) return std::nullopt;
+  return entered;
+}
+
 bool FEvap::CheckEveryBox() {
   const PropertyDataRange r = RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex())));
   if (!r.Known()) {
@@ -464,8 +483,10 @@ void FEvap::txtBrine_Validate(vb::Integer index, bool& cancel) {
   const vb::Integer active = ProgramGlobals.ActiveUnitSystem;
   auto conv = [&](vb::Single v, vb::Integer q) { return UnitCoversion(v, -1, active, q, UnitError); };
   vb::Single suggested = 0;
-  const vb::Single shownFouling = txtBrine(5).Text().empty() ? vb::Single(0) : vb::CSng(vb::CDbl(txtBrine(5).Text()));
-  if (SuggestFoulingByOutletTemp(index, box.Text(), shownFouling, conv(60, UnitQuantity::Temperature),
+  // The suggestion compares the fouling factor the box holds: none while the box refuses its text.
+  const std::optional<double> shownFouling = AcceptedFouling();
+  if (!shownFouling) return;
+  if (SuggestFoulingByOutletTemp(index, box.Text(), vb::CSng(*shownFouling), conv(60, UnitQuantity::Temperature),
                                  conv(0.000043f, UnitQuantity::FoulingFactor),
                                  conv(0.000065f, UnitQuantity::FoulingFactor), suggested))
     ApplyFoulingSuggestion(suggested);

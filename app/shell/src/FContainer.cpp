@@ -111,27 +111,36 @@ void FContainer::GuardEntriesByDataFiles() {
   const std::vector<std::string> condenser = {"data/cchk.dat", "data/r_con.dat", "data/b_con.dat"};
   const std::vector<std::string> evaporator = {"data/echk.dat", "data/hchk.dat", "data/r_eva.dat", "data/b_eva.dat"};
   const std::vector<std::string> desuperheater = {"data/dchk.dat", "data/r_des.dat", "data/b_des.dat"};
-  const std::pair<forms::Menu*, std::vector<std::string>> entries[] = {
-      {&mnuApplicationCondRating, with(condenser)},
-      {&mnuApplicationNerioCalculation, with(condenser)},
-      {&mnuApplicationCondWDP, {"data/b_con.dat"}},
-      {&mnuApplicationCondChk, {"data/cchk.dat", "data/cchkdef.dat"}},
-      {&mnuApplicationDesupRating, with(desuperheater)},
-      {&mnuApplicationDesupValidation, with(desuperheater)},
-      {&mnuApplicationEvapRating, with(evaporator)},
-      {&mnuAppEvapNerioCalculation, with(evaporator)},
-      {&mnuApplicationEvapWDP, {"data/b_eva.dat"}},
-      {&mnuApplicationEvapChk, {"data/echk.dat", "data/hchk.dat", "data/echkdef.dat", "data/hchkdef.dat"}},
-      {&mnuApplicationBrinePP, {"data/b_con.dat", "data/b_eva.dat", "data/b_des.dat"}},
-      {&mnuApplicationCondPP, {"data/r_con.dat"}},
-      {&mnuApplicationEvapPP, {"data/r_eva.dat"}},
-      {&mnuSetHeader, {}},
-      {&mnuHelpCondLegend, {}},
+  // The engine a window rates or computes with, its property component, their mathematics and the
+  // property data: looked at each time the window opens (the libraries are loaded then).
+  const std::vector<std::string> pelna = {"libPelna.so", "libQUORVAL.so", "libVortaxn.so", "tavrin/Fl_data.bnr"};
+  const std::vector<std::string> morvi = {"libMorvi.so", "libQUORVAL.so", "libVortaxn.so", "tavrin/Fl_data.bnr"};
+  const std::vector<std::string> none;
+  struct Entry {
+    forms::Menu* menu;
+    std::vector<std::string> dataFiles, programFiles;
   };
-  for (const auto& [menu, files] : entries) {
-    if (!menu->Click) continue;
-    menu->Click = [open = menu->Click, files = files] {
-      if (!RefusedForDataFiles(files)) open();
+  const Entry entries[] = {
+      {&mnuApplicationCondRating, with(condenser), pelna},
+      {&mnuApplicationNerioCalculation, with(condenser), pelna},
+      {&mnuApplicationCondWDP, {"data/b_con.dat"}, pelna},
+      {&mnuApplicationCondChk, {"data/cchk.dat", "data/cchkdef.dat"}, none},
+      {&mnuApplicationDesupRating, with(desuperheater), pelna},
+      {&mnuApplicationDesupValidation, with(desuperheater), pelna},
+      {&mnuApplicationEvapRating, with(evaporator), morvi},
+      {&mnuAppEvapNerioCalculation, with(evaporator), morvi},
+      {&mnuApplicationEvapWDP, {"data/b_eva.dat"}, morvi},
+      {&mnuApplicationEvapChk, {"data/echk.dat", "data/hchk.dat", "data/echkdef.dat", "data/hchkdef.dat"}, none},
+      {&mnuApplicationBrinePP, {"data/b_con.dat", "data/b_eva.dat", "data/b_des.dat"}, pelna},
+      {&mnuApplicationCondPP, {"data/r_con.dat"}, pelna},
+      {&mnuApplicationEvapPP, {"data/r_eva.dat"}, morvi},
+      {&mnuSetHeader, {}, none},
+      {&mnuHelpCondLegend, {}, none},
+  };
+  for (const Entry& e : entries) {
+    if (!e.menu->Click) continue;
+    e.menu->Click = [open = e.menu->Click, files = e.dataFiles, libraries = e.programFiles] {
+      if (!RefusedForDataFiles(files) && !RefusedForProgramFiles(libraries)) open();
     };
   }
 }

@@ -22,7 +22,8 @@ class FContainer : public forms::MDIForm {
   // once on the main window when it is made.
   static std::vector<std::function<void(FContainer&)>>& ApplicationAttachers();
   // After the attachers: each entry that opens a window first asks whether a data file that window
-  // needs was refused at start (RefusedForDataFiles), and opens nothing when one was.
+  // needs was refused at start (RefusedForDataFiles), or a library or the property data of its engine
+  // is missing or damaged now (RefusedForProgramFiles), and opens nothing when one is.
   void GuardEntriesByDataFiles();
 
   // The exit path: closes the run log, saves the products version and the unit system, closes the

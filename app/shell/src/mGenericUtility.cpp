@@ -120,6 +120,8 @@ vb::Single UnitCoversion(vb::Single value, vb::Integer fromSystem, vb::Integer t
   }
 }
 
+bool IsTemperatureUnitLabel(const std::string& label) { return ScaleOfLabel(label) != TemperatureScale::Unknown; }
+
 vb::Single UnitCoversion(vb::Single value, vb::Integer fromSystem, vb::Integer toSystem, vb::Integer quantity) {
   vb::Integer flag = 0;
   return UnitCoversion(value, fromSystem, toSystem, quantity, flag);

@@ -22,6 +22,9 @@ namespace trelm {
 vb::Single UnitCoversion(vb::Single value, vb::Integer fromSystem, vb::Integer toSystem, vb::Integer quantity,
                          vb::Integer& errorFlag);
 vb::Single UnitCoversion(vb::Single value, vb::Integer fromSystem, vb::Integer toSystem, vb::Integer quantity);
+// True when a temperature unit's label names a scale UnitCoversion converts ("°C", "K", "°F"): the
+// unit tables are refused at start with a temperature label it would not know.
+bool IsTemperatureUnitLabel(const std::string& label);
 
 // value as text in `pattern`, or, when pattern is empty, in the automatic pattern: four or more
 // integer digits "0", three "0.0", one or two "0.00", a pure fraction "0.000" or, when it starts with

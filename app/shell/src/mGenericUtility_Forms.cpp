@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "FContainer.h"
 #include "FSaveOpen.h"
@@ -415,12 +416,14 @@ bool CheckBoxText(forms::TextBox& box, const std::string& dataKind, std::optiona
       return false;
     }
 
-    const std::string caption = NameOf(box, limits);
+    // The box is named only in a refusal: an accepted value costs no search for its caption.
     switch (RefusedLimit(v, whole, limits)) {
       case Limit::Minimum:
-        return ShowRangeMessage(limits.MinMode, "min", QuotedLimitText(limits, true), caption, limits.Unit, limits.MinReason);
+        return ShowRangeMessage(limits.MinMode, "min", QuotedLimitText(limits, true), NameOf(box, limits), limits.Unit,
+                                limits.MinReason);
       case Limit::Maximum:
-        return ShowRangeMessage(limits.MaxMode, "max", QuotedLimitText(limits, false), caption, limits.Unit, limits.MaxReason);
+        return ShowRangeMessage(limits.MaxMode, "max", QuotedLimitText(limits, false), NameOf(box, limits), limits.Unit,
+                                limits.MaxReason);
       case Limit::None: break;
     }
     return true;
@@ -531,9 +534,15 @@ void SetConcentrationBox(const FluidListEntry& fluid, forms::TextBox& box) {
   if (fluid.ConcentrationFlag > 0) {
     box.SetBackColor(forms::color::WindowBackground);
     box.SetEnabled(true);
+    // A concentration outside the fluid's range is emptied; a text that is no number stays for the
+    // box's own check to name (the fluid list is reached past a box that refuses its text).
     const std::string text = box.Text();
-    if (!text.empty()) {
-      const double v = TypedValue(text);
+    if (!text.empty() && IsTypedNumber(text)) {
+      double v = std::numeric_limits<double>::infinity();  // beyond any number: outside the range
+      try {
+        v = TypedValue(text);
+      } catch (const vb::Error&) {
+      }
       if (v < fluid.ConcMin || v > fluid.ConcMax) box.SetText("");
     }
   } else {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <system_error>
 
+#include "com/module.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/text.h"
@@ -60,13 +63,36 @@ constexpr Described kFiles[] = {
     {"stita.txt", "Italian texts of the printouts", "nothing can be printed in Italian"},
     {"stgen.db", "product database of the CE code", "the program cannot start"},
     {"stgena.db", "product database of the ASME code", "the program cannot start"},
+    // The libraries and the property data the rating and calculation windows work with.
+    {"libPelna.so", "engine of the condenser and desuperheater ratings", "no condenser or desuperheater can be rated"},
+    {"libMorvi.so", "engine of the evaporator and heat-pump ratings", "no evaporator or heat-pump condenser can be rated"},
+    {"libVortaxn.so", "property component of the refrigerants and secondary fluids",
+     "no rating or fluid property can be computed"},
+    {"libQUORVAL.so", "mathematics library of the engines", "no rating can be computed"},
+    {"Fl_data.bnr", "property data of the refrigerants and secondary fluids", "no rating or fluid property can be computed"},
 };
 
-const Described* Find(const std::string& path) {
+// A library of the program (not a data file): looked at each time a window that needs it opens.
+bool IsProgramLibrary(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  return name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0;
+}
+
+// Files the program's lists name (the label file of each printout language): what the list says.
+struct Named {
+  std::string what, effect;
+};
+std::map<std::string, Named>& NamedFiles() {
+  static std::map<std::string, Named> files;
+  return files;
+}
+
+std::optional<Named> Find(const std::string& path) {
   const std::string name = fs::path(path).filename().string();
   for (const Described& d : kFiles)
-    if (name == d.name) return &d;
-  return nullptr;
+    if (name == d.name) return Named{d.what, d.effect};
+  if (const auto it = NamedFiles().find(name); it != NamedFiles().end()) return it->second;
+  return std::nullopt;
 }
 }  // namespace
 
@@ -78,7 +104,7 @@ std::string ProgramDataFileFault(const std::string& path) {
 }
 
 std::string ProgramDataFileWhat(const std::string& path) {
-  if (const Described* d = Find(path)) return d->what;
+  if (const std::optional<Named> d = Find(path)) return d->what;
   // The unit tables are named after their unit systems.
   const std::string stem = fs::path(path).stem().string();
   for (const UnitSystemEntry& s : ProgramGlobals.UnitSystems)
@@ -87,7 +113,7 @@ std::string ProgramDataFileWhat(const std::string& path) {
 }
 
 std::string ProgramDataFileEffect(const std::string& path) {
-  if (const Described* d = Find(path)) return d->effect;
+  if (const std::optional<Named> d = Find(path)) return d->effect;
   return "no window can show its values";
 }
 
@@ -96,15 +122,29 @@ std::string ProgramDataFileText(const std::string& path, const std::string& what
   const std::string name = fs::path(path).filename().string();
   std::string fault = ProgramDataFileFault(path);
   if (!detail.empty() && fault == "is damaged") fault += " (" + detail + ")";
-  return "The program data file " + path + " (" + what + ") " + fault + ", so " + effect + "." +
-         vb::kCrLf + "Reinstall the program (or copy an intact " + name + " into that folder) and start it again.";
+  // The start reads the data files; a library and the property data are looked at as a window opens.
+  const bool library = IsProgramLibrary(path);
+  const bool atOpen = library || name == "Fl_data.bnr";
+  return std::string(library ? "The program file " : "The program data file ") + path + " (" + what + ") " + fault +
+         ", so " + effect + "." + vb::kCrLf + "Reinstall the program (or copy an intact " + name +
+         " into that folder) and " + (atOpen ? "open the window again." : "start it again.");
+}
+
+void DescribeProgramDataFile(const std::string& name, const std::string& what, const std::string& effect) {
+  NamedFiles()[name] = Named{what, effect};
 }
 
 void ReportProgramDataFile(const std::string& path, const std::string& detail, bool everyWindow) {
   const std::string key = Normal(path);
-  if (!IsRefusedProgramDataFile(key)) {
-    RefusedFiles().push_back({key, everyWindow, detail});
+  auto& files = RefusedFiles();
+  const auto known = std::find_if(files.begin(), files.end(), [&](const Refused& r) { return r.path == key; });
+  if (known == files.end()) {
+    files.push_back({key, everyWindow, detail});
     RefusedPaths().push_back(path);
+  } else {
+    // Read again and refused again: what was found last is what the windows say.
+    known->detail = detail;
+    known->everyWindow = known->everyWindow || everyWindow;
   }
   ShowProgramMessage(msgkind::Critical,
                      ProgramDataFileText(path, ProgramDataFileWhat(path), ProgramDataFileEffect(path), detail), "Warning!");
@@ -128,6 +168,29 @@ bool RefusedForDataFiles(const std::vector<std::string>& files) {
     const std::string& path = RefusedPaths()[i];
     ShowProgramMessage(msgkind::Critical,
                        ProgramDataFileText(path, ProgramDataFileWhat(path), ProgramDataFileEffect(path), refused[i].detail),
+                       "Warning!");
+    return true;
+  }
+  return false;
+}
+
+std::string ProgramFileProblem(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0 || ec) return ProgramDataFileFault(path);
+  // A library of the program carries the table of its classes; a file without one is not the
+  // library the window needs (cut short, or another file under its name).
+  if (IsProgramLibrary(path) && !com::ReadExportedText(path, "ComTypeLibrary")) return "is damaged";
+  return {};
+}
+
+bool RefusedForProgramFiles(const std::vector<std::string>& files) {
+  for (const std::string& f : files) {
+    const std::string path = ProgramGlobals.AppPath + f;
+    const std::string problem = ProgramFileProblem(path);
+    if (problem.empty()) continue;
+    const std::string detail = problem == "is damaged" && IsProgramLibrary(path) ? "it is no library of this program" : "";
+    ShowProgramMessage(msgkind::Critical,
+                       ProgramDataFileText(path, ProgramDataFileWhat(path), ProgramDataFileEffect(path), detail),
                        "Warning!");
     return true;
   }

@@ -32,6 +32,10 @@ void ReportProgramDataFile(const std::string& path, const std::string& detail = 
 std::string ProgramDataFileWhat(const std::string& path);
 std::string ProgramDataFileEffect(const std::string& path);
 
+// What a file that one of the program's lists names is (a printout language's label file), for the
+// messages about it; the table of the program's own files goes first.
+void DescribeProgramDataFile(const std::string& name, const std::string& what, const std::string& effect);
+
 // True when the file has been refused since the start.
 bool IsRefusedProgramDataFile(const std::string& path);
 // The files refused since the start, in the order they were reported.
@@ -41,6 +45,15 @@ const std::vector<std::string>& RefusedProgramDataFiles();
 // "data/cchk.dat"): True, after the message of the first refused one, when one of them, or a file
 // that every window needs, has been refused.
 bool RefusedForDataFiles(const std::vector<std::string>& files);
+
+// The libraries and the property data a window's engine works with (paths below the program
+// folder: "libPelna.so", "tavrin/Fl_data.bnr"), looked at as the window is about to open: True,
+// after the message of the first that is missing or damaged (which file, what it is, what to do),
+// when one of them cannot be used, so that no window opens without its engine.
+bool RefusedForProgramFiles(const std::vector<std::string>& files);
+// What is wrong with such a file: empty when it can be used, else "is missing", "is empty" or
+// "is damaged" (a library without the table of its classes).
+std::string ProgramFileProblem(const std::string& path);
 
 // A text field of a data file as the program wrote it: no control characters (a damaged or
 // wrongly unscrambled file shows them), in UTF-8 as the readers give it.

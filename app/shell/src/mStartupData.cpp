@@ -185,6 +185,10 @@ std::string ReadUnitTable(const std::string& path, std::vector<UnitTableEntry>& 
       if (index != std::to_string(q)) return line + " is not the line of quantity " + std::to_string(q);
       if (entry.Label.empty() || !IsPlainDataText(entry.Label)) return line + " has no unit label";
       if (!f || *f <= 0 || *f > 1e12) return line + " has no factor above zero";
+      // The temperatures convert through the scale their label names: a label that names none
+      // would leave every temperature of every window without a value.
+      if (q == static_cast<size_t>(UnitQuantity::Temperature) && !IsTemperatureUnitLabel(entry.Label))
+        return line + " has no temperature unit (°C, K or °F)";
       if (!IsPlainDataText(entry.DisplayFormat)) return line + " has no display format";
       entry.Factor = vb::CSng(*f);
       rows.push_back(std::move(entry));
@@ -250,11 +254,11 @@ void SetStringsForUnits() {
   }
 }
 
-void GetPrintoutLanguage() {
-  // The list of languages is the program's: each pair a language name and a label file that lies in
-  // the language folder.
+std::string ReadPrintoutLanguageList(std::vector<std::pair<std::string, std::string>>& pairs) {
+  // The list is the program's: each pair a language name and the name of a file of the language
+  // folder. Whether that file is there is the file's own matter (it is named when it is missing).
   const std::string listPath = LanguagePath("stprnlan.txt");
-  std::vector<std::pair<std::string, std::string>> pairs;
+  pairs.clear();
   std::string fault;
   try {
     vb::ScopedFile file(listPath, vb::OpenMode::Input);
@@ -262,10 +266,9 @@ void GetPrintoutLanguage() {
       std::string language = vb::InputText(file.Number());
       std::string languageFile = vb::InputText(file.Number());
       const std::string line = "line " + std::to_string(pairs.size() + 1);
-      std::error_code ec;
       if (language.empty() || !IsPlainDataText(language)) fault = line + " names no language";
       else if (languageFile.empty() || languageFile.find_first_of("/\\") != std::string::npos ||
-               !IsPlainDataText(languageFile) || !std::filesystem::is_regular_file(LanguagePath(languageFile), ec))
+               languageFile == "." || languageFile == ".." || !IsPlainDataText(languageFile))
         fault = line + " names no label file of the language folder";
       pairs.emplace_back(std::move(language), std::move(languageFile));
     }
@@ -273,11 +276,28 @@ void GetPrintoutLanguage() {
   } catch (const vb::Error&) {
     if (fault.empty() && !pairs.empty()) fault = "line " + std::to_string(pairs.size()) + " is cut short";
   }
-  if (pairs.empty()) fault = "none";
+  if (pairs.empty()) return "none";
   if (fault.empty() && !EndsWithLineBreak(listPath)) fault = "its last line is cut short";
-  if (!fault.empty()) {
+  return fault;
+}
+
+void DescribeLabelFiles(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  for (const auto& [language, labels] : pairs)
+    DescribeProgramDataFile(labels, language + " texts of the printouts", "nothing can be printed in " + language);
+}
+
+void GetPrintoutLanguage() {
+  const std::string listPath = LanguagePath("stprnlan.txt");
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (const std::string fault = ReadPrintoutLanguageList(pairs); !fault.empty()) {
     ReportProgramDataFile(listPath, fault == "none" ? "" : fault);
     return;
+  }
+  // Each label file that cannot be read is named itself: the other languages still print.
+  DescribeLabelFiles(pairs);
+  for (const auto& pair : pairs) {
+    const std::string labels = LanguagePath(pair.second);
+    if (!ProgramFileProblem(labels).empty()) ReportProgramDataFile(labels);
   }
   // The default language is the user's choice (the print window rewrites it): one that cannot be
   // read, or that the list does not hold, gives the first language with a notice.

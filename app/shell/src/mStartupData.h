@@ -17,6 +17,7 @@
 //   data/r_con.dat ...     the six scrambled fluid lists (name, code, concentration flag, min, max)
 //   data/dchk.dat ...      the four scrambled check-value files (index, value)
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/SharedRecords.h"
@@ -28,6 +29,14 @@ void GetSystemOfUnits();
 void GetAvailableUnitSystems();
 void SetStringsForUnits();
 void GetPrintoutLanguage();
+// The printout languages of language/stprnlan.txt, read and checked whole: pairs of a language name
+// and its label file (a file name of the language folder). Empty when the list passes, else what is
+// wrong with it ("line 2 names no language"), "none" for a list that holds nothing or cannot be
+// read. The start and the print window read it so.
+std::string ReadPrintoutLanguageList(std::vector<std::pair<std::string, std::string>>& pairs);
+// Tells the data-file messages what each label file of the list is ("Deutsch texts of the
+// printouts") and what cannot be done without it.
+void DescribeLabelFiles(const std::vector<std::pair<std::string, std::string>>& pairs);
 void GetFluids();
 void GetCheckValues();
 

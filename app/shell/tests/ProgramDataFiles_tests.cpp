@@ -14,6 +14,7 @@
 #include "ShellTestSupport.h"
 #include "mCheckValueFile.h"
 #include "mDatabase.h"
+#include "mGenericUtility.h"
 #include "mInitSession.h"
 #include "mProgramDataFile.h"
 #include "mRWCrpt.h"
@@ -206,6 +207,59 @@ TEST_F(ProgramDataFilesTest, OnlyTheWindowsThatNeedARefusedFileAreRefused) {
     presenter->messages.clear();
     for (const std::string& file : c.opened) EXPECT_FALSE(trelm::RefusedForDataFiles({file})) << file;
     EXPECT_TRUE(Prompts().empty());
+  }
+}
+
+// A unit table the start accepts converts every quantity between every unit system and shows every
+// value without a message; one it cannot convert with (a temperature unit that names no scale) is
+// refused at start, and then every window with it. Each unit file with its temperature label
+// damaged, and with bytes flipped at many places.
+TEST_F(ProgramDataFilesTest, AUnitTableTheStartAcceptsConvertsEveryQuantityWithoutAMessage) {
+  const char* const unitFiles[] = {"data/dll.dat", "data/SI.dat", "data/Metric.dat", "data/US.dat", "data/UnitSystems.dat"};
+  // Every quantity of every system into every other and back, and shown: the messages it gives.
+  const auto conversionMessages = [&] {
+    presenter->messages.clear();
+    const auto last = static_cast<vb::Integer>(ProgramGlobals.UnitSystems.size()) - 1;
+    for (vb::Integer from = -1; from <= last; ++from)
+      for (vb::Integer to = -1; to <= last; ++to)
+        for (vb::Integer q = 0; q <= trelm::UnitQuantity::kLast; ++q) {
+          vb::Integer flag = 0;
+          const vb::Single v = trelm::UnitCoversion(12.5f, from, to, q, flag);
+          trelm::FormatForDisplay(v, ProgramGlobals.UnitTable(to, q).DisplayFormat);
+          EXPECT_EQ(flag, 0) << from << " " << to << " " << q;
+        }
+    return Prompts();
+  };
+  // The temperature label replaced by one that names no scale.
+  for (const char* relative : {"data/dll.dat", "data/SI.dat", "data/Metric.dat", "data/US.dat"}) {
+    for (const char* label : {"\"\xb0X\"", "\"deg\"", "\"\xb0\""}) {
+      SCOPED_TRACE(std::string(relative) + " " + label);
+      FreshFolder();
+      std::string bytes = ReadBytes(relative);
+      const size_t line = bytes.find("\n1,");
+      ASSERT_NE(line, std::string::npos);
+      const size_t start = line + 3, end = bytes.find(',', start);
+      bytes.replace(start, end - start, label);
+      WriteBytes(relative, bytes);
+      Start();
+      ASSERT_EQ(Prompts().size(), 1u) << (Prompts().empty() ? std::string("no message") : Prompts().back());
+      EXPECT_NE(Prompts()[0].find(fs::path(relative).filename().string() + " ("), std::string::npos) << Prompts()[0];
+      EXPECT_NE(Prompts()[0].find("(line 2 has no temperature unit"), std::string::npos) << Prompts()[0];
+      presenter->messages.clear();
+      EXPECT_TRUE(trelm::RefusedForDataFiles({"data/cchk.dat"})) << "every window needs the unit tables";
+    }
+  }
+  // Bytes flipped: what the start says nothing about converts.
+  unsigned seed = 100;
+  for (const char* relative : unitFiles) {
+    for (int n = 0; n < 40; ++n) {
+      SCOPED_TRACE(std::string(relative) + " seed " + std::to_string(seed + 1));
+      FreshFolder();
+      Apply(relative, Damage::Flipped, ++seed);
+      Start();
+      if (!Prompts().empty() || !trelm::RefusedProgramDataFiles().empty()) continue;  // named at start
+      EXPECT_EQ(conversionMessages(), std::vector<std::string>{});
+    }
   }
 }
 

@@ -71,6 +71,9 @@ class Program : public ::testing::Test {
       fs::copy(program / sub, root / sub, fs::copy_options::recursive);
     for (const char* doc : {"kelVanto_UserManual.pdf", "kelVanto_UserGuideLines.pdf", "kelVanto_EULA.pdf"})
       fs::copy_file(program / doc, root / doc);
+    // The engines' libraries and property data, which a window is not opened without.
+    for (const char* part : {"libPelna.so", "libMorvi.so", "libQUORVAL.so", "libVortaxn.so", "tavrin"})
+      if (fs::exists(program / part)) fs::create_symlink(program / part, root / part);
     ProgramGlobals = ProgramGlobalsData{};
     SetProgramFolder(root);
     forms::ResetProgramEnded();

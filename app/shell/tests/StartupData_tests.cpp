@@ -21,7 +21,10 @@ class StartupDataTest : public ProgramFolderTest {
   // A unit table of n lines: quantity i labelled "u<i>" with factor i + 1.
   void WriteUnitTable(const std::string& name, int n) {
     std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i) lines.push_back(std::to_string(i) + ",\"u" + std::to_string(i) + "\"," + std::to_string(i + 1) + ",\"0.0\"");
+    // Quantity 1, the temperature, in a unit of a scale the conversion knows.
+    for (int i = 0; i < n; ++i)
+      lines.push_back(std::to_string(i) + ",\"" + (i == 1 ? std::string("K") : "u" + std::to_string(i)) + "\"," +
+                      std::to_string(i + 1) + ",\"0.0\"");
     WritePlain("data/" + name, lines);
   }
   void WriteThreeSystems() {
@@ -194,7 +197,7 @@ TEST_F(StartupDataTest, PrintoutLanguageIndexIsThePositionOfTheDefault) {
     if (c.bytes) EXPECT_EQ(ReadBytes("language/prndef.txt"), *c.bytes);
   }
 
-  // The list is the program's: empty, missing, or naming a label file that is not there.
+  // The list is the program's: empty, missing, or naming a label file outside the language folder.
   WritePlain("language/prndef.txt", {"\"stita.txt\""});
   struct List {
     std::optional<std::vector<std::string>> lines;
@@ -202,7 +205,7 @@ TEST_F(StartupDataTest, PrintoutLanguageIndexIsThePositionOfTheDefault) {
   };
   const List lists[] = {{std::vector<std::string>{}, ") is empty, so nothing can be printed."},
                         {std::nullopt, ") is missing, so nothing can be printed."},
-                        {std::vector<std::string>{four[0], "\"Polski\",\"stpol.txt\""},
+                        {std::vector<std::string>{four[0], "\"Polski\",\"../stpol.txt\""},
                          ") is damaged (line 2 names no label file of the language folder)"}};
   for (const List& c : lists) {
     presenter->messages.clear();
@@ -215,6 +218,30 @@ TEST_F(StartupDataTest, PrintoutLanguageIndexIsThePositionOfTheDefault) {
     EXPECT_NE(Prompts()[0].find("stprnlan.txt (list of the printout languages" + std::string(c.fault)), std::string::npos)
         << Prompts()[0];
   }
+
+  // A label file of the list that is not there (or empty) is named itself, not the list: the other
+  // languages keep their places and the default stays chosen.
+  for (const char* missing : {"stdeu.txt", "steng.txt"}) {
+    SCOPED_TRACE(missing);
+    for (const char* file : {"steng.txt", "stdeu.txt", "stita.txt", "stfra.txt"}) WritePlain(std::string("language/") + file, {"x"});
+    WritePlain("language/stprnlan.txt", four);
+    fs::remove(root / "language" / missing);
+    presenter->messages.clear();
+    trelm::GetPrintoutLanguage();
+    EXPECT_EQ(ProgramGlobals.PrintoutLanguageIndex, 2);
+    ASSERT_EQ(Prompts().size(), 1u);
+    const std::string what = std::string(missing) == "steng.txt" ? "English texts of the printouts) is missing, so nothing can be printed in English."
+                                                                 : "Deutsch texts of the printouts) is missing, so nothing can be printed in Deutsch.";
+    EXPECT_NE(Prompts()[0].find("language/" + std::string(missing) + " (" + what), std::string::npos) << Prompts()[0];
+    EXPECT_EQ(Prompts()[0].find("stprnlan.txt"), std::string::npos) << Prompts()[0];
+  }
+  WritePlain("language/steng.txt", {"x"});
+  WriteBytes("language/stfra.txt", "");
+  presenter->messages.clear();
+  trelm::GetPrintoutLanguage();
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_NE(Prompts()[0].find("stfra.txt (Fran"), std::string::npos) << Prompts()[0];
+  EXPECT_NE(Prompts()[0].find(" is empty, so nothing can be printed in Fran"), std::string::npos) << Prompts()[0];
 }
 
 TEST_F(StartupDataTest, AUnitSystemNameWithAFolderReadsNothingOutsideTheDataFolder) {

@@ -99,6 +99,7 @@ void Control::SetHeight(double v) { Move(Left(), Top(), Width(), v); }
 void Control::Move(double left, double top, double width, double height) {
   RequireWidget();
   if (width < 0 || height < 0) vb::Raise(380);  // invalid property value
+  if (left != left_ || top != top_ || width != width_ || height != height_) form_->LayoutChanged();
   left_ = left;
   top_ = top;
   width_ = width;

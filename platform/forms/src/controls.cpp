@@ -433,7 +433,10 @@ static QAbstractButton& Button(QWidget* w) {
   return *static_cast<QAbstractButton*>(w);
 }
 std::string CheckBox::Caption() const { return S(Button(Widget()).text()); }
-void CheckBox::SetCaption(const std::string& caption) { Button(Widget()).setText(Q(caption)); }
+void CheckBox::SetCaption(const std::string& caption) {
+  if (Caption() != caption) Parent().LayoutChanged();
+  Button(Widget()).setText(Q(caption));
+}
 vb::Integer CheckBox::Value() const {
   switch (static_cast<QCheckBox&>(Button(Widget())).checkState()) {
     case Qt::Checked: return Checked;
@@ -465,7 +468,10 @@ OptionButton::OptionButton(Form& form, std::string name, QWidget* container)
   });
 }
 std::string OptionButton::Caption() const { return S(Button(Widget()).text()); }
-void OptionButton::SetCaption(const std::string& caption) { Button(Widget()).setText(Q(caption)); }
+void OptionButton::SetCaption(const std::string& caption) {
+  if (Caption() != caption) Parent().LayoutChanged();
+  Button(Widget()).setText(Q(caption));
+}
 bool OptionButton::Value() const { return Button(Widget()).isChecked(); }
 void OptionButton::SetValue(bool value) {
   QAbstractButton& b = Button(Widget());
@@ -554,6 +560,7 @@ static QLabel& LabelW(QWidget* w) {
 std::string Label::Caption() const { return S(LabelW(Widget()).text()); }
 void Label::SetCaption(const std::string& caption) {
   QLabel& l = LabelW(Widget());
+  if (S(l.text()) != caption) Parent().LayoutChanged();
   l.setTextFormat(Qt::PlainText);
   l.setText(Q(caption));
 }
@@ -576,7 +583,11 @@ void Label::SetBackColor(vb::Long color) {
 
 Frame::Frame(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QGroupBox>(container)) {}
 std::string Frame::Caption() const { return S(static_cast<QGroupBox&>(RequireWidget()).title()); }
-void Frame::SetCaption(const std::string& caption) { static_cast<QGroupBox&>(RequireWidget()).setTitle(Q(caption)); }
+void Frame::SetCaption(const std::string& caption) {
+  auto& box = static_cast<QGroupBox&>(RequireWidget());
+  if (S(box.title()) != caption) Parent().LayoutChanged();
+  box.setTitle(Q(caption));
+}
 QWidget* Frame::Inside() const { return Widget(); }
 
 Image::Image(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QLabel>(container)) {}
@@ -875,9 +886,8 @@ std::string OwnCaption(const Control& control) {
   }
   return beside.empty() ? above : beside;
 }
-}  // namespace
 
-std::string NamingCaption(const Control& control) {
+std::string FindNamingCaption(const Control& control) {
   std::string caption = OwnCaption(control);
   if (caption.empty() || dynamic_cast<const TextBox*>(&control) == nullptr) return caption;
   // Two boxes of one window under the same caption in different frames ("Fouling * 10000" of
@@ -893,6 +903,14 @@ std::string NamingCaption(const Control& control) {
     if (!shared && OwnCaption(*other) == caption) shared = true;
   }
   if (shared && frame != nullptr && !frame->Caption().empty()) caption += " (" + frame->Caption() + ")";
+  return caption;
+}
+}  // namespace
+
+std::string NamingCaption(const Control& control) {
+  if (const std::string* kept = control.Parent().KeptNamingCaption(control)) return *kept;
+  std::string caption = FindNamingCaption(control);
+  control.Parent().KeepNamingCaption(control, caption);
   return caption;
 }
 

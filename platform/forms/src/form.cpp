@@ -154,6 +154,7 @@ Form::~Form() {
   if (window_ && window_->body) {
     detail::DetachWindows(window_->body.data(), window_->sub.data());
     QWidget* top = window_->sub ? static_cast<QWidget*>(window_->sub.data()) : window_->body.data();
+    LayoutChanged();
     owned_.clear();  // controls first: they know their widgets by guarded pointers
     delete top;
   }
@@ -165,7 +166,19 @@ QWidget* Form::Body() const {
   return b;
 }
 
-void Form::RegisterControl(Control& control) { controls_.push_back(&control); }
+void Form::RegisterControl(Control& control) {
+  controls_.push_back(&control);
+  LayoutChanged();
+}
+
+const std::string* Form::KeptNamingCaption(const Control& control) const {
+  const auto it = namingCaptions_.find(&control);
+  return it == namingCaptions_.end() ? nullptr : &it->second;
+}
+
+void Form::KeepNamingCaption(const Control& control, std::string caption) const {
+  namingCaptions_[&control] = std::move(caption);
+}
 
 Timer& Form::AddTimer(std::string name) { return Own(std::make_unique<Timer>(*this, std::move(name))); }
 

@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <vector>
 #include <unistd.h>
 
@@ -568,6 +570,32 @@ TEST(Properties, ABoxIsNamedByTheCaptionBeforeItOrOverIt) {
       {&f->optionBox, "Capacity"}, {&f->inner, ""},       {&f->loneBox, ""},
   };
   for (const auto& [box, caption] : cases) EXPECT_EQ(NamingCaption(*box), caption) << box->Name();
+
+  // The caption is found once and kept, and found anew when what it depends on changes: a caption
+  // renamed (an application switch), a label moved, a control made nearer, an option renamed.
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    const Control* box;
+    const char* caption;
+  };
+  const Change changes[] = {
+      {"the label renamed", [&] { f->rowLabel.SetCaption("Cond.Temp. (DEW)"); }, &f->rowBox, "Cond.Temp. (DEW)"},
+      {"the same caption again", [&] { f->rowLabel.SetCaption("Cond.Temp. (DEW)"); }, &f->rowBox, "Cond.Temp. (DEW)"},
+      {"the near label moved over the other box", [&] { f->nearLabel.Move(3000, 900, 900, 300); }, &f->nearBox, "Far"},
+      {"the option renamed", [&] { f->option.SetCaption("Flow rate"); }, &f->optionBox, "Flow rate"},
+      {"a label made beside the lone box", [&] {
+         Label& added = f->Own(std::make_unique<Label>(*f, "added", f->Body()));
+         added.Move(3500, 2000, 900, 300);
+         added.SetCaption("Lone");
+       }, &f->loneBox, "Lone"},
+      {"the label emptied", [&] { f->rowLabel.SetCaption(""); }, &f->rowBox, ""},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_EQ(NamingCaption(*c.box), c.caption) << c.what;
+    EXPECT_EQ(NamingCaption(*c.box), c.caption) << c.what << ", asked again";
+  }
 }
 
 // The hourglass over a form while it works, over the whole program while the screen's pointer is

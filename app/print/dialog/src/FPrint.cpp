@@ -7,9 +7,11 @@
 #include "mGenericUtility_Forms.h"
 #include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
+#include "mProgramDataFile.h"
 #include "mPrintRoutine_Frame.h"
 #include "mPrnSetup.h"
 #include "mSaveOpen.h"
+#include "mStartupData.h"
 #include "mUserInfo.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/error.h"
@@ -193,33 +195,65 @@ void FPrint::GetLanguage() {
   languageRecords_.clear();
   cboLanguage.Clear();
   const bool flooded = PrintedCode() == ProgramGlobals.ApplicationCodes.FloodedEvaporator;
-  try {
-    {
-      vb::ScopedFile file(ProgramGlobals.AppPath + "language/stprnlan.txt", vb::OpenMode::Input);
-      while (!vb::Eof(file.Number())) {
-        const std::string name = vb::InputText(file.Number());
-        const std::string labels = vb::InputText(file.Number());
-        LanguageNames.push_back(name);
-        LanguageFiles.push_back(labels);
-        if (flooded && name != kFloodedLanguages[0] && name != kFloodedLanguages[1]) continue;
-        cboLanguage.AddItem(name);
-        languageRecords_.push_back(static_cast<vb::Integer>(LanguageNames.size()) - 1);
-      }
-    }
-    const vb::Integer wanted = ProgramGlobals.PrintoutLanguageIndex;
-    if (flooded) {
-      // The filtered list: the default's own entry when it is listed, else the first listed one.
-      vb::Integer entry = languageRecords_.empty() ? -1 : 0;
-      for (std::size_t i = 0; i < languageRecords_.size(); ++i)
-        if (languageRecords_[i] == wanted) entry = static_cast<vb::Integer>(i);
-      cboLanguage.SetListIndex(entry);
-    } else {
-      cboLanguage.SetListIndex(wanted);
-    }
-  } catch (const vb::Error& e) {
-    ShowProgramMessage(msgkind::Critical, std::to_string(e.Number()) + " - " + e.Description(), "ERROR", "", "",
-                       "GetLanguage");
+  // The list is read as the start reads it: a list that does not pass is named with what to do,
+  // and the window offers no language.
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (const std::string fault = ReadPrintoutLanguageList(pairs); !fault.empty()) {
+    ReportProgramDataFile(LanguagePath("stprnlan.txt"), fault == "none" ? "" : fault);
+    return;
   }
+  DescribeLabelFiles(pairs);
+  for (const auto& [name, labels] : pairs) {
+    LanguageNames.push_back(name);
+    LanguageFiles.push_back(labels);
+    if (flooded && name != kFloodedLanguages[0] && name != kFloodedLanguages[1]) continue;
+    cboLanguage.AddItem(name);
+    languageRecords_.push_back(static_cast<vb::Integer>(LanguageNames.size()) - 1);
+  }
+  const vb::Integer wanted = ProgramGlobals.PrintoutLanguageIndex;
+  if (flooded) {
+    // The filtered list: the default's own entry when it is listed, else the first listed one.
+    vb::Integer entry = languageRecords_.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < languageRecords_.size(); ++i)
+      if (languageRecords_[i] == wanted) entry = static_cast<vb::Integer>(i);
+    cboLanguage.SetListIndex(entry);
+  } else if (wanted >= -1 && wanted < cboLanguage.ListCount()) {
+    cboLanguage.SetListIndex(wanted);
+  } else {
+    // A default beyond the list (the list changed since the start): no language is chosen.
+    ShowProgramMessage(msgkind::Critical,
+                       "The default printout language (entry " + std::to_string(wanted + 1) +
+                           ") is not in the list of language/stprnlan.txt: choose a language in the list \"Printout "
+                           "language\".",
+                       "ERROR");
+  }
+}
+
+bool FPrint::LanguageFileRefused() {
+  std::string labels;
+  if (PrintedCode() == ProgramGlobals.ApplicationCodes.OilHeater) {
+    labels = kOilHeaterLanguageFile;
+  } else {
+    const vb::Integer record = ChosenLanguageRecord();
+    if (record < 0) {
+      // Without a list there is nothing to choose: the list is named; else the user chooses.
+      if (LanguageFiles.empty()) {
+        if (!RefusedForDataFiles({"language/stprnlan.txt"})) ReportProgramDataFile(LanguagePath("stprnlan.txt"));
+      } else {
+        ShowProgramMessage(msgkind::Notice,
+                           "No printout language is chosen: choose one in the list \"Printout language\".",
+                           "Warning!");
+      }
+      return true;
+    }
+    labels = LanguageFiles[record];
+  }
+  // The texts of the datasheet are read from the language's label file: one that cannot be read is
+  // named with what to do, and nothing is built.
+  const std::string path = LanguagePath(labels);
+  if (ProgramFileProblem(path).empty()) return false;
+  ReportProgramDataFile(path);
+  return true;
 }
 
 vb::Integer FPrint::ChosenLanguageRecord() const {
@@ -254,6 +288,7 @@ void FPrint::SetDataForPrintout(FPrintout& window, bool exportToWord) {
 }
 
 void FPrint::CmdPreview_Click() {
+  if (LanguageFileRefused()) return;
   CmdPreview.SetBackColor(kRed);
   CmdPreview.Refresh();
   SetMousePointer(forms::pointer::Hourglass);
@@ -277,6 +312,10 @@ void FPrint::cmdPrint_Click() {
     SetMousePointer(forms::pointer::Default);
     return;
   }
+  if (LanguageFileRefused()) {
+    SetMousePointer(forms::pointer::Default);
+    return;
+  }
   cmdPrint.SetBackColor(kRed);
   cmdPrint.Refresh();
   SaveInfo();
@@ -295,6 +334,7 @@ void FPrint::cmdPrint_Click() {
 }
 
 void FPrint::cmdSave_Click() {
+  if (LanguageFileRefused()) return;
   cmdSave.SetBackColor(kRed);
   cmdSave.Refresh();
   SaveInfo();

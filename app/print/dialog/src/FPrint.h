@@ -52,6 +52,10 @@ class FPrint : public forms::Form {
 
   // The list-file record of the chosen language; -1 when none is chosen.
   vb::Integer ChosenLanguageRecord() const;
+  // Before a datasheet is built: True, after a message naming the file and what to do, when the
+  // label file of the chosen language (English for the oil heater) cannot be read, or when no
+  // language is chosen.
+  bool LanguageFileRefused();
 
   // In tab order, all in one captionless frame.
   forms::Frame& Frame1 = Add<forms::Frame>("Frame1");

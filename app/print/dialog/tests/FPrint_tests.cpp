@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,7 +180,9 @@ TEST_F(PrintDialogTest, TheDefaultLanguageIsChosenAndTheChoiceKeptForTheNextDial
   FPrint& beyond = Open(8);
   ASSERT_EQ(messages->Messages.size(), 1u);
   EXPECT_EQ(messages->Messages[0].Title, "ERROR");
-  EXPECT_NE(messages->Messages[0].Prompt.find("QUERY: GetLanguage"), std::string::npos) << messages->Messages[0].Prompt;
+  EXPECT_NE(messages->Messages[0].Prompt.find("is not in the list of language/stprnlan.txt: choose a language"),
+            std::string::npos)
+      << messages->Messages[0].Prompt;
   EXPECT_EQ(beyond.cboLanguage.ListIndex(), -1);
   EXPECT_EQ(beyond.cboLanguage.ListCount(), 3);
   messages->Messages.clear();
@@ -189,13 +192,86 @@ TEST_F(PrintDialogTest, TheDefaultLanguageIsChosenAndTheChoiceKeptForTheNextDial
   beyond.cmdClose.DoClick();
   EXPECT_EQ(ProgramGlobals.PrintoutLanguageIndex, -1);
 
-  // No list file: reported, an empty list.
+  // No list file: named as the start names it, an empty list, and nothing to preview.
   fs::remove(root / "language" / "stprnlan.txt");
   messages->Messages.clear();
   FPrint& none = Open(8);
   ASSERT_EQ(messages->Messages.size(), 1u);
-  EXPECT_EQ(messages->Messages[0].Prompt.rfind("53 - ", 0), 0u) << messages->Messages[0].Prompt;
+  const std::string missing = "The program data file " + (root / "language" / "stprnlan.txt").string() +
+                              " (list of the printout languages) is missing, so nothing can be printed.";
+  EXPECT_EQ(messages->Messages[0].Prompt.rfind(missing, 0), 0u) << messages->Messages[0].Prompt;
   EXPECT_EQ(none.cboLanguage.ListCount(), 0);
+  messages->Messages.clear();
+  none.CmdPreview.DoClick();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt.rfind(missing, 0), 0u) << messages->Messages[0].Prompt;
+}
+
+// The list and each language's label file go through the program's data-file checks: a list that
+// is missing, empty or damaged, and a label file that is missing or empty, is named (that file, not
+// another) with what to do, in words; nothing is built from a label file that cannot be read.
+TEST_F(PrintDialogTest, EachLanguageFileThatCannotBeReadIsNamedAndNothingIsBuiltFromIt) {
+  const fs::path language = root / "language";
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    vb::Integer chosen;     // the language chosen before the preview (-1: none can be)
+    const char* named;      // the file the message names
+    const char* fault;      // what it says of it
+    bool atOpen;            // said as the dialog opens (else at the preview)
+  };
+  const Case cases[] = {
+      {"English label file missing", [&] { fs::remove(language / "steng.txt"); }, 0, "steng.txt",
+       " (English texts of the printouts) is missing, so nothing can be printed in English.", false},
+      {"Italian label file missing", [&] { fs::remove(language / "stita.txt"); }, 2, "stita.txt",
+       " (Italian texts of the printouts) is missing, so nothing can be printed in Italian.", false},
+      {"Italian label file empty", [&] { Write(language / "stita.txt", ""); }, 2, "stita.txt",
+       " (Italian texts of the printouts) is empty, so nothing can be printed in Italian.", false},
+      {"German label file a folder", [&] {
+         fs::remove(language / "stger.txt");
+         fs::create_directories(language / "stger.txt");
+       }, 1, "stger.txt",
+       " (Deutsch texts of the printouts) is missing, so nothing can be printed in Deutsch.", false},
+      {"list empty", [&] { Write(language / "stprnlan.txt", ""); }, -1, "stprnlan.txt",
+       " (list of the printout languages) is empty, so nothing can be printed.", true},
+      {"list damaged", [&] { Write(language / "stprnlan.txt", "\"English\",\"steng.txt\"\r\n\"Deutsch\",\"../x\"\r\n"); }, -1,
+       "stprnlan.txt", " (list of the printout languages) is damaged (line 2 names no label file of the language folder)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLanguageList(kThreeLanguages);
+    for (const char* f : {"steng.txt", "stger.txt", "stita.txt"}) {
+      fs::remove_all(language / f);
+      Write(language / f, "Series,Series\r\n");
+    }
+    c.damage();
+    ProgramGlobals.PrintoutLanguageIndex = 0;
+    messages->Messages.clear();
+    FPrint& d = Open(8);
+    if (!c.atOpen) {
+      EXPECT_TRUE(messages->Messages.empty()) << messages->Messages[0].Prompt;
+      d.cboLanguage.SetListIndex(c.chosen);
+      messages->Messages.clear();
+    }
+    int previews = 0;
+    forms::SetModalHook([&](forms::Form& f) {
+      if (dynamic_cast<FPrintout*>(&f) != nullptr) ++previews;
+      f.Hide();
+    });
+    d.CmdPreview.DoClick();
+    forms::SetModalHook(nullptr);
+    EXPECT_EQ(previews, 0) << "a datasheet was built without its texts";
+    ASSERT_GE(messages->Messages.size(), 1u);
+    for (const auto& m : messages->Messages) {
+      SCOPED_TRACE(m.Prompt);
+      EXPECT_EQ(m.Prompt.rfind("The program data file " + (language / c.named).string() + c.fault, 0), 0u);
+      EXPECT_NE(m.Prompt.find(std::string("Reinstall the program (or copy an intact ") + c.named + " into that folder)"),
+                std::string::npos);
+      for (const char* internal : {"Error ", "ROUTINE", "QUERY", "53 - ", "File not found"})
+        EXPECT_EQ(m.Prompt.find(internal), std::string::npos) << internal;
+    }
+    d.cmdClose.DoClick();
+  }
 }
 
 // "Save as default" replaces the default file by one line; a failure leaves the old default.

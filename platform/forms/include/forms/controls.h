@@ -339,7 +339,8 @@ class Timer : public Control {
 // The caption that names a control for the user: of the label (or option button or check box)
 // that stands before it in the same container, on its row to its left, else the nearest one
 // above it; access-key marks ("&") and a closing colon dropped. Empty when no caption stands
-// there (the control layer knows nothing else about what a box means).
+// there (the control layer knows nothing else about what a box means). Found once and kept by the
+// form until a caption, place or control of the form changes.
 std::string NamingCaption(const Control& control);
 
 }  // namespace forms

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,12 @@ class Form : public com::Object {
   void RaiseCloseRequest(bool& cancel);
   void NoteUserInput() { inputsChangedByUser_ = true; }
   void RaiseResize();
+  // The caption that names a control (NamingCaption) depends on the captions and places of the
+  // form's controls: it is found once and kept until one of them changes (a caption set to another
+  // text, a control moved or sized, a control made), which calls LayoutChanged.
+  const std::string* KeptNamingCaption(const Control& control) const;
+  void KeepNamingCaption(const Control& control, std::string caption) const;
+  void LayoutChanged() { namingCaptions_.clear(); }
 
  protected:
   virtual void Form_Load() {}
@@ -187,6 +194,8 @@ class Form : public com::Object {
   bool inputsChangedByUser_ = false;
   vb::Integer mousePointer_ = 0;
   double left_ = 0, top_ = 0, width_ = 6000, height_ = 4500;
+  // Declared before the controls, so that it outlives them.
+  mutable std::unordered_map<const Control*, std::string> namingCaptions_;
   std::vector<std::unique_ptr<Control>> owned_;
   std::vector<Control*> controls_;
   struct Window;

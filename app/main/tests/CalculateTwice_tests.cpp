@@ -1,0 +1,195 @@
+// The same entries give the same answer: a second CALCULATE with nothing changed shows the
+// messages and lists the models the first showed and listed, in every rating form (the condenser,
+// the evaporator form in both applications, the desuperheater), from a fresh window and from a
+// window that imported the entries, in the standard and in the R&D mode. Among the duties, carbon
+// dioxide in an evaporator of steel tubes, whose approval pressure lies beyond its critical point.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "FCond.h"
+#include "FDesup.h"
+#include "FEvap.h"
+#include "ProgramSessionSupport.h"
+#include "forms/application.h"
+#include "forms/scripted_presenter.h"
+#include "mStartupData.h"
+#include "shell/ProgramGlobals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using trelm::ProgramGlobals;
+
+// A rating window: its CALCULATE, its list, and its job file.
+struct Window {
+  std::shared_ptr<forms::Form> form;
+  forms::CommandButton* calculate = nullptr;
+  forms::ListView* list = nullptr;
+  std::function<bool(const std::string&)> exportTo, importFrom;
+};
+
+template <class F>
+Window Wire(std::shared_ptr<F> f) {
+  Window w;
+  w.form = f;
+  w.calculate = &f->cmdCalculate;
+  w.list = &f->lstResult;
+  if constexpr (std::is_same_v<F, trelm::FEvap>) {
+    w.exportTo = [f](const std::string& p) { return f->Export2File(p); };
+    w.importFrom = [f](const std::string& p) { return f->ImportFromFile(p); };
+  } else {
+    w.exportTo = [f](const std::string& p) {
+      std::string path = p;
+      return f->Export2File(path);
+    };
+    w.importFrom = [f](const std::string& p) {
+      std::string path = p;
+      return f->ImportFromFile(path);
+    };
+  }
+  return w;
+}
+
+// Typing into a box of the evaporator form and leaving it, as the focus move runs its checks.
+void Type(trelm::FEvap& f, forms::ControlArray<forms::TextBox>& boxes, vb::Integer i, const std::string& text) {
+  boxes(i).SetText(text);
+  bool cancel = false;
+  if (&boxes == &f.txtBrine) {
+    f.txtBrine_Validate(i, cancel);
+    if (!cancel) f.txtBrine_LostFocus(i);
+  } else {
+    f.txtRef_Validate(i, cancel);
+    if (!cancel) f.txtRef_LostFocus(i);
+  }
+  EXPECT_FALSE(cancel) << "box " << i << " refuses " << text;
+}
+
+// 100 kW of water from 12 to 7 degC, R744 liquid at 20 degC bubble less 3 K, dew 2 degC, 5 K superheat.
+Window R744Duty(const std::shared_ptr<trelm::FEvap>& f) {
+  Type(*f, f->txtBrine, 0, "100");
+  Type(*f, f->txtBrine, 3, "12");
+  Type(*f, f->txtBrine, 4, "7");
+  Type(*f, f->txtRef, 0, "20");
+  Type(*f, f->txtRef, 1, "3");
+  Type(*f, f->txtRef, 2, "2");
+  Type(*f, f->txtRef, 5, "5");
+  return Wire(f);
+}
+
+struct Duty {
+  const char* name;
+  std::function<Window()> open;   // a fresh window with the duty's entries
+  std::function<Window()> plain;  // a fresh window of the same form and application, its start entries
+};
+
+Window Condenser() { return Wire(trelm::FCond::ShowNew()); }
+Window Evaporator() { return Wire(trelm::FEvap::ShowNew()); }
+Window HeatPump() {
+  auto f = trelm::FEvap::ShowNew();
+  f->cboApp.SetListIndex(1);
+  f->LoadDefaultValues();
+  return Wire(f);
+}
+Window Desuperheater() { return Wire(trelm::FDesup::ShowNew()); }
+
+const std::vector<Duty>& Duties() {
+  static const std::vector<Duty> d = {
+      {"condenser, start entries", Condenser, Condenser},
+      {"evaporator, start entries", Evaporator, Evaporator},
+      {"heat pump, start entries", HeatPump, HeatPump},
+      {"desuperheater, start entries", Desuperheater, Desuperheater},
+      {"evaporator, R744 in steel tubes",
+       [] {
+         auto f = trelm::FEvap::ShowNew();
+         f->cboSeries.SetText("FENWAX2");
+         f->cboTubeMat.SetText("CS");
+         f->cboRef.SetText("R744");
+         return R744Duty(f);
+       },
+       Evaporator},
+      {"evaporator, R744 chosen before the series",
+       [] {
+         auto f = trelm::FEvap::ShowNew();
+         f->cboRef.SetText("R744");
+         Type(*f, f->txtRef, 2, "2");
+         f->cboSeries.SetText("FENWAX2");
+         f->cboTubeMat.SetText("CS");
+         return R744Duty(f);
+       },
+       Evaporator},
+  };
+  return d;
+}
+
+class CalculateTwiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path program(TRELM_PROGRAM_DIR);
+    if (!programtest::ProgramFolderAssembled(program) || !fs::exists(program / "libMorvi.so"))
+      GTEST_SKIP() << "the program folder is not assembled";
+    root = fs::temp_directory_path() / ("trelm_calculate_twice_" + std::to_string(::getpid()));
+    ASSERT_TRUE(programtest::StartProgramSession(program, root));
+    trelm::GetCheckValues();
+  }
+  void TearDown() override {
+    for (const auto& f : forms::LoadedForms()) f->UnloadSilently();
+    forms::DoEvents();
+    programtest::EndProgramSession(root);
+  }
+  // What a CALCULATE shows: its messages, then the models it lists.
+  std::vector<std::string> Calculate(Window& w) {
+    messages->Messages.clear();
+    w.calculate->DoClick();
+    std::vector<std::string> seen;
+    for (const auto& m : messages->Messages) seen.push_back("message: " + m.Prompt);
+    for (vb::Long i = 1; i <= w.list->ItemCount(); ++i) seen.push_back("model: " + w.list->ItemText(i));
+    return seen;
+  }
+
+  fs::path root;
+  forms::ScriptedPresenter::Scope messages;
+};
+
+TEST_F(CalculateTwiceTest, TwoCalculatesWithNothingChangedGiveOneAnswer) {
+  for (const bool rd : {false, true}) {
+    ProgramGlobals.RDVersion = rd;
+    for (const Duty& duty : Duties()) {
+      for (const bool imported : {false, true}) {
+        SCOPED_TRACE(std::string(duty.name) + (imported ? ", imported" : ", typed") + (rd ? ", R&D mode" : ""));
+        Window w = duty.open();
+        if (imported) {
+          const std::string job = (root / "jobs" / "twice.cal").string();
+          ASSERT_TRUE(w.exportTo(job));
+          w.form->UnloadSilently();
+          // A fresh window of the same form reads the job file.
+          Window fresh = duty.plain();
+          messages->Messages.clear();
+          ASSERT_TRUE(fresh.importFrom(job)) << (messages->Messages.empty() ? "" : messages->Messages.back().Prompt);
+          w = fresh;
+        }
+        const std::vector<std::string> first = Calculate(w);
+        const std::vector<std::string> second = Calculate(w);
+        EXPECT_EQ(first, second);
+        // No entry is beyond the property data: a stop that says so would blame the user's entries
+        // for what the program asked (the approval pressure of R744 above its critical point).
+        for (const std::string& s : first) EXPECT_EQ(s.find("beyond the property data"), std::string::npos) << s;
+        bool listed = false;
+        for (const std::string& s : first) listed = listed || s.rfind("model: ", 0) == 0;
+        if (rd) {
+          EXPECT_TRUE(listed) << "R&D mode lists every rated model";
+        }
+        w.form->UnloadSilently();
+      }
+    }
+  }
+}
+
+}  // namespace
