@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "vb/error.h"
+
 namespace QPX {
 
 namespace {
@@ -87,25 +89,14 @@ bool TomCrypt::set_key(const std::string& key_text) {
 }
 
 bool TomCrypt::decrypt_file(const std::string& path, std::string& output) const {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        const int err = errno;
-        TAVRIN::log_plain(logger, warn, "Input file could not be opened!");
-        TAVRIN::log_plain(logger, warn, "Error code: {}", std::strerror(err));
-        return false;
-    }
+    // Opened as every file of the program is (only a regular file, without waiting for a pipe)
+    // and refused from its size before it is loaded.
     std::string content;
-    bool read_ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long length = read_ok ? std::ftell(file) : -1;
-    read_ok = read_ok && length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (read_ok) {
-        content.resize(static_cast<std::size_t>(length));
-        read_ok = std::fread(content.data(), 1, content.size(), file) == content.size();
-    }
-    std::fclose(file);
-    if (!read_ok) {
+    try {
+        content = vb::ReadRegularFile(path, fluid_file_limit);
+    } catch (const vb::Error& e) {
         TAVRIN::log_plain(logger, warn, "Input file could not be opened!");
-        TAVRIN::log_plain(logger, warn, "Error code: {}", std::strerror(errno));
+        TAVRIN::log_plain(logger, warn, "Error code: {}", e.Description());
         return false;
     }
     if (content.size() <= 128) {

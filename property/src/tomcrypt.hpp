@@ -12,6 +12,7 @@
 #include <tomcrypt.h>
 
 #include "foundations.hpp"
+#include "vb/readfile.h"
 
 namespace QPX {
 
@@ -40,6 +41,9 @@ public:
 
     // Size of the header before the ciphertext.
     static constexpr std::size_t header_size = 129;
+    // The largest fluid file read: the ones shipped hold some 75 KB (a fluid's equations and its
+    // saturated table, enciphered); 16 MB is two hundred times that.
+    static constexpr vb::ReadLimit fluid_file_limit{16 * vb::kMegabyte, "fluid file"};
 
     int cipher_index = -1;
     int hash_index = -1;

@@ -53,7 +53,7 @@ BatchInputFile ReadBatchInputFile(const fs::path& path) {
     return file;
   }
   try {
-    vb::ScopedFile in(path, vb::OpenMode::Input);
+    vb::ScopedFile in(path, vb::OpenMode::Input, vb::Encoding::Latin1, kBatchFileLimit);
     while (!vb::Eof(in.Number())) {
       if (static_cast<int>(file.Lines.size()) == kBatchMaxLines) {
         file.Lines.clear();
@@ -70,6 +70,9 @@ BatchInputFile ReadBatchInputFile(const fs::path& path) {
     // Gone between the look at its status and the reading, or a folder on its path gone.
     if (e.Number() == vb::err::FileNotFound || e.Number() == vb::err::PathNotFound)
       file.Refusal = NotFoundRefusal(path);
+    else if (const std::string said = vb::ReadRefusalSaid(e); !said.empty())
+      file.Refusal = "The input file " + path.string() + " " + said + ": choose a batch file (*_IN.csv)." +
+                     " Nothing has been read.";
     else
       file.Refusal = "The input file " + path.string() + " cannot be read (" + e.Description() +
                      "): check that it may be read and is not held by another program, then choose it again."

@@ -17,6 +17,7 @@
 
 #include "com/object.h"
 #include "shell/SharedRecords.h"
+#include "vb/readfile.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -25,6 +26,11 @@ namespace trelm {
 inline constexpr int kBatchHeaderLines = 9;
 // The longest file a batch form holds (its line index is a 16-bit counter).
 inline constexpr int kBatchMaxLines = 32768;
+// The largest catalogue file read: its longest lines (a fit's, with every field of a duty point
+// given) hold some 600 characters, so that kBatchMaxLines of them take about 20 MB; 64 MB leaves
+// room for lines three times as long. A larger file is refused from its size, before it is loaded
+// (a file of a gigabyte picked by mistake would take its size in memory and a minute to read).
+inline constexpr vb::ReadLimit kBatchFileLimit{64 * vb::kMegabyte, "catalogue file"};
 // The value of a field that is not given.
 inline constexpr vb::Single kBatchNotGiven = -999;
 

@@ -155,6 +155,37 @@ TEST_F(BatchFileTest, OnlyARegularFileIsRead) {
   EXPECT_EQ(trelm::ReadBatchInputFile(dir / "link_IN.csv").Lines, (std::vector<std::string>{"a", "b"}));
 }
 
+// A catalogue file larger than a batch form reads is refused from its size with the limit in words,
+// before it is loaded (sparse files: a gigabyte that takes no room on the disk); the largest a batch
+// form holds passes the size check and is refused or read by its lines.
+TEST_F(BatchFileTest, ACatalogueLargerThanTheReaderHoldsIsRefusedBeforeItIsLoaded) {
+  const std::string refused = " is larger than 64 MB, the most this program reads as a catalogue file: choose a "
+                              "batch file (*_IN.csv). Nothing has been read.";
+  struct Case {
+    std::uintmax_t size;
+    bool refusedBySize;
+  };
+  for (const Case& c : {Case{std::uintmax_t{1} << 30, true}, Case{trelm::kBatchFileLimit.Bytes + 1, true},
+                        Case{trelm::kBatchFileLimit.Bytes, false}}) {
+    SCOPED_TRACE(c.size);
+    const fs::path p = dir / "huge_IN.csv";
+    {
+      std::ofstream(p, std::ios::binary) << "a\r\nb\r\n";
+    }
+    fs::resize_file(p, c.size);
+    const trelm::BatchInputFile file = trelm::ReadBatchInputFile(p);
+    if (c.refusedBySize) {
+      EXPECT_TRUE(file.Lines.empty());
+      EXPECT_EQ(file.Refusal, "The input file " + p.string() + refused);
+    } else {
+      // Two short lines and a hole of zero bytes to the limit: read, not refused by its size.
+      EXPECT_EQ(file.Refusal, "");
+      ASSERT_EQ(file.Lines.size(), 3u);
+      EXPECT_EQ(file.Lines[0], "a");
+    }
+  }
+}
+
 TEST(BatchNumbers, OnlyWholeNumbersWithAPointAreNumbers) {
   struct Case {
     const char* text;

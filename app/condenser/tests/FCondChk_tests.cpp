@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
@@ -40,6 +41,7 @@
 #include "mRunLog.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
+#include "vb/filewrite.h"
 
 namespace {
 
@@ -868,11 +870,15 @@ TEST_F(FCondChkTest, AFileThatCannotBeReplacedIsReportedAndTheProgramsValuesStay
   f.Text2(4).SetText("50");
   f.cmdSave.DoClick();
   ASSERT_EQ(messages->Messages.size(), 1u) << "the writer reports the failure";
+  const std::string saveSaid = messages->Messages[0].Prompt;
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_EQ(ProgramGlobals.CondCheckValues, before);
   messages->Messages.clear();
+  // Reset default fails as Save does, in the same words.
   f.cmdSetDefaultFixed.DoClick();
-  EXPECT_TRUE(SawRoutine("cmdSetDefaultFixed_Click"));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt, saveSaid);
+  EXPECT_FALSE(SawRoutine("cmdSetDefaultFixed_Click"));
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_EQ(ProgramGlobals.CondCheckValues, before);
   noTemporaryFiles();
@@ -896,18 +902,89 @@ TEST_F(FCondChkTest, AReadOnlyDataFolderIsReportedAndTheProgramsValuesStay) {
   fs::permissions(root / "data", fs::perms::owner_write, fs::perm_options::add);
   if (Bytes(target) != file && ::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   ASSERT_EQ(messages->Messages.size(), 1u);
+  const std::string saveSaid = messages->Messages[0].Prompt;
   EXPECT_EQ(Bytes(target), file);
   EXPECT_EQ(ProgramGlobals.CondCheckValues, before);
 
-  // Reset default can fail the same way, and leaves the file as well.
+  // Reset default can fail the same way, in the same words, and leaves the file as well.
   messages->Messages.clear();
   fs::permissions(root / "data", fs::perms::owner_write, fs::perm_options::remove);
   f.cmdSetDefaultFixed.DoClick();
   fs::permissions(root / "data", fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_TRUE(SawRoutine("cmdSetDefaultFixed_Click"));
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt, saveSaid);
   EXPECT_EQ(Bytes(target), file);
   EXPECT_EQ(ProgramGlobals.CondCheckValues, before);
   noTemporaryFiles();
+}
+
+// Reset default writes through the one replace routine, as Save does: a link planted where a copy
+// could be made beside the file (the old "~cchk.dat.tmp", the replace routine's "cchk.dat.new") or
+// under the file's own name leads nothing into the files it names, and a disk that fills up is said
+// in Save's words, the file and the values in use kept.
+TEST_F(FCondChkTest, ResetDefaultWritesOnlyThroughTheSafeWriteAndFailsInSavesWords) {
+  FCondChk& f = Open();
+  const fs::path data = root / "data";
+  const fs::path target = data / "cchk.dat";
+  const std::vector<std::string> factory = CheckFile("cchkdef.dat");
+  struct Case {
+    const char* what;
+    std::vector<const char*> links;  // names in the data folder made links to files outside it
+    int injected;                    // a failure of the save, as the system would answer it
+  };
+  const Case cases[] = {
+      {"links beside the file", {"~cchk.dat.tmp", "cchk.dat.new"}, 0},
+      {"the file itself a link", {"cchk.dat"}, 0},
+      {"a full disk", {}, ENOSPC},
+      {"a full quota", {}, EDQUOT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A working file of its own, different from the factory copy.
+    std::vector<std::string> working = factory;
+    working[8] = "8,61";
+    fs::remove(target);
+    WriteCheckFile(working);
+    std::vector<fs::path> outside;
+    for (const char* name : c.links) {
+      const fs::path elsewhere = root / ("outside_" + std::to_string(outside.size()) + ".txt");
+      std::ofstream(elsewhere, std::ios::binary) << "someone else's file";
+      fs::remove(data / name);
+      fs::create_symlink(elsewhere, data / name);
+      outside.push_back(elsewhere);
+    }
+    const std::string before = Bytes(target);
+    const std::vector<vb::Single> inUse = ProgramGlobals.CondCheckValues;
+    std::string saveSaid;
+    messages->Messages.clear();
+    if (c.injected != 0) {
+      vb::SetWriteFaultInjector([&](const fs::path& p) { return p == target ? c.injected : 0; });
+      f.cmdSave.DoClick();
+      ASSERT_EQ(messages->Messages.size(), 1u);
+      saveSaid = messages->Messages[0].Prompt;
+    }
+    messages->Messages.clear();
+    f.cmdSetDefaultFixed.DoClick();
+    vb::SetWriteFaultInjector({});
+    for (const fs::path& elsewhere : outside) EXPECT_EQ(Bytes(elsewhere), "someone else's file") << elsewhere;
+    if (c.injected != 0) {
+      ASSERT_EQ(messages->Messages.size(), 1u);
+      EXPECT_EQ(messages->Messages[0].Prompt, saveSaid);
+      EXPECT_EQ(messages->Messages[0].Prompt.rfind("The file " + target.string() + " has not been written.", 0), 0u)
+          << messages->Messages[0].Prompt;
+      EXPECT_FALSE(SawRoutine("cmdSetDefaultFixed_Click"));
+      EXPECT_EQ(Bytes(target), before);
+      EXPECT_EQ(ProgramGlobals.CondCheckValues, inUse);
+    } else {
+      EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+      EXPECT_EQ(CheckFile(), factory);
+      EXPECT_FLOAT_EQ(ProgramGlobals.CondCheckValues[8], vb::CSng(vb::CDbl(factory[8].substr(2))));
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data / "cchk.dat.new"))) << "nothing is left beside the file";
+    for (const char* name : c.links)
+      if (std::string(name) != "cchk.dat") fs::remove(data / name);
+  }
 }
 
 TEST_F(FCondChkTest, ResetDefaultOfTheFixedValuesCopiesTheDefaultFile) {

@@ -116,10 +116,17 @@ bool ReadLine(std::istream& in, std::string& line) {
   return true;
 }
 
-std::ifstream OpenInput(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) vb::Raise(vb::err::FileNotFound, "the input file " + path.string() + " cannot be read (it is missing or cannot be opened)");
-  return in;
+// The whole input file, read as every reader reads one: only a regular file, without waiting, and
+// none larger than a validation file is.
+std::istringstream OpenInput(const fs::path& path) {
+  try {
+    return std::istringstream(vb::ReadRegularFile(path, kValidationFileLimit));
+  } catch (const vb::Error& e) {
+    const std::string said = vb::ReadRefusalSaid(e);
+    if (!said.empty()) vb::Raise(e.Number(), "the input file " + path.string() + " " + said);
+    vb::Raise(vb::err::FileNotFound,
+              "the input file " + path.string() + " cannot be read (it is missing or cannot be opened)");
+  }
 }
 
 vb::Single FieldSingle(const std::vector<std::string>& f, size_t i) { return vb::CSng(vb::CDbl(f.at(i))); }
@@ -437,7 +444,7 @@ void FDesupValidation::WriteValidationLine(std::ostream& file, const Fields& t, 
 }
 
 void FDesupValidation::Run(const std::string& resultPath) {
-  std::ifstream models, tests;
+  std::istringstream models, tests;
   // The result's lines gather here and go to the file in one piece when the run ends (or stops),
   // written beside an earlier result and put in its place: a run that is killed leaves the earlier
   // result whole.
@@ -455,8 +462,8 @@ void FDesupValidation::Run(const std::string& resultPath) {
     });
   };
   const auto closeAll = [&] {
-    if (models.is_open()) models.close();
-    if (tests.is_open()) tests.close();
+    models.str({});
+    tests.str({});
   };
   try {
     com::Array<vb::Single> check(0, K::kUpper);
@@ -487,7 +494,7 @@ void FDesupValidation::Run(const std::string& resultPath) {
       f.resize(kModelFields);
       table.push_back(std::move(f));
     }
-    models.close();
+    models.str({});
 
     tests = OpenInput(DesuphFolder() / ValidationTestsFile);
     RunSummary summary;

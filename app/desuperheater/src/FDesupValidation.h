@@ -28,6 +28,7 @@
 #include "com/object.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "vb/readfile.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -35,6 +36,10 @@ namespace trelm {
 // The validation files, in the program folder's desuph/.
 inline constexpr const char* ValidationModelsFile = "DesupDatiModelli_test.csv";
 inline constexpr const char* ValidationTestsFile = "DesupPrestazioni_test.csv";
+// The largest validation file read: a models line holds some 600 characters and a test line some
+// 150, so that even ten thousand models (more than any catalogue has) take 6 MB; 64 MB leaves room
+// for every bench test ever run. A larger file is refused from its size, before it is loaded.
+inline constexpr vb::ReadLimit kValidationFileLimit{64 * vb::kMegabyte, "validation file"};
 
 class FDesupValidation : public forms::DispatchForm<FDesupValidation> {
  public:

@@ -1,6 +1,7 @@
 // The result record of one rated desuperheater model and the CSV of the listed records.
 #include "mDesuperheater.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 
@@ -11,6 +12,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/readfile.h"
 #include "vb/text.h"
 
 namespace trelm {
@@ -67,14 +69,18 @@ namespace trelm {
 std::string DesupResultHeaderFile() { return ProgramGlobals.AppPath + "data/d_head.dat"; }
 
 namespace {
-// The first line of the caption file, without its line end; a file that cannot be opened is error
-// 53 naming it.
+// The first line of the caption file, without its line end; a missing file is error 53, one that is
+// no regular file or too large a data file is refused as every reader refuses it.
 std::string ReadCaptionLine(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) vb::Raise(53, "File not found: " + file);
   std::string line;
-  std::getline(in, line);
-  if (in.bad()) vb::Raise(57, "Device I/O error: " + file);
+  try {
+    line = vb::ReadRegularFile(file, vb::kDataFileLimit);
+  } catch (const vb::FileReadError&) {
+    throw;  // names the file and what stands there
+  } catch (const vb::Error& e) {
+    vb::Raise(e.Number(), e.Description() + ": " + file);
+  }
+  line.resize(std::min(line.find('\n'), line.size()));
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }

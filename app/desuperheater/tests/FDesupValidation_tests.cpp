@@ -5,6 +5,7 @@
 // says of them, files with the heading of earlier versions, the names that are refused, and the
 // run's own messages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QWidget>
@@ -503,7 +504,7 @@ TEST_F(FDesupValidationTest, AValueThatIsNotANumberCostsItsTestOnly) {
 
 // A run that stops (an input file missing, a model line too short) leaves an earlier result of
 // that name byte for byte, and says what stopped it in words.
-TEST_F(FDesupValidationTest, ARunThatStopsLeavesTheEarlierResultWhole) {
+TEST_F(FDesupValidationTest, ARunThatStopsLeavesTheEarlierResultWholeAndNeverWaitsOnAPipe) {
   WriteTests({Join(ShippedTest()), Join(ShippedTest(1))});
   Open();
   Run("kept");
@@ -521,9 +522,19 @@ TEST_F(FDesupValidationTest, ARunThatStopsLeavesTheEarlierResultWhole) {
       {"no models file", [&] { fs::remove(modelsFile); }, "DesupDatiModelli_test.csv cannot be read"},
       {"short model line", [&] { std::ofstream(modelsFile, std::ios::app | std::ios::binary) << "SHORT-1,1,2,3\r\n"; },
        "the line of item SHORT-1 in DesupDatiModelli_test.csv holds 4 fields, not 101"},
+      {"the tests file a pipe",
+       [&] {
+         const fs::path tests = root / "desuph" / trelm::ValidationTestsFile;
+         fs::remove(tests);
+         ASSERT_EQ(::mkfifo(tests.c_str(), 0600), 0);
+       },
+       "DesupPrestazioni_test.csv is a pipe, not a file"},
+      {"a models file of a gigabyte", [&] { fs::resize_file(modelsFile, std::uintmax_t{1} << 30); },
+       "DesupDatiModelli_test.csv is larger than 64 MB, the most this program reads as a validation file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    fs::remove(root / "desuph" / trelm::ValidationTestsFile);
     WriteTests({Join(ShippedTest()), Join(ShippedTest(1))});
     { std::ofstream(modelsFile, std::ios::binary) << models; }
     c.damage();

@@ -1,5 +1,6 @@
 // The evaporator result list as a comma-separated file: every output slot of each rated model with
 // the unit line of the application, for spreadsheet work and for checking the engine.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/readfile.h"
 #include "vb/text.h"
 
 namespace trelm {
@@ -19,14 +21,20 @@ namespace {
 using vb::kCrLf;
 
 // The first line of the application's unit file in the program's data folder, as it stands
-// (single-byte text). A missing file is error 53.
+// (single-byte text). A missing file is error 53, one that is no regular file or too large a data
+// file is refused as every reader refuses it.
 std::string UnitLine(bool boEvap) {
   const std::filesystem::path file =
       std::filesystem::path(ProgramGlobals.AppPath) / "data" / (boEvap ? "e_head.dat" : "h_head.dat");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) vb::Raise(53, "File not found: " + file.string());
   std::string line;
-  std::getline(in, line);
+  try {
+    line = vb::ReadRegularFile(file, vb::kDataFileLimit);
+  } catch (const vb::FileReadError&) {
+    throw;  // names the file and what stands there
+  } catch (const vb::Error& e) {
+    vb::Raise(e.Number(), e.Description() + ": " + file.string());
+  }
+  line.resize(std::min(line.find('\n'), line.size()));
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }

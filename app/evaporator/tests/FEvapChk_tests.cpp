@@ -7,7 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "mCheckValueFile.h"
 #include "FEvapTestSupport.h"
 #include "mDataCrpt.h"
+#include "vb/filewrite.h"
 
 namespace {
 
@@ -197,6 +200,39 @@ TEST_F(FEvapChkTest, SaveWritesAPointWhereTheLocaleUsesAComma) {
   f.optApp(1).SetValue(true);
   f.optApp(0).SetValue(true);
   EXPECT_EQ(f.Text2(8).Text(), "0,95");
+}
+
+// Reset default is written as Save writes: on a full disk it says what Save says, and the working
+// file and the values in use stay; a link planted beside the file leads nothing out of the folder.
+TEST_F(FEvapChkTest, ResetDefaultFailsInSavesWordsAndFollowsNoLink) {
+  FEvapChk& f = OpenEditor();
+  const fs::path target = root / "data" / "echk.dat";
+  f.Text2(6).SetText("3");
+  f.cmdSave.DoClick();
+  const std::string saved = Bytes(target);
+  const std::vector<vb::Single> inUse = ProgramGlobals.EvapCheckValues;
+  vb::SetWriteFaultInjector([&](const fs::path& p) { return p == target ? ENOSPC : 0; });
+  messages->Messages.clear();
+  f.cmdSave.DoClick();
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  const std::string saveSaid = messages->Messages[0].Prompt;
+  messages->Messages.clear();
+  f.cmdSetDefaultFixed.DoClick();
+  vb::SetWriteFaultInjector({});
+  ASSERT_EQ(messages->Messages.size(), 1u);
+  EXPECT_EQ(messages->Messages[0].Prompt, saveSaid);
+  EXPECT_NE(saveSaid.find("There is no space left on the disk"), std::string::npos) << saveSaid;
+  EXPECT_EQ(Bytes(target), saved);
+  EXPECT_EQ(ProgramGlobals.EvapCheckValues, inUse);
+
+  const fs::path elsewhere = root / "someone_elses.txt";
+  std::ofstream(elsewhere, std::ios::binary) << "theirs";
+  fs::create_symlink(elsewhere, root / "data" / "~echk.dat.tmp");
+  messages->Messages.clear();
+  f.cmdSetDefaultFixed.DoClick();
+  EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+  EXPECT_EQ(Bytes(elsewhere), "theirs");
+  EXPECT_EQ(CheckFile("echk.dat"), CheckFile("echkdef.dat"));
 }
 
 TEST_F(FEvapChkTest, ABoxThatIsNoNumberOrADamagedFactoryCopyLeavesTheFilesAsTheyWere) {

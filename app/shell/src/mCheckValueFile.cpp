@@ -140,16 +140,11 @@ bool ResetCheckValueFile(const std::string& defaultPath, const std::string& work
                                                std::to_string(minLines));
     return false;
   }
-  // Copied beside the target and moved over it whole.
-  const fs::path temporary = target.parent_path() / ("~" + target.filename().string() + ".tmp");
-  fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(temporary, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    vb::Raise(75, "Path/File access error: " + target.string() + " (" + ec.message() + ")");
-  }
-  return true;
+  // The lines read and judged above are what takes the working file's place, written as Save writes
+  // it: through the one replace routine (whole or not at all, never through a link or into another
+  // file), a failure said by the writer in the words of every failed save.
+  WriteCrptDataFile(target.string(), lines, failed);
+  return failed == 0;
 }
 
 }  // namespace trelm

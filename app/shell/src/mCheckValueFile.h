@@ -78,9 +78,11 @@ bool ReadCheckValueFile(const std::string& path, std::vector<vb::Single>& values
 bool WriteCheckValueFile(const std::string& path, const std::vector<std::string>& valueTexts);
 
 // Replaces the working file by its factory copy: the copy must exist and read as a check-value file
-// of at least minLines lines; only then does it take the working file's place, whole. False when
-// the scrambled reader refused the copy (it has reported why); any other failure is raised
-// (vb::Error, naming the file). On either the working file is as it was. `accept`, when given, sees
+// of at least minLines lines; only then are its lines written in the working file's place, through
+// the scrambled writer (whole or not at all, as Save writes). False when the scrambled reader refused
+// the copy or the writer could not write (each has reported why, the writer in the words of every
+// failed save); a value that `accept` refuses is raised (vb::Error, naming the file). On each the
+// working file is as it was. `accept`, when given, sees
 // each line's position and value before anything is replaced and raises for a value the editor could
 // not take (the error then names the line and the file).
 // `page`, when given, judges the copy's values as a file read at start is judged (CheckValueFault):

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "FOtherFluid.h"
 #include "FSaveOpen.h"
 #include "mGenericUtility.h"
@@ -235,23 +237,28 @@ std::string Quoted(const std::string& line) {
   return shown;
 }
 
-// Why path cannot be read as a file, in the user's words; empty when it can be opened.
+// Why path cannot be read as a job file, in the user's words; empty when it can be. The file is
+// opened as every reader opens one (only a regular file, without waiting) and its size judged.
 std::string UnreadableReason(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) return "it does not exist.";
-  if (std::filesystem::is_directory(status)) return "it is a folder, not a file.";
-  if (!std::filesystem::is_regular_file(status)) return "it is not a plain file.";
-  std::ifstream probe(path, std::ios::binary);
-  if (!probe) return "it cannot be read (no permission to read it, or it is in use).";
+  try {
+    const vb::RegularFile file(path);
+    file.CheckSize(kJobFileLimit);
+  } catch (const vb::Error& e) {
+    if (e.Number() == vb::err::FileNotFound || e.Number() == vb::err::PathNotFound) return "it does not exist.";
+    if (const std::string said = vb::ReadRefusalSaid(e); !said.empty()) return "it " + said + ".";
+    return "it cannot be read (no permission to read it, or it is in use).";
+  }
   return {};
 }
 
 bool BeginsWithUtf8Mark(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  char head[3] = {};
-  in.read(head, 3);
-  return in.gcount() == 3 && std::string_view(head, 3) == kUtf8Mark;
+  try {
+    const vb::RegularFile file(path);
+    char head[3] = {};
+    return ::read(file.Descriptor(), head, 3) == 3 && std::string_view(head, 3) == kUtf8Mark;
+  } catch (const vb::Error&) {
+    return false;
+  }
 }
 
 // The job-file heading's first line: the program's name, its version and date, separated by "/".
@@ -271,7 +278,7 @@ JobFileRefusal ReadJobFile(const std::string& path, const std::string& tag,
   const bool utf8 = BeginsWithUtf8Mark(path);
   std::optional<vb::ScopedFile> file;
   try {
-    file.emplace(path, vb::OpenMode::Input, utf8 ? vb::Encoding::Bytes : vb::Encoding::Latin1);
+    file.emplace(path, vb::OpenMode::Input, utf8 ? vb::Encoding::Bytes : vb::Encoding::Latin1, kJobFileLimit);
   } catch (const vb::Error& e) {
     throw cannotRead(e.Number(), "it cannot be opened (" + e.Description() + ").");
   }

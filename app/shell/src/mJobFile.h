@@ -27,6 +27,7 @@
 #include "mGenericUtility_Forms.h"
 #include "shell/SharedRecords.h"
 #include "vb/error.h"
+#include "vb/readfile.h"
 #include "vb/types.h"
 
 namespace trelm {
@@ -92,6 +93,11 @@ class JobFileDamage : public JobFileProblem {
 
 // The closing sentence of every refusal.
 inline constexpr const char* kNothingImported = "Nothing has been imported: the entries stay as they were.";
+
+// A job file the forms write holds some two hundred lines of a few characters each (under 8 KB);
+// 1 MB takes any job file an editor could make of them and refuses, before it is loaded, a file
+// picked by mistake that is something else.
+inline constexpr vb::ReadLimit kJobFileLimit{1 * vb::kMegabyte, "job file"};
 
 // A line that names what this program cannot calculate with (a fluid, a series, a model):
 // NotAvailableToImportText(what, value), then which line of file names it and that nothing was

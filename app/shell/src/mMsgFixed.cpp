@@ -9,6 +9,7 @@
 #include "vb/msgbox.h"
 #include "vb/text.h"
 #include "vb/filewrite.h"
+#include "vb/readfile.h"
 
 namespace trelm {
 
@@ -119,6 +120,12 @@ std::string FileWriteErrorText(const vb::Error& e, const std::string& file) {
     case vb::WriteFault::FolderInTheWay:
       why = "A folder of that name stands in its place. Choose another name and save again.";
       break;
+    case vb::WriteFault::NotAFile: {
+      const std::string kind = vb::FileKindInWords(vb::KindOfFile(path));
+      why = "What stands under that name is " + (kind.empty() ? std::string("no plain file") : kind) +
+            ", not a file, and is not the program's to replace. Choose another name and save again.";
+      break;
+    }
     case vb::WriteFault::TemporaryInTheWay:
       why = "A folder " + file + ".new stands beside it, where the new content is written first. Remove or rename "
             "that folder and save again.";

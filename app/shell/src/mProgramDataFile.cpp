@@ -7,9 +7,12 @@
 #include <optional>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "com/module.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
+#include "vb/readfile.h"
 #include "vb/text.h"
 
 namespace trelm {
@@ -97,9 +100,15 @@ std::optional<Named> Find(const std::string& path) {
 }  // namespace
 
 std::string ProgramDataFileFault(const std::string& path) {
+  const vb::FileKind kind = vb::KindOfFile(path);
+  if (kind == vb::FileKind::Missing) return "is missing";
+  if (kind != vb::FileKind::Regular) return "is " + vb::FileKindInWords(kind) + ", not a file";
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return "is missing";
-  if (fs::file_size(path, ec) == 0 && !ec) return "is empty";
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (size == 0 && !ec) return "is empty";
+  // The product database is read by the page, not whole: only the data files have the limit.
+  if (!ec && size > vb::kDataFileLimit.Bytes && fs::path(path).extension() != ".db")
+    return vb::LargerThanLimitText(vb::kDataFileLimit);
   return "is damaged";
 }
 
@@ -208,10 +217,14 @@ bool IsPlainDataText(const std::string& text) {
 }
 
 bool EndsWithLineBreak(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in || in.tellg() <= 0) return false;
-  in.seekg(-1, std::ios::end);
-  return in.get() == '\n';
+  try {
+    const vb::RegularFile file(path);
+    char last = 0;
+    return file.Size() > 0 &&
+           ::pread(file.Descriptor(), &last, 1, static_cast<off_t>(file.Size() - 1)) == 1 && last == '\n';
+  } catch (const vb::Error&) {
+    return false;
+  }
 }
 
 void ForgetProgramDataFileReports() {

@@ -13,8 +13,9 @@
 
 namespace trelm {
 
-// What is wrong with a file that its reader refused: missing (also a folder in its place),
-// empty, or damaged (its content is not what the program wrote).
+// What is wrong with a file that its reader refused: missing, a folder, pipe or device in its place
+// ("is a pipe, not a file"), empty, larger than a data file's reader takes, or damaged (its content
+// is not what the program wrote).
 std::string ProgramDataFileFault(const std::string& path);
 
 // The message of a refused file: "The program data file <path> (<what>) is damaged, so <effect>."

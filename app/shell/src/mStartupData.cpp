@@ -14,6 +14,7 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
+#include "vb/readfile.h"
 #include "vb/textfile.h"
 
 namespace trelm {
@@ -106,20 +107,27 @@ double ReadDataNumber(std::string field) {
 namespace {
 // What is wrong with a settings file that could not be read, in the user's words.
 std::string SettingFileFault(const std::string& path, const vb::Error& e) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return "is missing";
+  const vb::FileKind kind = vb::KindOfFile(path);
+  if (kind == vb::FileKind::Missing) return "is missing";
+  if (kind != vb::FileKind::Regular) return "is " + vb::FileKindInWords(kind) + ", not a file";
+  if (const std::string refused = vb::ReadRefusalSaid(e); !refused.empty()) return refused;
   if (e.Number() == vb::err::InputPastEnd) return "is empty";
   return "is damaged";
 }
 
 // A settings file that cannot be read leaves the setting at its default: a plain notice says which
-// file, what the program starts with, and that the file is written again at exit.
+// file, what the program starts with, and that the file is written again at exit (where something
+// other than a file stands under its name, that it must be taken away for the setting to be saved).
 void ReportSettingFile(const std::string& fileName, const vb::Error& e, const std::string& what,
                        const std::string& fallback) {
+  const vb::FileKind kind = vb::KindOfFile(DataPath(fileName));
+  const bool saved = kind == vb::FileKind::Missing || kind == vb::FileKind::Regular;
   ShowProgramMessage(msgkind::Notice,
                      "The settings file " + fileName + " (" + what + ") " + SettingFileFault(DataPath(fileName), e) +
                          ". The program starts with " + fallback +
-                         "; the setting is saved again when the program ends.",
+                         (saved ? "; the setting is saved again when the program ends."
+                                : "; remove what stands under that name in the folder " + DataPath("") +
+                                      " so that the setting can be saved when the program ends."),
                      "Warning!");
 }
 }  // namespace

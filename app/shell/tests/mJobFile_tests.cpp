@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -232,9 +233,14 @@ TEST_F(JobFile, ADamagedFileNamesTheLineAndWhatItShouldHold) {
 }
 
 // A path that is no readable file says which file and what is wrong with it, in words: missing,
-// a folder, a file that cannot be read.
-TEST_F(JobFile, AFileThatCannotBeReadIsNamedWithWhatIsWrong) {
+// a folder, a pipe (never waited on), a device, a file that cannot be read, a file larger than a job
+// file is (refused from its size, before it is loaded).
+TEST_F(JobFile, AFileThatCannotBeReadIsNamedWithWhatIsWrongAndNeverWaitedFor) {
   shelltest::fs::create_directories(root / "folder.cal");
+  ASSERT_EQ(::mkfifo((root / "pipe.cal").c_str(), 0600), 0);
+  shelltest::fs::create_symlink("/dev/null", root / "device.cal");
+  WritePlain("huge.cal", {"TRELM/3.0.1/2026", "Desup"});
+  shelltest::fs::resize_file(root / "huge.cal", std::uintmax_t{1} << 30);
   WritePlain("locked.cal", {"TRELM/3.0.1/2026", "Desup"});
   shelltest::fs::permissions(root / "locked.cal", shelltest::fs::perms::none);
   const bool rootUser = ::geteuid() == 0;  // reads every file whatever its permissions
@@ -244,6 +250,9 @@ TEST_F(JobFile, AFileThatCannotBeReadIsNamedWithWhatIsWrong) {
   };
   for (const Case& c : {Case{root / "missing.cal", "it does not exist."},
                         Case{root / "folder.cal", "it is a folder, not a file."},
+                        Case{root / "pipe.cal", "it is a pipe, not a file."},
+                        Case{root / "device.cal", "it is a device, not a file."},
+                        Case{root / "huge.cal", "it is larger than 1 MB, the most this program reads as a job file."},
                         Case{root / "locked.cal", "it cannot be read (no permission to read it, or it is in use)."}}) {
     SCOPED_TRACE(c.file.string());
     if (rootUser && c.file.filename() == "locked.cal") continue;

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "db/db.h"
+#include "vb/readfile.h"
 
 namespace db {
 
@@ -13,12 +16,19 @@ namespace {
 // The first bytes of every SQLite database file.
 constexpr char kSqliteHeader[] = "SQLite format 3";
 
+// The file is opened as every reader opens one (only a regular file, without waiting); SQLite
+// reads it by the page, so no limit of size applies.
 bool HasDatabaseHeader(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
   char header[16] = {};
-  in.read(header, 16);
-  if (in.gcount() == 0) return true;  // an empty file is an empty database to SQLite
-  return in.gcount() == 16 && std::string_view(header, 15) == kSqliteHeader && header[15] == '\0';
+  ssize_t got = 0;
+  try {
+    const vb::RegularFile opened(file);
+    got = ::read(opened.Descriptor(), header, 16);
+  } catch (const vb::Error&) {
+    return false;
+  }
+  if (got == 0) return true;  // an empty file is an empty database to SQLite
+  return got == 16 && std::string_view(header, 15) == kSqliteHeader && header[15] == '\0';
 }
 }  // namespace
 

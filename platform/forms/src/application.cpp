@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "detail.h"
@@ -24,6 +25,7 @@
 #include "forms/form.h"
 #include "forms/mdiform.h"
 #include "vb/error.h"
+#include "vb/readfile.h"
 
 namespace forms {
 
@@ -439,7 +441,14 @@ bool MailcapViews(const std::string& mime) {
   }
   const std::string slashStar = mime.substr(0, mime.find('/')) + "/*";
   for (const std::string& f : files) {
-    std::ifstream in(f);
+    // Read as every file is read: only a regular file, without waiting; one that cannot be read
+    // names no handler.
+    std::istringstream in;
+    try {
+      in.str(vb::ReadRegularFile(f, vb::kDataFileLimit));
+    } catch (const vb::Error&) {
+      continue;
+    }
     std::string line;
     while (std::getline(in, line)) {
       const std::string type = QString::fromStdString(line.substr(0, line.find(';'))).trimmed().toStdString();

@@ -27,6 +27,7 @@
 
 #include "detail.h"
 #include "vb/error.h"
+#include "vb/readfile.h"
 
 namespace forms {
 
@@ -50,6 +51,13 @@ constexpr int kInvalidPropertyValue = 380;
 constexpr int kInvalidArgument = 5;
 constexpr int kTextReadOnly = 383;
 constexpr int kIndexOutOfBounds = 35600;
+
+// A picture file read as every file is read (only a regular file, without waiting, no larger than
+// a picture file is): False when its bytes are no picture. Errors of the file itself are raised.
+bool LoadImageFile(const std::string& path, QImage& image) {
+  const std::string bytes = vb::ReadRegularFile(path, vb::kPictureFileLimit);
+  return image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+}
 
 }  // namespace
 
@@ -513,10 +521,8 @@ void CommandButton::SetBackColor(vb::Long color) {
 void CommandButton::Refresh() { RequireWidget().repaint(); }
 void CommandButton::LoadPicture(const std::string& path) {
   QPushButton& b = static_cast<QPushButton&>(RequireWidget());
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(vb::err::FileNotFound);
   QImage image;
-  if (!image.load(Q(path))) vb::Raise(481);  // invalid picture
+  if (!LoadImageFile(path, image)) vb::Raise(481);  // invalid picture
   const QPixmap pm = QPixmap::fromImage(image);
   b.setIcon(QIcon(pm));
   // A picture taller or wider than the button leaves it a small border, scaled down as a whole.
@@ -593,10 +599,8 @@ QWidget* Frame::Inside() const { return Widget(); }
 Image::Image(Form& form, std::string name, QWidget* container) : Control(form, std::move(name), Make<QLabel>(container)) {}
 void Image::LoadPicture(const std::string& path) {
   QLabel& l = LabelW(Widget());
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(vb::err::FileNotFound);
   auto image = std::make_shared<QImage>();
-  if (!image->load(Q(path))) vb::Raise(481);  // invalid picture
+  if (!LoadImageFile(path, *image)) vb::Raise(481);  // invalid picture
   const QPixmap pm = QPixmap::fromImage(*image);
   picture_ = std::move(image);
   l.setScaledContents(Stretch);

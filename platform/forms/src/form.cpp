@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QBuffer>
 #include <QImageReader>
 #include <QMdiArea>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "forms/application.h"
 #include "forms/mdiform.h"
 #include "vb/error.h"
+#include "vb/readfile.h"
 
 namespace forms {
 
@@ -244,14 +246,19 @@ void Form::SetMousePointer(vb::Integer pointer) {
 }
 
 void Form::SetIcon(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) vb::Raise(vb::err::FileNotFound);
-  const QIcon icon(Q(file.string()));
-  if (icon.isNull() || icon.availableSizes().isEmpty()) {
-    // Some icon files carry no size list; fall back to reading the image itself.
-    QImageReader reader(Q(file.string()));
-    if (!reader.canRead()) vb::Raise(481);
+  // Read as every file is read (only a regular file, without waiting), then every picture of it
+  // taken: an icon file holds the icon in several sizes.
+  const std::string bytes = vb::ReadRegularFile(file, vb::kPictureFileLimit);
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  QIcon icon;
+  for (QImage image = reader.read(); !image.isNull(); image = reader.read()) {
+    icon.addPixmap(QPixmap::fromImage(image));
+    if (!reader.jumpToNextImage()) break;
   }
+  if (icon.isNull()) vb::Raise(481);  // invalid picture
   Body()->setWindowIcon(icon);
 }
 

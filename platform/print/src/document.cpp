@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "vb/error.h"
+#include "vb/readfile.h"
 
 namespace print {
 
@@ -120,11 +121,17 @@ double TableRow::TotalWidth() const {
 Picture::Picture() = default;
 
 Picture Picture::FromFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
+  // Read as every file is read: only a regular file, without waiting, no larger than a picture is.
+  std::string bytes;
+  try {
+    bytes = vb::ReadRegularFile(path, vb::kPictureFileLimit);
+  } catch (const vb::Error& e) {
+    const std::string said = vb::ReadRefusalSaid(e);
+    if (!said.empty()) vb::Raise(e.Number(), "The picture file " + path + " " + said, "PrintPreview");
     vb::Raise(err::FileNotFound, "The picture file " + path + " was not found", "PrintPreview");
+  }
   auto image = std::make_shared<QImage>();
-  if (!image->load(QString::fromUtf8(path.c_str())))
+  if (!image->loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
     vb::Raise(err::NotAPicture, "The file " + path + " holds no picture", "PrintPreview");
   return FromImage(std::move(image));
 }

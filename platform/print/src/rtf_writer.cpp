@@ -309,14 +309,6 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
   });
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) vb::Raise(err::FileNotFound);
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) vb::Raise(err::FileAccess);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) vb::Raise(err::FileAccess);
-  return bytes;
-}
+std::string ReadWholeFile(const std::string& path) { return vb::ReadRegularFile(path, kDocumentFileLimit); }
 
 }  // namespace print

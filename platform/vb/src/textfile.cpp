@@ -25,6 +25,8 @@
 #include "vb/filewrite.h"
 #include "vb/format.h"
 
+#include "filemode.h"
+
 namespace vb {
 
 namespace {
@@ -240,7 +242,15 @@ Integer FreeFile() {
   Raise(kTooManyFiles);
 }
 
-void Open(const std::filesystem::path& path, OpenMode mode, Integer fileNumber, Encoding encoding) {
+namespace {
+// Opens `out` on path for Output (emptied) or Append, only when path is a regular file or nothing:
+// the name is opened first without waiting (O_NONBLOCK; a pipe without a reader is refused rather
+// than waited for), the descriptor looked at, and only a regular file emptied and written.
+void OpenForWriting(const std::filesystem::path& path, OpenMode mode, std::ofstream& out);
+}  // namespace
+
+void Open(const std::filesystem::path& path, OpenMode mode, Integer fileNumber, Encoding encoding,
+          const ReadLimit& limit) {
   std::lock_guard lock(TableMutex());
   if (fileNumber < 1 || fileNumber > kMaxFileNumber) Raise(err::BadFileNameOrNumber);
   if (Table().contains(fileNumber)) Raise(err::FileAlreadyOpen);
@@ -251,16 +261,9 @@ void Open(const std::filesystem::path& path, OpenMode mode, Integer fileNumber, 
   f.mode = mode;
   f.encoding = encoding;
   if (mode == OpenMode::Input) {
-    if (!std::filesystem::exists(path, ec)) Raise(err::FileNotFound);
-    if (std::filesystem::is_directory(path, ec)) Raise(kPathFileAccessError);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Raise(kPathFileAccessError);
-    f.content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) Raise(kDeviceIOError);
+    f.content = ReadRegularFile(path, limit);
   } else {
-    if (std::filesystem::is_directory(path, ec)) Raise(kPathFileAccessError);
-    f.out.open(path, std::ios::binary | (mode == OpenMode::Append ? std::ios::app : std::ios::trunc));
-    if (!f.out) RaiseWithSystemError(kPathFileAccessError, errno);
+    OpenForWriting(path, mode, f.out);
   }
   Table().emplace(fileNumber, std::move(f));
 }
@@ -370,8 +373,9 @@ void WriteLine(Integer fileNumber, const std::vector<WriteItem>& items) {
   Emit(FindOutput(fileNumber), line);
 }
 
-ScopedFile::ScopedFile(const std::filesystem::path& path, OpenMode mode, Encoding encoding) : number_(FreeFile()) {
-  Open(path, mode, number_, encoding);
+ScopedFile::ScopedFile(const std::filesystem::path& path, OpenMode mode, Encoding encoding, const ReadLimit& limit)
+    : number_(FreeFile()) {
+  Open(path, mode, number_, encoding, limit);
   open_ = true;
 }
 
@@ -483,6 +487,38 @@ class Descriptor {
 };
 }  // namespace
 
+namespace {
+// What is wrong with a name that holds no regular file, as a write refusal says it.
+[[noreturn]] void RefuseNotAFile(const std::filesystem::path& path, mode_t mode) {
+  const FileKind kind = KindOfMode(mode);
+  if (kind == FileKind::Folder) RaiseWithSystemError(kPathFileAccessError, EISDIR, path.string() + " is a folder");
+  throw FileWriteError(kPathFileAccessError,
+                       path.string() + (kind == FileKind::Other ? " is not a plain file"
+                                                                : " is " + FileKindInWords(kind) + ", not a file"),
+                       WriteFault::NotAFile);
+}
+
+void OpenForWriting(const std::filesystem::path& path, OpenMode mode, std::ofstream& out) {
+  const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (mode == OpenMode::Append ? O_APPEND : 0);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    const int reason = errno;
+    struct stat st {};
+    // A pipe without a reader (ENXIO), a socket, a folder: said as what stands there.
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) RefuseNotAFile(path, st.st_mode);
+    RaiseWithSystemError(kPathFileAccessError, reason);
+  }
+  const Descriptor opened(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) RaiseWithSystemError(kPathFileAccessError, errno);
+  if (!S_ISREG(st.st_mode)) RefuseNotAFile(path, st.st_mode);
+  if (mode == OpenMode::Output && ::ftruncate(fd, 0) != 0) RaiseWithSystemError(kPathFileAccessError, errno);
+  // Written through the descriptor's own name, which reaches the very file looked at.
+  out.open(WriterPath(fd, path), std::ios::binary | std::ios::app);
+  if (!out) RaiseWithSystemError(kPathFileAccessError, errno);
+}
+}  // namespace
+
 void OpenRegularForAppend(const std::filesystem::path& path, Integer fileNumber) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -493,6 +529,8 @@ void OpenRegularForAppend(const std::filesystem::path& path, Integer fileNumber)
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     RaiseWithSystemError(kPathFileAccessError, 0, path.string() + " is not a regular file");
+  if (st.st_nlink > 1)
+    RaiseWithSystemError(kPathFileAccessError, 0, path.string() + " has another name as well (a hard link)");
   // The file is written through its descriptor's own name, which reaches the very file opened.
   const std::filesystem::path self = WriterPath(fd, path);
   if (self == path) {
@@ -594,6 +632,8 @@ int SystemErrorOf(const Error& e) {
 }
 
 WriteFault WriteFaultOf(const Error& e) {
+  if (const auto* written = dynamic_cast<const FileWriteError*>(&e); written && written->Fault() != WriteFault::Other)
+    return written->Fault();
   if (SystemErrorOf(e) != 0) return WriteFaultOfSystemError(SystemErrorOf(e));
   switch (e.Number()) {
     case 61:
@@ -619,6 +659,10 @@ void ReplaceFile(const std::filesystem::path& path, const std::function<void(con
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (path.empty() || !fs::is_directory(folder, ec)) RaiseWithSystemError(err::PathNotFound, ENOENT, ErrorText(err::PathNotFound));
   if (fs::is_directory(path, ec)) RaiseWithSystemError(kPathFileAccessError, EISDIR, path.string() + " is a folder");
+  // Only a file (or a link, which the rename replaces without touching what it names) gives way to
+  // the new content: a pipe, device or socket under the name is not the program's to replace.
+  if (struct stat named {}; ::lstat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISLNK(named.st_mode))
+    RefuseNotAFile(path, named.st_mode);
   if (path.filename().string().size() > LongestFileName(folder))
     RaiseWithSystemError(kPathFileAccessError, ENAMETOOLONG, "The name of " + path.string() + " is too long");
   const int injected = InjectedFault(path);

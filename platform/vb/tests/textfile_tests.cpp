@@ -471,13 +471,15 @@ TEST_F(TextFileTest, ReplaceFileTellsEveryFailureByItsKindAndKeepsTheEarlierFile
     EXPECT_EQ(Bytes(target), "earlier");
     EXPECT_EQ(Others(dir, target), std::vector<std::string>{});
   }
-  // Real failures: the disk full under a write (/dev/full answers every write with ENOSPC), a
-  // missing folder, a folder under the target's name.
+  // Real failures: the disk full under a write (/dev/full answers every write with ENOSPC; the
+  // program's own writer refuses a device, so a plain stream writes to it), a missing folder, a
+  // folder under the target's name.
   try {
     vb::ReplaceFile(target, [](const fs::path&) {
-      vb::ScopedFile full("/dev/full", vb::OpenMode::Output);
-      vb::PrintLine(full.Number(), "more than the disk holds");
-      full.Close();
+      std::ofstream full("/dev/full", std::ios::binary);
+      full << "more than the disk holds";
+      full.flush();
+      if (!full) vb::Raise(57);
     });
     ADD_FAILURE() << "a write to a full disk went through";
   } catch (const vb::Error& e) {
@@ -538,5 +540,10 @@ TEST_F(TextFileTest, OpenRegularForAppendTakesOnlyARegularFileAndNeverWaitsOnAPi
   fs::remove(log);
   fs::create_directories(log);
   EXPECT_THROW(vb::OpenRegularForAppend(log, 7), vb::Error);
+  // A log that is a second name of another file (a hard link) would append to that file.
+  fs::remove(log);
+  fs::create_hard_link(other, log);
+  EXPECT_THROW(vb::OpenRegularForAppend(log, 7), vb::Error) << "a file with another name is not written";
+  EXPECT_EQ(Bytes(other), "someone else's file");
   EXPECT_FALSE(vb::IsOpen(7));
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "vb/error.h"
 #include "vortax/Errors.h"
 
 namespace vortax {
@@ -274,15 +275,16 @@ void WriteDataFile(const Database& db, const std::filesystem::path& file) {
 Database ReadDataFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) Fail(Fault::FileNotOpened, "no data file " + file.string());
-  std::ifstream in(file, std::ios::binary);
-  if (!in) Fail(Fault::FileNotOpened, "cannot open " + file.string());
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) Fail(Fault::FileUnreadable, "cannot read " + file.string());
-  in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-    Fail(Fault::FileUnreadable, "cannot read " + file.string());
+  std::string content;
+  try {
+    content = vb::ReadRegularFile(file, kDataFileLimit);
+  } catch (const vb::Error& e) {
+    const std::string said = vb::ReadRefusalSaid(e);
+    if (!said.empty()) Fail(Fault::FileUnreadable, file.string() + " " + said);
+    Fail(e.Number() == vb::err::FileNotFound ? Fault::FileNotOpened : Fault::FileUnreadable,
+         "cannot read " + file.string());
+  }
+  const std::vector<uint8_t> bytes(content.begin(), content.end());
   return Deserialize(bytes);
 }
 

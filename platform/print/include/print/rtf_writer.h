@@ -13,6 +13,7 @@
 
 #include "print/document.h"
 #include "print/layout.h"
+#include "vb/readfile.h"
 
 namespace print {
 
@@ -25,7 +26,11 @@ void WriteRtf(const Document& document, const Layout& layout, const std::string&
 // Writes bytes to a file through a temporary file beside it, renamed into place once complete; the
 // errors as WriteRtf. For the print layer's file outputs.
 void WriteWholeFile(const std::string& path, const std::string& bytes);
-// The bytes of a file: error 53 when it is not there, 75 when it cannot be read.
+// The largest document the print layer reads back: a datasheet of a few pages with its pictures,
+// written as hexadecimal text, takes some MB; 256 MB holds a hundred of them.
+inline constexpr vb::ReadLimit kDocumentFileLimit{256 * vb::kMegabyte, "document"};
+// The bytes of a file: error 53 when it is not there, 75 when it cannot be read or is no regular
+// file, 7 when it is larger than kDocumentFileLimit.
 std::string ReadWholeFile(const std::string& path);
 
 // Where a picture shape stands and how the text meets it. Lengths are twips.

@@ -20,23 +20,38 @@
 
 namespace vb {
 
-// A run-time error of writing a file, with the system's reason (0 when it is not known).
-class __attribute__((visibility("default"))) FileWriteError : public Error {
- public:
-  FileWriteError(int32_t number, std::string description, int systemError)
-      : Error(number, std::move(description)), systemError_(systemError) {}
-  int SystemError() const noexcept { return systemError_; }
-
- private:
-  int systemError_;
-};
-
 // Why a file could not be written, in the terms a user can act on: no space left on its disk (or
 // the user's quota), a folder that cannot be written (read-only, or no permission), a name longer
 // than the folder's file system takes, a folder that does not exist, a folder standing under the
 // file's name, a folder standing where the new content is written first (the file's name with ".new"
-// after it; system reason EEXIST), or something else.
-enum class WriteFault { Other, NoSpace, NotWritable, NameTooLong, FolderMissing, FolderInTheWay, TemporaryInTheWay };
+// after it; system reason EEXIST), a pipe, device or socket under the file's name (no system reason
+// says it: the error carries the fault itself), or something else.
+enum class WriteFault {
+  Other,
+  NoSpace,
+  NotWritable,
+  NameTooLong,
+  FolderMissing,
+  FolderInTheWay,
+  TemporaryInTheWay,
+  NotAFile
+};
+
+// A run-time error of writing a file, with the system's reason (0 when it is not known), or with
+// the fault itself where no system reason names it.
+class __attribute__((visibility("default"))) FileWriteError : public Error {
+ public:
+  FileWriteError(int32_t number, std::string description, int systemError)
+      : Error(number, std::move(description)), systemError_(systemError) {}
+  FileWriteError(int32_t number, std::string description, WriteFault fault)
+      : Error(number, std::move(description)), systemError_(0), fault_(fault) {}
+  int SystemError() const noexcept { return systemError_; }
+  WriteFault Fault() const noexcept { return fault_; }
+
+ private:
+  int systemError_;
+  WriteFault fault_ = WriteFault::Other;
+};
 // The fault of a system reason (errno).
 WriteFault WriteFaultOfSystemError(int systemError);
 // The system's reason an error carries (a FileWriteError's), else 0.
@@ -56,9 +71,11 @@ using WriteFaultInjector = std::function<int(const std::filesystem::path& target
 void SetWriteFaultInjector(WriteFaultInjector injector);
 
 // Opens path as Open does in Append mode, but only when the name itself is a regular file, or
-// nothing (a file is then created): a link is not followed, and a pipe, device or folder under the
+// nothing (a file is then created): a link is not followed, a pipe, device or folder under the
 // name is refused (error 75) without waiting for anything on its other side (the open does not
-// block). For a log that must never write into another file nor hold the program at its start.
+// block), and so is a file with more than one name (a hard link: what is written would land in the
+// file of its other name as well). For a log that must never write into another file nor hold the
+// program at its start.
 void OpenRegularForAppend(const std::filesystem::path& path, Integer fileNumber);
 
 }  // namespace vb

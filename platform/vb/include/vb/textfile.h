@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "vb/readfile.h"
 #include "vb/types.h"
 
 namespace vb {
@@ -43,10 +44,13 @@ std::optional<NonLatin1Character> FirstNonLatin1Character(std::string_view utf8)
 // The lowest file number not in use (1 to 511); error 67 ("Too many files") when none is free.
 Integer FreeFile();
 
-// Opens path under fileNumber. Input needs an existing file (53, or 76 when the folder is missing);
-// Output creates or empties it; Append creates it or writes after its end.
+// Opens path under fileNumber. Input needs an existing regular file (53, or 76 when the folder is
+// missing) no larger than `limit`, and reads it whole at once (readfile.h: a folder, pipe or device
+// is refused without waiting, 75; a larger file before it is loaded, 7). Output creates or empties
+// it; Append creates it or writes after its end; either refuses a name under which a folder, pipe
+// or device stands (75, a FileWriteError of fault NotAFile) without waiting for its other side.
 void Open(const std::filesystem::path& path, OpenMode mode, Integer fileNumber,
-          Encoding encoding = Encoding::Latin1);
+          Encoding encoding = Encoding::Latin1, const ReadLimit& limit = kDataFileLimit);
 // Closes one file (a number not open is passed over, as Close does); CloseAll closes every file.
 void Close(Integer fileNumber);
 void CloseAll();
@@ -99,7 +103,8 @@ void WriteLine(Integer fileNumber, const std::vector<WriteItem>& items);
 // failed close (error 57) to the caller; the destructor passes over errors.
 class ScopedFile {
  public:
-  ScopedFile(const std::filesystem::path& path, OpenMode mode, Encoding encoding = Encoding::Latin1);
+  ScopedFile(const std::filesystem::path& path, OpenMode mode, Encoding encoding = Encoding::Latin1,
+             const ReadLimit& limit = kDataFileLimit);
   ~ScopedFile();
   ScopedFile(const ScopedFile&) = delete;
   ScopedFile& operator=(const ScopedFile&) = delete;
@@ -120,11 +125,12 @@ class ScopedFile {
 // path handed to `write` reaches that very file. A folder under that name is error 75.
 // When `write` raises, writes nothing (a file is never replaced by an empty one), or the rename
 // fails, the temporary file is removed, the old file stays as it was and the error goes on to the
-// caller: 76 when the target's folder does not exist, 75 when the target is a folder or cannot be
-// replaced, else what `write` raised. Writers of one folder take turns (an exclusive lock on the
-// folder, in this process and across processes), so that two replacements of one file at once
-// each swap in their whole content and the later one stays. Every file of the program that is
-// rewritten in place goes through here.
+// caller: 76 when the target's folder does not exist, 75 when the target is a folder, a pipe, a
+// device or a socket (only a file, or a link, is replaced: a special file under the name is not
+// the program's to take away) or cannot be replaced, else what `write` raised. Writers of one
+// folder take turns (an exclusive lock on the folder, in this process and across processes), so
+// that two replacements of one file at once each swap in their whole content and the later one
+// stays. Every file of the program that is rewritten in place goes through here.
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(const std::filesystem::path& temp)>& write);
 
 // A file that only grows (a log): when it holds more than `limit` bytes it is renamed to `older`

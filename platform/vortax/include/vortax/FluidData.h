@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "vb/readfile.h"
 #include "vortax/Pchip.h"
 
 namespace vortax {
@@ -96,7 +97,12 @@ std::vector<uint8_t> Serialize(const Database& db);
 Database Deserialize(const std::vector<uint8_t>& bytes);
 
 void WriteDataFile(const Database& db, const std::filesystem::path& file);
-// Raises the component's errors: the file cannot be opened (1010) or not read (1000).
+// The largest data file read: the one shipped, with every fluid of the lists, holds 2.6 MB; 64 MB
+// leaves room for twenty times the fluids and tables, and refuses a file picked by mistake before it
+// is loaded.
+inline constexpr vb::ReadLimit kDataFileLimit{64 * vb::kMegabyte, "property data file"};
+// Raises the component's errors: the file cannot be opened (1010) or not read (1000: also a file
+// that is no regular file, or larger than kDataFileLimit).
 Database ReadDataFile(const std::filesystem::path& file);
 
 }  // namespace vortax

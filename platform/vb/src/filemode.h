@@ -1,0 +1,8 @@
+#pragma once
+// Inside the run time: the kind of a file's mode as the system gives it (st_mode), for the readers'
+// and the writers' refusals of what is not a regular file.
+#include "vb/readfile.h"
+
+namespace vb {
+FileKind KindOfMode(unsigned mode);
+}  // namespace vb
