@@ -550,7 +550,7 @@ void EvapRating::NextTrial(int i) {
   // balance again.)
   const bool probe = probeStep == i;
   if (!probe && !hRefused[i] && DistanceToBalance(history, slope) < tolerance &&
-      (std::abs(hDiff(i)) < tolerance || onAStep)) {
+      (std::abs(hDiff(i)) < tolerance || onAStep) && NearTheCapacityBalance(i, history, slope, closing)) {
     const FlatBalance flat = OnAFlatBalance(i, closing, tolerance);
     if (flat == FlatBalance::Settled) {
       stepConverged = true;
@@ -587,6 +587,32 @@ void EvapRating::NextTrial(int i) {
     }
   }
   Qcur = SecondaryDutyAt(Ttrial);
+}
+
+// The pass converges to the outlet at which the zones' duty equals the duty the secondary fluid
+// gives down to it; the capacity reported is the fluid's at the outlet reported. That capacity lies
+// within half the rating's capacity tolerance (TolTdew, per cent) of the one at the balance, so that
+// two starts report one capacity within the tolerance: the share of the residual is the balance's
+// capacity residual as a share of the trial's duty, and the distance to the balance on its line, as a
+// share of the trial's cooling (wTi - trial), is the share of the duty that the reported capacity
+// may miss. That distance is only known where the line is local: where the residual curves (the
+// zones' duty flattening towards the balance, R290 on water settled 0.037 K short of a balance the
+// line through a trial 0.06 K away put 0.007 K off, and reported 2.5 % more than another start), the
+// line through two trials far apart misses the balance by more than it says. The distance is taken
+// as known where the trial the line comes from lies within twice the distance allowed, or a bracket
+// about the balance closes within it. A residual within a hundredth of the outlet's tolerance is a
+// balance the residual touches (OnAFlatBalance): every outlet of that band is as balanced as any
+// other, and the trial stands. A capacity tolerance of zero or below asks nothing more than the
+// outlet's tolerance.
+bool EvapRating::NearTheCapacityBalance(int i, const OutletHistory& history, double slope,
+                                        const OutletBracket& bracket) const {
+  if (!(TolTdew > 0) || std::abs(hDiff(i)) < vb::Round(TolwTu, 3) / 100) return true;
+  const double cooling = wTi - hTrial(i);
+  if (!(cooling > 0)) return true;
+  const double allowed = 0.5 * TolTdew / 100 * cooling;
+  if (bracket.Closed() && bracket.above - bracket.below <= allowed) return true;
+  if (!(DistanceToBalance(history, slope) <= allowed)) return false;
+  return i > 1 && !hRefused[i - 1] && std::abs(hTrial(i) - hTrial(i - 1)) <= 2 * allowed;
 }
 
 // The slope of the residual about trial i (K per K of trial), through the nearest other trial the

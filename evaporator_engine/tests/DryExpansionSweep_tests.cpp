@@ -1565,6 +1565,46 @@ TEST_F(DryExpansionSweep, AFlatBalanceIsTheSameFromEveryStart) {
     }
 }
 
+// Where the zones' duty flattens towards the balance (the residual curving to 0 over a few hundredths
+// of a kelvin), the line through two steps far apart put the balance within the outlet's tolerance
+// of a trial that lay 0.03 K short of it: each start reported a balanced block A, but their
+// capacities lay 2.5 % apart, beyond the rating's capacity tolerance (R290 on water, 50,263 W and
+// 49,018 W). The sweep's duties of that kind, from five entered outlets across the range in both
+// drivers without the search: one capacity within the capacity tolerance, each balanced against the
+// fluid.
+TEST_F(DryExpansionSweep, OneDutyGivesOneCapacityWithinTheCapacityToleranceFromEveryStart) {
+  constexpr vb::Long kR290 = 66;
+  const SweepDuty rows[] = {
+      {kPlainModel, kR290, kWater, 0, 10.1464597, 6.6992198, 0.00893711725, 1.10961387, 0.000112902072, 6.8831532,
+       47.4327314, 2.90748047, 129301.352},
+  };
+  const auto check = Checks();
+  const double tol = check(K::TolwTu), capacityTolerance = check(K::TolTdew) / 100;
+  for (const SweepDuty& row : rows)
+    for (const char* method : {kOlder, kNewer}) {
+      const SweepDuty entered = Prepared(row);
+      std::vector<double> capacities;
+      for (double share : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+        SweepDuty d = entered;
+        d.wTu = d.wTi - share * (entered.wTi - entered.tdew - 3);
+        SCOPED_TRACE(d.Describe() + ", " + method);
+        auto in = SweepInputs(d);
+        in(I::FindTdew) = 0;
+        const Outcome r = Rate(in, check, method);
+        ASSERT_TRUE(r.Rated()) << r.Describe();
+        const double q = out(O::QCalc), t = out(O::wTuCalc);
+        const double perKelvin = VolumetricHeat((d.wTi + t) / 2) * d.wMV;
+        EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, t), q, 0.002 * q + perKelvin * tol);
+        EXPECT_LT(t, d.wTi);
+        EXPECT_GT(t, d.tdew);
+        capacities.push_back(q);
+      }
+      const auto [lowest, highest] = std::minmax_element(capacities.begin(), capacities.end());
+      EXPECT_LE(*highest - *lowest, capacityTolerance * *highest)
+          << method << ": capacities " << *lowest << " to " << *highest << " W";
+    }
+}
+
 // A trial of the first pass (or a pass of the search) whose superheating zone would need the whole
 // tube length asks more duty than the tubes can superheat (the zone grows with the refrigerant flow
 // and with the cooling of the fluid it faces): it is refused like a trial whose zones cannot pass
