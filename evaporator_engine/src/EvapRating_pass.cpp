@@ -1436,7 +1436,14 @@ bool EvapRating::PickTheHighestDew(double met) {
       continue;
     }
     if (d >= 0) {
-      if (upper == NA) return false;  // the duty is met at the top of the grid: beyond the scan
+      if (upper == NA) {
+        // The capacity at the top of the grid, and at the limit where that was rated, lies at or above
+        // the duty: no crossing where it falls below the duty lies above. The grid goes on down to
+        // the first point below the duty (R600 on glycol: 0.15 % above the duty at 0 degC under its
+        // limit at 0.10 degC, met at -3.24 degC from one start and at -8.93 degC from another).
+        ++i;
+        continue;
+      }
       lower = grid[i];
       above = true;
       break;
@@ -1476,8 +1483,11 @@ bool EvapRating::PickTheHighestDew(double met) {
     // -3.5 degC, 1 to 2 % below it down to -7 degC, and crossed it at -7.3 degC; a start that met
     // the duty on the plateau within the tolerance kept -4.2 degC, one that met the crossing kept
     // -7.3 degC. Every start now reports the crossing.
-    lower = std::floor(met / kScanStep) * kScanStep;
-    if (lower > met - kDewResolution) lower -= kScanStep;
+    // (a grid point within the resolution of `met` is its cell's lower point where the capacity there
+    // lies at or above the duty: R290 on water met its duty at -3.499 degC, 0.42 % above it at -3.5
+    // degC; taking -4 degC below the duty as the cell's lower point walked the grid down to a second
+    // crossing at -11.75 degC, where a start that met that one kept -3.47 degC)
+    lower = std::floor((met + kDewResolution) / kScanStep) * kScanStep;
     double d = at(lower).first;
     while (std::isfinite(d) && d < 0) {
       const double step = lower > kBandBottom ? kScanStep : kCoarseStep;

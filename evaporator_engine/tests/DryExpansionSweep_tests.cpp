@@ -1844,6 +1844,41 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
   EXPECT_GE(several, 4);
 }
 
+// The capacity's scan for the highest crossing took two starts to two crossings. R600 on glycol: the
+// capacity at the grid's top (0 degC) and at the approach limit above it lies at or above the duty,
+// and the scan gave up there, keeping whichever crossing the search met (-8.93 or -3.24 degC); it now
+// goes on down the grid to the first point below the duty. R290 on water: the search met the duty at
+// -3.499 degC, and the grid's -3.5 degC, 0.42 % above the duty, was passed over as the search's own
+// point, so that -4 degC below the duty walked the grid down to a crossing at -11.75 degC, where a
+// start that met that one kept -3.47 degC. Both drivers from starts across both crossings: one dew
+// temperature, the highest crossing.
+TEST_F(DryExpansionSweep, TheScanForTheHighestCrossingFindsItFromEveryStart) {
+  constexpr vb::Long kR600 = 63, kR290 = 66;
+  struct Row {
+    SweepDuty duty;
+    double highest;  // the highest crossing, degC
+  };
+  SweepDuty r600 = SmallDutyOf(kMicrofinModel, kR600, kEthyleneGlycol, 5.97721232, -1.62479509, 0.000746386,
+                               -5.93105793, 0.000187602283, 22607.8601, 4.69996187, 37.5673559, 1.24776604);
+  r600.concentration = 19.3f;
+  const SweepDuty r290 = SmallDutyOf(kPlainModel, kR290, kWater, 10.1828603, 4.01097475, 0.00172473133, -3.43303678,
+                                     0.000139385234, 44706.361, 7.13818075, 30.6157689, 7.64053552);
+  const Row rows[] = {{r600, -3.22}, {r290, -3.48}};
+  // (the sweep's own bound on two starts' crossings: a duty met within its tolerance fixes the dew
+  // temperature no closer than that)
+  constexpr double kSameCrossing = 0.3;  // K
+  for (const Row& row : rows) {
+    const SweepDuty prepared = Prepared(row.duty);
+    const std::vector<double> starts = {-12, -11.75, -9, -8.93, -8.75, -6, -5.93, -4, -3.5, -3, -2, prepared.tdew};
+    for (const char* method : {kNewer, kOlder}) {
+      const std::vector<double> found = DewsFoundFrom(prepared, method, starts, [] {});
+      ASSERT_FALSE(found.empty()) << prepared.Describe() << ", " << method;
+      for (double dew : found)
+        EXPECT_NEAR(dew, row.highest, kSameCrossing) << prepared.Describe() << ", " << method;
+    }
+  }
+}
+
 // Below -5 degC the overall coefficient takes a low-temperature factor of the dew temperature (and,
 // on one refrigerant pass, a mass-flux factor of the mean of dew and outlet). Each search pass takes
 // them at the dew temperature it rates: taken at the entered one, the model's capacity at one dew
