@@ -189,6 +189,7 @@ struct EvapRating : InsideRating {
   // the steps, or probe it colder for a band of outlets.
   enum class FlatBalance { Settled, NotYet, Probe };
   FlatBalance OnAFlatBalance(int i, const OutletBracket& bracket, double tolerance) const;
+  bool NearTheCapacityBalance(int i, const OutletHistory& history, double slope, const OutletBracket& bracket) const;
   bool RunningUpToTheInlet(int i) const;
   double RefrigerantBound() const;
   double FaceTemperature() const;

@@ -548,7 +548,7 @@ void EvapRating::NextTrial(int i) {
   // balance again.)
   const bool probe = probeStep == i;
   if (!probe && !hRefused[i] && DistanceToBalance(history, slope) < tolerance &&
-      (std::abs(hDiff(i)) < tolerance || onAStep)) {
+      (std::abs(hDiff(i)) < tolerance || onAStep) && NearTheCapacityBalance(i, history, slope, closing)) {
     const FlatBalance flat = OnAFlatBalance(i, closing, tolerance);
     if (flat == FlatBalance::Settled) {
       stepConverged = true;
@@ -585,6 +585,32 @@ void EvapRating::NextTrial(int i) {
     }
   }
   Qcur = SecondaryDutyAt(Ttrial);
+}
+
+// The pass converges to the outlet at which the zones' duty equals the duty the secondary fluid
+// gives down to it; the capacity reported is the fluid's at the outlet reported. That capacity lies
+// within half the rating's capacity tolerance (TolTdew, per cent) of the one at the balance, so that
+// two starts report one capacity within the tolerance: the share of the residual is the balance's
+// capacity residual as a share of the trial's duty, and the distance to the balance on its line, as a
+// share of the trial's cooling (wTi - trial), is the share of the duty that the reported capacity
+// may miss. That distance is only known where the line is local: where the residual curves (the
+// zones' duty flattening towards the balance, R290 on water settled 0.037 K short of a balance the
+// line through a trial 0.06 K away put 0.007 K off, and reported 2.5 % more than another start), the
+// line through two trials far apart misses the balance by more than it says. The distance is taken
+// as known where the trial the line comes from lies within twice the distance allowed, or a bracket
+// about the balance closes within it. A residual within a hundredth of the outlet's tolerance is a
+// balance the residual touches (OnAFlatBalance): every outlet of that band is as balanced as any
+// other, and the trial stands. A capacity tolerance of zero or below asks nothing more than the
+// outlet's tolerance.
+bool EvapRating::NearTheCapacityBalance(int i, const OutletHistory& history, double slope,
+                                        const OutletBracket& bracket) const {
+  if (!(TolTdew > 0) || std::abs(hDiff(i)) < vb::Round(TolwTu, 3) / 100) return true;
+  const double cooling = wTi - hTrial(i);
+  if (!(cooling > 0)) return true;
+  const double allowed = 0.5 * TolTdew / 100 * cooling;
+  if (bracket.Closed() && bracket.above - bracket.below <= allowed) return true;
+  if (!(DistanceToBalance(history, slope) <= allowed)) return false;
+  return i > 1 && !hRefused[i - 1] && std::abs(hTrial(i) - hTrial(i - 1)) <= 2 * allowed;
 }
 
 // The slope of the residual about trial i (K per K of trial), through the nearest other trial the
@@ -1440,7 +1466,14 @@ bool EvapRating::PickTheHighestDew(double met) {
       continue;
     }
     if (d >= 0) {
-      if (upper == NA) return false;  // the duty is met at the top of the grid: beyond the scan
+      if (upper == NA) {
+        // The capacity at the top of the grid, and at the limit where that was rated, lies at or above
+        // the duty: no crossing where it falls below the duty lies above. The grid goes on down to
+        // the first point below the duty (R600 on glycol: 0.15 % above the duty at 0 degC under its
+        // limit at 0.10 degC, met at -3.24 degC from one start and at -8.93 degC from another).
+        ++i;
+        continue;
+      }
       lower = grid[i];
       above = true;
       break;
@@ -1480,8 +1513,11 @@ bool EvapRating::PickTheHighestDew(double met) {
     // -3.5 degC, 1 to 2 % below it down to -7 degC, and crossed it at -7.3 degC; a start that met
     // the duty on the plateau within the tolerance kept -4.2 degC, one that met the crossing kept
     // -7.3 degC. Every start now reports the crossing.
-    lower = std::floor(met / kScanStep) * kScanStep;
-    if (lower > met - kDewResolution) lower -= kScanStep;
+    // (a grid point within the resolution of `met` is its cell's lower point where the capacity there
+    // lies at or above the duty: R290 on water met its duty at -3.499 degC, 0.42 % above it at -3.5
+    // degC; taking -4 degC below the duty as the cell's lower point walked the grid down to a second
+    // crossing at -11.75 degC, where a start that met that one kept -3.47 degC)
+    lower = std::floor((met + kDewResolution) / kScanStep) * kScanStep;
     double d = at(lower).first;
     while (std::isfinite(d) && d < 0) {
       const double step = lower > kBandBottom ? kScanStep : kCoarseStep;

@@ -1565,6 +1565,46 @@ TEST_F(DryExpansionSweep, AFlatBalanceIsTheSameFromEveryStart) {
     }
 }
 
+// Where the zones' duty flattens towards the balance (the residual curving to 0 over a few hundredths
+// of a kelvin), the line through two steps far apart put the balance within the outlet's tolerance
+// of a trial that lay 0.03 K short of it: each start reported a balanced block A, but their
+// capacities lay 2.5 % apart, beyond the rating's capacity tolerance (R290 on water, 50,263 W and
+// 49,018 W). The sweep's duties of that kind, from five entered outlets across the range in both
+// drivers without the search: one capacity within the capacity tolerance, each balanced against the
+// fluid.
+TEST_F(DryExpansionSweep, OneDutyGivesOneCapacityWithinTheCapacityToleranceFromEveryStart) {
+  constexpr vb::Long kR290 = 66;
+  const SweepDuty rows[] = {
+      {kPlainModel, kR290, kWater, 0, 10.1464597, 6.6992198, 0.00893711725, 1.10961387, 0.000112902072, 6.8831532,
+       47.4327314, 2.90748047, 129301.352},
+  };
+  const auto check = Checks();
+  const double tol = check(K::TolwTu), capacityTolerance = check(K::TolTdew) / 100;
+  for (const SweepDuty& row : rows)
+    for (const char* method : {kOlder, kNewer}) {
+      const SweepDuty entered = Prepared(row);
+      std::vector<double> capacities;
+      for (double share : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+        SweepDuty d = entered;
+        d.wTu = d.wTi - share * (entered.wTi - entered.tdew - 3);
+        SCOPED_TRACE(d.Describe() + ", " + method);
+        auto in = SweepInputs(d);
+        in(I::FindTdew) = 0;
+        const Outcome r = Rate(in, check, method);
+        ASSERT_TRUE(r.Rated()) << r.Describe();
+        const double q = out(O::QCalc), t = out(O::wTuCalc);
+        const double perKelvin = VolumetricHeat((d.wTi + t) / 2) * d.wMV;
+        EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, t), q, 0.002 * q + perKelvin * tol);
+        EXPECT_LT(t, d.wTi);
+        EXPECT_GT(t, d.tdew);
+        capacities.push_back(q);
+      }
+      const auto [lowest, highest] = std::minmax_element(capacities.begin(), capacities.end());
+      EXPECT_LE(*highest - *lowest, capacityTolerance * *highest)
+          << method << ": capacities " << *lowest << " to " << *highest << " W";
+    }
+}
+
 // A trial of the first pass (or a pass of the search) whose superheating zone would need the whole
 // tube length asks more duty than the tubes can superheat (the zone grows with the refrigerant flow
 // and with the cooling of the fluid it faces): it is refused like a trial whose zones cannot pass
@@ -1802,6 +1842,41 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
     EXPECT_LE(*hi - *lo, kSameCrossing) << prepared.Describe() << ", both drivers: from " << *lo << " to " << *hi;
   }
   EXPECT_GE(several, 4);
+}
+
+// The capacity's scan for the highest crossing took two starts to two crossings. R600 on glycol: the
+// capacity at the grid's top (0 degC) and at the approach limit above it lies at or above the duty,
+// and the scan gave up there, keeping whichever crossing the search met (-8.93 or -3.24 degC); it now
+// goes on down the grid to the first point below the duty. R290 on water: the search met the duty at
+// -3.499 degC, and the grid's -3.5 degC, 0.42 % above the duty, was passed over as the search's own
+// point, so that -4 degC below the duty walked the grid down to a crossing at -11.75 degC, where a
+// start that met that one kept -3.47 degC. Both drivers from starts across both crossings: one dew
+// temperature, the highest crossing.
+TEST_F(DryExpansionSweep, TheScanForTheHighestCrossingFindsItFromEveryStart) {
+  constexpr vb::Long kR600 = 63, kR290 = 66;
+  struct Row {
+    SweepDuty duty;
+    double highest;  // the highest crossing, degC
+  };
+  SweepDuty r600 = SmallDutyOf(kMicrofinModel, kR600, kEthyleneGlycol, 5.97721232, -1.62479509, 0.000746386,
+                               -5.93105793, 0.000187602283, 22607.8601, 4.69996187, 37.5673559, 1.24776604);
+  r600.concentration = 19.3f;
+  const SweepDuty r290 = SmallDutyOf(kPlainModel, kR290, kWater, 10.1828603, 4.01097475, 0.00172473133, -3.43303678,
+                                     0.000139385234, 44706.361, 7.13818075, 30.6157689, 7.64053552);
+  const Row rows[] = {{r600, -3.22}, {r290, -3.48}};
+  // (the sweep's own bound on two starts' crossings: a duty met within its tolerance fixes the dew
+  // temperature no closer than that)
+  constexpr double kSameCrossing = 0.3;  // K
+  for (const Row& row : rows) {
+    const SweepDuty prepared = Prepared(row.duty);
+    const std::vector<double> starts = {-12, -11.75, -9, -8.93, -8.75, -6, -5.93, -4, -3.5, -3, -2, prepared.tdew};
+    for (const char* method : {kNewer, kOlder}) {
+      const std::vector<double> found = DewsFoundFrom(prepared, method, starts, [] {});
+      ASSERT_FALSE(found.empty()) << prepared.Describe() << ", " << method;
+      for (double dew : found)
+        EXPECT_NEAR(dew, row.highest, kSameCrossing) << prepared.Describe() << ", " << method;
+    }
+  }
 }
 
 // Below -5 degC the overall coefficient takes a low-temperature factor of the dew temperature (and,

@@ -1257,9 +1257,16 @@ struct Checker {
       const double tol = check(EK::TolwTu);
       if (IsNA(second.out(qs)) || IsNA(o.out(qs))) return;
       // (each outlet settles within its tolerance of the balance, and a settled step reports the mean
-      // of its trial and balanced outlet: two starts may differ by up to some 2 tolerances)
+      // of its trial and balanced outlet: two starts may differ by up to some 2 tolerances; the
+      // evaporator's capacity settles within half the capacity tolerance of the balance's, so that
+      // two starts give one capacity within that tolerance)
+      const double outletShare = 3 * tol * PerKelvin(o.out(ts)) + 2e-3 * o.out(qs);
+      const double capacityTolerance =
+          d.family != Family::DryExpansion
+              ? outletShare
+              : std::min(outletShare, static_cast<double>(check(EK::TolTdew)) / 100 * std::abs(o.out(qs)) + 1);
       if (std::abs(second.out(ts) - o.out(ts)) > 3 * tol + 1e-4 ||
-          std::abs(second.out(qs) - o.out(qs)) > 3 * tol * PerKelvin(o.out(ts)) + 2e-3 * o.out(qs))
+          std::abs(second.out(qs) - o.out(qs)) > capacityTolerance)
         Add("another start gives another answer",
             "outlet " + G9(o.out(ts)) + " / " + G9(second.out(ts)) + " degC, capacity " + G9(o.out(qs)) + " / " +
                 G9(second.out(qs)) + " W " + where);
