@@ -94,7 +94,7 @@ TEST_F(CondensingSet, MaximumPressureLimitsTheDewTemperature) {
       EXPECT_EQ(sErrMsg, "W5830_" + st::Figure(c.tdew) + "_" +
                              st::Figure(std::min(tAtPmax, c.tLimit)) + "_1/");
       EXPECT_EQ(r.TdewPmax, std::min(tAtPmax, c.tLimit));
-      if (c.tdew < c.tLimit) EXPECT_EQ(fluid->calls.size(), 7u);  // the set ends after the constants
+      if (c.tdew < c.tLimit) { EXPECT_EQ(fluid->calls.size(), 7u); }  // the set ends after the constants
     }
   }
 }

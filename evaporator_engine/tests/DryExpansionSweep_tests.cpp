@@ -724,8 +724,9 @@ TEST_F(DryExpansionSweep, TheModelsDutyIsContinuousWhereEvaporationStartsAtTheDr
       SCOPED_TRACE(d.Describe());
       // The model's duty at each outlet held (FindTdew < 0), with the refrigerant flow of the heat
       // the fluid gives down to it: the duty of the first pass's trial at that outlet.
-      std::optional<double> before;
-      double tBefore = 0;
+      // (a flag beside the value rather than an optional, whose value GCC 12 reports as maybe unset)
+      bool haveBefore = false;
+      double before = 0, tBefore = 0;
       for (int k = 1; d.wTi - 0.01 * k >= d.wTu; ++k) {
         SweepDuty at = d;
         at.wTu = d.wTi - 0.01 * k;
@@ -736,19 +737,20 @@ TEST_F(DryExpansionSweep, TheModelsDutyIsContinuousWhereEvaporationStartsAtTheDr
         ASSERT_FALSE(r.runTimeError) << r.Describe();
         const double duty = out(O::QCalc);
         if (IsNA(duty) || !(duty > 0)) {
-          before.reset();
+          haveBefore = false;
           continue;
         }
-        if (before) {
+        if (haveBefore) {
           // (next to the inlet a duty of a few hundred watts moves by a per cent in 0.01 K with the
           // fluid's heat itself: the step allowed is a per cent of the duty and the fluid's change)
           ++compared;
           const double fluidStep = SecondaryDuty(at.wMV, tBefore, at.wTu);
-          EXPECT_LT(std::abs(duty - *before), 0.01 * std::max(duty, *before) + fluidStep)
-              << "the model's duty moves from " << *before << " W at " << tBefore << " degC to " << duty << " W at "
+          EXPECT_LT(std::abs(duty - before), 0.01 * std::max(duty, before) + fluidStep)
+              << "the model's duty moves from " << before << " W at " << tBefore << " degC to " << duty << " W at "
               << at.wTu << " degC";
         }
         before = duty;
+        haveBefore = true;
         tBefore = at.wTu;
       }
       ++scanned;
@@ -1348,7 +1350,7 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
     const bool balanced = err == 0;
     // Without the scan of the outlet's range the pass settles in a few steps.
     // (A flat balance is probed once colder and rated again: two steps more.)
-    if (rating.scanFrom == 0) EXPECT_LE(rating.firstPassSteps, rating.probeStep > 0 ? 12 : 10);
+    if (rating.scanFrom == 0) { EXPECT_LE(rating.firstPassSteps, rating.probeStep > 0 ? 12 : 10); }
     // Once two trials enclose the balance, the bracket of the steps rated halves at least every third
     // step: a line through two steps on one side of the balance approaches it from that side, and
     // the far end would stay where it is (the steps settle on the line's distance, not on the
@@ -1364,9 +1366,10 @@ TEST_F(DryExpansionSweep, TheFirstPassEndsAtItsStableBalance) {
         return rating.probeStep > 0 && k <= rating.probeStep && rating.probeStep <= k + 3;
       };
       for (int k = 1; k + 3 <= rating.firstPassSteps; ++k)
-        if (std::isfinite(width(k)) && !aroundTheProbe(k))
+        if (std::isfinite(width(k)) && !aroundTheProbe(k)) {
           EXPECT_LE(width(k + 3), 0.5 * width(k) + 1e-9) << "steps " << k << " to " << k + 3 << " of "
                                                          << rating.firstPassSteps;
+        }
     }
     if (!balanced) {
       ASSERT_EQ(msg.rfind("W5557_", 0), 0u) << msg;
@@ -1777,8 +1780,8 @@ TEST_F(DryExpansionSweep, OneDutyGivesOneDewTemperatureFromEveryStartInBothDrive
       // Each of the first three meets the duty at several dew temperatures at the flow that carries it:
       // the ratings say so (the repro's every one: its crossings lie far from the grid's points). The
       // fourth, at that flow, meets it once.
-      if (n < 3) EXPECT_GT(warned, 0) << prepared.Describe() << ", " << method;
-      if (n == 0) EXPECT_EQ(warned, static_cast<int>(found.size())) << prepared.Describe() << ", " << method;
+      if (n < 3) { EXPECT_GT(warned, 0) << prepared.Describe() << ", " << method; }
+      if (n == 0) { EXPECT_EQ(warned, static_cast<int>(found.size())) << prepared.Describe() << ", " << method; }
       ofBoth.insert(ofBoth.end(), found.begin(), found.end());
     }
     if (!drawn || ofBoth.empty()) continue;

@@ -128,11 +128,11 @@ class HeatPumpSweep : public HeatPumpTest {
     } else {
       EXPECT_GT(qB, d.Q) << sErrMsg;
     }
-    if (code == "W5541") EXPECT_NEAR(tdewB, check(CK::TdewMax), 0.002) << sErrMsg;
-    if (code == "W5543") EXPECT_NEAR(tdewB, check(CK::TdewMin), 0.002) << sErrMsg;
-    if (code == "W5544") EXPECT_NEAR(tdewB + d.superheat, check(CK::WallTempLT), 0.002) << sErrMsg;
-    if (code == "W5546") EXPECT_NEAR(tdewB - d.wTu, check(CK::MaxDiffTu), 0.002) << sErrMsg;
-    if (code == "W5547") EXPECT_GT(tdewB - d.subcooling, d.wTu) << sErrMsg;
+    if (code == "W5541") { EXPECT_NEAR(tdewB, check(CK::TdewMax), 0.002) << sErrMsg; }
+    if (code == "W5543") { EXPECT_NEAR(tdewB, check(CK::TdewMin), 0.002) << sErrMsg; }
+    if (code == "W5544") { EXPECT_NEAR(tdewB + d.superheat, check(CK::WallTempLT), 0.002) << sErrMsg; }
+    if (code == "W5546") { EXPECT_NEAR(tdewB - d.wTu, check(CK::MaxDiffTu), 0.002) << sErrMsg; }
+    if (code == "W5547") { EXPECT_GT(tdewB - d.subcooling, d.wTu) << sErrMsg; }
     if (code == "W5553") {
       // The subcooled liquid of block B's set leaves just above the secondary inlet.
       CondDuty atB = d;
@@ -312,7 +312,7 @@ TEST_F(HeatPumpSweep, StartsWhoseTrialStoppedEndAsFromAnyOtherStart) {
     EXPECT_FALSE(CondHas(sErrMsg, "W5551")) << sErrMsg;
     EXPECT_EQ(lngErr, err) << sErrMsg;
     EXPECT_EQ(sErrMsg.substr(0, 5), first) << sErrMsg;
-    if (err == 0) EXPECT_NEAR(out(CO::wTuCalc), wTu, Checks()(CK::TolwTu));
+    if (err == 0) { EXPECT_NEAR(out(CO::wTuCalc), wTu, Checks()(CK::TolwTu)); }
   }
 }
 
@@ -689,8 +689,8 @@ TEST_F(HeatPumpSweep, EveryRefrigerantRatesAtTheLowestCondensingTemperature) {
     if (CondIsNA(out(CO::QCalc))) {
       // (The older driver's set-up check of the entered vapour's velocity may stop R744, whose
       // vapour at 57 bar is dense and slow, before the model is rated.)
-      if (refrigerant == kR744)
-        EXPECT_TRUE(std::string(method) == "MakeCondRating" && sErrMsg.rfind("W5534_", 0) == 0) << sErrMsg;
+      if (refrigerant == kR744) {
+        EXPECT_TRUE(std::string(method) == "MakeCondRating" && sErrMsg.rfind("W5534_", 0) == 0) << sErrMsg; }
       continue;
     }
     // Block A balances the water at its outlet, and the refrigerant flow carries that duty from
@@ -845,8 +845,8 @@ TEST_F(HeatPumpSweep, ALiquidLeavingBelowTheInletStopsQuotingTheEndOfCondensatio
                 EXPECT_NEAR(SecondaryDuty(d.wMV, tOut, d.wTi), qA, 0.005 * qA + perKelvin * check(CK::TolwTu));
                 EXPECT_GT(tOut, d.wTi);
                 EXPECT_GT(out(CO::rTstart) - subcooling, d.wTi) << "block A's liquid: " << sErrMsg;
-                if (!CondIsNA(out(CO::QCalcMatch)))
-                  EXPECT_GT(out(CO::rTstartMatch) - subcooling, d.wTi) << "block B's liquid: " << sErrMsg;
+                if (!CondIsNA(out(CO::QCalcMatch))) {
+                  EXPECT_GT(out(CO::rTstartMatch) - subcooling, d.wTi) << "block B's liquid: " << sErrMsg; }
               }
           }
   EXPECT_GT(rated, 0);

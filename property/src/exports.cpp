@@ -31,9 +31,6 @@ int16_t guarded(F&& query) noexcept {
 std::shared_ptr<Equations> fluid_record(const char* fluid) {
     return fluid ? find_fluid(fluid) : nullptr;
 }
-std::shared_ptr<EquationOfState> fluid_eos(const char* fluid) {
-    return fluid ? find_equation_of_state(fluid) : nullptr;
-}
 std::shared_ptr<BaseFluid> fluid_base(const char* fluid) {
     return fluid ? find_base_fluid(fluid) : nullptr;
 }
