@@ -330,7 +330,8 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
     EXPECT_EQ(lngErr, c.err) << sErrMsg;
     EXPECT_NE(sErrMsg.find(c.code), std::string::npos) << sErrMsg;
     if (c.err == 500000) {
-      EXPECT_EQ(sErrMsg.rfind(c.code, 0), 0u) << "the blocking entry stands first: " << sErrMsg; }
+      EXPECT_EQ(sErrMsg.rfind(c.code, 0), 0u) << "the blocking entry stands first: " << sErrMsg;
+    }
     for (int s : {4, 5, 81}) EXPECT_FALSE(IsNA(out(s))) << "slot " << s;
     const auto written = [&](const std::vector<int>& slots, bool expected) {
       for (int s : slots) EXPECT_EQ(!IsNA(out(s)), expected) << "slot " << s;

@@ -549,7 +549,8 @@ TEST_F(HeatPumpRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputChe
       // The highest dew temperature the tables hold the vapour at, as the search found it: 60 degC
       // as the message rounds it.
       if (c.refrigerant == kR507) {
-        EXPECT_EQ(vb::Format(std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1)), "0.00"), "60.00") << sErrMsg; }
+        EXPECT_EQ(vb::Format(std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1)), "0.00"), "60.00") << sErrMsg;
+      }
       EXPECT_TRUE(CondIsNA(out(O::QCalc)));
     }
   }

@@ -690,7 +690,8 @@ TEST_F(HeatPumpSweep, EveryRefrigerantRatesAtTheLowestCondensingTemperature) {
       // (The older driver's set-up check of the entered vapour's velocity may stop R744, whose
       // vapour at 57 bar is dense and slow, before the model is rated.)
       if (refrigerant == kR744) {
-        EXPECT_TRUE(std::string(method) == "MakeCondRating" && sErrMsg.rfind("W5534_", 0) == 0) << sErrMsg; }
+        EXPECT_TRUE(std::string(method) == "MakeCondRating" && sErrMsg.rfind("W5534_", 0) == 0) << sErrMsg;
+      }
       continue;
     }
     // Block A balances the water at its outlet, and the refrigerant flow carries that duty from
@@ -846,7 +847,8 @@ TEST_F(HeatPumpSweep, ALiquidLeavingBelowTheInletStopsQuotingTheEndOfCondensatio
                 EXPECT_GT(tOut, d.wTi);
                 EXPECT_GT(out(CO::rTstart) - subcooling, d.wTi) << "block A's liquid: " << sErrMsg;
                 if (!CondIsNA(out(CO::QCalcMatch))) {
-                  EXPECT_GT(out(CO::rTstartMatch) - subcooling, d.wTi) << "block B's liquid: " << sErrMsg; }
+                  EXPECT_GT(out(CO::rTstartMatch) - subcooling, d.wTi) << "block B's liquid: " << sErrMsg;
+                }
               }
           }
   EXPECT_GT(rated, 0);

@@ -1022,8 +1022,9 @@ TEST_P(ShippedFluid, VapourBelowTheFirstIsobarFollowsTheVirialForm) {
             // 1 - Z against its value at the pressure of a dew 5 K lower (1 K apart, the steps of
             // 1 - Z are no larger than the equation's ripple in it, 0.05 % of Z).
             departure.push_back(1 - p * v_lib / (R * T));
-            if (departure.size() > 5)
+            if (departure.size() > 5) {
                 EXPECT_GT(departure.back(), departure[departure.size() - 6]) << a.T << " degC, " << p << " Pa";
+            }
         }
     }
     EXPECT_GT(isotherms, 0) << "the first isobar shares no temperature range with the second";
@@ -1192,18 +1193,18 @@ TEST_P(ShippedFluid, VapourBeyondItsDataIsRefused) {
         };
         double p = 0;
         const bool answered = p_V_Tv(fluid(), b.T, v, &p) == 0;
-        if (answered) EXPECT_TRUE(held(b.T, p)) << "p_V_Tv answers " << p << " Pa";
+        if (answered) { EXPECT_TRUE(held(b.T, p)) << "p_V_Tv answers " << p << " Pa"; }
         for (const auto& [name, f] : by_Tv) {
             double out = 0;
             EXPECT_EQ(f(fluid(), b.T, v, &out) == 0, answered) << name;
         }
         double T = 0, v2 = 0;
-        if (b.p > p_held && T_V_pv(fluid(), b.p, v, &T) == 0) EXPECT_TRUE(held(T, b.p)) << "T_V_pv answers " << T;
+        if (b.p > p_held && T_V_pv(fluid(), b.p, v, &T) == 0) { EXPECT_TRUE(held(T, b.p)) << "T_V_pv answers " << T; }
         // A flash to an enthalpy the vapour has 5 K above the dew line at the highest isobar's pressure,
         // at the pressure beyond.
         double h = 0;
         ASSERT_EQ(ZUL_h_V(fluid(), T_top_dew + 5, p_held, &h), 0);
-        if (b.p > p_held) EXPECT_NE(Tv_V_hp(fluid(), h, b.p, &T, &v2), 0) << "Tv_V_hp";
+        if (b.p > p_held) { EXPECT_NE(Tv_V_hp(fluid(), h, b.p, &T, &v2), 0) << "Tv_V_hp"; }
     }
     // Above the highest isobar the equations hold the vapour along the dew line, to the table's last
     // row: at its pressure 1 K above a dew temperature between that isobar's and Tmax it answers,

@@ -816,7 +816,8 @@ TEST_F(FCondChkTest, EveryFixedBoxRefusesWhatItCannotTakeBeforeAnythingIsWritten
       for (const char* internal : {"Error", "ROUTINE", "FORM:", "cmdSave_Click", "Type mismatch", "Overflow"})
         EXPECT_EQ(prompt.find(internal), std::string::npos) << prompt;
       if (text == below || text == above) {
-        EXPECT_NE(prompt.find("Input value must be "), std::string::npos) << prompt; }
+        EXPECT_NE(prompt.find("Input value must be "), std::string::npos) << prompt;
+      }
       EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), file);
       EXPECT_EQ(ProgramGlobals.CondCheckValues, inUse);
       ++refusals;

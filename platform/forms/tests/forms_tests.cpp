@@ -1039,7 +1039,8 @@ TEST(Documents, ADocumentTypeWithoutViewerIsReportedBeforeTheHandlerStarts) {
   EXPECT_FALSE(DesktopHandlesType("application/pdf"));
   EXPECT_TRUE(DesktopHandlesType("text/plain")) << "from the mailcap file";
   if (!QStandardPaths::findExecutable("xdg-open").isEmpty()) {
-    EXPECT_EQ(OpenWithDesktop((dir / "manual.pdf").string()), 31); }
+    EXPECT_EQ(OpenWithDesktop((dir / "manual.pdf").string()), 31);
+  }
   // A PDF viewer installed on the desktop.
   std::ofstream(dir / "data" / "applications" / "viewer.desktop")
       << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=application/pdf;\n";
