@@ -195,7 +195,7 @@ TEST(NtuSettling, TheTwentySixthPassIsWarnedOfWhetherItSettlesOrNot) {
       ++n;
       pass = settling.Pass(n, c.brine(n), c.vapour(n));
       if (pass.warn) ++warnings;
-      if (pass.warn) EXPECT_EQ(n, pelna::kMaxNtuIterations);
+      if (pass.warn) { EXPECT_EQ(n, pelna::kMaxNtuIterations); }
     } while (!pass.last && n < 100);
     EXPECT_EQ(n, c.lastPass);
     EXPECT_EQ(pass.settled, c.settled);

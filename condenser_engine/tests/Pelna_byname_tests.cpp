@@ -84,7 +84,7 @@ TEST_F(PelnaByName, CondensingTableOfAPureRefrigerantAndABlend) {
     com::Call(engine, "CalculateCondensingFluidProperties", tdew, subc, suph, pmax, res, lngErr, sErrMsg);
     ASSERT_EQ(lngErr, 0) << sErrMsg;
     ExpectCondensingTable(res, ref == kR407C ? 3.0 : 0.0);
-    if (ref == kR134a) EXPECT_NEAR(res(CondFluidPropRes::TemperatureGlide), 0, 0.01);
+    if (ref == kR134a) { EXPECT_NEAR(res(CondFluidPropRes::TemperatureGlide), 0, 0.01); }
     // The slots are the component's values.
     namespace R = CondFluidPropRes;
     const double pdew = Component(st::PhysPropCode::SatPressure, 40, NA, st::kVapourState, 1);

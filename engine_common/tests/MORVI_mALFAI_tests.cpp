@@ -265,10 +265,11 @@ TEST_F(Evaporation, ZoneMeanIsContinuousAsItsStartReachesTheDryOutInception) {
         const double xin = xdi + 0.0002 * k;
         const double mean = Mean(f, t, m, G, xin, N);
         ASSERT_EQ(lngErr, 0) << sErrMsg;
-        if (k > -100)
+        if (k > -100) {
           EXPECT_NEAR(mean, previous, 0.01 * previous)
               << s->name << " correlation " << correlation << ": the zone starting at " << xin
               << " with the inception at " << xdi;
+        }
         previous = mean;
       }
       // Starting at the inception the zone is all post-dry-out: below the two-phase value there.
@@ -425,7 +426,7 @@ TEST_F(SinglePhase, NoVapourFormGivesANegativeOrFallingCoefficient) {
       const double alpha = st::Calculate_ALFAIsuph(selector, G, 0, cp, lambda, mu, d, t, 0, L, lngErr, sErrMsg);
       ASSERT_EQ(lngErr, 0) << Re << ": " << sErrMsg;
       ASSERT_GT(alpha, 0) << Re;
-      if (selector != 0) EXPECT_GE(alpha, 3.66 * lambda / d * (1 - 1e-12)) << Re;
+      if (selector != 0) { EXPECT_GE(alpha, 3.66 * lambda / d * (1 - 1e-12)) << Re; }
       if (before > 0) {
         EXPECT_GE(alpha, before * (1 - 1e-12)) << Re;
         EXPECT_LT(alpha, before * 1.1) << Re;

@@ -145,7 +145,7 @@ TEST(ThermalEfficiency, TwoShellPassesAreTwoShellsInSeries) {
       ASSERT_EQ(s.lngErr, 0) << s.sErrMsg;
       EXPECT_GT(P, Eval(Get_ThermalEfficiency_1_2N, C, NTU) - (C == 0 ? 1e-12 : 0)) << C << " " << NTU;
       EXPECT_LT(P, Eval(Get_ThermalEfficiency_CC, C, NTU) + 1e-12) << C << " " << NTU;
-      if (C == 0) EXPECT_NEAR(P, 1 - std::exp(-NTU), 1e-12);
+      if (C == 0) { EXPECT_NEAR(P, 1 - std::exp(-NTU), 1e-12); }
       if (C == 0 || C == 1) continue;  // the log form below needs C other than 0 and 1
       vb::Long lngErr = 0;
       std::string sErrMsg;

@@ -149,7 +149,7 @@ TEST_F(DesupRating, BalancesCloseAndTemperaturesAreOrdered) {
         EXPECT_NEAR(out(O::Res63), (Q - 5000) * 100 / 5000, 1e-3);
         for (int slot : {14, 17, 21, 39, 43, 44, 46, 47, 48, 49, 50, 51, 57, 58}) EXPECT_EQ(out(slot), 0) << slot;
         for (int slot = 0; slot <= O::kUpper; ++slot)
-          if (!written.count(slot)) EXPECT_TRUE(IsNA(out(slot))) << slot;
+          if (!written.count(slot)) { EXPECT_TRUE(IsNA(out(slot))) << slot; }
         EXPECT_EQ(out(144), in(I::refout));  // the echo with the connections exchanged
       }
     }
@@ -256,7 +256,7 @@ TEST_F(DesupRating, AReuseAfterAnotherDriversRatingComputesTheDesuperheatingSet)
   const vb::Single tdew = out(O::rTdew), Q = out(O::QCalc);
 
   // A dry-expansion rating leaves its evaporating set at 2 degC in the thread's record.
-  auto evap = Inputs({"evaporator_models.csv", "EVP-205-100P", 0.00477f}, kVapours[0], kWaterIn);
+  auto evap = Inputs({"evaporator_models.csv", "EVP-205-100P", 0.00477f, {}, {}}, kVapours[0], kWaterIn);
   evap(I::Q) = 100000, evap(I::wTi) = 12, evap(I::wTu) = 7, evap(I::wMV) = 0.00477f;
   evap(I::rTdew) = 2, evap(I::rDTsuph) = 5, evap(I::rTcdew) = 40, evap(I::rDTsubc) = 3, evap(I::Input22) = -1;
   evap(I::FindTdew) = 0, evap(I::Mode35) = 1;
@@ -549,7 +549,7 @@ TEST_F(DesupRating, EveryRefrigerantRatesOrStopsWithItsOwnCheck) {
     EXPECT_NEAR(RhoCp((20 + wTu) / 2) * in(I::wMV) * (wTu - 20), Q, 0.01 * Q);
     EXPECT_GT(wTu, 20);
     EXPECT_LT(wTu, state.tin);
-    if (s.code == kPropyleneGlycol) EXPECT_LE(wTu, 100);
+    if (s.code == kPropyleneGlycol) { EXPECT_LE(wTu, 100); }
   }
   EXPECT_GT(rated, 0);
   EXPECT_GT(noState, 0) << "the table reaches a vapour flow whose cooling the pressure drop undoes";

@@ -254,8 +254,8 @@ TEST_F(DesuperheatingZone, StatesThatNeverSettleEndAtTheBoundWithW0556) {
     EXPECT_TRUE(sErrMsg.find("W0556_") != std::string::npos) << sErrMsg << " condensing-zone drop " << z(D::DPc);
     EXPECT_GT(z(D::mRef), 0);
     EXPECT_GT(z(D::Lc), 0);
-    if (c.jumpingDew) EXPECT_GE(dewCalls, 10);
-    if (c.jumpingLiquid) EXPECT_EQ(liquidCalls, 10);  // one outlet enthalpy per trial
+    if (c.jumpingDew) { EXPECT_GE(dewCalls, 10); }
+    if (c.jumpingLiquid) { EXPECT_EQ(liquidCalls, 10); }  // one outlet enthalpy per trial
   }
 }
 

@@ -754,6 +754,7 @@ TEST_F(DryExpansionSweep, TheModelsDutyIsContinuousWhereEvaporationStartsAtTheDr
               << at.wTu << " degC";
         }
         before = duty;
+        haveBefore = true;
         tBefore = at.wTu;
       }
       ++scanned;

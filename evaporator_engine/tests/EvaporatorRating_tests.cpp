@@ -329,8 +329,9 @@ TEST_F(EvaporatorRating, EachWayOutWithItsCodeAndSlots) {
     Rate(in, check);
     EXPECT_EQ(lngErr, c.err) << sErrMsg;
     EXPECT_NE(sErrMsg.find(c.code), std::string::npos) << sErrMsg;
-    if (c.err == 500000)
+    if (c.err == 500000) {
       EXPECT_EQ(sErrMsg.rfind(c.code, 0), 0u) << "the blocking entry stands first: " << sErrMsg;
+    }
     for (int s : {4, 5, 81}) EXPECT_FALSE(IsNA(out(s))) << "slot " << s;
     const auto written = [&](const std::vector<int>& slots, bool expected) {
       for (int s : slots) EXPECT_EQ(!IsNA(out(s)), expected) << "slot " << s;
@@ -413,7 +414,7 @@ TEST_F(EvaporatorRating, AVelocityFailsALimitExactlyWhenItsQuoteShowsIt) {
 
         const std::string& entry = blockALimit ? blockA : blockBList;
         const bool stops = blockALimit ? !blockA.empty() : blockB;
-        if (!blockALimit && l.upper) EXPECT_EQ(!blockA.empty(), blockB) << "block A: " << blockA;
+        if (!blockALimit && l.upper) { EXPECT_EQ(!blockA.empty(), blockB) << "block A: " << blockA; }
         EXPECT_EQ(stops, beyond) << entry;
         (stops ? failed : passed)++;
         if (!stops) continue;
@@ -514,7 +515,7 @@ TEST_F(EvaporatorRating, DuePathsOfTheSearchSwitch) {
   Rate(in);
   ASSERT_EQ(lngErr, 0) << sErrMsg;
   for (int s = 73; s <= 130; ++s)
-    if (s != 81) EXPECT_TRUE(IsNA(out(s))) << "slot " << s;
+    if (s != 81) { EXPECT_TRUE(IsNA(out(s))) << "slot " << s; }
   EXPECT_EQ(out(O::wTuCalcMatch), in(I::wTu));
   const double searched = out(O::QCalc);
   // A fixed outlet: one balance step at the entered outlet temperature.

@@ -251,13 +251,14 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
       if (found != std::string::npos) at = found;
     }
     for (const char* code : c.absent) EXPECT_FALSE(Has(sErrMsg, code)) << code << ": " << sErrMsg;
-    if (c.err == 500000) EXPECT_EQ(Entries(sErrMsg), static_cast<int>(c.codes.size())) << sErrMsg;
+    if (c.err == 500000) { EXPECT_EQ(Entries(sErrMsg), static_cast<int>(c.codes.size())) << sErrMsg; }
     // A velocity stop quotes the velocity of the block the rating reports.
     for (const char* code : {"W5534", "W5535"})
-      if (Has(sErrMsg, code))
+      if (Has(sErrMsg, code)) {
         EXPECT_EQ(sErrMsg.rfind(code + ("_" + st::Figure(out(c.blockB ? O::rVelMatch : O::rVel))) + "_", 0),
                   0u)
             << sErrMsg;
+      }
     for (int s : {4, 5, 81}) EXPECT_FALSE(CondIsNA(out(s))) << "slot " << s;
     const auto written = [&](const std::vector<int>& slots, bool expected) {
       for (int s : slots) EXPECT_EQ(!CondIsNA(out(s)), expected) << "slot " << s;
@@ -270,7 +271,7 @@ TEST_F(HeatPumpRating, EachWayOutWithItsSlotsAndList) {
     written(kEcho, c.echo);
     if (!c.header) {
       for (int s = 0; s <= O::kUpper; ++s)
-        if (s != 4 && s != 5 && s != 81) EXPECT_TRUE(CondIsNA(out(s))) << "slot " << s;
+        if (s != 4 && s != 5 && s != 81) { EXPECT_TRUE(CondIsNA(out(s))) << "slot " << s; }
     }
   }
 }
@@ -438,14 +439,14 @@ TEST_F(HeatPumpRating, TheOlderMethodDiffersOnlyByItsOwnPoints) {
     for (int s : {213, 214, 216}) EXPECT_TRUE(CondIsNA(out(s))) << "slot " << s;
     // Block A and the header are the same rating.
     for (int s = 1; s <= 72; ++s)
-      if (!(s >= 27 && s <= 38)) EXPECT_TRUE(CondSameBits(out(s), outNew(s))) << "slot " << s;
+      if (!(s >= 27 && s <= 38)) { EXPECT_TRUE(CondSameBits(out(s), outNew(s))) << "slot " << s; }
     // The older method goes on to the shell side of block A in every case here.
     EXPECT_FALSE(CondIsNA(out(O::wDP)));
     EXPECT_EQ(!CondIsNA(out(O::rTdewMatch)), c.blockBOld);
     EXPECT_EQ(!CondIsNA(out(O::wDPMatch)), c.blockBOld);
     if (c.errNew == 0 && c.blockBOld) {
       for (int s = 0; s <= O::kUpper; ++s)
-        if (s != 213 && s != 214 && s != 216) EXPECT_TRUE(CondSameBits(out(s), outNew(s))) << "slot " << s;
+        if (s != 213 && s != 214 && s != 216) { EXPECT_TRUE(CondSameBits(out(s), outNew(s))) << "slot " << s; }
     } else if (c.errNew == 0) {
       EXPECT_FALSE(CondIsNA(outNew(O::rTdewMatch)));
     }
@@ -474,7 +475,7 @@ TEST_F(HeatPumpRating, TheKeptSetIsReusedOnlyForTheSameCondensingStates) {
   Rate(in);
   ASSERT_EQ(lngErr, 0) << sErrMsg;
   for (int s = 0; s <= O::kUpper; ++s)
-    if (s != O::ReusePhysProp) EXPECT_TRUE(CondSameBits(out(s), fresh(s))) << "slot " << s;
+    if (s != O::ReusePhysProp) { EXPECT_TRUE(CondSameBits(out(s), fresh(s))) << "slot " << s; }
 
   // Another dew temperature with reuse on rates as a fresh rating there.
   in(I::rTdew) = 47;
@@ -484,7 +485,7 @@ TEST_F(HeatPumpRating, TheKeptSetIsReusedOnlyForTheSameCondensingStates) {
   in(I::ReusePhysProp) = 0;
   Rate(in);
   for (int s = 0; s <= O::kUpper; ++s)
-    if (s != O::ReusePhysProp) EXPECT_TRUE(CondSameBits(reused(s), out(s))) << "slot " << s;
+    if (s != O::ReusePhysProp) { EXPECT_TRUE(CondSameBits(reused(s), out(s))) << "slot " << s; }
   EXPECT_GT(out(O::QCalc), fresh(O::QCalc));  // a hotter condenser heats more
 }
 
@@ -547,8 +548,9 @@ TEST_F(HeatPumpRating, TemperaturesBeyondThePropertyTablesBlockWithTheirInputChe
       EXPECT_EQ(sErrMsg.rfind(c.code, 0), 0u) << sErrMsg;
       // The highest dew temperature the tables hold the vapour at, as the search found it: 60 degC
       // as the message rounds it.
-      if (c.refrigerant == kR507)
+      if (c.refrigerant == kR507) {
         EXPECT_EQ(vb::Format(std::stod(sErrMsg.substr(sErrMsg.find('_', 6) + 1)), "0.00"), "60.00") << sErrMsg;
+      }
       EXPECT_TRUE(CondIsNA(out(O::QCalc)));
     }
   }

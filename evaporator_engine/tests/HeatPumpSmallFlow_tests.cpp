@@ -175,7 +175,7 @@ TEST_F(HeatPumpSmallFlow, ADutyTooSmallForTheShellRatesOrSaysSo) {
             const double q = out(O::QCalc + off);
             const double secondary = out(O::UserFluidDensity) * out(O::UserFluidCp) * d.wMV * (tOut - d.wTi);
             EXPECT_GT(tOut, d.wTi);
-            if (!blockB) EXPECT_NEAR(secondary, q, 0.01 * q + 1e-3);
+            if (!blockB) { EXPECT_NEAR(secondary, q, 0.01 * q + 1e-3); }
           }
   EXPECT_GT(stops["W5534"], 0) << "the shipped range stops the vapour of most such duties at the set-up";
   EXPECT_GT(tooSmall, 0);

@@ -406,7 +406,7 @@ TEST_F(OilHeaterRating, AFolderThatCannotBeWrittenKeepsTheOldFileAndTheWholeOutp
   const bool asRoot = ::geteuid() == 0;
   if (asRoot && ::seteuid(65534) != 0) GTEST_SKIP() << "cannot drop privileges";
   Rate(in);
-  if (asRoot) ASSERT_EQ(::seteuid(0), 0);
+  if (asRoot) { ASSERT_EQ(::seteuid(0), 0); }
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(lngErr, 75) << sErrMsg;
   EXPECT_NE(sErrMsg.find("\r\nMakeOilHeaterRating"), std::string::npos) << sErrMsg;

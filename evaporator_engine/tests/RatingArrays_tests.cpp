@@ -66,7 +66,7 @@ TEST(SlotTables, EveryNameFindsOneSlot) {
     const st::SlotInfo* b = st::FindSlot(Out::kSlots, k + Out::kMatchOffset);
     ASSERT_TRUE(a && b) << k;
     EXPECT_EQ(a->unit, b->unit) << a->name;
-    if (k != Out::wTuCalc) EXPECT_EQ(std::string(b->name), std::string(a->name) + "Match");
+    if (k != Out::wTuCalc) { EXPECT_EQ(std::string(b->name), std::string(a->name) + "Match"); }
   }
   // The eight further slots of block B, 123 to 130.
   for (int k = Out::DTMLMatch; k <= Out::rGMatch; ++k) EXPECT_NE(st::FindSlot(Out::kSlots, k), nullptr) << k;

@@ -100,7 +100,7 @@ TEST_F(TemperatureDifferences, EdgeCases) {
     const double r = com::Call(*engine, "CalculateOHTC", q, dtmlv, sper, l, dl, n, lngErr, sErrMsg).ToDouble();
     EXPECT_NEAR(r, c.expected, 1e-9) << c.l << " " << c.dl;
     EXPECT_EQ(lngErr, c.err);
-    if (c.err) EXPECT_EQ(sErrMsg, "Division by zero\r\nCalculateOHTC");
+    if (c.err) { EXPECT_EQ(sErrMsg, "Division by zero\r\nCalculateOHTC"); }
   }
 
   struct Angle {

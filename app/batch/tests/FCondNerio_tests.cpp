@@ -250,10 +250,11 @@ TEST_F(FCondNerioTest, TheFitFindsTheFactorsTheCatalogueWasMadeWith) {
   EXPECT_EQ(report.rfind("Calculation Report:\r\n", 0), 0u);
   EXPECT_EQ(report.find("convergence"), std::string::npos) << report;
   for (int k = 0; k <= f.Results.UBound(); ++k)
-    if (f.Results(k).ErrLevel == 0)
+    if (f.Results(k).ErrLevel == 0) {
       EXPECT_NE(report.find(f.Results(k).Model + " - Warning (iErrLevel=0): " + trelm::FirstMessage(f.Results(k))),
                 std::string::npos)
           << report;
+    }
 }
 
 // A fit whose tolerances no rating meets: its 22 passes end without agreement, which the record,

@@ -125,18 +125,18 @@ class CalculatorEntriesTest : public CalculatorTest {
     Type(box, typed.text);
     const bool refused = box.HasFocus();
     ExpectOwnWords(messages->Messages);
-    if (typed.kind == Kind::NotANumber || typed.kind == Kind::OutOfRange) EXPECT_TRUE(refused);
-    if (typed.kind == Kind::Empty) EXPECT_FALSE(refused);
+    if (typed.kind == Kind::NotANumber || typed.kind == Kind::OutOfRange) { EXPECT_TRUE(refused); }
+    if (typed.kind == Kind::Empty) { EXPECT_FALSE(refused); }
     if (refused) {
       EXPECT_EQ(messages->Messages.size(), 1u);
       if (!messages->Messages.empty()) {
         const std::string& prompt = messages->Messages[0].Prompt;
         EXPECT_TRUE(NamesBox(prompt, box, caption)) << prompt;
-        if (typed.kind == Kind::NotANumber) EXPECT_NE(prompt.find("is not a number"), std::string::npos) << prompt;
-        if (typed.kind == Kind::OutOfRange) EXPECT_NE(prompt.find("is out of range"), std::string::npos) << prompt;
+        if (typed.kind == Kind::NotANumber) { EXPECT_NE(prompt.find("is not a number"), std::string::npos) << prompt; }
+        if (typed.kind == Kind::OutOfRange) { EXPECT_NE(prompt.find("is out of range"), std::string::npos) << prompt; }
       }
       for (size_t j = 0; j < w.boxes.size(); ++j)
-        if (j != i) EXPECT_EQ(w.boxes[j]->Text(), before[j]) << "box " << j;
+        if (j != i) { EXPECT_EQ(w.boxes[j]->Text(), before[j]) << "box " << j; }
     } else {
       for (const auto& m : messages->Messages) ADD_FAILURE() << "taken, yet: " << m.Prompt;
     }
@@ -146,7 +146,7 @@ class CalculatorEntriesTest : public CalculatorTest {
     EXPECT_LE(messages->Messages.size(), 1u);
     const bool computed = w.computed();
     EXPECT_EQ(computed, messages->Messages.empty()) << (messages->Messages.empty() ? "" : messages->Messages[0].Prompt);
-    if (refused) EXPECT_FALSE(computed) << "Calculate refuses what the box refused";
+    if (refused) { EXPECT_FALSE(computed) << "Calculate refuses what the box refused"; }
   }
 
   // Every box with the numbers, and with the texts that are none when noNumbers.

@@ -93,7 +93,7 @@ TEST_F(EntryLimitsTest, TheEvaporatingCalculatorRefusesTemperaturesBeyondTheRefr
       return err == 0;
     };
     EXPECT_TRUE(engineAnswers(*limit));
-    if (c.dataEnd) EXPECT_FALSE(engineAnswers(*limit + 0.01));
+    if (c.dataEnd) { EXPECT_FALSE(engineAnswers(*limit + 0.01)); }
     if (c.box != 0) continue;
     // The window computes at the limit, and Calculate refuses a value beyond it left in the box.
     f.txtIN(0).SetText(Text(*limit));
@@ -148,7 +148,7 @@ TEST_F(EntryLimitsTest, TheCondensingCalculatorQuotesTheLimitThatApplies) {
     EXPECT_TRUE(f.txtIN(c.box).HasFocus());
     const std::optional<double> limit = RefusalOf(f.txtIN(c.box), "lower");
     ASSERT_TRUE(limit);
-    if (c.limit) EXPECT_NEAR(*limit, *c.limit, 0.06) << "the window's Tdew(Pmax), shown to 0.1 K";
+    if (c.limit) { EXPECT_NEAR(*limit, *c.limit, 0.06) << "the window's Tdew(Pmax), shown to 0.1 K"; }
     if (c.box == 3) {
       EXPECT_NEAR(*limit, 4059.2, 0.1) << "R134a's critical pressure in kPa";
       continue;

@@ -317,7 +317,7 @@ TEST_F(FCondBrineDPTest, EveryModelOfASeriesGetsItsCurveAndThePhysicsHolds) {
       EXPECT_EQ(c.ErrNo[static_cast<size_t>(i)], 0) << c.ErrMsg[static_cast<size_t>(i)];
       // The flow is the entered velocity over the model's tubes: the engine finds it back.
       EXPECT_NEAR(p[R::VelTube], 1 + 0.25 * i, 1e-4);
-      if (i > 0) EXPECT_GT(p[R::DPTot], c.Res[static_cast<size_t>(i) - 1][R::DPTot]) << "rises with the flow";
+      if (i > 0) { EXPECT_GT(p[R::DPTot], c.Res[static_cast<size_t>(i) - 1][R::DPTot]) << "rises with the flow"; }
       EXPECT_NEAR(p[R::ShareNozzles] + p[R::ShareDistributed] + p[R::ShareConcentrated], 100, 1e-3);
       const double parts = p[R::DPNozzleIn] + p[R::DPNozzleOut] + p[R::DPTubeDistributed] + p[R::DPTubeConcentrated] +
                            p[R::DPBend];

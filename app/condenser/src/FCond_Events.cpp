@@ -303,8 +303,8 @@ FCond::NumberLimits FCond::BrineLimits(vb::Integer index, const LimitBasis& basi
     }
     default: break;
   }
-  // The fouling box shows the factor times 10000: its limit goes without the factor's unit.
-  if (index != 5) l.Unit = BoxUnitLabel(LabBrineUnit(index));
+  // The fouling box shows the factor times 10000: its limits are in units of 10^-4 of the factor's.
+  l.Unit = index != 5 ? BoxUnitLabel(LabBrineUnit(index)) : FoulingBoxUnit();
   return l;
 }
 
@@ -330,6 +330,7 @@ FCond::NumberLimits FCond::RefLimits(vb::Integer index, const LimitBasis& basis)
     default: break;
   }
   if (index <= 2) l.Unit = BoxUnitLabel(LabRefUnit(index));
+  if (index == 3) l.Unit = FoulingBoxUnit();
   return l;
 }
 

@@ -247,6 +247,11 @@ bool FCond::ImportFromFile(std::string& path) {
     cboRef.SetListIndex(FindFluidByCode(ProgramGlobals.CondRefrigerants, job.RefCode));
     showBoxes(txtRef, job.Ref, [this](vb::Integer i) { return RefVariable(i); },
               [&](vb::Integer i) { return RefLimits(i, basis); });
+    // The bubble and mean condensing temperatures are the form's own, from the dew temperature: a
+    // file without them (written by hand, or by a program that leaves computed values out) gets them
+    // computed, as typing the dew temperature would, so that no box the user cannot type into stays
+    // empty for CALCULATE to refuse.
+    if (!job.Ref[4] || !job.Ref[5]) UpdateTmean();
 
     chkSuph.SetValue(job.Superheating);
     chkSubc.SetValue(job.Subcooling);

@@ -817,8 +817,9 @@ TEST_F(FCondChkTest, EveryFixedBoxRefusesWhatItCannotTakeBeforeAnythingIsWritten
       EXPECT_NE(prompt.find(page.Boxes[static_cast<size_t>(box)].Caption), std::string::npos) << prompt;
       for (const char* internal : {"Error", "ROUTINE", "FORM:", "cmdSave_Click", "Type mismatch", "Overflow"})
         EXPECT_EQ(prompt.find(internal), std::string::npos) << prompt;
-      if (text == below || text == above)
+      if (text == below || text == above) {
         EXPECT_NE(prompt.find("Input value must be "), std::string::npos) << prompt;
+      }
       EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), file);
       EXPECT_EQ(ProgramGlobals.CondCheckValues, inUse);
       ++refusals;
@@ -842,6 +843,45 @@ TEST_F(FCondChkTest, EveryFixedBoxRefusesWhatItCannotTakeBeforeAnythingIsWritten
               std::string::npos);
     EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), file);
     EXPECT_EQ(ProgramGlobals.CondCheckValues, inUse);
+  }
+  // Values each inside its range that no rating could meet together: the highest vapour inlet below
+  // the lowest dew temperature (each pair of the page, and the equal values, which pass). The file
+  // read at start is judged by the same rule.
+  ASSERT_EQ(page.Ordered.size(), 1u);
+  const struct {
+    const char* dew;
+    const char* inlet;
+    bool refused;
+  } pairs[] = {{"20", "0", true}, {"20", "19.9", true}, {"20", "20", false}, {"-20", "0", false}};
+  for (const auto& c : pairs) {
+    SCOPED_TRACE(std::string("min dew ") + c.dew + ", max inlet " + c.inlet);
+    for (int k = 0; k < 11; ++k) f.Text2(k).SetText(shown[static_cast<size_t>(k)]);
+    f.Text2(3).SetText(c.dew);
+    f.Text2(5).SetText(c.inlet);
+    messages->Messages.clear();
+    f.cmdSave.DoClick();
+    if (!c.refused) {
+      ExpectSaveConfirmed();
+      continue;
+    }
+    ASSERT_EQ(messages->Messages.size(), 1u);
+    EXPECT_EQ(messages->Messages[0].Prompt,
+              std::string("The value in the box \"Max inlet vapor temperature (\u00B0C)\" (") + c.inlet +
+                  " \u00B0C) is below the value in the box \"Min dew condensing temp. (\u00B0C)\" (" + c.dew +
+                  " \u00B0C): the vapour enters at its dew temperature or above it, so that with the highest inlet "
+                  "temperature below the lowest dew temperature no entry could be rated!\r\nEnter a value in the box "
+                  "\"Max inlet vapor temperature (\u00B0C)\" not below the one in the box \"Min dew condensing temp. "
+                  "(\u00B0C)\".");
+    EXPECT_EQ(Bytes(root / "data" / "cchk.dat"), file);
+    EXPECT_EQ(ProgramGlobals.CondCheckValues, inUse);
+    std::vector<vb::Single> values = inUse;
+    values[7] = vb::CSng(vb::CDbl(c.dew));
+    values[10] = vb::CSng(vb::CDbl(c.inlet));
+    EXPECT_EQ(trelm::CheckValueFault(page, values),
+              std::string("\"Max inlet vapor temperature (\u00B0C)\" (line 11, ") + c.inlet +
+                  ") is below \"Min dew condensing temp. (\u00B0C)\" (line 8, " + c.dew +
+                  "): the vapour enters at its dew temperature or above it, so that with the highest inlet temperature "
+                  "below the lowest dew temperature no entry could be rated");
   }
   // The boxes as shown save, and the file then reads at the next start as it was written.
   for (int k = 0; k < 11; ++k) f.Text2(k).SetText(shown[static_cast<size_t>(k)]);

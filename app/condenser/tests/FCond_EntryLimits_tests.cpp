@@ -246,7 +246,7 @@ TEST_F(FCondEntryLimitsTest, AValueNextToALimitSurvivesAUnitSwitch) {
     vb::Integer from = ProgramGlobals.ActiveUnitSystem, to = system;
     ProgramGlobals.ActiveUnitSystem = system;
     f.UpdateUnits(from, to);
-    if (system == 0) EXPECT_EQ(f.txtRef(1).Text(), "95.0");
+    if (system == 0) { EXPECT_EQ(f.txtRef(1).Text(), "95.0"); }
     SCOPED_TRACE("unit system " + std::to_string(system) + ": " + f.txtBrine(3).Text() + ", " + f.txtRef(1).Text() +
                  " (" + std::to_string(f.DewTemp) + ")");
     for (forms::TextBox* box : {&f.txtBrine(3), &f.txtRef(1)}) {
@@ -319,7 +319,7 @@ TEST_F(FCondEntryLimitsTest, AJobFileIsJudgedByTheFluidsItNames) {
     if (!brineWindow(i)) continue;
     const trelm::FluidListEntry& fluid = ProgramGlobals.CondBrines[static_cast<size_t>(i)];
     SCOPED_TRACE(fluid.Name);
-    if (fluid.ConcentrationFlag > 0) EXPECT_TRUE(d.Type(f.txtBrine(1), vb::CStr(fluid.ConcMax)));
+    if (fluid.ConcentrationFlag > 0) { EXPECT_TRUE(d.Type(f.txtBrine(1), vb::CStr(fluid.ConcMax))); }
     typeLimit(f.txtBrine(3), "-999");
     brineJobs.push_back(
         exported("brine" + std::to_string(i), {&f.txtBrine(1), &f.txtBrine(3), &f.txtBrine(4), &f.txtBrine(5)}, f.cboBrine));

@@ -545,6 +545,52 @@ TEST_F(FCondTest, JobFilesRoundTripInBothUnitSystemsAndWithADecimalComma) {
   EXPECT_EQ(Lines(usPath), Lines(path));
 }
 
+// The bubble and mean condensing temperatures are computed by the form, in boxes the user cannot
+// type into: a job file that leaves either empty (one written by hand) gets them computed on import
+// from its dew temperature, as typing it would, and CALCULATE rates the duty instead of asking for
+// a greyed box.
+TEST_F(FCondTest, AJobFileWithoutTheComputedTemperaturesGetsThemOnImport) {
+  FCond& f = Open();
+  // Water from 30 to 35 degC taking 250 kW of R134a condensing at 40 degC.
+  TypeBrine(f, 3, "30");
+  TypeBrine(f, 4, "35");
+  TypeBrine(f, 0, "250");
+  Type(f.txtRef(1), "40", false, 1);
+  const std::string bubble = f.txtRef(4).Text(), mean = f.txtRef(5).Text();
+  ASSERT_FALSE(bubble.empty());
+  ASSERT_FALSE(mean.empty());
+  std::string path = (root / "jobs" / "computed.cal").string();
+  ASSERT_TRUE(f.Export2File(path));
+  const std::vector<std::string> written = Lines(path);
+  ASSERT_EQ(written.size(), 37u);
+  ASSERT_NEAR(vb::Val(written[26]), f.BubbleTemp, 1e-3) << "line 27: the bubble temperature";
+  ASSERT_NEAR(vb::Val(written[27]), f.MeanTemp, 1e-3) << "line 28: the mean temperature";
+  const struct {
+    const char* what;
+    bool bubbleLine, meanLine;
+  } cases[] = {{"both empty", false, false}, {"no bubble", false, true}, {"no mean", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = written;
+    if (!c.bubbleLine) lines[26].clear();
+    if (!c.meanLine) lines[27].clear();
+    {
+      std::ofstream out(path, std::ios::binary);
+      for (const std::string& l : lines) out << l << "\r\n";
+    }
+    Type(f.txtRef(1), "30", false, 1);  // another dew temperature, other computed values
+    ASSERT_NE(f.txtRef(4).Text(), bubble);
+    messages->Messages.clear();
+    ASSERT_TRUE(f.ImportFromFile(path));
+    EXPECT_TRUE(messages->Messages.empty()) << messages->Messages.front().Prompt;
+    EXPECT_EQ(f.txtRef(4).Text(), bubble);
+    EXPECT_EQ(f.txtRef(5).Text(), mean);
+    f.cmdCalculate.DoClick();
+    for (const auto& m : messages->Messages) EXPECT_EQ(m.Prompt.find("is empty"), std::string::npos) << m.Prompt;
+    EXPECT_GE(f.lstResult.ItemCount(), 1) << "the duty is rated";
+  }
+}
+
 TEST_F(FCondTest, JobFilesOfAnotherApplicationOrVersionAreRefused) {
   FCond& f = Open();
   std::string path = (root / "jobs" / "duty.cal").string();
@@ -1313,7 +1359,7 @@ TEST_F(FCondTest, TheListWindowGoesByTheCoefficientMargin) {
     const float chosen = f.Results(f.SelectedResult).Out(201);
     EXPECT_GE(chosen, -1.0f);
     for (const trelm::ModelResult& r : f.Results.Elements())
-      if (r.ErrLevel < 1 && r.Out(201) >= -1.0f) EXPECT_LE(chosen, r.Out(201)) << r.Model;
+      if (r.ErrLevel < 1 && r.Out(201) >= -1.0f) { EXPECT_LE(chosen, r.Out(201)) << r.Model; }
     f.UnloadSilently();
   }
 }

@@ -158,8 +158,9 @@ TEST_F(CatalogueRating, EveryModelOfASeriesAtOneDuty) {
     if (r.ErrLevel < trelm::ErrLevel::Blocked && r.MarginOK) {
       const double margin = r.Out(out::Margin);
       const std::string shell = r.Model.substr(0, r.Model.rfind('-'));
-      if (shell == previousShell)
+      if (shell == previousShell) {
         EXPECT_GT(margin, previousMargin) << "a longer model condenses more at the same temperatures";
+      }
       previousShell = shell;
       previousMargin = margin;
       EXPECT_NEAR(r.Out(out::Qcalc), 100000.0 * (1 + margin / 100), 1.0);

@@ -121,8 +121,8 @@ TEST_F(CondenserResultsCsv, ATargetThatCannotBeWrittenGivesAMessageAndNoFile) {
   ASSERT_EQ(messages->Messages.size(), 1u);
   EXPECT_EQ(messages->Messages[0].Prompt,
             "The file " + file.string() + " has not been written.\r\nThe folder " + file.parent_path().string() +
-                " does not exist. Choose an existing folder and save again.\r\nAn earlier file of that name is kept "
-                "as it was.");
+                " does not exist. Choose an existing folder and save again.")
+      << "no earlier file is said to be kept where none stood";
 
   // A target that is a folder: nothing is left beside it and the folder stays.
   const fs::path folder = dir / "taken.csv";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,17 +74,31 @@ std::string Description() {
 // Fields of a test line.
 namespace test {
 constexpr size_t NPbrine = 1, TestNo = 2, Item = 3, Brine = 6, Conc = 7, Refr = 8, Twie = 9, Twoe = 10, Tri = 11,
-                 Tro = 12, Wwds = 13, dprds = 14, Qwds = 16, Tc = 17, Wrm = 18;
+                 Tro = 12, Wwds = 13, dprds = 14, Kds = 15, Qwds = 16, Tc = 17, Wrm = 18;
 constexpr size_t kFields = 19;
 }  // namespace test
 // The short names of the test fields (as the tests file's heading names them), for the messages.
 constexpr const char* kFieldNames[test::kFields] = {"NOTE", "NPbrine", "Test n.", "Item", "Code", "Oil separator",
                                                     "Brine", "Conc", "Refr", "Twie", "Twoe", "Tri", "Tro", "Wwds",
                                                     "dprds", "Kds", "Qwds", "Tc", "Wrm"};
-// The fields that the run reads as numbers (Kds is copied only).
-constexpr size_t kNumberFields[] = {test::NPbrine, test::Brine, test::Conc, test::Refr, test::Twie, test::Twoe,
-                                    test::Tri,     test::Tro,   test::Wwds, test::dprds, test::Qwds, test::Tc,
-                                    test::Wrm};
+// The fields that hold numbers, each with the range a bench test of a desuperheater can measure or
+// set, in the unit of its column (Kds is copied only, but a value no test can have is no measurement
+// to compare with). A measured reference of 0 stays a number: its line has no deviation. The unit
+// is written as the result file holds text (Latin-1).
+struct NumberColumn {
+  size_t field;
+  double minimum, maximum;
+  const char* unit;
+  bool whole;  // a count or a code
+};
+constexpr NumberColumn kNumberFields[] = {
+    {test::NPbrine, 1, 20, "", true},         {test::Brine, 1, 99999, "", true},
+    {test::Conc, 0, 100, "%", false},         {test::Refr, 1, 99999, "", true},
+    {test::Twie, -100, 300, "\xB0" "C", false},  {test::Twoe, -100, 300, "\xB0" "C", false},
+    {test::Tri, -100, 300, "\xB0" "C", false},   {test::Tro, -100, 300, "\xB0" "C", false},
+    {test::Wwds, 0, 10000, "m\xB3/h", false}, {test::dprds, 0, 20, "bar", false},
+    {test::Kds, 0, 100000, "W/m\xB2K", false}, {test::Qwds, 0, 1e8, "W", false},
+    {test::Tc, -100, 300, "\xB0" "C", false},    {test::Wrm, 0, 1000, "kg/s", false}};
 // The tests file may open with comment lines ("#" first), before its heading line.
 constexpr char kCommentMark = '#';
 // A model line: its item and the input slots 1 to 100.
@@ -149,17 +164,30 @@ std::optional<double> Number(const std::string& text) {
   return vb::CDbl(text);
 }
 
-// Why a test line cannot be rated as it stands: too few fields, or the first field the run reads
-// as a number that is not one, named by its heading and its column (from 1); empty when it can.
-std::string TestLineFault(const std::vector<std::string>& t) {
+// Why a number of a column is no value a test can have: empty when it lies in the column's range
+// (and is whole where the column counts or codes), else the range in words.
+std::string OutsideColumn(double value, const NumberColumn& c) {
+  const bool inside = value >= c.minimum && value <= c.maximum && (!c.whole || value == std::floor(value));
+  if (inside) return {};
+  return std::string("is outside the range of the column: ") + (c.whole ? "a whole number " : "") + "from " +
+         vb::CStr(c.minimum) + " to " + vb::CStr(c.maximum) + (*c.unit ? std::string(" ") + c.unit : std::string());
+}
+
+// Why a test line cannot be rated as it stands: too few fields, or the first field that holds no
+// number, or a number outside its column's range, named by the line of the file, its heading and
+// its column (from 1); empty when it can.
+std::string TestLineFault(const std::vector<std::string>& t, vb::Long fileLine) {
+  const std::string where = "line " + vb::CStr(fileLine) + ": ";
   if (t.size() < test::kFields)
-    return "the line holds " + vb::CStr(static_cast<vb::Long>(t.size())) + " fields where " +
+    return where + "the line holds " + vb::CStr(static_cast<vb::Long>(t.size())) + " fields where " +
            vb::CStr(static_cast<vb::Long>(test::kFields)) + " are needed";
-  for (size_t i : kNumberFields) {
-    const std::string why = NotANumber(t[i]);
+  for (const NumberColumn& c : kNumberFields) {
+    const size_t i = c.field;
+    std::string why = NotANumber(t[i]);
+    if (why.empty()) why = OutsideColumn(vb::CDbl(t[i]), c);
     if (!why.empty())
-      return std::string(kFieldNames[i]) + " (column " + vb::CStr(static_cast<vb::Long>(i + 1)) + ") \"" + t[i] +
-             "\" " + why;
+      return where + kFieldNames[i] + " (column " + vb::CStr(static_cast<vb::Long>(i + 1)) + ") \"" + t[i] + "\" " +
+             why;
   }
   return {};
 }
@@ -242,7 +270,7 @@ struct RunSummary {
                 ", with no saturation pressure of the refrigerant at their Tc.";
       if (!badValue.empty())
         text += std::string(kCrLf) + "Not rated: " + Tests(badValue) + List(badValue) +
-                ", with a value that is not a number (their ErrMsg column names it).";
+                ", with a value that is no number or lies outside its column's range (their ErrMsg column names it).";
       if (!unknownFluid.empty())
         text += std::string(kCrLf) + "Not rated: " + Tests(unknownFluid) + List(unknownFluid) +
                 ", whose refrigerant or secondary-fluid code the property data do not hold (their ErrMsg column names it).";
@@ -498,20 +526,26 @@ void FDesupValidation::Run(const std::string& resultPath) {
 
     tests = OpenInput(DesuphFolder() / ValidationTestsFile);
     RunSummary summary;
-    while (ReadLine(tests, line) && !line.empty() && line[0] == kCommentMark) {
+    // The line of the file each test stands on, for its messages: the heading's, after the comments.
+    vb::Long headingLine = 0;
+    while (ReadLine(tests, line)) {
+      ++headingLine;
+      if (line.empty() || line[0] != kCommentMark) break;
     }
     summary.pressureHeadedKPa = PressureHeadedKPa(line);
     com::Array<vb::Single> in(0, kInputUpper);
     com::Array<vb::Single> out(0, kOutputUpper);
     vb::Long counter = 0;
+    vb::Long fileLine = headingLine;
     while (ReadLine(tests, line)) {
+      ++fileLine;
       if (line.empty() || line[0] == kCommentMark) continue;
       ++counter;
       summary.tests = counter;
       sErrMsg.clear();
       Fields t = SplitText(line, ",");
       // A line that cannot be rated keeps its line (with the fields it has) and says why.
-      const std::string lineFault = TestLineFault(t);
+      const std::string lineFault = TestLineFault(t, fileLine);
       if (t.size() < test::kFields) t.resize(test::kFields);
       Label2.SetCaption(vb::CStr(counter) + " - " + t[test::Item]);
       Label2.Refresh();

@@ -318,8 +318,8 @@ FDesup::NumberLimits FDesup::BrineLimits(vb::Integer index, const LimitBasis& ba
     }
     default: break;
   }
-  // The fouling box shows the factor times 10000: its limit goes without the factor's unit.
-  if (index != 5) l.Unit = BoxUnitLabel(txtBrine(index));
+  // The fouling box shows the factor times 10000: its limits are in units of 10^-4 of the factor's.
+  l.Unit = index != 5 ? BoxUnitLabel(txtBrine(index)) : FoulingBoxUnit();
   return l;
 }
 
@@ -376,7 +376,7 @@ FDesup::NumberLimits FDesup::RefLimits(vb::Integer index, const LimitBasis& basi
     case 5: l = {0.0, "L", conv(0.000344f, UnitQuantity::FoulingFactor) * 10000.0, "L"}; break;
     default: break;
   }
-  if (index != 5) l.Unit = BoxUnitLabel(txtRef(index));
+  l.Unit = index != 5 ? BoxUnitLabel(txtRef(index)) : FoulingBoxUnit();
   return l;
 }
 

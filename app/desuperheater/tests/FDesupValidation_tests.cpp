@@ -211,7 +211,7 @@ TEST_F(FDesupValidationTest, TheEndOfTheRunSaysWhatWasRatedAndWhatNot) {
   auto unknown = ShippedTest(1);
   unknown[3] = "NOSUCH-1";
   auto noPressure = ShippedTest(2);
-  noPressure[17] = "500";  // above the critical temperature: no saturated liquid
+  noPressure[17] = "150";  // above the critical temperature: no saturated liquid
   auto stopped = ShippedTest(3);
   stopped[12] = "44";  // the vapour leaves below its dew point
   const std::string kpaNote =
@@ -428,9 +428,9 @@ TEST_F(FDesupValidationTest, AValueThatIsNotANumberCostsItsTestOnly) {
     size_t field;
     const char* name;
   };
-  const Case fields[] = {{1, "NPbrine"}, {6, "Brine"}, {7, "Conc"}, {8, "Refr"},   {9, "Twie"},
-                         {10, "Twoe"},   {11, "Tri"},  {12, "Tro"}, {13, "Wwds"},  {14, "dprds"},
-                         {16, "Qwds"},   {17, "Tc"},   {18, "Wrm"}};
+  const Case fields[] = {{1, "NPbrine"}, {6, "Brine"}, {7, "Conc"}, {8, "Refr"},  {9, "Twie"},
+                         {10, "Twoe"},   {11, "Tri"},  {12, "Tro"}, {13, "Wwds"}, {14, "dprds"},
+                         {15, "Kds"},    {16, "Qwds"}, {17, "Tc"},  {18, "Wrm"}};
   const struct {
     const char* text;
     const char* why;
@@ -449,7 +449,7 @@ TEST_F(FDesupValidationTest, AValueThatIsNotANumberCostsItsTestOnly) {
       ASSERT_EQ(Prompts().size(), 1u) << testing::PrintToString(Prompts());
       EXPECT_NE(Prompts()[0].find("4 tests in DesupPrestazioni_test.csv: 3 rated, 1 not rated."), std::string::npos)
           << Prompts()[0];
-      EXPECT_NE(Prompts()[0].find("Not rated: test 3 (" + bad[2] + "), with a value that is not a number"),
+      EXPECT_NE(Prompts()[0].find("Not rated: test 3 (" + bad[2] + "), with a value that is no number"),
                 std::string::npos)
           << Prompts()[0];
       const auto out = Lines(ResultFile("values"));
@@ -458,8 +458,8 @@ TEST_F(FDesupValidationTest, AValueThatIsNotANumberCostsItsTestOnly) {
       ASSERT_EQ(line.size(), 38u) << out[3];
       EXPECT_EQ(line[c.field], v.text) << "the field as read";
       EXPECT_EQ(line[19], "");
-      EXPECT_EQ(line[37], std::string("Not rated: ") + c.name + " (column " + std::to_string(c.field + 1) + ") \"" +
-                              v.text + "\" " + v.why);
+      EXPECT_EQ(line[37], std::string("Not rated: line 4: ") + c.name + " (column " + std::to_string(c.field + 1) +
+                              ") \"" + v.text + "\" " + v.why);
       EXPECT_EQ(out[4], out[1]) << "the test after it is rated as before it";
     }
 
@@ -473,7 +473,7 @@ TEST_F(FDesupValidationTest, AValueThatIsNotANumberCostsItsTestOnly) {
   ASSERT_EQ(out.size(), 3u);
   auto line = trelm::SplitText(out[1], ",");
   ASSERT_EQ(line.size(), 38u);
-  EXPECT_EQ(line[37], "Not rated: the line holds 12 fields where 19 are needed");
+  EXPECT_EQ(line[37], "Not rated: line 2: the line holds 12 fields where 19 are needed");
   EXPECT_EQ(trelm::SplitText(out[2], ",")[36], "0");
 
   const fs::path modelsFile = root / "desuph" / trelm::ValidationModelsFile;
@@ -500,6 +500,62 @@ TEST_F(FDesupValidationTest, AValueThatIsNotANumberCostsItsTestOnly) {
   line = trelm::SplitText(out[1], ",");
   EXPECT_EQ(line[37], "Not rated: the line of item " + item +
                           " in DesupDatiModelli_test.csv holds \"1e400\" in field 41: it is too large a number");
+}
+
+// A number that no bench test can have (a coefficient of 1e30 W/m2K, a negative flow, a concentration
+// above 100 %, half a pass) is refused like a text: its test is not rated, its line names the file's
+// line, the column and the range, and the end of the run does not count it among the rated. The
+// limits themselves are values of a test. The line counts the comment lines and the heading.
+TEST_F(FDesupValidationTest, AValueOutsideItsColumnsRangeCostsItsTestOnly) {
+  const struct {
+    size_t field;
+    const char* text;
+    const char* why;  // empty: rated
+  } cases[] = {
+      {15, "1e30", "Kds (column 16) \"1e30\" is outside the range of the column: from 0 to 100000 W/m\xB2K"},
+      {15, "-5", "Kds (column 16) \"-5\" is outside the range of the column: from 0 to 100000 W/m\xB2K"},
+      {15, "100000", ""},
+      {15, "0", ""},
+      {1, "1.5", "NPbrine (column 2) \"1.5\" is outside the range of the column: a whole number from 1 to 20"},
+      {1, "0", "NPbrine (column 2) \"0\" is outside the range of the column: a whole number from 1 to 20"},
+      {7, "150", "Conc (column 8) \"150\" is outside the range of the column: from 0 to 100 %"},
+      {9, "1000", "Twie (column 10) \"1000\" is outside the range of the column: from -100 to 300 \xB0" "C"},
+      {13, "-7.2", "Wwds (column 14) \"-7.2\" is outside the range of the column: from 0 to 10000 m\xB3/h"},
+      {14, "25", "dprds (column 15) \"25\" is outside the range of the column: from 0 to 20 bar"},
+      {16, "2e9", "Qwds (column 17) \"2e9\" is outside the range of the column: from 0 to 100000000 W"},
+      {18, "-1", "Wrm (column 19) \"-1\" is outside the range of the column: from 0 to 1000 kg/s"},
+  };
+  Open();
+  const std::string good = Join(ShippedTest());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in column " + std::to_string(c.field + 1));
+    auto bad = ShippedTest();
+    bad[c.field] = c.text;
+    {
+      std::ofstream f(root / "desuph" / trelm::ValidationTestsFile, std::ios::binary);
+      f << "# a comment line\r\nheading\r\n" << good << "\r\n" << Join(bad) << "\r\n";
+    }
+    presenter->Messages.clear();
+    Run("ranges");
+    ASSERT_EQ(Prompts().size(), 1u) << testing::PrintToString(Prompts());
+    const auto out = Lines(ResultFile("ranges"));
+    ASSERT_EQ(out.size(), 3u);
+    const auto line = trelm::SplitText(out[2], ",");
+    ASSERT_EQ(line.size(), 38u) << out[2];
+    if (*c.why == '\0') {
+      EXPECT_NE(Prompts()[0].find("2 tests in DesupPrestazioni_test.csv: 2 rated."), std::string::npos) << Prompts()[0];
+      EXPECT_EQ(line[36], "0");
+      EXPECT_NE(line[19], "");
+      continue;
+    }
+    EXPECT_NE(Prompts()[0].find("2 tests in DesupPrestazioni_test.csv: 1 rated, 1 not rated."), std::string::npos)
+        << Prompts()[0];
+    EXPECT_NE(Prompts()[0].find("lies outside its column's range"), std::string::npos) << Prompts()[0];
+    // The field as read (dprds shown in kPa).
+    EXPECT_EQ(line[c.field], c.field == 14 ? std::string("2500") : std::string(c.text));
+    EXPECT_EQ(line[19], "") << "nothing calculated";
+    EXPECT_EQ(line[37], std::string("Not rated: line 4: ") + c.why);
+  }
 }
 
 // A run that stops (an input file missing, a model line too short) leaves an earlier result of

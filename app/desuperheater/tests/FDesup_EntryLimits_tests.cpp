@@ -106,12 +106,14 @@ TEST_F(FDesupTest, TheEntriesThatReachedAnErrorNumberGetTheProgramsOwnWords) {
       {&f.txtRef(3), "160.0",
        "Input value must be lower than or equal to 150.30 °C in the box \"Vapor outlet Temp.\" (the highest "
        "temperature of R407C vapour in the property data at the dew temperature 50.3 °C)!"},
-      // The two fouling boxes are named with their side.
+      // The two fouling boxes are named with their side; their limits are in units of 10^-4 of the
+      // fouling factor's, as the boxes show it.
       {&f.txtBrine(5), "1e39",
-       "Fouling * 10000 (Secondary fluid): 1e39 is out of range!\r\nThe box takes from 0.000 to 3.50: enter a value "
-       "in that range."},
+       "Fouling * 10000 (Secondary fluid): 1e39 is out of range!\r\nThe box takes from 0.000 to 3.50 \u00D7 "
+       "10\u207B\u2074 m\u00B2K/W: enter a value in that range."},
       {&f.txtRef(5), "1e30",
-       "Input value must be lower than or equal to 3.44 in the box \"Fouling * 10000 (Refrigerant)\"!"},
+       "Input value must be lower than or equal to 3.44 \u00D7 10\u207B\u2074 m\u00B2K/W in the box \"Fouling * 10000 "
+       "(Refrigerant)\"!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box->Name() + "(" + std::to_string(c.box->Index()) + ") <" + c.text + ">");
@@ -218,7 +220,7 @@ TEST_F(FDesupTest, TheQuotedHighestVapourInletIsRatedForEveryRefrigerantAndDew) 
       EXPECT_NE(beyond.Typing[0].find("lower than or equal to " + limit->Text), std::string::npos) << beyond.Typing[0];
       d.Restore(f.txtRef(2), text(dew + 20));
     }
-    if (!notApproved) EXPECT_GT(rated, ratedBefore) << "the limits of the data are rated, not only refused by the series";
+    if (!notApproved) { EXPECT_GT(rated, ratedBefore) << "the limits of the data are rated, not only refused by the series"; }
   }
   std::cerr << rated << " rated at the quoted limit, " << refusedBySeries << " refused by the series' limits\n";
 }
@@ -281,7 +283,7 @@ TEST_F(FDesupTest, AJobFileIsJudgedByTheFluidsItNames) {
     if (!brineWindow(i)) continue;
     const trelm::FluidListEntry& fluid = ProgramGlobals.DesupBrines[static_cast<size_t>(i)];
     SCOPED_TRACE(fluid.Name);
-    if (fluid.ConcentrationFlag > 0) EXPECT_TRUE(d.Type(f.txtBrine(1), vb::CStr(fluid.ConcMax)));
+    if (fluid.ConcentrationFlag > 0) { EXPECT_TRUE(d.Type(f.txtBrine(1), vb::CStr(fluid.ConcMax))); }
     typeLimit(f.txtBrine(3), "-999");
     brineJobs.push_back(exported("brine" + std::to_string(i), {&f.txtBrine(1), &f.txtBrine(3), &f.txtBrine(5)}, f.cboBrine));
   }

@@ -333,9 +333,10 @@ TEST_F(DesupResultCsv, TheShippedCaptionsNameEverySlotInItsPlace) {
                         Case{DO::wWMIN, "wWMIN [m3/s]"}, Case{13, "-"}, Case{198, "-"}})
     EXPECT_EQ(fields[static_cast<size_t>(c.slot - 1)], c.caption) << "slot " << c.slot;
   for (const st::SlotInfo& row : DO::kSlots)
-    if (row.index != DO::Result)
+    if (row.index != DO::Result) {
       EXPECT_EQ(fields[static_cast<size_t>(row.index - 1)].rfind(std::string(row.name) + " [", 0), 0u)
           << "slot " << row.index << ": " << fields[static_cast<size_t>(row.index - 1)];
+    }
 }
 
 }  // namespace

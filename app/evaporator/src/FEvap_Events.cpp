@@ -378,8 +378,8 @@ FEvap::NumberLimits FEvap::BrineLimits(vb::Integer index, const LimitBasis& basi
       break;
     default: break;
   }
-  // The fouling box shows the factor times 10000: its limit goes without the factor's unit.
-  if (index != 5) l.Unit = BoxUnitLabel(txtBrine(index));
+  // The fouling box shows the factor times 10000: its limits are in units of 10^-4 of the factor's.
+  l.Unit = index != 5 ? BoxUnitLabel(txtBrine(index)) : FoulingBoxUnit();
   return l;
 }
 
@@ -417,7 +417,7 @@ FEvap::NumberLimits FEvap::RefLimits(vb::Integer index, const LimitBasis& basis)
   if (index == 2) TightenToRefrigerant(l, basis.Fluids, RefrigerantTemperature::Dew, "dew temperature");
   if (!basis.Evaporator && index == 0 && basis.Dew)
     TightenToSuperheatedVapour(l, basis.Fluids, *basis.Dew, basis.DewShown);
-  if (index != 6) l.Unit = BoxUnitLabel(txtRef(index));
+  l.Unit = index != 6 ? BoxUnitLabel(txtRef(index)) : FoulingBoxUnit();
   return l;
 }
 

@@ -105,7 +105,7 @@ TEST_F(FEvapChkTest, TheRowsOfEachApplicationWithTheirCaptionsAndHiddenSlots) {
     SCOPED_TRACE(r.slot);
     EXPECT_EQ(f.Text2(r.slot).Visible(), r.text != nullptr);
     EXPECT_EQ(f.Label2(r.slot).Visible(), r.text != nullptr);
-    if (r.text) EXPECT_EQ(f.Text2(r.slot).Text(), r.text);
+    if (r.text) { EXPECT_EQ(f.Text2(r.slot).Text(), r.text); }
     EXPECT_EQ(f.Label2(r.slot).Caption(), r.evaporator);
   }
   // The heat-pump set: its own file, the condensing captions, its unused rows hidden.
@@ -349,6 +349,27 @@ TEST_F(FEvapChkTest, EveryBoxOfBothPagesRefusesWhatItCannotTakeBeforeAnythingIsW
       EXPECT_EQ(Bytes(root / "data" / fileName), file);
       EXPECT_EQ(values(), inUse);
     }
+    // The heat pump's highest vapour inlet below its lowest condensing dew temperature: each inside
+    // its range, together no entry could be rated.
+    for (const trelm::OrderedCheckValues& o : page.Ordered) {
+      restore();
+      const vb::Integer lowRow = page.Boxes[static_cast<size_t>(o.Low)].Slot;
+      const vb::Integer highRow = page.Boxes[static_cast<size_t>(o.High)].Slot;
+      f.Text2(lowRow).SetText("20");
+      f.Text2(highRow).SetText("0");
+      messages->Messages.clear();
+      f.cmdSave.DoClick();
+      ASSERT_EQ(messages->Messages.size(), 1u);
+      EXPECT_EQ(messages->Messages[0].Prompt.rfind("The value in the box \"" + f.Label2(highRow).Caption() +
+                                                       "\" (0 \u00B0C) is below the value in the box \"" +
+                                                       f.Label2(lowRow).Caption() + "\" (20 \u00B0C): the vapour enters",
+                                                   0),
+                0u)
+          << messages->Messages[0].Prompt;
+      EXPECT_EQ(Bytes(root / "data" / fileName), file);
+      EXPECT_EQ(values(), inUse);
+    }
+    EXPECT_EQ(page.Ordered.size(), application == 0 ? 0u : 1u);
     restore();
   }
 }

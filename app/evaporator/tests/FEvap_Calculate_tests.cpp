@@ -83,7 +83,7 @@ TEST_F(EvapRunTest, CalculateListsTheModelsThatMeetTheDutySortedByCapacity) {
     EXPECT_LE(r.ErrLevel, 0);
     EXPECT_GE(r.Out(out::Res63), -1.0f);
     EXPECT_LE(r.Out(out::Res63), 50.0f);
-    if (i > 0) EXPECT_GT(r.Out(out::QCalc), f.Results(i - 1).Out(out::QCalc));
+    if (i > 0) { EXPECT_GT(r.Out(out::QCalc), f.Results(i - 1).Out(out::QCalc)); }
     // The smallest surplus of the models that meet the duty.
     if (r.Out(out::Res63) >= 0 && r.Out(out::Res63) < best) best = r.Out(out::Res63), bestIndex = i;
     EXPECT_EQ(r.DesigOption4, "2");
@@ -184,7 +184,7 @@ TEST_F(EvapRunTest, ListedModelsAreTheEnginesRatingsAndTheirPhysicsCloses) {
     ASSERT_EQ(r.Out.UBound(), out::kUpper);
     // (The run reuses the refrigerant's properties from its second model on, and says so.)
     for (vb::Long s = 1; s <= out::kUpper; ++s)
-      if (s != out::ReusePhysProp) EXPECT_NEAR(r.Out(s), d(s), 1e-4 * std::fabs(d(s)) + 1e-6) << "slot " << s;
+      if (s != out::ReusePhysProp) { EXPECT_NEAR(r.Out(s), d(s), 1e-4 * std::fabs(d(s)) + 1e-6) << "slot " << s; }
     if (r.ErrLevel > 0) continue;
     EXPECT_EQ(r.MarginText, trelm::SignedMarginText(d(out::Res63)));
     // The columns show those slots.

@@ -296,7 +296,7 @@ TEST_F(FEvapTest, AJobFileIsJudgedByTheFluidsItNames) {
     if (!brineWindow(i)) continue;
     const trelm::FluidListEntry& fluid = ProgramGlobals.EvapBrines[static_cast<size_t>(i)];
     SCOPED_TRACE(fluid.Name);
-    if (fluid.ConcentrationFlag > 0) EXPECT_TRUE(d.Type(f.txtBrine(1), vb::CStr(fluid.ConcMax)));
+    if (fluid.ConcentrationFlag > 0) { EXPECT_TRUE(d.Type(f.txtBrine(1), vb::CStr(fluid.ConcMax))); }
     typeLimit(f.txtBrine(4), "-999");
     brineJobs.push_back(exported("brine" + std::to_string(i), {&f.txtBrine(1), &f.txtBrine(4)}, f.cboBrine));
   }

@@ -84,7 +84,7 @@ TEST_F(HeatPumpRunTest, ListedCondensersAreTheEnginesRatingsAndHeatTheWater) {
       SCOPED_TRACE(r.Model);
       ASSERT_TRUE(direct.count(r.Model)) << "a model built as a heat-pump condenser";
       for (vb::Long s = 1; s <= out::kUpper; ++s)
-        if (s != out::ReusePhysProp) EXPECT_NEAR(r.Out(s), direct[r.Model](s), 1e-4 * std::fabs(direct[r.Model](s)) + 1e-6) << s;
+        if (s != out::ReusePhysProp) { EXPECT_NEAR(r.Out(s), direct[r.Model](s), 1e-4 * std::fabs(direct[r.Model](s)) + 1e-6) << s; }
       // The models with a margin first, by calculated capacity.
       if (i > 0 && r.MarginOK != 0) {
         EXPECT_NE(f.Results(i - 1).MarginOK, 0);
@@ -103,7 +103,7 @@ TEST_F(HeatPumpRunTest, ListedCondensersAreTheEnginesRatingsAndHeatTheWater) {
       EXPECT_GT(r.Out(out::rTdewMatch), r.Out(out::wTuCalcMatch)) << "the refrigerant condenses above the water";
       surfaceAndMargin.emplace_back(r.Out(out::Result7), r.Out(out::Res63));
     }
-    if (rd) EXPECT_GE(surfaceAndMargin.size(), 3u);
+    if (rd) { EXPECT_GE(surfaceAndMargin.size(), 3u); }
     std::sort(surfaceAndMargin.begin(), surfaceAndMargin.end());
     for (size_t i = 1; i < surfaceAndMargin.size(); ++i)
       EXPECT_GT(surfaceAndMargin[i].second, surfaceAndMargin[i - 1].second);
@@ -229,7 +229,7 @@ TEST_F(HeatPumpRunTest, NoUnblockedRowListsAVapourVelocityBelowTheMinimum) {
         EXPECT_LT(vb::Val(r.MsgCodes.substr(6)), 1.0) << "the velocity it carries is below the minimum";
       }
     }
-    if (std::string(d.kW) == "140") EXPECT_GT(blockedByVelocity, 0) << "the 0.94 and 0.98 m/s rows";
+    if (std::string(d.kW) == "140") { EXPECT_GT(blockedByVelocity, 0) << "the 0.94 and 0.98 m/s rows"; }
     f.UnloadSilently();
   }
 }

@@ -309,7 +309,7 @@ TEST_F(FEvapTest, EveryTipAndCaptionIsUtf8) {
   auto utf8 = [](const std::string& text) { return QString::fromUtf8(text.c_str()).toUtf8().toStdString() == text; };
   for (forms::Control* c : f.Controls()) {
     EXPECT_TRUE(utf8(c->ToolTipText())) << c->Name() << ": " << c->ToolTipText();
-    if (c->TypeName() == "Label") EXPECT_TRUE(utf8(static_cast<forms::Label*>(c)->Caption())) << c->Name();
+    if (c->TypeName() == "Label") { EXPECT_TRUE(utf8(static_cast<forms::Label*>(c)->Caption())) << c->Name(); }
   }
   EXPECT_EQ(f.lstICorr.ToolTipText(),
             "Check to exclude the corrective factor vs size and the performance correction vs Te at low temperature  "

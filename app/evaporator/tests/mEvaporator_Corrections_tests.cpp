@@ -130,9 +130,10 @@ TEST_F(EvaporatorCorrections, RefrigerantFactorOfTheTubeSide) {
     EXPECT_EQ(trelm::AssignRefCorrectiveFactors_E(c.evap, c.refCode, factor, c.refCodeGen), c.result) << c.refCode;
     EXPECT_FLOAT_EQ(factor, c.factor) << c.refCode << "/" << c.refCodeGen;
     ASSERT_EQ(Prompts().size(), c.result ? 0u : 1u) << c.refCode;
-    if (!c.result)
+    if (!c.result) {
       EXPECT_EQ(Prompts()[0].rfind("The correction factor related with the refrigerant code 5117 is missing", 0), 0u)
           << Prompts()[0];
+    }
   }
 
   // Without a general row a refrigerant without a row is a notice; an empty table is silent.

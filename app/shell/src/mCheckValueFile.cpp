@@ -179,6 +179,11 @@ const BoxLimits kVelocity = Range(0, "L", 50, "L", "m/s");
 const BoxLimits kDifference = Range(0, "S", 100, "L", "K");
 const BoxLimits kIntervals = Range(1, "L", 100, "L", "", "integer");
 
+// The condensers' vapour inlet against their dew temperature.
+constexpr const char* kVapourEntersAboveDew =
+    "the vapour enters at its dew temperature or above it, so that with the highest inlet temperature below the "
+    "lowest dew temperature no entry could be rated";
+
 bool Within(double v, const BoxLimits& l) {
   // A trace of the Single a value went through (0.000043 * 10000) is no step beyond a limit.
   const double eps = 1e-6 * std::max(1.0, std::abs(v));
@@ -191,6 +196,25 @@ bool Within(double v, const BoxLimits& l) {
 }
 
 std::string Quoted(const std::string& caption) { return "\"" + caption + "\""; }
+
+// The refusal of an ordered pair: both boxes with their values, and why they cannot stand together.
+std::string OutOfOrderText(const CheckValuePage& page, const OrderedCheckValues& o, double low, double high) {
+  const CheckValueBox& l = page.Boxes[static_cast<size_t>(o.Low)];
+  const CheckValueBox& h = page.Boxes[static_cast<size_t>(o.High)];
+  const auto value = [](double v, const BoxLimits& limits) {
+    return vb::CStr(vb::CSng(v)) + (limits.Unit.empty() ? "" : " " + limits.Unit);
+  };
+  return "The value in the box " + Quoted(h.Caption) + " (" + value(high, h.Limits) + ") is below the value in the box " +
+         Quoted(l.Caption) + " (" + value(low, l.Limits) + "): " + o.Why + "!";
+}
+
+// The same of a file's values, as the start names a damaged file: the boxes by their lines.
+std::string OutOfOrderFileText(const CheckValuePage& page, const OrderedCheckValues& o, double low, double high) {
+  const CheckValueBox& l = page.Boxes[static_cast<size_t>(o.Low)];
+  const CheckValueBox& h = page.Boxes[static_cast<size_t>(o.High)];
+  return Quoted(h.Caption) + " (line " + std::to_string(h.Slot + 1) + ", " + vb::CStr(vb::CSng(high)) + ") is below " +
+         Quoted(l.Caption) + " (line " + std::to_string(l.Slot + 1) + ", " + vb::CStr(vb::CSng(low)) + "): " + o.Why;
+}
 }  // namespace
 
 const CheckValuePage& CondenserCheckValuePage() {
@@ -208,7 +232,8 @@ const CheckValuePage& CondenserCheckValuePage() {
        Box(14, "Tol. on cycle on wall temp. (\u00B0C)", kToleranceK),
        Box(15, "Reduction factor of Pdesign", kFactor)},
       {{1, 2}, {3, 4}},
-      22};
+      22,
+      {{3, 5, kVapourEntersAboveDew}}};
   return page;
 }
 
@@ -253,7 +278,8 @@ const CheckValuePage& HeatPumpCheckValuePage() {
        Box(13, "Max inlet vapor temp. (\u00B0C)", kVapourInlet),
        Box(14, "Max difference Tcdew-wTi (\u00B0C)", kDifference)},
       {{0, 1}, {6, 7}, {8, 9}},
-      20};
+      20,
+      {{8, 11, kVapourEntersAboveDew}}};
   return page;
 }
 
@@ -277,6 +303,10 @@ std::string CheckValueFault(const CheckValuePage& page, const std::vector<vb::Si
     if (shown[static_cast<size_t>(lo)] > shown[static_cast<size_t>(hi)] + 1e-9)
       return Quoted(page.Boxes[static_cast<size_t>(lo)].Caption) + " is above " +
              Quoted(page.Boxes[static_cast<size_t>(hi)].Caption);
+  for (const OrderedCheckValues& o : page.Ordered) {
+    const double low = shown[static_cast<size_t>(o.Low)], high = shown[static_cast<size_t>(o.High)];
+    if (high < low - 1e-9) return OutOfOrderFileText(page, o, low, high);
+  }
   return {};
 }
 
@@ -309,6 +339,18 @@ int RefusedCheckValueBox(const CheckValuePage& page, const std::function<forms::
                            "Enter a minimum not above its maximum.",
                        "Warning!");
     return lo;
+  }
+  for (const OrderedCheckValues& o : page.Ordered) {
+    const auto& low = typed[static_cast<size_t>(o.Low)];
+    const auto& high = typed[static_cast<size_t>(o.High)];
+    if (!low || !high || *high >= *low) continue;
+    forms::Beep();
+    ShowProgramMessage(msgkind::Notice,
+                       OutOfOrderText(page, o, *low, *high) + vb::kCrLf + "Enter a value in the box " +
+                           Quoted(page.Boxes[static_cast<size_t>(o.High)].Caption) + " not below the one in the box " +
+                           Quoted(page.Boxes[static_cast<size_t>(o.Low)].Caption) + ".",
+                       "Warning!");
+    return o.High;
   }
   return -1;
 }

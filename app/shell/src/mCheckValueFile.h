@@ -27,13 +27,23 @@ struct CheckValueBox {
   double Shown;  // shown value = slot value * Shown
   BoxLimits Limits;
 };
+// Two boxes of different quantities whose values a rating must be able to meet together: the value
+// of High must not be below that of Low (the highest vapour inlet temperature not below the lowest
+// dew temperature: the vapour enters at its dew temperature or above it). Why says what a pair
+// the other way round would mean, for the refusal.
+struct OrderedCheckValues {
+  int Low, High;  // positions in Boxes
+  std::string Why;
+};
 // The boxes of one application's check values, the pairs of boxes (by their position in Boxes)
-// whose first is a minimum that must not be above the second, and the number of lines its file has.
+// whose first is a minimum that must not be above the second, the other pairs that must be in
+// order, and the number of lines its file has.
 struct CheckValuePage {
   std::string FileName;  // in the data folder
   std::vector<CheckValueBox> Boxes;
   std::vector<std::pair<int, int>> MinMax;
   std::size_t Lines;
+  std::vector<OrderedCheckValues> Ordered = {};
 };
 const CheckValuePage& CondenserCheckValuePage();
 const CheckValuePage& EvaporatorCheckValuePage();
@@ -43,14 +53,17 @@ const CheckValuePage& HeatPumpCheckValuePage();
 const CheckValueBox* CheckValueBoxOfSlot(const CheckValuePage& page, int slot);
 
 // What is wrong with the values of a check-value file by the rules of its page (each shown value in
-// its range, no minimum above its maximum, at least the page's lines), in words naming the box;
+// its range, no minimum above its maximum, every ordered pair in order, at least the page's lines),
+// in words naming the boxes and their values;
 // empty when nothing is. A file read at start and a factory copy go through it.
 std::string CheckValueFault(const CheckValuePage& page, const std::vector<vb::Single>& values);
 
 // The editors' check of their boxes before anything is written: every box of the page whose text
 // `text(i)` gives (i its position in Boxes; a box not shown gives std::nullopt) must be a number in
-// its range, and no minimum above its maximum. The first refused box gets the forms' message (the
-// not-a-number sentence, the range with its unit) and its position is returned; -1 when all pass.
+// its range, no minimum above its maximum and every ordered pair in order. The first refused box
+// gets the forms' message (the not-a-number sentence, the range with its unit; for a pair, both
+// boxes with their values and why they cannot stand together) and its position is returned; -1 when
+// all pass.
 int RefusedCheckValueBox(const CheckValuePage& page, const std::function<forms::TextBox*(int)>& box);
 
 // The value that marks a slot without an editor row.

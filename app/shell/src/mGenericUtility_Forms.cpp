@@ -258,6 +258,14 @@ std::string BoxUnitLabel(const forms::Control& box) {
   }
 }
 
+std::string FoulingBoxUnit() {
+  try {
+    return "\u00D7 10\u207B\u2074 " + ProgramGlobals.UnitTable(ProgramGlobals.ActiveUnitSystem, UnitQuantity::FoulingFactor).Label;
+  } catch (...) {
+    return {};  // no unit tables
+  }
+}
+
 std::string NotANumberText(const std::string& caption, const std::string& text) {
   const std::string what = "\"" + text + "\" is not a number";
   return (caption.empty() ? "The input value " + what : caption + ": " + what) + "!" + vb::kCrLf +

@@ -104,6 +104,9 @@ std::string MissingInputText(const std::string& caption);
 // unit system ("" for a box without one).
 std::string MissingInputText(const forms::Control& box);
 std::string BoxUnitLabel(const forms::Control& box);
+// The unit the limits of a fouling box are quoted in: the box shows the factor times 10000, so that
+// its figures are units of 10^-4 of the active system's fouling unit ("× 10⁻⁴ m²K/W").
+std::string FoulingBoxUnit();
 
 // The messages of a text that the box refuses for its kind: caption is the box's naming caption
 // (empty: none), text what it holds. "Dew Temp.: "abc" is not a number!" with what to do next;

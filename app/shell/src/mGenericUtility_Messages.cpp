@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +19,7 @@
 #include "mMsgFileWrite.h"
 #include "mMsgFixed.h"
 #include "shell/ProgramGlobals.h"
+#include "shell/SharedRecords.h"
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/text.h"
@@ -76,13 +80,18 @@ std::string FillMessageValues(std::string text, const std::vector<std::string>& 
   vb::Single converted[2] = {0, 0};
   std::string shown[2];
   bool given = true;
+  // A pure number (a correction factor, a count of tubes) has no unit to convert: it is quoted with
+  // the digits its check wrote ("0.45", not the table's whole number "0"), and without the "-" the
+  // unit tables give it for a label.
+  const bool pure = quantity == UnitQuantity::PureNumber;
   for (size_t k = 1; k <= 2; ++k) {
     const vb::Single value = vb::CSng(vb::CDbl(Part(parts, k)));
     given = given && value != vb::NotAvailable;
     vb::Integer flag = 0;
     converted[k - 1] = UnitCoversion(value, -1, ProgramGlobals.ActiveUnitSystem, quantity, flag);
-    shown[k - 1] = Shown(converted[k - 1], unit.DisplayFormat);
+    shown[k - 1] = pure ? vb::CStr(converted[k - 1]) : Shown(converted[k - 1], unit.DisplayFormat);
   }
+  const std::string label = unit.Label == "-" ? std::string() : unit.Label;
   // A message that quotes a value and its limit says how they differ (above, below): where the display
   // format rounds them alike ("Condensing temperature 65 °C is above the maximum of 65 °C" for 65.04
   // against 65), both are shown with as many more decimals as tell them apart. A value or a limit
@@ -90,7 +99,12 @@ std::string FillMessageValues(std::string text, const std::vector<std::string>& 
   const size_t first = text.find(kPlaceholder);
   const bool quotesBoth = first != std::string::npos && text.find(kPlaceholder, first + 2) != std::string::npos;
   const int decimals = PatternDecimals(unit.DisplayFormat);
-  if (quotesBoth && given && decimals >= 0 && shown[0] == shown[1] && converted[0] != converted[1]) {
+  // Values a few units of a Single's last digit apart are one figure (a check that quotes a value
+  // held at its limit): more decimals would only show the rounding of the figures.
+  const double apart = std::abs(static_cast<double>(converted[0]) - static_cast<double>(converted[1]));
+  const double noise = 4.0 * std::numeric_limits<float>::epsilon() *
+                       std::max(std::abs(static_cast<double>(converted[0])), std::abs(static_cast<double>(converted[1])));
+  if (!pure && quotesBoth && given && decimals >= 0 && shown[0] == shown[1] && apart > noise) {
     for (int d = decimals + 1; d <= kMostQuotedDecimals; ++d) {
       const std::string pattern = "0." + std::string(static_cast<size_t>(d), '0');
       const std::string value = Shown(converted[0], pattern), limit = Shown(converted[1], pattern);
@@ -102,7 +116,7 @@ std::string FillMessageValues(std::string text, const std::vector<std::string>& 
   }
   for (const std::string& replacement : shown) {
     const size_t at = text.find(kPlaceholder);
-    if (at != std::string::npos) text.replace(at, 2, replacement + " " + unit.Label);
+    if (at != std::string::npos) text.replace(at, 2, label.empty() ? replacement : replacement + " " + label);
   }
   return "[" + Part(parts, 0) + "]" + CollapseDoubleBlanks(text);
 }

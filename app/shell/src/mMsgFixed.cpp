@@ -138,7 +138,11 @@ std::string FileWriteErrorText(const vb::Error& e, const std::string& file) {
         why = "It could not be completed on the disk. Check the disk (or save to another one) and save again.";
       break;
   }
-  return "The file " + file + " has not been written." + kCrLf + why + kCrLf + "An earlier file of that name is kept as it was.";
+  // A failed write leaves the file of that name as it was: the message says so only where there is one.
+  std::error_code ec;
+  const bool earlier = fs::is_regular_file(path, ec);
+  return "The file " + file + " has not been written." + kCrLf + why +
+         (earlier ? std::string(kCrLf) + "An earlier file of that name is kept as it was." : std::string());
 }
 
 void ShowFileNotWritten(const vb::Error& e, const std::string& file, const std::string& after) {

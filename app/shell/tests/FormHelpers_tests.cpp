@@ -135,8 +135,9 @@ TEST_F(FormHelpers, CheckTextBoxValueOverTypesRangesAndSeparators) {
     beeps = 0;
     form->txtValue.SetText(c.typed);
     // The silent decision agrees with the check, and neither beeps nor speaks.
-    if (std::string(c.kind) == "numeric")
+    if (std::string(c.kind) == "numeric") {
       EXPECT_EQ(IsAcceptedNumberText(c.typed, c.type, c.minimum, c.minMode, c.maximum, c.maxMode), c.accepted);
+    }
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(scripted->Messages.empty());
     const bool ok = CheckTextBoxValue(form->txtValue, c.kind, c.type, c.maxLength, c.minimum, c.minMode, c.maximum,

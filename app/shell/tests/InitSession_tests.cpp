@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +28,42 @@ namespace {
 using shelltest::ProgramFolderTest;
 namespace fs = std::filesystem;
 using trelm::ProgramGlobals;
+
+// A time limit for a start that meets a pipe under a file's name: past the limit, the watchdog
+// opens the pipe's other end, which lets a start that waits on it go on, so that the test fails
+// (Fired) instead of hanging. Its end of the pipe stays open until it is destroyed, after the start
+// has closed its own: nothing written meanwhile is lost on a closed pipe.
+class PipeWatchdog {
+ public:
+  PipeWatchdog(const fs::path& pipe, std::chrono::seconds limit)
+      : thread_([this, pipe, limit] {
+          std::unique_lock lock(mutex_);
+          if (wake_.wait_for(lock, limit, [this] { return stopped_; })) return;
+          fd_ = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+          fired_ = true;
+        }) {}
+  ~PipeWatchdog() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // True when the limit passed with the start still waiting.
+  bool Fired() {
+    const std::lock_guard lock(mutex_);
+    return fired_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopped_ = false, fired_ = false;
+  int fd_ = -1;
+  std::thread thread_;  // last: it starts once the fields above are made
+};
 
 class InitSessionTest : public ProgramFolderTest {
  protected:
@@ -179,11 +220,16 @@ TEST_F(InitSessionTest, ALogNameHoldingALinkPipeOrFolderIsLeftAloneAndTheStartRu
     fs::remove(other);
     c.plant();
     ProgramGlobals.PgmName.clear();
-    trelm::InitSession();
-    EXPECT_FALSE(vb::IsOpen(ProgramGlobals.LogFileNumber)) << "no log is open";
-    EXPECT_EQ(ProgramGlobals.UnitSystems.size(), 3u) << "the start ran to its end";
-    trelm::WriteLogLine("FCond", "a line with nowhere to go");
-    trelm::OpenCloseLogFile("close");
+    {
+      // A start that waited for a reader of the pipe would hang the test: it has 20 s.
+      PipeWatchdog watchdog(log, std::chrono::seconds(20));
+      trelm::InitSession();
+      EXPECT_FALSE(watchdog.Fired()) << "the start waited for the other end of the pipe";
+      EXPECT_FALSE(vb::IsOpen(ProgramGlobals.LogFileNumber)) << "no log is open";
+      EXPECT_EQ(ProgramGlobals.UnitSystems.size(), 3u) << "the start ran to its end";
+      trelm::WriteLogLine("FCond", "a line with nowhere to go");
+      trelm::OpenCloseLogFile("close");
+    }
     c.check();
   }
   // A regular file back under the name is the log again.

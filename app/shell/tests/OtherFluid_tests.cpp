@@ -258,8 +258,9 @@ TEST_F(OtherFluidTest, TheNameComesBackFromAJobFileAsTypedOrIsRefusedInItsBox) {
     EXPECT_TRUE(f->TxtName.HasFocus());
     EXPECT_EQ(f->InUse, 0);
     EXPECT_EQ(f->Name, "") << "nothing is taken";
-    if (*c.refused != "a line break")
+    if (*c.refused != "a line break") {
       EXPECT_EQ("\"" + f->TxtName.SelText() + "\"", c.refused->substr(0, c.refused->find(' '))) << "the character is selected";
+    }
     f->UnloadSilently();
   }
 }

@@ -168,8 +168,8 @@ TEST_F(ProgramDataFilesTest, EveryFileDamagedAtStartIsNamedOnceWithWhatToDo) {
         EXPECT_NE(text.find("The program data file " + (root / f.relative).string()), std::string::npos) << text;
         EXPECT_NE(text.find("Reinstall the program (or copy an intact " + name + " into that folder)"), std::string::npos)
             << text;
-        if (damage == Damage::Missing) EXPECT_NE(text.find(") is missing, so "), std::string::npos) << text;
-        if (damage == Damage::Empty) EXPECT_NE(text.find(") is empty, so "), std::string::npos) << text;
+        if (damage == Damage::Missing) { EXPECT_NE(text.find(") is missing, so "), std::string::npos) << text; }
+        if (damage == Damage::Empty) { EXPECT_NE(text.find(") is empty, so "), std::string::npos) << text; }
         EXPECT_TRUE(trelm::IsRefusedProgramDataFile((root / f.relative).string()));
         EXPECT_EQ(trelm::RefusedProgramDataFiles().size(), 1u);
       }
@@ -264,7 +264,8 @@ TEST_F(ProgramDataFilesTest, AUnitTableTheStartAcceptsConvertsEveryQuantityWitho
 }
 
 // A check-value file read at start goes through the editor's checks: a value beyond its box's range,
-// a minimum above its maximum, a value that is no number, a file too short.
+// a minimum above its maximum, values no rating can meet together, a value that is no number, a
+// file too short.
 TEST_F(ProgramDataFilesTest, CheckValueFilesAreJudgedByTheEditorsRules) {
   struct Case {
     const char* file;
@@ -280,6 +281,11 @@ TEST_F(ProgramDataFilesTest, CheckValueFilesAreJudgedByTheEditorsRules) {
       {"echk.dat", 7, "-6.25", "\"Max vapor velocity inside tubes (m/s)\" (line 8) is not"},
       {"echk.dat", 5, "2.5", "\"N. intervals to calc. mean alfaI\" (line 6) is not"},
       {"hchk.dat", 10, "70", "\"Min dew cond. temperature (\u00B0C)\" is above \"Max dew cond. temperature (\u00B0C)\""},
+      // Each in its range, together beyond any rating: no vapour inlet above the lowest dew temperature.
+      {"cchk.dat", 10, "0", "\"Max inlet vapor temperature (\u00B0C)\" (line 11, 0) is below \"Min dew condensing temp. "
+                            "(\u00B0C)\" (line 8, 20): the vapour enters at its dew temperature or above it"},
+      {"hchk.dat", 13, "15", "\"Max inlet vapor temp. (\u00B0C)\" (line 14, 15) is below \"Min dew cond. temperature "
+                             "(\u00B0C)\" (line 11, 20)"},
       {"dchk.dat", 3, "1e39", "line 4 holds no number"},
   };
   for (const Case& c : cases) {

@@ -194,7 +194,7 @@ TEST_F(StartupDataTest, PrintoutLanguageIndexIsThePositionOfTheDefault) {
     EXPECT_EQ(ProgramGlobals.PrintoutLanguageName, "steng.txt");
     EXPECT_EQ(Prompts(), std::vector<std::string>{std::string("The settings file prndef.txt (default printout language) ") +
                                                   c.state + ". The printouts are in English; choose another language in the print window."});
-    if (c.bytes) EXPECT_EQ(ReadBytes("language/prndef.txt"), *c.bytes);
+    if (c.bytes) { EXPECT_EQ(ReadBytes("language/prndef.txt"), *c.bytes); }
   }
 
   // The list is the program's: empty, missing, or naming a label file outside the language folder.

@@ -54,7 +54,7 @@ TEST_F(DatabaseTest, MissingOrDamagedOwnDatabaseIsNamedWithWhatToDo) {
     if (c.bytes) WriteBytes("data/stgen.db", c.bytes);
     EXPECT_FALSE(trelm::OpenStartUpConnection(""));
     EXPECT_FALSE(ProgramGlobals.DbConnection);
-    if (!c.bytes) EXPECT_FALSE(fs::exists(root / "data" / "stgen.db")) << "opening must not create a database";
+    if (!c.bytes) { EXPECT_FALSE(fs::exists(root / "data" / "stgen.db")) << "opening must not create a database"; }
     ASSERT_EQ(presenter->messages.size(), 1u) << c.fault;
     EXPECT_EQ(presenter->messages[0].prompt,
               "The program data file " + path + " (product database of the CE code) " + c.fault +
@@ -134,8 +134,7 @@ TEST_F(DatabaseTest, ExitSavesTheSettingsAndClosesTheConnection) {
   EXPECT_EQ(presenter->messages[0].prompt,
             "The file " + (root / "data" / "pver.dat").string() +
                 " has not been written.\r\nA folder of that name stands in its place. Choose another name and save "
-                "again.\r\nAn earlier file of that name is kept as it was.\r\nThe next start uses the setting saved "
-                "before.");
+                "again.\r\nThe next start uses the setting saved before.");
   EXPECT_EQ(presenter->messages[0].prompt.find("ROUTINE"), std::string::npos);
   EXPECT_EQ(ReadBytes("data/smu.dat"), " 0\r\n");
 }

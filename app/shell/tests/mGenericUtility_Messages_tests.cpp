@@ -262,6 +262,65 @@ TEST_F(MessagesTest, AWholeTableMemoReadsAChangedTableAgain) {
   EXPECT_NE(before, "Changed %V");
 }
 
+// What the checks of a rating quote, as the user reads it in the shipped unit tables (a pure number
+// labelled "-" and shown as a whole number): a correction factor with the digits its check wrote
+// and no "-" after it; a superheat held at its limit quoted as one figure, with words that fit a
+// value equal to its limit; the stop of the evaporating temperature's search saying which way to
+// change the model after the limit before it.
+TEST_F(MessagesTest, ChecksQuoteTheirFiguresAsTheyStandInTheUsersUnits) {
+  ProgramGlobals.UnitTable(0, trelm::UnitQuantity::PureNumber) = {"-", 1, "0"};
+  ProgramGlobals.UnitTable(1, trelm::UnitQuantity::PureNumber) = {"-", 1, "0"};
+  struct Case {
+    vb::Integer system;
+    const char* entry;
+    const char* expected;  // the whole text, or its beginning where it ends with "..."
+  };
+  const Case cases[] = {
+      {0, "W0504_0.45_0.5_18/",
+       "[W0504]The combined Bell-Delaware correction 0.45 is below 0.5: the shell-side coefficient is uncertain."},
+      {1, "W0504_0.45_0.5_18/",
+       "[W0504]The combined Bell-Delaware correction 0.45 is below 0.5: the shell-side coefficient is uncertain."},
+      {0, "W0501_0.31_0.6_18/",
+       "[W0501]Bell-Delaware leakage correction 0.31 is below 0.6: the baffle clearances are large for this model."},
+      {0, "W5014_12.6_10.0_18/",
+       "[W5014]The subcooling zone needs 12.6 tubes; the tube rows flooded by the condensate hold only 10 tubes."},
+      {0, "W0539_5.00_5.00_0/",
+       "[W0539]Superheat 5 K is not below the share of the temperature approach the model can provide (5 K): at a "
+       "higher evaporating temperature the model could not superheat the vapour as entered."},
+      // The same superheat and a limit one digit of a Single above it: one figure.
+      {0, "W0539_5_5.0000005_0/", "[W0539]Superheat 5 K is not below the share of the temperature approach the "
+                                  "model can provide (5 K)..."},
+      {1, "W0539_5_5.0000005_0/", "[W0539]Superheat 9 \u00B0F is not below the share of the temperature approach "
+                                  "the model can provide (9 \u00B0F)..."},
+      // Above the limit: both figures as they differ.
+      {0, "W0539_5.5_5.00_0/", "[W0539]Superheat 5.5 K is not below the share of the temperature approach the model "
+                               "can provide (5 K)..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " in system " + std::to_string(c.system));
+    ProgramGlobals.ActiveUnitSystem = c.system;
+    const std::vector<std::string> texts = Resolve(c.entry);
+    ASSERT_EQ(texts.size(), 1u);
+    std::string expected = c.expected;
+    if (expected.size() > 3 && expected.substr(expected.size() - 3) == "...") {
+      expected.resize(expected.size() - 3);
+      EXPECT_EQ(texts[0].substr(0, expected.size()), expected);
+    } else {
+      EXPECT_EQ(texts[0], expected);
+    }
+    EXPECT_EQ(texts[0].find(" -"), std::string::npos) << texts[0];
+  }
+  ProgramGlobals.ActiveUnitSystem = 0;
+  // The search's stop says what to change after each limit that can end it.
+  const std::vector<std::string> stop = Resolve("W5545_-1E+35_-1E+35_18/");
+  ASSERT_EQ(stop.size(), 1u);
+  for (const char* says : {"After a vapour velocity below its lower limit or the temperature approach, the model is too "
+                           "large for the duty: choose a smaller model or fewer circuits",
+                           "After a vapour velocity above its upper limit, the model is too small: choose a larger model.",
+                           "Where no limit is named, check the entries or choose another model."})
+    EXPECT_NE(stop[0].find(says), std::string::npos) << stop[0];
+}
+
 TEST_F(MessagesTest, FillMessageValuesPlaceholders) {
   struct Case {
     const char* text;

@@ -2,11 +2,19 @@
 #include "mMsgFixed.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "mMsgFileWrite.h"
+#include "vb/filewrite.h"
 #include "vb/msgbox.h"
 
 namespace {
@@ -84,6 +92,43 @@ TEST(FileErrorToMessageCode, CodesOfFileErrors) {
     EXPECT_EQ(code, expected) << number;
     EXPECT_EQ(trelm::FileErrorToMessageCode(number), expected) << number;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A failed write keeps the file of that name as it was: the message says so where one stands, and
+// not where none did (a first save into a full disk), nor for a folder or a link to nothing under
+// the name.
+TEST(FileWriteErrorText, SaysAnEarlierFileIsKeptOnlyWhereOneStands) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("trelm_filewrite_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path target = folder / "result.csv";
+  const std::string kept = "An earlier file of that name is kept as it was.";
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+    bool said;
+  } cases[] = {
+      {"an earlier file", [&] { std::ofstream(target, std::ios::binary) << "earlier\r\n"; }, true},
+      {"no file", [] {}, false},
+      {"a folder under the name", [&] { fs::create_directory(target); }, false},
+      {"a link to nothing", [&] { fs::create_symlink(folder / "nothing.csv", target); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(target);
+    c.plant();
+    const std::string text = trelm::FileWriteErrorText(vb::FileWriteError(61, "Disk full", ENOSPC), target.string());
+    EXPECT_EQ(text.rfind("The file " + target.string() + " has not been written.\r\nThere is no space left", 0), 0u)
+        << text;
+    EXPECT_EQ(text.find(kept) != std::string::npos, c.said) << text;
+    if (c.said) { EXPECT_EQ(text.substr(text.size() - kept.size()), kept); }
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ TEST_P(ProductDatabase, EvaporatorCatalogueIsPhysicallyConsistent) {
     // Passes and circuits divide the tubes.
     const double passes = f("NPRef"), circuits = f("NCREF");
     EXPECT_EQ(std::fmod(nt, passes * circuits), 0.0) << id;
-    if (f("UTUBE") == 1) EXPECT_EQ(std::fmod(passes, 2.0), 0.0) << id;
+    if (f("UTUBE") == 1) { EXPECT_EQ(std::fmod(passes, 2.0), 0.0) << id; }
     const std::vector<double> built = Numbers(m.Field("Circuits").ToString());
     EXPECT_NE(std::find(built.begin(), built.end(), circuits), built.end()) << id;
     // Inside surface: a plain bore or microfins that narrow it.

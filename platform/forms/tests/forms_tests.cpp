@@ -1066,13 +1066,14 @@ TEST(Documents, ADocumentTypeWithoutViewerIsReportedBeforeTheHandlerStarts) {
   }
   EXPECT_FALSE(DesktopHandlesType("application/pdf"));
   EXPECT_TRUE(DesktopHandlesType("text/plain")) << "from the mailcap file";
-  if (!QStandardPaths::findExecutable("xdg-open").isEmpty())
+  if (!QStandardPaths::findExecutable("xdg-open").isEmpty()) {
     EXPECT_EQ(OpenWithDesktop((dir / "manual.pdf").string()), 31);
+  }
   // A PDF viewer installed on the desktop.
   std::ofstream(dir / "data" / "applications" / "viewer.desktop")
       << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=application/pdf;\n";
   std::ofstream(dir / "config" / "mimeapps.list") << "[Default Applications]\napplication/pdf=viewer.desktop\n";
-  if (!QStandardPaths::findExecutable("xdg-mime").isEmpty()) EXPECT_TRUE(DesktopHandlesType("application/pdf"));
+  if (!QStandardPaths::findExecutable("xdg-mime").isEmpty()) { EXPECT_TRUE(DesktopHandlesType("application/pdf")); }
   for (const auto& [name, value] : saved) {
     if (value == "\x01") ::unsetenv(name.c_str());
     else ::setenv(name.c_str(), value.c_str(), 1);

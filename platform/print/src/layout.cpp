@@ -141,16 +141,22 @@ class Flow {
     repeating_ = false;
   }
   // A bold paragraph followed by a paragraph is a heading: it goes on the next page with the first
-  // line of what it heads rather than stand alone at a page's foot ("NOTES" above its notes).
+  // line of what it heads (and the empty paragraphs between) rather than stand alone at a page's
+  // foot ("NOTES" above its notes).
   void KeepHeadingWithNext(size_t k) {
-    if (repeating_ || !KeepsWithNext(doc_, k)) return;
-    const print::Paragraph& p = doc_.Paragraphs[doc_.Blocks[k].Index];
-    const print::Paragraph& n = doc_.Paragraphs[doc_.Blocks[k + 1].Index];
-    const QFontMetricsF& fm = Metrics(p.Format);
+    if (repeating_) return;
+    const std::optional<size_t> headed = HeadedParagraph(doc_, k);
+    if (!headed) return;
     const double right = doc_.Page.Width - doc_.Page.MarginRight;
-    const double width = std::max(right - p.Left, kTwipsPerCm);
-    Room(static_cast<double>(WrapLines(p.Text, width, fm).size()) * fm.lineSpacing() +
-         Metrics(n.Format).lineSpacing());
+    double height = 0;
+    for (size_t j = k; j < *headed; ++j) {
+      const print::Paragraph& p = doc_.Paragraphs[doc_.Blocks[j].Index];
+      const QFontMetricsF& fm = Metrics(p.Format);
+      const double width = std::max(right - p.Left, kTwipsPerCm);
+      height += static_cast<double>(WrapLines(p.Text, width, fm).size()) * fm.lineSpacing();
+    }
+    height += Metrics(doc_.Paragraphs[doc_.Blocks[*headed].Index].Format).lineSpacing();
+    Room(height);
   }
   // Records the page and top of the block being placed.
   void Mark() {
@@ -233,13 +239,40 @@ class Flow {
 
 }  // namespace
 
-bool KeepsWithNext(const Document& document, size_t block) {
-  if (block + 1 >= document.Blocks.size()) return false;
+namespace {
+// The paragraph of a block, or none for a block of another kind (or past the end).
+const print::Paragraph* ParagraphAt(const Document& document, size_t block) {
+  if (block >= document.Blocks.size()) return nullptr;
   const Block& b = document.Blocks[block];
-  const Block& next = document.Blocks[block + 1];
-  if (b.What != Block::Kind::Paragraph || next.What != Block::Kind::Paragraph) return false;
-  const print::Paragraph& p = document.Paragraphs[b.Index];
-  return p.Format.Bold && !p.Text.empty() && !document.Paragraphs[next.Index].Text.empty();
+  return b.What == Block::Kind::Paragraph ? &document.Paragraphs[b.Index] : nullptr;
+}
+}  // namespace
+
+std::optional<size_t> HeadedParagraph(const Document& document, size_t block) {
+  const print::Paragraph* p = ParagraphAt(document, block);
+  if (p == nullptr || !p->Format.Bold || p->Text.empty()) return std::nullopt;
+  // The run of paragraphs after the heading, up to a block of another kind or the end.
+  size_t end = block;
+  while (ParagraphAt(document, end + 1) != nullptr) ++end;
+  // A short run (a sheet's notes) stays with its heading up to the first line of its last
+  // paragraph with text; of a longer one, the first paragraph with text.
+  constexpr size_t kShortRun = 8;
+  std::optional<size_t> first, last;
+  for (size_t k = block + 1; k <= end; ++k)
+    if (!ParagraphAt(document, k)->Text.empty()) {
+      if (!first) first = k;
+      last = k;
+    }
+  return end - block <= kShortRun ? last : first;
+}
+
+bool KeepsWithNext(const Document& document, size_t block) {
+  for (size_t k = block + 1; k-- > 0;) {
+    if (ParagraphAt(document, k) == nullptr) return false;
+    const std::optional<size_t> headed = HeadedParagraph(document, k);
+    if (headed) return block < *headed;
+  }
+  return false;
 }
 
 std::string ResolveFontFamily(const std::string& name) {

@@ -337,7 +337,7 @@ TEST_F(Control, LaterPagesSayWhatTheDocumentIsAndEveryPageItsNumber) {
       ASSERT_GE(t.size(), 2u);
       const bool overflow = page == 1 || page == 2;
       EXPECT_EQ(t[0], page == 3 ? "drawing page" : "Company block");
-      if (overflow) EXPECT_EQ(t[1], "SHEET TITLE - MODEL-1");
+      if (overflow) { EXPECT_EQ(t[1], "SHEET TITLE - MODEL-1"); }
       EXPECT_EQ(std::count(t.begin(), t.end(), "SHEET TITLE - MODEL-1"), overflow ? 1 : 0);
       const print::TextRun& foot = l.Pages[page].Texts.back();
       EXPECT_EQ(foot.Text, "Page " + std::to_string(page + 1) + " of 4");
@@ -346,7 +346,7 @@ TEST_F(Control, LaterPagesSayWhatTheDocumentIsAndEveryPageItsNumber) {
       EXPECT_NEAR(foot.X + foot.Width, vp().Model().Page.Width - vp().Model().Page.MarginRight, 1);
       EXPECT_EQ(foot.Format, number);
       for (const auto& r : l.Pages[page].Texts)
-        if (&r != &foot) EXPECT_LT(r.Baseline, bottom + 1) << r.Text;
+        if (&r != &foot) { EXPECT_LT(r.Baseline, bottom + 1) << r.Text; }
     }
     // The rows of page 2 begin below the heading and the line of space after it.
     const auto firstOnTwo = std::find(l.BlockPage.begin(), l.BlockPage.end(), 1) - l.BlockPage.begin();
@@ -385,30 +385,40 @@ TEST_F(Control, LaterPagesSayWhatTheDocumentIsAndEveryPageItsNumber) {
 }
 
 // A bold heading never stands alone at a page's foot: wherever the filler before it ends, the heading
-// and the first line of the paragraph after it lie on one page. A plain line in the same place may
-// end a page.
-TEST_F(Control, AHeadingGoesToTheNextPageWithItsFirstLine) {
-  for (int filler = 50; filler <= 64; ++filler) {
-    SCOPED_TRACE(filler);
-    vp().VpOpenDocument();
-    vp().VpFontProperties().SetBold(false);
-    for (int i = 0; i < filler; ++i) vp().VpDefaultText("line " + std::to_string(i));
-    vp().VpFontProperties().SetBold(true);
-    vp().VpDefaultText("NOTES");
-    vp().VpFontProperties().SetBold(false);
-    vp().VpDefaultText("the first note\r\nthe second note");
-    const print::Layout& l = pages();
-    const size_t heading = static_cast<size_t>(filler), note = heading + 1;
-    ASSERT_LT(note, l.BlockPage.size());
-    EXPECT_EQ(l.BlockPage[heading], l.BlockPage[note]) << "the heading and its first line on one page";
-    // The word processor, whose lines may fall elsewhere, keeps them together too; the note
-    // paragraph, with a plain paragraph after it, is kept with nothing.
-    vp().VpDefaultText("the end");
-    vp().VpCloseDocument();
-    const std::string rtf = print::RtfText(vp().Model(), vp().Pages());
-    EXPECT_TRUE(std::regex_search(rtf, std::regex("\\\\keepn[^\n]*\\\\b NOTES\\\\par"))) << "the heading kept with its note";
-    EXPECT_EQ(rtf.find("\\keepn"), rtf.rfind("\\keepn")) << "only the heading is kept with the next";
-  }
+// and the first line of the last paragraph of its notes lie on one page, also with empty paragraphs
+// between them and with a note of the sheet's own before the user's (the oil heater's notes:
+// "NOTES", what a negative drop means, an empty line, the user's note). A plain line in the same
+// place may end a page.
+TEST_F(Control, AHeadingGoesToTheNextPageWithItsNotes) {
+  const std::vector<std::vector<std::string>> notes = {
+      {"the first note\r\nthe second note"},
+      {"", "the first note\r\nthe second note"},
+      {"", "", "the first note\r\nthe second note"},
+      {"a note of the sheet's own", "", "the user's note\r\nits second line"},
+  };
+  for (const std::vector<std::string>& after : notes)
+    for (int filler = 50; filler <= 64; ++filler) {
+      SCOPED_TRACE(std::to_string(filler) + " lines, then NOTES and " + std::to_string(after.size()) + " paragraphs");
+      vp().VpOpenDocument();
+      vp().VpFontProperties().SetBold(false);
+      for (int i = 0; i < filler; ++i) vp().VpDefaultText("line " + std::to_string(i));
+      vp().VpFontProperties().SetBold(true);
+      vp().VpDefaultText("NOTES");
+      vp().VpFontProperties().SetBold(false);
+      for (const std::string& text : after) vp().VpDefaultText(text);
+      const print::Layout& l = pages();
+      const size_t heading = static_cast<size_t>(filler), last = heading + after.size();
+      ASSERT_LT(last, l.BlockPage.size());
+      EXPECT_EQ(l.BlockPage[heading], l.BlockPage[last]) << "the heading and its last note on one page";
+      // The word processor, whose lines may fall elsewhere, keeps them together too: every
+      // paragraph from the heading to the one before the last.
+      vp().VpCloseDocument();
+      const std::string rtf = print::RtfText(vp().Model(), vp().Pages());
+      EXPECT_TRUE(std::regex_search(rtf, std::regex("\\\\keepn[^\n]*\\\\b NOTES\\\\par"))) << "the heading kept with its note";
+      size_t kept = 0;
+      for (size_t at = rtf.find("\\keepn"); at != std::string::npos; at = rtf.find("\\keepn", at + 1)) ++kept;
+      EXPECT_EQ(kept, after.size()) << "the heading and each paragraph before its last note";
+    }
   // What is kept together is a heading with the paragraph it heads, not any line with the next.
   int splitAfterPlainLine = 0;
   for (int filler = 50; filler <= 64; ++filler) {

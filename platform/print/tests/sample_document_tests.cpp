@@ -242,7 +242,7 @@ TEST_F(SampleDocument, RtfExportIsWrittenAtTheCloseOnlyAndReadsBackInOrder) {
   EXPECT_NE(raw.find("\\pngblip"), std::string::npos) << "the logo embedded";
   EXPECT_NE(raw.find("\\cellx" + std::to_string(std::lround(17.74 * print::kTwipsPerCm))), std::string::npos) << "the wide table's last column edge, 17.74 cm";
 
-  if (const char* keep = std::getenv("TRELM_PRINT_PAGES"))
+  if (std::getenv("TRELM_PRINT_PAGES") != nullptr)
     fs::copy_file(rtf, OutputDir("TRELM_PRINT_PAGES", dir) / "sample.rtf", fs::copy_options::overwrite_existing);
   const auto text = LinesOf(Output("unrtf --text --nopict " + Quoted(rtf) + " 2>/dev/null"));
   EXPECT_EQ(MissingInOrder(text, s.lines), "") << "unrtf writes a row's cells on one line too";

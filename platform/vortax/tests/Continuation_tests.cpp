@@ -61,8 +61,8 @@ TEST(VortaxSecondaryBelowRows, LiquidStatesBelowTheWeakerRowAreAnswered) {
       const double warmer = Evaluate(f, k.conc, code, k.t + 1, NAd, 0);
       EXPECT_NEAR(v / warmer, 1.0, code == 8 ? 0.08 : 0.01) << code;
       const double strong = Evaluate(f, k.stronger, code, k.t, NAd, 0);
-      if (code == 2) EXPECT_LT(v, strong);  // salt solutions grow denser with concentration
-      if (code == 6) EXPECT_GT(v, strong);  // and their specific heat falls
+      if (code == 2) { EXPECT_LT(v, strong); }  // salt solutions grow denser with concentration
+      if (code == 6) { EXPECT_GT(v, strong); }  // and their specific heat falls
     }
   }
 }
@@ -96,14 +96,14 @@ TEST(VortaxSecondaryBelowRows, EveryConcentrationDownToItsFreezingPoint) {
             ASSERT_TRUE(std::isfinite(v) && v > 0);
             if (!std::isnan(prev)) {
               EXPECT_NEAR(v / prev, 1.0, code == 8 ? 0.1 : 0.006) << "code " << code << " at " << t;
-              if (code == 8) EXPECT_LT(v, prev) << "viscosity at " << t;
+              if (code == 8) { EXPECT_LT(v, prev) << "viscosity at " << t; }
             }
             prev = v;
             ++answered;
           }
         }
         EXPECT_TRUE(Refused(f, conc, 2, tf - 1.0, NAd, 0)) << "frozen at " << tf - 1.0;
-        if (tf < coldest - 4.0) EXPECT_TRUE(Refused(f, conc, 2, coldest - 5.0, NAd, 0));
+        if (tf < coldest - 4.0) { EXPECT_TRUE(Refused(f, conc, 2, coldest - 5.0, NAd, 0)); }
       }
     }
   }
@@ -130,7 +130,7 @@ TEST(VortaxSecondaryBelowRows, ASingleRowFluidIsLiquidDownToItsFreezingPoint) {
       const double nearFreezing = Evaluate(f, 0, c, tf + 0.2, NAd, 0);
       const double span = first - (tf + 0.2);
       EXPECT_NEAR(nearFreezing / atFirst, 1.0, span * (c == 8 ? 0.06 : 0.006)) << "code " << c;
-      if (c == 8) EXPECT_GT(nearFreezing, atFirst);
+      if (c == 8) { EXPECT_GT(nearFreezing, atFirst); }
     }
     EXPECT_TRUE(Refused(f, 0, 8, tf - 1.0, NAd, 0));
   }

@@ -123,7 +123,7 @@ TEST(VortaxInverseLine, HardCurvesInvertAndFindTheirIntervals) {
         const double yv = c.At(v);
         EXPECT_NEAR(c.Inverse(yv), v, tol) << v;
         EXPECT_NEAR(c.Inverse(yv), ReferenceInverse(c, yv), tol) << v;
-        if (v != 0) EXPECT_NEAR(1.0 / c.InverseReciprocal(yv), c.Inverse(yv), tol);
+        if (v != 0) { EXPECT_NEAR(1.0 / c.InverseReciprocal(yv), c.Inverse(yv), tol); }
       }
       for (double knotY : c.y) EXPECT_NEAR(c.At(c.Inverse(knotY)), knotY, 1e-12 * (1 + std::fabs(knotY)));
     }

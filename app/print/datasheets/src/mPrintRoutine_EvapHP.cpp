@@ -303,10 +303,14 @@ std::string CombinedSheetLabel(LabelDictionary& labels, const std::string& key) 
   return labels.Exists(compact) ? labels.Item(compact) : labels.Item(key);
 }
 
+// The warnings of both ratings, then those of their searches that the results count as warnings
+// too: the evaporator's duty met at more than one evaporating temperature (W0560) or its search
+// ended where the liquid before the valve stops flashing (W0587), the heat pump's balance on a jump
+// of its duty (W0562).
 const std::vector<std::string>& PrintedWarningCodes() {
-  static const std::vector<std::string> codes = {"W0508", "W0510", "W0535", "W0536", "W0537",
-                                                 "W0538", "W0539", "W0542", "W0543", "W0544",
-                                                 "W0545", "W0546", "W0555", "W0556", "W0017"};
+  static const std::vector<std::string> codes = {"W0508", "W0510", "W0535", "W0536", "W0537", "W0538",
+                                                 "W0539", "W0542", "W0543", "W0544", "W0545", "W0546",
+                                                 "W0555", "W0556", "W0017", "W0560", "W0562", "W0587"};
   return codes;
 }
 

@@ -166,10 +166,13 @@ std::vector<std::string> FrameKeys() {
 
 std::string UpperCase(std::string text) { return QString::fromStdString(text).toUpper().toStdString(); }
 
+// The evaporator's warnings, then those of its search for the duty's evaporating temperature that the
+// result counts as warnings too: met at more than one temperature (W0560), ended where the liquid
+// before the valve stops flashing (W0587).
 const std::vector<std::string>& EvapDatasheetWarnings() {
   static const std::vector<std::string> codes = {"W0508", "W0510", "W0535", "W0536", "W0537", "W0538",
                                                  "W0539", "W0542", "W0543", "W0544", "W0545", "W0546",
-                                                 "W0555", "W0556", "W0017", "W0572"};
+                                                 "W0555", "W0556", "W0017", "W0572", "W0560", "W0587"};
   return codes;
 }
 

@@ -186,7 +186,8 @@ void GenerateDoc_DesupOut(DatasheetArgs& args);
 void GenerateDoc_EvapNEW(DatasheetArgs& args);
 void GenerateDoc_Evap(DatasheetArgs& args);
 // The warning codes both evaporator sheets translate, in their order: the first sixteen of the
-// program's evaporator warnings (the sheets keep their own copy; the last five are never printed).
+// program's evaporator warnings (the sheets keep their own copy; the last five are never printed),
+// then the search's warnings that the result counts as warnings (W0560, W0587).
 const std::vector<std::string>& EvapDatasheetWarnings();
 
 // The combined sheet of one shell rated twice on the evaporator form, as an evaporator
@@ -200,7 +201,8 @@ const std::vector<std::string>& EvapDatasheetWarnings();
 void GenerateDoc_Evap_HPNEW(DatasheetArgs& args);
 void GenerateDoc_Evap_HP(DatasheetArgs& args);
 // The warning codes both combined sheets translate, in their order: the first fifteen of the
-// program's evaporator warnings.
+// program's evaporator warnings, then the searches' warnings that the results count as warnings
+// (W0560, W0562, W0587).
 const std::vector<std::string>& PrintedWarningCodes();
 // A label of the combined sheets' performance table, whose label columns are 5 cm wide where a main
 // table's are 7: the language file's compact form of the key's label (under the key followed by

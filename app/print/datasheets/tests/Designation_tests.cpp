@@ -64,7 +64,7 @@ TEST_F(DesignationTest, CondenserAndEvaporatorDesignations) {
                                 c.cfg);
     EXPECT_EQ(d, c.designation);
     EXPECT_EQ(option2, c.option2After);
-    if (!c.evaporator) EXPECT_EQ(option3, c.option3After);
+    if (!c.evaporator) { EXPECT_EQ(option3, c.option3After); }
     EXPECT_EQ(version, c.versionAfter.empty() && c.name != "QN with LT and HP" ? c.version : c.versionAfter);
   }
 }

@@ -322,7 +322,7 @@ TEST_F(EvapHPSheetsTest, GeneralDataRowsFollowTheApprovalAndFreezingRules) {
     EXPECT_LE(printed.size(), 10u);
     const std::string model = s.General[1][2];
     EXPECT_EQ(model.substr(model.size() - std::min(model.size(), c.modelTail.size())), c.modelTail) << model;
-    if (c.productsVersion == kProductsVersionASME && c.asme == "NA") EXPECT_EQ(s.General[4][2], L("AsmeNA"));
+    if (c.productsVersion == kProductsVersionASME && c.asme == "NA") { EXPECT_EQ(s.General[4][2], L("AsmeNA")); }
     // Key rows are bold: model, tube material, approval, the two fluids.
     const print::Table& t = host->vp.Model().Tables[1];
     EXPECT_TRUE(t.Rows[1].Cells[2].Bold);
@@ -461,7 +461,8 @@ TEST_F(EvapHPSheetsTest, WarningsOfTheEvaporatorThenOfTheHeatPump) {
   auto [evaporator, rated] = Rated();
   ASSERT_FALSE(rated.Model.empty());
   const std::string codes = "W0017_5E-05_4.3E-05_22/W0508_-1E+35_-1E+35_18/W0510_-1E+35_-1E+35_18/"
-                            "W0572_2.1_2.5_1/W0045_-1E+35_-1E+35_18/W0536_-1E+35_-1E+35_18";
+                            "W0572_2.1_2.5_1/W0045_-1E+35_-1E+35_18/W0536_-1E+35_-1E+35_18/"
+                            "W0560_-2.98_-5.75_1/W0562_130210_128050_41/W0587_13.31_13.29_1";
   struct Rating {
     vb::Integer errLevel;
     vb::Long engineErr;
@@ -480,6 +481,12 @@ TEST_F(EvapHPSheetsTest, WarningsOfTheEvaporatorThenOfTheHeatPump) {
        {"[E] [W0508]", "[E] [W0017]", "[HP] [W0508]", "[HP] [W0510]"},
        {"[E] [W0508]", "[E] [W0017]", "[HP] [W0508]", "[HP] [W0510]"}},
       {"codes beyond the list: no line", {ErrLevel::Warning, 0, {"[W0572] wall"}}, quiet, {}, {}},
+      // The searches' warnings that the results count: the evaporator's duty met twice or its search
+      // ended where the liquid stops flashing, the heat pump's balance on a jump of its duty.
+      {"the searches' warnings", {ErrLevel::Warning, 0, {"[W0560] met twice", "[W0587] liquid"}},
+       {ErrLevel::Warning, 0, {"[W0562] jump"}},
+       {"[E] [W0560]", "[E] [W0587]", "[HP] [W0562]"},
+       {"[E] [W0560]", "[E] [W0587]", "[HP] [W0562]"}},
       {"only the heat pump warned", quiet, {ErrLevel::Warning, 0, {"[W0536] x"}}, {"[HP] [W0536]"}, {"[HP] [W0536]"}},
       {"the version notice also from a later message", quiet,
        {ErrLevel::Warning, 0, {"[W0572] wall", "[W0045] version HP", "[W0508] dew"}},
@@ -728,7 +735,7 @@ TEST_F(EvapHPSheetsTest, BothSheetsSavedAsPdfReadAsTheCustomerSeesThem) {
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     for (const auto& parts : expected) EXPECT_TRUE(sheettest::OnOneLine(lines, parts)) << parts.front();
     EXPECT_EQ(ProgramGlobals.DocumentPageCount, static_cast<vb::Integer>(host->vp.VpPageTotal()));
-    if (c.drawing != 0) EXPECT_GE(ProgramGlobals.DocumentPageCount, 2);
+    if (c.drawing != 0) { EXPECT_GE(ProgramGlobals.DocumentPageCount, 2); }
   }
 }
 

@@ -519,8 +519,8 @@ TEST_F(EvapSheetsTest, ApprovalsFollowTheProductsVersionAndThePrintOption) {
   ProgramGlobals.ProductsVersion = kProductsVersionCE;
 }
 
-// Messages are the outer loop, the sixteen codes of the sheets the inner one; the last five of the
-// program's evaporator warnings are not among them.
+// Messages are the outer loop, the codes of the sheets the inner one; the last five of the program's
+// evaporator warnings are not among them, the search's warnings that the result counts are.
 TEST_F(EvapSheetsTest, WarningParagraphsComeInMessageOrderThenInListOrder) {
   const ModelResult evaporator = Rated();
   ASSERT_FALSE(evaporator.Model.empty());
@@ -542,6 +542,10 @@ TEST_F(EvapSheetsTest, WarningParagraphsComeInMessageOrderThenInListOrder) {
       {"codes outside the list only", ErrLevel::Warning, 0, {"[W0573] outlet near freezing", "[W0802] low drop"}, {}, {}},
       {"the design version before the warnings", ErrLevel::Warning, 0, {"[W0572] wall", "[W0045] version HP"},
        {"[W0045]", "[W0572]"}, {"[W0572]"}},
+      // The search's warnings that the result counts: the duty met at two evaporating temperatures,
+      // the search ended where the liquid stops flashing.
+      {"the search's warnings", ErrLevel::Warning, 0, {"[W0560] met twice", "[W0587] liquid"}, {"[W0560]", "[W0587]"},
+       {"[W0560]", "[W0587]"}},
       {"a blocked rating: the texts as stored", ErrLevel::Blocked, 500000, {"[W0536] not settled", ""},
        {"[W0536] not settled", ""}, {"[W0536] not settled", ""}},
       {"an error without engine error: nothing", ErrLevel::Fatal, 0, {"[W0536] not settled"}, {}, {}},
@@ -554,7 +558,8 @@ TEST_F(EvapSheetsTest, WarningParagraphsComeInMessageOrderThenInListOrder) {
       r.ErrLevel = c.errLevel;
       r.EngineErr = c.engineErr;
       r.MsgCodes = "W0017_5E-05_4.3E-05_22/W0508_-1E+35_-1E+35_18/W0510_-1E+35_-1E+35_18/W0572_2.1_2.5_1/"
-                   "W0825_61000_50000_30/W0045_-1E+35_-1E+35_18/W0536_-1E+35_-1E+35_18";
+                   "W0825_61000_50000_30/W0045_-1E+35_-1E+35_18/W0536_-1E+35_-1E+35_18/W0560_-2.98_-5.75_1/"
+                   "W0587_13.31_13.29_1";
       r.Messages = com::Array<std::string>(0, static_cast<vb::Long>(c.messages.size()) - 1);
       for (std::size_t i = 0; i < c.messages.size(); ++i) r.Messages(static_cast<vb::Long>(i)) = c.messages[i];
       Build(r, 0, generator, true);
@@ -632,15 +637,17 @@ TEST_F(EvapSheetsTest, TheFourSheetsSavedAsPdfReadAsTheCustomerSeesThem) {
   };
   ModelResult warned = evaporator;
   warned.ErrLevel = ErrLevel::Warning;
-  warned.MsgCodes = "W0572_2.1_2.5_1";
-  warned.Messages = com::Array<std::string>(0, 0);
+  warned.MsgCodes = "W0572_2.1_2.5_1/W0560_2.98_2.75_1";
+  warned.Messages = com::Array<std::string>(0, 1);
   warned.Messages(0) = "[W0572] wall";
+  warned.Messages(1) = "[W0560] met at two evaporating temperatures";
   const ModelResult hp = RatedHeatPump();
   ASSERT_FALSE(hp.Model.empty());
   const std::vector<Case> cases = {
       {"evaporator_code7", warned, kFormSheet, true,
        {{"DRY-EXPANSION EVAPORATOR"}, {"Required capacity", "120.0", "kW"}, {"Evaporating temperature (dew point)", "2.0"},
-        {"Evaporating temperature for the duty"}, {"Maximum secondary-fluid flow rate"}, {"[W0572]", "freezing point"}}},
+        {"Evaporating temperature for the duty"}, {"Maximum secondary-fluid flow rate"}, {"[W0572]", "freezing point"},
+        {"[W0560]", "Evaporating temperature for the required capacity"}}},
       {"heat_pump_code9", hp, kFormSheet, false,
        {{"HEAT-PUMP CONDENSER"}, {"Vapour inlet temperature", "70.0", "°C"}, {"Condensing temperature (dew point)", "45.0"},
         {"Dew temperature for the duty"}}},

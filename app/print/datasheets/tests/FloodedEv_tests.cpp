@@ -304,10 +304,10 @@ TEST_F(FloodedSheetTest, TheFreezingPointRowStandsOnlyForAKnownFreezingPoint) {
     const bool shown = std::find(labels.begin(), labels.end(), "Freezing point") != labels.end();
     ASSERT_EQ(shown, c.cell != nullptr);
     EXPECT_EQ(rows.size(), shown ? 40u : 39u) << "the tube side has 13 rows with the freezing point, else 12";
-    if (shown) EXPECT_EQ(RowOf(rows, "Freezing point"), (std::vector<std::string>{"", "Freezing point", c.cell, "°C"}));
+    if (shown) { EXPECT_EQ(RowOf(rows, "Freezing point"), (std::vector<std::string>{"", "Freezing point", c.cell, "°C"})); }
     // Fluid name and properties come all from the user's fluid or all from the engine.
     EXPECT_EQ(RowOf(rows, "Fluid")[2], c.own ? "Brine X" : "Water 0.0 %");
-    if (c.own) EXPECT_EQ(RowOf(rows, "Mean density")[2], "1050.0");
+    if (c.own) { EXPECT_EQ(RowOf(rows, "Mean density")[2], "1050.0"); }
   }
 }
 

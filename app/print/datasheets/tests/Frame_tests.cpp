@@ -137,8 +137,9 @@ TEST_F(FrameTest, TheMessageStepWritesVersionWarningsAndTheMembersCodes) {
     ASSERT_EQ(written.size(), c.expected.size());
     for (std::size_t i = 0; i < written.size(); ++i)
       EXPECT_EQ(written[i].substr(0, c.expected[i].size()), c.expected[i]) << written[i];
-    if (c.name.rfind("W0046 before", 0) == 0)
+    if (c.name.rfind("W0046 before", 0) == 0) {
       EXPECT_NE(written[2].find("below the recommended minimum"), std::string::npos) << "translated: " << written[2];
+    }
   }
 }
 
@@ -275,8 +276,9 @@ TEST_F(FrameTest, ASheetThatRunsOverItsPageSaysOnEveryPageWhichSheetAndModelItIs
         EXPECT_LT(heading, firstRow);
       }
       EXPECT_EQ(c.feet[page].empty() ? std::string() : texts.back(), c.feet[page]);
-      if (c.feet[page].empty())
+      if (c.feet[page].empty()) {
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("Page ", 0) == 0; }), 0);
+      }
     }
   }
 }

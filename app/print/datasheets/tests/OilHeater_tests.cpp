@@ -329,7 +329,7 @@ TEST_F(RatedOilHeaterSheetTest, TheTubeSideHasItsThreeForms) {
     ASSERT_GT(block.size(), 2u);
     EXPECT_EQ(block[2][1], f.flowLabel);
     EXPECT_EQ(block[2][3], f.flowUnit);
-    if (f.steam) EXPECT_EQ(RowOf(block, "Temperature in / out")[2], "120.00 / 120.00");
+    if (f.steam) { EXPECT_EQ(RowOf(block, "Temperature in / out")[2], "120.00 / 120.00"); }
   }
 }
 
@@ -418,7 +418,7 @@ TEST_F(RatedOilHeaterSheetTest, ANegativeDropIsSaidToBeAPressureRegained) {
     const auto allDrops = dropRows(rows);
     ASSERT_EQ(allDrops.size(), tubeDrops.size() + 1) << "one shell-side drop row";
     EXPECT_EQ(allDrops[0][1], c.shellLabel);
-    if (c.shellDrop) EXPECT_EQ(allDrops[0][2], FormatForDisplay(*c.shellDrop / 1000, "0.00"));
+    if (c.shellDrop) { EXPECT_EQ(allDrops[0][2], FormatForDisplay(*c.shellDrop / 1000, "0.00")); }
     if (c.tubeLabel.empty()) {
       EXPECT_TRUE(tubeDrops.empty());
     } else {

@@ -187,7 +187,7 @@ TEST_F(FreeTextTest, EveryHeaderBoxKeepsItsTextExactlyOnTheDatasheetOrRefusesThe
                                           u.UFax, u.UEMail}),
                 expected);
       for (const std::string& value : expected)
-        if (!value.empty()) EXPECT_NE(sheet.find(value), std::string::npos) << value;
+        if (!value.empty()) { EXPECT_NE(sheet.find(value), std::string::npos) << value; }
     }
   }
 }
@@ -260,7 +260,7 @@ TEST_F(FreeTextTest, ThePrintDialogsBoxesReachTheDatasheetExactly) {
     EXPECT_EQ(ProgramGlobals.CustomerName, typed[1]);
     for (std::size_t i = 0; i < typed.size(); ++i) {
       const std::string shown = i >= 2 ? FirstCharacters(typed[i], 80) : typed[i];
-      if (!shown.empty()) EXPECT_NE(sheet.find(shown), std::string::npos) << shown;
+      if (!shown.empty()) { EXPECT_NE(sheet.find(shown), std::string::npos) << shown; }
     }
     if (!pdf.empty()) {
       fs::copy_file(pdf, fs::path(dir) / pdf.filename(), fs::copy_options::overwrite_existing);

@@ -152,9 +152,10 @@ TEST_F(WordExportTest, TheFirstTwoPagesGetALogoAtTheEndOfTheirThirdLine) {
     ASSERT_EQ(pages.size(), c.logosPerPage.size());
     for (std::size_t p = 0; p < pages.size(); ++p) {
       EXPECT_EQ(Logos(pages[p]), c.logosPerPage[p]) << "page " << p + 1;
-      if (c.logosPerPage[p])
+      if (c.logosPerPage[p]) {
         EXPECT_NE(pages[p].find("Contact " + std::to_string(p + 1) + "{\\shp{"), std::string::npos)
             << "the logo stands at the end of the third line";
+      }
     }
     // Apart from the logos, the document is the work file as the render writes it.
     const std::string rendered = Rendered(d);

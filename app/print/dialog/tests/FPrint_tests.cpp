@@ -498,8 +498,8 @@ TEST_F(PrintDialogTest, APdfThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   EXPECT_EQ(messages->Messages[0].Prompt,
             "The file " + (root / "nofolder" / "x.pdf").string() + " has not been written.\r\nThe folder " +
                 (root / "nofolder").string() +
-                " does not exist. Choose an existing folder and save again.\r\nAn earlier file of that name is kept "
-                "as it was.");
+                " does not exist. Choose an existing folder and save again.")
+      << "no earlier file is said to be kept where none stood";
   EXPECT_EQ(messages->Messages[0].Title, "Warning!");
   EXPECT_FALSE(fs::exists(root / "nofolder"));
 

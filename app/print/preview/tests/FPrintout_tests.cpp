@@ -108,7 +108,7 @@ TEST_F(PreviewTest, HeatPumpCodesPrintTheRecordAndSheetOfTheirPrintType) {
       EXPECT_FALSE(call.Second->SpareList.IsAllocated());
       EXPECT_EQ(call.Second->CustomerName, "");
     }
-    if (c.printType == 1) EXPECT_EQ(w->DocResult2, ModelResult{}) << "the second record stays empty";
+    if (c.printType == 1) { EXPECT_EQ(w->DocResult2, ModelResult{}) << "the second record stays empty"; }
     EXPECT_EQ(w->vp.VpZoom(), 100);
     EXPECT_TRUE(w->DocumentComplete());
   }
@@ -324,7 +324,7 @@ TEST_F(PreviewTest, SaveWritesAPdfForThePdfTypeOnly) {
     std::string path = (root / "jobs" / ("sheet_" + type + ".pdf")).string(), t = type;
     w->SaveDocument(path, t);
     EXPECT_EQ(fs::exists(path), written);
-    if (written) EXPECT_EQ(Read(path).rfind("%PDF", 0), 0u);
+    if (written) { EXPECT_EQ(Read(path).rfind("%PDF", 0), 0u); }
   }
   EXPECT_TRUE(Prompts().empty()) << Prompts().front();
   // A folder that does not exist: the error goes to the caller, nothing is written.

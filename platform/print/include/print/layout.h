@@ -13,6 +13,7 @@
 // the pages are painted on. "Arial" is Liberation Sans (metric-compatible with it), and a face the
 // machine does not have falls back to it.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,15 @@ struct Layout {
 // Lays the document out on its pages.
 Layout LayOut(const Document& document);
 
-// A heading: a bold paragraph with text directly followed by a paragraph with text. The layout
-// puts it on the page of the first line of what it heads rather than alone at a page's foot
-// ("NOTES" above its notes); the RTF export asks the word processor to keep them together too.
+// A heading: a bold paragraph with text followed, past any empty paragraphs, by a paragraph with
+// text. The layout puts it on the page of what it heads rather than alone at a page's foot: a short
+// run of paragraphs after it (at most eight: "NOTES", the sheet's own note, an empty line, the
+// user's note) up to the first line of the last of them, else the first line of the first with
+// text. The RTF export asks the word processor to keep them together too. HeadedParagraph gives the
+// block of the last paragraph a heading keeps with it (none for a block that is no heading);
+// KeepsWithNext is true for a heading and each paragraph after it before that one.
 bool KeepsWithNext(const Document& document, size_t block);
+std::optional<size_t> HeadedParagraph(const Document& document, size_t block);
 
 // Padding inside a table cell: between the text and the cell's left and right edges, and above and
 // below the text of a row. Half a point above and below keeps a datasheet's main table of 43 rows,
