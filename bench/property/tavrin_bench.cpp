@@ -1,6 +1,6 @@
 // Cost of one call of the main TAVRIN32 queries on R134a: a saturation line, the vapour volume
-// solver, the (h, p) flash of the vapour and the liquid's bracketed searches (its temperature at
-// (p, v), its volume at (T, p)).
+// and temperature solvers, the (h, p) flash of the vapour and the liquid's bracketed searches
+// (its temperature at (p, v), its volume at (T, p)).
 #include <benchmark/benchmark.h>
 
 #include "tavrin32.h"
@@ -37,6 +37,21 @@ void BM_v_V_Tp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_v_V_Tp);
+
+// The vapour's temperature at (p, v): a dense vapour 10 K above its dew line at 2 MPa, where the
+// iteration starts from the dew temperature at p.
+void BM_T_V_pv(benchmark::State& state) {
+    if (!ready()) state.SkipWithError("fluid R134a not available");
+    const double p = 2e6;
+    double T_dew = 0, v = 0, T = 0;
+    T_D_p(fluid, p, &T_dew);
+    v_V_Tp(fluid, T_dew + 10.0, p, &v);
+    for (auto _ : state) {
+        T_V_pv(fluid, p, v, &T);
+        benchmark::DoNotOptimize(T);
+    }
+}
+BENCHMARK(BM_T_V_pv);
 
 void BM_Tv_V_hp(benchmark::State& state) {
     if (!ready()) state.SkipWithError("fluid R134a not available");

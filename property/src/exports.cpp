@@ -31,9 +31,6 @@ int16_t guarded(F&& query) noexcept {
 std::shared_ptr<Equations> fluid_record(const char* fluid) {
     return fluid ? find_fluid(fluid) : nullptr;
 }
-std::shared_ptr<EquationOfState> fluid_eos(const char* fluid) {
-    return fluid ? find_equation_of_state(fluid) : nullptr;
-}
 std::shared_ptr<BaseFluid> fluid_base(const char* fluid) {
     return fluid ? find_base_fluid(fluid) : nullptr;
 }
@@ -431,7 +428,7 @@ TAVRIN_EXPORT int16_t T_V_pv(const char* f, double p, double v, double* o) {
     return guarded([&] {
         const auto record = fluid_record(f);
         if (!record || !record->eos) return static_cast<int>(error);
-        const int status = vapour_temperature(record->eos.get(), p, v, *o);
+        const int status = vapour_temperature(record.get(), p, v, *o);
         if (status != 0 || !outside_vapour_range(*record, *o, p)) return status;
         *o = nan_input;
         return static_cast<int>(error);

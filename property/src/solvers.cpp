@@ -1,5 +1,6 @@
 #include "solvers.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -160,17 +161,42 @@ int vapour_volume(const EquationOfState* eos, double T, double p, double& out) {
     return error;
 }
 
-int vapour_temperature(const EquationOfState* eos, double p, double v, double& out) {
+// The isochore's pressure rises with the temperature through the vapour, so that the Newton
+// iteration converges from any start on the vapour's side; it starts where the vapour at p is, at
+// its dew temperature (at the top of the dew line above its pressure; the ideal gas below the
+// line's first row), and keeps its trials inside the equation's temperature range and, once the
+// pressure has been seen on both sides of p, between them (a step beyond goes halfway instead).
+// From the ideal-gas temperature p v / R, half the temperature of a dense vapour, the series of
+// the equation of state ran outside its range and the iteration diverged.
+int vapour_temperature(const Equations* record, double p, double v, double& out) {
+    const EquationOfState* eos = record ? record->eos.get() : nullptr;
     if (!eos || !std::isfinite(p) || !std::isfinite(v)) return error;
-    double T = p * v / eos->get_specific_R();
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    double lo = std::isfinite(eos->T_min) ? eos->T_min : -unbounded;
+    double hi = std::isfinite(eos->T_max) ? eos->T_max : unbounded;
+    double T = nan_value;
+    if (std::isfinite(record->p_max) && p >= record->p_max && std::isfinite(record->T_max))
+        T = record->T_max;
+    else if (line_temperature(record, Line::dew, p, T) != 0)
+        T = p * v / eos->get_specific_R();
+    T = std::clamp(T, lo, hi);
+    if (!std::isfinite(T)) T = p * v / eos->get_specific_R();
     for (int i = 0; i < newton_limit; ++i) {
         const double f = eos_pressure(*eos, T, v);
         const double f1 = eos_pressure(*eos, T + eos->dT_step, v);
+        if (f < p) lo = T;
+        if (f > p) hi = T;
         const double slope = (f1 - f) / eos->dT_step;
-        const double Tn = T - (f - p) * damping(i) / slope;
+        double Tn = T - (f - p) * damping(i) / slope;
         if (close(T, Tn, vapour_tolerance) && close(f, p, vapour_tolerance)) {
             out = Tn;
             return noError;
+        }
+        if (!(Tn > lo && Tn < hi)) {
+            // With one side still open, the other is T itself: a step beyond it has no slope
+            // that leads to p.
+            if (!std::isfinite(lo) || !std::isfinite(hi)) break;
+            Tn = 0.5 * (lo + hi);
         }
         T = Tn;
     }
@@ -744,19 +770,19 @@ bool outside_vapour_range(const Equations& record, double T, double p) {
     if (!(p > 0) || !std::isfinite(p) || std::isnan(T)) return true;
     const auto* P = dynamic_cast<const PropertyEquation*>(record.p_Tv_V.get());
     if (!P) return false;
-    // A state found by inversion may sit at an end to the solver's tolerance.
-    constexpr double margin_T = 1e-6;   // K
-    constexpr double margin_p = 1e-9;   // relative
+    // A temperature found by inversion may sit at an end to the solver's tolerance.
+    constexpr double margin_T = 1e-6;  // K
     if (T < P->T_min - margin_T || T > P->T_max + margin_T) return true;
-    // The equation of state meets the dew line's pressure to its fit, a few parts in 1e5: a dew state
-    // at the top of the line may lie that much above the line's own pmax.
-    constexpr double dew_fit = 5e-4;  // relative
-    if (p > record.p_max * (1 + dew_fit)) return true;
-    if (!(p > P->p_max * (1 + margin_p))) return false;
-    double T_dew = std::numeric_limits<double>::quiet_NaN();
-    const double p_line = std::isfinite(record.p_max) ? std::min(p, record.p_max) : p;
-    if (line_temperature(&record, Line::dew, p_line, T_dew) != 0 || above_saturation_range(record, T_dew)) return true;
-    return !(T <= T_dew + dew_line_band + 0.01);  // (the dew temperature of a pressure clamped to pmax)
+    const double m = vapour_range_margin;
+    if (!(p > P->p_max * (1 + m))) return false;
+    if (p > record.p_max * (1 + m)) return true;
+    // Above the highest isobar: the dew line, the state's pressure within the margin of the dew
+    // pressure at its temperature (the line's series, which runs on smoothly for half a kelvin past
+    // the line's top and refuses nothing of itself: beyond its own range the state is refused).
+    const auto* D = dynamic_cast<const PropertyEquation*>(record.bnd_p_T_D.get());
+    double p_dew = nan_value;
+    if (!record.bnd_p_T_D || (D && T > D->T_max) || record.bnd_p_T_D->evaluate(T, p_dew) != 0) return true;
+    return !(p * (1 + m) >= p_dew);
 }
 
 int interpolate_in_quality(double x0, double x1, double y0, double y1, double x, double& out) {

@@ -88,6 +88,7 @@ struct Worst {
     double error = 0;
     double at = 0;
     void add(double actual, double expected, double where) {
+        if (std::isnan(error)) return;  // a missing answer stays the worst
         const double e = std::fabs(actual / expected - 1);
         if (!(e <= error)) {
             error = e;
@@ -666,11 +667,14 @@ TEST_P(ShippedFluid, SuperheatedVapourMatchesTheTables) {
 // miss of the vapour's pressure at the dew volume becomes a large one of the volume at the dew
 // pressure (a pressure 0.004 % off put R600a's volume 0.12 % beside its line at the table's end).
 // Just off the line the vapour is continuous with it: at the dew pressure and 0.05 to 2 K warmer
-// the volume rises with the temperature from the dew volume, and the superheated table's states of
-// up to 3 K superheat are met within 0.05 %.
+// the volume rises with the temperature from the dew volume (up to the highest isobar: above it the
+// equations hold the dew line alone), and the superheated table's states of up to 3 K superheat
+// are met within 0.05 %.
 TEST_P(ShippedFluid, SuperheatedVapourMeetsTheDewLine) {
     const Table sat = saturated(), sh = superheated();
     const double tolerance = 5e-4;
+    double p_top = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) p_top = std::max(p_top, sh.get(i, "P_Pa"));
     Worst line, near;
     for (std::size_t i = 0; i < sat.rows.size(); ++i) {
         const double T_row = sat.get(i, "T_C") + kelvin;
@@ -680,6 +684,7 @@ TEST_P(ShippedFluid, SuperheatedVapourMeetsTheDewLine) {
             const double T = T_row + f * step;
             const double p = value(p_D_T, fluid(), T), v_dew = value(v_D_T, fluid(), T);
             line.add(value(v_V_Tp, fluid(), T, p), v_dew, T - kelvin);
+            if (p > p_top) continue;
             double previous = v_dew;
             for (const double warmer : {0.05, 0.5, 1.0, 2.0}) {
                 const double v = value(v_V_Tp, fluid(), T + warmer, p);
@@ -1022,8 +1027,9 @@ TEST_P(ShippedFluid, VapourBelowTheFirstIsobarFollowsTheVirialForm) {
             // 1 - Z against its value at the pressure of a dew 5 K lower (1 K apart, the steps of
             // 1 - Z are no larger than the equation's ripple in it, 0.05 % of Z).
             departure.push_back(1 - p * v_lib / (R * T));
-            if (departure.size() > 5)
+            if (departure.size() > 5) {
                 EXPECT_GT(departure.back(), departure[departure.size() - 6]) << a.T << " degC, " << p << " Pa";
+            }
         }
     }
     EXPECT_GT(isotherms, 0) << "the first isobar shares no temperature range with the second";
@@ -1133,6 +1139,9 @@ TEST_P(ShippedFluid, VapourBeyondItsDataIsRefused) {
     ASSERT_EQ(pmax(fluid(), &p_max), 0);
     ASSERT_EQ(Tmax(fluid(), &T_max), 0);
     const double p_held = std::min(p_top, p_max);
+    // The edges of the range, known to the fit's error in pressure (a few parts in 1e5) and, on the
+    // dew line above the highest isobar, to the temperature that error moves (below 5e-4 T).
+    const double dew_fit = 5e-4;
     // At the ends: the highest isobar's states and the dew line's top.
     Worst top;
     for (std::size_t i = 0; i < sh.rows.size(); ++i) {
@@ -1180,40 +1189,135 @@ TEST_P(ShippedFluid, VapourBeyondItsDataIsRefused) {
         // volume of the held state at the highest pressure held (at the hottest temperature held
         // where b.T lies above), scaled to b.p. Every (T, v) query answers as the pressure does, and
         // an answered pressure is one the equations hold (the vapour of a state so compressed may
-        // lie at the dew line, within its 2 K band); so is the temperature T_V_pv answers at b.p.
+        // lie at the dew line, to the fit's error); so is the temperature T_V_pv answers at b.p.
         double v_held = 0;
         ASSERT_EQ(v_V_Tp(fluid(), std::min(b.T, T_hot), p_held, &v_held), 0);
         const double v = 0.7 * v_held * p_held / b.p;
         const auto held = [&](double T, double p) {
-            if (p > p_max * (1 + 5e-4)) return false;
-            if (p <= p_top) return true;
+            if (p > p_max * (1 + dew_fit)) return false;
+            if (p <= p_top * (1 + dew_fit)) return true;
             double T_dew = 0;
-            return T_D_p(fluid(), std::min(p, p_max), &T_dew) == 0 && T <= T_dew + 2.01;
+            return T_D_p(fluid(), std::min(p, p_max), &T_dew) == 0 && T <= T_dew + dew_fit * T;
         };
         double p = 0;
         const bool answered = p_V_Tv(fluid(), b.T, v, &p) == 0;
-        if (answered) EXPECT_TRUE(held(b.T, p)) << "p_V_Tv answers " << p << " Pa";
+        if (answered) {
+            EXPECT_TRUE(held(b.T, p)) << "p_V_Tv answers " << p << " Pa";
+        }
         for (const auto& [name, f] : by_Tv) {
             double out = 0;
             EXPECT_EQ(f(fluid(), b.T, v, &out) == 0, answered) << name;
         }
         double T = 0, v2 = 0;
-        if (b.p > p_held && T_V_pv(fluid(), b.p, v, &T) == 0) EXPECT_TRUE(held(T, b.p)) << "T_V_pv answers " << T;
+        if (b.p > p_held && T_V_pv(fluid(), b.p, v, &T) == 0) {
+            EXPECT_TRUE(held(T, b.p)) << "T_V_pv answers " << T;
+        }
         // A flash to an enthalpy the vapour has 5 K above the dew line at the highest isobar's pressure,
         // at the pressure beyond.
         double h = 0;
         ASSERT_EQ(ZUL_h_V(fluid(), T_top_dew + 5, p_held, &h), 0);
-        if (b.p > p_held) EXPECT_NE(Tv_V_hp(fluid(), h, b.p, &T, &v2), 0) << "Tv_V_hp";
+        if (b.p > p_held) {
+            EXPECT_NE(Tv_V_hp(fluid(), h, b.p, &T, &v2), 0) << "Tv_V_hp";
+        }
     }
-    // Above the highest isobar the equations hold the vapour along the dew line, to the table's last
-    // row: at its pressure 1 K above a dew temperature between that isobar's and Tmax it answers,
+    // Above the highest isobar the equations hold the vapour on the dew line, to the table's last
+    // row: at its pressure at a dew temperature between that isobar's and Tmax it answers, 1 K and
     // 5 K above it it is refused.
     if (T_max > T_top_dew + 1) {
         const double T = 0.5 * (T_top_dew + T_max), p = value(p_D_T, fluid(), T);
         double v = 0;
-        EXPECT_EQ(v_V_Tp(fluid(), T + 1, p, &v), 0);
+        EXPECT_EQ(v_V_Tp(fluid(), T, p, &v), 0);
+        EXPECT_NE(v_V_Tp(fluid(), T + 1, p, &v), 0);
         EXPECT_NE(v_V_Tp(fluid(), T + 5, p, &v), 0);
     }
+}
+
+// Every state the vapour equations were fitted to is answered, each within 0.05 % of its table:
+// every state of the superheated table at every isobar by (T, p) (v_V_Tp, with the table's
+// pressure and, on the highest isobar, with the file's own dew pressure of its dew temperature,
+// up to 1.4e-7 above the table's seven digits), by (T, v) (p_V_Tv, h_V_Tv, visc_V_Tv, the
+// pressure a fit error off the table's) and by (p, v) (T_V_pv, a dense vapour whose ideal-gas
+// temperature lies far below it), and the dew line's states above the highest isobar up to the
+// table's last row. Beyond the fit, above the highest isobar warmer than the dew line, every query
+// is refused: 0.5 to 2 K above the dew temperature the equations answered up to 0.45 % off (R410A).
+// The vapour transport fits leave out the critical enhancement: the viscosity is held to its
+// tolerance on the isobars whose dew temperature is at least 25 K below the critical temperature.
+// The blends mixed from their components take their vapour viscosity from a mixing rule with a
+// kink wherever a component's state changes (as its saturated vapour where it would condense at
+// the blend's pressure), which the smooth series follows within 1.5 % (R454B 1.2 %).
+TEST_P(ShippedFluid, VapourAnswersEveryFittedStateAndRefusesBeyond) {
+    const Table sat = saturated(), sh = superheated();
+    const double tolerance = 5e-4, mu_mixed = 1.5e-2;
+    double p_top = 0, T_top_dew = 0;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        if (sh.get(i, "P_Pa") <= p_top) continue;
+        p_top = sh.get(i, "P_Pa");
+        T_top_dew = sh.get(i, "T_dew_C") + kelvin;
+    }
+    double T_max = 0;
+    ASSERT_EQ(Tmax(fluid(), &T_max), 0);
+    const auto answer = [&](const char* name, PairExport f, double x, double y, const std::string& where) {
+        double out = std::nan("");
+        const int status = f(fluid(), x, y, &out);
+        EXPECT_EQ(status, 0) << name << " at " << x << ", " << y << " (" << where << ")";
+        return status == 0 ? out : std::nan("");
+    };
+    Worst v, v_own, p, h, mu, T, dew_v, dew_p, dew_T;
+    for (std::size_t i = 0; i < sh.rows.size(); ++i) {
+        const double Ti = sh.get(i, "T_C") + kelvin, pi = sh.get(i, "P_Pa"), vi = 1 / sh.get(i, "rho_kg_m3");
+        const double T_dew = sh.get(i, "T_dew_C") + kelvin;
+        const std::string at = std::to_string(T_dew - kelvin) + " degC dew, " + std::to_string(Ti - kelvin) + " degC";
+        v.add(answer("v_V_Tp", v_V_Tp, Ti, pi, at), vi, Ti);
+        if (pi == p_top) v_own.add(answer("v_V_Tp", v_V_Tp, Ti, value(p_D_T, fluid(), T_dew), at), vi, Ti);
+        p.add(answer("p_V_Tv", p_V_Tv, Ti, vi, at), pi, Ti);
+        h.add(answer("h_V_Tv", h_V_Tv, Ti, vi, at), sh.get(i, "h_J_kg"), Ti);
+        const double mu_i = answer("visc_V_Tv", visc_V_Tv, Ti, vi, at);
+        if (T_dew <= sat.T_crit - 25.0) mu.add(mu_i, sh.get(i, "mu_Pa_s"), Ti);
+        T.add(answer("T_V_pv", T_V_pv, pi, vi, at), Ti, Ti);
+    }
+    // The dew line above the highest isobar, at the table's computed rows (not those it filled in
+    // from their neighbours, to which nothing was fitted), by the file's own dew pressure and volume
+    // and by the table's.
+    for (std::size_t i = 0; i < sat.rows.size(); ++i) {
+        const double Ti = sat.get(i, "T_C") + kelvin;
+        if (Ti <= T_top_dew || Ti > T_max) continue;
+        const double pi = value(p_D_T, fluid(), Ti), vi = value(v_D_T, fluid(), Ti);
+        const std::string at = "dew line at " + std::to_string(Ti - kelvin) + " degC";
+        if (!filled_in(sat, i, "h_vap_J_kg", "cp_vap_J_kgK")) {
+            const double p_table = sat.get(i, "P_dew_Pa"), v_table = 1 / sat.get(i, "rho_vap_kg_m3");
+            for (const auto& [p_dew, v_dew] : {std::pair{pi, vi}, std::pair{p_table, v_table}}) {
+                dew_v.add(answer("v_V_Tp", v_V_Tp, Ti, p_dew, at), v_table, Ti);
+                dew_p.add(answer("p_V_Tv", p_V_Tv, Ti, v_dew, at), p_table, Ti);
+                dew_T.add(answer("T_V_pv", T_V_pv, p_dew, v_dew, at), Ti, Ti);
+                double out = 0;
+                EXPECT_EQ(h_V_Tv(fluid(), Ti, v_dew, &out), 0) << at;
+                EXPECT_EQ(visc_V_Tv(fluid(), Ti, v_dew, &out), 0) << at;
+            }
+        }
+        double out = 0;
+        // Beyond the fit: warmer than the dew line at its pressure, and, for (p, v), a volume 2 %
+        // larger than the dew volume at the dew pressure.
+        if (!(pi > p_top * 1.001)) continue;
+        for (const double warmer : {0.5, 1.0, 2.0}) {
+            EXPECT_NE(v_V_Tp(fluid(), Ti + warmer, pi, &out), 0) << at << ", " << warmer << " K warmer";
+            EXPECT_NE(ZUL_h_V(fluid(), Ti + warmer, pi, &out), 0) << at << ", " << warmer << " K warmer";
+            EXPECT_NE(p_V_Tv(fluid(), Ti + warmer, vi, &out), 0) << at << ", " << warmer << " K warmer at its volume";
+            EXPECT_NE(h_V_Tv(fluid(), Ti + warmer, vi, &out), 0) << at << ", " << warmer << " K warmer at its volume";
+            EXPECT_NE(visc_V_Tv(fluid(), Ti + warmer, vi, &out), 0) << at << ", " << warmer << " K warmer at its volume";
+        }
+        EXPECT_NE(T_V_pv(fluid(), pi, vi * 1.02, &out), 0) << at << ", 2 % larger volume";
+    }
+    EXPECT_LT(v.error, tolerance) << "v_V_Tp at " << v.at - kelvin << " degC";
+    EXPECT_LT(v_own.error, tolerance) << "v_V_Tp at the file's dew pressure of the highest isobar, " << v_own.at - kelvin << " degC";
+    EXPECT_LT(p.error, tolerance) << "p_V_Tv at " << p.at - kelvin << " degC";
+    // R245fa's enthalpy misses its table by 0.094 % at one state, the corner of its grid at the
+    // lowest isobar (-40 degC dew) and 100 K of superheat; elsewhere within 0.05 %.
+    EXPECT_LT(h.error, std::string(fluid()) == "R245fa" ? 1e-3 : tolerance) << "h_V_Tv at " << h.at - kelvin << " degC";
+    EXPECT_LT(mu.error, sat.mixed ? mu_mixed : tolerance) << "visc_V_Tv at " << mu.at - kelvin << " degC";
+    EXPECT_LT(T.error, tolerance) << "T_V_pv at " << T.at - kelvin << " degC";
+    EXPECT_LT(dew_v.error, tolerance) << "v_V_Tp on the dew line at " << dew_v.at - kelvin << " degC";
+    EXPECT_LT(dew_p.error, tolerance) << "p_V_Tv on the dew line at " << dew_p.at - kelvin << " degC";
+    EXPECT_LT(dew_T.error, tolerance) << "T_V_pv on the dew line at " << dew_T.at - kelvin << " degC";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fluids, ShippedFluid,

@@ -127,6 +127,8 @@ TEST(SolverInputs, MissingPartsWriteNothing) {
     EXPECT_EQ(liquid_volume(&empty, 300.0, 1e5, out), 1);
     EXPECT_EQ(liquid_temperature(&empty, 1e5, 1e-3, out), 1);
     EXPECT_EQ(vapour_volume(nullptr, 300.0, 1e5, out), 1);
+    EXPECT_EQ(vapour_temperature(nullptr, 1e5, 0.1, out), 1);
+    EXPECT_EQ(vapour_temperature(&empty, 1e5, 0.1, out), 1);
     EXPECT_EQ(two_phase_pressure(&empty, 300.0, 0.5, out), 1);
     EXPECT_EQ(liquid_cp(&empty, 300.0, 1e-3, out), 1);
     double T = 1.0, v = 2.0;
