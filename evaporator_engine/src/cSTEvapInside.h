@@ -204,7 +204,11 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                               const st::BaffleGeometry& baffles, st::FluidProperties& secProps,
                               const st::FluidProperties& refProps, bool boCounterCurrent, bool boFinFlag,
                               double Qcur, double TdewCur, double wTuCur, double FoulingInt, double FoulingExtNet,
-                              com::Array<double>& result, vb::Long& lngErr, std::string& sErrMsg);
+                              com::Array<double>& result, vb::Long& lngErr, std::string& sErrMsg,
+                              st::ShellSideBulk* keptShellSide = nullptr);
+  // (keptShellSide, where given, holds the secondary fluid's bulk state at the zone's end and its
+  // Bell-Delaware terms over the calls of one rating on one bundle: counter-current that end is the
+  // secondary inlet on every pass and probe.)
   // The refrigerant side of a heat-pump condenser (vapour condensing in the tubes) for one duty
   // (W) and assumed secondary outlet temperature wTu: the refrigerant mass flow that carries the
   // duty from the superheated inlet vapour to the subcooled liquid, the dry desuperheating zone at
