@@ -21,6 +21,35 @@ constexpr double kPi = 3.1415926;
 
 bool SameCode(double a, double b) { return vb::Round(a - b, 3) == 0; }
 
+// The text vb::Format writes for a figure a factor's warning quotes, kept per thread for the value
+// last asked at that check. The correction factors follow from the bundle's geometry and step with
+// the flow only at their Reynolds thresholds, so that every evaluation of a rating quotes the same
+// figures again, and the list of every evaluation but the reported one is thrown away: formatting
+// them afresh each time cost a fifth of a desuperheater's rating. The text is that of the same
+// value, pattern and decimal separator, so it is the text Format would write.
+class KeptFigure {
+ public:
+  explicit KeptFigure(std::string_view pattern) : pattern_(pattern) {}
+  const std::string& operator()(double value) {
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const char separator = vb::DecimalSeparator();
+    if (!held_ || bits != bits_ || separator != separator_) {
+      text_ = vb::Format(value, pattern_);
+      bits_ = bits;
+      separator_ = separator;
+      held_ = true;
+    }
+    return text_;
+  }
+
+ private:
+  std::string_view pattern_;
+  bool held_ = false;
+  uint64_t bits_ = 0;
+  char separator_ = 0;
+  std::string text_;
+};
+
 // One Reynolds range of the ideal-bank correlations: from Re (inclusive) upward.
 struct BankRow {
   double ReFrom, c1, c2, c3, c4;
@@ -177,7 +206,10 @@ void CalculateALFAE_BellDelaware(bool finned, double volumeFlow, const FluidProp
     if (failed()) return;
 
     const double J = f.JC * f.JL * f.JB * f.JR * f.JS;
-    if (J < 0.5) warnings = AddWarning(warnings, "W0504", vb::Format(J, "0.00"), 0.5, 18);
+    if (J < 0.5) {
+      thread_local KeptFigure text("0.00");
+      warnings = AddWarning(warnings, "W0504", text(J), 0.5, 18);
+    }
     sErrMsg = AppendWarnings(sErrMsg, warnings);
     if (kept) {
       kept->bellHeld = true;
@@ -213,8 +245,10 @@ double Get_JC(double Fc, double BcPct, vb::Long& lngErr, std::string& sErrMsg) {
   double JC = 0;
   ErrorFrame("Get_JC", lngErr, sErrMsg, [&] {
     JC = 0.55 + 0.72 * Fc;
-    if (BcPct < 15 || BcPct > 45)
-      sErrMsg = AddWarning(sErrMsg, "W0500", vb::Format(BcPct, "0.00"), com::Variant(vb::NotAvailable), 18);
+    if (BcPct < 15 || BcPct > 45) {
+      thread_local KeptFigure text("0.00");
+      sErrMsg = AddWarning(sErrMsg, "W0500", text(BcPct), com::Variant(vb::NotAvailable), 18);
+    }
   });
   return JC;
 }
@@ -225,7 +259,10 @@ double Get_JL(double Ssb, double Stb, double Sm, vb::Long& lngErr, std::string& 
     const double rlm = vb::Div(Ssb + Stb, Sm);
     const double rs = vb::Div(Ssb, Ssb + Stb);
     JL = 0.44 * (1.0 - rs) + (1.0 - 0.44 * (1.0 - rs)) * vb::Exp(-2.2 * rlm);
-    if (JL < 0.6) sErrMsg = AddWarning(sErrMsg, "W0501", vb::Format(JL, "0.00"), 0.6, 18);
+    if (JL < 0.6) {
+      thread_local KeptFigure text("0.00");
+      sErrMsg = AddWarning(sErrMsg, "W0501", text(JL), 0.6, 18);
+    }
   });
   return JL;
 }
@@ -242,7 +279,10 @@ double Get_JB(double Sb, double Sm, double Re, double Nss, double Ntcc, vb::Long
       JB = vb::Exp(-Cbh * Fsbp * (1.0 - vb::Pow(2.0 * rss, 0.333)));
     }
     const double JBmin = 0.3333 * Fsbp * Fsbp + 0.1457 * Fsbp + 0.6327;
-    if (JB < JBmin) sErrMsg = AddWarning(sErrMsg, "W0502", vb::Format(JB, "0.00"), vb::Format(JBmin, "0.00"), 18);
+    if (JB < JBmin) {
+      thread_local KeptFigure value("0.00"), limit("0.00");
+      sErrMsg = AddWarning(sErrMsg, "W0502", value(JB), limit(JBmin), 18);
+    }
   });
   return JB;
 }
@@ -260,7 +300,8 @@ double Get_JR(double Ntcc, double Ntcw, double Nb, double Re, vb::Long& lngErr, 
       JR = 1.0;
     }
     if (JR < 0.4) {
-      sErrMsg = AddWarning(sErrMsg, "W0503", vb::Format(JR, "0.00"), 0.4, 18);
+      thread_local KeptFigure text("0.00");
+      sErrMsg = AddWarning(sErrMsg, "W0503", text(JR), 0.4, 18);
       JR = 0.4;
     }
   });

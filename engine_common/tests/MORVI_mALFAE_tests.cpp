@@ -6,6 +6,7 @@
 
 #include "engine_common/MORVI_mALFAE.h"
 #include "shell_side_fixture.h"
+#include "vb/convert.h"
 #include "vb/format.h"
 
 namespace {
@@ -262,6 +263,34 @@ TEST(BellDelawareFactors, CorrectionFactorsAndTheirWarnings) {
   EXPECT_NEAR(st::Get_JS(9, 0.3, 0.6, 0.6, 100, s.lngErr, s.sErrMsg), (8 + 2 * std::pow(2, 0.4)) / 12, 1e-15);
   EXPECT_NEAR(st::Get_JS(9, 0.3, 0.6, 0.6, 99, s.lngErr, s.sErrMsg), (8 + 2 * std::pow(2, 0.67)) / 12, 1e-15);
   EXPECT_EQ(s.lngErr, 0);
+}
+
+// A factor quoted again and again (every evaluation of a rating asks the same bundle) writes the
+// text of the figure it holds now, in the separator the thread writes now: another bundle after
+// one, or a comma after a point, never carries the text quoted before.
+TEST(BellDelawareFactors, RepeatedWarningsQuoteTheirOwnFigures) {
+  struct Case {
+    double Sb, Sm;
+    char separator;
+    const char* list;
+  };
+  const Case cases[] = {
+      {0.02, 0.04, '.', "W0502_0.54_0.79_18/"},  // Fsbp 0.5
+      {0.02, 0.04, '.', "W0502_0.54_0.79_18/"},  // the same bundle again
+      {0.03, 0.04, '.', "W0502_0.39_0.93_18/"},  // Fsbp 0.75: both figures move
+      {0.02, 0.04, ',', "W0502_0,54_0,79_18/"},  // the first bundle, written with a comma
+      {0.02, 0.04, '.', "W0502_0.54_0.79_18/"},
+  };
+  for (const Case& c : cases) {
+    vb::ThreadDecimalSeparator separator(c.separator);
+    Status s;
+    s.sErrMsg.clear();
+    const double JB = st::Get_JB(c.Sb, c.Sm, 5000, 0, 10, s.lngErr, s.sErrMsg);
+    const double Fsbp = c.Sb / c.Sm;
+    EXPECT_EQ(s.sErrMsg, "W0502_" + vb::Format(JB, "0.00") + "_" +
+                             vb::Format(0.3333 * Fsbp * Fsbp + 0.1457 * Fsbp + 0.6327, "0.00") + "_18/");
+    EXPECT_EQ(s.sErrMsg, c.list) << c.Sb << " " << c.separator;
+  }
 }
 
 }  // namespace

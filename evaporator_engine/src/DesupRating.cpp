@@ -2,6 +2,8 @@
 #include "DesupRating.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -291,9 +293,13 @@ void DesupRating::OutletIteration() {
 double DesupRating::SecondaryHeat() {
   const vb::Single tm = vb::CSng((wTi + wTuEnd) / 2);
   if (brineCode == 9999) return sec.RhoSec * sec.CpSec * wMV * (wTuEnd - wTi);
+  if (keptHeat.held && std::bit_cast<uint64_t>(keptHeat.wTuEnd) == std::bit_cast<uint64_t>(wTuEnd))
+    return keptHeat.heat;
   const double ro = st::GetPhysProp(G, st::PhysPropCode::DensityLiq, tm, NA, st::kLiquidState, st::kShellSide);
   const double cp = st::GetPhysProp(G, st::PhysPropCode::CpLiq, tm, NA, st::kLiquidState, st::kShellSide);
-  return ro * cp * wMV * (wTuEnd - wTi);
+  const double heat = ro * cp * wMV * (wTuEnd - wTi);
+  keptHeat = {true, wTuEnd, heat};
+  return heat;
 }
 
 // What a settled balance leaves between the duty and the secondary fluid's heat: the fluid's heat of

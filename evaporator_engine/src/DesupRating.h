@@ -48,6 +48,12 @@ struct DesupRating : InsideRating {
   double WallAndCoefficient(double firstWall, double firstAlpha, const std::function<double(double)>& at,
                             const std::function<double(double)>& wallWith);
   double SecondaryHeat();
+  // SecondaryHeat's answer for the outlet it was last asked at (the balance and the final check
+  // ask it at the same reported outlet).
+  struct {
+    bool held = false;
+    double wTuEnd = 0, heat = 0;
+  } keptHeat;
   double BalanceTolerance(double heat) const;
   bool Balanced();
   double EffectivenessLimitOutlet();

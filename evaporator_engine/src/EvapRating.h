@@ -65,6 +65,9 @@ struct EvapRating : InsideRating {
   double lowestVel = 0;                 // lowest vapour velocity of the checks, m/s
   double sizeCorr = 1, lowTCorr = 1;
   std::string setupWarnings;
+  // The secondary fluid at the superheating zone's end (its inlet, counter-current) with its
+  // Bell-Delaware terms, kept for the rating and the probes of its scan, which copy it.
+  st::ShellSideBulk superheatEndShellSide;
 
   // ---- The current outer pass -----------------------------------------------------------------------
   int pass = 0;

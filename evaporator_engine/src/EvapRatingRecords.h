@@ -44,6 +44,15 @@ struct RefRatingData {
   double TvapOut = 0;
   double PvapOut = 0;
   double HvapOut = 0;
+  // The vapour's enthalpy at the outlet temperature and the pressure a zone call starts from, kept
+  // for the rating: every trial outlet of the desuperheater starts its zone from the inlet
+  // pressure, so each asks the property component for the same state again. Held for the Single
+  // temperature and pressure it was asked at.
+  struct KeptVapourState {
+    bool held = false;
+    vb::Single T = 0, P = 0;
+    double H = 0;
+  } keptStartEnthalpy;
 };
 
 // The secondary-fluid record.

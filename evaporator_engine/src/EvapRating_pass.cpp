@@ -313,7 +313,7 @@ void EvapRating::ZoneSweeps() {
     ++sweeps;
     engine.Calculate_Superheating(sRatio, refout, refData, secData, sw, shell, tube, pitch, baffles, sec, ref,
                                   counterCurrent, finned, Qcur, Tdew, Ttrial, FoulingInt, foulingExcess, SH, lngErr,
-                                  sErrMsg);
+                                  sErrMsg, &superheatEndShellSide);
     Check();
     Levap = tube.LT * NPRef - SH(suph::Lsuph);
     Aevap = tube.SintM * Levap * shell.Nt / NPRef;

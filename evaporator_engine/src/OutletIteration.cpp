@@ -138,6 +138,7 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
     return duty;
   };
   // The computed outlet of a duty at the assumed outlet t.
+  cSTEvapInside::KeptBrineEnd inletProperties;  // every trial balances from the inlet
   const auto computedAt = [&](double duty, double t) {
     double computed = in.wTu;
     if (in.balance) {
@@ -146,7 +147,7 @@ OutletIterationResult IterateOutletTemperature(cSTEvapInside& engine, const Outl
       vb::Single ro = vb::CSng(sec.RhoSec), cp = vb::CSng(sec.CpSec);
       computed = engine.BalanceBrineSide(outletCase, ro, cp, in.brineCode, vb::CSng(in.wTi), vb::NotAvailable,
                                          vb::CSng(in.wMV), vb::CSng(BalancedDuty(in, duty, ro, cp)), side, cooled,
-                                         status.lngErr, status.sErrMsg);
+                                         status.lngErr, status.sErrMsg, &inletProperties);
       status.Check();
       if (limit) computed = limit(computed, t);
     }

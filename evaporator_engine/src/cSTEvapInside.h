@@ -142,9 +142,18 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
   // Heat balance of the secondary fluid: the unknown of iCase (1 inlet temperature, 2 outlet
   // temperature, 3 volume flow, 4 duty) from the three others; cooled for boEvap True, heated for
   // False. sngRO and sngCP return the properties used (given for code 9999).
+  // `kept`, where given, holds the fluid's density and heat capacity at the known end temperature
+  // (cases 1 and 2) for a caller that balances again and again from that end (the trials of one
+  // outlet search): the first pass of the mean-temperature iteration takes them from there.
+  struct KeptBrineEnd {
+    bool held = false;
+    vb::Long code = 0;
+    vb::Integer side = 0;
+    vb::Single t = 0, ro = 0, cp = 0;
+  };
   double BalanceBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb::Single& sngCP, vb::Long lngCode, vb::Single sngTi,
                           vb::Single sngTu, vb::Single sngMV, vb::Single sngQ, vb::Integer& iSide, bool& boEvap,
-                          vb::Long& lngErr, std::string& sErrMsg);
+                          vb::Long& lngErr, std::string& sErrMsg, KeptBrineEnd* kept = nullptr);
   // The same balance of entered values, as callers ask it by name: blocked with W5836 (heated above
   // the secondary fluid's property data), W5837 (cooled below them) or W5838 (a duty or flow beyond
   // the Single range) where its end temperature, or a mean temperature on the way, leaves the data
@@ -195,7 +204,11 @@ class cSTEvapInside : public com::Dispatch<cSTEvapInside> {
                               const st::BaffleGeometry& baffles, st::FluidProperties& secProps,
                               const st::FluidProperties& refProps, bool boCounterCurrent, bool boFinFlag,
                               double Qcur, double TdewCur, double wTuCur, double FoulingInt, double FoulingExtNet,
-                              com::Array<double>& result, vb::Long& lngErr, std::string& sErrMsg);
+                              com::Array<double>& result, vb::Long& lngErr, std::string& sErrMsg,
+                              st::ShellSideBulk* keptShellSide = nullptr);
+  // (keptShellSide, where given, holds the secondary fluid's bulk state at the zone's end and its
+  // Bell-Delaware terms over the calls of one rating on one bundle: counter-current that end is the
+  // secondary inlet on every pass and probe.)
   // The refrigerant side of a heat-pump condenser (vapour condensing in the tubes) for one duty
   // (W) and assumed secondary outlet temperature wTu: the refrigerant mass flow that carries the
   // duty from the superheated inlet vapour to the subcooled liquid, the dry desuperheating zone at

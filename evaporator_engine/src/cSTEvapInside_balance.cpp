@@ -1,7 +1,9 @@
 // Heat balances: the secondary fluid on the shell side (Q = V rho cp |dT|, properties at the mean
 // temperature) and the refrigerant condensing fully at a pressure (m = Q / latent heat). Every
 // intermediate value is a Single; the result is that Single widened.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "cSTEvapInside.h"
 #include "engine_common/MORVI_mDeclare.h"
@@ -35,7 +37,8 @@ vb::Single Times(vb::Single a, vb::Single b) { return vb::CSng(double(a) * b); }
 
 double cSTEvapInside::BalanceBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb::Single& sngCP, vb::Long lngCode,
                                        vb::Single sngTi, vb::Single sngTu, vb::Single sngMV, vb::Single sngQ,
-                                       vb::Integer& iSide, bool& boEvap, vb::Long& lngErr, std::string& sErrMsg) {
+                                       vb::Integer& iSide, bool& boEvap, vb::Long& lngErr, std::string& sErrMsg,
+                                       KeptBrineEnd* kept) {
   vb::Single result = 0;
   if (!st::ErrorFrame("BalanceBrineSide", lngErr, sErrMsg, [&] {
         const st::BrineFlow flow = boEvap ? st::BrineFlow::Cooled : st::BrineFlow::Heated;
@@ -53,7 +56,18 @@ double cSTEvapInside::BalanceBrineSide(vb::Integer& iCase, vb::Single& sngRO, vb
               result = st::BrineEndTemperature(inlet, flow, known, sngQ, sngMV, sngRO, sngCP);
             } else if (st::IterateBrineMeanTemperature(
                            inlet, flow, known, sngQ, sngMV, sngRO, sngCP,
-                           [&](vb::Single tm, vb::Single& ro, vb::Single& cp) { DensityAndCp(tm, iSide, ro, cp); },
+                           [&](vb::Single tm, vb::Single& ro, vb::Single& cp) {
+                             const auto same = [](vb::Single x, vb::Single y) {
+                               return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y);
+                             };
+                             if (kept && kept->held && kept->code == lngCode && kept->side == iSide &&
+                                 same(kept->t, tm)) {
+                               ro = kept->ro, cp = kept->cp;
+                               return;
+                             }
+                             DensityAndCp(tm, iSide, ro, cp);
+                             if (kept && same(tm, known)) *kept = {true, lngCode, iSide, tm, ro, cp};
+                           },
                            [&](vb::Single t) { result = t; })) {
               sErrMsg = st::AddWarning(sErrMsg, "W0032", vb::NotAvailable, vb::NotAvailable, 18);
             }

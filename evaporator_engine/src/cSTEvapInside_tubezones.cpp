@@ -2,7 +2,9 @@
 // desuperheater's superheated vapour, and the oil heater's hot liquid or condensing steam. The
 // single-phase part they share (mass velocity, coefficient, friction, tube ends and connections) is
 // SinglePhaseTubes.h; each zone adds its own.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "SinglePhaseTubes.h"
@@ -110,8 +112,19 @@ void cSTEvapInside::Calculate_TotalDesuperheating(double Qcur, double wTuCur, do
 
     SinglePhaseTubeSide t;
     double mRef = 0, tWallOut = 0, DPtot = 0;
+    // (the state the zone starts from, the same on every trial of a rating: kept in `ref`)
+    const auto startEnthalpy = [&] {
+      auto& kept = ref.keptStartEnthalpy;
+      const vb::Single T = vb::CSng(ref.TvapOut), P = vb::CSng(ref.PvapOut);
+      if (kept.held && std::bit_cast<uint32_t>(kept.T) == std::bit_cast<uint32_t>(T) &&
+          std::bit_cast<uint32_t>(kept.P) == std::bit_cast<uint32_t>(P))
+        return kept.H;
+      const double H = outletEnthalpy();
+      kept = {true, T, P, H};
+      return H;
+    };
     for (int pass = 1;; ++pass) {
-      const double HvapOutOld = outletEnthalpy();
+      const double HvapOutOld = pass == 1 ? startEnthalpy() : outletEnthalpy();
       // After the drop of the pass before, the vapour at the entered outlet temperature may hold as
       // much heat as the vapour entering (its enthalpy rises as its pressure falls at a temperature,
       // and the entered cooling may be small): the tubes then cool no flow by this duty, and a flow

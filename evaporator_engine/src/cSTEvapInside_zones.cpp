@@ -65,7 +65,8 @@ void cSTEvapInside::Calculate_Superheating(double sRatio, double refout, const R
                                            st::FluidProperties& secProps, const st::FluidProperties& refProps,
                                            bool boCounterCurrent, bool boFinFlag, double Qcur, double TdewCur,
                                            double wTuCur, double FoulingInt, double FoulingExtNet,
-                                           com::Array<double>& result, vb::Long& lngErr, std::string& sErrMsg) {
+                                           com::Array<double>& result, vb::Long& lngErr, std::string& sErrMsg,
+                                           st::ShellSideBulk* keptShellSide) {
   for (int i = result.LBound(); i <= result.UBound(); ++i) result(i) = 0;
   st::ErrorFrame("Calculate_Superheating", lngErr, sErrMsg, [&] {
     auto& g = st::MorviGlobals();
@@ -79,7 +80,8 @@ void cSTEvapInside::Calculate_Superheating(double sRatio, double refout, const R
     st::BellDelawareFactors factors;
     const double alphaShell =
         st::Get_ALFAE(g, sw.FlagALFAE, sec.wMV, static_cast<double>(sec.BrineCode), secProps, tSecEnd, tWall, 1.0,
-                      sec.NPBRINE, sw.Layout, boFinFlag, tube, pitch, shell, baffles, factors, lngErr, sErrMsg);
+                      sec.NPBRINE, sw.Layout, boFinFlag, tube, pitch, shell, baffles, factors, lngErr, sErrMsg,
+                      keptShellSide);
     StopOn(lngErr);
 
     // Outlet state and the zone's mean vapour properties.

@@ -190,6 +190,45 @@ TEST_P(BrineFluid, ABalanceBeyondThePropertyDataIsBlockedWithTheEdgeOfTheData) {
   EXPECT_EQ(sErrMsg.substr(0, 6), "W5838_");
 }
 
+// The trials of an outlet search balance from one inlet again and again and keep the fluid's
+// properties there: every balance with the kept record gives the outlet and the properties a
+// balance without it gives, whatever the inlet, the duty or the side asked before.
+TEST_P(BrineFluid, KeptInletPropertiesGiveTheBalanceOfAFreshOne) {
+  const auto [code, conc] = GetParam();
+  UseComponent(kR134a, code, conc);
+  struct Case {
+    vb::Single ti, q;
+    vb::Integer side;
+  };
+  const Case cases[] = {
+      {12, 200e3f, kBrineSide}, {12, 150e3f, kBrineSide},  // the same inlet: kept
+      {14, 200e3f, kBrineSide},                            // another inlet
+      {14, 200e3f, kRefSide},                              // the same inlet on the tube side's fluid
+      {12, 200e3f, kBrineSide},
+  };
+  morvi::cSTEvapInside::KeptBrineEnd kept;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ti << " " << c.q << " " << c.side);
+    for (bool evap : {true, false}) {
+      const auto balance = [&](morvi::cSTEvapInside::KeptBrineEnd* with, vb::Single& r, vb::Single& k) {
+        vb::Integer iCase = 2, side = c.side;
+        bool cooled = evap;
+        r = 0, k = 0;
+        const double t = engine->BalanceBrineSide(iCase, r, k, code, c.ti, NA, 0.01f, c.q, side, cooled, lngErr,
+                                                  sErrMsg, with);
+        EXPECT_EQ(lngErr, 0) << sErrMsg;
+        return t;
+      };
+      vb::Single r1, k1, r2, k2;
+      const double withKept = balance(&kept, r1, k1);
+      const double fresh = balance(nullptr, r2, k2);
+      EXPECT_EQ(withKept, fresh);
+      EXPECT_EQ(r1, r2);
+      EXPECT_EQ(k1, k2);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(WaterAndGlycol, BrineFluid,
                          ::testing::Values(std::pair<vb::Long, vb::Single>{kWater, 0},
                                            std::pair<vb::Long, vb::Single>{kEthyleneGlycol, 30}));

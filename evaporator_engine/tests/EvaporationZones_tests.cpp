@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "../../engine_common/tests/shell_side_fixture.h"
 #include "EvapTestSupport.h"
@@ -95,6 +96,42 @@ class EvaporationZones : public EngineTest {
   morvi::SecRatingData sec;
   st::FluidProperties secProps, refProps;
 };
+
+// A rating keeps the secondary fluid at the zone's end, with its Bell-Delaware terms, over all its
+// passes and the probes of its scan: a zone with the kept record gives what one without it gives,
+// whatever the duty, the inlet or the flow of the calls before.
+TEST_F(EvaporationZones, AKeptShellSideAtTheZonesEndGivesTheFreshZone) {
+  struct Case {
+    double Q, wTi, wMV;
+  };
+  const Case cases[] = {
+      {100000, 12, 0.00477}, {80000, 12, 0.00477},  // another duty: the same end, kept
+      {100000, 14, 0.00477},                        // another inlet
+      {100000, 14, 0.006},                          // another flow
+      {100000, 12, 0.00477},
+  };
+  st::ShellSideBulk kept;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Q << " " << c.wTi << " " << c.wMV);
+    sec.wTi = c.wTi, sec.wMV = c.wMV;
+    const auto zone = [&](st::ShellSideBulk* with) {
+      auto r = morvi::SuphZoneResult();
+      sErrMsg.clear();
+      secProps = st::FluidProperties{};
+      engine->Calculate_Superheating(0.5, 0.054, ref, sec, sw, shell, tube, pitch, baffles, secProps, refProps, true,
+                                     false, c.Q, 2.0, 7, 0, 0, r, lngErr, sErrMsg, with);
+      EXPECT_EQ(lngErr, 0) << sErrMsg;
+      return std::make_tuple(r, secProps.RhoSec, secProps.CpSec, secProps.MuSec, sErrMsg);
+    };
+    const auto [withKept, rho1, cp1, mu1, list1] = zone(&kept);
+    const auto [fresh, rho2, cp2, mu2, list2] = zone(nullptr);
+    for (int i = withKept.LBound(); i <= withKept.UBound(); ++i) EXPECT_EQ(withKept(i), fresh(i)) << i;
+    EXPECT_EQ(rho1, rho2);
+    EXPECT_EQ(cp1, cp2);
+    EXPECT_EQ(mu1, mu2);
+    EXPECT_EQ(list1, list2);
+  }
+}
 
 TEST_F(EvaporationZones, SuperheatingZoneIsABalancedHeatExchanger) {
   const auto r = Superheat();

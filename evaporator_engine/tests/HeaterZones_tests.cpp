@@ -126,6 +126,42 @@ TEST_F(TotalDesuperheatingZone, StartsFromTheOutletPressureOfItsPreviousCall) {
   EXPECT_EQ(standIn->calls.size(), 2u);  // one pass
 }
 
+// Every trial outlet of a rating starts the zone from the same vapour state: its enthalpy is asked
+// once and kept in the record; a record that starts from another temperature or pressure asks the
+// component again. Each call answers as a fresh record at its start does.
+TEST_F(TotalDesuperheatingZone, KeepsTheEnthalpyOfTheStateItStartsFrom) {
+  struct Case {
+    double TvapOut, PvapStart;
+    bool kept;  // the first enthalpy is the kept one
+  };
+  const Case cases[] = {
+      {55, 1.2e6, false},  // the first call asks
+      {55, 1.2e6, true},   // the same start again
+      {57, 1.2e6, false},  // another outlet temperature
+      {57, 1.19e6, false},  // another start pressure
+      {57, 1.19e6, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.TvapOut << " " << c.PvapStart);
+    ref.TvapOut = c.TvapOut;
+    ref.PvapOut = c.PvapStart;
+    Rate(6000);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    ASSERT_FALSE(standIn->calls.empty());
+    const bool asked = standIn->calls[0].t == vb::CSng(c.TvapOut) && standIn->calls[0].p == vb::CSng(c.PvapStart);
+    EXPECT_EQ(asked, !c.kept);
+    const com::Array<double> kept = result;
+    morvi::RefRatingData fresh = ref;
+    fresh.keptStartEnthalpy = {};
+    fresh.PvapOut = c.PvapStart;
+    std::swap(ref, fresh);
+    Rate(6000);
+    ASSERT_EQ(lngErr, 0) << sErrMsg;
+    for (int i = 0; i <= 40; ++i) EXPECT_EQ(result(i), kept(i)) << i;
+    std::swap(ref, fresh);
+  }
+}
+
 // An outlet enthalpy that jumps between two values never settles: ten passes, then W0558 with the
 // tenth pass's values and lngErr 0. One that settles adds no warning.
 TEST_F(TotalDesuperheatingZone, WarnsOnlyAfterTenUnsettledPasses) {
