@@ -754,7 +754,6 @@ TEST_F(DryExpansionSweep, TheModelsDutyIsContinuousWhereEvaporationStartsAtTheDr
               << at.wTu << " degC";
         }
         before = duty;
-        haveBefore = true;
         tBefore = at.wTu;
       }
       ++scanned;
