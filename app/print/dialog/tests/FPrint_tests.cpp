@@ -231,7 +231,7 @@ TEST_F(PrintDialogTest, EachLanguageFileThatCannotBeReadIsNamedAndNothingIsBuilt
          fs::remove(language / "stger.txt");
          fs::create_directories(language / "stger.txt");
        }, 1, "stger.txt",
-       " (Deutsch texts of the printouts) is missing, so nothing can be printed in Deutsch.", false},
+       " (Deutsch texts of the printouts) is a folder, not a file, so nothing can be printed in Deutsch.", false},
       {"list empty", [&] { Write(language / "stprnlan.txt", ""); }, -1, "stprnlan.txt",
        " (list of the printout languages) is empty, so nothing can be printed.", true},
       {"list damaged", [&] { Write(language / "stprnlan.txt", "\"English\",\"steng.txt\"\r\n\"Deutsch\",\"../x\"\r\n"); }, -1,
