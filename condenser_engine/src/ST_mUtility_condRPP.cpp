@@ -137,6 +137,33 @@ void CalculateCondPassRPP(double dblTdew, double dblDTsubc, double dblDTsuph, co
   CondensingStates(dblTdew, dblDTsubc, dblDTsuph, false, rec);
 }
 
+namespace {
+
+// The vapour's density, viscosity, heat capacity and conductivity at the desuperheater's outlet
+// (dblTout degC at rec.Pout Pa).
+void OutletVapourTransport(double dblTout, CondFluidProperties& rec) {
+  rec.RhoVap = Ref(C::DensityVap, dblTout, rec.Pout, kVapour);
+  rec.MuVap = RefMu(C::ViscosityVap, dblTout, rec.Pout, kVapour);
+  rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);
+  rec.LambdaVap = Ref(C::ConductivityVap, dblTout, rec.Pout, kVapour);
+}
+
+// After the component refused a vapour state of a desuperheater's set: where an entered state lies
+// beyond the superheated tables, the set blocks with W5612 (true); false where the refusal is of
+// another kind, which the caller passes on.
+bool BlockOnVapourBeyondTheTables(const vb::Error& e, double tdew, double dblPin, double dblTin, double dblTout,
+                                  double dblPout, vb::Long& lngErr, std::string& sErrMsg) {
+  if (!st::IsPropertyRefusal(e)) return false;
+  const std::string beyond =
+      st::DesuperheaterVapourBeyondTheTables(Engine(), kRefrigerant, tdew, dblPin, dblTin, dblTout, dblPout);
+  if (beyond.empty()) return false;
+  lngErr = st::kBlockingCheck;
+  sErrMsg = beyond;
+  return true;
+}
+
+}  // namespace
+
 void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblPout, double dblPmax,
                        CondFluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg) {
   rec.TdewPmax = st::DewTemperatureAtMaximumPressure(Engine(), dblPmax, kRefrigerant);
@@ -173,17 +200,9 @@ void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblP
     rec.CpVapIn = Ref(C::CpVap, dblTin, rec.Pdew, kVapour);
     rec.LambdaVapIn = Ref(C::ConductivityVap, dblTin, rec.Pdew, kVapour);
 
-    rec.RhoVap = Ref(C::DensityVap, dblTout, rec.Pout, kVapour);
-    rec.MuVap = RefMu(C::ViscosityVap, dblTout, rec.Pout, kVapour);
-    rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);
-    rec.LambdaVap = Ref(C::ConductivityVap, dblTout, rec.Pout, kVapour);
+    OutletVapourTransport(dblTout, rec);
   } catch (const vb::Error& e) {
-    if (!st::IsPropertyRefusal(e)) throw;
-    const std::string beyond =
-        st::DesuperheaterVapourBeyondTheTables(Engine(), kRefrigerant, rec.Tdew, dblPin, dblTin, dblTout, dblPout);
-    if (beyond.empty()) throw;
-    lngErr = st::kBlockingCheck;
-    sErrMsg = beyond;
+    if (!BlockOnVapourBeyondTheTables(e, rec.Tdew, dblPin, dblTin, dblTout, dblPout, lngErr, sErrMsg)) throw;
   }
 }
 
@@ -201,17 +220,9 @@ void CalculateDesupOutletRPP(double dblTin, double dblTout, double dblPin, doubl
     rec.Pout = dblPout;
     rec.Hout = Ref(C::EnthalpyVap, dblTout, rec.Pout, kVapour);
     rec.Hlv = rec.Hin - rec.Hout;
-    rec.RhoVap = Ref(C::DensityVap, dblTout, rec.Pout, kVapour);
-    rec.MuVap = RefMu(C::ViscosityVap, dblTout, rec.Pout, kVapour);
-    rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);
-    rec.LambdaVap = Ref(C::ConductivityVap, dblTout, rec.Pout, kVapour);
+    OutletVapourTransport(dblTout, rec);
   } catch (const vb::Error& e) {
-    if (!st::IsPropertyRefusal(e)) throw;
-    const std::string beyond =
-        st::DesuperheaterVapourBeyondTheTables(Engine(), kRefrigerant, rec.Tdew, dblPin, dblTin, dblTout, dblPout);
-    if (beyond.empty()) throw;
-    lngErr = st::kBlockingCheck;
-    sErrMsg = beyond;
+    if (!BlockOnVapourBeyondTheTables(e, rec.Tdew, dblPin, dblTin, dblTout, dblPout, lngErr, sErrMsg)) throw;
   }
 }
 
