@@ -88,7 +88,14 @@ struct Duty {
   const char* name;
   std::function<Window()> open;   // a fresh window with the duty's entries
   std::function<Window()> plain;  // a fresh window of the same form and application, its start entries
+  // A duty whose design temperature lies above the refrigerant's critical point: no saturation
+  // pressure to judge the series' approval by, so the run says to have it checked.
+  bool approvalUnknown = false;
 };
+
+constexpr const char* kApprovalNotice =
+    "message: Please, contact DARVEK for checking the approval limits of the series FENWAX2 with R744 in the "
+    "required Application conditions!";
 
 Window Condenser() { return Wire(trelm::FCond::ShowNew()); }
 Window Evaporator() { return Wire(trelm::FEvap::ShowNew()); }
@@ -114,7 +121,7 @@ const std::vector<Duty>& Duties() {
          f->cboRef.SetText("R744");
          return R744Duty(f);
        },
-       Evaporator},
+       Evaporator, true},
       {"evaporator, R744 chosen before the series",
        [] {
          auto f = trelm::FEvap::ShowNew();
@@ -124,7 +131,28 @@ const std::vector<Duty>& Duties() {
          f->cboTubeMat.SetText("CS");
          return R744Duty(f);
        },
-       Evaporator},
+       Evaporator, true},
+      {"evaporator, R744 after a condenser rating on the same property data",
+       [] {
+         auto c = trelm::FCond::ShowNew();
+         c->cmdCalculate.DoClick();
+         auto f = trelm::FEvap::ShowNew();
+         f->cboSeries.SetText("FENWAX2");
+         f->cboTubeMat.SetText("CS");
+         f->cboRef.SetText("R744");
+         return R744Duty(f);
+       },
+       Evaporator, true},
+      {"evaporator, R744 after a rating of another refrigerant in the same window",
+       [] {
+         auto f = trelm::FEvap::ShowNew();
+         f->cmdCalculate.DoClick();
+         f->cboSeries.SetText("FENWAX2");
+         f->cboTubeMat.SetText("CS");
+         f->cboRef.SetText("R744");
+         return R744Duty(f);
+       },
+       Evaporator, true},
   };
   return d;
 }
@@ -185,6 +213,16 @@ TEST_F(CalculateTwiceTest, TwoCalculatesWithNothingChangedGiveOneAnswer) {
         for (const std::string& s : first) listed = listed || s.rfind("model: ", 0) == 0;
         if (rd) {
           EXPECT_TRUE(listed) << "R&D mode lists every rated model";
+        }
+        if (duty.approvalUnknown) {
+          // Carbon dioxide has no saturation pressure at the 45 degC of the approval: the series'
+          // approval cannot be judged, which the run says before anything else; outside R&D mode it
+          // rates nothing, in R&D mode it rates on.
+          ASSERT_FALSE(first.empty());
+          EXPECT_EQ(first.front(), kApprovalNotice);
+          if (!rd) {
+            EXPECT_FALSE(listed) << "no model is approved without an approval pressure";
+          }
         }
         w.form->UnloadSilently();
       }
