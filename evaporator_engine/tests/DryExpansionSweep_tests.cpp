@@ -2249,3 +2249,54 @@ TEST_F(DryExpansionSweep, TheHighestCrossingUnderTheApproachLimitIsMetFromEveryS
       }
   }
 }
+
+// The older driver drops block B where the search's last pass breaks a limit of the state it would
+// report (the approach, W0539; the vapour velocity at nominal conditions, W0577/W0578) and reports
+// block A with the reason, the status 0: the final check of block B, which that block never reaches,
+// must not stop the rating, and block A is the state the first pass balanced. The limits are
+// narrowed in the check values so that the search runs into each of them: every refrigerant, both
+// shells, water and 30 % glycol, half to twice the fixture's flow, approaches of 3 to 12 K. A
+// rating that stops on a final balance or order check (W5590-W5593) here would have lost a block A
+// that the older policy reports.
+TEST_F(DryExpansionSweep, TheOlderDriverReportsBlockAWithTheReasonBlockBWasDropped) {
+  struct Reason {
+    const char* code;
+    int slot;
+    double factor;  // of the shipped check value
+  };
+  const Reason reasons[] = {{"W0539", K::FactorMaxDTsuph, 0.75}, {"W0539", K::FactorMaxDTsuph, 0.375},
+                            {"W0578", K::MaxVapVel, 0.6}};
+  std::map<std::string, int> dropped;
+  for (const Reason& reason : reasons)
+    for (const char* model : {kPlainModel, kMicrofinModel})
+      for (vb::Long refrigerant : EvaporatorRefrigerants())
+        for (const Stream& s : {kWaterStream, kGlycolStream})
+          for (double flow : {0.5, 1.0, 2.0})
+            for (double approach : {3.0, 5.0, 8.0, 12.0}) {
+              const SweepDuty d = Prepared(DutyOf(model, refrigerant, s, s.wTu, flow, approach, 0.000017));
+              SCOPED_TRACE(d.Describe() + ", " + reason.code + " at x" + vb::Format(reason.factor, "0.00"));
+              auto in = SweepInputs(d);
+              in(I::FindTdew) = 1.0f;
+              auto check = Checks();
+              check(reason.slot) = static_cast<vb::Single>(Checks()(reason.slot) * reason.factor);
+              const Outcome r = Rate(in, check, kOlder);
+              ASSERT_FALSE(r.runTimeError) << r.Describe();
+              for (const char* final : {"W5590", "W5591", "W5592", "W5593"})
+                EXPECT_NE(r.sErrMsg.rfind(final, 0), 0u) << r.Describe();
+              if (r.lngErr != 0 || !r.Has(reason.code)) continue;
+              ++dropped[reason.code];
+              // Block A alone, a state of the exchanger: the water gives what the zones transfer,
+              // and leaves between its inlet and the evaporating refrigerant.
+              EXPECT_TRUE(IsNA(out(O::QCalcMatch))) << r.Describe();
+              EXPECT_TRUE(IsNA(out(O::rTdewMatch))) << r.Describe();
+              ASSERT_FALSE(IsNA(out(O::QCalc))) << r.Describe();
+              const double qA = out(O::QCalc), tOut = out(O::wTuCalc);
+              EXPECT_NEAR(SecondaryDuty(d.wMV, d.wTi, tOut), qA, 0.01 * qA) << r.Describe();
+              EXPECT_LT(tOut, d.wTi) << r.Describe();
+              EXPECT_GT(tOut, d.tdew) << r.Describe();
+              EXPECT_NEAR(out(O::rTdew), d.tdew, 1e-4) << r.Describe();
+            }
+  // Each reason is reached on the table (the narrowed limits drive the search into it).
+  EXPECT_GE(dropped["W0539"], 20);
+  EXPECT_GE(dropped["W0578"], 20);
+}
