@@ -1499,6 +1499,18 @@ bool EvapRating::PickTheHighestDew(double met) {
     }
     i = next;
   }
+  // No point above `met` lies below the duty (or `met` lies in the grid's top cell, above its top
+  // point): where the grid point under `met` lies below the duty, `met` is a plateau within the
+  // tolerance or a crossing where the capacity rises with the dew temperature, above the highest
+  // crossing where it falls, and the scan walks down to that one (R448A on propylene glycol met its
+  // duty 0.49 % short at its approach limit, -5.24 degC, from one start and crossed it at -7.82 degC
+  // from another; R600a on ethylene glycol met it at -5.05 degC, under a rise from -5.5 degC, and
+  // crossed it at -8.94 degC).
+  if (upper == NA) {
+    const double under = std::floor((met + kDewResolution) / kScanStep) * kScanStep;
+    const double d = under >= lowest ? at(under).first : NA;
+    if (std::isfinite(d) && d < 0) upper = met;
+  }
   if (upper == NA) return false;
   // Below the heat-flux factor's band (-7 degC) the grid's step is 1 K: a capacity that turns there
   // turns on the low-temperature factor's ramp (10 % over 10 K), slowly; and below -20 degC, where

@@ -1863,13 +1863,25 @@ TEST_F(DryExpansionSweep, TheScanForTheHighestCrossingFindsItFromEveryStart) {
   r600.concentration = 19.3f;
   const SweepDuty r290 = SmallDutyOf(kPlainModel, kR290, kWater, 10.1828603, 4.01097475, 0.00172473133, -3.43303678,
                                      0.000139385234, 44706.361, 7.13818075, 30.6157689, 7.64053552);
-  const Row rows[] = {{r600, -3.22}, {r290, -3.48}};
+  // R600a on ethylene glycol: its capacity crosses the duty rising with the dew temperature between
+  // -5.5 and -5 degC, and lies at or above it from there to the approach limit (-4.54 degC); a start
+  // that met -5.05 degC kept it, one that met -8.94 degC kept that. R448A on propylene glycol: the
+  // capacity lies within the tolerance below the duty at the approach limit (-5.24 degC), over the
+  // grid's top point, and 1 to 10 % below it down to -7.5 degC; a start that met the limit kept it.
+  constexpr vb::Long kR600a = 58, kR448A = 5131;
+  SweepDuty r600a = SmallDutyOf(kMicrofinModel, kR600a, kEthyleneGlycol, 3.42664436, -1.64067607, 0.000993507604,
+                                -9.05285004, 0.000163839198, 19252.2261, 6.37525803, 40.3967981, 4.70678791);
+  r600a.concentration = 31.2f;
+  SweepDuty r448a = SmallDutyOf(kMicrofinModel, kR448A, kPropyleneGlycol, 3.84104319, 0.381790422, 0.00263953608,
+                                -5.91417496, 0.000106735525, 35592.9113, 7.26569118, 23.1924548, 4.91084846);
+  r448a.concentration = 32.5f;
+  const Row rows[] = {{r600, -3.22}, {r290, -3.48}, {r600a, -8.94}, {r448a, -7.82}};
   // (the sweep's own bound on two starts' crossings: a duty met within its tolerance fixes the dew
   // temperature no closer than that)
   constexpr double kSameCrossing = 0.3;  // K
   for (const Row& row : rows) {
     const SweepDuty prepared = Prepared(row.duty);
-    const std::vector<double> starts = {-12, -11.75, -9, -8.93, -8.75, -6, -5.93, -4, -3.5, -3, -2, prepared.tdew};
+    const std::vector<double> starts = {-12, -11.75, -9, -8.93, -8.75, -6, -5.93, -5.05, -4, -3.5, -3, -2, prepared.tdew};
     for (const char* method : {kNewer, kOlder}) {
       const std::vector<double> found = DewsFoundFrom(prepared, method, starts, [] {});
       ASSERT_FALSE(found.empty()) << prepared.Describe() << ", " << method;
