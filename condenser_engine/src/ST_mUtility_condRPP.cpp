@@ -38,6 +38,15 @@ void ReportAboveLimit(double tdew, double limit, vb::Long& lngErr, std::string& 
 
 namespace {
 
+// The vapour's density, viscosity, heat capacity and conductivity at t degC (NA: the saturated
+// vapour) and p Pa, asked in that order.
+void VapourTransport(double t, double p, double& rho, double& mu, double& cp, double& lambda) {
+  rho = Ref(C::DensityVap, t, p, kVapour);
+  mu = RefMu(C::ViscosityVap, t, p, kVapour);
+  cp = Ref(C::CpVap, t, p, kVapour);
+  lambda = Ref(C::ConductivityVap, t, p, kVapour);
+}
+
 // The states of the condensing set at dblTdew, its dew pressure already in rec.Pdew: the inlet
 // vapour (its transport properties only `withInletVapour`), the saturated vapour and liquid and the
 // outlet liquid.
@@ -58,18 +67,12 @@ void CondensingStates(double dblTdew, double dblDTsubc, double dblDTsuph, bool w
   if (rec.Hin < rec.HvapDew) rec.Hin = 1.2 * rec.HvapDew;
 
   if (withInletVapour) {
-    rec.RhoVapIn = Ref(C::DensityVap, tIn, rec.Pdew, kVapour);
-    rec.MuVapIn = RefMu(C::ViscosityVap, tIn, rec.Pdew, kVapour);
-    rec.CpVapIn = Ref(C::CpVap, tIn, rec.Pdew, kVapour);
-    rec.LambdaVapIn = Ref(C::ConductivityVap, tIn, rec.Pdew, kVapour);
+    VapourTransport(tIn, rec.Pdew, rec.RhoVapIn, rec.MuVapIn, rec.CpVapIn, rec.LambdaVapIn);
   } else {
     rec.RhoVapIn = rec.MuVapIn = rec.CpVapIn = rec.LambdaVapIn = NA;
   }
 
-  rec.RhoVap = Ref(C::DensityVap, NA, rec.Psat, kVapour);
-  rec.MuVap = RefMu(C::ViscosityVap, NA, rec.Psat, kVapour);
-  rec.CpVap = Ref(C::CpVap, NA, rec.Psat, kVapour);
-  rec.LambdaVap = Ref(C::ConductivityVap, NA, rec.Psat, kVapour);
+  VapourTransport(NA, rec.Psat, rec.RhoVap, rec.MuVap, rec.CpVap, rec.LambdaVap);
 
   rec.RhoLiq = Ref(C::DensityLiq, NA, rec.Psat, kLiquid);
   rec.MuLiq = RefMu(C::ViscosityLiq, NA, rec.Psat, kLiquid);
@@ -139,15 +142,6 @@ void CalculateCondPassRPP(double dblTdew, double dblDTsubc, double dblDTsuph, co
 
 namespace {
 
-// The vapour's density, viscosity, heat capacity and conductivity at the desuperheater's outlet
-// (dblTout degC at rec.Pout Pa).
-void OutletVapourTransport(double dblTout, CondFluidProperties& rec) {
-  rec.RhoVap = Ref(C::DensityVap, dblTout, rec.Pout, kVapour);
-  rec.MuVap = RefMu(C::ViscosityVap, dblTout, rec.Pout, kVapour);
-  rec.CpVap = Ref(C::CpVap, dblTout, rec.Pout, kVapour);
-  rec.LambdaVap = Ref(C::ConductivityVap, dblTout, rec.Pout, kVapour);
-}
-
 // After the component refused a vapour state of a desuperheater's set: where an entered state lies
 // beyond the superheated tables, the set blocks with W5612 (true); false where the refusal is of
 // another kind, which the caller passes on.
@@ -195,12 +189,9 @@ void CalculateDesupRPP(double dblTin, double dblTout, double dblPin, double dblP
     rec.Hlv = rec.Hin - rec.Hout;
     if (rec.Hin < rec.HvapDew) rec.Hin = 1.2 * rec.HvapDew;
 
-    rec.RhoVapIn = Ref(C::DensityVap, dblTin, rec.Pdew, kVapour);
-    rec.MuVapIn = RefMu(C::ViscosityVap, dblTin, rec.Pdew, kVapour);
-    rec.CpVapIn = Ref(C::CpVap, dblTin, rec.Pdew, kVapour);
-    rec.LambdaVapIn = Ref(C::ConductivityVap, dblTin, rec.Pdew, kVapour);
+    VapourTransport(dblTin, rec.Pdew, rec.RhoVapIn, rec.MuVapIn, rec.CpVapIn, rec.LambdaVapIn);
 
-    OutletVapourTransport(dblTout, rec);
+    VapourTransport(dblTout, rec.Pout, rec.RhoVap, rec.MuVap, rec.CpVap, rec.LambdaVap);
   } catch (const vb::Error& e) {
     if (!BlockOnVapourBeyondTheTables(e, rec.Tdew, dblPin, dblTin, dblTout, dblPout, lngErr, sErrMsg)) throw;
   }
@@ -220,7 +211,7 @@ void CalculateDesupOutletRPP(double dblTin, double dblTout, double dblPin, doubl
     rec.Pout = dblPout;
     rec.Hout = Ref(C::EnthalpyVap, dblTout, rec.Pout, kVapour);
     rec.Hlv = rec.Hin - rec.Hout;
-    OutletVapourTransport(dblTout, rec);
+    VapourTransport(dblTout, rec.Pout, rec.RhoVap, rec.MuVap, rec.CpVap, rec.LambdaVap);
   } catch (const vb::Error& e) {
     if (!BlockOnVapourBeyondTheTables(e, rec.Tdew, dblPin, dblTin, dblTout, dblPout, lngErr, sErrMsg)) throw;
   }
