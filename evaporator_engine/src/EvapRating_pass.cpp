@@ -1453,10 +1453,16 @@ bool EvapRating::PickTheHighestDew(double met) {
   // -1.13 degC and above the grid's -1.5 degC, where the capacity already exceeds the duty; a start
   // at -8.3 degC kept the crossing at -7.39 degC, one at -4.3 degC met -1.31 degC). A capacity at
   // the limit at or above the duty tells nothing of the cell: the grid decides as without it.
-  if (highest > met + kDewResolution && highest > gridTop + kDewResolution) {
+  // The limit is rated only where it can tell: before the first finite grid point at or above the
+  // duty, or where no grid point is finite (a grid point below the duty makes itself `upper`
+  // whatever the limit gives, and the scan of the far points above the duty stops paying for it).
+  bool limitPending = highest > met + kDewResolution && highest > gridTop + kDewResolution;
+  const auto rateTheLimit = [&] {
+    if (!limitPending) return;
+    limitPending = false;
     const double d = at(highest).first;
     if (std::isfinite(d) && d < 0) upper = highest;
-  }
+  };
   bool above = false;  // the highest crossing lies above the cell of `met`
   bool walkedDown = false;  // the crossing lies further under a plateau than the cell under `met`
   for (std::size_t i = 0; i < grid.size();) {
@@ -1465,6 +1471,7 @@ bool EvapRating::PickTheHighestDew(double met) {
       ++i;
       continue;
     }
+    if (d >= 0 && upper == NA) rateTheLimit();
     if (d >= 0) {
       if (upper == NA) {
         // The capacity at the top of the grid, and at the limit where that was rated, lies at or above
@@ -1499,6 +1506,7 @@ bool EvapRating::PickTheHighestDew(double met) {
     }
     i = next;
   }
+  if (upper == NA) rateTheLimit();
   // No point above `met` lies below the duty (or `met` lies in the grid's top cell, above its top
   // point): where the grid point under `met` lies below the duty, `met` is a plateau within the
   // tolerance or a crossing where the capacity rises with the dew temperature, above the highest

@@ -226,6 +226,7 @@ bool IsEvaporatorEngine(Family f) { return f != Family::Condenser; }
 
 struct Sweeper::Impl {
   std::string programDir;
+  std::ostream* digest = nullptr;
   com::ObjectPtr morvi, pelna;
   Properties props;
   std::map<std::string, std::map<int, double>> evapModels, desupModels, condModels, condDesupModels;
@@ -505,6 +506,32 @@ struct Sweeper::Impl {
   }
 
   Outcome Rate(const Duty& d) {
+    Outcome o = RateOnce(d);
+    if (digest) WriteDigestLine(d, o);
+    return o;
+  }
+
+  // The duty's line of the digest (Sweeper::WriteDigestTo).
+  void WriteDigestLine(const Duty& d, const Outcome& o) const {
+    // FNV-1a over the status text and the output's Single bits.
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* p, size_t n) {
+      for (size_t k = 0; k < n; ++k) h = (h ^ static_cast<const unsigned char*>(p)[k]) * 1099511628211ull;
+    };
+    mix(o.sErrMsg.data(), o.sErrMsg.size());
+    mix(o.runTimeText.data(), o.runTimeText.size());
+    for (int i = o.out.LBound(); i <= o.out.UBound(); ++i) {
+      const vb::Single v = o.out(i);
+      mix(&v, sizeof v);
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "%s %llu %d %s %d %.9g %.9g %.9g: %d %016llx\n", NameOf(d.family).c_str(),
+                  static_cast<unsigned long long>(d.seed), d.index, d.method.c_str(), d.search ? 1 : 0, d.tdew, d.wTu,
+                  d.Q, static_cast<int>(o.lngErr), static_cast<unsigned long long>(h));
+    *digest << line;
+  }
+
+  Outcome RateOnce(const Duty& d) {
     Outcome o;
     o.out = Singles(0, OutUpper(d));
     com::ObjectPtr& engine = IsEvaporatorEngine(d.family) ? morvi : pelna;
@@ -1401,6 +1428,8 @@ Sweeper::~Sweeper() = default;
 
 bool Sweeper::Draw(Family family, uint64_t seed, int index, Duty& d) { return impl_->Draw(family, seed, index, d); }
 Outcome Sweeper::Rate(const Duty& d) { return impl_->Rate(d); }
+
+void Sweeper::WriteDigestTo(std::ostream* digest) { impl_->digest = digest; }
 void Sweeper::Check(const Duty& d, Report& report) {
   Checker c{*impl_, d, report, {}, {}};
   c.Run();

@@ -27,6 +27,7 @@
 //     capacity.
 // Temperatures degC, flows m3/s, duties W, pressures Pa, enthalpies J/kg.
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -125,6 +126,11 @@ class Sweeper {
   // One rating of the duty (start values as drawn), and its checks.
   Outcome Rate(const Duty& d);
   void Check(const Duty& d, Report& report);
+  // Every rating from now on also writes a line to `digest` (none: nullptr): the duty's family,
+  // seed, index, method and start, and its outcome to the last bit (the status code, and a hash of
+  // the status text and of every output slot's bits). Two builds that give the same answers write
+  // the same lines: a diff shows the first duty whose answer moved.
+  void WriteDigestTo(std::ostream* digest);
 
   struct Impl;  // the engines, the component's properties, the fixture models and check values
 

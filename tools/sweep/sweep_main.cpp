@@ -16,14 +16,15 @@ namespace {
 
 const char* const kUsage =
     "usage: engine_sweep [--family dryexp|heatpump|desup|condenser|all] [--seed N] [--seeds N] [--count N]\n"
-    "                    [--index K] [--per-kind N] [--markdown DIR] [--program DIR]\n"
+    "                    [--index K] [--per-kind N] [--markdown DIR] [--program DIR] [--digest FILE]\n"
     "  --family   the engine family to sweep (all: every one; default all)\n"
     "  --seed     the first seed (default 1); --seeds how many seeds from it (default 1)\n"
     "  --count    duties per family and seed (default 1200)\n"
     "  --index    rate duty K of the seed alone (the repro lines name it)\n"
     "  --per-kind repro lines printed per kind of violation (default all; markdown 3)\n"
     "  --markdown write DIR/<family>.md, the findings of each family swept\n"
-    "  --program  the program folder with the engines (default the build's)\n";
+    "  --program  the program folder with the engines (default the build's)\n"
+    "  --digest   write FILE: a line per rating with its outcome to the last bit (diff two builds' files)\n";
 
 }  // namespace
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   std::vector<engine_sweep::Family> families(std::begin(engine_sweep::kFamilies), std::end(engine_sweep::kFamilies));
   uint64_t seed = 1;
   int seeds = 1, count = 1200, index = -1, perKind = -1;
-  std::string markdown, program = TRELM_PROGRAM_DIR;
+  std::string markdown, digest, program = TRELM_PROGRAM_DIR;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     const auto value = [&]() -> std::string {
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         markdown = value();
       } else if (a == "--program") {
         program = value();
+      } else if (a == "--digest") {
+        digest = value();
       } else if (a == "--help" || a == "-h") {
         std::cout << kUsage;
         return 0;
@@ -84,6 +87,15 @@ int main(int argc, char** argv) {
   if (!sweeper.Unavailable().empty()) {
     std::cerr << sweeper.Unavailable() << "\n";
     return 2;
+  }
+  std::ofstream digestFile;
+  if (!digest.empty()) {
+    digestFile.open(digest, std::ios::binary);
+    if (!digestFile) {
+      std::cerr << "cannot write " << digest << "\n";
+      return 2;
+    }
+    sweeper.WriteDigestTo(&digestFile);
   }
   size_t found = 0;
   std::vector<std::string> summary;
