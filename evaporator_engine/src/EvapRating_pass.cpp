@@ -1556,8 +1556,15 @@ bool EvapRating::PickTheHighestDew(double met) {
     if (std::isfinite(d)) (d < 0 ? upper : lower) = lower + kScanStep;
   }
   // Below: a point of the grid under the cell whose capacity lies below the duty: the duty is met
-  // there too (below -20 degC a point above the duty ends the scan).
-  std::vector<double> below;
+  // there too (below -20 degC a point above the duty ends the scan). The scan steps from the cell's
+  // lower point, whose capacity lies at or above the duty. Warmer than kBandTop the capacity does
+  // not fall as the dew temperature falls: the heat-flux and low-temperature factors are 1 there,
+  // the mean difference grows by about a kelvin per kelvin and K A changes by a few per cent per
+  // kelvin, so the capacity rises (by at least 3.8 %/K between any two points of 34,000 scans of
+  // drawn duties over every refrigerant, both shells, water and glycols, where colder than -8 degC
+  // it fell by up to 5.6 %/K and within the band by far more). There the scan steps up to
+  // kLongestFarStep at a time for a dip of a correlation's regime alone.
+  std::vector<double> below{lower};
   {
     double step = kScanStep;
     for (double g = lower - kScanStep; g >= lowest; g -= step) {
@@ -1565,13 +1572,14 @@ bool EvapRating::PickTheHighestDew(double met) {
       step = g > kBandBottom ? kScanStep : kCoarseStep;
     }
   }
-  const auto previousOf = [&](std::size_t k) { return k == 0 ? lower : below[k - 1]; };
+  // The part of [lo, hi] colder than kBandTop, K.
+  const auto colderThanTheBand = [](double lo, double hi) { return std::max(0.0, std::min(hi, kBandTop) - lo); };
   for (std::size_t i = 0; i < below.size();) {
     const double g = below[i];
     const double d = at(g).first;
     if (std::isfinite(d) && d < 0) {
       severalDewsMet = true;
-      otherDewMet = (g + previousOf(i)) / 2;
+      otherDewMet = (g + below[i - 1]) / 2;  // (i > 0: the cell's lower point lies at or above the duty)
       break;
     }
     if (g < kSteadyBelow && std::isfinite(d)) break;
@@ -1582,9 +1590,11 @@ bool EvapRating::PickTheHighestDew(double met) {
       // (where the bound reaches the first point below kSteadyBelow, that point lies at or above the
       // duty and the capacity rises steadily beyond it: the scan ends there without rating it)
       bool steadyBeyond = false;
-      while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1]) && g - below[next] < longest) {
+      while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1])) {
         const double h = g - below[next];
-        if (kFallElsewhere * h + bandFall * inFactorBand(below[next], g) >= target) break;
+        if (!(h < (below[next] >= kBandTop - 1e-9 ? kLongestFarStep - 1e-9 : longest))) break;
+        if (kFallElsewhere * colderThanTheBand(below[next], g) + bandFall * inFactorBand(below[next], g) >= target)
+          break;
         if (below[next] < kSteadyBelow) {
           steadyBeyond = true;
           break;
