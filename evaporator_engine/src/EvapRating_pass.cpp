@@ -1342,6 +1342,10 @@ constexpr double kLongestStep = 1.0;
 // Far from the duty (the capacity above it by this share, %, or below it by a third, the share the
 // largest of those regime steps does not bridge) the scan steps up to kLongestFarStep at a time.
 constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
+// A capacity twice the duty or more lies beyond what a regime step can take back to it (a quarter
+// or a third): there only the bound of the smooth fall limits the step under the crossing, up to
+// kLongestVeryFarStep.
+constexpr double kVeryFarFromDuty = 100, kLongestVeryFarStep = 8.0;
 // A crossing within this of the search's own answer (K), or within the span the tolerance leaves
 // where the capacity falls as the approach shrinks, is that answer. Where the search's
 // answer lies further from the crossing of its grid cell (a plateau, where the capacity stays
@@ -1586,13 +1590,14 @@ bool EvapRating::PickTheHighestDew(double met) {
     std::size_t next = i + 1;
     if (std::isfinite(d)) {
       const double target = std::log(1 + d / 100);
-      const double longest = (d >= kFarFromDuty ? kLongestFarStep : kLongestStep) - 1e-9;
+      const double longest =
+          (d >= kVeryFarFromDuty ? kLongestVeryFarStep : d >= kFarFromDuty ? kLongestFarStep : kLongestStep) - 1e-9;
       // (where the bound reaches the first point below kSteadyBelow, that point lies at or above the
       // duty and the capacity rises steadily beyond it: the scan ends there without rating it)
       bool steadyBeyond = false;
       while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1])) {
         const double h = g - below[next];
-        if (!(h < (below[next] >= kBandTop - 1e-9 ? kLongestFarStep - 1e-9 : longest))) break;
+        if (!(h < (below[next] >= kBandTop - 1e-9 ? std::max(kLongestFarStep - 1e-9, longest) : longest))) break;
         if (kFallElsewhere * colderThanTheBand(below[next], g) + bandFall * inFactorBand(below[next], g) >= target)
           break;
         if (below[next] < kSteadyBelow) {
