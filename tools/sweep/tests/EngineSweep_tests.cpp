@@ -50,4 +50,42 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EngineSweep, ::testing::ValuesIn(Cases()), [](co
   return engine_sweep::NameOf(info.param.family) + "_seed" + std::to_string(info.param.seed);
 });
 
+// Drawn dry-expansion duties whose capacity meets the duty again inside the boiling heat-flux
+// factor's band (-7 to -3.5 degC), kelvins under the highest crossing (-0.1 to 4.7 degC; both drivers): the scan
+// under the crossing steps over the warm points where the capacity only rises as the dew
+// temperature falls, and still finds the band's crossing, so W0560 names it from every start: the
+// drawn one, and 1.5 K under and 1 K above it.
+TEST(EngineSweepScan, ADutyMetAgainInTheHeatFluxBandIsSaidSoFromEveryStart) {
+  static engine_sweep::Sweeper sweeper(TRELM_PROGRAM_DIR);
+  if (!sweeper.Unavailable().empty()) GTEST_SKIP() << sweeper.Unavailable();
+  struct Drawn {
+    uint64_t seed;
+    int index;
+  };
+  for (const Drawn& c : {Drawn{2, 431}, Drawn{2, 806}, Drawn{3, 121}, Drawn{3, 758}, Drawn{3, 959}, Drawn{4, 919}, Drawn{5, 403},
+                        Drawn{6, 560}}) {
+    engine_sweep::Duty d;
+    ASSERT_TRUE(sweeper.Draw(Family::DryExpansion, c.seed, c.index, d)) << c.seed << " " << c.index;
+    ASSERT_TRUE(d.search) << d.Repro();
+    std::vector<double> found;
+    for (const double start : {d.tdew, d.tdew - 1.5, d.tdew + 1}) {
+      engine_sweep::Duty from = d;
+      from.tdew = start;
+      const engine_sweep::Outcome o = sweeper.Rate(from);
+      ASSERT_FALSE(o.runTimeError) << o.runTimeText << "\n" << from.Repro();
+      ASSERT_EQ(o.lngErr, 0) << o.sErrMsg << "\n" << from.Repro();
+      const std::size_t at = o.sErrMsg.find("W0560_");
+      ASSERT_NE(at, std::string::npos) << o.sErrMsg << "\n" << from.Repro();
+      // W0560_<found>_<also met near>: the second dew temperature lies in the band, under the first.
+      const std::string figures = o.sErrMsg.substr(at + 6);
+      const double reported = std::stod(figures), other = std::stod(figures.substr(figures.find('_') + 1));
+      EXPECT_GE(other, -8.0) << o.sErrMsg << "\n" << from.Repro();
+      EXPECT_LE(other, -3.0) << o.sErrMsg << "\n" << from.Repro();
+      EXPECT_GT(reported, other + 3) << o.sErrMsg << "\n" << from.Repro();
+      found.push_back(reported);
+    }
+    for (double f : found) EXPECT_NEAR(f, found.front(), 0.05) << d.Repro();
+  }
+}
+
 }  // namespace
