@@ -1028,7 +1028,23 @@ bool EvapRating::EndOfSearchPass() {
   }
   if (newer && KeepDewInLimits()) return true;
   if (!newer && KeepDewBelowTheLiquidsLimit()) return true;
-  return pass >= kMaxOuterPasses;
+  if (pass < kMaxOuterPasses) return false;
+  return !ScanAtThePassLimit();
+}
+
+// The search ran out of passes short of the duty: the scan of the model's capacity decides where
+// it is met, as it decides for a pass that met it (PickTheHighestDew), so that the answer is not the
+// pass the count ended on. On a plateau that stays just outside the tolerance under the duty the
+// search creeps a few hundredths of a kelvin a pass along it and never meets the duty (R22 on 31.4 %
+// propylene glycol on the microfin shell, 0.50 to 0.56 % short from -3.5 to -5.4 degC: from
+// -3.5 degC the passes ended at -5.42 degC within twice the tolerance, W0536, from -4.6 degC at
+// -6.26 degC 2.8 % short, W5545, and a start below the plateau met its crossing at -7.60 degC). True
+// when the search goes on at the crossing the scan found: one pass more, the one the arrays keep for
+// a pass rated again.
+bool EvapRating::ScanAtThePassLimit() {
+  if (highestChecked || jumpRerate || !std::isfinite(sDev(pass))) return false;
+  highestChecked = true;
+  return PickTheHighestDew(sTdew(pass));
 }
 
 // The older policy keeps to no limit of the check values, but a dew temperature above the liquid's

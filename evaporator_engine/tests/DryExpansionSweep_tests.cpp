@@ -529,6 +529,7 @@ class DryExpansionSweep : public EngineTest {
       SweepDuty entered = d;
       entered.tdew = start;
       Expect(entered, {method, true, std::nullopt});
+      if (last.Has("W5545") || last.Has("W0536")) ++searchesRanOut;
       if (!last.Rated() || IsNA(out(O::rTdewMatch))) continue;
       found.push_back(out(O::rTdewMatch));
       look();
@@ -536,6 +537,7 @@ class DryExpansionSweep : public EngineTest {
     return found;
   }
   int rated = 0, unbalanced = 0, jumps = 0;
+  int searchesRanOut = 0;  // ratings of DewsFoundFrom whose search ran out of passes (W5545, W0536)
   std::map<std::string, int> stopped;  // the stops met, by code
   com::Array<vb::Single> out;
   Outcome last;  // how the last rating of Expect ended
@@ -2064,11 +2066,16 @@ namespace {
 // (met at -6.02 and -6.52 degC, the crossing at -6.24 degC) and R454B on 39.8 % (met at -6.67 and
 // -6.99 degC, the crossing at -7.01 degC), R455A on 39.2 % propylene glycol, whose capacity comes
 // within 0.22 % of the duty between -4.3 and -3.5 degC and crosses it only at -7.3 degC, 1 to 2 %
-// below it between (met at -4.21 degC from one start, at -7.33 degC from another), and the R32
-// repro whose duty is met at three dew temperatures.
+// below it between (met at -4.21 degC from one start, at -7.33 degC from another), the R32
+// repro whose duty is met at three dew temperatures, and R22 on 31.4 % propylene glycol on the
+// microfin shell, whose capacity stays 0.50 to 0.56 % short of the duty from -4.6 to -5.4 degC and
+// crosses it at -7.6 degC: searches started on the plateau crept down it a few hundredths of a
+// kelvin a pass and ran out of passes before the capacity scan, ending at -5.42 degC (W0536) from
+// -3.5 degC and 2.8 % short (W5545, block B dropped or the rating stopped) from -4.6 degC.
 struct CrossingCase {
   SweepDuty duty;
   bool severalCrossings;  // W0560 on every rating
+  std::vector<double> moreStarts = {};  // entered dew temperatures besides -5 to 0 degC, degC
 };
 
 std::vector<CrossingCase> CrossingCases() {
@@ -2085,7 +2092,11 @@ std::vector<CrossingCase> CrossingCases() {
   r455a.concentration = 39.2f;
   const SweepDuty r32 = SmallDutyOf(kPlainModel, kR32, kWater, 8.71664917, 5.36251359, 0.00519018206, -6.12380154,
                                     0.000143469771, 81753.6507, 3.93665689, 30.508467, 4.06259303);
-  return {{r448a, false}, {r454b, false}, {r455a, false}, {r32, true}};
+  constexpr vb::Long kR22 = 79;
+  SweepDuty r22 = SmallDutyOf(kMicrofinModel, kR22, kPropyleneGlycol, 5.24759417, 1.31187802, 0.00302892272,
+                              -7.50476409, 0.000194993527, 46640.8011, 5.69382358, 42.8211825, 1.74680143);
+  r22.concentration = 31.4f;
+  return {{r448a, false}, {r454b, false}, {r455a, false}, {r32, true}, {r22, false, {-3.50476409, -4.625}}};
 }
 
 }  // namespace
@@ -2104,10 +2115,14 @@ TEST_F(DryExpansionSweep, APlateauOfTheCapacityGivesOneDewTemperatureFromEverySt
     for (const char* method : {kNewer, kOlder}) {
       std::vector<double> starts = {-5.0, -4.0, -3.0, -2.0, -1.0, 0.0};
       if (!(prepared.tdew < -5)) starts.push_back(prepared.tdew);
+      starts.insert(starts.end(), c.moreStarts.begin(), c.moreStarts.end());
       // (the balances of the blocks reported, the order of their temperatures)
       const std::vector<double> found = DewsFoundFrom(prepared, method, starts, [&] {
         EXPECT_EQ(last.Has("W0560"), c.severalCrossings) << last.Describe();
       });
+      // No start runs out of passes short of the duty (W5545, W0536).
+      EXPECT_EQ(searchesRanOut, 0) << prepared.Describe() << ", " << method;
+      searchesRanOut = 0;
       ASSERT_GE(found.size(), 3u) << prepared.Describe() << ", " << method;
       const auto [lo, hi] = std::minmax_element(found.begin(), found.end());
       EXPECT_LE(*hi - *lo, kSameDewFound) << prepared.Describe() << ", " << method << ": from " << *lo << " to "
