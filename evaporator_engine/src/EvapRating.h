@@ -190,8 +190,9 @@ struct EvapRating : InsideRating {
   bool KeepDewBelowTheLiquidsLimit();
   std::optional<double> ResidualSlopeAbout(int i) const;
   // What the first pass does at a step that settles where the balance may be flat: settle, go on with
-  // the steps, or probe it colder for a band of outlets.
-  enum class FlatBalance { Settled, NotYet, Probe };
+  // the steps, probe it colder for a band of outlets, or (a balance the residual touches over a band
+  // wider than the capacity tolerance allows) hand over to the scan of the outlet's range.
+  enum class FlatBalance { Settled, NotYet, Probe, Touched };
   FlatBalance OnAFlatBalance(int i, const OutletBracket& bracket, double tolerance) const;
   bool NearTheCapacityBalance(int i, const OutletHistory& history, double slope, const OutletBracket& bracket) const;
   bool RunningUpToTheInlet(int i) const;

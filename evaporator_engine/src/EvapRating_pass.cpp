@@ -550,7 +550,13 @@ void EvapRating::NextTrial(int i) {
   if (!probe && !hRefused[i] && DistanceToBalance(history, slope) < tolerance &&
       (std::abs(hDiff(i)) < tolerance || onAStep) && NearTheCapacityBalance(i, history, slope, closing)) {
     const FlatBalance flat = OnAFlatBalance(i, closing, tolerance);
-    if (flat == FlatBalance::Settled) {
+    if (flat == FlatBalance::Touched && scanFrom == 0) {
+      scanFrom = i;
+      NextScanTrial(i);
+      Qcur = SecondaryDutyAt(Ttrial);
+      return;
+    }
+    if (flat == FlatBalance::Settled || flat == FlatBalance::Touched) {
       stepConverged = true;
       Ttrial = slope < 0 ? BalanceOnSlope(history, slope) : (Ttrial + Tbal) / 2;
       return;
@@ -600,8 +606,8 @@ void EvapRating::NextTrial(int i) {
 // as known where the trial the line comes from lies within twice the distance allowed, or a bracket
 // about the balance closes within it. A residual within a hundredth of the outlet's tolerance is a
 // balance the residual touches (OnAFlatBalance): every outlet of that band is as balanced as any
-// other, and the trial stands. A capacity tolerance of zero or below asks nothing more than the
-// outlet's tolerance.
+// other, and where the band is wide the scan of the outlet's range picks the one every start
+// reports. A capacity tolerance of zero or below asks nothing more than the outlet's tolerance.
 bool EvapRating::NearTheCapacityBalance(int i, const OutletHistory& history, double slope,
                                         const OutletBracket& bracket) const {
   if (!(TolTdew > 0) || std::abs(hDiff(i)) < vb::Round(TolwTu, 3) / 100) return true;
@@ -642,14 +648,26 @@ std::optional<double> EvapRating::ResidualSlopeAbout(int i) const {
 // and once a pass it first probes the balance kBandProbe colder: a negative share there closes the
 // bracket on the band's colder end, the stable balance, which the steps then find; a positive one
 // leaves the balance as it was, which the steps settle on again. A balance whose residual falls
-// steeply is settled on as before.
+// steeply is settled on as before. A residual below a hundredth of the tolerance with no bracket
+// closed is a balance the residual touches and does not cross (Touched): the residual stays that
+// close to 0 over a band of outlets whose duties can lie further apart than the capacity
+// tolerance (R1270 on 11.5 % propylene glycol: between +4E-5 and +1E-4 K from 5.68 to 5.76 degC,
+// the fluid's duty 4 % apart over the band), and the steps came into it wherever their start led
+// them (capacities 0.57 % apart). Where the residual about it (ResidualSlopeAbout) is so flat that
+// the band is wider than the outlets the capacity tolerance allows, the pass hands over to the scan
+// of the outlet's range, whose trials and refinement towards the residual's least share are the same
+// from every start.
 EvapRating::FlatBalance EvapRating::OnAFlatBalance(int i, const OutletBracket& bracket, double tolerance) const {
   const std::optional<double> about = ResidualSlopeAbout(i);
   if (about && *about < kFlatResidual) return FlatBalance::Settled;
   if (std::abs(hDiff(i)) >= tolerance / 100 && !(bracket.Closed() && bracket.above - bracket.below < tolerance))
     return FlatBalance::NotYet;
-  if (probeStep > 0 || !(hTrial(i) - kBandProbe > RefrigerantBound())) return FlatBalance::Settled;
-  return FlatBalance::Probe;
+  if (probeStep == 0 && hTrial(i) - kBandProbe > RefrigerantBound()) return FlatBalance::Probe;
+  // (a touch whose residual leaves the hundredth of the tolerance within the outlets the capacity
+  // tolerance allows, NearTheCapacityBalance, is settled on: every outlet of it gives one capacity)
+  const double touch = tolerance / 100, allowed = 0.5 * TolTdew / 100 * (wTi - hTrial(i));
+  const bool wideTouch = about && std::abs(*about) * allowed < touch;
+  return std::abs(hDiff(i)) < touch && !bracket.Closed() && wideTouch ? FlatBalance::Touched : FlatBalance::Settled;
 }
 
 // The coldest outlet a trial may take: the refrigerant temperature the secondary outlet faces and

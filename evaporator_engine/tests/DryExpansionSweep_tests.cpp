@@ -1571,14 +1571,19 @@ TEST_F(DryExpansionSweep, AFlatBalanceIsTheSameFromEveryStart) {
 // of a kelvin), the line through two steps far apart put the balance within the outlet's tolerance
 // of a trial that lay 0.03 K short of it: each start reported a balanced block A, but their
 // capacities lay 2.5 % apart, beyond the rating's capacity tolerance (R290 on water, 50,263 W and
-// 49,018 W). The sweep's duties of that kind, from five entered outlets across the range in both
+// 49,018 W). Where the residual only touches 0 and never crosses it, it stays within a hundredth of
+// the outlet's tolerance over a band of outlets whose duties lie 4 % apart, and the steps settled
+// wherever their start brought them into it (R1270 on 11.5 % propylene glycol, capacities 0.57 %
+// apart). The sweep's duties of both kinds, from five entered outlets across the range in both
 // drivers without the search: one capacity within the capacity tolerance, each balanced against the
 // fluid.
 TEST_F(DryExpansionSweep, OneDutyGivesOneCapacityWithinTheCapacityToleranceFromEveryStart) {
-  constexpr vb::Long kR290 = 66;
+  constexpr vb::Long kR290 = 66, kR1270 = 67, kPropyleneGlycol = 15;
   const SweepDuty rows[] = {
       {kPlainModel, kR290, kWater, 0, 10.1464597, 6.6992198, 0.00893711725, 1.10961387, 0.000112902072, 6.8831532,
        47.4327314, 2.90748047, 129301.352},
+      {kPlainModel, kR1270, kPropyleneGlycol, 11.5f, 7.70575931, 5.71611132, 0.00406240338, -5.90837526,
+       0.000167350021, 3.07317903, 39.5400595, 1.00958659, 55056.8396},
   };
   const auto check = Checks();
   const double tol = check(K::TolwTu), capacityTolerance = check(K::TolTdew) / 100;
