@@ -1540,10 +1540,20 @@ bool EvapRating::PickTheHighestDew(double met) {
   // duty 0.49 % short at its approach limit, -5.24 degC, from one start and crossed it at -7.82 degC
   // from another; R600a on ethylene glycol met it at -5.05 degC, under a rise from -5.5 degC, and
   // crossed it at -8.94 degC).
+  // The same where `met` lies at the approach limit over points at or above the duty inside the
+  // heat-flux factor's band, down to one below it (R1234ze(E) on propylene glycol met its duty 0.38 %
+  // over at its limit, -4.61 degC, from one start, the capacity 3 to 5 % over it down to -6 degC, and
+  // from another met -6.5 degC, under which it crossed the duty at -7.41 degC): the walk starts at
+  // that point.
+  double walkFrom = NA;
   if (upper == NA) {
-    const double under = std::floor((met + kDewResolution) / kScanStep) * kScanStep;
-    const double d = under >= lowest ? at(under).first : NA;
-    if (std::isfinite(d) && d < 0) upper = met;
+    double under = std::floor((met + kDewResolution) / kScanStep) * kScanStep;
+    double d = under >= lowest ? at(under).first : NA;
+    while (met <= kBandTop && std::isfinite(d) && d >= 0 && under - kScanStep >= std::max(lowest, kFactorFoot)) {
+      under -= kScanStep;
+      d = at(under).first;
+    }
+    if (std::isfinite(d) && d < 0) upper = met, walkFrom = under;
   }
   if (upper == NA) return false;
   // Below the heat-flux factor's band (-7 degC) the grid's step is 1 K: a capacity that turns there
@@ -1563,7 +1573,7 @@ bool EvapRating::PickTheHighestDew(double met) {
     // lies at or above the duty: R290 on water met its duty at -3.499 degC, 0.42 % above it at -3.5
     // degC; taking -4 degC below the duty as the cell's lower point walked the grid down to a second
     // crossing at -11.75 degC, where a start that met that one kept -3.47 degC)
-    lower = std::floor((met + kDewResolution) / kScanStep) * kScanStep;
+    lower = walkFrom != NA ? walkFrom : std::floor((met + kDewResolution) / kScanStep) * kScanStep;
     double d = at(lower).first;
     while (std::isfinite(d) && d < 0) {
       const double step = lower > kBandBottom ? kScanStep : kCoarseStep;

@@ -1882,7 +1882,14 @@ TEST_F(DryExpansionSweep, TheScanForTheHighestCrossingFindsItFromEveryStart) {
   SweepDuty r448a = SmallDutyOf(kMicrofinModel, kR448A, kPropyleneGlycol, 3.84104319, 0.381790422, 0.00263953608,
                                 -5.91417496, 0.000106735525, 35592.9113, 7.26569118, 23.1924548, 4.91084846);
   r448a.concentration = 32.5f;
-  const Row rows[] = {{r600, -3.22}, {r290, -3.48}, {r600a, -8.94}, {r448a, -7.82}};
+  // R1234ze(E) on propylene glycol: the capacity lies 0.38 % over the duty at the approach limit
+  // (-4.61 degC), 3 to 5 % over it down to -6 degC, crosses it rising with the dew temperature above
+  // -6.5 degC and crosses it again, falling, at -7.41 degC; a start that met the limit kept it.
+  constexpr vb::Long kR1234zeE = 53;
+  SweepDuty r1234ze = SmallDutyOf(kMicrofinModel, kR1234zeE, kPropyleneGlycol, 2.60111077, -0.985045446,
+                                  0.00166373198, -6.5, 7.69940111e-05, 23931.7956, 5.76845537, 26.4214396, 3.21515351);
+  r1234ze.concentration = 20.6f;
+  const Row rows[] = {{r600, -3.22}, {r290, -3.48}, {r600a, -8.94}, {r448a, -7.82}, {r1234ze, -7.41}};
   // (the sweep's own bound on two starts' crossings: a duty met within its tolerance fixes the dew
   // temperature no closer than that)
   constexpr double kSameCrossing = 0.3;  // K
