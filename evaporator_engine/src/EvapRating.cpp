@@ -264,7 +264,8 @@ void EvapRating::AfterSearch() {
   const bool ratedAgainRefused = (jumpRerate || (flowRerate && !flowRerateEntered)) && lastPassRefused;
   // (A pass beyond the count that meets the duty is the crossing the scan found at the pass limit,
   // ScanAtThePassLimit: the search met the duty there.)
-  const bool metBeyondTheCount = pass > kMaxOuterPasses && !(std::abs(Qcur - Q) * 100 / Q > TolTdew);
+  const bool metBeyondTheCount =
+      pass > kMaxOuterPasses && !lastPassRefused && !(std::abs(Qcur - Q) * 100 / Q > TolTdew);
   const bool exhausted =
       pass >= kMaxOuterPasses && !jumpEnded && !flowLimitReached && !ratedAgainRefused && !metBeyondTheCount;
   if (searchAsked && !noSearch && (exhausted || ratedAgainRefused)) {

@@ -159,8 +159,9 @@ bool EvapRating::RefusedSearchPass() {
     flowLimitReached = true;
     return true;
   }
-  // (A pass rated again was rated before: its refusal ends the search as an exhausted one.)
-  if (jumpRerate || flowRerate) return true;
+  // (A pass rated again was rated before, and the pass beyond the count rates the crossing the scan
+  // found where the passes ran out: its refusal ends the search as an exhausted one.)
+  if (jumpRerate || flowRerate || pass > kMaxOuterPasses) return true;
   const double back = (Tdew + lastRatedDew) / 2;
   if (std::abs(back - lastRatedDew) <= kDewResolution) {
     Tdew = lastRatedDew;
