@@ -262,7 +262,12 @@ void EvapRating::AfterSearch() {
   // the 27th); or (never met: a search pass is a function of its dew temperature) whose pass rated
   // again was refused.
   const bool ratedAgainRefused = (jumpRerate || (flowRerate && !flowRerateEntered)) && lastPassRefused;
-  const bool exhausted = pass >= kMaxOuterPasses && !jumpEnded && !flowLimitReached && !ratedAgainRefused;
+  // (A pass beyond the count that meets the duty is the crossing the scan found at the pass limit,
+  // ScanAtThePassLimit: the search met the duty there.)
+  const bool metBeyondTheCount =
+      pass > kMaxOuterPasses && !lastPassRefused && !(std::abs(Qcur - Q) * 100 / Q > TolTdew);
+  const bool exhausted =
+      pass >= kMaxOuterPasses && !jumpEnded && !flowLimitReached && !ratedAgainRefused && !metBeyondTheCount;
   if (searchAsked && !noSearch && (exhausted || ratedAgainRefused)) {
     if (!exhausted || std::abs(sDev(pass)) > 2 * TolTdew) {
       // The newer policy stops without block B, on W5545 alone (the passes came to an end; no

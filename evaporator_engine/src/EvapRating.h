@@ -101,7 +101,8 @@ struct EvapRating : InsideRating {
   // stays below what the secondary fluid gives at every outlet temperature.
   bool unbalanced = false;
   // Search history, passes 1 to kMaxOuterPasses and one more for a pass rated again (a jump's side,
-  // the last pass the zones rated).
+  // the last pass the zones rated) or for the crossing the capacity scan found where the passes ran
+  // out (ScanAtThePassLimit).
   com::Array<double> sTdew, sDev, sEst, sQ;
   double lastRatedDew = 0;      // the dew temperature of the last pass the zones rated
   int lastRatedPass = 1;         // ... and that pass
@@ -189,8 +190,9 @@ struct EvapRating : InsideRating {
   bool KeepDewBelowTheLiquidsLimit();
   std::optional<double> ResidualSlopeAbout(int i) const;
   // What the first pass does at a step that settles where the balance may be flat: settle, go on with
-  // the steps, or probe it colder for a band of outlets.
-  enum class FlatBalance { Settled, NotYet, Probe };
+  // the steps, probe it colder for a band of outlets, or (a balance the residual touches over a band
+  // wider than the capacity tolerance allows) hand over to the scan of the outlet's range.
+  enum class FlatBalance { Settled, NotYet, Probe, Touched };
   FlatBalance OnAFlatBalance(int i, const OutletBracket& bracket, double tolerance) const;
   bool NearTheCapacityBalance(int i, const OutletHistory& history, double slope, const OutletBracket& bracket) const;
   bool RunningUpToTheInlet(int i) const;
@@ -208,6 +210,7 @@ struct EvapRating : InsideRating {
   bool EndsOnAJump();  // true: the search ends on this pass
   double DeviationAt(double dew, double* meanDifference = nullptr);
   bool PickTheHighestDew(double met);  // true: the search goes on at another dew temperature
+  bool ScanAtThePassLimit();  // true: the search goes on at the crossing the scan found
   double HeatFluxBandFall() const;
   bool VelocityOnlyMovesFurtherOut() const;
   bool OutsideTheVelocityRange() const;

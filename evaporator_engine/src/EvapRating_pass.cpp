@@ -159,8 +159,9 @@ bool EvapRating::RefusedSearchPass() {
     flowLimitReached = true;
     return true;
   }
-  // (A pass rated again was rated before: its refusal ends the search as an exhausted one.)
-  if (jumpRerate || flowRerate) return true;
+  // (A pass rated again was rated before, and the pass beyond the count rates the crossing the scan
+  // found where the passes ran out: its refusal ends the search as an exhausted one.)
+  if (jumpRerate || flowRerate || pass > kMaxOuterPasses) return true;
   const double back = (Tdew + lastRatedDew) / 2;
   if (std::abs(back - lastRatedDew) <= kDewResolution) {
     Tdew = lastRatedDew;
@@ -550,7 +551,13 @@ void EvapRating::NextTrial(int i) {
   if (!probe && !hRefused[i] && DistanceToBalance(history, slope) < tolerance &&
       (std::abs(hDiff(i)) < tolerance || onAStep) && NearTheCapacityBalance(i, history, slope, closing)) {
     const FlatBalance flat = OnAFlatBalance(i, closing, tolerance);
-    if (flat == FlatBalance::Settled) {
+    if (flat == FlatBalance::Touched && scanFrom == 0) {
+      scanFrom = i;
+      NextScanTrial(i);
+      Qcur = SecondaryDutyAt(Ttrial);
+      return;
+    }
+    if (flat == FlatBalance::Settled || flat == FlatBalance::Touched) {
       stepConverged = true;
       Ttrial = slope < 0 ? BalanceOnSlope(history, slope) : (Ttrial + Tbal) / 2;
       return;
@@ -600,8 +607,8 @@ void EvapRating::NextTrial(int i) {
 // as known where the trial the line comes from lies within twice the distance allowed, or a bracket
 // about the balance closes within it. A residual within a hundredth of the outlet's tolerance is a
 // balance the residual touches (OnAFlatBalance): every outlet of that band is as balanced as any
-// other, and the trial stands. A capacity tolerance of zero or below asks nothing more than the
-// outlet's tolerance.
+// other, and where the band is wide the scan of the outlet's range picks the one every start
+// reports. A capacity tolerance of zero or below asks nothing more than the outlet's tolerance.
 bool EvapRating::NearTheCapacityBalance(int i, const OutletHistory& history, double slope,
                                         const OutletBracket& bracket) const {
   if (!(TolTdew > 0) || std::abs(hDiff(i)) < vb::Round(TolwTu, 3) / 100) return true;
@@ -642,14 +649,26 @@ std::optional<double> EvapRating::ResidualSlopeAbout(int i) const {
 // and once a pass it first probes the balance kBandProbe colder: a negative share there closes the
 // bracket on the band's colder end, the stable balance, which the steps then find; a positive one
 // leaves the balance as it was, which the steps settle on again. A balance whose residual falls
-// steeply is settled on as before.
+// steeply is settled on as before. A residual below a hundredth of the tolerance with no bracket
+// closed is a balance the residual touches and does not cross (Touched): the residual stays that
+// close to 0 over a band of outlets whose duties can lie further apart than the capacity
+// tolerance (R1270 on 11.5 % propylene glycol: between +4E-5 and +1E-4 K from 5.68 to 5.76 degC,
+// the fluid's duty 4 % apart over the band), and the steps came into it wherever their start led
+// them (capacities 0.57 % apart). Where the residual about it (ResidualSlopeAbout) is so flat that
+// the band is wider than the outlets the capacity tolerance allows, the pass hands over to the scan
+// of the outlet's range, whose trials and refinement towards the residual's least share are the same
+// from every start.
 EvapRating::FlatBalance EvapRating::OnAFlatBalance(int i, const OutletBracket& bracket, double tolerance) const {
   const std::optional<double> about = ResidualSlopeAbout(i);
   if (about && *about < kFlatResidual) return FlatBalance::Settled;
   if (std::abs(hDiff(i)) >= tolerance / 100 && !(bracket.Closed() && bracket.above - bracket.below < tolerance))
     return FlatBalance::NotYet;
-  if (probeStep > 0 || !(hTrial(i) - kBandProbe > RefrigerantBound())) return FlatBalance::Settled;
-  return FlatBalance::Probe;
+  if (probeStep == 0 && hTrial(i) - kBandProbe > RefrigerantBound()) return FlatBalance::Probe;
+  // (a touch whose residual leaves the hundredth of the tolerance within the outlets the capacity
+  // tolerance allows, NearTheCapacityBalance, is settled on: every outlet of it gives one capacity)
+  const double touch = tolerance / 100, allowed = 0.5 * TolTdew / 100 * (wTi - hTrial(i));
+  const bool wideTouch = about && std::abs(*about) * allowed < touch;
+  return std::abs(hDiff(i)) < touch && !bracket.Closed() && wideTouch ? FlatBalance::Touched : FlatBalance::Settled;
 }
 
 // The coldest outlet a trial may take: the refrigerant temperature the secondary outlet faces and
@@ -1028,7 +1047,23 @@ bool EvapRating::EndOfSearchPass() {
   }
   if (newer && KeepDewInLimits()) return true;
   if (!newer && KeepDewBelowTheLiquidsLimit()) return true;
-  return pass >= kMaxOuterPasses;
+  if (pass < kMaxOuterPasses) return false;
+  return !ScanAtThePassLimit();
+}
+
+// The search ran out of passes short of the duty: the scan of the model's capacity decides where
+// it is met, as it decides for a pass that met it (PickTheHighestDew), so that the answer is not the
+// pass the count ended on. On a plateau that stays just outside the tolerance under the duty the
+// search creeps a few hundredths of a kelvin a pass along it and never meets the duty (R22 on 31.4 %
+// propylene glycol on the microfin shell, 0.50 to 0.56 % short from -3.5 to -5.4 degC: from
+// -3.5 degC the passes ended at -5.42 degC within twice the tolerance, W0536, from -4.6 degC at
+// -6.26 degC 2.8 % short, W5545, and a start below the plateau met its crossing at -7.60 degC). True
+// when the search goes on at the crossing the scan found: one pass more, the one the arrays keep for
+// a pass rated again.
+bool EvapRating::ScanAtThePassLimit() {
+  if (highestChecked || jumpRerate || !std::isfinite(sDev(pass))) return false;
+  highestChecked = true;
+  return PickTheHighestDew(sTdew(pass));
 }
 
 // The older policy keeps to no limit of the check values, but a dew temperature above the liquid's
@@ -1518,10 +1553,20 @@ bool EvapRating::PickTheHighestDew(double met) {
   // duty 0.49 % short at its approach limit, -5.24 degC, from one start and crossed it at -7.82 degC
   // from another; R600a on ethylene glycol met it at -5.05 degC, under a rise from -5.5 degC, and
   // crossed it at -8.94 degC).
+  // The same where `met` lies at the approach limit over points at or above the duty inside the
+  // heat-flux factor's band, down to one below it (R1234ze(E) on propylene glycol met its duty 0.38 %
+  // over at its limit, -4.61 degC, from one start, the capacity 3 to 5 % over it down to -6 degC, and
+  // from another met -6.5 degC, under which it crossed the duty at -7.41 degC): the walk starts at
+  // that point.
+  double walkFrom = NA;
   if (upper == NA) {
-    const double under = std::floor((met + kDewResolution) / kScanStep) * kScanStep;
-    const double d = under >= lowest ? at(under).first : NA;
-    if (std::isfinite(d) && d < 0) upper = met;
+    double under = std::floor((met + kDewResolution) / kScanStep) * kScanStep;
+    double d = under >= lowest ? at(under).first : NA;
+    while (met <= kBandTop && std::isfinite(d) && d >= 0 && under - kScanStep >= std::max(lowest, kFactorFoot)) {
+      under -= kScanStep;
+      d = at(under).first;
+    }
+    if (std::isfinite(d) && d < 0) upper = met, walkFrom = under;
   }
   if (upper == NA) return false;
   // Below the heat-flux factor's band (-7 degC) the grid's step is 1 K: a capacity that turns there
@@ -1541,7 +1586,7 @@ bool EvapRating::PickTheHighestDew(double met) {
     // lies at or above the duty: R290 on water met its duty at -3.499 degC, 0.42 % above it at -3.5
     // degC; taking -4 degC below the duty as the cell's lower point walked the grid down to a second
     // crossing at -11.75 degC, where a start that met that one kept -3.47 degC)
-    lower = std::floor((met + kDewResolution) / kScanStep) * kScanStep;
+    lower = walkFrom != NA ? walkFrom : std::floor((met + kDewResolution) / kScanStep) * kScanStep;
     double d = at(lower).first;
     while (std::isfinite(d) && d < 0) {
       const double step = lower > kBandBottom ? kScanStep : kCoarseStep;

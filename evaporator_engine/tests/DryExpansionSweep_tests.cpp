@@ -529,6 +529,7 @@ class DryExpansionSweep : public EngineTest {
       SweepDuty entered = d;
       entered.tdew = start;
       Expect(entered, {method, true, std::nullopt});
+      if (last.Has("W5545") || last.Has("W0536")) ++searchesRanOut;
       if (!last.Rated() || IsNA(out(O::rTdewMatch))) continue;
       found.push_back(out(O::rTdewMatch));
       look();
@@ -536,6 +537,7 @@ class DryExpansionSweep : public EngineTest {
     return found;
   }
   int rated = 0, unbalanced = 0, jumps = 0;
+  int searchesRanOut = 0;  // ratings of DewsFoundFrom whose search ran out of passes (W5545, W0536)
   std::map<std::string, int> stopped;  // the stops met, by code
   com::Array<vb::Single> out;
   Outcome last;  // how the last rating of Expect ended
@@ -1569,14 +1571,19 @@ TEST_F(DryExpansionSweep, AFlatBalanceIsTheSameFromEveryStart) {
 // of a kelvin), the line through two steps far apart put the balance within the outlet's tolerance
 // of a trial that lay 0.03 K short of it: each start reported a balanced block A, but their
 // capacities lay 2.5 % apart, beyond the rating's capacity tolerance (R290 on water, 50,263 W and
-// 49,018 W). The sweep's duties of that kind, from five entered outlets across the range in both
+// 49,018 W). Where the residual only touches 0 and never crosses it, it stays within a hundredth of
+// the outlet's tolerance over a band of outlets whose duties lie 4 % apart, and the steps settled
+// wherever their start brought them into it (R1270 on 11.5 % propylene glycol, capacities 0.57 %
+// apart). The sweep's duties of both kinds, from five entered outlets across the range in both
 // drivers without the search: one capacity within the capacity tolerance, each balanced against the
 // fluid.
 TEST_F(DryExpansionSweep, OneDutyGivesOneCapacityWithinTheCapacityToleranceFromEveryStart) {
-  constexpr vb::Long kR290 = 66;
+  constexpr vb::Long kR290 = 66, kR1270 = 67, kPropyleneGlycol = 15;
   const SweepDuty rows[] = {
       {kPlainModel, kR290, kWater, 0, 10.1464597, 6.6992198, 0.00893711725, 1.10961387, 0.000112902072, 6.8831532,
        47.4327314, 2.90748047, 129301.352},
+      {kPlainModel, kR1270, kPropyleneGlycol, 11.5f, 7.70575931, 5.71611132, 0.00406240338, -5.90837526,
+       0.000167350021, 3.07317903, 39.5400595, 1.00958659, 55056.8396},
   };
   const auto check = Checks();
   const double tol = check(K::TolwTu), capacityTolerance = check(K::TolTdew) / 100;
@@ -1875,7 +1882,14 @@ TEST_F(DryExpansionSweep, TheScanForTheHighestCrossingFindsItFromEveryStart) {
   SweepDuty r448a = SmallDutyOf(kMicrofinModel, kR448A, kPropyleneGlycol, 3.84104319, 0.381790422, 0.00263953608,
                                 -5.91417496, 0.000106735525, 35592.9113, 7.26569118, 23.1924548, 4.91084846);
   r448a.concentration = 32.5f;
-  const Row rows[] = {{r600, -3.22}, {r290, -3.48}, {r600a, -8.94}, {r448a, -7.82}};
+  // R1234ze(E) on propylene glycol: the capacity lies 0.38 % over the duty at the approach limit
+  // (-4.61 degC), 3 to 5 % over it down to -6 degC, crosses it rising with the dew temperature above
+  // -6.5 degC and crosses it again, falling, at -7.41 degC; a start that met the limit kept it.
+  constexpr vb::Long kR1234zeE = 53;
+  SweepDuty r1234ze = SmallDutyOf(kMicrofinModel, kR1234zeE, kPropyleneGlycol, 2.60111077, -0.985045446,
+                                  0.00166373198, -6.5, 7.69940111e-05, 23931.7956, 5.76845537, 26.4214396, 3.21515351);
+  r1234ze.concentration = 20.6f;
+  const Row rows[] = {{r600, -3.22}, {r290, -3.48}, {r600a, -8.94}, {r448a, -7.82}, {r1234ze, -7.41}};
   // (the sweep's own bound on two starts' crossings: a duty met within its tolerance fixes the dew
   // temperature no closer than that)
   constexpr double kSameCrossing = 0.3;  // K
@@ -2064,11 +2078,16 @@ namespace {
 // (met at -6.02 and -6.52 degC, the crossing at -6.24 degC) and R454B on 39.8 % (met at -6.67 and
 // -6.99 degC, the crossing at -7.01 degC), R455A on 39.2 % propylene glycol, whose capacity comes
 // within 0.22 % of the duty between -4.3 and -3.5 degC and crosses it only at -7.3 degC, 1 to 2 %
-// below it between (met at -4.21 degC from one start, at -7.33 degC from another), and the R32
-// repro whose duty is met at three dew temperatures.
+// below it between (met at -4.21 degC from one start, at -7.33 degC from another), the R32
+// repro whose duty is met at three dew temperatures, and R22 on 31.4 % propylene glycol on the
+// microfin shell, whose capacity stays 0.50 to 0.56 % short of the duty from -4.6 to -5.4 degC and
+// crosses it at -7.6 degC: searches started on the plateau crept down it a few hundredths of a
+// kelvin a pass and ran out of passes before the capacity scan, ending at -5.42 degC (W0536) from
+// -3.5 degC and 2.8 % short (W5545, block B dropped or the rating stopped) from -4.6 degC.
 struct CrossingCase {
   SweepDuty duty;
   bool severalCrossings;  // W0560 on every rating
+  std::vector<double> moreStarts = {};  // entered dew temperatures besides -5 to 0 degC, degC
 };
 
 std::vector<CrossingCase> CrossingCases() {
@@ -2085,7 +2104,11 @@ std::vector<CrossingCase> CrossingCases() {
   r455a.concentration = 39.2f;
   const SweepDuty r32 = SmallDutyOf(kPlainModel, kR32, kWater, 8.71664917, 5.36251359, 0.00519018206, -6.12380154,
                                     0.000143469771, 81753.6507, 3.93665689, 30.508467, 4.06259303);
-  return {{r448a, false}, {r454b, false}, {r455a, false}, {r32, true}};
+  constexpr vb::Long kR22 = 79;
+  SweepDuty r22 = SmallDutyOf(kMicrofinModel, kR22, kPropyleneGlycol, 5.24759417, 1.31187802, 0.00302892272,
+                              -7.50476409, 0.000194993527, 46640.8011, 5.69382358, 42.8211825, 1.74680143);
+  r22.concentration = 31.4f;
+  return {{r448a, false}, {r454b, false}, {r455a, false}, {r32, true}, {r22, false, {-3.50476409, -4.625}}};
 }
 
 }  // namespace
@@ -2104,10 +2127,14 @@ TEST_F(DryExpansionSweep, APlateauOfTheCapacityGivesOneDewTemperatureFromEverySt
     for (const char* method : {kNewer, kOlder}) {
       std::vector<double> starts = {-5.0, -4.0, -3.0, -2.0, -1.0, 0.0};
       if (!(prepared.tdew < -5)) starts.push_back(prepared.tdew);
+      starts.insert(starts.end(), c.moreStarts.begin(), c.moreStarts.end());
       // (the balances of the blocks reported, the order of their temperatures)
       const std::vector<double> found = DewsFoundFrom(prepared, method, starts, [&] {
         EXPECT_EQ(last.Has("W0560"), c.severalCrossings) << last.Describe();
       });
+      // No start runs out of passes short of the duty (W5545, W0536).
+      EXPECT_EQ(searchesRanOut, 0) << prepared.Describe() << ", " << method;
+      searchesRanOut = 0;
       ASSERT_GE(found.size(), 3u) << prepared.Describe() << ", " << method;
       const auto [lo, hi] = std::minmax_element(found.begin(), found.end());
       EXPECT_LE(*hi - *lo, kSameDewFound) << prepared.Describe() << ", " << method << ": from " << *lo << " to "

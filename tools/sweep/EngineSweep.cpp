@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -280,7 +282,68 @@ struct Sweeper::Impl {
     d.wMV = d.sizeShare * 100000 / (props.RhoCp((d.wTi + d.wTu) / 2) * cooling);
     DrawShare(r, d, props.Heat(d.wMV, d.wTi, d.wTu));
     props.EvaporatorRise(d.tdew, d.superheat, d.tLiquid, d.subcooling);  // the component holds the states
+    if (d.search && !water && r.Chance(0.4)) OnAPlateau(r, d);
     return true;
+  }
+
+  // A search's duty set just above the model's capacity where that capacity is flattest in the band
+  // of the boiling's heat-flux factor (-7 to -3.5 degC: the factor falls from 1 at -3.5 degC towards
+  // -7 degC on a small mass flux, and the capacity with it, while the growing temperature difference
+  // raises it), 0.1 to 0.45 % above it, within the search's tolerance: where the two nearly make up
+  // for each other the capacity stays that close under the duty over kelvins (a plateau) and crosses
+  // it further down, and a start on the plateau meets the duty there. The capacity is the model's at
+  // a dew temperature with the outlet held and the required duty (a fixed-outlet rating), on the
+  // band's grid a half kelvin apart; the flattest point is the one whose neighbours' capacities lie
+  // closest to its own. The fluid's flow is set to carry the duty between the entered temperatures,
+  // and the capacity moves with flow and duty, so the duty is settled on the secant of its logarithm.
+  // A duty whose ratings there stop, or that does not settle, keeps its draw (resized).
+  void OnAPlateau(Draws& r, Duty& d) {
+    const double below = r.Uniform(0.001, 0.0045);
+    const double perFlow = props.Heat(1, d.wTi, d.wTu);
+    // (a fifth of the shell's size to the whole of it: smaller duties run the vapour below the
+    // velocity the oil needs, W5574; and the heat-flux factor's fall grows as the mass flux falls)
+    const double size = r.Uniform(0.2, 1);
+    d.Q *= size / d.sizeShare;
+    d.wMV *= size / d.sizeShare;
+    d.sizeShare = size;
+    // The model's capacity at `dew` over the duty q the fluid carries; NaN where it stops.
+    const auto share = [&](double dew, double q) {
+      Duty at = d;
+      at.search = false;
+      at.fixedOutlet = true;
+      at.tdew = dew;
+      at.Q = q;
+      at.wMV = q / perFlow;
+      const Outcome o = Rate(at);
+      props.Select(d.refrigerant, d.brine, d.concentration);
+      if (o.runTimeError || o.lngErr != 0 || IsNA(o.out(EO::QCalc))) return std::numeric_limits<double>::quiet_NaN();
+      return o.out(EO::QCalc) / q;
+    };
+    double dew = NA, flattest = std::numeric_limits<double>::infinity();
+    {
+      std::vector<double> grid;
+      for (double t = -3; t >= -7.5 && t < d.wTu - 1; t -= 0.5) grid.push_back(share(t, d.Q));
+      for (std::size_t k = 1; k + 1 < grid.size(); ++k) {
+        const double spread = std::max({std::abs(grid[k - 1] - grid[k]), std::abs(grid[k + 1] - grid[k])});
+        if (spread < flattest) flattest = spread, dew = -3 - 0.5 * k;  // (NaN spreads are never less)
+      }
+    }
+    if (IsNA(dew)) return;
+    const auto miss = [&](double q) { return share(dew, q) - (1 - below); };
+    // (the secant on the logarithm of the duty, from the drawn one and 10 % more)
+    double q0 = d.Q, q1 = 1.1 * d.Q, m0 = miss(q0), m1 = miss(q1);
+    for (int k = 0; k < 8 && std::isfinite(m0) && std::isfinite(m1) && std::abs(m1) > 1e-4 && m1 != m0; ++k) {
+      const double q2 = std::exp(std::log(q1) - m1 * (std::log(q1) - std::log(q0)) / (m1 - m0));
+      if (!(q2 > 0.05 * d.Q && q2 < 20 * d.Q)) return;
+      q0 = q1, m0 = m1;
+      q1 = q2, m1 = miss(q2);
+    }
+    if (!(std::isfinite(m1) && std::abs(m1) <= 1e-4)) return;
+    d.sizeShare *= q1 / d.Q;
+    d.Q = q1;
+    d.wMV = q1 / perFlow;
+    d.fluidShare = 1;
+    d.tdew = dew;  // (the search starts on the plateau; the sweep's other starts lie off it)
   }
 
   bool DrawHeatPump(Draws& r, Duty& d) {
@@ -339,6 +402,15 @@ struct Sweeper::Impl {
     return true;
   }
 
+  // The volume flow of the secondary fluid selected whose Reynolds number in the tubes of `model`
+  // (its NTUBES over NPASSES in parallel, the root diameter DIbase) is `re` at temperature t, m3/s.
+  double FlowAtTubeReynolds(const std::map<int, double>& model, double re, double t) {
+    const double di = model.at(CI::DIbase), inParallel = model.at(CI::NTUBES) / model.at(CI::NPASSES);
+    const double rho = props.Brine(st::PhysPropCode::DensityLiq, t);
+    const double mu = props.Brine(st::PhysPropCode::ViscosityLiq, t) / 1000;  // mPa s -> Pa s
+    return re * mu * (std::numbers::pi / 4 * di * di * inParallel) / (rho * di);
+  }
+
   bool DrawCondenser(Draws& r, Duty& d) {
     static const std::vector<vb::Long> refs = RefrigerantsOf("r_con.txt");
     d.refrigerant = r.Pick(refs);
@@ -366,6 +438,30 @@ struct Sweeper::Impl {
       const double vapour = d.rMFR * (props.HVap(d.tVapIn, d.pVapIn) - props.HVap(d.tVapOut, d.pVapIn));
       d.fluidShare = r.Uniform(0.8, 1.2);
       d.Q = d.fluidShare * vapour;
+      // A fifth of the draws at a flow whose Reynolds number in the tubes lies within 2 % of 10,000,
+      // where the ribbed tubes' coefficient changes its Prandtl exponent (0.35 below, 0.4 above; on
+      // glycol the coefficient steps by some 15 %): the model can balance on both sides of that
+      // step (the warmer balance's thinner fluid runs above it), and an iteration that starts from
+      // the entered outlets settles on the side its start lies nearer. The number is the rating's,
+      // at the mean of the fluid's inlet and the outlet a first rating of the duty gives (the
+      // viscosity of glycol moves by some 3 %/K); the vapour's flow and the duty go with the
+      // fluid's, so that the duty keeps its size against the model.
+      if (r.Chance(0.2)) {
+        const double re = r.Uniform(9800, 10200);
+        double mean = (d.wTi + d.wTu) / 2;
+        for (int k = 0; k < 2; ++k) {
+          const double scale = FlowAtTubeReynolds(condDesupModels.at(d.model), re, mean) / d.wMV;
+          d.wMV *= scale;
+          d.rMFR *= scale;
+          d.Q *= scale;
+          d.sizeShare *= scale;
+          if (k == 1) break;
+          const Outcome first = Rate(d);
+          props.Select(d.refrigerant, d.brine, d.concentration);
+          if (first.runTimeError || first.lngErr != 0 || IsNA(first.out(DO::wTuCalc))) break;
+          mean = (d.wTi + first.out(DO::wTuCalc)) / 2;
+        }
+      }
       return true;
     }
     d.method = m < 0.65 ? "MakeRatingNEW" : "MakeRating";
@@ -777,7 +873,7 @@ struct Checker {
           Condenser(stopped);
         break;
     }
-    if (stopped) StopQuotesAWrittenState();
+    if (stopped) StopQuotesAWrittenState(), OlderDriverKeepsBlockA();
     if (d.family == Family::Condenser && d.method != "MakeRatingDesuperheater_NTU" && !d.search) OtherCapacity();
   }
 
@@ -917,6 +1013,19 @@ struct Checker {
         Add("stop " + first.code + " quotes a figure no written block holds",
             "figure " + std::to_string(k + 1) + " = " + first.fields[k]);
     }
+  }
+
+  // The older drivers end a search whose last pass breaks a limit of the state block B would report
+  // (the approach, W0539; the vapour velocity at nominal conditions, W0578; the condenser's
+  // subcooling, W5037) by dropping block B: block A, the state the first pass balanced, is reported
+  // with that reason. A stop of such a rating loses the state the older policy reports.
+  void OlderDriverKeepsBlockA() {
+    if (!d.search || (d.method != "MakeEvapRating" && d.method != "MakeRating")) return;
+    const bool blockA = IsEvaporatorEngine(d.family) ? !IsNA(Out(EO::QCalc)) : !IsNA(Out(CO::Qcalc));
+    if (!blockA) return;
+    for (const char* reason : {"W0578", "W0539", "W5037"})
+      if (Has(o.sErrMsg, reason))
+        Add(std::string("the older driver stopped after block A where block B was dropped (") + reason + ")", "");
   }
 
   // A block B whose capacity met the duty, held at an entered outlet where the fluid carries the
@@ -1251,7 +1360,11 @@ struct Checker {
     if (d.family == Family::Desuperheater) {
       again.wTu = d.wTi + (d.wTu - d.wTi < 0.5 * (d.tVapOut - d.wTi) ? 0.8 : 0.2) * (d.tVapOut - d.wTi);
     } else if (ntu) {
+      // (both entered outlets: the fluid's sets where in the tubes the first pass starts, its
+      // Reynolds number among them)
       again.tVapOut = d.tdew + (d.tVapOut - d.tdew < 0.5 * (d.tVapIn - d.tdew) ? 0.8 : 0.3) * (d.tVapIn - d.tdew);
+      const double rise = d.wTu - d.wTi;
+      again.wTu = d.wTi + (rise > 6 ? rise - 4 : rise + 4);
     } else if (!d.search) {
       // (counter-current the start outlet lies between the inlet and the refrigerant)
       const double span = d.wTu - d.wTi;

@@ -21,6 +21,8 @@
 //     first entry is a slot of the output, an entered value, a check value or a limit derived from them;
 //   - no "did not converge" where a block meets the duty, and none of the entries that mean an
 //     iteration failed;
+//   - an older driver whose search dropped block B for a limit of its state (W0539, W0578, W5037)
+//     reports block A with the reason: it does not stop;
 //   - no text of the property component, no error number, no run-time error in the status;
 //   - the same answer from another start (another start outlet without the search, another start
 //     dew temperature with it), and a condenser without the search the same from another entered
