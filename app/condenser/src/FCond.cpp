@@ -18,6 +18,7 @@
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
+#include "mPropertyDataRange.h"
 #include "mRunLog.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -381,6 +382,10 @@ vb::Single FCond::GetAppPresRef(vb::Single t, vb::Single x, vb::Long& err, std::
   vb::Single conc = 0;
   SetRefrigerant(code, conc, err, errText);
   if (ReportEngineError(err, errText, true)) return result;
+  // Above the critical temperature there is no saturation pressure to judge the approval by
+  // (carbon dioxide at the 55 degC of a summer standstill): none, and the engine is not asked for
+  // a state whose refusal would quote a temperature the user never entered.
+  if (NoSaturationPressureAt(code, t)) return result;
   vb::Single value = NA;
   com::Call(Engine, "CalculateTPref", t, NA, x, value, err, errText);
   if (!ReportEngineError(err, errText, true)) result = value;

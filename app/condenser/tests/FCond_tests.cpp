@@ -1630,7 +1630,8 @@ class RealMessageBoxes {
     timer_.setInterval(20);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        Texts.push_back(box->text().toStdString());
+        // The text as the box shows it: without the word joiners that keep its units on one line.
+        Texts.push_back(box->text().remove(QChar(0x2060)).toStdString());
         box->accept();
       }
     });

@@ -17,6 +17,7 @@
 #include "mGenericUtility_Forms.h"
 #include "mGenericUtility_Messages.h"
 #include "mMsgFixed.h"
+#include "mPropertyDataRange.h"
 #include "pelna/CondSlots.h"
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
@@ -389,6 +390,10 @@ vb::Single FDesup::GetAppPresRef(vb::Single t, vb::Single x, vb::Long& err, std:
   vb::Single conc = 0;
   SetRefrigerant(code, conc, err, errText);
   if (ReportEngineError(err, errText, true)) return NA;
+  // Above the critical temperature there is no saturation pressure to judge the approval by
+  // (carbon dioxide at a summer standstill): none, and the engine is not asked for a state whose
+  // refusal would quote a temperature the user never entered.
+  if (NoSaturationPressureAt(code, t)) return NA;
   vb::Single value = NA;
   com::Call(Engine, "CalculateTPref", t, NA, x, value, err, errText);
   if (ReportEngineError(err, errText, true)) return NA;

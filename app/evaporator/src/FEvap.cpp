@@ -387,8 +387,7 @@ vb::Single FEvap::GetAppPresRef(vb::Single t, vb::Single x, vb::Long& err, std::
   // Above the critical temperature there is no saturation pressure to judge the approval by
   // (carbon dioxide at the 45 degC of a summer standstill): none, as beyond the critical point, and
   // the data are not asked for a state they do not hold.
-  const PropertyDataRange range = RefrigerantDataRange(code);
-  if (range.Known() && range.CriticalTemperature != vb::NotAvailableDbl && t > range.CriticalTemperature) return NA;
+  if (NoSaturationPressureAt(code, t)) return NA;
   vb::Single value = NA;
   com::Call(Engine, "CalculateTPref", t, NA, x, value, err, errText);
   if (ReportEngineError(err, errText, true)) return NA;

@@ -2,7 +2,8 @@
 // messages and lists the models the first showed and listed, in every rating form (the condenser,
 // the evaporator form in both applications, the desuperheater), from a fresh window and from a
 // window that imported the entries, in the standard and in the R&D mode. Among the duties, carbon
-// dioxide in an evaporator of steel tubes, whose approval pressure lies beyond its critical point.
+// dioxide in an evaporator, a condenser and a desuperheater of steel tubes, whose approval pressure
+// lies beyond its critical point.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -58,8 +59,9 @@ Window Wire(std::shared_ptr<F> f) {
   return w;
 }
 
-// Typing into a box of the evaporator form and leaving it, as the focus move runs its checks.
-void Type(trelm::FEvap& f, forms::ControlArray<forms::TextBox>& boxes, vb::Integer i, const std::string& text) {
+// Typing into a box of a rating form and leaving it, as the focus move runs its checks.
+template <class F>
+void Type(F& f, forms::ControlArray<forms::TextBox>& boxes, vb::Integer i, const std::string& text) {
   boxes(i).SetText(text);
   bool cancel = false;
   if (&boxes == &f.txtBrine) {
@@ -84,6 +86,31 @@ Window R744Duty(const std::shared_ptr<trelm::FEvap>& f) {
   return Wire(f);
 }
 
+// A condenser of stainless-steel tubes condensing R744 at 15 degC dew from 40 degC vapour, water
+// from 5 to 10 degC.
+Window R744Condenser(const std::shared_ptr<trelm::FCond>& f) {
+  f->cboTubeMat.SetText("SS");
+  f->cboRef.SetText("R744");
+  Type(*f, f->txtRef, 1, "15");
+  Type(*f, f->txtRef, 0, "40");
+  Type(*f, f->txtBrine, 3, "5");
+  Type(*f, f->txtBrine, 4, "10");
+  return Wire(f);
+}
+
+// A desuperheater of stainless-steel tubes cooling R744 vapour from 60 to 30 degC at 4500 kPa (a dew
+// temperature of about 10 degC), water from 15 to 20 degC.
+Window R744Desuperheater(const std::shared_ptr<trelm::FDesup>& f) {
+  f->cboTubeMat.SetText("SS");
+  f->cboRef.SetText("R744");
+  Type(*f, f->txtRef, 0, "4500");
+  Type(*f, f->txtRef, 2, "60");
+  Type(*f, f->txtRef, 3, "30");
+  Type(*f, f->txtBrine, 3, "15");
+  Type(*f, f->txtBrine, 4, "20");
+  return Wire(f);
+}
+
 struct Duty {
   const char* name;
   std::function<Window()> open;   // a fresh window with the duty's entries
@@ -93,9 +120,11 @@ struct Duty {
   bool approvalUnknown = false;
 };
 
-constexpr const char* kApprovalNotice =
-    "message: Please, contact DARVEK for checking the approval limits of the series FENWAX2 with R744 in the "
-    "required Application conditions!";
+// The notice of a run whose series' approval cannot be judged for R744.
+std::string ApprovalNotice(const std::string& series) {
+  return "message: Please, contact DARVEK for checking the approval limits of the series " + series +
+         " with R744 in the required Application conditions!";
+}
 
 Window Condenser() { return Wire(trelm::FCond::ShowNew()); }
 Window Evaporator() { return Wire(trelm::FEvap::ShowNew()); }
@@ -153,6 +182,10 @@ const std::vector<Duty>& Duties() {
          return R744Duty(f);
        },
        Evaporator, true},
+      {"condenser, R744 in stainless-steel tubes", [] { return R744Condenser(trelm::FCond::ShowNew()); }, Condenser,
+       true},
+      {"desuperheater, R744 in stainless-steel tubes", [] { return R744Desuperheater(trelm::FDesup::ShowNew()); },
+       Desuperheater, true},
   };
   return d;
 }
@@ -219,7 +252,11 @@ TEST_F(CalculateTwiceTest, TwoCalculatesWithNothingChangedGiveOneAnswer) {
           // approval cannot be judged, which the run says before anything else; outside R&D mode it
           // rates nothing, in R&D mode it rates on.
           ASSERT_FALSE(first.empty());
-          EXPECT_EQ(first.front(), kApprovalNotice);
+          std::string series;
+          if (auto* c = dynamic_cast<trelm::FCond*>(w.form.get())) series = c->cboSeries.Text();
+          if (auto* d = dynamic_cast<trelm::FDesup*>(w.form.get())) series = d->cboSeries.Text();
+          if (auto* e = dynamic_cast<trelm::FEvap*>(w.form.get())) series = e->cboSeries.Text();
+          EXPECT_EQ(first.front(), ApprovalNotice(series));
           if (!rd) {
             EXPECT_FALSE(listed) << "no model is approved without an approval pressure";
           }

@@ -260,6 +260,11 @@ PropertyDataRange SecondaryDataRange(vb::Long fluidCode, vb::Single concentratio
   });
 }
 
+bool NoSaturationPressureAt(vb::Long fluidCode, double t) {
+  const PropertyDataRange r = RefrigerantDataRange(fluidCode);
+  return r.Known() && r.Highest != NA && t > r.Highest;
+}
+
 namespace {
 double Shown(double value, vb::Integer quantity) {
   return UnitCoversion(static_cast<vb::Single>(value), -1, ProgramGlobals.ActiveUnitSystem, quantity);

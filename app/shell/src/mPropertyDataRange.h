@@ -56,6 +56,12 @@ struct PropertyDataRange {
 PropertyDataRange RefrigerantDataRange(vb::Long fluidCode);
 PropertyDataRange SecondaryDataRange(vb::Long fluidCode, vb::Single concentration);
 
+// True when a refrigerant has no saturation pressure at t (degC) in the property data: t lies above
+// the highest temperature of its saturated table, which is never above its critical point (carbon
+// dioxide at the 45 or 55 degC a series' approval is judged at). False when the data cannot be
+// asked; their problem is said where they are used.
+bool NoSaturationPressureAt(vb::Long fluidCode, double t);
+
 // The dew temperature of a refrigerant at a pressure (Pa) as the component answers it; nullopt
 // when it does not.
 std::optional<double> DewTemperatureAt(vb::Long fluidCode, double pressure);

@@ -500,10 +500,30 @@ void SetModalHook(std::function<void(Form&)> hook) { detail::ModalHook() = std::
 
 // ---------------------------------------------------------------- dialogs
 
+namespace {
+// A message's units stay whole on a wrapped line. The text layout may break a line after a slash
+// that a letter follows (the line-breaking rules allow it, as in "and/or"), which a box's word wrap
+// did inside a unit: "tubes (m/" at a line's end and "s)" on the next. A word joiner (U+2060, drawn as
+// nothing) after every slash between two characters other than blanks keeps "m/s", "m2K/W" and
+// "kg/m3" on one line; a slash before or after a blank breaks as before.
+QString KeepUnitsWhole(const QString& text) {
+  constexpr QChar kWordJoiner(0x2060);
+  QString kept;
+  kept.reserve(text.size() + 8);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    kept += text[i];
+    if (text[i] == QLatin1Char('/') && i > 0 && i + 1 < text.size() && !text[i - 1].isSpace() &&
+        !text[i + 1].isSpace() && text[i + 1] != kWordJoiner)
+      kept += kWordJoiner;
+  }
+  return kept;
+}
+}  // namespace
+
 int QtMessagePresenter::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {
   detail::EnsureSession();
   QMessageBox box(QApplication::activeWindow());
-  box.setText(Q(prompt));
+  box.setText(KeepUnitsWhole(Q(prompt)));
   box.setWindowTitle(title.empty() ? QApplication::applicationName() : Q(title));
   switch (buttons & 0x70) {
     case vb::mb::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -560,7 +580,7 @@ std::string QtMessagePresenter::AskText(const std::string& prompt, const std::st
   bool ok = false;
   // The prompt's label is the buddy of the answer box, where a single "&" would mark a shortcut key
   // and vanish; an input box shows its prompt as written ("R&D Version ...").
-  const QString shown = Q(prompt).replace(QLatin1Char('&'), QLatin1String("&&"));
+  const QString shown = KeepUnitsWhole(Q(prompt).replace(QLatin1Char('&'), QLatin1String("&&")));
   detail::NestedEventLoop loop;
   const QString text = QInputDialog::getText(QApplication::activeWindow(),
                                              title.empty() ? QApplication::applicationName() : Q(title), shown,

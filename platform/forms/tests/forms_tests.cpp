@@ -10,6 +10,10 @@
 #include <QPalette>
 #include <QStandardPaths>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextLayout>
+#include <QTimer>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -1027,6 +1031,82 @@ TEST(Dialogs, MessageBoxesGoThroughTheInstalledPresenter) {
   Beep();
   SetBeepHandler(nullptr);
   EXPECT_EQ(beeps, 1);
+}
+
+// The lines a text breaks into at a width, as a word-wrapped label lays it out in its font.
+std::vector<QString> WrappedLines(const QString& text, const QFont& font, qreal width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  std::vector<QString> lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines.push_back(text.mid(line.textStart(), line.textLength()));
+  }
+  layout.endLayout();
+  return lines;
+}
+
+// A message box wraps its text between words, never inside a unit: whatever width the box takes,
+// no line ends on the slash of "m/s", "m2K/W" or "kg/m3" with the rest of the unit on the next
+// line, while a slash between blanks still lets a line end there. The box shows the prompt's
+// characters as they are.
+TEST(Dialogs, AMessageBoxNeverBreaksALineInsideAUnit) {
+  StartSession();
+  const auto previous = vb::SetMessagePresenter(std::make_shared<QtMessagePresenter>());
+  struct Shown {
+    QString text;
+    QFont font;
+  };
+  std::vector<Shown> shown;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    if (!box) return;
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label) shown.push_back({label->text(), label->font()});
+    box->accept();
+  });
+  timer.start();
+  const std::vector<std::string> prompts = {
+      "The minimum in the box \"Min vapor velocity inside tubes (m/s)\" (15) is above the maximum in the box "
+      "\"Max vapor velocity inside tubes (m/s)\" (12)!\r\nEnter a minimum not above its maximum.",
+      "Input value must be lower than or equal to 3.44 x 10^-4 m2K/W in the box \"Fouling * 10000\"!",
+      "Mean density 995.0 kg/m3, specific heat 4.179 kJ/kgK, conductivity 0.6179 W/mK, flow 17.99 m3/h.",
+  };
+  for (const std::string& p : prompts) vb::MsgBox(p, vb::mb::OKOnly, "Warning!");
+  timer.stop();
+  vb::SetMessagePresenter(previous);
+  ASSERT_EQ(shown.size(), prompts.size());
+  for (size_t i = 0; i < prompts.size(); ++i) {
+    SCOPED_TRACE(prompts[i]);
+    QString visible = shown[i].text;
+    visible.remove(QChar(0x2060));
+    EXPECT_EQ(visible.toStdString(), prompts[i]);
+    std::vector<std::string> broken;
+    for (int width = 40; width <= 700; ++width) {
+      const std::vector<QString> lines = WrappedLines(shown[i].text, shown[i].font, width);
+      for (size_t l = 0; l + 1 < lines.size(); ++l) {
+        const QString end = lines[l].trimmed();
+        if (end.endsWith(QLatin1Char('/')) && !lines[l + 1].isEmpty() && !lines[l + 1][0].isSpace())
+          broken.push_back("at " + std::to_string(width) + " px a line ends \"" + end.toStdString() +
+                           "\" and the next begins \"" + lines[l + 1].toStdString() + "\"");
+      }
+    }
+    EXPECT_TRUE(broken.empty()) << broken.size() << " breaks inside a unit, the first " << broken.front();
+  }
+  // A slash between blanks (an inlet and an outlet temperature) is no unit: a line may end there.
+  const QString pair = QStringLiteral("Secondary fluid in / out 29.4 / 35.2");
+  bool brokeAtSlash = false;
+  for (int width = 40; width <= 400 && !brokeAtSlash; ++width)
+    for (const QString& line : WrappedLines(pair, QApplication::font(), width))
+      brokeAtSlash = brokeAtSlash || line.trimmed().endsWith(QLatin1Char('/'));
+  EXPECT_TRUE(brokeAtSlash);
 }
 
 TEST(Documents, TheDesktopOpenerReportsWhatIsMissing) {
