@@ -1360,6 +1360,12 @@ constexpr double kScanStep = 0.5;
 // beyond it (-8 to -2.5 degC) is rated. A point rated after a step that finds the other side of
 // the duty has the points stepped over rated in order, so that the cells found are those of the
 // whole grid.
+// The bound upwards is not a strict one next to the approach limit: where Deff is a kelvin or less
+// it grew by up to 3.6 K per kelvin, and K A by up to 25 %/K, between points of scans of drawn
+// duties (the superheating zone gives back the surface it takes there). Those points lie half the
+// duty or more below it, further than any regime step of the model can bridge, and a crossing
+// stepped over where the capacity stays at or above the duty is found when the points stepped over
+// are rated; so no crossing is lost, but a later tightening belongs here.
 constexpr double kDeffGrowth = 1.5;
 constexpr double kRiseAsDewFalls = 0.1;       // 1/K
 constexpr double kFallElsewhere = 0.2;        // 1/K
