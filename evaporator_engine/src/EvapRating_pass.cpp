@@ -1362,10 +1362,10 @@ constexpr double kScanStep = 0.5;
 // whole grid.
 // The bound upwards is not a strict one next to the approach limit: where Deff is a kelvin or less
 // it grew by up to 3.6 K per kelvin, and K A by up to 25 %/K, between points of scans of drawn
-// duties. Those points lie half the
-// duty or more below it, further than any regime step of the model can bridge, and a crossing
-// stepped over where the capacity stays at or above the duty is found when the points stepped over
-// are rated; so no crossing is lost, but a later tightening belongs here.
+// duties. Those points lie half the duty or more below it, further than any regime step of the
+// model can bridge, and a crossing stepped over where the capacity stays at or above the duty is
+// found when the points stepped over are rated; so no crossing is lost, but a later tightening
+// belongs here.
 constexpr double kDeffGrowth = 1.5;
 constexpr double kRiseAsDewFalls = 0.1;       // 1/K
 constexpr double kFallElsewhere = 0.2;        // 1/K
