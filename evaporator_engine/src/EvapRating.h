@@ -146,9 +146,6 @@ struct EvapRating : InsideRating {
   // cell, near another that meets it, for W0560.
   bool highestChecked = false;
   bool movedToHighest = false;
-  // A copy of the rating that rates one dew temperature for the capacity scan (DeviationAt): it
-  // takes a pass whose model has no mean difference as its zones rate it, as the scan always has.
-  bool scanProbe = false;
   double otherDewMet = 0;
   bool severalDewsMet = false;
   // The freezing warnings of block A's own outlet and wall (FreezingChecksOfBlockA), kept for the

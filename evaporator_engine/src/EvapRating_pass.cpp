@@ -125,9 +125,7 @@ bool EvapRating::RateSearchPass() {
   // search, as it did; one that meets the duty (block B's) or whose estimate has no mean either (its
   // W5577 stopped the rating) is refused.
   const bool met = !(std::abs(Qcur - Q) * 100 / Q > TolTdew);
-  // (The capacity scan's probes keep their deviation there: the scan reads the capacity only, and
-  // a dew temperature it picks is rated by the search, which refuses it.)
-  if (!scanProbe && NoMeanDifference(Tdew) && !(OutsideTheVelocityRange() && !met) &&
+  if (NoMeanDifference(Tdew) && !(OutsideTheVelocityRange() && !met) &&
       (newer || met || !EstimateFormsAMean())) {
     superheatRefusal = false;
     status.lngErr = errBefore;
@@ -1396,9 +1394,14 @@ constexpr double kSameDew = 0.1;
 }  // namespace
 
 // The capacity's deviation from the required duty, %, that a search pass at dew temperature `dew`
-// gives; not finite where the zones refuse it, the property tables do not hold its set, or the pass
-// stops. The pass is rated on a copy of the rating: the search's own state, its status pair and
-// the output are left as they were.
+// gives; not finite where the zones refuse it, the property tables do not hold its set, the pass
+// stops, or the model has no mean temperature difference there (NoMeanDifference: the start of
+// evaporation at or above the secondary outlet it faces). Such a pass is no state of the model,
+// whatever capacity its zones give: the search refuses it, and a crossing of the duty there is none
+// the search can end on (the zones of R407C on water at 8 degC, 5 K above the outlet, gave 3 % over
+// the duty, and the scan took the dew temperatures from 6.25 to 8.16 degC for a second crossing,
+// W0560, and moved the search there, which refused it). The pass is rated on a copy of the rating:
+// the search's own state, its status pair and the output are left as they were.
 double EvapRating::DeviationAt(double dew, double* meanDifference) {
   const com::Array<vb::Single> out = a.sngOUT;
   const vb::Long err = status.lngErr;
@@ -1406,12 +1409,11 @@ double EvapRating::DeviationAt(double dew, double* meanDifference) {
   double deviation = std::numeric_limits<double>::quiet_NaN();
   try {
     EvapRating probe(*this);
-    probe.scanProbe = true;
     probe.pass = 2;
     probe.Tdew = probe.lastRatedDew = dew;
     probe.jumpRerate = probe.flowRerate = false;
     probe.StartPass();
-    if (probe.Tdew == dew && probe.RateSearchPass()) {
+    if (probe.Tdew == dew && probe.RateSearchPass() && !probe.NoMeanDifference(dew)) {
       deviation = (probe.Qcur - Q) * 100 / Q;
       if (meanDifference) *meanDifference = probe.Deff;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineSweep.h"
+#include "morvi/EvapSlots.h"
 
 namespace {
 
@@ -84,6 +85,50 @@ TEST(EngineSweepScan, ADutyMetAgainInTheHeatFluxBandIsSaidSoFromEveryStart) {
       EXPECT_GT(reported, other + 3) << o.sErrMsg << "\n" << from.Repro();
       found.push_back(reported);
     }
+    for (double f : found) EXPECT_NEAR(f, found.front(), 0.05) << d.Repro();
+  }
+}
+
+// Drawn dry-expansion duties, counter-current on water and glycol, whose capacity scan rated dew
+// temperatures at which the refrigerant, its start of evaporation raised by the pressure drop,
+// enters the zone at or above the secondary outlet: the model has no mean temperature difference
+// there, yet the zones gave a capacity over the duty (R407C on water, 3 % over it at 8 degC with the
+// water leaving at 3 degC). The scan took those for crossings: W0560 named dew temperatures above the
+// one reported (6.25 to 10.25 degC), where the search, moved there, refused them; or, the junk
+// crossing taken for the highest, a plateau just under the duty was kept at -3.85 degC where its
+// crossing lies at -9.25 degC. Such a dew temperature is no state: from every start each rates, a
+// second dew temperature W0560 names lies under the one reported, and the starts report one dew
+// temperature.
+TEST(EngineSweepScan, ADewTemperatureWithoutAMeanDifferenceIsNoCrossing) {
+  static engine_sweep::Sweeper sweeper(TRELM_PROGRAM_DIR);
+  if (!sweeper.Unavailable().empty()) GTEST_SKIP() << sweeper.Unavailable();
+  struct Drawn {
+    uint64_t seed;
+    int index;
+  };
+  for (const Drawn& c : {Drawn{106, 771}, Drawn{157, 1128}, Drawn{172, 902}, Drawn{245, 745}, Drawn{325, 166},
+                         Drawn{358, 1174}, Drawn{395, 132}, Drawn{400, 958}, Drawn{447, 1033}}) {
+    engine_sweep::Duty d;
+    ASSERT_TRUE(sweeper.Draw(Family::DryExpansion, c.seed, c.index, d)) << c.seed << " " << c.index;
+    ASSERT_TRUE(d.search) << d.Repro();
+    std::vector<double> found;
+    for (const double start : {d.tdew, d.tdew - 1.5, d.tdew + 1, d.tdew - 3}) {
+      engine_sweep::Duty from = d;
+      from.tdew = start;
+      const engine_sweep::Outcome o = sweeper.Rate(from);
+      ASSERT_FALSE(o.runTimeError) << o.runTimeText << "\n" << from.Repro();
+      // (the drawn start rates; another may be an entry its own checks stop, as in the sweep)
+      if (start != d.tdew && o.lngErr != 0 && found.size() > 0) continue;
+      ASSERT_EQ(o.lngErr, 0) << o.sErrMsg << "\n" << from.Repro();
+      const std::size_t at = o.sErrMsg.find("W0560_");
+      if (at != std::string::npos) {
+        const std::string figures = o.sErrMsg.substr(at + 6);
+        const double reported = std::stod(figures), other = std::stod(figures.substr(figures.find('_') + 1));
+        EXPECT_LT(other, reported) << o.sErrMsg << "\n" << from.Repro();
+      }
+      found.push_back(o.out(morvi::EvapRatingOut::rTdewMatch));
+    }
+    EXPECT_GE(found.size(), 2u) << d.Repro();
     for (double f : found) EXPECT_NEAR(f, found.front(), 0.05) << d.Repro();
   }
 }
