@@ -1379,12 +1379,21 @@ constexpr vb::Long kAmmonia = 48;
 // of its rate covers; a bump a kelvin wide or wider holds a point of every step of this length.
 constexpr double kLongestStep = 1.0;
 // Far from the duty (the capacity above it by this share, %, or below it by a third, the share the
-// largest of those regime steps does not bridge) the scan steps up to kLongestFarStep at a time.
+// largest of those regime steps does not bridge) the scan above the crossing steps up to
+// kLongestFarStep at a time, and so does the scan under it warmer than kBandTop.
 constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
-// A capacity twice the duty or more lies beyond what a regime step can take back to it (a quarter
-// or a third): there only the bound of the smooth fall limits the step under the crossing, up to
-// kLongestVeryFarStep.
-constexpr double kVeryFarFromDuty = 100, kLongestVeryFarStep = 8.0;
+// Under the crossing, a capacity kFarFromDuty above the duty or more lies beyond what a regime step
+// can take back to it (a quarter or a third): there only the bound of the smooth fall limits the
+// step, up to kLongestVeryFarStep, and outside the heat-flux factor that fall is bounded by
+// kFarFallElsewhere. The fall of kFallElsewhere belongs to capacities near the duty: rated on every
+// point of the grid (0.5 K to -7 degC, 1 K below) for the 327,000 scans of seeds 1-760 of the sweep,
+// the capacity fell, outside the factor, by up to 14 %/K from 4 % over the duty (R410A at -8.5 degC)
+// and 9 %/K from 15 % over it (R227ea), and from 30 % over it by 6 %/K at most (R245fa); every
+// point below the duty under a point half as large again as the duty or more lay where the
+// factor's own fall alone reaches it, the capacity rising outside the factor by 12.5 %/K or more
+// on the way.
+constexpr double kLongestVeryFarStep = 8.0;
+constexpr double kFarFallElsewhere = 0.1;  // 1/K
 // A crossing within this of the search's own answer (K), or within the span the tolerance leaves
 // where the capacity falls as the approach shrinks, is that answer. Where the search's
 // answer lies further from the crossing of its grid cell (a plateau, where the capacity stays
@@ -1667,15 +1676,16 @@ bool EvapRating::PickTheHighestDew(double met) {
     std::size_t next = i + 1;
     if (std::isfinite(d)) {
       const double target = std::log(1 + d / 100);
-      const double longest =
-          (d >= kVeryFarFromDuty ? kLongestVeryFarStep : d >= kFarFromDuty ? kLongestFarStep : kLongestStep) - 1e-9;
+      const bool far = d >= kFarFromDuty;
+      const double fall = far ? kFarFallElsewhere : kFallElsewhere;
+      const double longest = (far ? kLongestVeryFarStep : kLongestStep) - 1e-9;
       // (where the bound reaches the first point below kSteadyBelow, that point lies at or above the
       // duty and the capacity rises steadily beyond it: the scan ends there without rating it)
       bool steadyBeyond = false;
       while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1])) {
         const double h = g - below[next];
         if (!(h < (below[next] >= kBandTop - 1e-9 ? std::max(kLongestFarStep - 1e-9, longest) : longest))) break;
-        if (kFallElsewhere * colderThanTheBand(below[next], g) + bandFall * inFactorBand(below[next], g) >= target)
+        if (fall * colderThanTheBand(below[next], g) + bandFall * inFactorBand(below[next], g) >= target)
           break;
         if (below[next] < kSteadyBelow) {
           steadyBeyond = true;
