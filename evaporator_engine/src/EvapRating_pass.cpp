@@ -1384,15 +1384,16 @@ constexpr double kLongestStep = 1.0;
 constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
 // Under the crossing, a capacity kFarFromDuty above the duty or more lies beyond what a regime step
 // can take back to it (a quarter or a third): there only the bound of the smooth fall limits the
-// step, up to kLongestVeryFarStep, and outside the heat-flux factor that fall is bounded by
-// kFarFallElsewhere. The fall of kFallElsewhere belongs to capacities near the duty: rated on every
-// point of the grid (0.5 K to -7 degC, 1 K below) for the 327,000 scans of seeds 1-760 of the sweep,
-// the capacity fell, outside the factor, by up to 14 %/K from 4 % over the duty (R410A at -8.5 degC)
-// and 9 %/K from 15 % over it (R227ea), and from 30 % over it by 6 %/K at most (R245fa); every
-// point below the duty under a point half as large again as the duty or more lay where the
-// factor's own fall alone reaches it, the capacity rising outside the factor by 12.5 %/K or more
-// on the way.
-constexpr double kLongestVeryFarStep = 8.0;
+// step, up to kLongestVeryFarStep (the reach of that bound from three times the duty, so that the
+// scan ends past -20 degC from a capacity that far above it), and outside the heat-flux factor
+// that fall is bounded by kFarFallElsewhere. The fall of kFallElsewhere belongs to capacities near
+// the duty: rated on every point of the grid (0.5 K to -7 degC, 1 K below) for the 327,000 scans
+// of seeds 1-760 of the sweep, the capacity fell, outside the factor, by up to 14 %/K from 4 % over
+// the duty (R410A at -8.5 degC) and 9 %/K from 15 % over it (R227ea), and from 30 % over it by
+// 6 %/K at most (R245fa); every point below the duty under a point half as large again as the duty
+// or more lay where the factor's own fall alone reaches it, the capacity rising outside the factor
+// by 12.5 %/K or more on the way.
+constexpr double kLongestVeryFarStep = 12.0;
 constexpr double kFarFallElsewhere = 0.1;  // 1/K
 // A crossing within this of the search's own answer (K), or within the span the tolerance leaves
 // where the capacity falls as the approach shrinks, is that answer. Where the search's
