@@ -51,23 +51,37 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EngineSweep, ::testing::ValuesIn(Cases()), [](co
   return engine_sweep::NameOf(info.param.family) + "_seed" + std::to_string(info.param.seed);
 });
 
+// The sweep of the scan tests, and a drawn dry-expansion duty of it that searches its dew
+// temperature (false, the failure said, where the draw is none or does not search).
+engine_sweep::Sweeper& ScanSweeper() {
+  static engine_sweep::Sweeper sweeper(TRELM_PROGRAM_DIR);
+  return sweeper;
+}
+struct Drawn {
+  uint64_t seed;
+  int index;
+};
+bool DrawnSearch(const Drawn& c, engine_sweep::Duty& d) {
+  if (!ScanSweeper().Draw(Family::DryExpansion, c.seed, c.index, d)) {
+    ADD_FAILURE() << "no draw " << c.seed << " " << c.index;
+    return false;
+  }
+  if (!d.search) ADD_FAILURE() << "no search: " << d.Repro();
+  return d.search;
+}
+
 // Drawn dry-expansion duties whose capacity meets the duty again inside the boiling heat-flux
 // factor's band (-7 to -3.5 degC), kelvins under the highest crossing (-0.1 to 4.7 degC; both drivers): the scan
 // under the crossing steps over the warm points where the capacity only rises as the dew
 // temperature falls, and still finds the band's crossing, so W0560 names it from every start: the
 // drawn one, and 1.5 K under and 1 K above it.
 TEST(EngineSweepScan, ADutyMetAgainInTheHeatFluxBandIsSaidSoFromEveryStart) {
-  static engine_sweep::Sweeper sweeper(TRELM_PROGRAM_DIR);
+  engine_sweep::Sweeper& sweeper = ScanSweeper();
   if (!sweeper.Unavailable().empty()) GTEST_SKIP() << sweeper.Unavailable();
-  struct Drawn {
-    uint64_t seed;
-    int index;
-  };
   for (const Drawn& c : {Drawn{2, 431}, Drawn{2, 806}, Drawn{3, 121}, Drawn{3, 758}, Drawn{3, 959}, Drawn{4, 919}, Drawn{5, 403},
                         Drawn{6, 560}}) {
     engine_sweep::Duty d;
-    ASSERT_TRUE(sweeper.Draw(Family::DryExpansion, c.seed, c.index, d)) << c.seed << " " << c.index;
-    ASSERT_TRUE(d.search) << d.Repro();
+    if (!DrawnSearch(c, d)) continue;
     std::vector<double> found;
     for (const double start : {d.tdew, d.tdew - 1.5, d.tdew + 1}) {
       engine_sweep::Duty from = d;
@@ -100,17 +114,12 @@ TEST(EngineSweepScan, ADutyMetAgainInTheHeatFluxBandIsSaidSoFromEveryStart) {
 // second dew temperature W0560 names lies under the one reported, and the starts report one dew
 // temperature.
 TEST(EngineSweepScan, ADewTemperatureWithoutAMeanDifferenceIsNoCrossing) {
-  static engine_sweep::Sweeper sweeper(TRELM_PROGRAM_DIR);
+  engine_sweep::Sweeper& sweeper = ScanSweeper();
   if (!sweeper.Unavailable().empty()) GTEST_SKIP() << sweeper.Unavailable();
-  struct Drawn {
-    uint64_t seed;
-    int index;
-  };
   for (const Drawn& c : {Drawn{106, 771}, Drawn{157, 1128}, Drawn{172, 902}, Drawn{245, 745}, Drawn{325, 166},
                          Drawn{358, 1174}, Drawn{395, 132}, Drawn{400, 958}, Drawn{447, 1033}}) {
     engine_sweep::Duty d;
-    ASSERT_TRUE(sweeper.Draw(Family::DryExpansion, c.seed, c.index, d)) << c.seed << " " << c.index;
-    ASSERT_TRUE(d.search) << d.Repro();
+    if (!DrawnSearch(c, d)) continue;
     std::vector<double> found;
     for (const double start : {d.tdew, d.tdew - 1.5, d.tdew + 1, d.tdew - 3}) {
       engine_sweep::Duty from = d;
