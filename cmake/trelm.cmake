@@ -10,6 +10,10 @@ function(trelm_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TRELM_PROGRAM_DIR="${PROGRAM_DIR}"
                                              TRELM_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/tests")
+  # Every case runs in the "C" locale, whatever the locale of the shell that runs the tests: the
+  # program takes its decimal separator from the environment, and the cases state their numbers with
+  # the point. The cases of a decimal-comma user set that locale themselves (CommaLocale).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                  ENVIRONMENT_MODIFICATION "LC_ALL=set:C")
 endfunction()
