@@ -114,10 +114,11 @@ std::string LargerThanLimitText(const ReadLimit& limit) {
 
 std::string RegularFile::ReadAll() const {
   std::string content;
-  content.resize(static_cast<size_t>(size_));
+  // Room for what the file holds and a little more, to see its end (or that it grew) without moving
+  // what was read.
+  content.resize(static_cast<size_t>(size_) + 4096);
   size_t filled = 0;
   for (;;) {
-    // Room for what the file holds, and a little more to see its end (or that it grew).
     if (content.size() - filled < 4096) content.resize(filled + 65536);
     const ssize_t n = ::read(fd_, content.data() + filled, content.size() - filled);
     if (n < 0) {
