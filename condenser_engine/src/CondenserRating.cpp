@@ -45,10 +45,10 @@ void CondenserRating::Run() {
   PrepareZones();
   SearchDewTemperature();
   if (!noBlockB) WriteBlockB();
-  // Block B's mean differences have the superheat factor of the dew temperature found, and its echo
-  // is that one where block B is reported, so that the block's mean differences are the products of
-  // its own slots; the coefficient margin is of the entered dew temperature.
-  FDTMLsuphReported = noBlockB ? FDTMLsuph0 : FDTMLsuph;
+  // Block B's mean differences have the superheat factor of the dew temperature found, and the
+  // factor's slot is that one where block B is reported (WriteBlockB), so that the block's mean
+  // differences are the products of its own slots; the coefficient margin is of the entered dew
+  // temperature.
   FDTMLsuph = FDTMLsuph0;
   if (newer) WriteCoefficientMargin();
   TubeSidePressureDrops();
@@ -236,7 +236,6 @@ void CondenserRating::PutTubeSide(int off, double tMean) {
 void CondenserRating::WriteEchoes() {
   const auto in = [&](int s) { return a.In(s); };
   const auto put = [&](int s, double v) { a.Put(s, v); };
-  put(O::TFactorDTML, FDTMLsuphReported);
   put(O::FindTdew, in(I::FindTdew));
   put(O::FlowArrangement, in(I::FlowArrangement));
   put(O::ReusePhysProp, G.dblReuseRPP);

@@ -59,7 +59,6 @@ struct CondenserRating : ShellRating {
   double Tbub0 = 0;      // bubble temperature of the entered dew temperature
   double FDTMLsuph = 1;  // superheat factor of the mean temperature difference (of the pass's set)
   double FDTMLsuph0 = 1; // the same of the entered dew temperature's set
-  double FDTMLsuphReported = 1;  // the one of the block reported (block B where the search wrote it)
   double upper = 0;      // highest dew temperature allowed
   BrineFlowCheck flow;
   double Tz = 0;                       // brine temperature at the zone boundary
@@ -79,7 +78,6 @@ struct CondenserRating : ShellRating {
   double Kcond = 0, QcondK = 0, Qcond = 0, RBell = 0, rowFactor = 0;
   // Brine outlet: assumed and calculated; histories of the outlet iteration (first dew pass).
   double ToutA = 0, ToutC = 0;
-  double firstStart = 0;  // the first pass's start outlet, degC (see StartFirstPass)
   com::Array<double> hAssumed, hCalc, hQ, hDev, hDiff;
   // Histories of the dew search.
   com::Array<double> hDew, hDewDev, hDewEstimate;
@@ -117,6 +115,8 @@ struct CondenserRating : ShellRating {
   void BalanceBrine();
   void StartFirstPass();        // the first pass's assumed brine outlet and refrigerant flow
   double OutletCeiling() const;  // degC
+  // The first pass's start outlet, degC: halfway from the inlet to OutletCeiling (StartFirstPass).
+  double FirstPassStart() const { return (x.wTi + OutletCeiling()) / 2; }
   static bool IsTrialRefusal(const std::string& list);
   void RefuseTrial(int rated);
   void WriteBlockA();

@@ -101,8 +101,7 @@ void CondenserRating::SearchDewTemperature() {
     } else {
       // (co-current the brine leaves through the zone: at the entered outlet in the passes of the
       // search, at the first pass's start in the first, which rates the model alone)
-      firstStart = (wTi + OutletCeiling()) / 2;
-      const double tOut = i == 1 ? firstStart : wTu;
+      const double tOut = i == 1 ? FirstPassStart() : wTu;
       const double t = vb::CSng(BrineAtSubcEnd ? wTi : tOut);
       rhoSc = GetProp(C::DensityLiq, t, NA, 0, st::kTubeSide);
       cpSc = GetProp(C::CpLiq, t, NA, 0, st::kTubeSide);

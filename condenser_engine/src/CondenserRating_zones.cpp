@@ -215,7 +215,7 @@ void CondenserRating::RateCondensingZone() {
   // (the brine's properties at the mean to the entered outlet in the passes of the search; in the
   // first, which rates the model alone, at the mean to its start: with the entered one's they moved
   // block A within a flat balance co-current by 0.07 K)
-  const double tProp = (wTi + (i == 1 ? firstStart : x.wTu)) / 2;
+  const double tProp = (wTi + (i == 1 ? FirstPassStart() : x.wTu)) / 2;
   const double QCmax = engine.GetQCmax(BrineAtSubcEnd, x.wMV, Tliq, Tdew, Tz, wTi, tProp, x.brineCode, x.brine,
                                        lngErr, sErrMsg);
   status.Check();
@@ -268,7 +268,7 @@ void CondenserRating::CondensingWall(double TmCond) {
 // point without that zone), with the refrigerant flow that carries the heat the brine takes to it.
 void CondenserRating::StartFirstPass() {
   const double wTi = x.wTi;
-  firstStart = ToutA = ToutC = (wTi + OutletCeiling()) / 2;
+  ToutA = ToutC = FirstPassStart();
   const double perK = engine.GetBrineCapacityRate(st::kTubeSide, x.wMV, (wTi + ToutA) / 2, x.brine);
   mRef = vb::Div(perK * (ToutA - wTi), Hin - Hout);
 }
