@@ -101,6 +101,7 @@ struct CondenserRating : ShellRating {
   void SearchDewTemperature();
   double NextDewTemperature(double estimate);
   double LowestDewForSubcooling() const;
+  double LowestDewForGlide(double glide) const;
   double LowestDewWithItsGlide(double near);
   bool OwnSetWanted(double tdew) const;
   const CondFluidProperties* PassSet(double tdew);

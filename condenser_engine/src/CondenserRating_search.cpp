@@ -225,10 +225,12 @@ bool CondenserRating::OwnSetWanted(double tdew) const {
 // co-current), the rule the entered temperatures are checked against (W5022) and the found one
 // again in block B. With the glide of the pass's set and a kelvin thousandth above it, so that the
 // limit itself passes that check. degC; no limit without a positive factor.
-double CondenserRating::LowestDewForSubcooling() const {
+double CondenserRating::LowestDewForSubcooling() const { return LowestDewForGlide(Tdew - Tbub); }
+
+// The same limit for a set of glide `glide` (its dew less its bubble temperature, K).
+double CondenserRating::LowestDewForGlide(double glide) const {
   const double factor = a.Limit(K::DTsubcMaxFactor);
   if (!(factor > 0)) return -std::numeric_limits<double>::infinity();
-  const double glide = Tdew - Tbub;
   return (BrineAtSubcEnd ? x.wTi : x.wTu) + rDTsubc / factor + glide + kDewAtLimit;
 }
 
@@ -237,8 +239,7 @@ double CondenserRating::LowestDewForSubcooling() const {
 // search rate, and report, a dew temperature a few hundredths of a kelvin below it (R407A, R407F,
 // W5022 after block B). The limit itself where that set cannot be made.
 double CondenserRating::LowestDewWithItsGlide(double near) {
-  const double factor = a.Limit(K::DTsubcMaxFactor);
-  if (!(factor > 0)) return -std::numeric_limits<double>::infinity();
+  if (!(a.Limit(K::DTsubcMaxFactor) > 0)) return -std::numeric_limits<double>::infinity();  // (no set made)
   const vb::Long err = status.lngErr;
   const std::string list = status.sErrMsg;
   const CondFluidProperties* set = nullptr;
@@ -250,7 +251,7 @@ double CondenserRating::LowestDewWithItsGlide(double near) {
   status.lngErr = err;
   status.sErrMsg = list;
   if (!set) return near;
-  return (BrineAtSubcEnd ? x.wTi : x.wTu) + rDTsubc / factor + (set->Tdew - set->Tbub) + kDewAtLimit;
+  return LowestDewForGlide(set->Tdew - set->Tbub);
 }
 
 // A search that wants a dew temperature below the subcooling's limit (next, degC) rates the model
