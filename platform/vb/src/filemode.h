@@ -5,4 +5,7 @@
 
 namespace vb {
 FileKind KindOfMode(unsigned mode);
+// What is wrong with a name that is no regular file, as it follows the name ("is a folder, not a
+// file", "is not a plain file").
+std::string NotAFileSaid(FileKind kind);
 }  // namespace vb

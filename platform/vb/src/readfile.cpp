@@ -16,12 +16,6 @@ namespace {
 constexpr int32_t kPathFileAccessError = 75;
 constexpr int32_t kDeviceIOError = 57;
 
-// What is wrong with a name that is no regular file, as it follows the name.
-std::string NotAFileSaid(FileKind kind) {
-  if (kind == FileKind::Other) return "is not a plain file";
-  return "is " + FileKindInWords(kind) + ", not a file";
-}
-
 // A size limit in the largest whole unit it is written in.
 std::string LimitInWords(std::uintmax_t bytes) {
   if (bytes >= kMegabyte && bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
@@ -29,6 +23,11 @@ std::string LimitInWords(std::uintmax_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 }  // namespace
+
+std::string NotAFileSaid(FileKind kind) {
+  if (kind == FileKind::Other) return "is not a plain file";
+  return "is " + FileKindInWords(kind) + ", not a file";
+}
 
 FileKind KindOfMode(unsigned mode) {
   if (S_ISREG(mode)) return FileKind::Regular;

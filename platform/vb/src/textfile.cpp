@@ -492,10 +492,7 @@ namespace {
 [[noreturn]] void RefuseNotAFile(const std::filesystem::path& path, mode_t mode) {
   const FileKind kind = KindOfMode(mode);
   if (kind == FileKind::Folder) RaiseWithSystemError(kPathFileAccessError, EISDIR, path.string() + " is a folder");
-  throw FileWriteError(kPathFileAccessError,
-                       path.string() + (kind == FileKind::Other ? " is not a plain file"
-                                                                : " is " + FileKindInWords(kind) + ", not a file"),
-                       WriteFault::NotAFile);
+  throw FileWriteError(kPathFileAccessError, path.string() + " " + NotAFileSaid(kind), WriteFault::NotAFile);
 }
 
 void OpenForWriting(const std::filesystem::path& path, OpenMode mode, std::ofstream& out) {

@@ -190,7 +190,7 @@ std::vector<uint8_t> Serialize(const Database& db) {
   return file;
 }
 
-Database Deserialize(const std::vector<uint8_t>& bytes) {
+Database Deserialize(std::span<const uint8_t> bytes) {
   constexpr size_t kHead = 8 + 4 + 8 + 8;
   if (bytes.size() < kHead || std::memcmp(bytes.data(), kMagic, 8) != 0)
     Fail(Fault::FileUnreadable, "the file is not a property data file");
@@ -284,8 +284,7 @@ Database ReadDataFile(const std::filesystem::path& file) {
     Fail(e.Number() == vb::err::FileNotFound ? Fault::FileNotOpened : Fault::FileUnreadable,
          "cannot read " + file.string());
   }
-  const std::vector<uint8_t> bytes(content.begin(), content.end());
-  return Deserialize(bytes);
+  return Deserialize({reinterpret_cast<const uint8_t*>(content.data()), content.size()});
 }
 
 }  // namespace vortax

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -94,15 +95,15 @@ struct Database {
 inline constexpr uint32_t kFormatVersion = 2;
 std::vector<uint8_t> Serialize(const Database& db);
 // Throws DataFileError (FileUnreadable) when the bytes are not a complete data file.
-Database Deserialize(const std::vector<uint8_t>& bytes);
+Database Deserialize(std::span<const uint8_t> bytes);
 
 void WriteDataFile(const Database& db, const std::filesystem::path& file);
 // The largest data file read: the one shipped, with every fluid of the lists, holds 2.6 MB; 64 MB
 // leaves room for twenty times the fluids and tables, and refuses a file picked by mistake before it
 // is loaded.
 inline constexpr vb::ReadLimit kDataFileLimit{64 * vb::kMegabyte, "property data file"};
-// Raises the component's errors: the file cannot be opened (1010) or not read (1000: also a file
-// that is no regular file, or larger than kDataFileLimit).
+// Raises the component's errors: the file is missing or no regular file, or cannot be opened (1010),
+// or cannot be read (1000: also a file larger than kDataFileLimit).
 Database ReadDataFile(const std::filesystem::path& file);
 
 }  // namespace vortax
