@@ -349,13 +349,7 @@ bool FCond::IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& l) {
   return IsWithinBoxLimits(box.Text(), l);
 }
 
-std::optional<double> FCond::AcceptedFouling() const {
-  const forms::TextBox& box = txtBrine(5);
-  if (box.Text().empty()) return 0.0;
-  const std::optional<double> entered = EnteredNumber(box);
-  if (!entered || !IsAcceptedNumber(box, BrineLimits(5))) return std::nullopt;
-  return entered;
-}
+std::optional<double> FCond::AcceptedFouling() const { return AcceptedFoulingNumber(txtBrine(5), BrineLimits(5)); }
 
 void FCond::txtBrine_Validate(vb::Integer index, bool& cancel) {
   forms::TextBox& box = txtBrine(index);

@@ -440,13 +440,7 @@ bool FEvap::IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& l) {
   return IsWithinBoxLimits(box.Text(), l);
 }
 
-std::optional<double> FEvap::AcceptedFouling() const {
-  const forms::TextBox& box = txtBrine(5);
-  if (box.Text().empty()) return 0.0;
-  const std::optional<double> entered = EnteredNumber(box);
-  if (!entered || !IsAcceptedNumber(box, BrineLimits(5))) return std::nullopt;
-  return entered;
-}
+std::optional<double> FEvap::AcceptedFouling() const { return AcceptedFoulingNumber(txtBrine(5), BrineLimits(5)); }
 
 bool FEvap::CheckEveryBox() {
   const PropertyDataRange r = RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex())));

@@ -134,6 +134,19 @@ bool IsWithinBoxLimits(const std::string& text, const BoxLimits& limits) {
   }
 }
 
+std::optional<double> AcceptedFoulingNumber(const forms::TextBox& box, const BoxLimits& limits) {
+  const std::string text = box.Text();
+  if (text.empty()) return 0.0;
+  double entered = 0;
+  try {
+    entered = vb::CDbl(text);
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
+  if (!IsWithinBoxLimits(text, limits)) return std::nullopt;
+  return entered;
+}
+
 int BrokenLimit(const std::string& text, const BoxLimits& limits) {
   if (text.empty() || !IsTypedNumber(text)) return 0;
   const std::string type = vb::LCase(limits.Type);

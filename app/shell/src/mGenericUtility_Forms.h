@@ -68,6 +68,9 @@ struct BoxLimits {
 bool CheckBoxLimits(forms::TextBox& box, const BoxLimits& limits);
 // The same decision for a text, without message or beep.
 bool IsWithinBoxLimits(const std::string& text, const BoxLimits& limits);
+// The number a fouling box holds as the form's calculation takes it: 0 for an empty box (no
+// fouling), none for a text the box refuses (not a number, or outside its limits), else the number.
+std::optional<double> AcceptedFoulingNumber(const forms::TextBox& box, const BoxLimits& limits);
 // After a choice that moves other boxes' limits (a fluid switch), each of those boxes that holds a
 // value its new limits refuse is said at once, with the range message that names the box and its
 // new range, so that the refusal is not left to trap the next click; the value stays for the user
