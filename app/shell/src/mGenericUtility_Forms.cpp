@@ -481,6 +481,14 @@ bool RecheckSwitchedBoxes(const std::vector<std::pair<forms::TextBox*, BoxLimits
   return all;
 }
 
+bool RecheckTypableBoxes(const forms::ControlArray<forms::TextBox>& boxes,
+                         const std::function<BoxLimits(vb::Integer)>& limits) {
+  std::vector<std::pair<forms::TextBox*, BoxLimits>> typable;
+  for (forms::TextBox* b : boxes.Elements())
+    if (b->Enabled() && !b->Locked()) typable.emplace_back(b, limits(b->Index()));
+  return RecheckSwitchedBoxes(typable);
+}
+
 void ReachableWithoutValidation(std::initializer_list<forms::Control*> controls) {
   for (forms::Control* c : controls)
     if (c != nullptr) c->CausesValidation = false;
