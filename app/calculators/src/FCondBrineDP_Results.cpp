@@ -195,9 +195,7 @@ bool FCondBrineDP::SaveCurvesToCSV(const std::string& path) {
     const std::string program =
         ProgramGlobals.PgmName + " " + ProgramGlobals.PgmVersion + " - " + ProgramGlobals.PgmDate;
     // Written beside the target and put in its place when complete: a failure leaves no partial
-    // file, and an existing target as it was. Its numbers with "." whatever the user's separator:
-    // its fields are separated by ",".
-    const vb::ThreadDecimalSeparator point('.');
+    // file, and an existing target as it was.
     print::WriteWholeFile(path, CurvesCsvText(Curves, IsVelocityInput(), program));
     return true;
   } catch (const vb::Error& e) {

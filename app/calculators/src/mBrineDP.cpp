@@ -155,6 +155,8 @@ std::string F(vb::Single v, const char* pattern) { return FormatForDisplay(v, pa
 }  // namespace
 
 std::string CurvesCsvText(const std::vector<DPCurveResult>& curves, bool velocityInput, const std::string& programLine) {
+  // The numbers of the file with "." whatever the user's separator: its fields are separated by ",".
+  const vb::ThreadDecimalSeparator point('.');
   using namespace DPRes;
   std::string out = programLine + kCrLf;
   out += "BRINE,Temperature,Density,Viscosity,SERIES,MODEL,CFG,Flow rate,Velocity,Reynolds,Friction f,Corr f,"

@@ -118,7 +118,8 @@ void CurveFitData(const DPCurveResult& curve, bool velocityInput, std::vector<vb
                   std::vector<vb::Single>& y);
 
 // The whole CSV text of the curves (CR LF line ends, single-byte text): the program line, 42 column
-// names, their units (the unit of B naming the curve's x) and one line per point.
+// names, their units (the unit of B naming the curve's x) and one line per point; its numbers with
+// "." whatever the user's separator.
 std::string CurvesCsvText(const std::vector<DPCurveResult>& curves, bool velocityInput, const std::string& programLine);
 
 }  // namespace trelm

@@ -174,10 +174,7 @@ void FCond::cboBrine_Click() {
   if (!ImportingJobFile && !ApplyingJobFile) {
     // The secondary fluid's range moves the limits of its temperature boxes.
     const LimitBasis basis = ShownLimitBasis();
-    std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
-    for (forms::TextBox* b : txtBrine.Elements())
-      if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, BrineLimits(b->Index(), basis));
-    RecheckSwitchedBoxes(boxes);
+    RecheckTypableBoxes(txtBrine, [&](vb::Integer i) { return BrineLimits(i, basis); });
   }
   FillComboTubeMaterials_C(PassCode, fluid.FluidCode, cboTubeMat, cboSeries, cboModel);
   if (fluid.FluidCode > 10000) {
@@ -239,10 +236,7 @@ void FCond::cboRef_Click() {
   // The refrigerant's data move the limits of the refrigerant boxes: a value the new fluid refuses
   // is said now, not when the box is next left.
   const LimitBasis basis = ShownLimitBasis();
-  std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
-  for (forms::TextBox* b : txtRef.Elements())
-    if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, RefLimits(b->Index(), basis));
-  RecheckSwitchedBoxes(boxes);
+  RecheckTypableBoxes(txtRef, [&](vb::Integer i) { return RefLimits(i, basis); });
 }
 
 void FCond::optBrine_Click(vb::Integer index) {
@@ -349,13 +343,7 @@ bool FCond::IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& l) {
   return IsWithinBoxLimits(box.Text(), l);
 }
 
-std::optional<double> FCond::AcceptedFouling() const {
-  const forms::TextBox& box = txtBrine(5);
-  if (box.Text().empty()) return 0.0;
-  const std::optional<double> entered = EnteredNumber(box);
-  if (!entered || !IsAcceptedNumber(box, BrineLimits(5))) return std::nullopt;
-  return entered;
-}
+std::optional<double> FCond::AcceptedFouling() const { return AcceptedFoulingNumber(txtBrine(5), BrineLimits(5)); }
 
 void FCond::txtBrine_Validate(vb::Integer index, bool& cancel) {
   forms::TextBox& box = txtBrine(index);

@@ -164,10 +164,7 @@ void FDesup::cboRef_Click() {
   // The refrigerant's data move the limits of the refrigerant boxes: a value the new fluid refuses
   // is said now, not when the box is next left.
   const LimitBasis basis = ShownLimitBasis();
-  std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
-  for (forms::TextBox* b : txtRef.Elements())
-    if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, RefLimits(b->Index(), basis));
-  RecheckSwitchedBoxes(boxes);
+  RecheckTypableBoxes(txtRef, [&](vb::Integer i) { return RefLimits(i, basis); });
 }
 
 // ---- Secondary fluid and corrections -------------------------------------------------------------
@@ -192,10 +189,7 @@ void FDesup::cboBrine_Click() {
     // The secondary fluid's range moves the limits of its temperature boxes: a value the new fluid
     // refuses is said now, not when CALCULATE is pressed.
     const LimitBasis basis = ShownLimitBasis();
-    std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
-    for (forms::TextBox* b : txtBrine.Elements())
-      if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, BrineLimits(b->Index(), basis));
-    RecheckSwitchedBoxes(boxes);
+    RecheckTypableBoxes(txtBrine, [&](vb::Integer i) { return BrineLimits(i, basis); });
   }
   FillComboTubeMaterials_C(CfgCode, code, cboTubeMat, cboSeries, cboModel);
   if (code > 10000) {

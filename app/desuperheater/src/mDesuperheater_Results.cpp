@@ -1,7 +1,6 @@
 // The result record of one rated desuperheater model and the CSV of the listed records.
 #include "mDesuperheater.h"
 
-#include <algorithm>
 #include <fstream>
 #include <ostream>
 
@@ -12,7 +11,6 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
-#include "vb/readfile.h"
 #include "vb/text.h"
 
 namespace trelm {
@@ -69,29 +67,13 @@ namespace trelm {
 std::string DesupResultHeaderFile() { return ProgramGlobals.AppPath + "data/d_head.dat"; }
 
 namespace {
-// The first line of the caption file, without its line end; a missing file is error 53, one that is
-// no regular file or too large a data file is refused as every reader refuses it.
-std::string ReadCaptionLine(const std::string& file) {
-  std::string line;
-  try {
-    line = vb::ReadRegularFile(file, vb::kDataFileLimit);
-  } catch (const vb::FileReadError&) {
-    throw;  // names the file and what stands there
-  } catch (const vb::Error& e) {
-    vb::Raise(e.Number(), e.Description() + ": " + file);
-  }
-  line.resize(std::min(line.find('\n'), line.size()));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
-
 vb::Long LastSlot(const ModelResult& r) { return r.Out.IsAllocated() ? r.Out.UBound() : 0; }
 }  // namespace
 
 bool WriteResultHeader_D(const std::string& /*fluidText*/, const std::string& /*refrigerantText*/,
                          const ModelResults& results, const std::string& path) {
   return WriteResultFile(path, "WriteResultHeader_D", [&](std::ostream& file) {
-    const std::string captions = ReadCaptionLine(DesupResultHeaderFile());
+    const std::string captions = FirstLineOfDataFile(DesupResultHeaderFile());
     file << ProgramGlobals.PgmName << " " << ProgramGlobals.PgmVersion << " - " << ProgramGlobals.PgmDate << kCrLf;
     std::string numbers = "N,Model,iErr,Margin,";
     const vb::Long upper = results.IsAllocated() ? LastSlot(results(results.LBound())) : 0;

@@ -235,10 +235,7 @@ void FEvap::cboRef_Click() {
   // The refrigerant's data move the limits of the refrigerant boxes: a value the new fluid refuses
   // is said now, not when the box is next left.
   const LimitBasis basis = ShownLimitBasis();
-  std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
-  for (forms::TextBox* b : txtRef.Elements())
-    if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, RefLimits(b->Index(), basis));
-  RecheckSwitchedBoxes(boxes);
+  RecheckTypableBoxes(txtRef, [&](vb::Integer i) { return RefLimits(i, basis); });
 }
 
 // ---- Fluids and corrections ----------------------------------------------------------------------
@@ -264,10 +261,7 @@ void FEvap::cboBrine_Click() {
   // The secondary fluid's range moves the limits of its temperature boxes (and the concentration's):
   // a value the new fluid refuses is said now, not when CALCULATE is pressed.
   const LimitBasis basis = ShownLimitBasis();
-  std::vector<std::pair<forms::TextBox*, BoxLimits>> boxes;
-  for (forms::TextBox* b : txtBrine.Elements())
-    if (b->Enabled() && !b->Locked()) boxes.emplace_back(b, BrineLimits(b->Index(), basis));
-  RecheckSwitchedBoxes(boxes);
+  RecheckTypableBoxes(txtBrine, [&](vb::Integer i) { return BrineLimits(i, basis); });
   // A fouling factor its box refuses (left there when the list was reached past the box) suggests
   // nothing: the recheck has said what is wrong with it.
   const std::optional<double> shown = AcceptedFouling();
@@ -440,13 +434,7 @@ bool FEvap::IsAcceptedNumber(const forms::TextBox& box, const NumberLimits& l) {
   return IsWithinBoxLimits(box.Text(), l);
 }
 
-std::optional<double> FEvap::AcceptedFouling() const {
-  const forms::TextBox& box = txtBrine(5);
-  if (box.Text().empty()) return 0.0;
-  const std::optional<double> entered = EnteredNumber(box);
-  if (!entered || !IsAcceptedNumber(box, BrineLimits(5))) return std::nullopt;
-  return entered;
-}
+std::optional<double> FEvap::AcceptedFouling() const { return AcceptedFoulingNumber(txtBrine(5), BrineLimits(5)); }
 
 bool FEvap::CheckEveryBox() {
   const PropertyDataRange r = RefrigerantDataRange(vb::CLng(FluidCodeAt(ProgramGlobals.EvapRefrigerants, cboRef.ListIndex())));

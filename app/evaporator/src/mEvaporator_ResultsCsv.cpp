@@ -1,6 +1,5 @@
 // The evaporator result list as a comma-separated file: every output slot of each rated model with
 // the unit line of the application, for spreadsheet work and for checking the engine.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,7 +10,6 @@
 #include "shell/ProgramGlobals.h"
 #include "vb/convert.h"
 #include "vb/error.h"
-#include "vb/readfile.h"
 #include "vb/text.h"
 
 namespace trelm {
@@ -26,17 +24,7 @@ using vb::kCrLf;
 std::string UnitLine(bool boEvap) {
   const std::filesystem::path file =
       std::filesystem::path(ProgramGlobals.AppPath) / "data" / (boEvap ? "e_head.dat" : "h_head.dat");
-  std::string line;
-  try {
-    line = vb::ReadRegularFile(file, vb::kDataFileLimit);
-  } catch (const vb::FileReadError&) {
-    throw;  // names the file and what stands there
-  } catch (const vb::Error& e) {
-    vb::Raise(e.Number(), e.Description() + ": " + file.string());
-  }
-  line.resize(std::min(line.find('\n'), line.size()));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return FirstLineOfDataFile(file);
 }
 
 }  // namespace

@@ -134,6 +134,19 @@ bool IsWithinBoxLimits(const std::string& text, const BoxLimits& limits) {
   }
 }
 
+std::optional<double> AcceptedFoulingNumber(const forms::TextBox& box, const BoxLimits& limits) {
+  const std::string text = box.Text();
+  if (text.empty()) return 0.0;
+  double entered = 0;
+  try {
+    entered = vb::CDbl(text);
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
+  if (!IsWithinBoxLimits(text, limits)) return std::nullopt;
+  return entered;
+}
+
 int BrokenLimit(const std::string& text, const BoxLimits& limits) {
   if (text.empty() || !IsTypedNumber(text)) return 0;
   const std::string type = vb::LCase(limits.Type);
@@ -466,6 +479,14 @@ bool RecheckSwitchedBoxes(const std::vector<std::pair<forms::TextBox*, BoxLimits
     all = false;
   }
   return all;
+}
+
+bool RecheckTypableBoxes(const forms::ControlArray<forms::TextBox>& boxes,
+                         const std::function<BoxLimits(vb::Integer)>& limits) {
+  std::vector<std::pair<forms::TextBox*, BoxLimits>> typable;
+  for (forms::TextBox* b : boxes.Elements())
+    if (b->Enabled() && !b->Locked()) typable.emplace_back(b, limits(b->Index()));
+  return RecheckSwitchedBoxes(typable);
 }
 
 void ReachableWithoutValidation(std::initializer_list<forms::Control*> controls) {

@@ -68,11 +68,19 @@ struct BoxLimits {
 bool CheckBoxLimits(forms::TextBox& box, const BoxLimits& limits);
 // The same decision for a text, without message or beep.
 bool IsWithinBoxLimits(const std::string& text, const BoxLimits& limits);
+// The number a fouling box holds as the form's calculation takes it: 0 for an empty box (no
+// fouling), none for a text the box refuses (not a number, or outside its limits), else the number.
+std::optional<double> AcceptedFoulingNumber(const forms::TextBox& box, const BoxLimits& limits);
 // After a choice that moves other boxes' limits (a fluid switch), each of those boxes that holds a
 // value its new limits refuse is said at once, with the range message that names the box and its
 // new range, so that the refusal is not left to trap the next click; the value stays for the user
 // to mend (CALCULATE checks it again). True when every box takes its value.
 bool RecheckSwitchedBoxes(const std::vector<std::pair<forms::TextBox*, BoxLimits>>& boxes);
+// RecheckSwitchedBoxes of the boxes of the array that the user can type in (enabled and not locked),
+// each with limits(its index): every box's limits are taken first, in the array's order, then the
+// refusals are said. True when every such box takes its value.
+bool RecheckTypableBoxes(const forms::ControlArray<forms::TextBox>& boxes,
+                         const std::function<BoxLimits(vb::Integer)>& limits);
 // The controls that replace or choose what other boxes are judged by (Import, the fluid lists):
 // the focus reaches them whatever the box left holds, as the user may need them to mend it.
 void ReachableWithoutValidation(std::initializer_list<forms::Control*> controls);

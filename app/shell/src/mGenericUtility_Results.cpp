@@ -13,6 +13,7 @@
 #include "vb/convert.h"
 #include "vb/error.h"
 #include "vb/math.h"
+#include "vb/readfile.h"
 #include "vb/textfile.h"
 #include "vb/text.h"
 
@@ -269,6 +270,20 @@ bool BadImportedFile(const std::string& header) {
     ReportProgramDataFile(DataPath("version.dat"));
   }
   return false;
+}
+
+std::string FirstLineOfDataFile(const std::filesystem::path& file) {
+  std::string line;
+  try {
+    line = vb::ReadRegularFile(file, vb::kDataFileLimit);
+  } catch (const vb::FileReadError&) {
+    throw;  // names the file and what stands there
+  } catch (const vb::Error& e) {
+    vb::Raise(e.Number(), e.Description() + ": " + file.string());
+  }
+  line.resize(std::min(line.find('\n'), line.size()));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
 }
 
 std::string StoppedRatingText(const ModelResult& result) {

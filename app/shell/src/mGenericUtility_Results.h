@@ -2,6 +2,7 @@
 // The result list of a rating form and the small procedures around one rated model: which models
 // may be offered, their order, the row to preselect, the model designation, the pass code, the
 // PED category, the tube-material check, a scaled ratio and the version check of job files.
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -129,6 +130,11 @@ void MarkRecordNotRated(ModelResult& r, const vb::Error& e);
 // stays as it was.
 bool WriteResultFile(const std::string& path, const std::string& routine,
                      const std::function<void(std::ostream& file)>& write);
+
+// The first line of a data file of the program, as it stands (single-byte text), without its line
+// end. A missing file is error 53 with the file named, one that is no regular file or too large a
+// data file is refused as every reader refuses it.
+std::string FirstLineOfDataFile(const std::filesystem::path& file);
 
 // The message of a run that a rating stopped (a fatal result): the result's first message and "End
 // of calculation" on a line of its own. A rating the engine or the property component stopped (its

@@ -294,15 +294,20 @@ void DescribeLabelFiles(const std::vector<std::pair<std::string, std::string>>& 
     DescribeProgramDataFile(labels, language + " texts of the printouts", "nothing can be printed in " + language);
 }
 
-void GetPrintoutLanguage() {
+bool LoadPrintoutLanguageList(std::vector<std::pair<std::string, std::string>>& pairs) {
   const std::string listPath = LanguagePath("stprnlan.txt");
-  std::vector<std::pair<std::string, std::string>> pairs;
   if (const std::string fault = ReadPrintoutLanguageList(pairs); !fault.empty()) {
     ReportProgramDataFile(listPath, fault == "none" ? "" : fault);
-    return;
+    return false;
   }
-  // Each label file that cannot be read is named itself: the other languages still print.
   DescribeLabelFiles(pairs);
+  return true;
+}
+
+void GetPrintoutLanguage() {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (!LoadPrintoutLanguageList(pairs)) return;
+  // Each label file that cannot be read is named itself: the other languages still print.
   for (const auto& pair : pairs) {
     const std::string labels = LanguagePath(pair.second);
     if (!ProgramFileProblem(labels).empty()) ReportProgramDataFile(labels);

@@ -37,6 +37,11 @@ std::string ReadPrintoutLanguageList(std::vector<std::pair<std::string, std::str
 // Tells the data-file messages what each label file of the list is ("Deutsch texts of the
 // printouts") and what cannot be done without it.
 void DescribeLabelFiles(const std::vector<std::pair<std::string, std::string>>& pairs);
+// The printout languages as the start and the print window take them: the list read
+// (ReadPrintoutLanguageList) and, when it passes, each label file described (DescribeLabelFiles);
+// a list that does not pass is named with what is wrong with it (nothing more for one that holds
+// nothing or cannot be read) and gives False.
+bool LoadPrintoutLanguageList(std::vector<std::pair<std::string, std::string>>& pairs);
 void GetFluids();
 void GetCheckValues();
 

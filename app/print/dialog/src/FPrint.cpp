@@ -198,11 +198,7 @@ void FPrint::GetLanguage() {
   // The list is read as the start reads it: a list that does not pass is named with what to do,
   // and the window offers no language.
   std::vector<std::pair<std::string, std::string>> pairs;
-  if (const std::string fault = ReadPrintoutLanguageList(pairs); !fault.empty()) {
-    ReportProgramDataFile(LanguagePath("stprnlan.txt"), fault == "none" ? "" : fault);
-    return;
-  }
-  DescribeLabelFiles(pairs);
+  if (!LoadPrintoutLanguageList(pairs)) return;
   for (const auto& [name, labels] : pairs) {
     LanguageNames.push_back(name);
     LanguageFiles.push_back(labels);
