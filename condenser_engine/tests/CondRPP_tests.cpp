@@ -86,11 +86,7 @@ TEST_F(CondensingSet, APassSetIsTheFullSetOfItsDewTemperatureButTheInletVapour) 
       CalculateCondPassRPP(tdew, 3, 10, entered, pass, lngErr, sErrMsg);
       ASSERT_EQ(lngErr, 0) << sErrMsg;
       EXPECT_EQ(fluid->calls.size(), 21u);
-      for (double* f : {&pass.RhoVapIn, &pass.MuVapIn, &pass.CpVapIn, &pass.LambdaVapIn}) {
-        EXPECT_EQ(*f, NA);
-        *f = 0;
-      }
-      full.RhoVapIn = full.MuVapIn = full.CpVapIn = full.LambdaVapIn = 0;
+      for (const double* f : {&pass.RhoVapIn, &pass.MuVapIn, &pass.CpVapIn, &pass.LambdaVapIn}) EXPECT_EQ(*f, NA);
       const double CondFluidProperties::*fields[] = {
           &CondFluidProperties::TemperatureGlide, &CondFluidProperties::Tfreeze, &CondFluidProperties::MolarMass,
           &CondFluidProperties::CriticalPressure, &CondFluidProperties::Code18Value, &CondFluidProperties::Tdew,

@@ -133,12 +133,14 @@ class CondenserSweep : public ::testing::Test {
   }
 
   // A drawn duty `c` (its fluids selected, at its concentration and its fouling on both sides)
-  // rated on model m by `method` with the search on, entered at dew temperature `dew`; the status
-  // pair is left in lngErr and sErrMsg. C holds the sweep line's figures by name.
+  // rated on model m by `method`, with the search on unless `search` is false, entered at dew
+  // temperature `dew`; the status pair is left in lngErr and sErrMsg. C holds the sweep line's
+  // figures by name.
   template <class C>
-  com::Array<vb::Single> RateDrawn(const ModelCase& m, const char* method, const C& c, double dew) {
+  com::Array<vb::Single> RateDrawn(const ModelCase& m, const char* method, const C& c, double dew,
+                                   bool search = true) {
     const Duty d{"drawn", c.wTi, c.wTu, c.wMV, dew, c.superheat, c.subcooling, 1};
-    auto in = Input(m, d, c.refrigerant, c.brine, c.Q, true);
+    auto in = Input(m, d, c.refrigerant, c.brine, c.Q, search);
     in(I::BrineConc) = static_cast<vb::Single>(c.concentration);
     in(I::FoulingExt) = static_cast<vb::Single>(c.fouling);
     in(I::FoulingInt) = static_cast<vb::Single>(c.foulingTubes);
@@ -595,15 +597,7 @@ TEST_F(CondenserSweep, ATrialTheZonesRefuseIsNoStop) {
     SCOPED_TRACE(std::string(c.method) + (c.search ? " search" : "") + ", refrigerant " +
                  std::to_string(c.refrigerant) + ", Q " + std::to_string(c.Q));
     ASSERT_TRUE(SelectFluids(c.refrigerant, c.brine, vb::Single(c.concentration))) << sErrMsg;
-    const Duty d{"drawn", c.wTi, c.wTu, c.wMV, c.tdew, c.superheat, c.subcooling, 1};
-    auto in = Input(coCurrent, d, c.refrigerant, c.brine, c.Q, c.search);
-    in(I::BrineConc) = static_cast<vb::Single>(c.concentration);
-    in(I::FoulingExt) = static_cast<vb::Single>(c.fouling);
-    in(I::FoulingInt) = static_cast<vb::Single>(c.foulingTubes);
-    com::Array<vb::Single> out(0, O::kUpper);
-    sErrMsg.clear();
-    lngErr = -1;
-    com::Call(engine, c.method, in, check, out, lngErr, sErrMsg);
+    const com::Array<vb::Single> out = RateDrawn(coCurrent, c.method, c, c.tdew, c.search);
     ASSERT_TRUE(lngErr == 0 || lngErr == kBlocked) << lngErr << ": " << sErrMsg;
     for (const char* trial : {"W5004", "W5005", "W5014"}) EXPECT_EQ(Entry(sErrMsg, trial), "") << sErrMsg;
     if (lngErr == kBlocked && out(O::Qcalc) == NA) {

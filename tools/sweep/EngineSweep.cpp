@@ -314,8 +314,7 @@ struct Sweeper::Impl {
       at.tdew = dew;
       at.Q = q;
       at.wMV = q / perFlow;
-      const Outcome o = Rate(at);
-      props.Select(d.refrigerant, d.brine, d.concentration);
+      const Outcome o = RateAndReselect(at);
       if (o.runTimeError || o.lngErr != 0 || IsNA(o.out(EO::QCalc))) return std::numeric_limits<double>::quiet_NaN();
       return o.out(EO::QCalc) / q;
     };
@@ -456,8 +455,7 @@ struct Sweeper::Impl {
           d.Q *= scale;
           d.sizeShare *= scale;
           if (k == 1) break;
-          const Outcome first = Rate(d);
-          props.Select(d.refrigerant, d.brine, d.concentration);
+          const Outcome first = RateAndReselect(d);
           if (first.runTimeError || first.lngErr != 0 || IsNA(first.out(DO::wTuCalc))) break;
           mean = (d.wTi + first.out(DO::wTuCalc)) / 2;
         }
@@ -604,6 +602,13 @@ struct Sweeper::Impl {
   Outcome Rate(const Duty& d) {
     Outcome o = RateOnce(d);
     if (digest) WriteDigestLine(d, o);
+    return o;
+  }
+  // A rating within a draw: the rating selects fluids of its own in the property component, so the
+  // duty's fluids are selected again after it for the draw's later figures.
+  Outcome RateAndReselect(const Duty& d) {
+    Outcome o = Rate(d);
+    props.Select(d.refrigerant, d.brine, d.concentration);
     return o;
   }
 

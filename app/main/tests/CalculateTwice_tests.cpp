@@ -6,8 +6,6 @@
 // lies beyond its critical point.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,7 +16,7 @@
 #include "FCond.h"
 #include "FDesup.h"
 #include "FEvap.h"
-#include "ProgramSessionSupport.h"
+#include "ProgramSessionTest.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
 #include "mStartupData.h"
@@ -190,20 +188,13 @@ const std::vector<Duty>& Duties() {
   return d;
 }
 
-class CalculateTwiceTest : public ::testing::Test {
+class CalculateTwiceTest : public programtest::ProgramSessionTest {
  protected:
+  CalculateTwiceTest() : ProgramSessionTest("calculate_twice") {}
   void SetUp() override {
-    const fs::path program(TRELM_PROGRAM_DIR);
-    if (!programtest::ProgramFolderAssembled(program) || !fs::exists(program / "libMorvi.so"))
-      GTEST_SKIP() << "the program folder is not assembled";
-    root = fs::temp_directory_path() / ("trelm_calculate_twice_" + std::to_string(::getpid()));
-    ASSERT_TRUE(programtest::StartProgramSession(program, root));
+    ProgramSessionTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     trelm::GetCheckValues();
-  }
-  void TearDown() override {
-    for (const auto& f : forms::LoadedForms()) f->UnloadSilently();
-    forms::DoEvents();
-    programtest::EndProgramSession(root);
   }
   // What a CALCULATE shows: its messages, then the models it lists.
   std::vector<std::string> Calculate(Window& w) {
@@ -214,9 +205,6 @@ class CalculateTwiceTest : public ::testing::Test {
     for (vb::Long i = 1; i <= w.list->ItemCount(); ++i) seen.push_back("model: " + w.list->ItemText(i));
     return seen;
   }
-
-  fs::path root;
-  forms::ScriptedPresenter::Scope messages;
 };
 
 TEST_F(CalculateTwiceTest, TwoCalculatesWithNothingChangedGiveOneAnswer) {

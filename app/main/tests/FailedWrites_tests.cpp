@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -27,6 +26,7 @@
 #include "FDesupValidation.h"
 #include "FEvap.h"
 #include "ProgramSessionSupport.h"
+#include "ProgramSessionTest.h"
 #include "RatingFixtures.h"
 #include "com/object.h"
 #include "engine_common/ST_mObjectLoader.h"
@@ -83,24 +83,15 @@ struct RefusedFile {
   }
 };
 
-class FailedWritesTest : public ::testing::Test {
+class FailedWritesTest : public programtest::ProgramSessionTest {
  protected:
-  void SetUp() override {
-    const fs::path program(TRELM_PROGRAM_DIR);
-    if (!programtest::ProgramFolderAssembled(program) || !fs::exists(program / "libMorvi.so"))
-      GTEST_SKIP() << "the program folder is not assembled";
-    root = fs::temp_directory_path() / ("trelm_failed_writes_" + std::to_string(::getpid()));
-    ASSERT_TRUE(programtest::StartProgramSession(program, root));
-  }
+  FailedWritesTest() : ProgramSessionTest("failed_writes") {}
   void TearDown() override {
     vb::SetWriteFaultInjector({});
     SetEngineWriteFaultInjector({});
-    for (const auto& f : forms::LoadedForms()) f->UnloadSilently();
-    forms::DoEvents();
+    UnloadAll();
     programtest::EndProgramSession(root);
   }
-  fs::path root;
-  forms::ScriptedPresenter::Scope messages;
 };
 
 struct Writer {

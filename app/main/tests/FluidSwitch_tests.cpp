@@ -5,8 +5,6 @@
 // number; and a box the new fluid's range refuses is said at once.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,7 +14,7 @@
 #include "FCond.h"
 #include "FDesup.h"
 #include "FEvap.h"
-#include "ProgramSessionSupport.h"
+#include "ProgramSessionTest.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
 #include "mStartupData.h"
@@ -65,21 +63,14 @@ Window Open(const std::string& which) {
   return w;
 }
 
-class FluidSwitchTest : public ::testing::Test {
+class FluidSwitchTest : public programtest::ProgramSessionTest {
  protected:
+  FluidSwitchTest() : ProgramSessionTest("fluid_switch") {}
   void SetUp() override {
-    const fs::path program(TRELM_PROGRAM_DIR);
-    if (!programtest::ProgramFolderAssembled(program) || !fs::exists(program / "libMorvi.so"))
-      GTEST_SKIP() << "the program folder is not assembled";
-    root = fs::temp_directory_path() / ("trelm_fluid_switch_" + std::to_string(::getpid()));
-    ASSERT_TRUE(programtest::StartProgramSession(program, root));
+    ProgramSessionTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     trelm::GetCheckValues();
     ProgramGlobals.RDVersion = true;  // the desuperheater form is an R&D one
-  }
-  void TearDown() override {
-    for (const auto& f : forms::LoadedForms()) f->UnloadSilently();
-    forms::DoEvents();
-    programtest::EndProgramSession(root);
   }
   std::vector<std::string> Prompts() const {
     std::vector<std::string> v;
@@ -90,9 +81,6 @@ class FluidSwitchTest : public ::testing::Test {
     for (const std::string& p : Prompts())
       for (const char* internal : kInternal) EXPECT_EQ(p.find(internal), std::string::npos) << when << ": " << p;
   }
-
-  fs::path root;
-  forms::ScriptedPresenter::Scope messages;
 };
 
 TEST_F(FluidSwitchTest, AFluidChosenPastARefusedBoxSaysWhatIsWrongWithItInWords) {

@@ -4,8 +4,6 @@
 // what it is and what to do, and no window opens without its engine; the other windows open.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +25,7 @@
 #include "MenuWindowsSupport.h"
 #include "RefusalPictureSupport.h"
 #include "ProgramSessionSupport.h"
+#include "ProgramSessionTest.h"
 #include "forms/application.h"
 #include "forms/scripted_presenter.h"
 #include "mProgramDataFile.h"
@@ -41,14 +40,12 @@ using trelm::ProgramGlobals;
 // Texts of the run time and the program's internals that a message in words never holds.
 const char* const kInternal[] = {"Error ", "Automation error", "ROUTINE", "FORM:", "-2147", "File not found"};
 
-class ProgramFilesTest : public ::testing::Test {
+class ProgramFilesTest : public programtest::ProgramSessionTest {
  protected:
+  ProgramFilesTest() : ProgramSessionTest("program_files") {}
   void SetUp() override {
-    const fs::path program(TRELM_PROGRAM_DIR);
-    if (!programtest::ProgramFolderAssembled(program) || !fs::exists(program / "libMorvi.so"))
-      GTEST_SKIP() << "the program folder is not assembled";
-    root = fs::temp_directory_path() / ("trelm_program_files_" + std::to_string(::getpid()));
-    ASSERT_TRUE(programtest::StartProgramSession(program, root));
+    ProgramSessionTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     trelm::GetCheckValues();
     ProgramGlobals.RDVersion = true;  // the pressure drop and desuperheater entries are R&D ones
     main = std::make_shared<trelm::FContainer>();
@@ -60,8 +57,7 @@ class ProgramFilesTest : public ::testing::Test {
     main->GuardEntriesByDataFiles();
   }
   void TearDown() override {
-    for (const auto& f : forms::LoadedForms()) f->UnloadSilently();
-    forms::DoEvents();
+    UnloadAll();
     trelm::FContainer::Instance().reset();
     main.reset();
     programtest::EndProgramSession(root);
@@ -94,9 +90,7 @@ class ProgramFilesTest : public ::testing::Test {
     return v;
   }
 
-  fs::path root;
   std::shared_ptr<trelm::FContainer> main;
-  forms::ScriptedPresenter::Scope messages;
 };
 
 struct Window {

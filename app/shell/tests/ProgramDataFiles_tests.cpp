@@ -39,23 +39,6 @@ const char* Name(Damage d) {
   return "";
 }
 
-struct DataFile {
-  const char* relative;
-  bool setting;  // a settings file: the start takes its default with a notice
-};
-// Every file the start reads.
-const DataFile kFiles[] = {
-    {"data/cchk.dat", false},       {"data/echk.dat", false},     {"data/hchk.dat", false},
-    {"data/dchk.dat", false},       {"data/cchkdef.dat", false},  {"data/echkdef.dat", false},
-    {"data/hchkdef.dat", false},    {"data/r_con.dat", false},    {"data/b_con.dat", false},
-    {"data/r_eva.dat", false},      {"data/b_eva.dat", false},    {"data/r_des.dat", false},
-    {"data/b_des.dat", false},      {"data/UnitSystems.dat", false}, {"data/dll.dat", false},
-    {"data/SI.dat", false},         {"data/Metric.dat", false},   {"data/US.dat", false},
-    {"data/trelm_rel.dat", false},  {"data/version.dat", false},  {"language/stprnlan.txt", false},
-    {"data/stgen.db", false},       {"data/pver.dat", true},      {"data/smu.dat", true},
-    {"language/prndef.txt", true},
-};
-
 // Texts of the run time and the program's internals that a message in words never holds.
 const char* const kInternal[] = {"Error ",           "Err ",           "ROUTINE",
                                  "FORM:",            "ReadCrptDataFile", "GetPgmInfo",
@@ -141,7 +124,9 @@ TEST_F(ProgramDataFilesTest, AnIntactFolderStartsWithoutAMessage) {
 
 TEST_F(ProgramDataFilesTest, EveryFileDamagedAtStartIsNamedOnceWithWhatToDo) {
   unsigned seed = 1;
-  for (const DataFile& f : kFiles) {
+  // Every file the start reads: each damage draws its bytes from the next seed, so that the files' order
+  // fixes the seeds.
+  for (const shelltest::StartDataFile& f : shelltest::kStartDataFiles) {
     for (Damage damage : {Damage::Missing, Damage::Empty, Damage::Cut, Damage::Random, Damage::Flipped}) {
       const std::string name = fs::path(f.relative).filename().string();
       SCOPED_TRACE(std::string(f.relative) + ", " + Name(damage));

@@ -23,6 +23,25 @@ namespace shelltest {
 
 namespace fs = std::filesystem;
 
+// A program data or settings file the start reads, relative to the program folder.
+struct StartDataFile {
+  const char* relative;
+  bool setting;  // a settings file: the start takes its default with a notice
+};
+// Every data and settings file the start reads: the check values, the fluids, the unit tables, the
+// program information, the printout languages, the product database and the settings.
+inline constexpr StartDataFile kStartDataFiles[] = {
+    {"data/cchk.dat", false},       {"data/echk.dat", false},     {"data/hchk.dat", false},
+    {"data/dchk.dat", false},       {"data/cchkdef.dat", false},  {"data/echkdef.dat", false},
+    {"data/hchkdef.dat", false},    {"data/r_con.dat", false},    {"data/b_con.dat", false},
+    {"data/r_eva.dat", false},      {"data/b_eva.dat", false},    {"data/r_des.dat", false},
+    {"data/b_des.dat", false},      {"data/UnitSystems.dat", false}, {"data/dll.dat", false},
+    {"data/SI.dat", false},         {"data/Metric.dat", false},   {"data/US.dat", false},
+    {"data/trelm_rel.dat", false},  {"data/version.dat", false},  {"language/stprnlan.txt", false},
+    {"data/stgen.db", false},       {"data/pver.dat", true},      {"data/smu.dat", true},
+    {"language/prndef.txt", true},
+};
+
 struct ShownMessage {
   std::string prompt;
   int buttons = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,24 +42,17 @@ struct StartFile {
   const char* relative;
   Said said;
 };
-// Every file the start reads: the splash's pictures, the program information, the session's data and
-// settings files, and the product database.
-const StartFile kStartFiles[] = {
-    {"draw/logo.ico", Said::Nothing},        {"draw/trelm.jpg", Said::Nothing},
-    {"data/trelm_rel.dat", Said::DataFile},  {"data/version.dat", Said::DataFile},
-    {"data/trelm_rd.dat", Said::Nothing},    {"data/pver.dat", Said::Setting},
-    {"data/smu.dat", Said::Setting},         {"language/prndef.txt", Said::Setting},
-    {"language/stprnlan.txt", Said::DataFile}, {"data/UnitSystems.dat", Said::DataFile},
-    {"data/dll.dat", Said::DataFile},        {"data/SI.dat", Said::DataFile},
-    {"data/Metric.dat", Said::DataFile},     {"data/US.dat", Said::DataFile},
-    {"data/r_con.dat", Said::DataFile},      {"data/b_con.dat", Said::DataFile},
-    {"data/r_eva.dat", Said::DataFile},      {"data/b_eva.dat", Said::DataFile},
-    {"data/r_des.dat", Said::DataFile},      {"data/b_des.dat", Said::DataFile},
-    {"data/dchk.dat", Said::DataFile},       {"data/cchk.dat", Said::DataFile},
-    {"data/echk.dat", Said::DataFile},       {"data/hchk.dat", Said::DataFile},
-    {"data/cchkdef.dat", Said::DataFile},    {"data/echkdef.dat", Said::DataFile},
-    {"data/hchkdef.dat", Said::DataFile},    {"data/stgen.db", Said::DataFile},
-};
+// The files the start does without in silence: the splash's pictures and the R&D switch.
+const StartFile kSilentStartFiles[] = {
+    {"draw/logo.ico", Said::Nothing}, {"draw/trelm.jpg", Said::Nothing}, {"data/trelm_rd.dat", Said::Nothing}};
+// Every file the start reads: those it does without in silence, then the program information, the
+// session's data and settings files, and the product database.
+std::vector<StartFile> StartFiles() {
+  std::vector<StartFile> all(std::begin(kSilentStartFiles), std::end(kSilentStartFiles));
+  for (const shelltest::StartDataFile& f : shelltest::kStartDataFiles)
+    all.push_back({f.relative, f.setting ? Said::Setting : Said::DataFile});
+  return all;
+}
 
 enum class Special { Pipe, Folder, Device };
 const char* Name(Special s) {
@@ -145,7 +139,7 @@ class SpecialFilesTest : public ProgramFolderTest {
 
 TEST_F(SpecialFilesTest, EveryFileOfTheStartAsAPipeFolderOrDeviceIsSaidAndNeverWaitedFor) {
   for (Special special : {Special::Pipe, Special::Folder, Special::Device}) {
-    for (const StartFile& f : kStartFiles) {
+    for (const StartFile& f : StartFiles()) {
       const std::string name = fs::path(f.relative).filename().string();
       SCOPED_TRACE(std::string(f.relative) + " as " + Name(special));
       FreshFolder();
@@ -186,7 +180,7 @@ TEST_F(SpecialFilesTest, EveryFileOfTheStartAsAPipeFolderOrDeviceIsSaidAndNeverW
 // kind; the other files of the start are read.
 TEST_F(SpecialFilesTest, AStartFileLargerThanADataFileIsRefusedWithTheLimitBeforeItIsLoaded) {
   const std::string limit = "is larger than 4 MB, the most this program reads as a data file";
-  for (const StartFile& f : kStartFiles) {
+  for (const StartFile& f : StartFiles()) {
     if (f.said == Said::Nothing || fs::path(f.relative).extension() == ".db") continue;
     SCOPED_TRACE(f.relative);
     FreshFolder();

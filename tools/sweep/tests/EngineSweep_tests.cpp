@@ -5,8 +5,10 @@
 // lists each violation with the line that rates its duty again in the sweep tool.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineSweep.h"
@@ -70,6 +72,13 @@ bool DrawnSearch(const Drawn& c, engine_sweep::Duty& d) {
   return d.search;
 }
 
+// The two dew temperatures of the W0560 entry at `at` of a warning list (W0560_<found>_<also met
+// near>): the one the search found and the other at which the capacity met the duty too.
+std::pair<double, double> W0560Figures(const std::string& list, std::size_t at) {
+  const std::string figures = list.substr(at + 6);
+  return {std::stod(figures), std::stod(figures.substr(figures.find('_') + 1))};
+}
+
 // Drawn dry-expansion duties whose capacity meets the duty again inside the boiling heat-flux
 // factor's band (-7 to -3.5 degC), kelvins under the highest crossing (-0.1 to 4.7 degC; both drivers): the scan
 // under the crossing steps over the warm points where the capacity only rises as the dew
@@ -91,9 +100,8 @@ TEST(EngineSweepScan, ADutyMetAgainInTheHeatFluxBandIsSaidSoFromEveryStart) {
       ASSERT_EQ(o.lngErr, 0) << o.sErrMsg << "\n" << from.Repro();
       const std::size_t at = o.sErrMsg.find("W0560_");
       ASSERT_NE(at, std::string::npos) << o.sErrMsg << "\n" << from.Repro();
-      // W0560_<found>_<also met near>: the second dew temperature lies in the band, under the first.
-      const std::string figures = o.sErrMsg.substr(at + 6);
-      const double reported = std::stod(figures), other = std::stod(figures.substr(figures.find('_') + 1));
+      // The second dew temperature lies in the band, under the first.
+      const auto [reported, other] = W0560Figures(o.sErrMsg, at);
       EXPECT_GE(other, -8.0) << o.sErrMsg << "\n" << from.Repro();
       EXPECT_LE(other, -3.0) << o.sErrMsg << "\n" << from.Repro();
       EXPECT_GT(reported, other + 3) << o.sErrMsg << "\n" << from.Repro();
@@ -131,8 +139,7 @@ TEST(EngineSweepScan, ADewTemperatureWithoutAMeanDifferenceIsNoCrossing) {
       ASSERT_EQ(o.lngErr, 0) << o.sErrMsg << "\n" << from.Repro();
       const std::size_t at = o.sErrMsg.find("W0560_");
       if (at != std::string::npos) {
-        const std::string figures = o.sErrMsg.substr(at + 6);
-        const double reported = std::stod(figures), other = std::stod(figures.substr(figures.find('_') + 1));
+        const auto [reported, other] = W0560Figures(o.sErrMsg, at);
         EXPECT_LT(other, reported) << o.sErrMsg << "\n" << from.Repro();
       }
       found.push_back(o.out(morvi::EvapRatingOut::rTdewMatch));
