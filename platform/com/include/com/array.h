@@ -2,8 +2,11 @@
 // Arrays with lower bounds per dimension, as the run time keeps them: elements stored with the
 // first index varying fastest, an unallocated state whose bounds are error 9, and every index
 // checked (error 9 outside the bounds).
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -18,12 +21,42 @@ struct Bounds {
   friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
+// The bounds of an array's dimensions. Nearly every array has one or two, kept inline, so that
+// making, copying and dropping an array allocates its elements alone; more go to the heap.
+class DimensionList {
+ public:
+  DimensionList() = default;
+  explicit DimensionList(std::span<const Bounds> dims) {
+    n_ = dims.size();
+    if (n_ <= kInline)
+      std::copy(dims.begin(), dims.end(), inline_.begin());
+    else
+      heap_.assign(dims.begin(), dims.end());
+  }
+  size_t size() const { return n_; }
+  Bounds& operator[](size_t i) { return n_ <= kInline ? inline_[i] : heap_[i]; }
+  const Bounds& operator[](size_t i) const { return n_ <= kInline ? inline_[i] : heap_[i]; }
+  void clear() { *this = DimensionList(); }
+  friend bool operator==(const DimensionList& a, const DimensionList& b) {
+    if (a.n_ != b.n_) return false;
+    for (size_t i = 0; i < a.n_; ++i)
+      if (!(a[i] == b[i])) return false;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kInline = 2;
+  std::array<Bounds, kInline> inline_{};
+  size_t n_ = 0;
+  std::vector<Bounds> heap_;
+};
+
 template <class T>
 class Array {
  public:
   Array() = default;  // not allocated: LBound/UBound and every index are error 9
-  Array(int32_t lower, int32_t upper) { ReDim({{lower, upper}}); }
-  explicit Array(std::vector<Bounds> dims) { ReDim(std::move(dims)); }
+  Array(int32_t lower, int32_t upper) { ReDim({Bounds{lower, upper}}); }
+  explicit Array(const std::vector<Bounds>& dims) { ReDim(dims); }
 
   // A one-dimensional array holding the given values from index `lower` on.
   static Array Of(int32_t lower, std::initializer_list<T> values) {
@@ -33,13 +66,8 @@ class Array {
     return a;
   }
 
-  void ReDim(std::vector<Bounds> dims) {
-    size_t n = 1;
-    for (const Bounds& b : dims) n *= static_cast<size_t>(b.Count());
-    dims_ = std::move(dims);
-    data_.assign(n, T{});
-    allocated_ = true;
-  }
+  void ReDim(const std::vector<Bounds>& dims) { Shape(dims); }
+  void ReDim(std::initializer_list<Bounds> dims) { Shape(std::span<const Bounds>(dims.begin(), dims.size())); }
   // ReDim Preserve of the last (here: only) dimension of a one-dimensional array.
   void ReDimPreserve(int32_t upper) {
     if (!allocated_ || dims_.size() != 1) vb::Raise(vb::err::SubscriptOutOfRange);
@@ -70,6 +98,13 @@ class Array {
   friend bool operator==(const Array&, const Array&) = default;
 
  private:
+  void Shape(std::span<const Bounds> dims) {
+    size_t n = 1;
+    for (const Bounds& b : dims) n *= static_cast<size_t>(b.Count());
+    dims_ = DimensionList(dims);
+    data_.assign(n, T{});
+    allocated_ = true;
+  }
   const Bounds& Dim(int dim) const {
     if (!allocated_ || dim < 1 || dim > static_cast<int>(dims_.size())) vb::Raise(vb::err::SubscriptOutOfRange);
     return dims_[static_cast<size_t>(dim - 1)];
@@ -86,7 +121,7 @@ class Array {
     return off;
   }
 
-  std::vector<Bounds> dims_;
+  DimensionList dims_;
   std::vector<T> data_;
   bool allocated_ = false;
 };
