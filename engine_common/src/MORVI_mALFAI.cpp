@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "MORVI_mTubeSideMath.h"
 #include "com/variant.h"
@@ -260,7 +261,12 @@ double ZoneMeanAlfaVap(double G, double xin, double xout, double xde, double N, 
         return;
       }
       if (lngErr > 0) return;
-      const double Rb = Get_BellResistance(glide, Pw(xq, 0.8) * alphaDB, fp.CpVap, xq, glideOverHlv, lngErr, sErrMsg);
+      // The vapour's coefficient at the point's quality enters the Bell resistance of a gliding
+      // mixture alone; for any other fluid only the power's own faults stand, a quality outside its
+      // domain raising as it would.
+      double alphaV = 0;
+      if (glide >= 1 || !(xq >= 0 && xq < std::numeric_limits<double>::infinity())) alphaV = Pw(xq, 0.8) * alphaDB;
+      const double Rb = Get_BellResistance(glide, alphaV, fp.CpVap, xq, glideOverHlv, lngErr, sErrMsg);
       if (lngErr > 0) return;
       double alphaI = Dv(1, Dv(1, alphaTP) + Rb);
       alphaI = Dv(tube.DItip * kPi, S) * alphaI;
