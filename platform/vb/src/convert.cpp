@@ -37,6 +37,15 @@ std::atomic<char>& SeparatorSetting() {
 
 // Rounds to an integer with ties to the even integer, whatever the current rounding mode.
 double RoundHalfEven(double x) {
+  // A zero is its own rounding, sign and all (the most frequent argument: flags and shares of 0).
+  // Below 2^52 in magnitude, adding and taking away 2^52 rounds to a whole number in the default
+  // rounding mode, ties to even, as the floor and the tie test below do, and a negative fraction
+  // that rounds to zero gives +0 as they do; whole numbers from 2^52 on, infinities and NaN take the
+  // floor's way.
+  constexpr double kWhole = 4503599627370496.0;  // 2^52: from here on every double is whole
+  if (x == 0) return x;
+  if (x > 0 && x < kWhole) return (x + kWhole) - kWhole;
+  if (x < 0 && x > -kWhole) return (x - kWhole) + kWhole;
   const double f = std::floor(x);
   const double diff = x - f;
   if (diff > 0.5) return f + 1.0;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <cfloat>
 #include <cmath>
@@ -31,6 +32,36 @@ TEST(VbRounding, TiesGoToTheEvenNeighbour) {
       {1.2345678, 3, 1.235}, {-0.0625, 3, -0.062},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(vb::Round(c.x, c.digits), c.expected) << c.x << " " << c.digits;
+}
+
+// Rounding to a whole number gives, to the bit and with the sign of a zero, what the floor and the
+// tie test give: at ties of both signs, beside 2^52 (where the rounding by adding 2^52 ends), for
+// fractions of both signs that round to zero, for zeros and for numbers already whole.
+TEST(VbRounding, WholeNumbersAreTheFloorAndTieTestsToTheBit) {
+  const auto reference = [](double x) {
+    const double f = std::floor(x);
+    const double half = x - f;
+    return half > 0.5 ? f + 1 : half < 0.5 ? f : (std::fmod(f, 2.0) == 0 ? f : f + 1);
+  };
+  const double two52 = 4503599627370496.0;
+  std::vector<double> values = {0.0, -0.0, 0.3, -0.3, 0.5, -0.5, 0.5000000000000001, -0.49999999999999994,
+                                1.5, -1.5, 2.5, -2.5, 1e-300, -1e-300, two52 - 0.5, -(two52 - 0.5),
+                                two52 - 1.5, two52, -two52, two52 + 1, 2 * two52 + 2, 1e300, -1e300,
+                                std::nextafter(two52, 0.0), -std::nextafter(two52, 0.0), 12345.5, -12346.5};
+  uint64_t state = 0x9E3779B97F4A7C15ull;  // a fixed sequence of magnitudes over 40 binades
+  for (int i = 0; i < 4000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0;
+    const double x = std::ldexp(mantissa, static_cast<int>(state % 40) - 8);
+    values.push_back(x);
+    values.push_back(-x);
+    values.push_back(std::floor(x) + 0.5);
+  }
+  for (double x : values) {
+    const double expected = reference(x);
+    const double got = vb::Round(x, 0);
+    EXPECT_TRUE(got == expected && std::signbit(got) == std::signbit(expected)) << x << ": " << got;
+  }
 }
 
 // Every number of decimals, those the table of powers of ten holds and those beyond it, rounds as
