@@ -5,7 +5,10 @@
 // for a side belongs to the thread that chose it and is seen by every calculator on that thread.
 #include <sys/stat.h>
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -101,7 +104,57 @@ struct SideSelection {
   double conc = 0;
   const Fluid* fluid = nullptr;
 };
-thread_local constinit SideSelection tSides[3] = {};  // sides 1 and 2
+// The last values this thread evaluated, by fluid, concentration, property code and the state asked
+// (temperature, pressure, quality, each bit for bit). An evaluation is a pure function of these (a
+// fluid's data never changes once read, and a data file read again makes new fluids beside the
+// kept ones), so a value found here is the one Evaluate would give again, to the bit. The ratings
+// ask the same states over and over: the secondary fluid at its fixed inlet and outlet, the
+// refrigerant at one dew temperature across the trials and passes of a rating, and the same again
+// for every model of a selection. A refusal is not kept: it is evaluated, and raised, every time.
+class KeptValues {
+ public:
+  constexpr KeptValues() = default;
+  double operator()(const SideSelection& s, int32_t code, double t, double p, double state) {
+    const Key key{s.fluid, std::bit_cast<uint64_t>(s.conc), code, std::bit_cast<uint64_t>(t),
+                  std::bit_cast<uint64_t>(p), std::bit_cast<uint64_t>(state)};
+    Entry& e = entries_[SlotOf(key)];
+    if (e.used && e.key == key) return e.value;
+    const double value = Evaluate(*s.fluid, s.conc, code, t, p, state);
+    e = Entry{true, key, value};
+    return value;
+  }
+
+ private:
+  struct Key {
+    const Fluid* fluid;
+    uint64_t conc;
+    int32_t code;
+    uint64_t t, p, state;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct Entry {
+    bool used = false;
+    Key key{};
+    double value = 0;
+  };
+  static constexpr size_t kSlots = 1024;
+  static size_t SlotOf(const Key& k) {
+    // (the states of one fluid differ in their low and middle bits: rotated apart, they fold into
+    // one word that one multiplication spreads over the slot's bits)
+    const uint64_t h = (k.t ^ std::rotl(k.p, 21) ^ std::rotl(k.state, 42) ^ k.conc ^
+                        static_cast<uint64_t>(static_cast<uint32_t>(k.code)) ^ reinterpret_cast<uintptr_t>(k.fluid)) *
+                       0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 54) % kSlots;
+  }
+  std::array<Entry, kSlots> entries_{};
+};
+
+// What each thread holds: the fluid of each side (1 and 2) and the values last evaluated.
+struct ThreadFluids {
+  SideSelection sides[3] = {};
+  KeptValues kept;
+};
+thread_local constinit ThreadFluids tFluids;
 
 // Runs f; a component error writes its detail into the caller's error text (when there is one) and
 // is raised on with the component's number and fixed text.
@@ -118,9 +171,9 @@ auto Guarded(std::string* errText, F&& f) {
 // The caller's error-text variable behind an argument by name, or none.
 std::string* ErrorTextOf(com::Variant& errText) { return errText.IsRef() ? errText.Get<std::string>() : nullptr; }
 
-const SideSelection& Selected(int side) {
+const SideSelection& Selected(const ThreadFluids& thread, int side) {
   if (side != 1 && side != 2) Fail(Fault::FluidNotSet, "no fluid side " + std::to_string(side));
-  const SideSelection& s = tSides[side];
+  const SideSelection& s = thread.sides[side];
   if (!s.set) Fail(Fault::FluidNotSet, "no fluid selected for side " + std::to_string(side) + " on this thread");
   if (s.userDefined)
     Fail(Fault::InvalidProperty, "the user-defined fluid of side " + std::to_string(side) + " has no properties here");
@@ -156,7 +209,7 @@ class CPhysPropGlobalSetting : public com::Dispatch<CPhysPropGlobalSetting> {
   void SetPhysPropFluid(vb::Integer side, vb::Long code, vb::Single concentration) {
     Guarded(nullptr, [&] {
       if (side != 1 && side != 2) Fail(Fault::InvalidProperty, "no fluid side " + std::to_string(side));
-      SideSelection& s = tSides[side];
+      SideSelection& s = tFluids.sides[side];
       s = SideSelection{};
       if (code == kUserDefinedFluid) {
         s.set = true;
@@ -196,8 +249,8 @@ class CPhysPropCalculator : public com::Dispatch<CPhysPropCalculator>, public IP
   double GetPhysPropByName(vb::Long code, const com::Variant& t, const com::Variant& p, const com::Variant& state,
                            const com::Variant& side, com::Variant errText) {
     return Guarded(ErrorTextOf(errText), [&] {
-      const SideSelection& s = Selected(SideOf(side));
-      return Evaluate(*s.fluid, s.conc, code, t.ToDouble(), p.ToDouble(), state.ToDouble());
+      ThreadFluids& thread = tFluids;
+      return thread.kept(Selected(thread, SideOf(side)), code, t.ToDouble(), p.ToDouble(), state.ToDouble());
     });
   }
 
@@ -206,7 +259,7 @@ class CPhysPropCalculator : public com::Dispatch<CPhysPropCalculator>, public IP
   void Get2phDataByName(const com::Variant& t, const com::Variant& p, const com::Variant& x, const com::Variant& side,
                         com::Variant& codes, com::Variant& values) {
     Guarded(nullptr, [&] {
-      const SideSelection& s = Selected(SideOf(side));
+      const SideSelection& s = Selected(tFluids, SideOf(side));
       const double tt = t.ToDouble(), pp = p.ToDouble(), xx = x.ToDouble();
       if (auto* a = codes.Get<com::Array<vb::Long>>()) PutTwoPhase(s, tt, pp, xx, *a, values);
       else if (auto* b = codes.Get<com::Array<vb::Integer>>()) PutTwoPhase(s, tt, pp, xx, *b, values);
@@ -218,14 +271,14 @@ class CPhysPropCalculator : public com::Dispatch<CPhysPropCalculator>, public IP
   double GetPhysProp(vb::Long code, vb::Single t, vb::Single p, vb::Single state, vb::Integer side,
                      std::string& errText) override {
     return Guarded(&errText, [&] {
-      const SideSelection& s = Selected(SideNumber(side));
-      return Evaluate(*s.fluid, s.conc, code, t, p, state);
+      ThreadFluids& thread = tFluids;
+      return thread.kept(Selected(thread, SideNumber(side)), code, t, p, state);
     });
   }
 
   void Get2phData(double t, double p, double x, vb::Integer side, com::Array<vb::Long>& codes,
                   com::Array<double>& values) override {
-    Guarded(nullptr, [&] { FillTwoPhase(Selected(SideNumber(side)), t, p, x, codes, values); });
+    Guarded(nullptr, [&] { FillTwoPhase(Selected(tFluids, SideNumber(side)), t, p, x, codes, values); });
   }
 
  private:

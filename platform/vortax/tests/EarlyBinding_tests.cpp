@@ -2,7 +2,10 @@
 // name; and water's saturation line inverted by the property model.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "VortaxTestSupport.h"
@@ -82,6 +85,55 @@ TEST(VortaxEarlyBinding, RefusalsAreTheSameBothWays) {
     same(15);
     // The settings object has no declared interface: it is reached by name only.
     EXPECT_EQ(com::QueryInterface<vortax::IPhysPropCalculator>(c.obj.setting), nullptr);
+  }).join();
+}
+
+// The calculator keeps the values it evaluated: asked again, a state gives the value of the fluid
+// and concentration now selected on that side, to the bit, whatever was asked before it (the same
+// state of another refrigerant, of the same glycol at another concentration, of the other side's
+// fluid); and a refusal is raised again each time it is asked, with its text.
+TEST(VortaxEarlyBinding, AStateAskedAgainIsTheSelectedFluidsOwn) {
+  struct Pick {
+    vb::Integer side;
+    vb::Long fluid;
+    vb::Single conc;
+    Ask ask;
+  };
+  const Pick picks[] = {
+      {2, 81, 0, {0, -10, NA, 1}},   {2, 48, 0, {0, -10, NA, 1}},    {2, 1004, 0, {0, -10, NA, 1}},
+      {2, 81, 0, {13, NA, 2.0e5f, 1}}, {2, 48, 0, {13, NA, 2.0e5f, 1}}, {1, 14, 30, {2, 5, NA, 0}},
+      {1, 14, 40, {2, 5, NA, 0}},    {1, 14, 30, {8, 5, NA, 0}},     {1, 14, 40, {8, 5, NA, 0}},
+      {1, 46, 0, {2, 5, NA, 0}},     {2, 46, 0, {2, 5, NA, 0}},      {1, 14, 30, {20, 0, NA, 0}},
+  };
+  // Each value from a thread that has asked nothing else.
+  std::vector<double> alone;
+  for (const Pick& k : picks)
+    std::thread([&] {
+      Component c;
+      c.Select(k.side, k.fluid, k.conc);
+      alone.push_back(c.Get(k.ask.code, k.ask.t, k.ask.p, k.ask.state, k.side));
+    }).join();
+  std::thread([&] {
+    Component c;
+    vortax::IPhysPropCalculator& early = Early(c);
+    for (int round = 0; round < 3; ++round)
+      for (size_t i = 0; i < std::size(picks); ++i) {
+        const Pick& k = picks[i];
+        c.Select(k.side, k.fluid, k.conc);
+        std::string text;
+        const double typed = early.GetPhysProp(k.ask.code, k.ask.t, k.ask.p, k.ask.state, k.side, text);
+        const double byName = c.Get(k.ask.code, k.ask.t, k.ask.p, k.ask.state, k.side);
+        EXPECT_EQ(std::bit_cast<uint64_t>(typed), std::bit_cast<uint64_t>(alone[i])) << i << " round " << round;
+        EXPECT_EQ(std::bit_cast<uint64_t>(byName), std::bit_cast<uint64_t>(alone[i])) << i << " round " << round;
+        EXPECT_TRUE(text.empty()) << i;
+      }
+    // Water knows no property 15: refused every time it is asked.
+    c.Select(2, 46);
+    for (int round = 0; round < 2; ++round) {
+      std::string text;
+      EXPECT_NE(ErrorOf([&] { early.GetPhysProp(15, 20, NA, 0, 2, text); }), 0) << round;
+      EXPECT_FALSE(text.empty()) << round;
+    }
   }).join();
 }
 
