@@ -44,6 +44,32 @@ double FrictionGradientAt(FrictionGradientTerms& t, double G, double x, double r
   return result;
 }
 
+// The Rouhani-Axelsson void fraction's powers of the property set and the mass velocity alone (the
+// drift velocity's and the distribution parameter's), the same at every quality of one set.
+struct VoidFractionTerms {
+  Once<> drift, distribution;
+};
+
+double VoidFractionAt(VoidFractionTerms& t, double x, double G, double D, double rhoG, double rhoL, double sigma,
+                      vb::Long& lngErr, std::string& sErrMsg) {
+  double result = 0;
+  ErrorFrame("Get_VoidFraction", lngErr, sErrMsg, [&] {
+    if (x == 1) {
+      result = 1;
+      return;
+    }
+    if (x == 0) return;
+    const double Vd = 1.18 * (1 - x) * t.drift([&] { return Pw(Dv(kG * sigma * (rhoL - rhoG), rhoL * rhoL), 0.25); });  // drift velocity, m/s
+    const double Ab = (1 - x) * rhoG + x * rhoL;
+    const double Bt = Dv(rhoG * rhoL * Vd, G);
+    const double C01 = Dv(rhoL * x / 0.1 - Bt, Ab);  // distribution parameter giving a void fraction of 0.1
+    const double C0 = 1 + 0.2 * (1 - x) * t.distribution([&] { return Pw(Dv(kG * D * rhoL * rhoL, G * G), 0.25); });
+    const double C = C0 >= C01 ? (C0 + C01) / 2 : C0;
+    result = Ck(Dv(rhoL * x, Ab * C + Bt));
+  });
+  return result;
+}
+
 // The first Double of a record; a record without one is a subscript fault.
 double First(std::span<const double> record) {
   if (record.empty()) vb::Raise(vb::err::SubscriptOutOfRange);
@@ -280,9 +306,10 @@ double Get_DPtube_A(double xIn, double xOut, double G, const FluidProperties& fp
     xIn = inside(xIn);
     xOut = inside(xOut);
     const double rhoG = fp.RhoVap, rhoL = fp.RhoLiq;
-    const double aIn = Get_VoidFraction(xIn, G, tube.DItip, rhoG, rhoL, fp.Sigma, lngErr, sErrMsg);
+    VoidFractionTerms terms;
+    const double aIn = VoidFractionAt(terms, xIn, G, tube.DItip, rhoG, rhoL, fp.Sigma, lngErr, sErrMsg);
     if (lngErr > 0) return;
-    const double aOut = Get_VoidFraction(xOut, G, tube.DItip, rhoG, rhoL, fp.Sigma, lngErr, sErrMsg);
+    const double aOut = VoidFractionAt(terms, xOut, G, tube.DItip, rhoG, rhoL, fp.Sigma, lngErr, sErrMsg);
     if (lngErr > 0) return;
     auto momentum = [&](double x, double a) { return Dv(x * x, a * rhoG) + Dv((1 - x) * (1 - x), (1 - a) * rhoL); };
     result = Ck(G * G * (momentum(xOut, aOut) - momentum(xIn, aIn)));
@@ -292,22 +319,8 @@ double Get_DPtube_A(double xIn, double xOut, double G, const FluidProperties& fp
 
 double Get_VoidFraction(double x, double G, double D, double rhoG, double rhoL, double sigma, vb::Long& lngErr,
                         std::string& sErrMsg) {
-  double result = 0;
-  ErrorFrame("Get_VoidFraction", lngErr, sErrMsg, [&] {
-    if (x == 1) {
-      result = 1;
-      return;
-    }
-    if (x == 0) return;
-    const double Vd = 1.18 * (1 - x) * Pw(Dv(kG * sigma * (rhoL - rhoG), rhoL * rhoL), 0.25);  // drift velocity, m/s
-    const double Ab = (1 - x) * rhoG + x * rhoL;
-    const double Bt = Dv(rhoG * rhoL * Vd, G);
-    const double C01 = Dv(rhoL * x / 0.1 - Bt, Ab);  // distribution parameter giving a void fraction of 0.1
-    const double C0 = 1 + 0.2 * (1 - x) * Pw(Dv(kG * D * rhoL * rhoL, G * G), 0.25);
-    const double C = C0 >= C01 ? (C0 + C01) / 2 : C0;
-    result = Ck(Dv(rhoL * x, Ab * C + Bt));
-  });
-  return result;
+  VoidFractionTerms terms;
+  return VoidFractionAt(terms, x, G, D, rhoG, rhoL, sigma, lngErr, sErrMsg);
 }
 
 double Get_DPtube2ph(vb::Integer evaporating, double frictionMethod, double xIn, double xOut, double N, double G,
