@@ -463,11 +463,15 @@ void Get_DryOutQuality_MoriYoshida(double G, double muV, double rhoV, double rho
       const double boiling = 1.75e-6 * Pw(Rev * Bo, 1.75) * Pw(rr, -0.86);
       const double x1 = 0.94 - boiling;
       const double x2 = 1.02 - boiling;
-      const double x3 = 0.58 * vb::Exp(0.52 - 2.1e-5 * Pw(We, 0.96) * Pw(Fr, -0.02) * Pw(rr, -0.08));
-      const double x4 = 0.61 * vb::Exp(0.57 - 2.65e-5 * Pw(We, 0.94) * Pw(Fr, -0.02) * Pw(rr, -0.08));
-      const double x5 = 0.98 * Pw(Fr, 0.05) * Pw(Bo, -0.05) * Pw(rr, 0.16);
-      const double x6 = 0.172 * Pw(Fr, 0.04) * Pw(Bo, -0.4) * Pw(We, -0.09) * Pw(rr, 0.21);
-      const double x7 = 0.69 * Pw(Fr, 0.02) * Pw(Bo, -0.22) * Pw(We, -0.09) * Pw(rr, 0.16);
+      // (a power two of the bounds share is taken once, where the first of them asks for it)
+      const double We96 = Pw(We, 0.96), FrM02 = Pw(Fr, -0.02), rrM08 = Pw(rr, -0.08);
+      const double x3 = 0.58 * vb::Exp(0.52 - 2.1e-5 * We96 * FrM02 * rrM08);
+      const double x4 = 0.61 * vb::Exp(0.57 - 2.65e-5 * Pw(We, 0.94) * FrM02 * rrM08);
+      const double Fr05 = Pw(Fr, 0.05), BoM05 = Pw(Bo, -0.05), rr16 = Pw(rr, 0.16);
+      const double x5 = 0.98 * Fr05 * BoM05 * rr16;
+      const double Fr04 = Pw(Fr, 0.04), BoM4 = Pw(Bo, -0.4), WeM09 = Pw(We, -0.09);
+      const double x6 = 0.172 * Fr04 * BoM4 * WeM09 * Pw(rr, 0.21);
+      const double x7 = 0.69 * Pw(Fr, 0.02) * Pw(Bo, -0.22) * WeM09 * rr16;
       const double m1 = std::min(x5, x6);
       const double m2 = std::min(1.01, x7);
       xdi = x3 >= m1 ? m1 : (x3 >= x1 ? x3 : x1);
