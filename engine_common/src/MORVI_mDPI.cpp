@@ -37,7 +37,11 @@ double FrictionGradientAt(FrictionGradientTerms& t, double G, double x, double r
     const double Fr = Dv(G * G, rhoH * rhoH * kG * D);
     const double E = (1 - x) * (1 - x) + x * x * t.frictionRatio([&] { return Dv(rhoL * fGO, rhoG * fLO); });
     const double F = Pw(x, 0.78) * Pw(1 - x, 0.224);
-    const double H = t.H([&] { return Pw(Dv(rhoL, rhoG), 0.91) * Pw(Dv(muG, muL), 0.19) * Pw(1 - Dv(muG, muL), 0.7); });
+    const double H = t.H([&] {
+      thread_local LastResult<4> last;
+      return last({rhoL, rhoG, muG, muL},
+                  [&] { return Pw(Dv(rhoL, rhoG), 0.91) * Pw(Dv(muG, muL), 0.19) * Pw(1 - Dv(muG, muL), 0.7); });
+    });
     const double phi2 = E + Dv(3.23 * F * H, Pw(Fr, 0.045) * Pw(We, 0.035));
     result = Ck(t.liquidOnly([&] { return Dv(G * G * 4 * fLO, 2 * rhoL * D); }) * phi2);
   });
@@ -45,7 +49,9 @@ double FrictionGradientAt(FrictionGradientTerms& t, double G, double x, double r
 }
 
 // The Rouhani-Axelsson void fraction's powers of the property set and the mass velocity alone (the
-// drift velocity's and the distribution parameter's), the same at every quality of one set.
+// drift velocity's and the distribution parameter's), the same at every quality of one set: taken
+// once for the two ends of a span, and again from this thread's last where the set recurs (the start
+// of evaporation's iteration).
 struct VoidFractionTerms {
   Once<> drift, distribution;
 };
@@ -59,11 +65,17 @@ double VoidFractionAt(VoidFractionTerms& t, double x, double G, double D, double
       return;
     }
     if (x == 0) return;
-    const double Vd = 1.18 * (1 - x) * t.drift([&] { return Pw(Dv(kG * sigma * (rhoL - rhoG), rhoL * rhoL), 0.25); });  // drift velocity, m/s
+    const double Vd = 1.18 * (1 - x) * t.drift([&] {  // drift velocity, m/s
+      thread_local LastResult<3> last;
+      return last({sigma, rhoL, rhoG}, [&] { return Pw(Dv(kG * sigma * (rhoL - rhoG), rhoL * rhoL), 0.25); });
+    });
     const double Ab = (1 - x) * rhoG + x * rhoL;
     const double Bt = Dv(rhoG * rhoL * Vd, G);
     const double C01 = Dv(rhoL * x / 0.1 - Bt, Ab);  // distribution parameter giving a void fraction of 0.1
-    const double C0 = 1 + 0.2 * (1 - x) * t.distribution([&] { return Pw(Dv(kG * D * rhoL * rhoL, G * G), 0.25); });
+    const double C0 = 1 + 0.2 * (1 - x) * t.distribution([&] {
+      thread_local LastResult<3> last;
+      return last({D, rhoL, G}, [&] { return Pw(Dv(kG * D * rhoL * rhoL, G * G), 0.25); });
+    });
     const double C = C0 >= C01 ? (C0 + C01) / 2 : C0;
     result = Ck(Dv(rhoL * x, Ab * C + Bt));
   });
@@ -246,7 +258,8 @@ double Get_DP2ph_Contraction(double x, double rhoG, double rhoL, double sigma, d
                              std::string& sErrMsg) {
   double result = 0;
   ErrorFrame("Get_DP2ph_Contraction", lngErr, sErrMsg, [&] {
-    const double Cc = Dv(1, 1 + 0.639 * Pw(1 - sigma, 0.5));
+    thread_local LastResult<1> lastRoot;  // (sigma is the layout's, the same over a rating)
+    const double Cc = Dv(1, 1 + 0.639 * lastRoot({sigma}, [&] { return Pw(1 - sigma, 0.5); }));
     const double k = Dv(1, Cc) - 1;
     result = Ck(Dv(G * G * (k * k + 1 - sigma * sigma), 2 * RhoHomogeneous(x, rhoG, rhoL)));
   });
@@ -347,25 +360,39 @@ double Get_DP2ph_Cavallini(vb::Integer evaporating, double tubeKind, double xIn,
                            double h, double beta, double frictionMult, vb::Long& lngErr, std::string& sErrMsg) {
   double result = 0;
   ErrorFrame("Get_DP2ph_Cavallini", lngErr, sErrMsg, [&] {
-    auto fanning = [](double Re) { return Re < 2300 ? Dv(16, Re) : 0.079 * Pw(Re, -0.25); };
-    const double fLo = fanning(Dv(D * G, muL)), fGo = fanning(Dv(D * G, muG));
-    double fLO = fLo, fGO = fGo;
-    if (Code(tubeKind) != 0) {
-      const double k = evaporating != 0 ? 1.65 : 1.555;
-      const double Rx = Dv(h, D) * Dv(k, std::cos(beta * kPi / 180) + 0.1);
-      std::string logErr;
-      const double lg = Log10(2 * Rx, logErr);
-      if (!logErr.empty()) {
-        lngErr = kBlockingCheck;
-        sErrMsg = logErr;
-        return;
+    // The liquid-only and vapour-only friction factors: the same over the start qualities that the
+    // start of evaporation iterates on at one property set and flow.
+    struct OnlyFactors {
+      double fLO, fGO;
+    };
+    thread_local LastResult<9, OnlyFactors> lastFactors;
+    const LastResult<9, OnlyFactors>::Key factorsOf{tubeKind, static_cast<double>(evaporating), D, G, muL, muG, h,
+                                                    beta, frictionMult};
+    OnlyFactors only{};
+    if (const OnlyFactors* kept = lastFactors.Find(factorsOf)) {
+      only = *kept;
+    } else {
+      auto fanning = [](double Re) { return Re < 2300 ? Dv(16, Re) : 0.079 * Pw(Re, -0.25); };
+      const double fLo = fanning(Dv(D * G, muL)), fGo = fanning(Dv(D * G, muG));
+      double fLO = fLo, fGO = fGo;
+      if (Code(tubeKind) != 0) {
+        const double k = evaporating != 0 ? 1.65 : 1.555;
+        const double Rx = Dv(h, D) * Dv(k, std::cos(beta * kPi / 180) + 0.1);
+        std::string logErr;
+        const double lg = Log10(2 * Rx, logErr);
+        if (!logErr.empty()) {
+          lngErr = kBlockingCheck;
+          sErrMsg = logErr;
+          return;
+        }
+        const double fRough = Dv(1, 4 * Pw(1.74 - 2 * lg, 2));
+        fLO = std::max(fLo, fRough);
+        fGO = std::max(fGo, fRough);
       }
-      const double fRough = Dv(1, 4 * Pw(1.74 - 2 * lg, 2));
-      fLO = std::max(fLo, fRough);
-      fGO = std::max(fGo, fRough);
+      only = {fLO * frictionMult, fGO * frictionMult};
+      lastFactors.Keep(factorsOf, only);
     }
-    fLO *= frictionMult;
-    fGO *= frictionMult;
+    const double fLO = only.fLO, fGO = only.fGO;
 
     const double dx = Dv(xOut - xIn, N);
     RequireStepCount(N);

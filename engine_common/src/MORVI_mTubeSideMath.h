@@ -85,6 +85,39 @@ class KeptFor {
   uint64_t key_ = 0;
 };
 
+// The result of a pure function of N doubles as this thread last computed it: the terms of a
+// correlation that depend on the property set, the mass velocity and the tube alone, which an
+// iteration asks again at every one of its steps over one set (the start of evaporation's friction
+// over its successive start qualities). Found only for exactly the arguments it was computed for,
+// so a hit is what the function would compute again, to the bit; a computation that raises or
+// fails keeps nothing.
+template <size_t N, class T = double>
+class LastResult {
+ public:
+  using Key = std::array<double, N>;
+
+  const T* Find(const Key& key) const { return value_ && Bits(key) == key_ ? &*value_ : nullptr; }
+  void Keep(const Key& key, const T& value) {
+    value_.emplace(value);
+    key_ = Bits(key);
+  }
+  template <class F>
+  const T& operator()(const Key& key, F&& compute) {
+    if (const T* kept = Find(key)) return *kept;
+    Keep(key, compute());
+    return *value_;
+  }
+
+ private:
+  static std::array<uint64_t, N> Bits(const Key& key) {
+    std::array<uint64_t, N> b;
+    for (size_t i = 0; i < N; ++i) b[i] = std::bit_cast<uint64_t>(key[i]);
+    return b;
+  }
+  std::optional<T> value_;
+  std::array<uint64_t, N> key_{};
+};
+
 // The last results of a pure function of N doubles, for a correlation that the ratings evaluate again
 // and again at the same arguments (the quality points of one span at one property set, over the many
 // means of an outlet search): a hit gives the result the function would compute again, to the bit.

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <thread>
+#include <vector>
+#include <cstdint>
+#include <bit>
 #include <cmath>
 
 #include "TubeSideFixtures.h"
@@ -203,6 +208,56 @@ TEST_F(TubeDP, VoidFractionFollowsRouhaniAxelsson) {
   }
   EXPECT_EQ(st::Get_VoidFraction(0, 200, 0.01, 14, 1300, 0.01, lngErr, sErrMsg), 0);
   EXPECT_EQ(st::Get_VoidFraction(1, 200, 0.01, 14, 1300, 0.01, lngErr, sErrMsg), 1);
+}
+
+// The terms a thread keeps from its last computation (the friction factors and the two-phase
+// multiplier's property powers, the void fraction's powers, the contraction's root) answer only the
+// arguments they were computed for: after a call that differs in one argument, and before it, each
+// call gives the bits it gives on a thread that has computed nothing else.
+TEST_F(TubeDP, TermsKeptFromTheLastCallAnswerOnlyTheirOwnArguments) {
+  const Saturated& s = kR134a_0;
+  struct Args {
+    double evaporating = -1, kind = 1, G = 250, rhoV = s.rhoV, muV = s.muV, rhoL = s.rhoL, muL = s.muL,
+           sigma = s.sigma, D = 0.009, h = 0.0002, beta = 18, mult = 1, layout = 0.5;
+  };
+  using Figures = std::array<uint64_t, 3>;
+  const auto rate = [](const Args& a) {
+    vb::Long err = 0;
+    std::string list;
+    const double dp = st::Get_DP2ph_Cavallini(static_cast<vb::Integer>(a.evaporating), a.kind, 0.3, 1.0, 4, a.G,
+                                              a.rhoV, a.muV, a.rhoL, a.muL, a.sigma, 2.4, a.D, a.h, a.beta, a.mult,
+                                              err, list);
+    FluidProperties f = Evaporating(kR134a_0);
+    f.RhoVap = a.rhoV, f.RhoLiq = a.rhoL, f.Sigma = a.sigma;
+    const double accel = st::Get_DPtube_A(0.3, 0.9, a.G, f, SmoothTube(a.D), err, list);
+    const double contraction = st::Get_DP2ph_Contraction(0.5, a.rhoV, a.rhoL, a.layout, a.G, err, list);
+    EXPECT_EQ(err, 0) << list;
+    return Figures{std::bit_cast<uint64_t>(dp), std::bit_cast<uint64_t>(accel), std::bit_cast<uint64_t>(contraction)};
+  };
+  // On a thread of its own, with its own math object: nothing kept from another call.
+  const auto alone = [&](const Args& a) {
+    Figures f{};
+    std::thread([&] {
+      auto& g = st::MorviGlobals();
+      g.oMathObject = st::CreateObjectFromDll(std::string(TRELM_PROGRAM_DIR) + "\\QUORVAL.dll", "cQuorvalrary");
+      f = rate(a);
+    }).join();
+    return f;
+  };
+  std::vector<Args> variants(13);
+  variants[0].evaporating = 0, variants[1].kind = 0, variants[2].G = 260, variants[3].rhoV *= 1.05;
+  variants[4].muV *= 1.05, variants[5].rhoL *= 0.97, variants[6].muL *= 1.05, variants[7].sigma *= 1.1;
+  variants[8].D = 0.0095, variants[9].h = 0.00025, variants[10].beta = 30, variants[11].mult = 1.1;
+  variants[12].layout = 0.45;
+  const Args base;
+  const Figures baseAlone = alone(base);
+  for (size_t i = 0; i < variants.size(); ++i) {
+    const Figures variantAlone = alone(variants[i]);
+    EXPECT_NE(variantAlone, baseAlone) << "variant " << i << " changes nothing";
+    rate(base);
+    EXPECT_EQ(rate(variants[i]), variantAlone) << "variant " << i << " after the base";
+    EXPECT_EQ(rate(base), baseAlone) << "the base after variant " << i;
+  }
 }
 
 TEST_F(TubeDP, AccelerationOfTheEvaporatingFlow) {
