@@ -1513,7 +1513,12 @@ bool EvapRating::PickTheHighestDew(double met) {
   // The limit is rated only where it can tell: before the first finite grid point at or above the
   // duty, or where no grid point is finite (a grid point below the duty makes itself `upper`
   // whatever the limit gives, and the scan of the far points above the duty stops paying for it).
-  bool limitPending = highest > met + kDewResolution && highest > gridTop + kDewResolution;
+  // That holds where the search ended at the limit itself too: a start that met the duty there and
+  // one that rated the limit as the top of the grid see the same top cell (R455A on propylene glycol
+  // 0.34 % short at its limit, -5.23 degC, 0.17 % over at -5.5 degC and short again at -6 degC: a
+  // start at -6 degC found that crossing under the limit and the one at -5.75 degC; a start at
+  // -10 degC, met at the limit, took it for a plateau and walked down to -7.44 degC).
+  bool limitPending = highest > gridTop + kDewResolution;
   const auto rateTheLimit = [&] {
     if (!limitPending) return;
     limitPending = false;

@@ -5,6 +5,7 @@
 // lists each violation with the line that rates its duty again in the sweep tool.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -145,6 +146,34 @@ TEST(EngineSweepScan, ADewTemperatureWithoutAMeanDifferenceIsNoCrossing) {
       found.push_back(o.out(morvi::EvapRatingOut::rTdewMatch));
     }
     EXPECT_GE(found.size(), 2u) << d.Repro();
+    for (double f : found) EXPECT_NEAR(f, found.front(), 0.05) << d.Repro();
+  }
+}
+
+// Drawn dry-expansion duties, on the microfin shell, whose search from one start ended at the
+// approach limit, just under the duty (0.3 % short), where the grid point under the limit lies over
+// it: the crossing between the two is the highest. A start that rated the limit as the top of the
+// grid found it (and, the capacity short again under it, W0560); the start that met the duty at the
+// limit took the limit for a plateau and walked down kelvins to a crossing under it (-7.44 against
+// -5.37 degC for R455A on propylene glycol). Every start now rates the limit as a point of the scan
+// and reports the one crossing.
+TEST(EngineSweepScan, AStartThatEndedAtTheApproachLimitSeesTheSameTopCell) {
+  engine_sweep::Sweeper& sweeper = ScanSweeper();
+  if (!sweeper.Unavailable().empty()) GTEST_SKIP() << sweeper.Unavailable();
+  for (const Drawn& c : {Drawn{9752, 978}, Drawn{9602, 937}, Drawn{30001, 584}, Drawn{20052, 456}}) {
+    engine_sweep::Duty d;
+    if (!DrawnSearch(c, d)) continue;
+    const double approach = std::abs(d.tdew - d.wTu);
+    std::vector<double> found;
+    for (const double start : {d.tdew, d.wTu - (approach > 6.5 ? approach - 4 : approach + 4), d.tdew - 2}) {
+      engine_sweep::Duty from = d;
+      from.tdew = start;
+      const engine_sweep::Outcome o = sweeper.Rate(from);
+      ASSERT_FALSE(o.runTimeError) << o.runTimeText << "\n" << from.Repro();
+      if (o.lngErr != 0) continue;  // (a start its own checks stop, as in the sweep)
+      found.push_back(o.out(morvi::EvapRatingOut::rTdewMatch));
+    }
+    ASSERT_GE(found.size(), 2u) << d.Repro();
     for (double f : found) EXPECT_NEAR(f, found.front(), 0.05) << d.Repro();
   }
 }
