@@ -13,20 +13,19 @@ double EndSlope(double h0, double h1, double d0, double d1) {
   if (d0 * d1 <= 0 && std::fabs(m) > std::fabs(3 * d0)) return 3 * d0;
   return m;
 }
-}  // namespace
 
-std::vector<double> PchipSlopes(std::span<const double> x, std::span<const double> y) {
-  const size_t n = x.size();
-  std::vector<double> m(n, 0.0);
-  if (n < 2) return m;
-  std::vector<double> h(n - 1), d(n - 1);
+// The slopes of PchipSlopes into m (n values), with h and d room for the n - 1 steps and divided
+// differences: one arithmetic for the table's curves and the local cubic across rows.
+void PchipSlopesInto(const double* x, const double* y, size_t n, double* h, double* d, double* m) {
+  for (size_t i = 0; i < n; ++i) m[i] = 0.0;
+  if (n < 2) return;
   for (size_t i = 0; i + 1 < n; ++i) {
     h[i] = x[i + 1] - x[i];
     d[i] = (y[i + 1] - y[i]) / h[i];
   }
   if (n == 2) {
     m[0] = m[1] = d[0];
-    return m;
+    return;
   }
   for (size_t k = 1; k + 1 < n; ++k) {
     if (d[k - 1] * d[k] <= 0) {
@@ -38,6 +37,15 @@ std::vector<double> PchipSlopes(std::span<const double> x, std::span<const doubl
   }
   m[0] = EndSlope(h[0], h[1], d[0], d[1]);
   m[n - 1] = EndSlope(h[n - 2], h[n - 3], d[n - 2], d[n - 3]);
+}
+}  // namespace
+
+std::vector<double> PchipSlopes(std::span<const double> x, std::span<const double> y) {
+  const size_t n = x.size();
+  std::vector<double> m(n, 0.0);
+  if (n < 2) return m;
+  std::vector<double> h(n - 1), d(n - 1);
+  PchipSlopesInto(x.data(), y.data(), n, h.data(), d.data(), m.data());
   return m;
 }
 
@@ -159,8 +167,10 @@ void Curve::Root(double yv, double& num, double& den, size_t& interval) const {
 }
 
 double LocalPchip(const double* xs, const double* ys, size_t n, double v) {
-  const std::span<const double> x(xs, n), y(ys, n);
-  const std::vector<double> m = PchipSlopes(x, y);
+  // (at most four points: the slopes on the stack, as PchipSlopes gives them)
+  double h[3], d[3], slopes[4];
+  PchipSlopesInto(xs, ys, n, h, d, slopes);
+  const std::span<const double> x(xs, n), y(ys, n), m(slopes, n);
   const size_t i = (n == 4) ? 1 : FindInterval(x, v);
   return HermiteAt(x, y, m, i, v);
 }

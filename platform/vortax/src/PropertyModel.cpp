@@ -1,8 +1,10 @@
 #include "vortax/PropertyModel.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "vortax/Errors.h"
@@ -53,6 +55,39 @@ double PchipAcrossRows(size_t i, size_t rowCount, Covers covers, Key key, Value 
 
 // ---------------------------------------------------------------- refrigerants
 
+// The saturation temperatures this thread last took from a line's pressure: the properties of one
+// state are asked one by one, each at the same pressure, and each would invert the line again. An
+// inversion is a pure function of the line and the pressure (a line never changes once read, and
+// the data sets read stay in memory), so a kept one is what the inversion gives again, to the bit.
+// A pressure the line refuses is never kept.
+struct LineInversion {
+  const Curve* line = nullptr;
+  uint64_t p = 0;  // the pressure's bits
+  double t = 0;
+  size_t interval = 0;
+};
+class LastInversions {
+ public:
+  const LineInversion* Find(const Curve* line, double p) const {
+    const uint64_t bits = std::bit_cast<uint64_t>(p);
+    for (const LineInversion& e : kept_)
+      if (e.line == line && e.p == bits) return &e;
+    return nullptr;
+  }
+  void Keep(const Curve* line, double p, double t, size_t interval) {
+    kept_[next_] = LineInversion{line, std::bit_cast<uint64_t>(p), t, interval};
+    next_ = (next_ + 1) % kKept;
+  }
+
+ private:
+  // (a state's bubble and dew lines, and the next state's, before the first comes round again)
+  static constexpr size_t kKept = 4;
+  LineInversion kept_[kKept] = {};
+  size_t next_ = 0;
+};
+thread_local constinit LastInversions tLastInversions;
+
+
 struct RefEval {
   const Fluid& f;
   const Refrigerant& r;
@@ -81,13 +116,19 @@ struct RefEval {
   // are tabulated on the same temperatures).
   double T(double p, bool dew, size_t& interval) const {
     const Curve& c = Line(dew);
+    if (const LineInversion* kept = tLastInversions.Find(&c, p)) {
+      interval = kept->interval;
+      return kept->t;
+    }
     if (!(p > 0)) Invalid(f, "pressure " + Num(p) + " Pa not positive");
     const double lp = std::log(p);
     if (lp < c.y.front() - kLnPTolerance || lp > c.y.back() + kLnPTolerance)
       Invalid(f, "pressure " + Num(p) + " Pa outside the saturated table (" + Num(std::exp(c.y.front())) + " to " +
                      Num(std::exp(c.y.back())) + " Pa)");
     // T = -1/u - 273.15 K with 1/u taken with the inversion's own division.
-    return -c.InverseReciprocal(std::clamp(lp, c.y.front(), c.y.back()), interval) - kKelvin;
+    const double t = -c.InverseReciprocal(std::clamp(lp, c.y.front(), c.y.back()), interval) - kKelvin;
+    tLastInversions.Keep(&c, p, t, interval);
+    return t;
   }
 
   // The public saturation line: above the last tabulated state the line is closed towards the
