@@ -35,24 +35,6 @@ std::atomic<char>& SeparatorSetting() {
   return sep;
 }
 
-// Rounds to an integer with ties to the even integer, whatever the current rounding mode.
-double RoundHalfEven(double x) {
-  // A zero is its own rounding, sign and all (the most frequent argument: flags and shares of 0).
-  // Below 2^52 in magnitude, adding and taking away 2^52 rounds to a whole number in the default
-  // rounding mode, ties to even, as the floor and the tie test below do, and a negative fraction
-  // that rounds to zero gives +0 as they do; whole numbers from 2^52 on, infinities and NaN take the
-  // floor's way.
-  constexpr double kWhole = 4503599627370496.0;  // 2^52: from here on every double is whole
-  if (x == 0) return x;
-  if (x > 0 && x < kWhole) return (x + kWhole) - kWhole;
-  if (x < 0 && x > -kWhole) return (x - kWhole) + kWhole;
-  const double f = std::floor(x);
-  const double diff = x - f;
-  if (diff > 0.5) return f + 1.0;
-  if (diff < 0.5) return f;
-  return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
-}
-
 // The significant digits of a nonzero finite magnitude and its decimal exponent:
 // value = d1.d2d3... * 10^exp10, trailing zeros removed.
 struct Digits {
@@ -278,42 +260,6 @@ ThreadDecimalSeparator::ThreadDecimalSeparator(char separator) : previous_(threa
   threadSeparator = separator;
 }
 ThreadDecimalSeparator::~ThreadDecimalSeparator() { threadSeparator = previous_; }
-
-// 10^n for n = 0 to 22, the powers of ten that a double holds exactly (5^22 < 2^53): each product of
-// the table's build is exact, so an entry has the very bits std::pow(10, n) gives.
-constexpr std::array<double, 23> kPowersOfTen = PowersOfTen<double, 23>();
-
-double Round(double x, int digits) {
-  if (digits < 0) Raise(err::InvalidCall);
-  if (!std::isfinite(x)) Raise(err::Overflow);
-  if (digits == 0) return RoundHalfEven(x);
-  const double scale = digits < static_cast<int>(kPowersOfTen.size()) ? kPowersOfTen[static_cast<size_t>(digits)]
-                                                                      : std::pow(10.0, digits);
-  const double scaled = x * scale;
-  if (!std::isfinite(scaled)) return x;  // too large to carry decimals: already whole
-  return RoundHalfEven(scaled) / scale;
-}
-
-Integer CInt(double x) {
-  if (std::isnan(x)) Raise(err::Overflow);
-  const double r = RoundHalfEven(x);
-  if (r < -32768.0 || r > 32767.0) Raise(err::Overflow);
-  return static_cast<Integer>(r);
-}
-
-Long CLng(double x) {
-  if (std::isnan(x)) Raise(err::Overflow);
-  const double r = RoundHalfEven(x);
-  if (r < -2147483648.0 || r > 2147483647.0) Raise(err::Overflow);
-  return static_cast<Long>(r);
-}
-
-Single CSng(double x) {
-  if (std::isnan(x)) Raise(err::Overflow);
-  const float f = static_cast<float>(x);
-  if (std::isinf(f)) Raise(err::Overflow);
-  return f;
-}
 
 double CDbl(std::string_view text) {
   size_t b = 0, e = text.size();

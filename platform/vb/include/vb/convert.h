@@ -1,22 +1,75 @@
 #pragma once
 // Rounding and conversions with the run time's rules: ties go to the even integer, and a value
 // outside the target type's range is error 6.
+#include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "vb/error.h"
 #include "vb/types.h"
 
 namespace vb {
 
-// Round(x, digits): rounds to the given number of decimals, a tie going to the even digit.
-double Round(double x, int digits = 0);
+namespace detail {
+// Rounds to an integer with ties to the even integer. A zero is its own rounding, sign and all (the
+// most frequent argument: flags and shares of 0). Below 2^52 in magnitude, adding and taking away
+// 2^52 rounds to a whole number in the default rounding mode, ties to even, as the floor and the
+// tie test below do, and a negative fraction that rounds to zero gives +0 as they do (the program
+// never leaves the default mode); whole numbers from 2^52 on, infinities and NaN take the floor's
+// way.
+inline double RoundHalfEven(double x) {
+  constexpr double kWhole = 4503599627370496.0;  // 2^52: from here on every double is whole
+  if (x == 0) return x;
+  if (x > 0 && x < kWhole) return (x + kWhole) - kWhole;
+  if (x < 0 && x > -kWhole) return (x - kWhole) + kWhole;
+  const double f = std::floor(x);
+  const double diff = x - f;
+  if (diff > 0.5) return f + 1.0;
+  if (diff < 0.5) return f;
+  return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+}
+// 10^n for n = 0 to 22, the powers of ten that a double holds exactly (5^22 < 2^53): each literal
+// has the very bits std::pow(10, n) gives.
+inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+}  // namespace detail
+
+// Round(x, digits): rounds to the given number of decimals, a tie going to the even digit. (These
+// conversions are defined here: the engines call them in their innermost loops.)
+inline double Round(double x, int digits = 0) {
+  if (digits < 0) Raise(err::InvalidCall);
+  if (!std::isfinite(x)) Raise(err::Overflow);
+  if (digits == 0) return detail::RoundHalfEven(x);
+  constexpr int kExact = static_cast<int>(std::size(detail::kPowersOfTen));
+  const double scale = digits < kExact ? detail::kPowersOfTen[digits] : std::pow(10.0, digits);
+  const double scaled = x * scale;
+  if (!std::isfinite(scaled)) return x;  // too large to carry decimals: already whole
+  return detail::RoundHalfEven(scaled) / scale;
+}
 
 // Conversions to 16-bit and 32-bit integers, ties to even, error 6 outside the range.
-Integer CInt(double x);
-Long CLng(double x);
+inline Integer CInt(double x) {
+  if (std::isnan(x)) Raise(err::Overflow);
+  const double r = detail::RoundHalfEven(x);
+  if (r < -32768.0 || r > 32767.0) Raise(err::Overflow);
+  return static_cast<Integer>(r);
+}
+inline Long CLng(double x) {
+  if (std::isnan(x)) Raise(err::Overflow);
+  const double r = detail::RoundHalfEven(x);
+  if (r < -2147483648.0 || r > 2147483647.0) Raise(err::Overflow);
+  return static_cast<Long>(r);
+}
 // Conversion to a Single; error 6 when the value lies beyond the Single range.
-Single CSng(double x);
+inline Single CSng(double x) {
+  if (std::isnan(x)) Raise(err::Overflow);
+  const float f = static_cast<float>(x);
+  if (std::isinf(f)) Raise(err::Overflow);
+  return f;
+}
 // Conversion of text to numbers as CDbl does: leading and trailing blanks allowed, the decimal
 // separator of the user's setting or "."; anything else is error 13.
 double CDbl(std::string_view text);

@@ -45,7 +45,14 @@ inline double Exp(double x) {
 
 // x ^ y as the run time's power operator: a negative base with a non-integer exponent is error 5,
 // 0 ^ negative is error 5 as well, an overflowing result is error 6.
-double Pow(double x, double y);
+inline double Pow(double x, double y) {
+  if (std::isnan(x) || std::isnan(y)) Raise(err::InvalidCall);
+  if (x == 0.0 && y < 0.0) Raise(err::InvalidCall);
+  if (x < 0.0 && y != std::floor(y)) Raise(err::InvalidCall);
+  const double r = std::pow(x, y);
+  if (std::isinf(r)) Raise(err::Overflow);
+  return r;
+}
 
 // Arc tangent (never fails on a finite argument).
 inline double Atn(double x) { return std::atan(Checked(x)); }
