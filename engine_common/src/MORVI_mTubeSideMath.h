@@ -85,64 +85,30 @@ class KeptFor {
   uint64_t key_ = 0;
 };
 
-// The result of a pure function of N doubles as this thread last computed it: the terms of a
-// correlation that depend on the property set, the mass velocity and the tube alone, which an
-// iteration asks again at every one of its steps over one set (the start of evaporation's friction
-// over its successive start qualities). Found only for exactly the arguments it was computed for,
-// so a hit is what the function would compute again, to the bit; a computation that raises or
-// fails keeps nothing.
-template <size_t N, class T = double>
-class LastResult {
- public:
-  using Key = std::array<double, N>;
-
-  const T* Find(const Key& key) const { return value_ && Bits(key) == key_ ? &*value_ : nullptr; }
-  void Keep(const Key& key, const T& value) {
-    value_.emplace(value);
-    key_ = Bits(key);
-  }
-  template <class F>
-  const T& operator()(const Key& key, F&& compute) {
-    if (const T* kept = Find(key)) return *kept;
-    Keep(key, compute());
-    return *value_;
-  }
-
- private:
-  static std::array<uint64_t, N> Bits(const Key& key) {
-    std::array<uint64_t, N> b;
-    for (size_t i = 0; i < N; ++i) b[i] = std::bit_cast<uint64_t>(key[i]);
-    return b;
-  }
-  std::optional<T> value_;
-  std::array<uint64_t, N> key_{};
-};
-
 // The last results of a pure function of N doubles, for a correlation that the ratings evaluate again
 // and again at the same arguments (the quality points of one span at one property set, over the many
 // means of an outlet search): a hit gives the result the function would compute again, to the bit.
-// Direct-mapped on a hash of the arguments' bits; one table per thread, as the engines' state is.
-template <size_t N, size_t Slots = 64>
+// Direct-mapped on a hash of the arguments' bits; one table per thread, as the engines' state is. A
+// computation that raises or fails keeps nothing.
+template <size_t N, size_t Slots = 64, class T = double>
 class ResultTable {
  public:
   using Key = std::array<double, N>;
 
   // The kept result for exactly these arguments, if any.
-  std::optional<double> Find(const Key& key) const {
+  const T* Find(const Key& key) const {
     const Entry& e = entries_[SlotOf(key)];
-    if (e.used && e.key == Bits(key)) return e.value;
-    return std::nullopt;
+    return e.used && e.key == Bits(key) ? &e.value : nullptr;
   }
-  void Keep(const Key& key, double value) { entries_[SlotOf(key)] = {true, Bits(key), value}; }
+  void Keep(const Key& key, const T& value) { entries_[SlotOf(key)] = {true, Bits(key), value}; }
 
-  // The result for these arguments: kept, or computed (and then kept; a computation that raises
-  // keeps nothing).
+  // The result for these arguments: kept, or computed (and then kept).
   template <class F>
-  double operator()(const Key& key, F&& compute) {
-    if (const auto kept = Find(key)) return *kept;
-    const double value = compute();
-    Keep(key, value);
-    return value;
+  const T& operator()(const Key& key, F&& compute) {
+    if (const T* kept = Find(key)) return *kept;
+    Entry& e = entries_[SlotOf(key)];
+    e = {true, Bits(key), compute()};
+    return e.value;
   }
 
  private:
@@ -150,7 +116,7 @@ class ResultTable {
   struct Entry {
     bool used = false;
     KeyBits key{};
-    double value = 0;
+    T value{};
   };
   static KeyBits Bits(const Key& key) {
     KeyBits b;
@@ -158,11 +124,22 @@ class ResultTable {
     return b;
   }
   static size_t SlotOf(const Key& key) {
-    uint64_t h = 0;
-    for (double v : key) h = (h ^ std::bit_cast<uint64_t>(v)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h >> 40) % Slots;
+    if constexpr (Slots == 1) {
+      return 0;
+    } else {
+      uint64_t h = 0;
+      for (double v : key) h = (h ^ std::bit_cast<uint64_t>(v)) * 0x9E3779B97F4A7C15ull;
+      return static_cast<size_t>(h >> 40) % Slots;
+    }
   }
   std::array<Entry, Slots> entries_{};
 };
+
+// The result of such a function as this thread last computed it alone: the terms of a correlation
+// that depend on the property set, the mass velocity and the tube alone, which an iteration asks again
+// at every one of its steps over one set (the start of evaporation's friction over its successive
+// start qualities).
+template <size_t N, class T = double>
+using LastResult = ResultTable<N, 1, T>;
 
 }  // namespace st::tubeside
