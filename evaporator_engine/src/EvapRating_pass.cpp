@@ -1604,12 +1604,18 @@ bool EvapRating::PickTheHighestDew(double met) {
   // heat-flux factor's band, down to one below it (R1234ze(E) on propylene glycol met its duty 0.38 %
   // over at its limit, -4.61 degC, from one start, the capacity 3 to 5 % over it down to -6 degC, and
   // from another met -6.5 degC, under which it crossed the duty at -7.41 degC): the walk starts at
-  // that point.
+  // that point. What decides is where the points under `met` lie, not `met` itself: a limit just
+  // above the band's top, over a grid point at its top, is walked down from the same way (R600 on
+  // ethylene glycol met its duty 0.12 % over at its limit, -2.42 degC, from one start, the capacity
+  // 2 to 24 % over it down to -6 degC, and from another crossed it at -8.32 degC, under the
+  // capacity's dip below the duty from -6.5 to -8 degC, which the grid walked down from the top
+  // finds).
   double walkFrom = NA;
   if (upper == NA) {
     double under = std::floor((met + kDewResolution) / kScanStep) * kScanStep;
     double d = under >= lowest ? at(under).first : NA;
-    while (met <= kBandTop && std::isfinite(d) && d >= 0 && under - kScanStep >= std::max(lowest, kFactorFoot)) {
+    while (under <= kBandTop + 1e-9 && std::isfinite(d) && d >= 0 &&
+           under - kScanStep >= std::max(lowest, kFactorFoot)) {
       under -= kScanStep;
       d = at(under).first;
     }

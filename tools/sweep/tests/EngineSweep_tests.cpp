@@ -178,4 +178,30 @@ TEST(EngineSweepScan, AStartThatEndedAtTheApproachLimitSeesTheSameTopCell) {
   }
 }
 
+// Drawn dry-expansion duties whose capacity lies at or above the duty from the approach limit,
+// just above the heat-flux band's top, down into the band, dips below the duty there and crosses it
+// again further down. A start that met the duty within the tolerance at the limit kept it, while a
+// start under the dip walked the grid down from its top and reported the crossing under the dip
+// (R600 on ethylene glycol: -2.42 against -8.32 degC). Every start now walks down from the limit
+// as the grid does and reports the one crossing.
+TEST(EngineSweepScan, AStartThatMetTheDutyAtALimitAboveTheBandWalksDownAsTheGridDoes) {
+  engine_sweep::Sweeper& sweeper = ScanSweeper();
+  if (!sweeper.Unavailable().empty()) GTEST_SKIP() << sweeper.Unavailable();
+  for (const Drawn& c : {Drawn{40794, 543}}) {
+    engine_sweep::Duty d;
+    if (!DrawnSearch(c, d)) continue;
+    std::vector<double> found;
+    for (const double start : {d.tdew, d.tdew + 4, d.tdew + 1}) {
+      engine_sweep::Duty from = d;
+      from.tdew = start;
+      const engine_sweep::Outcome o = sweeper.Rate(from);
+      ASSERT_FALSE(o.runTimeError) << o.runTimeText << "\n" << from.Repro();
+      if (o.lngErr != 0) continue;  // (a start its own checks stop, as in the sweep)
+      found.push_back(o.out(morvi::EvapRatingOut::rTdewMatch));
+    }
+    ASSERT_GE(found.size(), 2u) << d.Repro();
+    for (double f : found) EXPECT_NEAR(f, found.front(), 0.05) << d.Repro();
+  }
+}
+
 }  // namespace
