@@ -156,42 +156,21 @@ TEST(EngineSweepScan, ADewTemperatureWithoutAMeanDifferenceIsNoCrossing) {
 // grid found it (and, the capacity short again under it, W0560); the start that met the duty at the
 // limit took the limit for a plateau and walked down kelvins to a crossing under it (-7.44 against
 // -5.37 degC for R455A on propylene glycol). Every start now rates the limit as a point of the scan
-// and reports the one crossing.
+// and reports the one crossing. The last duty met its duty within the tolerance at a limit just
+// above the heat-flux band's top, the capacity over the duty down into the band, under the duty
+// from -6.5 to -8 degC and over it again below: the start that met the limit kept it (-2.42 degC)
+// while a start under the dip walked the grid down from its top to the crossing under the dip
+// (-8.32 degC); every start now walks down from the limit as the grid does.
 TEST(EngineSweepScan, AStartThatEndedAtTheApproachLimitSeesTheSameTopCell) {
   engine_sweep::Sweeper& sweeper = ScanSweeper();
   if (!sweeper.Unavailable().empty()) GTEST_SKIP() << sweeper.Unavailable();
-  for (const Drawn& c : {Drawn{9752, 978}, Drawn{9602, 937}, Drawn{30001, 584}, Drawn{20052, 456}}) {
+  for (const Drawn& c : {Drawn{9752, 978}, Drawn{9602, 937}, Drawn{30001, 584}, Drawn{20052, 456},
+                        Drawn{40794, 543}}) {
     engine_sweep::Duty d;
     if (!DrawnSearch(c, d)) continue;
     const double approach = std::abs(d.tdew - d.wTu);
     std::vector<double> found;
     for (const double start : {d.tdew, d.wTu - (approach > 6.5 ? approach - 4 : approach + 4), d.tdew - 2}) {
-      engine_sweep::Duty from = d;
-      from.tdew = start;
-      const engine_sweep::Outcome o = sweeper.Rate(from);
-      ASSERT_FALSE(o.runTimeError) << o.runTimeText << "\n" << from.Repro();
-      if (o.lngErr != 0) continue;  // (a start its own checks stop, as in the sweep)
-      found.push_back(o.out(morvi::EvapRatingOut::rTdewMatch));
-    }
-    ASSERT_GE(found.size(), 2u) << d.Repro();
-    for (double f : found) EXPECT_NEAR(f, found.front(), 0.05) << d.Repro();
-  }
-}
-
-// Drawn dry-expansion duties whose capacity lies at or above the duty from the approach limit,
-// just above the heat-flux band's top, down into the band, dips below the duty there and crosses it
-// again further down. A start that met the duty within the tolerance at the limit kept it, while a
-// start under the dip walked the grid down from its top and reported the crossing under the dip
-// (R600 on ethylene glycol: -2.42 against -8.32 degC). Every start now walks down from the limit
-// as the grid does and reports the one crossing.
-TEST(EngineSweepScan, AStartThatMetTheDutyAtALimitAboveTheBandWalksDownAsTheGridDoes) {
-  engine_sweep::Sweeper& sweeper = ScanSweeper();
-  if (!sweeper.Unavailable().empty()) GTEST_SKIP() << sweeper.Unavailable();
-  for (const Drawn& c : {Drawn{40794, 543}}) {
-    engine_sweep::Duty d;
-    if (!DrawnSearch(c, d)) continue;
-    std::vector<double> found;
-    for (const double start : {d.tdew, d.tdew + 4, d.tdew + 1}) {
       engine_sweep::Duty from = d;
       from.tdew = start;
       const engine_sweep::Outcome o = sweeper.Rate(from);
