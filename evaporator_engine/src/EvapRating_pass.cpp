@@ -609,10 +609,21 @@ void EvapRating::NextTrial(int i) {
 // reports. A capacity tolerance of zero or below asks nothing more than the outlet's tolerance.
 bool EvapRating::NearTheCapacityBalance(int i, const OutletHistory& history, double slope,
                                         const OutletBracket& bracket) const {
-  if (!(TolTdew > 0) || std::abs(hDiff(i)) < vb::Round(TolwTu, 3) / 100) return true;
+  if (!(TolTdew > 0)) return true;
   const double cooling = wTi - hTrial(i);
-  if (!(cooling > 0)) return true;
   const double allowed = 0.5 * TolTdew / 100 * cooling;
+  // A residual below a hundredth of the outlet's tolerance is a balance the residual touches,
+  // except on the negative side of a bracket wider than the outlets the capacity tolerance allows
+  // where the residual rises with the trial about it: it turns positive again colder than the
+  // trial, which is then the warmer, unstable end of a band over which the zones take more than the
+  // fluid gives, and the stable balance, the band's colder end, lies inside the bracket (R515B on
+  // 31.7 % ethylene glycol: the residual within 1E-4 K of 0 from -1.28 to -1.13 degC; a start from
+  // above settled at the warmer end after its probe 0.25 K colder, beyond the band, came back
+  // positive; the fluid's duty 3.6 % apart over the band). There the steps go on inside the bracket.
+  const bool unstableEnd = hDiff(i) < 0 && bracket.Closed() && bracket.above - bracket.below > allowed &&
+                           ResidualSlopeAbout(i).value_or(0) > 0;
+  if (std::abs(hDiff(i)) < vb::Round(TolwTu, 3) / 100 && !unstableEnd) return true;
+  if (!(cooling > 0)) return true;
   if (bracket.Closed() && bracket.above - bracket.below <= allowed) return true;
   if (!(DistanceToBalance(history, slope) <= allowed)) return false;
   return i > 1 && !hRefused[i - 1] && std::abs(hTrial(i) - hTrial(i - 1)) <= 2 * allowed;

@@ -183,4 +183,33 @@ TEST(EngineSweepScan, AStartThatEndedAtTheApproachLimitSeesTheSameTopCell) {
   }
 }
 
+// Drawn dry-expansion duties rated without the search whose first-pass residual stays within a
+// hundredth of the outlet's tolerance over a band of outlets narrower than the pass's probe (R515B
+// on 31.7 % ethylene glycol: from -1.28 to -1.13 degC, the fluid's duty 3.6 % apart over it). A
+// start from below settled at the band's colder, stable end; a start from above settled at its
+// warmer end, where the residual rises with the outlet, after its probe 0.25 K colder had stepped
+// over the band. Every start now ends at the stable end: one outlet and one capacity.
+TEST(EngineSweepBalance, ABandOfBalancesNarrowerThanTheProbeEndsAtItsStableEndFromEveryStart) {
+  engine_sweep::Sweeper& sweeper = ScanSweeper();
+  if (!sweeper.Unavailable().empty()) GTEST_SKIP() << sweeper.Unavailable();
+  for (const Drawn& c : {Drawn{41088, 672}}) {
+    engine_sweep::Duty d;
+    ASSERT_TRUE(sweeper.Draw(Family::DryExpansion, c.seed, c.index, d)) << c.seed << " " << c.index;
+    ASSERT_FALSE(d.search) << d.Repro();
+    std::vector<std::pair<double, double>> found;  // (outlet, capacity) of each start
+    for (const double share : {1.0, 0.6, 0.3}) {
+      engine_sweep::Duty from = d;
+      from.wTu = d.wTi + share * (d.wTu - d.wTi);
+      const engine_sweep::Outcome o = sweeper.Rate(from);
+      ASSERT_FALSE(o.runTimeError) << o.runTimeText << "\n" << from.Repro();
+      ASSERT_EQ(o.lngErr, 0) << o.sErrMsg << "\n" << from.Repro();
+      found.emplace_back(o.out(morvi::EvapRatingOut::wTuCalc), o.out(morvi::EvapRatingOut::QCalc));
+    }
+    for (const auto& [outlet, capacity] : found) {
+      EXPECT_NEAR(outlet, found.front().first, 0.02) << d.Repro();
+      EXPECT_NEAR(capacity, found.front().second, 0.005 * found.front().second) << d.Repro();
+    }
+  }
+}
+
 }  // namespace
