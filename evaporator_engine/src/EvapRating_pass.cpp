@@ -1403,9 +1403,14 @@ constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
 // the duty (R410A at -8.5 degC) and 9 %/K from 15 % over it (R227ea), and from 30 % over it by
 // 6 %/K at most (R245fa); every point below the duty under a point half as large again as the duty
 // or more lay where the factor's own fall alone reaches it, the capacity rising outside the factor
-// by 12.5 %/K or more on the way.
+// by 12.5 %/K or more on the way. The same held on the 712,000 distinct scans of seeds 1-760 and
+// 40001-41520 rated on every point of the grid: from every point at least half as large again as
+// the duty to the first point below it under it, the capacity rose by 20 %/K or more once the
+// factor's own fall is taken out. kFarFallElsewhere is the fall the model's other factors can make
+// outside the band (the low-temperature ramp's 1 %/K, ammonia's 0.15 %/K) with a margin, the
+// growth of the mean difference not counted.
 constexpr double kLongestVeryFarStep = 12.0;
-constexpr double kFarFallElsewhere = 0.1;  // 1/K
+constexpr double kFarFallElsewhere = 0.05;  // 1/K
 // A crossing within this of the search's own answer (K), or within the span the tolerance leaves
 // where the capacity falls as the approach shrinks, is that answer. Where the search's
 // answer lies further from the crossing of its grid cell (a plateau, where the capacity stays
