@@ -171,13 +171,21 @@ auto Guarded(std::string* errText, F&& f) {
 // The caller's error-text variable behind an argument by name, or none.
 std::string* ErrorTextOf(com::Variant& errText) { return errText.IsRef() ? errText.Get<std::string>() : nullptr; }
 
-const SideSelection& Selected(const ThreadFluids& thread, int side) {
+// Why the thread's side has no fluid to evaluate: no such side, none selected, or the user-defined
+// fluid (kept apart from Selected, which every property call passes through).
+[[noreturn]] [[gnu::noinline]] void NoSelection(const ThreadFluids& thread, int side) {
   if (side != 1 && side != 2) Fail(Fault::FluidNotSet, "no fluid side " + std::to_string(side));
-  const SideSelection& s = thread.sides[side];
-  if (!s.set) Fail(Fault::FluidNotSet, "no fluid selected for side " + std::to_string(side) + " on this thread");
-  if (s.userDefined)
-    Fail(Fault::InvalidProperty, "the user-defined fluid of side " + std::to_string(side) + " has no properties here");
-  return s;
+  if (!thread.sides[side].set)
+    Fail(Fault::FluidNotSet, "no fluid selected for side " + std::to_string(side) + " on this thread");
+  Fail(Fault::InvalidProperty, "the user-defined fluid of side " + std::to_string(side) + " has no properties here");
+}
+
+inline const SideSelection& Selected(const ThreadFluids& thread, int side) {
+  if (side == 1 || side == 2) {
+    const SideSelection& s = thread.sides[side];
+    if (s.set && !s.userDefined) return s;
+  }
+  NoSelection(thread, side);
 }
 
 int SideOf(const com::Variant& v) {
