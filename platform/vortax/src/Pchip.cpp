@@ -1,6 +1,7 @@
 #include "vortax/Pchip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace vortax {
@@ -87,7 +88,13 @@ void KnotIndex::Build(std::span<const double> knots) {
   }
 }
 
+uint64_t NewCurveSerial() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Curve::BuildInverse() {
+  serial = NewCurveSerial();
   inverse.clear();
   yIndex.Build(y);
   const size_t n = y.size();

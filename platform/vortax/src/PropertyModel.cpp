@@ -57,25 +57,26 @@ double PchipAcrossRows(size_t i, size_t rowCount, Covers covers, Key key, Value 
 
 // The saturation temperatures this thread last took from a line's pressure: the properties of one
 // state are asked one by one, each at the same pressure, and each would invert the line again. An
-// inversion is a pure function of the line and the pressure (a line never changes once read, and
-// the data sets read stay in memory), so a kept one is what the inversion gives again, to the bit.
-// A pressure the line refuses is never kept.
+// inversion is a pure function of the line's build (its serial) and the pressure, so a kept one is
+// what the inversion gives again, to the bit. A pressure the line refuses is never kept, nor the
+// inversion of a line never built.
 struct LineInversion {
-  const Curve* line = nullptr;
-  uint64_t p = 0;  // the pressure's bits
+  uint64_t line = 0;  // the line's serial
+  uint64_t p = 0;     // the pressure's bits
   double t = 0;
   size_t interval = 0;
 };
 class LastInversions {
  public:
-  const LineInversion* Find(const Curve* line, double p) const {
+  const LineInversion* Find(const Curve& line, double p) const {
     const uint64_t bits = std::bit_cast<uint64_t>(p);
     for (const LineInversion& e : kept_)
-      if (e.line == line && e.p == bits) return &e;
+      if (e.line == line.serial && e.p == bits && e.line != 0) return &e;
     return nullptr;
   }
-  void Keep(const Curve* line, double p, double t, size_t interval) {
-    kept_[next_] = LineInversion{line, std::bit_cast<uint64_t>(p), t, interval};
+  void Keep(const Curve& line, double p, double t, size_t interval) {
+    if (line.serial == 0) return;
+    kept_[next_] = LineInversion{line.serial, std::bit_cast<uint64_t>(p), t, interval};
     next_ = (next_ + 1) % kKept;
   }
 
@@ -86,7 +87,6 @@ class LastInversions {
   size_t next_ = 0;
 };
 thread_local constinit LastInversions tLastInversions;
-
 
 struct RefEval {
   const Fluid& f;
@@ -116,7 +116,7 @@ struct RefEval {
   // are tabulated on the same temperatures).
   double T(double p, bool dew, size_t& interval) const {
     const Curve& c = Line(dew);
-    if (const LineInversion* kept = tLastInversions.Find(&c, p)) {
+    if (const LineInversion* kept = tLastInversions.Find(c, p)) {
       interval = kept->interval;
       return kept->t;
     }
@@ -127,7 +127,7 @@ struct RefEval {
                      Num(std::exp(c.y.back())) + " Pa)");
     // T = -1/u - 273.15 K with 1/u taken with the inversion's own division.
     const double t = -c.InverseReciprocal(std::clamp(lp, c.y.front(), c.y.back()), interval) - kKelvin;
-    tLastInversions.Keep(&c, p, t, interval);
+    tLastInversions.Keep(c, p, t, interval);
     return t;
   }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "VortaxTestSupport.h"
 #include "engine_common/ST_mVortax.h"
@@ -90,6 +91,33 @@ TEST(VortaxInverseLine, ByPressureLookUpsMatchTheReferenceInversion) {
   EXPECT_GE(fluids, 20);
   std::printf("largest difference: %.3g K in the saturation temperature, %.3g relative in a property\n", worstT,
               worstRel);
+}
+
+// A saturation temperature this thread took from a pressure is never given for another fluid made
+// later in the same memory: two refrigerants, each in turn in one place, asked the same pressure,
+// give each its own temperature.
+TEST(VortaxInverseLine, AFluidMadeWhereAnotherWasGivesItsOwnTemperatures) {
+  const vortax::Database db = vortax::ReadDataFile(st::VortaxWorkingFolder(ProgramDir()) / "Fl_data.bnr");
+  std::vector<const vortax::Fluid*> refrigerants;
+  for (const auto& fp : db.fluids)
+    if (fp->kind == vortax::FluidKind::Refrigerant) refrigerants.push_back(fp.get());
+  ASSERT_GE(refrigerants.size(), 2u);
+  const vortax::Fluid& a = *refrigerants[0];
+  const vortax::Fluid& b = *refrigerants[1];
+  const auto& la = a.ref.lnPDew.y;
+  const auto& lb = b.ref.lnPDew.y;
+  const double lo = std::max(la.front(), lb.front()), hi = std::min(la.back(), lb.back());
+  ASSERT_LT(lo, hi) << a.name << " and " << b.name << " share no pressures";
+  const double p = std::exp((lo + hi) / 2);
+  const double tA = vortax::Evaluate(a, 0, 1, NAd, p, 1.0);
+  const double tB = vortax::Evaluate(b, 0, 1, NAd, p, 1.0);
+  ASSERT_NE(tA, tB);
+  std::optional<vortax::Fluid> slot;
+  slot.emplace(a);
+  EXPECT_EQ(vortax::Evaluate(*slot, 0, 1, NAd, p, 1.0), tA) << a.name;
+  slot.reset();
+  slot.emplace(b);
+  EXPECT_EQ(vortax::Evaluate(*slot, 0, 1, NAd, p, 1.0), tB) << b.name;
 }
 
 // The inverse line and the search-free interval on a curve made to be hard: a step between flat

@@ -55,6 +55,9 @@ struct KnotIndex {
   }
 };
 
+// A number no curve built before has had (never 0): what a build of a curve is known by.
+uint64_t NewCurveSerial();
+
 // A tabulated curve y(x) with its slopes.
 struct Curve {
   std::vector<double> x, y, m;
@@ -64,10 +67,15 @@ struct Curve {
   // of s = (x - x(i)) / h in powers of y - y(i); with the index of the knots in y.
   std::vector<double> inverse;
   KnotIndex yIndex;
+  // The build this curve's knots and slopes come from (0: never built): a copy carries it with the
+  // values it stands for, and every build takes a new one, so that a result kept against it is never
+  // taken for another curve, even one made later in the same memory.
+  uint64_t serial = 0;
 
   void Build() {
     m = PchipSlopes(x, y);
     xIndex.Build(x);
+    serial = NewCurveSerial();
   }
   // Builds the inverse line as well, when y rises strictly; call after Build.
   void BuildInverse();
