@@ -85,6 +85,11 @@ struct EvapRating : InsideRating {
   bool falling = false;     // the refrigerant temperature falls along the evaporation zone
   bool stepConverged = false;
   int probeStep = 0;  // the step of pass 1 that probed a flat balance for a band of outlets colder (OnAFlatBalance)
+  // The balance that step probed from, as its zones rated it: its trial, balanced outlet and duty.
+  // Where the probe finds no band the step after it reports that balance again (ProbeFromACopy).
+  double probedTrial = 0, probedBal = 0, probedQ = 0;
+  int probedFrom = 0;        // the step of that balance
+  int servedStep = 0;        // the step that reports it again without rating its zones (0: none)
   int fallingRetries = 0;
   com::Array<double> hTrial, hBal, hQ, hDev, hDiff;  // balance history of pass 1
   com::Array<double> hShare;                         // ... and the residual share of each step
@@ -178,6 +183,10 @@ struct EvapRating : InsideRating {
   void BalanceStep(int i, bool& leave);
   void ZoneSweeps();
   void BalancingTrial(int i);
+  bool ProbeFromACopy(int i);
+  void TakeTheStateOf(EvapRating&& other) noexcept;
+  void EndOfStep(int i, bool& leave);
+  void ServeTheProbedBalance(int i);
   void RefusedTrial(int i);
   void EvaporationZone();
   void WallIteration();
@@ -193,6 +202,7 @@ struct EvapRating : InsideRating {
   FlatBalance OnAFlatBalance(int i, const OutletBracket& bracket, double tolerance) const;
   bool NearTheCapacityBalance(int i, const OutletHistory& history, double slope, const OutletBracket& bracket) const;
   bool RunningUpToTheInlet(int i) const;
+  bool CurvatureConfirmsTheLine(int i, double slope, double allowed) const;
   double RefrigerantBound() const;
   double FaceTemperature() const;
   double ColdestOutlet() const;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "DewSearch.h"
@@ -61,6 +63,10 @@ constexpr double kFlatResidual = -0.5;
 constexpr double kFlatBaseline = 0.1;
 constexpr double kFlatWindow = 2.0;
 constexpr double kBandProbe = 0.25;
+// The line through two trials far apart has put a curving balance five times as far as it said
+// (NearTheCapacityBalance): where the trials show its bend, the line's distance is taken as known
+// where ten times it stays within the distance allowed (CurvatureConfirmsTheLine).
+constexpr double kLineMargin = 10;
 
 // The zones of a trial (the first pass's balance) or of a search pass cannot pass the refrigerant
 // flow of the duty they carry: the pressure drop of that flow takes the dew point
@@ -228,7 +234,13 @@ void EvapRating::StartPass() {
 }
 
 void EvapRating::BalanceStep(int i, bool& leave) {
-  if (pass == 1 && !fixedOutlet) {
+  if (pass == 1 && !fixedOutlet && i == probeStep) {
+    // (rated on a copy, whose step this rating takes over where the steps go on from it)
+    if (!ProbeFromACopy(i)) EndOfStep(i, leave);
+    return;
+  } else if (pass == 1 && !fixedOutlet && i == servedStep) {
+    ServeTheProbedBalance(i);
+  } else if (pass == 1 && !fixedOutlet) {
     BalancingTrial(i);
   } else {
     ZoneSweeps();
@@ -243,6 +255,12 @@ void EvapRating::BalanceStep(int i, bool& leave) {
     return;
   }
   NextTrial(i);
+  EndOfStep(i, leave);
+}
+
+// After a step of pass 1 and its next trial: the pass ends where no balance exists, where the step
+// settled, or at the last step allowed.
+void EvapRating::EndOfStep(int i, bool& leave) {
   if (unbalanced) {
     leave = true;
     return;
@@ -260,6 +278,59 @@ void EvapRating::BalanceStep(int i, bool& leave) {
     return;
   }
   BlockWith(st::AddWarning("", "W5537", vb::NotAvailable, vb::NotAvailable, kNoUnit));
+}
+
+// The probe of a flat balance (OnAFlatBalance), kBandProbe colder than it, rated on a copy of the
+// rating, which starts from the state the balance left as a trial rated in place does. Where the probe
+// finds no band and the steps after it go straight back to the balance (no bracket closed, no scan
+// of the outlet's range begun, the next trial within a hundredth of the outlet's tolerance of the
+// balance's, the scale of a balance the residual touches) its step is recorded from the copy and the
+// next step reports the balance again as its zones rated it (ServeTheProbedBalance): the balance
+// stands as rated, and the zones are not rated a second time at an outlet that close to it. Where the
+// next trial lies further (a residual so flat that the line through the probe puts the balance
+// thousandths of a kelvin on: R515B on 39 % propylene glycol touched 5E-5 K at 0.562 degC, the line
+// through its probe put the balance 0.0026 K warmer and the steps went on to 0.583 degC, where
+// another start settled) the steps go on as they always did. True where the balance was served;
+// false where the probe's trial is to be rated in place (a band found, a scan begun, the steps going
+// on, the probe stopped): the status and the outputs are then as before the copy.
+bool EvapRating::ProbeFromACopy(int i) {
+  EvapRating probe(*this);
+  probe.BalancingTrial(i);
+  probe.firstPassSteps = i;
+  probe.hDiff(i) = probe.Tbal - probe.Ttrial;
+  probe.NextTrial(i);
+  const OutletBracket bracket = BracketOf(OutletHistory{probe.hTrial, probe.hShare, i});
+  const bool backToTheBalance = std::abs(probe.Ttrial - probedTrial) < vb::Round(TolwTu, 3) / 100;
+  if (!probe.hRefused[i] && !probe.unbalanced && !probe.stepConverged && probe.scanFrom == scanFrom &&
+      !bracket.Closed() && backToTheBalance && i < kMaxBalanceSteps) {
+    hTrial(i) = probe.hTrial(i), hQ(i) = probe.hQ(i), hBal(i) = probe.hBal(i), hDev(i) = probe.hDev(i);
+    hDiff(i) = probe.hDiff(i), hShare(i) = probe.hShare(i);
+    hRefused[i] = false;
+    ratedTrials = probe.ratedTrials;
+    fallingRetries = probe.fallingRetries;
+    firstPassSteps = i;
+    servedStep = i + 1;
+    return true;
+  }
+  TakeTheStateOf(std::move(probe));
+  return false;
+}
+
+// This rating becomes the one `other` is: a copy of it that rated on, so that the rating goes on as
+// if it had rated those steps itself. (A rating refers to its engine, arrays and status, and so is
+// not assignable: it is replaced in place by one moved from `other`, which refers to the same.)
+void EvapRating::TakeTheStateOf(EvapRating&& other) noexcept {
+  static_assert(std::is_nothrow_move_constructible_v<EvapRating>);
+  std::destroy_at(this);
+  std::construct_at(this, std::move(other));
+}
+
+// The step after a probe that found no band: the probed balance again, as its zones rated it (the
+// state of the rating is still that balance's; ProbeFromACopy rated the probe on a copy).
+void EvapRating::ServeTheProbedBalance(int i) {
+  Ttrial = probedTrial, Tbal = probedBal, Qcur = probedQ;
+  hTrial(i) = hTrial(probedFrom), hQ(i) = hQ(probedFrom), hBal(i) = hBal(probedFrom), hDev(i) = hDev(probedFrom);
+  hRefused[i] = false;
 }
 
 // One trial of the first pass's balance. A trial the zones refuse (IsRefusal) is no state of the
@@ -561,6 +632,8 @@ void EvapRating::NextTrial(int i) {
       return;
     }
     if (flat == FlatBalance::Probe) {
+      probedFrom = i;
+      probedTrial = Ttrial, probedBal = Tbal, probedQ = Qcur;
       probeStep = i + 1;
       Ttrial = hTrial(i) - kBandProbe;
       Qcur = SecondaryDutyAt(Ttrial);
@@ -626,7 +699,29 @@ bool EvapRating::NearTheCapacityBalance(int i, const OutletHistory& history, dou
   if (!(cooling > 0)) return true;
   if (bracket.Closed() && bracket.above - bracket.below <= allowed) return true;
   if (!(DistanceToBalance(history, slope) <= allowed)) return false;
-  return i > 1 && !hRefused[i - 1] && std::abs(hTrial(i) - hTrial(i - 1)) <= 2 * allowed;
+  if (i > 1 && !hRefused[i - 1] && std::abs(hTrial(i) - hTrial(i - 1)) <= 2 * allowed) return true;
+  return CurvatureConfirmsTheLine(i, slope, allowed);
+}
+
+// The line through the last two trials puts the balance within `allowed` of trial i, its curvature
+// taken into account: the parabola through the last three trials rated (within kFlatWindow of each
+// other) bends the line's residual at the line's balance by c (t - t_i)(t - t_i-1), c the second
+// divided difference of the shares, and the balance on it lies that residual over the slope further
+// on. Twice that bend added to the line's distance stays within `allowed`. The trial the line comes
+// from may then lie further than twice `allowed` away: the three trials show how straight the
+// residual runs between them (R134a on water, microfin shell: shares falling by 0.306 and 0.310 per
+// kelvin over the last two steps, 0.1 K of trial in all; the line's balance 1.3E-4 K from the
+// trial, the bend a few millionths of a kelvin).
+bool EvapRating::CurvatureConfirmsTheLine(int i, double slope, double allowed) const {
+  if (i < 3 || hRefused[i] || hRefused[i - 1] || hRefused[i - 2] || !(slope < 0)) return false;
+  const double t0 = hTrial(i - 2), t1 = hTrial(i - 1), t2 = hTrial(i);
+  if (!(std::max({t0, t1, t2}) - std::min({t0, t1, t2}) <= kFlatWindow) || t0 == t1 || t1 == t2 || t0 == t2)
+    return false;
+  const double s0 = hShare(i - 2), s1 = hShare(i - 1), s2 = hShare(i);
+  const double c = ((s2 - s1) / (t2 - t1) - (s1 - s0) / (t1 - t0)) / (t2 - t0);
+  const double line = t2 - s2 / slope;
+  const double bend = std::abs(c * (line - t2) * (line - t1) / slope);
+  return std::isfinite(bend) && kLineMargin * (std::abs(line - t2) + 2 * bend) <= allowed;
 }
 
 // The slope of the residual about trial i (K per K of trial), through the nearest other trial the

@@ -1038,7 +1038,7 @@ TEST_F(DryExpansionSweep, AVanishingDutyEndsInACheckOfItsOwn) {
 TEST_F(DryExpansionSweep, AnExhaustedSearchReportsTheDewTemperatureItLastRated) {
   constexpr int kLast = morvi::kMaxOuterPasses;
   int exhausted = 0;
-  for (const double tdew : {0.0, -1.0, 1.0}) {
+  for (const double tdew : {0.0, -1.0, 1.0, 0.5, 1.5, -2.0}) {
     SweepDuty duty = DutyOf(kPlainModel, kR410A, kWaterStream, 7, 1, 0, 0.000017);
     duty.tdew = tdew;
     const SweepDuty d = Prepared(duty);
@@ -1574,26 +1574,51 @@ TEST_F(DryExpansionSweep, AFlatBalanceIsTheSameFromEveryStart) {
 // 49,018 W). Where the residual only touches 0 and never crosses it, it stays within a hundredth of
 // the outlet's tolerance over a band of outlets whose duties lie 4 % apart, and the steps settled
 // wherever their start brought them into it (R1270 on 11.5 % propylene glycol, capacities 0.57 %
-// apart). The sweep's duties of both kinds, from five entered outlets across the range in both
-// drivers without the search: one capacity within the capacity tolerance, each balanced against the
-// fluid.
+// apart). The line is not taken as known either where only trials kelvins away show its bend (R600a
+// on 38.2 % propylene glycol: the residual's slope there lay 10 % off its slope at the balance,
+// whose last hundredths of a kelvin the line missed by 0.014 K, capacities 0.5 % apart), nor does
+// the first pass settle on a touch its probe leaves behind: where the line through the probe of a
+// balance the residual touches (OnAFlatBalance) goes on to a balance further along, so do the
+// steps (R515B on 39.1 % propylene glycol touched 5E-5 K at 0.562 degC, the balance lay at
+// 0.583 degC; a pass that settled on the touch reported 0.5 % more than another start). The
+// sweep's duties of these kinds, from five entered outlets across the range and from the one the
+// sweep entered, in both drivers without the search: one capacity within the capacity tolerance,
+// each balanced against the fluid.
 TEST_F(DryExpansionSweep, OneDutyGivesOneCapacityWithinTheCapacityToleranceFromEveryStart) {
-  constexpr vb::Long kR290 = 66, kR1270 = 67, kPropyleneGlycol = 15;
-  const SweepDuty rows[] = {
-      {kPlainModel, kR290, kWater, 0, 10.1464597, 6.6992198, 0.00893711725, 1.10961387, 0.000112902072, 6.8831532,
-       47.4327314, 2.90748047, 129301.352},
-      {kPlainModel, kR1270, kPropyleneGlycol, 11.5f, 7.70575931, 5.71611132, 0.00406240338, -5.90837526,
-       0.000167350021, 3.07317903, 39.5400595, 1.00958659, 55056.8396},
+  constexpr vb::Long kR290 = 66, kR1270 = 67, kR600a = 58, kR515B = 5127, kPropyleneGlycol = 15;
+  struct Row {
+    SweepDuty duty;
+    bool acrossTheRange;          // from five entered outlets across the range
+    std::vector<double> entered;  // and from these, degC
+  };
+  const Row rows[] = {
+      {{kPlainModel, kR290, kWater, 0, 10.1464597, 6.6992198, 0.00893711725, 1.10961387, 0.000112902072, 6.8831532,
+        47.4327314, 2.90748047, 129301.352},
+       true, {}},
+      {{kPlainModel, kR1270, kPropyleneGlycol, 11.5f, 7.70575931, 5.71611132, 0.00406240338, -5.90837526,
+        0.000167350021, 3.07317903, 39.5400595, 1.00958659, 55056.8396},
+       true, {}},
+      {{kPlainModel, kR600a, kPropyleneGlycol, 38.2f, 10.7071376, 5.93595508, 0.0048491316, -5.88188144,
+        0.000117558451, 3.70910565, 32.9943769, 6.99871545, 147796.112},
+       true, {5.93595508, 2.75516676}},
+      // (from the sweep's two starts: across the range this duty's first pass settles 1.8 % apart,
+      // a flat band no search of the model's yet resolves)
+      {{kPlainModel, kR515B, kPropyleneGlycol, 39.1f, 4.63804488, 0.118437429, 0.00249852778, -12.3017848,
+        0.000122156826, 6.43132568, 49.3573794, 3.7916554, 69705.7174},
+       false, {0.118437429, -2.8946342}},
   };
   const auto check = Checks();
   const double tol = check(K::TolwTu), capacityTolerance = check(K::TolTdew) / 100;
-  for (const SweepDuty& row : rows)
+  for (const Row& row : rows)
     for (const char* method : {kOlder, kNewer}) {
-      const SweepDuty entered = Prepared(row);
+      const SweepDuty entered = Prepared(row.duty);
+      std::vector<double> outlets = row.entered;
+      if (row.acrossTheRange)
+        for (double share : {0.1, 0.3, 0.5, 0.7, 0.9}) outlets.push_back(entered.wTi - share * (entered.wTi - entered.tdew - 3));
       std::vector<double> capacities;
-      for (double share : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+      for (double outlet : outlets) {
         SweepDuty d = entered;
-        d.wTu = d.wTi - share * (entered.wTi - entered.tdew - 3);
+        d.wTu = outlet;
         SCOPED_TRACE(d.Describe() + ", " + method);
         auto in = SweepInputs(d);
         in(I::FindTdew) = 0;
