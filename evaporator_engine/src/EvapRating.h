@@ -216,6 +216,7 @@ struct EvapRating : InsideRating {
   bool EndOfSearchPass();  // true: leave the search
   bool EndsOnAJump();  // true: the search ends on this pass
   double DeviationAt(double dew, double* meanDifference = nullptr);
+  struct HistoriesAside;
   bool PickTheHighestDew(double met);  // true: the search goes on at another dew temperature
   bool ScanAtThePassLimit();  // true: the search goes on at the crossing the scan found
   double HeatFluxBandFall() const;

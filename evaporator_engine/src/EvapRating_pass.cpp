@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "DewSearch.h"
@@ -1517,6 +1518,26 @@ constexpr double kFarFallElsewhere = 0.03;  // 1/K
 constexpr double kSameDew = 0.1;
 }  // namespace
 
+// Takes the histories of the first pass and of the search out of a rating for the life of the
+// object, and puts them back.
+struct EvapRating::HistoriesAside {
+  explicit HistoriesAside(EvapRating& r) : rating(r) {
+    for (std::size_t k = 0; k < kKept; ++k) kept[k] = std::exchange(rating.*kArrays[k], com::Array<double>{});
+  }
+  ~HistoriesAside() {
+    for (std::size_t k = 0; k < kKept; ++k) rating.*kArrays[k] = std::move(kept[k]);
+  }
+  HistoriesAside(const HistoriesAside&) = delete;
+  HistoriesAside& operator=(const HistoriesAside&) = delete;
+
+  static constexpr std::size_t kKept = 9;
+  static constexpr com::Array<double> EvapRating::*kArrays[kKept] = {
+      &EvapRating::hTrial, &EvapRating::hBal, &EvapRating::hQ,   &EvapRating::hDev, &EvapRating::hShare,
+      &EvapRating::sTdew,  &EvapRating::sDev, &EvapRating::sEst, &EvapRating::sQ};
+  EvapRating& rating;
+  com::Array<double> kept[kKept];
+};
+
 // The capacity's deviation from the required duty, %, that a search pass at dew temperature `dew`
 // gives; not finite where the zones refuse it, the property tables do not hold its set, the pass
 // stops, or the model has no mean temperature difference there (NoMeanDifference: the start of
@@ -1531,6 +1552,11 @@ double EvapRating::DeviationAt(double dew, double* meanDifference) {
   const vb::Long err = status.lngErr;
   const std::string list = status.sErrMsg;
   double deviation = std::numeric_limits<double>::quiet_NaN();
+  // The first pass's history and the search's, which a search pass neither reads nor writes (its
+  // one balance step records only its residual, hDiff), stay with this rating while the copy is
+  // made and rated: the copy holds them unallocated, so that any use of them would refuse the
+  // probe rather than read another pass's figures.
+  HistoriesAside aside(*this);
   try {
     EvapRating probe(*this);
     probe.pass = 2;

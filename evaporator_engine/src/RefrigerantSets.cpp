@@ -51,9 +51,27 @@ constexpr bool Untouched(SetKind kind, int n) {
   return (n >= 22 && n <= 28) || n == 31 || (n >= 37 && n <= 41) || (n >= 47 && n <= 51) || n >= 67;
 }
 
-void CopyWritten(SetKind kind, const st::FluidProperties& from, st::FluidProperties& to) {
+// The fields a set of `kind` writes, in field order.
+using FieldList = std::array<double st::FluidProperties::*, st::FluidProperties::kFieldCount>;
+struct WrittenFields {
+  FieldList fields{};
+  int count = 0;
+};
+constexpr WrittenFields WrittenBy(SetKind kind) {
+  WrittenFields w;
   for (int n = 1; n <= st::FluidProperties::kFieldCount; ++n)
-    if (!Untouched(kind, n)) to.Field(n) = from.Field(n);
+    if (!Untouched(kind, n)) w.fields[static_cast<std::size_t>(w.count++)] = st::kFluidPropertyFields[static_cast<std::size_t>(n - 1)];
+  return w;
+}
+constexpr WrittenFields kEvaporatingFields = WrittenBy(SetKind::Evaporating);
+constexpr WrittenFields kCondensingFields = WrittenBy(SetKind::Condensing);
+
+void CopyWritten(SetKind kind, const st::FluidProperties& from, st::FluidProperties& to) {
+  const WrittenFields& w = kind == SetKind::Evaporating ? kEvaporatingFields : kCondensingFields;
+  for (int k = 0; k < w.count; ++k) {
+    const auto field = w.fields[static_cast<std::size_t>(k)];
+    to.*field = from.*field;
+  }
 }
 
 // The fluid on the refrigerant's side as the component answers for it now; nothing where it does

@@ -37,9 +37,8 @@ void StopOn(vb::Long lngErr) {
 }
 
 // Saturation value at pressure p (Pa) of the refrigerant: from the component, or from the
-// one-value wrappers when the fluid has fits of its own.
-double SatAt(C code, double p, vb::Long fluid, vb::Long& lngErr, std::string& sErrMsg) {
-  auto& g = st::MorviGlobals();
+// one-value wrappers when the fluid has fits of its own. `g` is the thread's globals block.
+double SatAt(st::MorviGlobalsBlock& g, C code, double p, vb::Long fluid, vb::Long& lngErr, std::string& sErrMsg) {
   const double pS = vb::CSng(p);
   if (g.boCASFluid) {
     const double state = code == C::EnthalpyLiq ? st::kLiquidState : st::kVapourState;
@@ -90,7 +89,7 @@ void cSTEvapInside::Calculate_Superheating(double sRatio, double refout, const R
     if (g.boCASFluid) {
       tOut = TdewCur + ref.rDTsuph;
     } else {
-      tOut = SatAt(C::SatTemperature, refProps.Pdew, refProps.lngCode, lngErr, sErrMsg) + ref.rDTsuph;
+      tOut = SatAt(g, C::SatTemperature, refProps.Pdew, refProps.lngCode, lngErr, sErrMsg) + ref.rDTsuph;
     }
     const double rho = (refProps.RhoSuph1 + refProps.RhoVap) / 2;
     const double cp = (refProps.CpSuph1 + refProps.CpVap) / 2;
@@ -113,9 +112,9 @@ void cSTEvapInside::Calculate_Superheating(double sRatio, double refout, const R
     auto dpsh = DPshResult();
     double P = refProps.Pdew, Qsuph = 0, tDewP = 0, tSecDew = 0, DTML = 0, Asuph = 0, Lsuph = 0, DPsuph = 0;
     for (int pass = 1;; ++pass) {
-      const double hV = SatAt(C::EnthalpyVap, P, refProps.lngCode, lngErr, sErrMsg);
+      const double hV = SatAt(g, C::EnthalpyVap, P, refProps.lngCode, lngErr, sErrMsg);
       Qsuph = ref.rDTsuph < kNoSuperheat ? 0 : std::max(0.0, (hSuph - hV) * mRef);
-      tDewP = SatAt(C::SatTemperature, P, refProps.lngCode, lngErr, sErrMsg);
+      tDewP = SatAt(g, C::SatTemperature, P, refProps.lngCode, lngErr, sErrMsg);
       double DTout = 0;
       if (boCounterCurrent) {
         tSecDew = sec.wTi - vb::Div(Qsuph, capacityRate);
@@ -199,8 +198,8 @@ void cSTEvapInside::Calculate_EvapStarting(double DPsuph, double Levap, double N
       StopOn(lngErr);
       // The expansion and contraction at the fittings do not act on the pressure where the tubes begin.
       PStart = dp - dp2ph(1) - dp2ph(5) + refProps.Pdew + DPsuph;
-      const double hL = SatAt(C::EnthalpyLiq, PStart, refProps.lngCode, lngErr, sErrMsg);
-      const double hV = SatAt(C::EnthalpyVap, PStart, refProps.lngCode, lngErr, sErrMsg);
+      const double hL = SatAt(g, C::EnthalpyLiq, PStart, refProps.lngCode, lngErr, sErrMsg);
+      const double hV = SatAt(g, C::EnthalpyVap, PStart, refProps.lngCode, lngErr, sErrMsg);
       xStart = vb::Div(refProps.Hin - hL, hV - hL);
       if (xStart < 0) xStart = 0.01;
       const double change = vb::Div(std::abs(xStart - xPrev) * 100, xPrev);
