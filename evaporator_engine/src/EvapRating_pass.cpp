@@ -85,6 +85,7 @@ bool IsRefusal(const std::string& list) {
 }  // namespace
 
 void EvapRating::SearchDewTemperature() {
+  const TubeSideFluidHeld fluid;  // (no pass and no probe selects a fluid)
   for (pass = 1;; ++pass) {
     StartPass();
     if (pass > 1 && !RateSearchPass()) {

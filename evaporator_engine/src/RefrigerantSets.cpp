@@ -32,6 +32,8 @@ struct KeptSets {
   com::ObjectPtr component;
   std::map<SetKey, st::FluidProperties> sets;
   std::size_t reused = 0;
+  // The fluid on the tube side while a TubeSideFluidHeld lives (nothing: asked at every set).
+  std::optional<std::array<uint64_t, 3>> held;
 };
 
 KeptSets& Kept() {
@@ -93,10 +95,10 @@ std::optional<std::array<uint64_t, 3>> FluidOnTheTubeSide() {
 // The set of `key` into rec: the kept one, or computed (and kept where it says nothing).
 template <class Compute>
 void SetAt(SetKey key, st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, Compute&& compute) {
-  const auto fluid = FluidOnTheTubeSide();
+  KeptSets& kept = Kept();
+  const auto fluid = kept.held ? kept.held : FluidOnTheTubeSide();
   if (!fluid) return compute();
   key.fluid = *fluid;
-  KeptSets& kept = Kept();
   if (kept.component != st::MorviGlobals().oPhysPropCalculator) {
     kept.sets.clear();
     kept.component = st::MorviGlobals().oPhysPropCalculator;
@@ -148,7 +150,13 @@ void CondensingSetAt(double tdew, double dtsuph, double dtsubc, double pmax, dou
   SetAt(key, rec, lngErr, sErrMsg, compute);
 }
 
-void ForgetRefrigerantSets() { Kept().sets.clear(); }
+void ForgetRefrigerantSets() {
+  Kept().sets.clear();
+  Kept().held.reset();
+}
+
+TubeSideFluidHeld::TubeSideFluidHeld() : outer_(Kept().held) { Kept().held = FluidOnTheTubeSide(); }
+TubeSideFluidHeld::~TubeSideFluidHeld() { Kept().held = outer_; }
 
 std::size_t KeptRefrigerantSets() { return Kept().sets.size(); }
 std::size_t RefrigerantSetsReused() { return Kept().reused; }

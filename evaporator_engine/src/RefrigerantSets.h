@@ -15,6 +15,9 @@
 // component holds on the refrigerant's side when it is asked (its molar mass and critical point),
 // whoever selected it. The kept sets are forgotten when the thread selects another refrigerant or
 // another data folder, when another property component answers, and when they reach kMaxKeptSets.
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine_common/MORVI_mDeclare.h"
@@ -40,6 +43,20 @@ bool SetWrites(SetKind kind, int n);
 
 // Forgets this thread's kept sets (another fluid or data folder selected).
 void ForgetRefrigerantSets();
+
+// While one lives, the sets this thread asks are keyed on the fluid the component held on the tube
+// side when it was made, instead of asking the component for it at every set: for the passes of
+// one search, which select no fluid. A selection made meanwhile forgets it with the kept sets.
+class TubeSideFluidHeld {
+ public:
+  TubeSideFluidHeld();
+  ~TubeSideFluidHeld();
+  TubeSideFluidHeld(const TubeSideFluidHeld&) = delete;
+  TubeSideFluidHeld& operator=(const TubeSideFluidHeld&) = delete;
+
+ private:
+  std::optional<std::array<uint64_t, 3>> outer_;
+};
 
 // How many sets this thread keeps, and how many requests a kept set answered (for tests).
 std::size_t KeptRefrigerantSets();
