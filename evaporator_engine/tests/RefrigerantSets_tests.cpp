@@ -179,4 +179,31 @@ TEST_F(RefrigerantSets, ARefusedSetIsNeverKeptAndAnotherFluidIsNeverAnsweredFrom
   EXPECT_EQ(standIn->calls.empty(), false) << "the stand-in is asked";
 }
 
+// The passes of one search key their sets on the tube side's fluid taken once (TubeSideFluidHeld):
+// asked again while it is held, a set is the computed one; once the hold ends, a selection that
+// another engine on the thread made is seen again, as without a hold.
+TEST_F(RefrigerantSets, AHeldFluidKeysTheSetsOfOneSearchOnlyWhileItIsHeld) {
+  UseComponent(kR407C);
+  vb::Long e = 0;
+  std::string m;
+  {
+    const morvi::TubeSideFluidHeld held;
+    Kept(kR407C, kRequests[0], e, m);
+    const std::size_t reused = morvi::RefrigerantSetsReused();
+    const st::FluidProperties again = Kept(kR407C, kRequests[0], e, m);
+    ASSERT_EQ(e, 0) << m;
+    EXPECT_EQ(morvi::RefrigerantSetsReused(), reused + 1);
+    EXPECT_EQ(again.Pdew, Computed(kR407C, kRequests[0], e, m).Pdew);
+  }
+  vb::Integer side = kRefSide;
+  st::SetFluid_CAS(st::MorviGlobals(), kR134a, 0, side, e, m);
+  ASSERT_EQ(e, 0) << m;
+  const st::FluidProperties after = Kept(kR407C, kRequests[0], e, m);
+  const st::FluidProperties fresh = Computed(kR407C, kRequests[0], e, m);
+  ASSERT_EQ(e, 0) << m;
+  EXPECT_EQ(after.Pdew, fresh.Pdew) << "the set of the fluid the component holds now";
+  EXPECT_EQ(after.Hvap, fresh.Hvap);
+  SetFluid(kRefSide, kR407C);
+}
+
 }  // namespace
