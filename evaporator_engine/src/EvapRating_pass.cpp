@@ -283,28 +283,27 @@ void EvapRating::EndOfStep(int i, bool& leave) {
 }
 
 // The probe of a flat balance (OnAFlatBalance), kBandProbe colder than it, rated on a copy of the
-// rating, which starts from the state the balance left as a trial rated in place does. Where the probe
-// finds no band and the steps after it go straight back to the balance (no bracket closed, no scan
-// of the outlet's range begun, the next trial within a hundredth of the outlet's tolerance of the
-// balance's, the scale of a balance the residual touches) its step is recorded from the copy and the
-// next step reports the balance again as its zones rated it (ServeTheProbedBalance): the balance
-// stands as rated, and the zones are not rated a second time at an outlet that close to it. Where the
-// next trial lies further (a residual so flat that the line through the probe puts the balance
-// thousandths of a kelvin on: R515B on 39 % propylene glycol touched 5E-5 K at 0.562 degC, the line
-// through its probe put the balance 0.0026 K warmer and the steps went on to 0.583 degC, where
-// another start settled) the steps go on as they always did. True where the balance was served;
-// false where the probe's trial is to be rated in place (a band found, a scan begun, the steps going
-// on, the probe stopped): the status and the outputs are then as before the copy.
+// rating, which starts from the state the balance left as a trial rated in place does. Where the
+// steps after it go straight back to the balance (no scan of the outlet's range begun, the next
+// trial, on the line or inside a bracket, within a hundredth of the outlet's tolerance of the
+// balance's, the scale of a balance the residual touches; a band the probe finds puts it between the
+// two) the probe's step is recorded from the copy and the next step reports the balance again as its
+// zones rated it (ServeTheProbedBalance): the balance stands as rated, and its zones are not rated a
+// second time at an outlet that close to it. Where the next trial lies further (a band found, or a
+// residual so flat that the line through the probe puts the balance thousandths of a kelvin on:
+// R515B on 39 % propylene glycol touched 5E-5 K at 0.562 degC, the line through its probe put the
+// balance 0.0026 K warmer and the steps went on to 0.583 degC, where another start settled) this
+// rating takes the copy's state and the steps go on from the probe as they always did. True where
+// the balance is to be served.
 bool EvapRating::ProbeFromACopy(int i) {
   EvapRating probe(*this);
   probe.BalancingTrial(i);
   probe.firstPassSteps = i;
   probe.hDiff(i) = probe.Tbal - probe.Ttrial;
   probe.NextTrial(i);
-  const OutletBracket bracket = BracketOf(OutletHistory{probe.hTrial, probe.hShare, i});
   const bool backToTheBalance = std::abs(probe.Ttrial - probedTrial) < vb::Round(TolwTu, 3) / 100;
   if (!probe.hRefused[i] && !probe.unbalanced && !probe.stepConverged && probe.scanFrom == scanFrom &&
-      !bracket.Closed() && backToTheBalance && i < kMaxBalanceSteps) {
+      backToTheBalance && i < kMaxBalanceSteps) {
     hTrial(i) = probe.hTrial(i), hQ(i) = probe.hQ(i), hBal(i) = probe.hBal(i), hDev(i) = probe.hDev(i);
     hDiff(i) = probe.hDiff(i), hShare(i) = probe.hShare(i);
     hRefused[i] = false;
