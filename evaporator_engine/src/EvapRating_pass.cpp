@@ -1503,13 +1503,10 @@ constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
 // 40001-41520 rated on every point of the grid: from every point at least half as large again as
 // the duty to the first point below it under it, the capacity rose by 20 %/K or more once the
 // factor's own fall is taken out. kFarFallElsewhere is the fall the model's other factors can make
-// outside the band (the low-temperature ramp's 1 %/K, ammonia's 0.15 %/K) with a margin of more
-// than two and a half, the growth of the mean difference not counted; kLongestVeryFarStep is
-// ln 3 / kFarFallElsewhere. Replayed on the 949,000 distinct scans of seeds 1-760, 40001-41520 and
-// 50001-50760 rated on every point of their grid, the scan finds the first point below the duty
-// wherever the grid has one, as it does with any smaller fall.
-constexpr double kLongestVeryFarStep = 36.0;
-constexpr double kFarFallElsewhere = 0.03;  // 1/K
+// outside the band (the low-temperature ramp's 1 %/K, ammonia's 0.15 %/K) with a margin, the
+// growth of the mean difference not counted.
+constexpr double kLongestVeryFarStep = 12.0;
+constexpr double kFarFallElsewhere = 0.05;  // 1/K
 // A crossing within this of the search's own answer (K), or within the span the tolerance leaves
 // where the capacity falls as the approach shrinks, is that answer. Where the search's
 // answer lies further from the crossing of its grid cell (a plateau, where the capacity stays
