@@ -109,7 +109,7 @@ bool LiquidBeyondTheData(const Query& P, double t, double tdew, vb::Long& lngErr
 // The evaporating sets, in the tubes (side 2) or, for the flooded evaporator, on the shell side.
 void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTCbub, double dblDTsubc, double dblXi,
                     double dblDPvap, double dblDPsuph, FluidProperties& r, vb::Long& lngErr, std::string& sErrMsg,
-                    vb::Integer iMode) {
+                    vb::Integer iMode, InletPhases inletPhases) {
   MorviGlobalsBlock& g = MorviGlobals();
   const vb::Integer side = flooded ? kShellSide : kTubeSide;
   const Query P{g, side};
@@ -243,7 +243,7 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
       r.MuVapIn = P.Mu(C::ViscosityVap, NA, r.Pin, r.XinP);
       r.LambdaVapIn = P(C::ConductivityVap, NA, r.Pin, r.XinP);
       r.CpVapIn = P(C::CpVap, NA, r.Pin, r.XinP);
-    } else {
+    } else if (inletPhases == InletPhases::Taken) {
       com::Array<vb::Long> codes = com::Array<vb::Long>::Of(0, {2, 8, 4, 6, 11, 3, 9, 5, 7});
       com::Array<double> values(0, 8);
       Get2phData(g, r.TinP, r.Pin, r.XinP, side, codes, values);
@@ -287,10 +287,10 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
 
 void CalculateRPP(double& dblTdew, double& dblDTsuph, double& dblTCbub, double& dblDTsubc, double& dblXi,
                   double& dblDPvap, double& dblDPsuph, FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg,
-                  vb::Integer& iMode) {
+                  vb::Integer& iMode, InletPhases inletPhases) {
   ErrorFrame("CalculateRPP", lngErr, sErrMsg, [&] {
     EvaporatingSet(false, dblTdew, dblDTsuph, dblTCbub, dblDTsubc, dblXi, dblDPvap, dblDPsuph, rec, lngErr, sErrMsg,
-                   iMode);
+                   iMode, inletPhases);
   });
 }
 
@@ -299,7 +299,7 @@ void CalculateRPP_FLOOD(double& dblTdew, double& dblDTsuph, double& dblTCbub, do
                         std::string& sErrMsg, vb::Integer& iMode) {
   ErrorFrame("CalculateRPP", lngErr, sErrMsg, [&] {
     EvaporatingSet(true, dblTdew, dblDTsuph, dblTCbub, dblDTsubc, dblXi, dblDPvap, dblDPsuph, rec, lngErr, sErrMsg,
-                   iMode);
+                   iMode, InletPhases::Taken);
   });
 }
 

@@ -198,8 +198,11 @@ void EvapRating::StartPass() {
     // set holds.
     const vb::Long errBefore = status.lngErr;
     const std::string listBefore = status.sErrMsg;
+    // (the set for the zones: neither they nor what the rating reports read the two phases at the
+    // inlet state, the one call of the component a full set makes that they do not need)
     const auto setAt = [&](double tdew) {
-      EvaporatingSetAt(tdew, rDTsuph, rTcdew, rDTsubc, Input22, 0, 0, ref, status.lngErr, status.sErrMsg, searchMode);
+      EvaporatingSetAt(tdew, rDTsuph, rTcdew, rDTsubc, Input22, 0, 0, ref, status.lngErr, status.sErrMsg, searchMode,
+                       st::InletPhases::Left);
       const bool liquidStaysLiquid = status.lngErr == st::kBlockingCheck && status.sErrMsg.rfind("W5832_", 0) == 0;
       if (status.lngErr != st::kPhysPropInvalidProperty && !liquidStaysLiquid) return true;
       status.lngErr = errBefore;
@@ -213,7 +216,8 @@ void EvapRating::StartPass() {
       held = setAt(Tdew);
     }
     if (!held)  // (the dew temperature last rated was held: not reached)
-      EvaporatingSetAt(Tdew, rDTsuph, rTcdew, rDTsubc, Input22, 0, 0, ref, status.lngErr, status.sErrMsg, searchMode);
+      EvaporatingSetAt(Tdew, rDTsuph, rTcdew, rDTsubc, Input22, 0, 0, ref, status.lngErr, status.sErrMsg, searchMode,
+                       st::InletPhases::Left);
     Check();
     TakeRefrigerantValues();
     vb::Single unusedFactor = 1;

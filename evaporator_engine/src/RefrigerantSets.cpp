@@ -47,9 +47,12 @@ KeptSets& Kept() {
 // vapour (71 to 75). Condensing: the evaporating states (Pdew to Hin, 22 to 28, and Tout, 31), the
 // liquid at the evaporator inlet (37 to 41), the vapour at the evaporator outlet pressure (47 to
 // 51), the secondary fluid, the spare value and the single-phase vapour.
+// An evaporating set for the zones leaves the two phases at the inlet alone too (32 to 35, 37 to 41).
 constexpr bool Untouched(SetKind kind, int n) {
   if (kind == SetKind::Evaporating)
     return n == 6 || n == 20 || n == 21 || n == 36 || (n >= 52 && n <= 65) || n >= 67;
+  if (kind == SetKind::EvaporatingForZones)
+    return Untouched(SetKind::Evaporating, n) || (n >= 32 && n <= 35) || (n >= 37 && n <= 41);
   return (n >= 22 && n <= 28) || n == 31 || (n >= 37 && n <= 41) || (n >= 47 && n <= 51) || n >= 67;
 }
 
@@ -66,10 +69,13 @@ constexpr WrittenFields WrittenBy(SetKind kind) {
   return w;
 }
 constexpr WrittenFields kEvaporatingFields = WrittenBy(SetKind::Evaporating);
+constexpr WrittenFields kZonesFields = WrittenBy(SetKind::EvaporatingForZones);
 constexpr WrittenFields kCondensingFields = WrittenBy(SetKind::Condensing);
 
 void CopyWritten(SetKind kind, const st::FluidProperties& from, st::FluidProperties& to) {
-  const WrittenFields& w = kind == SetKind::Evaporating ? kEvaporatingFields : kCondensingFields;
+  const WrittenFields& w = kind == SetKind::Evaporating           ? kEvaporatingFields
+                           : kind == SetKind::EvaporatingForZones ? kZonesFields
+                                                                  : kCondensingFields;
   for (int k = 0; k < w.count; ++k) {
     const auto field = w.fields[static_cast<std::size_t>(k)];
     to.*field = from.*field;
@@ -108,6 +114,16 @@ void SetAt(SetKey key, st::FluidProperties& rec, vb::Long& lngErr, std::string& 
     ++kept.reused;
     return;
   }
+  // (a full set of the same inputs holds every field of a set for the zones, the same to the bit)
+  if (key.kind == SetKind::EvaporatingForZones) {
+    SetKey full = key;
+    full.kind = SetKind::Evaporating;
+    if (const auto it = kept.sets.find(full); it != kept.sets.end()) {
+      CopyWritten(key.kind, it->second, rec);
+      ++kept.reused;
+      return;
+    }
+  }
   const vb::Long errBefore = lngErr;
   const std::string listBefore = sErrMsg;
   compute();
@@ -126,15 +142,16 @@ std::array<uint64_t, 7> Bits(D... v) {
 bool SetWrites(SetKind kind, int n) { return n >= 1 && n <= st::FluidProperties::kFieldCount && !Untouched(kind, n); }
 
 void EvaporatingSetAt(double tdew, double dtsuph, double tcbub, double dtsubc, double xi, double dpvap, double dpsuph,
-                      st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, vb::Integer mode) {
+                      st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, vb::Integer mode,
+                      st::InletPhases inletPhases) {
   const auto compute = [&] {
     double t = tdew, dts = dtsuph, tc = tcbub, dtsc = dtsubc, x = xi, dpv = dpvap, dps = dpsuph;
-    st::CalculateRPP(t, dts, tc, dtsc, x, dpv, dps, rec, lngErr, sErrMsg, mode);
+    st::CalculateRPP(t, dts, tc, dtsc, x, dpv, dps, rec, lngErr, sErrMsg, mode, inletPhases);
   };
   // (A status already above 0 makes the set stop at its first step: computed as it stands.)
   if (mode != 1 || lngErr > 0) return compute();
-  const SetKey key{SetKind::Evaporating, rec.lngCode, st::MorviGlobals().boCASFluid, {},
-                   Bits(tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph)};
+  const SetKind kind = inletPhases == st::InletPhases::Taken ? SetKind::Evaporating : SetKind::EvaporatingForZones;
+  const SetKey key{kind, rec.lngCode, st::MorviGlobals().boCASFluid, {}, Bits(tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph)};
   SetAt(key, rec, lngErr, sErrMsg, compute);
 }
 

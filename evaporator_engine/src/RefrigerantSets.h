@@ -21,18 +21,23 @@
 #include <string>
 
 #include "engine_common/MORVI_mDeclare.h"
+#include "engine_common/MORVI_mRPP.h"
 #include "vb/types.h"
 
 namespace morvi {
 
 inline constexpr std::size_t kMaxKeptSets = 4096;
 
-enum class SetKind { Evaporating, Condensing };
+// EvaporatingForZones: an evaporating set without the two phases at the inlet state (InletPhases::Left).
+enum class SetKind { Evaporating, Condensing, EvaporatingForZones };
 
 // The full evaporating set of the fluid rec.lngCode at these inputs into `rec`, through the status
-// pair as CalculateRPP reports. Any mode but 1 is computed every time.
+// pair as CalculateRPP reports. Any mode but 1 is computed every time. With InletPhases::Left the
+// set for the zones of a rating's passes (the two phases at the inlet left as they were), answered
+// from a kept full set of the same inputs too.
 void EvaporatingSetAt(double tdew, double dtsuph, double tcbub, double dtsubc, double xi, double dpvap, double dpsuph,
-                      st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, vb::Integer mode);
+                      st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, vb::Integer mode,
+                      st::InletPhases inletPhases = st::InletPhases::Taken);
 
 // The full condensing set, as CalculateRPP_CO reports it.
 void CondensingSetAt(double tdew, double dtsuph, double dtsubc, double pmax, double dpsuph, double dpcon,

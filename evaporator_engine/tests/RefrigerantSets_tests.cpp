@@ -1,6 +1,7 @@
 // The refrigerant sets kept on the thread: a set asked again is the set computed, to the bit, in
-// every field it writes; a record's other fields stay its own; a set that warns or refuses is never
-// kept; another fluid, another folder or another property component is never answered from them.
+// every field it writes; a record's other fields stay its own; the set for a rating's zones is the
+// full one but for the inlet's two phases; a set that warns or refuses is never kept; another
+// fluid, another folder or another property component is never answered from them.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -76,6 +77,62 @@ TEST_F(RefrigerantSets, AskedAgainGivesTheComputedSetToTheBitAndWritesNoOtherFie
         EXPECT_EQ(std::bit_cast<uint64_t>(first.Field(n)), std::bit_cast<uint64_t>(fresh.Field(n))) << "field " << n;
         EXPECT_EQ(std::bit_cast<uint64_t>(again.Field(n)), std::bit_cast<uint64_t>(fresh.Field(n))) << "field " << n;
       }
+    }
+  }
+}
+
+// The set for the zones of a rating's passes (InletPhases::Left) is the full set to the bit but for
+// the two phases at the inlet state, which keep the record's own values; it is kept apart from the
+// full sets, and a full set kept of the same inputs answers it, never the other way round.
+TEST_F(RefrigerantSets, TheSetForTheZonesIsTheFullSetButTheTwoPhasesAtTheInlet) {
+  const auto inletPhase = [](int n) { return (n >= 32 && n <= 35) || (n >= 37 && n <= 41); };
+  for (const vb::Long code : {kR134a, kR407C}) {
+    UseComponent(code);
+    for (const Request& q : kRequests) {
+      SCOPED_TRACE(std::string(q.name) + ", fluid " + std::to_string(code));
+      vb::Long e0 = 0, e1 = 0;
+      std::string m0, m1;
+      const st::FluidProperties full = Computed(code, q, e0, m0);
+      st::FluidProperties zones = Marked(code);
+      double t = q.tdew, dts = q.dtsuph, tc = q.tcbub, dtsc = q.dtsubc, x = q.xi, dpv = q.dpvap, dps = q.dpsuph;
+      vb::Integer mode = 1;
+      st::CalculateRPP(t, dts, tc, dtsc, x, dpv, dps, zones, e1, m1, mode, st::InletPhases::Left);
+      ASSERT_EQ(e0, 0) << m0;
+      ASSERT_EQ(e1, 0) << m1;
+      const st::FluidProperties marked = Marked(code);
+      for (int n = 1; n <= st::FluidProperties::kFieldCount; ++n) {
+        const st::FluidProperties& expected = inletPhase(n) ? marked : full;
+        EXPECT_EQ(std::bit_cast<uint64_t>(zones.Field(n)), std::bit_cast<uint64_t>(expected.Field(n))) << "field " << n;
+        EXPECT_EQ(morvi::SetWrites(morvi::SetKind::EvaporatingForZones, n), zones.Field(n) != marked.Field(n))
+            << "field " << n;
+      }
+      const auto ask = [&](st::InletPhases phases) {
+        vb::Long e = 0;
+        std::string m;
+        st::FluidProperties r = Marked(code);
+        morvi::EvaporatingSetAt(q.tdew, q.dtsuph, q.tcbub, q.dtsubc, q.xi, q.dpvap, q.dpsuph, r, e, m, 1, phases);
+        EXPECT_EQ(e, 0) << m;
+        return r;
+      };
+      const auto sameBits = [](const st::FluidProperties& a, const st::FluidProperties& b) {
+        for (int n = 1; n <= st::FluidProperties::kFieldCount; ++n)
+          if (std::bit_cast<uint64_t>(a.Field(n)) != std::bit_cast<uint64_t>(b.Field(n))) return false;
+        return true;
+      };
+      // Kept apart: a full set asked after a set for the zones is computed, with its inlet phases.
+      morvi::ForgetRefrigerantSets();
+      EXPECT_TRUE(sameBits(ask(st::InletPhases::Left), zones));
+      std::size_t reused = morvi::RefrigerantSetsReused();
+      EXPECT_TRUE(sameBits(ask(st::InletPhases::Left), zones));
+      EXPECT_EQ(morvi::RefrigerantSetsReused(), ++reused);
+      EXPECT_TRUE(sameBits(ask(st::InletPhases::Taken), full));
+      EXPECT_EQ(morvi::RefrigerantSetsReused(), reused) << "the full set is computed";
+      // A full set kept answers the set for the zones.
+      morvi::ForgetRefrigerantSets();
+      ask(st::InletPhases::Taken);
+      reused = morvi::RefrigerantSetsReused();
+      EXPECT_TRUE(sameBits(ask(st::InletPhases::Left), zones));
+      EXPECT_EQ(morvi::RefrigerantSetsReused(), reused + 1);
     }
   }
 }

@@ -11,6 +11,13 @@
 
 namespace st {
 
+// Whether an evaporating set takes the transport properties of the two phases at the inlet state
+// (RhoVapIn to LambdaVapIn and RhoLiqIn to SigmaIn, fields 32 to 35 and 37 to 41, one call of the
+// component's two-phase data): a full set takes them; Left leaves those fields as they were, for a
+// caller that reads none of them (the zones of a dry-expansion rating), every other field the same
+// to the bit.
+enum class InletPhases { Taken, Left };
+
 // Dry-expansion evaporator, refrigerant in the tubes (side 2). dblTdew dew temperature degC, dblDTsuph
 // outlet superheat K, dblTCbub / dblDTsubc liquid-line bubble temperature degC and subcooling K, dblXi
 // inlet quality (negative: from the enthalpy balance), dblDPvap / dblDPsuph pressure drops of the
@@ -19,7 +26,7 @@ namespace st {
 // critical temperature.
 void CalculateRPP(double& dblTdew, double& dblDTsuph, double& dblTCbub, double& dblDTsubc, double& dblXi,
                   double& dblDPvap, double& dblDPsuph, FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg,
-                  vb::Integer& iMode);
+                  vb::Integer& iMode, InletPhases inletPhases = InletPhases::Taken);
 
 // Flooded evaporator, refrigerant on the shell side (side 1); reported as "CalculateRPP".
 void CalculateRPP_FLOOD(double& dblTdew, double& dblDTsuph, double& dblTCbub, double& dblDTsubc, double& dblXi,
