@@ -39,6 +39,15 @@ class RefrigerantSets : public EngineTest {
     st::CalculateRPP(t, dts, tc, dtsc, x, dpv, dps, r, err, msg, mode);
     return r;
   }
+  // Another engine on the thread selects `code` on the refrigerant's side, through the component
+  // and not through this engine's SetFluid_CAS.
+  void SelectedElsewhere(vb::Long code) {
+    vb::Long err = 0;
+    std::string msg;
+    vb::Integer side = kRefSide;
+    st::SetFluid_CAS(st::MorviGlobals(), code, 0, side, err, msg);
+    ASSERT_EQ(err, 0) << msg;
+  }
   st::FluidProperties Kept(vb::Long code, const Request& q, vb::Long& err, std::string& msg) {
     st::FluidProperties r = Marked(code);
     morvi::EvaporatingSetAt(q.tdew, q.dtsuph, q.tcbub, q.dtsubc, q.xi, q.dpvap, q.dpsuph, r, err, msg, 1);
@@ -216,9 +225,7 @@ TEST_F(RefrigerantSets, ARefusedSetIsNeverKeptAndAnotherFluidIsNeverAnsweredFrom
   // The component's selection changed by another engine on the thread (not through this engine's
   // SetFluid_CAS): the set is that of the fluid the component now holds, as a computed one is.
   Kept(kR407C, kRequests[0], e, m);
-  vb::Integer side = kRefSide;
-  st::SetFluid_CAS(st::MorviGlobals(), kR134a, 0, side, e, m);
-  ASSERT_EQ(e, 0) << m;
+  SelectedElsewhere(kR134a);
   const st::FluidProperties keptAfter = Kept(kR407C, kRequests[0], e, m);
   const st::FluidProperties freshAfter = Computed(kR407C, kRequests[0], e, m);
   ASSERT_EQ(e, 0) << m;
@@ -252,9 +259,7 @@ TEST_F(RefrigerantSets, AHeldFluidKeysTheSetsOfOneSearchOnlyWhileItIsHeld) {
     EXPECT_EQ(morvi::RefrigerantSetsReused(), reused + 1);
     EXPECT_EQ(again.Pdew, Computed(kR407C, kRequests[0], e, m).Pdew);
   }
-  vb::Integer side = kRefSide;
-  st::SetFluid_CAS(st::MorviGlobals(), kR134a, 0, side, e, m);
-  ASSERT_EQ(e, 0) << m;
+  SelectedElsewhere(kR134a);
   const st::FluidProperties after = Kept(kR407C, kRequests[0], e, m);
   const st::FluidProperties fresh = Computed(kR407C, kRequests[0], e, m);
   ASSERT_EQ(e, 0) << m;
