@@ -85,10 +85,10 @@ struct EvapRating : InsideRating {
   bool falling = false;     // the refrigerant temperature falls along the evaporation zone
   bool stepConverged = false;
   int probeStep = 0;  // the step of pass 1 that probed a flat balance for a band of outlets colder (OnAFlatBalance)
-  // The balance that step probed from, as its zones rated it: its trial, balanced outlet and duty.
-  // Where the probe finds no band the step after it reports that balance again (ProbeFromACopy).
-  double probedTrial = 0, probedBal = 0, probedQ = 0;
-  int probedFrom = 0;        // the step of that balance
+  // The step whose balance that step probed from (its trial, balanced outlet and duty as the step's
+  // history holds them). Where the probe finds no band the step after it reports that balance again
+  // (ProbeFromACopy).
+  int probedFrom = 0;
   int servedStep = 0;        // the step that reports it again without rating its zones (0: none)
   int fallingRetries = 0;
   com::Array<double> hTrial, hBal, hQ, hDev, hDiff;  // balance history of pass 1

@@ -305,7 +305,7 @@ bool EvapRating::ProbeFromACopy(int i) {
   probe.firstPassSteps = i;
   probe.hDiff(i) = probe.Tbal - probe.Ttrial;
   probe.NextTrial(i);
-  const bool backToTheBalance = std::abs(probe.Ttrial - probedTrial) < vb::Round(TolwTu, 3) / 100;
+  const bool backToTheBalance = std::abs(probe.Ttrial - hTrial(probedFrom)) < vb::Round(TolwTu, 3) / 100;
   if (!probe.hRefused[i] && !probe.unbalanced && !probe.stepConverged && probe.scanFrom == scanFrom &&
       backToTheBalance && i < kMaxBalanceSteps) {
     hTrial(i) = probe.hTrial(i), hQ(i) = probe.hQ(i), hBal(i) = probe.hBal(i), hDev(i) = probe.hDev(i);
@@ -333,8 +333,8 @@ void EvapRating::TakeTheStateOf(EvapRating&& other) noexcept {
 // The step after a probe that found no band: the probed balance again, as its zones rated it (the
 // state of the rating is still that balance's; ProbeFromACopy rated the probe on a copy).
 void EvapRating::ServeTheProbedBalance(int i) {
-  Ttrial = probedTrial, Tbal = probedBal, Qcur = probedQ;
-  hTrial(i) = hTrial(probedFrom), hQ(i) = hQ(probedFrom), hBal(i) = hBal(probedFrom), hDev(i) = hDev(probedFrom);
+  Ttrial = hTrial(probedFrom), Tbal = hBal(probedFrom), Qcur = hQ(probedFrom);
+  hTrial(i) = Ttrial, hQ(i) = Qcur, hBal(i) = Tbal, hDev(i) = hDev(probedFrom);
   hRefused[i] = false;
 }
 
@@ -638,7 +638,6 @@ void EvapRating::NextTrial(int i) {
     }
     if (flat == FlatBalance::Probe) {
       probedFrom = i;
-      probedTrial = Ttrial, probedBal = Tbal, probedQ = Qcur;
       probeStep = i + 1;
       Ttrial = hTrial(i) - kBandProbe;
       Qcur = SecondaryDutyAt(Ttrial);

@@ -109,21 +109,18 @@ void SetAt(SetKey key, st::FluidProperties& rec, vb::Long& lngErr, std::string& 
     kept.sets.clear();
     kept.component = st::MorviGlobals().oPhysPropCalculator;
   }
-  if (const auto it = kept.sets.find(key); it != kept.sets.end()) {
+  const auto answered = [&](SetKind from) {
+    SetKey k = key;
+    k.kind = from;
+    const auto it = kept.sets.find(k);
+    if (it == kept.sets.end()) return false;
     CopyWritten(key.kind, it->second, rec);
     ++kept.reused;
-    return;
-  }
+    return true;
+  };
+  if (answered(key.kind)) return;
   // (a full set of the same inputs holds every field of a set for the zones, the same to the bit)
-  if (key.kind == SetKind::EvaporatingForZones) {
-    SetKey full = key;
-    full.kind = SetKind::Evaporating;
-    if (const auto it = kept.sets.find(full); it != kept.sets.end()) {
-      CopyWritten(key.kind, it->second, rec);
-      ++kept.reused;
-      return;
-    }
-  }
+  if (key.kind == SetKind::EvaporatingForZones && answered(SetKind::Evaporating)) return;
   const vb::Long errBefore = lngErr;
   const std::string listBefore = sErrMsg;
   compute();
