@@ -109,18 +109,21 @@ void SetAt(SetKey key, st::FluidProperties& rec, vb::Long& lngErr, std::string& 
     kept.sets.clear();
     kept.component = st::MorviGlobals().oPhysPropCalculator;
   }
-  const auto answered = [&](SetKind from) {
-    SetKey k = key;
-    k.kind = from;
-    const auto it = kept.sets.find(k);
+  // The kept set of `from` into rec, as much of it as a set of key's kind writes.
+  const auto answered = [&](const SetKey& from) {
+    const auto it = kept.sets.find(from);
     if (it == kept.sets.end()) return false;
     CopyWritten(key.kind, it->second, rec);
     ++kept.reused;
     return true;
   };
-  if (answered(key.kind)) return;
+  if (answered(key)) return;
   // (a full set of the same inputs holds every field of a set for the zones, the same to the bit)
-  if (key.kind == SetKind::EvaporatingForZones && answered(SetKind::Evaporating)) return;
+  if (key.kind == SetKind::EvaporatingForZones) {
+    SetKey full = key;
+    full.kind = SetKind::Evaporating;
+    if (answered(full)) return;
+  }
   const vb::Long errBefore = lngErr;
   const std::string listBefore = sErrMsg;
   compute();
