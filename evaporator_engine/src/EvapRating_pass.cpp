@@ -1494,9 +1494,10 @@ constexpr double kLongestStep = 1.0;
 constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
 // Under the crossing, a capacity kFarFromDuty above the duty or more lies beyond what a regime step
 // can take back to it (a quarter or a third): there only the bound of the smooth fall limits the
-// step, up to kLongestVeryFarStep (the reach of that bound from three times the duty, so that the
-// scan ends past -20 degC from a capacity that far above it), and outside the heat-flux factor
-// that fall is bounded by kFarFallElsewhere. The fall of kFallElsewhere belongs to capacities near
+// step, and outside the heat-flux factor that fall is bounded by kFarFallElsewhere. Warmer than
+// kBandTop such a step is held to kLongestVeryFarStep; colder, the bound alone ends it, so that from
+// a capacity that far above the duty the scan ends past -20 degC in one step once the band lies
+// behind it. The fall of kFallElsewhere belongs to capacities near
 // the duty: rated on every point of the grid (0.5 K to -7 degC, 1 K below) for the 327,000 scans
 // of seeds 1-760 of the sweep, the capacity fell, outside the factor, by up to 14 %/K from 4 % over
 // the duty (R410A at -8.5 degC) and 9 %/K from 15 % over it (R227ea), and from 30 % over it by
@@ -1505,11 +1506,16 @@ constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
 // by 12.5 %/K or more on the way. The same held on the 712,000 distinct scans of seeds 1-760 and
 // 40001-41520 rated on every point of the grid: from every point at least half as large again as
 // the duty to the first point below it under it, the capacity rose by 20 %/K or more once the
-// factor's own fall is taken out. kFarFallElsewhere is the fall the model's other factors can make
-// outside the band (the low-temperature ramp's 1 %/K, ammonia's 0.15 %/K) with a margin, the
-// growth of the mean difference not counted.
+// factor's own fall is taken out; and again on the 984,000 scans of seeds 1-760 and 40001-41520
+// rated on every point down to -30 degC: from no such point did the capacity reach the duty colder
+// than the band and at or above -20 degC but where the factor's own fall alone reaches it. (Far
+// above the duty the capacity does fall by more between some points, up to 16 %/K over 3 K at a
+// correlation's change of regime from 175 % over the duty, but never far enough to reach it.)
+// kFarFallElsewhere is the fall the model's other factors can make outside the band (the
+// low-temperature ramp's 1 %/K, ammonia's 0.15 %/K) with a margin, the growth of the mean
+// difference not counted (about a kelvin per kelvin on most scans; on some it shrinks).
 constexpr double kLongestVeryFarStep = 12.0;
-constexpr double kFarFallElsewhere = 0.05;  // 1/K
+constexpr double kFarFallElsewhere = 0.02;  // 1/K
 // A crossing within this of the search's own answer (K), or within the span the tolerance leaves
 // where the capacity falls as the approach shrinks, is that answer. Where the search's
 // answer lies further from the crossing of its grid cell (a plateau, where the capacity stays
@@ -1830,13 +1836,16 @@ bool EvapRating::PickTheHighestDew(double met) {
       const double target = std::log(1 + d / 100);
       const bool far = d >= kFarFromDuty;
       const double fall = far ? kFarFallElsewhere : kFallElsewhere;
-      const double longest = (far ? kLongestVeryFarStep : kLongestStep) - 1e-9;
+      // (warmer than kBandTop up to kLongestFarStep near the duty and kLongestVeryFarStep far from
+      // it; colder, kLongestStep near the duty, and far from it as far as the bound reaches)
+      const double warmLongest = (far ? kLongestVeryFarStep : kLongestFarStep) - 1e-9;
+      const double coldLongest = far ? std::numeric_limits<double>::infinity() : kLongestStep - 1e-9;
       // (where the bound reaches the first point below kSteadyBelow, that point lies at or above the
       // duty and the capacity rises steadily beyond it: the scan ends there without rating it)
       bool steadyBeyond = false;
       while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1])) {
         const double h = g - below[next];
-        if (!(h < (below[next] >= kBandTop - 1e-9 ? std::max(kLongestFarStep - 1e-9, longest) : longest))) break;
+        if (!(h < (below[next] >= kBandTop - 1e-9 ? warmLongest : coldLongest))) break;
         if (fall * colderThanTheBand(below[next], g) + bandFall * inFactorBand(below[next], g) >= target)
           break;
         if (below[next] < kSteadyBelow) {
