@@ -1490,13 +1490,12 @@ constexpr vb::Long kAmmonia = 48;
 constexpr double kLongestStep = 1.0;
 // Far from the duty (the capacity above it by this share, %, or below it by a third, the share the
 // largest of those regime steps does not bridge) the scan above the crossing steps up to
-// kLongestFarStep at a time, and so does the scan under it warmer than kBandTop.
+// kLongestFarStep at a time.
 constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
 // Under the crossing, a capacity kFarFromDuty above the duty or more lies beyond what a regime step
 // can take back to it (a quarter or a third): there only the bound of the smooth fall limits the
-// step, and outside the heat-flux factor that fall is bounded by kFarFallElsewhere. Warmer than
-// kBandTop such a step is held to kLongestVeryFarStep; colder, the bound alone ends it, so that from
-// a capacity that far above the duty the scan ends past -20 degC in one step once the band lies
+// step, and outside the heat-flux factor that fall is bounded by kFarFallElsewhere, so that from a
+// capacity that far above the duty the scan ends past -20 degC in one step once the band lies
 // behind it. The fall of kFallElsewhere belongs to capacities near
 // the duty: rated on every point of the grid (0.5 K to -7 degC, 1 K below) for the 327,000 scans
 // of seeds 1-760 of the sweep, the capacity fell, outside the factor, by up to 14 %/K from 4 % over
@@ -1514,7 +1513,6 @@ constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
 // kFarFallElsewhere is the fall the model's other factors can make outside the band (the
 // low-temperature ramp's 1 %/K, ammonia's 0.15 %/K) with a margin, the growth of the mean
 // difference not counted (about a kelvin per kelvin on most scans; on some it shrinks).
-constexpr double kLongestVeryFarStep = 12.0;
 constexpr double kFarFallElsewhere = 0.02;  // 1/K
 // A crossing within this of the search's own answer (K), or within the span the tolerance leaves
 // where the capacity falls as the approach shrinks, is that answer. Where the search's
@@ -1810,8 +1808,11 @@ bool EvapRating::PickTheHighestDew(double met) {
   // the mean difference grows by about a kelvin per kelvin and K A changes by a few per cent per
   // kelvin, so the capacity rises (by at least 3.8 %/K between any two points of 34,000 scans of
   // drawn duties over every refrigerant, both shells, water and glycols, where colder than -8 degC
-  // it fell by up to 5.6 %/K and within the band by far more). There the scan steps up to
-  // kLongestFarStep at a time for a dip of a correlation's regime alone.
+  // it fell by up to 5.6 %/K and within the band by far more; and between every two neighbouring
+  // points under the cell warmer than kBandTop, 3.3 million of them on the 984,000 scans of seeds
+  // 1-760 and 40001-41520 rated on every point, by 1.7 %/K at least: no correlation's change of
+  // regime takes it back there). There one step takes the scan to the first point colder than
+  // kBandTop, whatever the capacity.
   std::vector<double> below{lower};
   {
     double step = kScanStep;
@@ -1836,16 +1837,15 @@ bool EvapRating::PickTheHighestDew(double met) {
       const double target = std::log(1 + d / 100);
       const bool far = d >= kFarFromDuty;
       const double fall = far ? kFarFallElsewhere : kFallElsewhere;
-      // (warmer than kBandTop up to kLongestFarStep near the duty and kLongestVeryFarStep far from
-      // it; colder, kLongestStep near the duty, and far from it as far as the bound reaches)
-      const double warmLongest = (far ? kLongestVeryFarStep : kLongestFarStep) - 1e-9;
+      // (warmer than kBandTop a step has no length of its own; colder, kLongestStep near the duty,
+      // and far from it as far as the bound reaches)
       const double coldLongest = far ? std::numeric_limits<double>::infinity() : kLongestStep - 1e-9;
       // (where the bound reaches the first point below kSteadyBelow, that point lies at or above the
       // duty and the capacity rises steadily beyond it: the scan ends there without rating it)
       bool steadyBeyond = false;
       while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1])) {
         const double h = g - below[next];
-        if (!(h < (below[next] >= kBandTop - 1e-9 ? warmLongest : coldLongest))) break;
+        if (below[next] < kBandTop - 1e-9 && !(h < coldLongest)) break;
         if (fall * colderThanTheBand(below[next], g) + bandFall * inFactorBand(below[next], g) >= target)
           break;
         if (below[next] < kSteadyBelow) {
