@@ -156,6 +156,11 @@ struct ThreadFluids {
 };
 thread_local constinit ThreadFluids tFluids;
 
+// This thread's block. Out of line on purpose: a thread-local's address is a call into the dynamic
+// linker in a shared library, and inlined code derives it again at every use (three times a property
+// asked); taken once here, it stays in a register for the whole evaluation.
+[[gnu::noinline]] ThreadFluids& ThisThread() noexcept { return tFluids; }
+
 // Runs f; a component error writes its detail into the caller's error text (when there is one) and
 // is raised on with the component's number and fixed text.
 template <class F>
@@ -257,7 +262,7 @@ class CPhysPropCalculator : public com::Dispatch<CPhysPropCalculator>, public IP
   double GetPhysPropByName(vb::Long code, const com::Variant& t, const com::Variant& p, const com::Variant& state,
                            const com::Variant& side, com::Variant errText) {
     return Guarded(ErrorTextOf(errText), [&] {
-      ThreadFluids& thread = tFluids;
+      ThreadFluids& thread = ThisThread();
       return thread.kept(Selected(thread, SideOf(side)), code, t.ToDouble(), p.ToDouble(), state.ToDouble());
     });
   }
@@ -279,7 +284,7 @@ class CPhysPropCalculator : public com::Dispatch<CPhysPropCalculator>, public IP
   double GetPhysProp(vb::Long code, vb::Single t, vb::Single p, vb::Single state, vb::Integer side,
                      std::string& errText) override {
     return Guarded(&errText, [&] {
-      ThreadFluids& thread = tFluids;
+      ThreadFluids& thread = ThisThread();
       return thread.kept(Selected(thread, SideNumber(side)), code, t, p, state);
     });
   }
