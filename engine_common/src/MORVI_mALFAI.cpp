@@ -100,7 +100,10 @@ double NucleateAt(NucleateTerms& t, double q, double x, double rhoV, double muV,
                   double M, double d, vb::Long& lngErr, std::string& sErrMsg) {
   double result = 0;
   ErrorFrame("Get_AlfaNB_Rippled_Cavallini", lngErr, sErrMsg, [&] {
-    const double Fd = t.Fd([&] { return Pw(Dv(0.01, d), 0.38); });
+    const double Fd = t.Fd([&] {
+      thread_local LastResult<1> last;  // (the tube's alone: the same over every zone of a model)
+      return last({d}, [&] { return Pw(Dv(0.01, d), 0.38); });
+    });
     const double Xtt = XttAt(t.xtt, x, rhoV, muV, rhoL, muL, lngErr, sErrMsg);
     if (lngErr > 0) return;
     const double suppression = 1.36 * Pw(Xtt, 0.36);
@@ -130,10 +133,16 @@ double ConvectiveAt(ConvectiveTerms& t, double G, double x, double rhoV, double 
       ConvectiveTerms::Front v;
       v.n = G >= 500 ? -0.21 : -0.15;
       v.FG = Pw(Dv(100, G), 0.36);
-      v.FD = Pw(Dv(0.01, d), 0.59);
+      // (the diameter factor and the fins' area ratio are the tube's alone: the same over every zone
+      // of a model)
+      thread_local LastResult<1> lastFD;
+      v.FD = lastFD({d}, [&] { return Pw(Dv(0.01, d), 0.59); });
       v.Frv = Dv(Pw(Dv(G, rhoV), 2), kG * d);
       v.Bond = Dv(rhoL * kG * h * kPi * d, 8 * sigma * ng);
-      v.Rx = Dv(Dv(2 * h * ng * (1 - std::sin(gamma)), kPi * d * std::cos(gamma)) + 1, std::cos(beta * kPi / 180));
+      thread_local LastResult<5> lastRx;
+      v.Rx = lastRx({h, ng, gamma, d, beta}, [&] {
+        return Dv(Dv(2 * h * ng * (1 - std::sin(gamma)), kPi * d * std::cos(gamma)) + 1, std::cos(beta * kPi / 180));
+      });
       return v;
     });
     const double NuLO = t.NuLO(muL, [&] {
@@ -142,7 +151,11 @@ double ConvectiveAt(ConvectiveTerms& t, double G, double x, double rhoV, double 
     });
     const double H = Pw((1 - x) + 2.63 * x * t.rootDensityRatio([&] { return Pw(Dv(rhoL, rhoV), 0.5); }), 0.8);
     const ConvectiveTerms::Back& b =
-        t.back([&] { return ConvectiveTerms::Back{Pw(f.Rx, 2.14) * Dv(lambdaL, d), Pw(f.Bond * f.Frv, f.n)}; });
+        t.back([&] {
+          thread_local LastResult<1> lastFins;
+          const double fins = lastFins({f.Rx}, [&] { return Pw(f.Rx, 2.14); });
+          return ConvectiveTerms::Back{fins * Dv(lambdaL, d), Pw(f.Bond * f.Frv, f.n)};
+        });
     result = Ck(b.finConductance * H * NuLO * b.bondFroude * f.FD * f.FG);
   });
   return result;
