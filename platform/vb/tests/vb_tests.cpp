@@ -4,7 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 
 #include "vb/convert.h"
@@ -215,6 +217,35 @@ TEST(VbMath, FloatingPointFaultsAreRunTimeErrors) {
   EXPECT_DOUBLE_EQ(vb::Pow(-2.0, 3.0), -8.0);
   EXPECT_DOUBLE_EQ(vb::Pow(0.0, 0.0), 1.0);
   EXPECT_DOUBLE_EQ(vb::Div(1.0, 4.0), 0.25);
+}
+
+// The power operator takes the C library's IEEE power function directly: every value it gives is
+// the one the library's pow gives, to the bit, over the exponents the correlations use and any other;
+// underflow still gives 0 without a fault and overflow is still the run time's error 6.
+TEST(VbMath, ThePowerIsTheLibrarysToTheBit) {
+  const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  const double exponents[] = {0.8, 0.36, 0.9, 0.4, 0.25, -0.25, 0.14, 2.14, 0.333, 1.0 / 3, -0.55, 0.045,
+                              0.035, 0.78, 0.224, 2.0, 3.0, -2.0, 0.5, 0.0, 1.0, 54.5, -19.0};
+  const double bases[] = {0.0, 1e-300, 2.2e-308, 1e-9, 0.013, 0.5, 1.0, 1.0237, 2.0, 10.0, 5060.79, 1.7e5, 1e150};
+  for (double y : exponents)
+    for (double x : bases) {
+      if (!std::isfinite(std::pow(x, y)) || (x == 0 && y < 0)) continue;
+      EXPECT_EQ(bits(vb::Pow(x, y)), bits(std::pow(x, y))) << x << " ^ " << y;
+    }
+  EXPECT_EQ(bits(vb::Pow(-2.0, 3.0)), bits(std::pow(-2.0, 3.0)));
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  const auto uniform = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  int differing = 0;
+  for (int k = 0; k < 200000; ++k) {
+    const double x = std::exp(std::log(1e-8) + uniform() * std::log(1e16)), y = -3 + 6 * uniform();
+    if (bits(vb::Pow(x, y)) != bits(std::pow(x, y))) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(vb::Pow(1e-300, 2.0), 0.0);
+  EXPECT_EQ(ErrorNumberOf([] { vb::Pow(1e300, 2.0); }), vb::err::Overflow);
 }
 
 TEST(VbError, CarriesNumberDescriptionAndSource) {

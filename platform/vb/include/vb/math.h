@@ -43,13 +43,26 @@ inline double Exp(double x) {
   return r;
 }
 
+namespace detail {
+// The C library's power function without its error-number wrapper: the same IEEE computation, to
+// the bit, for a fifth fewer instructions (the correlations take several powers per quality point
+// of every zone). Resolved once; std::pow where the library offers no such entry.
+using PowFunction = double (*)(double, double);
+PowFunction ResolveIeeePow() noexcept;
+inline double IeeePow(double x, double y) {
+  static const PowFunction f = ResolveIeeePow();
+  return f(x, y);
+}
+}  // namespace detail
+
 // x ^ y as the run time's power operator: a negative base with a non-integer exponent is error 5,
-// 0 ^ negative is error 5 as well, an overflowing result is error 6.
+// 0 ^ negative is error 5 as well, an overflowing result is error 6. (The faults are the run time's
+// own checks: the C library's error number is never read.)
 inline double Pow(double x, double y) {
   if (std::isnan(x) || std::isnan(y)) Raise(err::InvalidCall);
   if (x == 0.0 && y < 0.0) Raise(err::InvalidCall);
   if (x < 0.0 && y != std::floor(y)) Raise(err::InvalidCall);
-  const double r = std::pow(x, y);
+  const double r = detail::IeeePow(x, y);
   if (std::isinf(r)) Raise(err::Overflow);
   return r;
 }
