@@ -88,7 +88,8 @@ double SatPressureBelowCritical(const Query& P, double t, double state, vb::Long
 // component's own refusal reached the user. The limit quoted is the highest temperature of the
 // saturated liquid, the one the entry forms limit the liquid's bubble temperature to, found between
 // the dew temperature (whose set has been computed) and t. True when the set stops.
-bool LiquidBeyondTheData(const Query& P, double t, double tdew, vb::Long& lngErr, std::string& sErrMsg) {
+bool LiquidBeyondTheData(const Query& P, double t, double tdew, vb::Long& lngErr, std::string& sErrMsg,
+                         bool* answeredAtT = nullptr) {
   const auto answers = [&](double tl) {
     try {
       P(C::EnthalpyLiq, tl, NA, kLiquid);
@@ -98,7 +99,10 @@ bool LiquidBeyondTheData(const Query& P, double t, double tdew, vb::Long& lngErr
       return false;
     }
   };
-  if (answers(t)) return false;
+  if (answers(t)) {
+    if (answeredAtT) *answeredAtT = true;
+    return false;
+  }
   double good = std::min(tdew, t), bad = t;
   if (!answers(good)) return false;  // no saturated liquid at all: the component's refusal stands
   for (int n = 0; n < 40 && bad - good > 1e-5; ++n) (answers(0.5 * (good + bad)) ? good : bad) = 0.5 * (good + bad);
@@ -109,7 +113,7 @@ bool LiquidBeyondTheData(const Query& P, double t, double tdew, vb::Long& lngErr
 // The evaporating sets, in the tubes (side 2) or, for the flooded evaporator, on the shell side.
 void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTCbub, double dblDTsubc, double dblXi,
                     double dblDPvap, double dblDPsuph, FluidProperties& r, vb::Long& lngErr, std::string& sErrMsg,
-                    vb::Integer iMode, InletPhases inletPhases) {
+                    vb::Integer iMode, InletPhases inletPhases, LiquidLine* liquid) {
   MorviGlobalsBlock& g = MorviGlobals();
   const vb::Integer side = flooded ? kShellSide : kTubeSide;
   const Query P{g, side};
@@ -144,9 +148,17 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
   r.CpVap = P(C::CpVap, NA, r.Pdew, kVapour);
   r.LambdaVap = P(C::ConductivityVap, NA, r.Pdew, kVapour);
 
-  if (full) {
+  if (full && liquid && liquid->known && !flooded) {
+    r.Tfreeze = liquid->Tfreeze;
+    r.CriticalPressure = liquid->CriticalPressure;
+    r.CriticalTemperature = liquid->CriticalTemperature;
+    r.MolarMass = liquid->MolarMass;
+    r.HliqRef = liquid->HliqRef;
+    r.Hin = liquid->Hin;
+  } else if (full) {
     const double pc = SatPressureBelowCritical(P, dblTCbub, kLiquid, lngErr, sErrMsg);
-    if (failed() || LiquidBeyondTheData(P, dblTCbub, dblTdew, lngErr, sErrMsg)) return;
+    bool answeredAtT = false;
+    if (failed() || LiquidBeyondTheData(P, dblTCbub, dblTdew, lngErr, sErrMsg, &answeredAtT)) return;
     const auto constants = [&](double state) {
       r.Tfreeze = P(C::FreezingTemperature, r.Tdew, NA, state);
       r.CriticalPressure = P(C::CriticalPressure, r.Tdew, NA, state);
@@ -183,7 +195,11 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
       if (failed()) return;
       // The subcooled liquid before the valve; the expansion keeps its enthalpy.
       r.Hin = P(C::EnthalpyLiq, dblTCbub - dblDTsubc, pc, kLiquid);
+      if (liquid && answeredAtT && !failed())
+        *liquid = LiquidLine{true, r.Tfreeze, r.CriticalPressure, r.CriticalTemperature, r.MolarMass, r.HliqRef, r.Hin};
     }
+  }
+  if (full) {
     r.RhoLiq = P(C::DensityLiq, NA, r.Pdew, kLiquid);
     r.MuLiq = P.Mu(C::ViscosityLiq, NA, r.Pdew, kLiquid);
     r.LambdaLiq = P(C::ConductivityLiq, NA, r.Pdew, kLiquid);
@@ -287,10 +303,10 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
 
 void CalculateRPP(double& dblTdew, double& dblDTsuph, double& dblTCbub, double& dblDTsubc, double& dblXi,
                   double& dblDPvap, double& dblDPsuph, FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg,
-                  vb::Integer& iMode, InletPhases inletPhases) {
+                  vb::Integer& iMode, InletPhases inletPhases, LiquidLine* liquid) {
   ErrorFrame("CalculateRPP", lngErr, sErrMsg, [&] {
     EvaporatingSet(false, dblTdew, dblDTsuph, dblTCbub, dblDTsubc, dblXi, dblDPvap, dblDPsuph, rec, lngErr, sErrMsg,
-                   iMode, inletPhases);
+                   iMode, inletPhases, liquid);
   });
 }
 
@@ -299,7 +315,7 @@ void CalculateRPP_FLOOD(double& dblTdew, double& dblDTsuph, double& dblTCbub, do
                         std::string& sErrMsg, vb::Integer& iMode) {
   ErrorFrame("CalculateRPP", lngErr, sErrMsg, [&] {
     EvaporatingSet(true, dblTdew, dblDTsuph, dblTCbub, dblDTsubc, dblXi, dblDPvap, dblDPsuph, rec, lngErr, sErrMsg,
-                   iMode, InletPhases::Taken);
+                   iMode, InletPhases::Taken, nullptr);
   });
 }
 

@@ -26,11 +26,22 @@ struct SetKey {
   auto operator<=>(const SetKey&) const = default;
 };
 
+// A liquid line of one fluid, for the part of the evaporating sets that is the same at every dew
+// temperature (st::LiquidLine).
+struct LiquidKey {
+  vb::Long code = 0;
+  bool cas = true;
+  std::array<uint64_t, 3> fluid{};
+  std::array<uint64_t, 2> line{};  // bubble temperature and subcooling, bit for bit
+  auto operator<=>(const LiquidKey&) const = default;
+};
+
 struct KeptSets {
   // The property component that answered them (held, so that another one never takes its place
   // unnoticed).
   com::ObjectPtr component;
   std::map<SetKey, st::FluidProperties> sets;
+  std::map<LiquidKey, st::LiquidLine> liquids;
   std::size_t reused = 0;
   // The fluid on the tube side while a TubeSideFluidHeld lives (nothing: asked at every set).
   std::optional<std::array<uint64_t, 3>> held;
@@ -98,15 +109,17 @@ std::optional<std::array<uint64_t, 3>> FluidOnTheTubeSide() {
   }
 }
 
-// The set of `key` into rec: the kept one, or computed (and kept where it says nothing).
+// The set of `key` into rec: the kept one, or computed (and kept where it says nothing). compute is
+// given the fluid the sets are keyed on (nothing where the component does not answer for one).
 template <class Compute>
 void SetAt(SetKey key, st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, Compute&& compute) {
   KeptSets& kept = Kept();
   const auto fluid = kept.held ? kept.held : FluidOnTheTubeSide();
-  if (!fluid) return compute();
+  if (!fluid) return compute(nullptr);
   key.fluid = *fluid;
   if (kept.component != st::MorviGlobals().oPhysPropCalculator) {
     kept.sets.clear();
+    kept.liquids.clear();
     kept.component = st::MorviGlobals().oPhysPropCalculator;
   }
   // The kept set of `from` into rec, as much of it as a set of key's kind writes.
@@ -126,9 +139,9 @@ void SetAt(SetKey key, st::FluidProperties& rec, vb::Long& lngErr, std::string& 
   }
   const vb::Long errBefore = lngErr;
   const std::string listBefore = sErrMsg;
-  compute();
+  compute(&key.fluid);
   if (lngErr != errBefore || sErrMsg != listBefore) return;
-  if (kept.sets.size() >= kMaxKeptSets) kept.sets.clear();
+  if (kept.sets.size() >= kMaxKeptSets) kept.sets.clear(), kept.liquids.clear();
   kept.sets.emplace(key, rec);
 }
 
@@ -144,12 +157,24 @@ bool SetWrites(SetKind kind, int n) { return n >= 1 && n <= st::FluidProperties:
 void EvaporatingSetAt(double tdew, double dtsuph, double tcbub, double dtsubc, double xi, double dpvap, double dpsuph,
                       st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, vb::Integer mode,
                       st::InletPhases inletPhases) {
-  const auto compute = [&] {
+  const auto compute = [&](const std::array<uint64_t, 3>* fluid) {
     double t = tdew, dts = dtsuph, tc = tcbub, dtsc = dtsubc, x = xi, dpv = dpvap, dps = dpsuph;
-    st::CalculateRPP(t, dts, tc, dtsc, x, dpv, dps, rec, lngErr, sErrMsg, mode, inletPhases);
+    if (!fluid) return st::CalculateRPP(t, dts, tc, dtsc, x, dpv, dps, rec, lngErr, sErrMsg, mode, inletPhases);
+    // The liquid line's part of the set, kept from another dew temperature of this fluid and line,
+    // and kept from this set where it ends without a word.
+    KeptSets& kept = Kept();
+    const LiquidKey key{rec.lngCode, st::MorviGlobals().boCASFluid, *fluid,
+                        {std::bit_cast<uint64_t>(tcbub), std::bit_cast<uint64_t>(dtsubc)}};
+    const auto it = kept.liquids.find(key);
+    st::LiquidLine line = it != kept.liquids.end() ? it->second : st::LiquidLine{};
+    const bool known = line.known;
+    const vb::Long errBefore = lngErr;
+    const std::string listBefore = sErrMsg;
+    st::CalculateRPP(t, dts, tc, dtsc, x, dpv, dps, rec, lngErr, sErrMsg, mode, inletPhases, &line);
+    if (!known && line.known && lngErr == errBefore && sErrMsg == listBefore) kept.liquids.emplace(key, line);
   };
   // (A status already above 0 makes the set stop at its first step: computed as it stands.)
-  if (mode != 1 || lngErr > 0) return compute();
+  if (mode != 1 || lngErr > 0) return compute(nullptr);
   const SetKind kind = inletPhases == st::InletPhases::Taken ? SetKind::Evaporating : SetKind::EvaporatingForZones;
   const SetKey key{kind, rec.lngCode, st::MorviGlobals().boCASFluid, {}, Bits(tdew, dtsuph, tcbub, dtsubc, xi, dpvap, dpsuph)};
   SetAt(key, rec, lngErr, sErrMsg, compute);
@@ -157,11 +182,11 @@ void EvaporatingSetAt(double tdew, double dtsuph, double tcbub, double dtsubc, d
 
 void CondensingSetAt(double tdew, double dtsuph, double dtsubc, double pmax, double dpsuph, double dpcon,
                      st::FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg, vb::Integer mode) {
-  const auto compute = [&] {
+  const auto compute = [&](const std::array<uint64_t, 3>*) {
     double t = tdew, dts = dtsuph, dtsc = dtsubc, p = pmax, dps = dpsuph, dpc = dpcon;
     st::CalculateRPP_CO(t, dts, dtsc, p, dps, dpc, rec, lngErr, sErrMsg, mode);
   };
-  if (mode != 1 || lngErr > 0) return compute();
+  if (mode != 1 || lngErr > 0) return compute(nullptr);
   const SetKey key{SetKind::Condensing, rec.lngCode, st::MorviGlobals().boCASFluid, {},
                    Bits(tdew, dtsuph, dtsubc, pmax, dpsuph, dpcon, 0.0)};
   SetAt(key, rec, lngErr, sErrMsg, compute);
@@ -169,6 +194,7 @@ void CondensingSetAt(double tdew, double dtsuph, double dtsubc, double pmax, dou
 
 void ForgetRefrigerantSets() {
   Kept().sets.clear();
+  Kept().liquids.clear();
   Kept().held.reset();
 }
 

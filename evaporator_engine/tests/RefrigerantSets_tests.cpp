@@ -1,7 +1,8 @@
 // The refrigerant sets kept on the thread: a set asked again is the set computed, to the bit, in
 // every field it writes; a record's other fields stay its own; the set for a rating's zones is the
-// full one but for the inlet's two phases; a set that warns or refuses is never kept; another
-// fluid, another folder or another property component is never answered from them.
+// full one but for the inlet's two phases; a set that takes its liquid line's part kept from another
+// dew temperature is the computed one; a set that warns or refuses is never kept; another fluid,
+// another folder or another property component is never answered from them.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -144,6 +145,53 @@ TEST_F(RefrigerantSets, TheSetForTheZonesIsTheFullSetButTheTwoPhasesAtTheInlet) 
       EXPECT_EQ(morvi::RefrigerantSetsReused(), reused + 1);
     }
   }
+}
+
+// The part of a full set that is the same at every dew temperature (the fluid's constants, the
+// reference liquid, the liquid line's enthalpy) is kept for one fluid and one liquid line: sets at
+// other dew temperatures on that line are the computed ones to the bit; another liquid line and
+// another fluid take their own.
+TEST_F(RefrigerantSets, ALiquidLineKeptFromAnotherDewTemperatureGivesTheComputedSetsToTheBit) {
+  const Request line40[] = {
+      {"first on the line", -5, 6, 40, 3, -1, 0, 0},
+      {"warmer, quality given", 2, 5, 40, 3, 0.25, 0, 0},
+      {"colder, both pressure drops", -12.5, 4, 40, 3, -1, 15000, 8000},
+      {"another subcooling", -5, 6, 40, 5, -1, 0, 0},
+      {"another bubble temperature", -8, 6, 35, 3, -1, 0, 0},
+  };
+  const auto sameBits = [](const st::FluidProperties& a, const st::FluidProperties& b) {
+    for (int n = 1; n <= st::FluidProperties::kFieldCount; ++n)
+      if (std::bit_cast<uint64_t>(a.Field(n)) != std::bit_cast<uint64_t>(b.Field(n))) return n;
+    return 0;
+  };
+  for (const vb::Long code : {kR134a, kR407C}) {
+    UseComponent(code);
+    morvi::ForgetRefrigerantSets();
+    for (const Request& q : line40) {
+      SCOPED_TRACE(std::string(q.name) + ", fluid " + std::to_string(code));
+      vb::Long e0 = 0, e1 = 0;
+      std::string m0, m1;
+      const st::FluidProperties kept = Kept(code, q, e1, m1);
+      const st::FluidProperties fresh = Computed(code, q, e0, m0);
+      ASSERT_EQ(e0, 0) << m0;
+      EXPECT_EQ(e1, 0) << m1;
+      EXPECT_EQ(sameBits(kept, fresh), 0) << "first field that differs";
+    }
+  }
+  // The line kept for R134a; R407C selected: a new dew temperature on the same line is R407C's set.
+  UseComponent(kR134a);
+  morvi::ForgetRefrigerantSets();
+  vb::Long e = 0;
+  std::string m;
+  Kept(kR134a, line40[0], e, m);
+  ASSERT_EQ(e, 0) << m;
+  SelectedElsewhere(kR407C);
+  const Request another{"another dew temperature", -3, 6, 40, 3, -1, 0, 0};
+  const st::FluidProperties kept407C = Kept(kR134a, another, e, m);
+  const st::FluidProperties fresh407C = Computed(kR134a, another, e, m);
+  ASSERT_EQ(e, 0) << m;
+  EXPECT_EQ(sameBits(kept407C, fresh407C), 0) << "first field that differs";
+  SetFluid(kRefSide, kR134a);
 }
 
 // The condensing sets: at two dew temperatures, with and without the zones' pressure drops.

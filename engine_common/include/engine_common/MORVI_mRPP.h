@@ -18,15 +18,30 @@ namespace st {
 // to the bit.
 enum class InletPhases { Taken, Left };
 
+// What a full dry-expansion set takes whatever its dew temperature: the fluid's constants (freezing
+// point, critical point, molar mass), the reference liquid's enthalpy and the enthalpy the liquid
+// line brings to the valve. Each is a pure function of the fluid and the liquid line (its bubble
+// temperature and subcooling), and a search asks them again at every dew temperature it rates: a
+// caller that keeps them for one fluid and one liquid line hands them back (`known`), and the set
+// takes them without asking the component again, every field the same to the bit. A set that
+// computes them says so (`known` set) only where it took them as every other dew temperature would
+// (the liquid line's bubble state answered, nothing refused or warned on the way); its caller keeps
+// them only from a set that ends without a warning or a refusal.
+struct LiquidLine {
+  bool known = false;
+  double Tfreeze = 0, CriticalPressure = 0, CriticalTemperature = 0, MolarMass = 0, HliqRef = 0, Hin = 0;
+};
+
 // Dry-expansion evaporator, refrigerant in the tubes (side 2). dblTdew dew temperature degC, dblDTsuph
 // outlet superheat K, dblTCbub / dblDTsubc liquid-line bubble temperature degC and subcooling K, dblXi
 // inlet quality (negative: from the enthalpy balance), dblDPvap / dblDPsuph pressure drops of the
 // evaporating and superheating zones Pa. iMode 1 computes the full set, any other value only the
 // state-dependent part. Blocks with W5830 when the condensing dew temperature lies above the
-// critical temperature.
+// critical temperature. `liquid`: the full set's part that is the same at every dew temperature,
+// kept by the caller (LiquidLine); none: asked of the component.
 void CalculateRPP(double& dblTdew, double& dblDTsuph, double& dblTCbub, double& dblDTsubc, double& dblXi,
                   double& dblDPvap, double& dblDPsuph, FluidProperties& rec, vb::Long& lngErr, std::string& sErrMsg,
-                  vb::Integer& iMode, InletPhases inletPhases = InletPhases::Taken);
+                  vb::Integer& iMode, InletPhases inletPhases = InletPhases::Taken, LiquidLine* liquid = nullptr);
 
 // Flooded evaporator, refrigerant on the shell side (side 1); reported as "CalculateRPP".
 void CalculateRPP_FLOOD(double& dblTdew, double& dblDTsuph, double& dblTCbub, double& dblDTsubc, double& dblXi,
