@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <tuple>
 
 #include "engine_common/ST_mBrineBalance.h"
 #include "engine_common/ST_mERROR.h"
@@ -149,12 +150,9 @@ void EvaporatingSet(bool flooded, double dblTdew, double dblDTsuph, double dblTC
   r.LambdaVap = P(C::ConductivityVap, NA, r.Pdew, kVapour);
 
   if (full && liquid && liquid->known && !flooded) {
-    r.Tfreeze = liquid->Tfreeze;
-    r.CriticalPressure = liquid->CriticalPressure;
-    r.CriticalTemperature = liquid->CriticalTemperature;
-    r.MolarMass = liquid->MolarMass;
-    r.HliqRef = liquid->HliqRef;
-    r.Hin = liquid->Hin;
+    const LiquidLine& l = *liquid;
+    std::tie(r.Tfreeze, r.CriticalPressure, r.CriticalTemperature, r.MolarMass, r.HliqRef, r.Hin) =
+        std::tie(l.Tfreeze, l.CriticalPressure, l.CriticalTemperature, l.MolarMass, l.HliqRef, l.Hin);
   } else if (full) {
     const double pc = SatPressureBelowCritical(P, dblTCbub, kLiquid, lngErr, sErrMsg);
     bool answeredAtT = false;
