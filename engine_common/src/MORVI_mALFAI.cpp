@@ -1,10 +1,17 @@
 #include "engine_common/MORVI_mALFAI.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <type_traits>
 
 #include "MORVI_mTubeSideMath.h"
+#include "engine_common/MORVI_mDeclare.h"
 #include "com/variant.h"
 #include "engine_common/ST_mERROR.h"
 #include "vb/format.h"
@@ -187,9 +194,115 @@ double ZoneMeanAlfaVap(double G, double xin, double xout, double xde, double N, 
                        double muOil, double L, bool zone, vb::Long& lngErr, std::string& sErrMsg);
 }  // namespace
 
+namespace {
+
+// The evaporation zone's mean coefficient is a pure function of its arguments: the scalars, the
+// tube, the flags and the property set (each bit for bit), the factor k, the thread's math object
+// and the status pair it is handed (a warning already in the list is not added again, and a blocking code ends it early). The
+// ratings ask it again with all of them the same: the first pass's balance and the search at the
+// entered dew temperature, the capacity scan at a dew temperature the search rated, and the ratings
+// of a catalogue fit at each correction factor before the factor enters (a quarter of the calls of
+// the evaporator's fit). This thread's last calls are kept with what they gave, so that a call
+// asked again returns the result, the factor and the status pair the computation gives again, to
+// the bit. Structs are compared by their bytes: a copy whose padding differs is only a miss.
+class KeptZoneMeans {
+ public:
+  static_assert(std::is_trivially_copyable_v<TubeGeometry> && std::is_trivially_copyable_v<ModelFlags> &&
+                std::is_trivially_copyable_v<FluidProperties>);
+  using Scalars = std::array<uint64_t, 11>;
+
+  // The kept call with these arguments: its result, with k and the status pair set as it left them.
+  bool Replay(const Scalars& scalars, const TubeGeometry& tube, const ModelFlags& flags, const FluidProperties& fp,
+              double& k, vb::Long& lngErr, std::string& sErrMsg, double& result) const {
+    const Entry& e = entries_[SlotOf(scalars)];
+    if (!e.used || e.scalars != scalars || e.lngErrIn != lngErr || !SameBytes(e.tube, tube) ||
+        !SameBytes(e.flags, flags) || !SameBytes(e.fp, fp) || e.sErrMsgIn != sErrMsg)
+      return false;
+    result = e.result;
+    k = e.k;
+    lngErr = e.lngErr;
+    if (!e.sameList) sErrMsg = e.sErrMsg;
+    return true;
+  }
+  // Computes the call and keeps it in its slot (the entry's strings keep their storage from call to
+  // call); a call that throws is not kept.
+  template <class F>
+  double Compute(const Scalars& scalars, const TubeGeometry& tube, const ModelFlags& flags, const FluidProperties& fp,
+                 double& k, vb::Long& lngErr, std::string& sErrMsg, F&& compute) {
+    Entry& e = entries_[SlotOf(scalars)];
+    e.used = false;
+    e.scalars = scalars;
+    std::memcpy(&e.tube, &tube, sizeof tube);
+    std::memcpy(&e.flags, &flags, sizeof flags);
+    std::memcpy(&e.fp, &fp, sizeof fp);
+    e.lngErrIn = lngErr;
+    e.sErrMsgIn = sErrMsg;
+    const double result = compute();
+    e.result = result;
+    e.k = k;
+    e.lngErr = lngErr;
+    e.sameList = sErrMsg == e.sErrMsgIn;
+    if (!e.sameList) e.sErrMsg = sErrMsg;
+    e.used = true;
+    return result;
+  }
+
+ private:
+  template <class T>
+  static bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+  struct Entry {
+    bool used = false;
+    Scalars scalars{};
+    TubeGeometry tube;
+    ModelFlags flags;
+    FluidProperties fp;
+    vb::Long lngErrIn = 0;
+    std::string sErrMsgIn;
+    double result = 0, k = 0;
+    vb::Long lngErr = 0;
+    bool sameList = true;  // the call left the list as it was handed
+    std::string sErrMsg;
+  };
+  // (the calls asked again come back within the sixteen calls before them, on the fit and on random
+  // duties alike)
+  static constexpr size_t kSlots = 32;
+  static size_t SlotOf(const Scalars& scalars) {
+    uint64_t h = 0;
+    for (uint64_t v : scalars) h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 40) % kSlots;
+  }
+  std::array<Entry, kSlots> entries_{};
+};
+thread_local KeptZoneMeans tKeptZoneMeans;
+
+double ComputeALFAIvap(double G, double xin, double x, double N, double q, double S, const TubeGeometry& tube,
+                       const ModelFlags& flags, const FluidProperties& fp, double w, double muOil, double L,
+                       double& k, vb::Long& lngErr, std::string& sErrMsg);
+
+}  // namespace
+
 double Calculate_ALFAIvap(double G, double xin, double x, double N, double q, double S, const TubeGeometry& tube,
                           const ModelFlags& flags, const FluidProperties& fp, double w, double muOil, double L,
                           double& k, vb::Long& lngErr, std::string& sErrMsg) {
+  const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  // (the thread's math object, whose logarithm the nucleate part takes, is an argument too)
+  const auto mathObject = reinterpret_cast<uintptr_t>(MorviGlobals().oMathObject.get());
+  const KeptZoneMeans::Scalars scalars = {bits(G), bits(xin), bits(x),     bits(N), bits(q), bits(S),
+                                          bits(w), bits(muOil), bits(L), bits(k), mathObject};
+  double result = 0;
+  if (tKeptZoneMeans.Replay(scalars, tube, flags, fp, k, lngErr, sErrMsg, result)) return result;
+  return tKeptZoneMeans.Compute(scalars, tube, flags, fp, k, lngErr, sErrMsg, [&] {
+    return ComputeALFAIvap(G, xin, x, N, q, S, tube, flags, fp, w, muOil, L, k, lngErr, sErrMsg);
+  });
+}
+
+namespace {
+
+double ComputeALFAIvap(double G, double xin, double x, double N, double q, double S, const TubeGeometry& tube,
+                       const ModelFlags& flags, const FluidProperties& fp, double w, double muOil, double L,
+                       double& k, vb::Long& lngErr, std::string& sErrMsg) {
   double result = vb::NotAvailableDbl;
   ErrorFrame("Calculate_ALFAIvap", lngErr, sErrMsg, [&] {
     double alpha = 0;
@@ -210,6 +323,8 @@ double Calculate_ALFAIvap(double G, double xin, double x, double N, double q, do
   });
   return result;
 }
+
+}  // namespace
 
 double Get_AverageAlfaVap(double G, double xin, double xout, double xde, double N, double q, double S,
                           const ModelFlags& flags, const FluidProperties& fp, const TubeGeometry& tube, double w,

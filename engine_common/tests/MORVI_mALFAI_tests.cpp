@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
 
 #include "TubeSideFixtures.h"
 #include "TubeSideReference.h"
@@ -344,6 +347,80 @@ TEST_F(Evaporation, DryOutInceptionAtQualityOneFails) {
   st::Get_AverageAlfaVap(200, 0.2, 1.0, 1.0, 4, q, kPi * t.DItip, m, f, t, 0, 0, 2, lngErr, sErrMsg);
   EXPECT_EQ(lngErr, 6);  // 0/0 in the post-dry-out weights
   EXPECT_NE(sErrMsg.find("Get_AverageAlfaVap"), std::string::npos);
+}
+
+// The zone mean a thread has computed is kept and given again for the same arguments: a call asked
+// again, or one that differs from a kept call in a single argument, a field of the property set,
+// the tube or the flags, or in the status pair it is handed, gives what a thread that never computed
+// anything gives, to the bit: the coefficient, the factor k and the status pair.
+TEST_F(Evaporation, AZoneMeanAskedAgainIsTheOneItsArgumentsGive) {
+  struct Call {
+    double G = 200, xin = 0.2, x = -1, N = 10, S = 0;
+    FluidProperties f;
+    TubeGeometry t = MicrofinTube();
+    ModelFlags m;
+    double k = 1;
+    vb::Long lngErr = 0;
+    std::string sErrMsg;
+  };
+  struct Outcome {
+    double alpha, k;
+    vb::Long lngErr;
+    std::string sErrMsg;
+    bool operator==(const Outcome& o) const {
+      return std::memcmp(&alpha, &o.alpha, sizeof alpha) == 0 && std::memcmp(&k, &o.k, sizeof k) == 0 &&
+             lngErr == o.lngErr && sErrMsg == o.sErrMsg;
+    }
+  };
+  const auto rate = [this](Call c) {
+    const double a = st::Calculate_ALFAIvap(c.G, c.xin, c.x, c.N, q, c.S, c.t, c.m, c.f, 0, 0, 2, c.k, c.lngErr,
+                                            c.sErrMsg);
+    return Outcome{a, c.k, c.lngErr, c.sErrMsg};
+  };
+  // (a thread of its own: nothing kept, its own math object)
+  const auto fresh = [&](const Call& c) {
+    Outcome o{};
+    std::thread([&] {
+      SetUp();
+      o = rate(c);
+    }).join();
+    return o;
+  };
+  Call base;
+  base.f = Evaporating(kR134a_0);
+  base.m.FlagALFAI = 1;
+  base.m.IntSurfaceFlag = 1;
+  base.S = kPi * base.t.DItip;
+  struct Row {
+    const char* what;
+    void (*vary)(Call&);
+    bool sameOutcome;  // the variation gives the kept call's outcome (its factor set to 1, its code reset)
+  };
+  const Row rows[] = {
+      {"the same call", [](Call&) {}, true},
+      {"mass velocity", [](Call& c) { c.G = 201; }, false},
+      {"start quality", [](Call& c) { c.xin = 0.25; }, false},
+      {"liquid viscosity", [](Call& c) { c.f.MuLiq *= 1.01; }, false},
+      {"surface tension", [](Call& c) { c.f.Sigma *= 1.01; }, false},
+      {"fin height", [](Call& c) { c.t.FinHI *= 1.1; }, false},
+      {"correlation", [](Call& c) { c.m.FlagALFAI = 0; }, false},
+      {"factor", [](Call& c) { c.k = 0.8; }, false},
+      {"factor to be set", [](Call& c) { c.k = -1; }, true},
+      {"unknown correlation", [](Call& c) { c.m.FlagALFAI = 2; }, false},
+      {"earlier warnings", [](Call& c) { c.sErrMsg = "W0800_60.0_80.0_3/"; }, false},
+      {"earlier blocking code", [](Call& c) { c.lngErr = 500000; }, true},
+  };
+  const Outcome kept = fresh(base);
+  ASSERT_EQ(kept.lngErr, 0) << kept.sErrMsg;
+  for (const Row& row : rows) {
+    Call varied = base;
+    row.vary(varied);
+    const Outcome expected = fresh(varied);
+    rate(base);  // kept on this thread
+    EXPECT_TRUE(rate(varied) == expected) << row.what;
+    EXPECT_TRUE(rate(varied) == expected) << row.what << ", asked again";
+    EXPECT_EQ(expected == kept, row.sameOutcome) << row.what;
+  }
 }
 
 // ---- Single phase ---------------------------------------------------------------------------------
