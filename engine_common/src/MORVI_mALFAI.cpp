@@ -11,8 +11,8 @@
 #include <type_traits>
 
 #include "MORVI_mTubeSideMath.h"
-#include "engine_common/MORVI_mDeclare.h"
 #include "com/variant.h"
+#include "engine_common/MORVI_mDeclare.h"
 #include "engine_common/ST_mERROR.h"
 #include "vb/format.h"
 
@@ -198,38 +198,32 @@ namespace {
 
 // The evaporation zone's mean coefficient is a pure function of its arguments: the scalars, the
 // tube, the flags and the property set (each bit for bit), the factor k, the thread's math object
-// and the status pair it is handed (a warning already in the list is not added again, and a blocking code ends it early). The
-// ratings ask it again with all of them the same: the first pass's balance and the search at the
-// entered dew temperature, the capacity scan at a dew temperature the search rated, and the ratings
-// of a catalogue fit at each correction factor before the factor enters (a quarter of the calls of
-// the evaporator's fit). This thread's last calls are kept with what they gave, so that a call
-// asked again returns the result, the factor and the status pair the computation gives again, to
-// the bit. Structs are compared by their bytes: a copy whose padding differs is only a miss.
+// and the status pair it is handed. The ratings of a catalogue fit ask it again with all of them
+// the same (one line's model at each correction factor rates the same first trials before the
+// factor enters: a quarter of the calls of the evaporator's fit). This thread's last calls are kept
+// with what they gave, so that a call asked again returns the result, the factor and the status
+// pair the computation gives again, to the bit. Structs are compared by their bytes: a copy whose
+// padding differs is only a miss.
 class KeptZoneMeans {
  public:
   static_assert(std::is_trivially_copyable_v<TubeGeometry> && std::is_trivially_copyable_v<ModelFlags> &&
                 std::is_trivially_copyable_v<FluidProperties>);
   using Scalars = std::array<uint64_t, 11>;
 
-  // The kept call with these arguments: its result, with k and the status pair set as it left them.
-  bool Replay(const Scalars& scalars, const TubeGeometry& tube, const ModelFlags& flags, const FluidProperties& fp,
-              double& k, vb::Long& lngErr, std::string& sErrMsg, double& result) const {
-    const Entry& e = entries_[SlotOf(scalars)];
-    if (!e.used || e.scalars != scalars || e.lngErrIn != lngErr || !SameBytes(e.tube, tube) ||
-        !SameBytes(e.flags, flags) || !SameBytes(e.fp, fp) || e.sErrMsgIn != sErrMsg)
-      return false;
-    result = e.result;
-    k = e.k;
-    lngErr = e.lngErr;
-    if (!e.sameList) sErrMsg = e.sErrMsg;
-    return true;
-  }
-  // Computes the call and keeps it in its slot (the entry's strings keep their storage from call to
-  // call); a call that throws is not kept.
+  // The call's result, with k and the status pair set as it leaves them: the kept call's, or
+  // computed and kept in its slot (the slot's strings keep their storage from call to call; a call
+  // that throws is not kept).
   template <class F>
-  double Compute(const Scalars& scalars, const TubeGeometry& tube, const ModelFlags& flags, const FluidProperties& fp,
-                 double& k, vb::Long& lngErr, std::string& sErrMsg, F&& compute) {
+  double operator()(const Scalars& scalars, const TubeGeometry& tube, const ModelFlags& flags,
+                    const FluidProperties& fp, double& k, vb::Long& lngErr, std::string& sErrMsg, F&& compute) {
     Entry& e = entries_[SlotOf(scalars)];
+    if (e.used && e.scalars == scalars && e.lngErrIn == lngErr && SameBytes(e.tube, tube) &&
+        SameBytes(e.flags, flags) && SameBytes(e.fp, fp) && e.sErrMsgIn == sErrMsg) {
+      k = e.k;
+      lngErr = e.lngErr;
+      if (!e.sameList) sErrMsg = e.sErrMsg;
+      return e.result;
+    }
     e.used = false;
     e.scalars = scalars;
     std::memcpy(&e.tube, &tube, sizeof tube);
@@ -237,14 +231,13 @@ class KeptZoneMeans {
     std::memcpy(&e.fp, &fp, sizeof fp);
     e.lngErrIn = lngErr;
     e.sErrMsgIn = sErrMsg;
-    const double result = compute();
-    e.result = result;
+    e.result = compute();
     e.k = k;
     e.lngErr = lngErr;
     e.sameList = sErrMsg == e.sErrMsgIn;
     if (!e.sameList) e.sErrMsg = sErrMsg;
     e.used = true;
-    return result;
+    return e.result;
   }
 
  private:
@@ -265,8 +258,8 @@ class KeptZoneMeans {
     bool sameList = true;  // the call left the list as it was handed
     std::string sErrMsg;
   };
-  // (the calls asked again come back within the sixteen calls before them, on the fit and on random
-  // duties alike)
+  // (a fit's calls asked again come back within the sixteen calls before them; slots chosen by a
+  // hash of the scalars)
   static constexpr size_t kSlots = 32;
   static size_t SlotOf(const Scalars& scalars) {
     uint64_t h = 0;
@@ -291,9 +284,7 @@ double Calculate_ALFAIvap(double G, double xin, double x, double N, double q, do
   const auto mathObject = reinterpret_cast<uintptr_t>(MorviGlobals().oMathObject.get());
   const KeptZoneMeans::Scalars scalars = {bits(G), bits(xin), bits(x),     bits(N), bits(q), bits(S),
                                           bits(w), bits(muOil), bits(L), bits(k), mathObject};
-  double result = 0;
-  if (tKeptZoneMeans.Replay(scalars, tube, flags, fp, k, lngErr, sErrMsg, result)) return result;
-  return tKeptZoneMeans.Compute(scalars, tube, flags, fp, k, lngErr, sErrMsg, [&] {
+  return tKeptZoneMeans(scalars, tube, flags, fp, k, lngErr, sErrMsg, [&] {
     return ComputeALFAIvap(G, xin, x, N, q, S, tube, flags, fp, w, muOil, L, k, lngErr, sErrMsg);
   });
 }

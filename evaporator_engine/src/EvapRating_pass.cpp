@@ -1496,23 +1496,23 @@ constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
 // can take back to it (a quarter or a third): there only the bound of the smooth fall limits the
 // step, and outside the heat-flux factor that fall is bounded by kFarFallElsewhere, so that from a
 // capacity that far above the duty the scan ends past -20 degC in one step once the band lies
-// behind it. The fall of kFallElsewhere belongs to capacities near
-// the duty: rated on every point of the grid (0.5 K to -7 degC, 1 K below) for the 327,000 scans
-// of seeds 1-760 of the sweep, the capacity fell, outside the factor, by up to 14 %/K from 4 % over
-// the duty (R410A at -8.5 degC) and 9 %/K from 15 % over it (R227ea), and from 30 % over it by
-// 6 %/K at most (R245fa); every point below the duty under a point half as large again as the duty
-// or more lay where the factor's own fall alone reaches it, the capacity rising outside the factor
-// by 12.5 %/K or more on the way. The same held on the 712,000 distinct scans of seeds 1-760 and
-// 40001-41520 rated on every point of the grid: from every point at least half as large again as
-// the duty to the first point below it under it, the capacity rose by 20 %/K or more once the
-// factor's own fall is taken out; and again on the 984,000 scans of seeds 1-760 and 40001-41520
-// rated on every point down to -30 degC: from no such point did the capacity reach the duty colder
-// than the band and at or above -20 degC but where the factor's own fall alone reaches it. (Far
-// above the duty the capacity does fall by more between some points, up to 16 %/K over 3 K at a
-// correlation's change of regime from 175 % over the duty, but never far enough to reach it.)
-// kFarFallElsewhere is the fall the model's other factors can make outside the band (the
-// low-temperature ramp's 1 %/K, ammonia's 0.15 %/K) with a margin, the growth of the mean
-// difference not counted (about a kelvin per kelvin on most scans; on some it shrinks).
+// behind it. The fall of kFallElsewhere belongs to capacities near the duty: rated on every point
+// of the grid (0.5 K to -7 degC, 1 K below) for the 327,000 scans of seeds 1-760 of the sweep, the
+// capacity fell, outside the factor, by up to 14 %/K from 4 % over the duty (R410A at -8.5 degC)
+// and 9 %/K from 15 % over it (R227ea), and from 30 % over it by 6 %/K at most (R245fa); every
+// point below the duty under a point half as large again as the duty or more lay where the factor's
+// own fall alone reaches it, the capacity rising outside the factor by 12.5 %/K or more on the way.
+// The same held on the 712,000 distinct scans of seeds 1-760 and 40001-41520 rated on every point
+// of the grid: from every point at least half as large again as the duty to the first point below
+// it under it, the capacity rose by 20 %/K or more once the factor's own fall is taken out; and
+// again on the 984,000 scans of seeds 1-760 and 40001-41520 rated on every point down to -30 degC:
+// from no such point did the capacity reach the duty colder than the band and at or above -20 degC
+// but where the factor's own fall alone reaches it. (Far above the duty the capacity does fall by
+// more between some points, up to 16 %/K over 3 K at a correlation's change of regime from 175 %
+// over the duty, but never far enough to reach it.) kFarFallElsewhere is the fall the model's other
+// factors can make outside the band (the low-temperature ramp's 1 %/K, ammonia's 0.15 %/K) with a
+// margin, the growth of the mean difference not counted (about a kelvin per kelvin on most scans;
+// on some it shrinks).
 constexpr double kFarFallElsewhere = 0.02;  // 1/K
 // A crossing within this of the search's own answer (K), or within the span the tolerance leaves
 // where the capacity falls as the approach shrinks, is that answer. Where the search's
