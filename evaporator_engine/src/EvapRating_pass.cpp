@@ -1514,6 +1514,16 @@ constexpr double kFarFromDuty = 50, kLongestFarStep = 3.0;
 // margin, the growth of the mean difference not counted (about a kelvin per kelvin on most scans;
 // on some it shrinks).
 constexpr double kFarFallElsewhere = 0.02;  // 1/K
+// Under the crossing, between a third over the duty and kFarFromDuty over it, a step may be twice
+// kLongestStep long. The largest regime step seen (a quarter up and back, the fall a fifth) takes a
+// capacity a third over the duty to no less than 7 % over it, so that a dip below the duty from there
+// needs the smooth fall too, which kFallElsewhere bounds as near the duty. On the 982,000 scans of
+// seeds 1-760 and 40001-41520 of the sweep rated on every point of the grid down to -30 degC, every
+// point below the duty under a point a third over it or more lay where the heat-flux factor's own
+// fall reaches it, or (the low-temperature ramp of one blend, from 35 % over the duty at -16 degC to
+// 1.5 % short of it at -21 degC) where a fall of 6 %/K outside the factor does, under a third of
+// kFallElsewhere; and a scan with this step found the first point below the duty of every one.
+constexpr double kAThirdOver = 100.0 / 3, kLongestStepAThirdOver = 2.0;
 // A crossing within this of the search's own answer (K), or within the span the tolerance leaves
 // where the capacity falls as the approach shrinks, is that answer. Where the search's
 // answer lies further from the crossing of its grid cell (a plateau, where the capacity stays
@@ -1838,8 +1848,10 @@ bool EvapRating::PickTheHighestDew(double met) {
       const bool far = d >= kFarFromDuty;
       const double fall = far ? kFarFallElsewhere : kFallElsewhere;
       // (warmer than kBandTop a step has no length of its own; colder, kLongestStep near the duty,
-      // and far from it as far as the bound reaches)
-      const double coldLongest = far ? std::numeric_limits<double>::infinity() : kLongestStep - 1e-9;
+      // twice that from a third over it, and far from it as far as the bound reaches)
+      const double coldLongest = far              ? std::numeric_limits<double>::infinity()
+                                 : d >= kAThirdOver ? kLongestStepAThirdOver - 1e-9
+                                                    : kLongestStep - 1e-9;
       // (where the bound reaches the first point below kSteadyBelow, that point lies at or above the
       // duty and the capacity rises steadily beyond it: the scan ends there without rating it)
       bool steadyBeyond = false;
