@@ -219,7 +219,7 @@ struct EvapRating : InsideRating {
   struct HistoriesAside;
   bool PickTheHighestDew(double met);  // true: the search goes on at another dew temperature
   bool ScanAtThePassLimit();  // true: the search goes on at the crossing the scan found
-  double HeatFluxBandFall() const;
+  double HeatFluxFactorFloor() const;
   bool VelocityOnlyMovesFurtherOut() const;
   bool OutsideTheVelocityRange() const;
   bool KeepDewInLimits();  // true: the search ends on the pass at the limit

@@ -1458,11 +1458,12 @@ constexpr double kScanStep = 0.5;
 // temperature falls (the boiling heat-flux factor from 1 at -3.5 degC to as little as 0.28 at
 // -7 degC, up to 75 %/K; elsewhere the pressure drop's rise of the start of evaporation on
 // low-pressure fluids, and the low-temperature ramp below -10 degC), the capacity at or above the
-// duty by d keeps above it within the h where exp(-kFallElsewhere h - b o) = 1 / (1 + d), o the
-// part of the step inside the heat-flux factor's band (-7 to -3.5 degC) and b the factor's own
-// steepest fall there for this rating's mass flux (HeatFluxBandFall: from 1 at -3.5 degC to
-// y(G r) at -7 degC, at most (1 - y) / (3.5 y) per kelvin; 75 %/K at the smallest y, a few %/K on
-// the mass fluxes the fixture shells run). The factor falls as the dew temperature falls, so it
+// duty by d keeps above it within the h where exp(-kFallElsewhere h) f(g - h) / f(g) = 1 / (1 + d),
+// f the heat-flux factor at its floor for this rating's mass flux (HeatFluxFactorFloor: from 1 at
+// -3.5 degC linearly to y(G r) at -7 degC, a fall of up to (1 - y) / (3.5 y) per kelvin; 75 %/K at
+// the smallest y, a few %/K on the mass fluxes the fixture shells run). The factor multiplies the
+// overall coefficient, so the capacity falls with it by its own ratio over the step, and a factor
+// whose floor lies higher falls by less over any step. The factor falls as the dew temperature falls, so it
 // never speeds the capacity's rise towards the duty from below. Ammonia's factor steps up by 30 %
 // as the dew temperature falls past -7 degC: for ammonia every point of the band and a kelvin
 // beyond it (-8 to -2.5 degC) is rated. A point rated after a step that finds the other side of
@@ -1590,17 +1591,14 @@ double EvapRating::DeviationAt(double dew, double* meanDifference) {
   return deviation;
 }
 
-// The heat-flux factor's steepest fall, relative, per kelvin of dew temperature, inside its band
-// (-7 to -3.5 degC) for this rating (1/K): from 1 at -3.5 degC it falls linearly to y at -7 degC,
-// y from G r of the pass (kBandMassFlux of it), so its logarithm falls by at most (1 - y) / (3.5 y)
-// per kelvin. 0 where the rating takes the mass-flux factor in its place (the newer policy's
-// single pass) or y is 1 (G r of 165 kg/(m2 s) and above); infinite where G r is not known, so
-// that no point of the band is stepped over.
-double EvapRating::HeatFluxBandFall() const {
-  if (newer && NPRef == 1) return 0;
+// The heat-flux factor's floor for this rating, the value y it falls to at -7 degC from 1 at
+// -3.5 degC (linearly between), y from G r of the pass (kBandMassFlux of it). 1 where the rating
+// takes the mass-flux factor in its place (the newer policy's single pass) or G r is 165 kg/(m2 s)
+// and above; 0 where G r is not known, so that no point of the band is stepped over.
+double EvapRating::HeatFluxFactorFloor() const {
+  if (newer && NPRef == 1) return 1;
   const double y = st::Get_CorrHeatFlux(kBandMassFlux * SH(suph::G) * enthalpyRatio, 1, kFactorFoot, refCode);
-  if (!(y > 0)) return std::numeric_limits<double>::infinity();
-  return y >= 1 ? 0 : (1 - y) / ((kFactorTop - kFactorFoot) * y);
+  return y > 0 ? std::min(y, 1.0) : 0;
 }
 
 // One answer per duty. The model's capacity falls as the dew temperature rises, except where its
@@ -1647,10 +1645,16 @@ bool EvapRating::PickTheHighestDew(double met) {
   const auto inBand = [&](double g) {
     return refCode == kAmmonia && g >= kBandFoot - 1e-9 && g <= kBandTop + 1e-9;
   };
-  const double bandFall = HeatFluxBandFall();
-  // The part of [lo, hi] inside the heat-flux factor's band, K.
-  const auto inFactorBand = [](double lo, double hi) {
-    return std::max(0.0, std::min(hi, kFactorTop) - std::max(lo, kFactorFoot));
+  // The fall of the heat-flux factor's logarithm at its floor from dew temperature hi down to lo
+  // (0 outside its band; infinite across it where the floor is not known).
+  const double factorFloor = HeatFluxFactorFloor();
+  const auto factorFall = [factorFloor](double lo, double hi) {
+    if (!(factorFloor > 0))
+      return std::min(hi, kFactorTop) > std::max(lo, kFactorFoot) ? std::numeric_limits<double>::infinity() : 0.0;
+    const auto factor = [factorFloor](double t) {
+      return 1 - (1 - factorFloor) * std::clamp((kFactorTop - t) / (kFactorTop - kFactorFoot), 0.0, 1.0);
+    };
+    return std::log(factor(hi) / factor(lo));
   };
   // Above: the grid from its top down to `met`. `upper` is the lowest point rated below the duty
   // above the highest crossing, `lower` the point at or above the duty under it (NA: none).
@@ -1858,7 +1862,7 @@ bool EvapRating::PickTheHighestDew(double met) {
       while (next < below.size() && !inBand(below[next]) && !inBand(below[next - 1])) {
         const double h = g - below[next];
         if (below[next] < kBandTop - 1e-9 && !(h < coldLongest)) break;
-        if (fall * colderThanTheBand(below[next], g) + bandFall * inFactorBand(below[next], g) >= target)
+        if (fall * colderThanTheBand(below[next], g) + factorFall(below[next], g) >= target)
           break;
         if (below[next] < kSteadyBelow) {
           steadyBeyond = true;
