@@ -216,14 +216,22 @@ class KeptZoneMeans {
   template <class F>
   double operator()(const Scalars& scalars, const TubeGeometry& tube, const ModelFlags& flags,
                     const FluidProperties& fp, double& k, vb::Long& lngErr, std::string& sErrMsg, F&& compute) {
-    Entry& e = entries_[SlotOf(scalars)];
-    if (e.used && e.scalars == scalars && e.lngErrIn == lngErr && SameBytes(e.tube, tube) &&
-        SameBytes(e.flags, flags) && SameBytes(e.fp, fp) && e.sErrMsgIn == sErrMsg) {
-      k = e.k;
-      lngErr = e.lngErr;
-      if (!e.sameList) sErrMsg = e.sErrMsg;
-      return e.result;
+    Set& set = sets_[SetOf(scalars)];
+    for (int way = 0; way < kWays; ++way) {
+      const Entry& e = set.ways[way];
+      if (e.used && e.scalars == scalars && e.lngErrIn == lngErr && SameBytes(e.tube, tube) &&
+          SameBytes(e.flags, flags) && SameBytes(e.fp, fp) && e.sErrMsgIn == sErrMsg) {
+        set.lastUsed = way;
+        k = e.k;
+        lngErr = e.lngErr;
+        if (!e.sameList) sErrMsg = e.sErrMsg;
+        return e.result;
+      }
     }
+    // (the way not used last takes the new call)
+    const int way = 1 - set.lastUsed;
+    Entry& e = set.ways[way];
+    set.lastUsed = way;
     e.used = false;
     e.scalars = scalars;
     std::memcpy(&e.tube, &tube, sizeof tube);
@@ -258,15 +266,21 @@ class KeptZoneMeans {
     bool sameList = true;  // the call left the list as it was handed
     std::string sErrMsg;
   };
-  // (a fit's calls asked again come back within the sixteen calls before them; slots chosen by a
-  // hash of the scalars)
-  static constexpr size_t kSlots = 32;
-  static size_t SlotOf(const Scalars& scalars) {
+  // (a fit's calls asked again come back within the sixteen calls before them; sets chosen by a
+  // hash of the scalars, two calls kept in each, so that two calls of one rating whose scalars fall
+  // in one set do not put each other out on every rating of it)
+  static constexpr int kWays = 2;
+  static constexpr size_t kSets = 32;
+  struct Set {
+    std::array<Entry, kWays> ways{};
+    int lastUsed = 1;
+  };
+  static size_t SetOf(const Scalars& scalars) {
     uint64_t h = 0;
     for (uint64_t v : scalars) h = (h ^ v) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h >> 40) % kSlots;
+    return static_cast<size_t>(h >> 40) % kSets;
   }
-  std::array<Entry, kSlots> entries_{};
+  std::array<Set, kSets> sets_{};
 };
 thread_local KeptZoneMeans tKeptZoneMeans;
 
