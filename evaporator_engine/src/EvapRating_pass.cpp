@@ -1463,12 +1463,12 @@ constexpr double kScanStep = 0.5;
 // -3.5 degC linearly to y(G r) at -7 degC, a fall of up to (1 - y) / (3.5 y) per kelvin; 75 %/K at
 // the smallest y, a few %/K on the mass fluxes the fixture shells run). The factor multiplies the
 // overall coefficient, so the capacity falls with it by its own ratio over the step, and a factor
-// whose floor lies higher falls by less over any step. The factor falls as the dew temperature falls, so it
-// never speeds the capacity's rise towards the duty from below. Ammonia's factor steps up by 30 %
-// as the dew temperature falls past -7 degC: for ammonia every point of the band and a kelvin
-// beyond it (-8 to -2.5 degC) is rated. A point rated after a step that finds the other side of
-// the duty has the points stepped over rated in order, so that the cells found are those of the
-// whole grid.
+// whose floor lies higher falls by less over any step. The factor falls as the dew temperature
+// falls, so it never speeds the capacity's rise towards the duty from below. Ammonia's factor
+// steps up by 30 % as the dew temperature falls past -7 degC: for ammonia every point of the band
+// and a kelvin beyond it (-8 to -2.5 degC) is rated. A point rated after a step that finds the
+// other side of the duty has the points stepped over rated in order, so that the cells found are
+// those of the whole grid.
 // The bound upwards is not a strict one next to the approach limit: where Deff is a kelvin or less
 // it grew by up to 3.6 K per kelvin, and K A by up to 25 %/K, between points of scans of drawn
 // duties. Those points lie half the duty or more below it, further than any regime step of the

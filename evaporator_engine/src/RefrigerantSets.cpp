@@ -45,6 +45,12 @@ struct KeptSets {
   std::size_t reused = 0;
   // The fluid on the tube side while a TubeSideFluidHeld lives (nothing: asked at every set).
   std::optional<std::array<uint64_t, 3>> held;
+
+  // Every set and liquid line kept (the liquid lines are parts of sets and go with them).
+  void Forget() {
+    sets.clear();
+    liquids.clear();
+  }
 };
 
 KeptSets& Kept() {
@@ -118,8 +124,7 @@ void SetAt(SetKey key, st::FluidProperties& rec, vb::Long& lngErr, std::string& 
   if (!fluid) return compute(nullptr);
   key.fluid = *fluid;
   if (kept.component != st::MorviGlobals().oPhysPropCalculator) {
-    kept.sets.clear();
-    kept.liquids.clear();
+    kept.Forget();
     kept.component = st::MorviGlobals().oPhysPropCalculator;
   }
   // The kept set of `from` into rec, as much of it as a set of key's kind writes.
@@ -141,7 +146,7 @@ void SetAt(SetKey key, st::FluidProperties& rec, vb::Long& lngErr, std::string& 
   const std::string listBefore = sErrMsg;
   compute(&key.fluid);
   if (lngErr != errBefore || sErrMsg != listBefore) return;
-  if (kept.sets.size() >= kMaxKeptSets) kept.sets.clear(), kept.liquids.clear();
+  if (kept.sets.size() >= kMaxKeptSets) kept.Forget();
   kept.sets.emplace(key, rec);
 }
 
@@ -193,9 +198,9 @@ void CondensingSetAt(double tdew, double dtsuph, double dtsubc, double pmax, dou
 }
 
 void ForgetRefrigerantSets() {
-  Kept().sets.clear();
-  Kept().liquids.clear();
-  Kept().held.reset();
+  KeptSets& kept = Kept();
+  kept.Forget();
+  kept.held.reset();
 }
 
 TubeSideFluidHeld::TubeSideFluidHeld() : outer_(Kept().held) { Kept().held = FluidOnTheTubeSide(); }
