@@ -1646,15 +1646,20 @@ bool EvapRating::PickTheHighestDew(double met) {
     return refCode == kAmmonia && g >= kBandFoot - 1e-9 && g <= kBandTop + 1e-9;
   };
   // The fall of the heat-flux factor's logarithm at its floor from dew temperature hi down to lo
-  // (0 outside its band; infinite across it where the floor is not known).
+  // (0 outside its band; infinite across it where the floor is not known). A step's candidates
+  // share its upper end, and those colder than the band its lower factor too: the last ratio's
+  // logarithm is kept for them.
   const double factorFloor = HeatFluxFactorFloor();
-  const auto factorFall = [factorFloor](double lo, double hi) {
+  auto factorFall = [factorFloor, lastLo = 0.0, lastHi = 0.0, lastFall = 0.0](double lo, double hi) mutable {
     if (!(factorFloor > 0))
       return std::min(hi, kFactorTop) > std::max(lo, kFactorFoot) ? std::numeric_limits<double>::infinity() : 0.0;
     const auto factor = [factorFloor](double t) {
       return 1 - (1 - factorFloor) * std::clamp((kFactorTop - t) / (kFactorTop - kFactorFoot), 0.0, 1.0);
     };
-    return std::log(factor(hi) / factor(lo));
+    const double fLo = factor(lo), fHi = factor(hi);
+    if (fLo == fHi) return 0.0;
+    if (fLo != lastLo || fHi != lastHi) lastLo = fLo, lastHi = fHi, lastFall = std::log(fHi / fLo);
+    return lastFall;
   };
   // Above: the grid from its top down to `met`. `upper` is the lowest point rated below the duty
   // above the highest crossing, `lower` the point at or above the duty under it (NA: none).
