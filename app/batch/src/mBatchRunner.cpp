@@ -96,10 +96,15 @@ int BatchThreadCount() {
 
 com::ObjectPtr CreateBatchEngine(const std::string& programFolder, const BatchEngineClass& engineClass,
                                  vb::Long& lngErr, std::string& sErrMsg) {
+  return CreateBatchEngine(programFolder, GetFluidDataFolder(), engineClass, lngErr, sErrMsg);
+}
+
+com::ObjectPtr CreateBatchEngine(const std::string& programFolder, const std::string& fluidDataFolder,
+                                 const BatchEngineClass& engineClass, vb::Long& lngErr, std::string& sErrMsg) {
   com::ObjectPtr engine = st::CreateObjectFromDll(programFolder + "\\" + engineClass.Library, engineClass.ClassName);
   lngErr = 0;
   sErrMsg.clear();
-  com::Call(engine, "SetWorkingFolder_CAS", GetFluidDataFolder(), lngErr, sErrMsg);
+  com::Call(engine, "SetWorkingFolder_CAS", fluidDataFolder, lngErr, sErrMsg);
   return engine;
 }
 
@@ -133,21 +138,26 @@ void RateJob(BatchJob& job, com::ObjectPtr& engine, BatchFluidSelection* selecte
 
 class BatchRatingPool {
  public:
+  // The pool is handed out once every worker has made its engine. A worker that made it later would
+  // run the engine library's set-up after the run it was made for had ended: read the program's
+  // settings while the window changes or resets them (the fluid data folder), or, where the program
+  // ends first, run the library's code while its statics and the property component's are being
+  // destroyed, which corrupted the heap at the end of a run stopped after a few models on eight
+  // threads. The settings are read here, on the thread that makes the pool; the workers read none.
   BatchRatingPool(int threads, const std::string& programFolder, const BatchEngineClass& engineClass)
-      : threads_(threads), folder_(programFolder), class_(engineClass) {
+      : threads_(threads), folder_(programFolder), fluidFolder_(GetFluidDataFolder()), class_(engineClass) {
     // The calling thread is one of the run's rating threads: it rates what no worker has taken
     // while it waits (WaitHelping).
-    for (int t = 1; t < threads; ++t) workers_.emplace_back([this] { Work(); });
-  }
-  ~BatchRatingPool() {
-    {
-      std::lock_guard lock(mutex_);
-      closing_ = true;
-      closingFlag_.store(true, std::memory_order_release);
+    try {
+      for (int t = 1; t < threads; ++t) workers_.emplace_back([this] { Work(); });
+    } catch (...) {
+      Close();  // (a thread that could not be started: those started end before the error goes on)
+      throw;
     }
-    queued_.notify_all();
-    for (std::thread& w : workers_) w.join();
+    std::unique_lock lock(mutex_);
+    engineMade_.wait(lock, [&] { return enginesMade_ == workers_.size(); });
   }
+  ~BatchRatingPool() { Close(); }
   int Threads() const { return threads_; }
   const std::string& Folder() const { return folder_; }
   const char* ClassName() const { return class_.ClassName; }
@@ -254,16 +264,32 @@ class BatchRatingPool {
   }
 
  private:
+  // The workers told to end, and joined.
+  void Close() {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+      closingFlag_.store(true, std::memory_order_release);
+    }
+    queued_.notify_all();
+    for (std::thread& w : workers_) w.join();
+  }
+
   void Work() {
     com::ObjectPtr engine;
     vb::Long err = 0;
     std::string errText;
     try {
-      engine = CreateBatchEngine(folder_, class_, err, errText);
+      engine = CreateBatchEngine(folder_, fluidFolder_, class_, err, errText);
     } catch (const vb::Error& e) {
       err = e.Number();
       errText = e.Description();
     }
+    {
+      std::lock_guard lock(mutex_);
+      ++enginesMade_;
+    }
+    engineMade_.notify_all();
     BatchFluidSelection selected;
     for (;;) {
       BatchJob* job = Take();
@@ -351,9 +377,11 @@ class BatchRatingPool {
   std::atomic<std::chrono::steady_clock::rep> standByUntil_{0};
   int threads_;
   std::string folder_;
+  std::string fluidFolder_;  // the property data folder of the workers' engines
   BatchEngineClass class_;
   std::mutex mutex_;
-  std::condition_variable queued_, done_;
+  std::condition_variable queued_, done_, engineMade_;
+  size_t enginesMade_ = 0;  // workers that have made their engine (or failed to)
   std::deque<BatchJob*> queue_;
   std::atomic<size_t> queuedCount_{0};  // queue_.size(), read without the lock
   std::atomic<unsigned> doneCount_{0};  // jobs ended so far (wrapping), read without the lock

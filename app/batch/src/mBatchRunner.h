@@ -159,9 +159,13 @@ struct BatchEngineClass {
 };
 inline constexpr BatchEngineClass kCondenserBatchEngine{"Pelna.dll", "cSTCondOutside"};
 inline constexpr BatchEngineClass kEvaporatorBatchEngine{"Morvi.dll", "cSTEvapInside"};
-// The engine of a batch form: created from the library in programFolder, its property folder set.
+// The engine of a batch form: created from the library in programFolder, its property folder set
+// (the program's, GetFluidDataFolder; or fluidDataFolder, taken from the settings beforehand by a
+// thread that may read them).
 com::ObjectPtr CreateBatchEngine(const std::string& programFolder, const BatchEngineClass& engineClass,
                                  vb::Long& lngErr, std::string& sErrMsg);
+com::ObjectPtr CreateBatchEngine(const std::string& programFolder, const std::string& fluidDataFolder,
+                                 const BatchEngineClass& engineClass, vb::Long& lngErr, std::string& sErrMsg);
 
 // The fluids an engine has selected in a run. Selecting the same fluid again gives the same state,
 // so a worker selects again only when a fluid changes; a new run selects afresh (the fluid data may

@@ -1,18 +1,24 @@
 // The rating step's job queue on a pool whose workers have no engine (the folder holds none): jobs
 // that take a while, so that a run that ends early still has jobs queued and jobs being rated. Every
 // way out of a run (its end, a merge that raises, a job that raises on its worker, the queue left
-// without a merge) leaves no job with a worker, and the pool rates the next run in full.
+// without a merge) leaves no job with a worker, and the pool rates the next run in full. And the
+// pool's workers on the real engine: made with the program's settings of the moment the pool is made.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "ProgramSessionSupport.h"
 #include "mBatchRunner.h"
+#include "shell/ProgramGlobals.h"
 #include "vb/error.h"
 
 namespace {
@@ -110,6 +116,69 @@ TEST(BatchJobQueue, NoWayOutOfARunLeavesAJobWithAWorker) {
     EXPECT_EQ(RunJobs(pool.get(), next, 20, -1, -1), 20);
     EXPECT_EQ(next.Rated.load(), 20);
   }
+}
+
+// What the jobs of a run found on their threads' engines: the selections made on a worker, and
+// those that failed there with the engine's message.
+struct SelectionCounts {
+  std::mutex mutex;
+  int onWorkers = 0;
+  std::vector<std::string> failed;
+};
+
+// Selects R134a and water on the engine of the thread that rates it (the calling thread's engine is
+// none here), then waits a little, so that every worker takes some of the run's jobs.
+class SelectionJob : public trelm::BatchJob {
+ public:
+  explicit SelectionJob(SelectionCounts& counts) : counts_(counts) {}
+  void RateOn(com::ObjectPtr& engine, trelm::BatchFluidSelection*) override {
+    if (engine) {
+      vb::Long lngErr = 0;
+      std::string sErrMsg;
+      const bool selected = trelm::SelectBatchFluids(engine, {nullptr, 81, 46, 0}, 2, 1, nullptr, lngErr, sErrMsg);
+      const std::lock_guard lock(counts_.mutex);
+      ++counts_.onWorkers;
+      if (!selected) counts_.failed.push_back(std::to_string(lngErr) + " " + sErrMsg);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  void EngineUnavailable(vb::Long err, const std::string& text) override {
+    const std::lock_guard lock(counts_.mutex);
+    counts_.failed.push_back("no engine: " + std::to_string(err) + " " + text);
+  }
+
+ private:
+  SelectionCounts& counts_;
+};
+
+// A pool is handed out once each worker has made its engine, with the property folder of the
+// program's settings as they stood then: the settings changed right after the pool was made (here
+// the program's folder, as a session that ends resets it) reach no worker's engine. A worker that
+// made its engine only when it first ran took the changed folder and found no property data, and at
+// the end of a program that stopped a run early, ran the engine's set-up while the libraries' statics
+// were destroyed.
+TEST(BatchRatingPool, ItsWorkersEnginesHaveTheSettingsOfTheMomentThePoolWasMade) {
+  namespace fs = std::filesystem;
+  const fs::path program(TRELM_PROGRAM_DIR);
+  if (!condtest::ProgramFolderAssembled(program) || !fs::exists(program / "libMorvi.so"))
+    GTEST_SKIP() << "the program folder is not assembled";
+  const fs::path root = fs::temp_directory_path() / ("trelm_batch_pool_" + std::to_string(::getpid()));
+  ASSERT_TRUE(condtest::StartProgramSession(program, root, false));
+  constexpr int kThreads = 8;
+  const auto pool = trelm::MakeBatchRatingPool(kThreads, root.string(), trelm::kEvaporatorBatchEngine);
+  const std::string appPath = trelm::ProgramGlobals.AppPath;
+  trelm::ProgramGlobals.AppPath = (root / "moved").string() + "/";
+  SelectionCounts counts;
+  {
+    com::ObjectPtr none;
+    trelm::BatchJobQueue queue(none, pool.get(), [](trelm::BatchJob&) {}, {});
+    for (int k = 0; k < 8 * kThreads; ++k) queue.Rate(std::make_unique<SelectionJob>(counts));
+    queue.MergeReady(true);
+  }
+  trelm::ProgramGlobals.AppPath = appPath;
+  EXPECT_GT(counts.onWorkers, 0);
+  EXPECT_TRUE(counts.failed.empty()) << counts.failed.size() << " jobs failed, the first: " << counts.failed.front();
+  condtest::EndProgramSession(root);
 }
 
 }  // namespace
